@@ -1,0 +1,173 @@
+#include "database/CZrUndoSpillFile.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+// Entries are read backwards in blocks of at least this size, so a read-back
+// of many small records does not cost a seek per record.
+constexpr qint64 kReadBlock = 1 << 20;
+
+} // namespace
+
+CZrUndoSpillFile::CZrUndoSpillFile(FolderProvider folder)
+    : m_folder(std::move(folder))
+{
+}
+
+CZrUndoSpillFile::~CZrUndoSpillFile()
+{
+    Remove();
+}
+
+QString CZrUndoSpillFile::FileName() const
+{
+    return m_file ? m_file->fileName() : QString();
+}
+
+bool CZrUndoSpillFile::Fail(const QString& what)
+{
+    m_error = what;
+    if (m_file) {
+        if (!m_file->errorString().isEmpty())
+            m_error += QStringLiteral(": ") + m_file->errorString();
+        CloseFile();
+    }
+    return false;
+}
+
+bool CZrUndoSpillFile::EnsureFile()
+{
+    if (m_file)
+        return true;
+    QString folder = m_folder ? m_folder() : QString();
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    // QTemporaryFile creates the file exclusively, with a unique name and
+    // owner-only permissions.
+    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("XXXXXX.und")));
+    file->setAutoRemove(true);
+    if (!file->open()) {
+        m_error = QStringLiteral("Cannot create the undo file in %1: %2").arg(folder, file->errorString());
+        return false;
+    }
+    file->close();
+    m_file = std::move(file);
+    m_end = 0;
+    return true;
+}
+
+bool CZrUndoSpillFile::OpenFile()
+{
+    if (!EnsureFile())
+        return false;
+    if (!m_file->open())
+        return Fail(QStringLiteral("Cannot open the undo file %1").arg(m_file->fileName()));
+    return true;
+}
+
+void CZrUndoSpillFile::CloseFile()
+{
+    if (m_file && m_file->isOpen())
+        m_file->close();
+}
+
+bool CZrUndoSpillFile::Append(const std::deque<QByteArray>& records)
+{
+    if (records.empty())
+        return true;
+    if (!OpenFile())
+        return false;
+
+    QByteArray block;
+    qint64 total = 0;
+    for (const QByteArray& r : records)
+        total += r.size() + 4;
+    block.reserve(static_cast<qsizetype>(total));
+    for (const QByteArray& r : records) {
+        block.append(r);
+        char length[4];
+        qToLittleEndian<quint32>(static_cast<quint32>(r.size()), length);
+        block.append(length, 4);
+    }
+
+    const qint64 before = m_end;
+    bool ok = m_file->seek(before) && m_file->write(block) == block.size() && m_file->flush();
+    if (!ok) {
+        // Cut off whatever part of the block reached the file, so that the
+        // file holds exactly its previous entries.
+        m_file->resize(before);
+        return Fail(QStringLiteral("Cannot write the undo file %1").arg(m_file->fileName()));
+    }
+    m_end = before + block.size();
+    m_count += static_cast<std::uint32_t>(records.size());
+    CloseFile();
+    return true;
+}
+
+bool CZrUndoSpillFile::TakeNewest(std::uint32_t budget, std::deque<QByteArray>& records)
+{
+    if (m_count == 0 || !m_file)
+        return true;
+    if (!OpenFile())
+        return false;
+
+    // The bytes [bufferStart, bufferStart + buffer.size()) of the file.
+    QByteArray buffer;
+    qint64 bufferStart = m_end;
+    auto ensureLoaded = [&](qint64 from) -> bool {
+        if (from >= bufferStart)
+            return true;
+        const qint64 start = std::max<qint64>(0, std::min(from, bufferStart - kReadBlock));
+        if (!m_file->seek(start))
+            return false;
+        const QByteArray more = m_file->read(bufferStart - start);
+        if (more.size() != bufferStart - start)
+            return false;
+        buffer.prepend(more);
+        bufferStart = start;
+        return true;
+    };
+
+    std::deque<QByteArray> taken; // newest first
+    qint64 position = m_end;
+    std::uint64_t running = 0;
+    while (position > 0) {
+        if (position < 4 || !ensureLoaded(position - 4))
+            return Fail(QStringLiteral("Cannot read the undo file %1").arg(m_file->fileName()));
+        const quint32 length = qFromLittleEndian<quint32>(buffer.constData() + (position - 4 - bufferStart));
+        const qint64 entryStart = position - 4 - static_cast<qint64>(length);
+        if (entryStart < 0 || !ensureLoaded(entryStart))
+            return Fail(QStringLiteral("The undo file %1 is damaged").arg(m_file->fileName()));
+        running += static_cast<std::uint64_t>(length) + kRecordOverhead;
+        if (running > budget && !taken.empty())
+            break;
+        taken.push_back(buffer.mid(entryStart - bufferStart, length));
+        position = entryStart;
+    }
+
+    // Entries taken leave the file; a failed truncation is harmless because
+    // m_end alone marks where the valid entries end.
+    m_file->resize(position);
+    m_end = position;
+    m_count -= static_cast<std::uint32_t>(taken.size());
+    CloseFile();
+    for (QByteArray& r : taken)
+        records.push_front(std::move(r));
+    return true;
+}
+
+void CZrUndoSpillFile::Remove()
+{
+    if (m_file) {
+        CloseFile();
+        m_file->remove();
+        m_file.reset();
+    }
+    m_end = 0;
+    m_count = 0;
+}

@@ -1,0 +1,170 @@
+#include "database/DrawingFileReplacer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString SystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Flushes the file's contents to the disk before it may replace anything.
+bool SyncFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Makes the rename itself durable; a failure here loses nothing and is ignored.
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A unique, not yet existing name in `folder` for a file created exclusively.
+QString CreateUniqueFile(const QString& folder, const QString& pattern, QString& error)
+{
+    QTemporaryFile file(QDir(folder).filePath(pattern));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        error = file.errorString();
+        return QString();
+    }
+    file.close();
+    return file.fileName();
+}
+
+} // namespace
+
+DrawingFileReplacer::DrawingFileReplacer(const QString& targetPath)
+    : m_targetPath(QFileInfo(targetPath).absoluteFilePath())
+{
+}
+
+DrawingFileReplacer::~DrawingFileReplacer()
+{
+    Abort();
+}
+
+QString DrawingFileReplacer::BackupPathFor(const QString& targetPath)
+{
+    const QFileInfo info(targetPath);
+    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = info.absolutePath();
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak"));
+}
+
+bool DrawingFileReplacer::Fail(const QString& message)
+{
+    m_error = message;
+    Abort();
+    return false;
+}
+
+bool DrawingFileReplacer::Begin()
+{
+    Abort();
+    const QFileInfo target(m_targetPath);
+    QString error;
+    m_temporaryPath = CreateUniqueFile(target.absolutePath(), target.fileName() + QStringLiteral(".XXXXXX.tmp"), error);
+    if (m_temporaryPath.isEmpty()) {
+        m_error = QStringLiteral("Cannot create a temporary file beside %1: %2").arg(m_targetPath, error);
+        return false;
+    }
+    return true;
+}
+
+void DrawingFileReplacer::Abort()
+{
+    // Only the temporary file this object created is ever removed here.
+    if (!m_temporaryPath.isEmpty()) {
+        QFile::remove(m_temporaryPath);
+        m_temporaryPath.clear();
+    }
+}
+
+bool DrawingFileReplacer::MakeBackup(const QString& backupPath)
+{
+    const QFileInfo target(m_targetPath);
+    QString error;
+    // The backup first appears under a unique name and is then renamed over
+    // any older backup, so a failure leaves the older backup in place.
+    const QString staging = CreateUniqueFile(target.absolutePath(), target.fileName() + QStringLiteral(".XXXXXX.bak"), error);
+    if (staging.isEmpty()) {
+        m_error = QStringLiteral("Cannot create the backup of %1: %2").arg(m_targetPath, error);
+        return false;
+    }
+    const QByteArray stagingName = QFile::encodeName(staging);
+    ::unlink(stagingName.constData());
+    bool ok = ::link(QFile::encodeName(m_targetPath).constData(), stagingName.constData()) == 0;
+    if (!ok) {
+        // No hard links on this file system: copy the bytes instead.
+        ok = QFile::copy(m_targetPath, staging) && SyncFile(staging);
+    }
+    if (ok)
+        ok = ::rename(stagingName.constData(), QFile::encodeName(QDir::fromNativeSeparators(backupPath)).constData()) == 0;
+    if (!ok) {
+        m_error = QStringLiteral("Cannot keep the backup %1: %2").arg(backupPath, SystemError());
+        ::unlink(stagingName.constData());
+        return false;
+    }
+    return true;
+}
+
+bool DrawingFileReplacer::Commit(bool keepBackup)
+{
+    if (m_temporaryPath.isEmpty())
+        return Fail(QStringLiteral("Nothing was written for %1").arg(m_targetPath));
+
+    if (!SyncFile(m_temporaryPath))
+        return Fail(QStringLiteral("Cannot write %1 to disk: %2").arg(m_temporaryPath, SystemError()));
+
+    const QFileInfo target(m_targetPath);
+    const bool targetExists = target.exists();
+    if (targetExists && !target.isFile())
+        return Fail(QStringLiteral("%1 is not a file").arg(m_targetPath));
+
+    // The new file takes the previous file's permissions, or the ones a newly
+    // created file would get; a temporary file starts owner-only.
+    mode_t mode = 0;
+    if (targetExists) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(m_targetPath).constData(), &st) == 0)
+            mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (mode != 0)
+        ::chmod(QFile::encodeName(m_temporaryPath).constData(), mode);
+
+    if (keepBackup && targetExists && !MakeBackup(BackupPathFor(m_targetPath)))
+        return Fail(m_error);
+
+    if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0)
+        return Fail(QStringLiteral("Cannot replace %1: %2").arg(m_targetPath, SystemError()));
+    m_temporaryPath.clear();
+    SyncFolder(target.absolutePath());
+    return true;
+}
