@@ -30,7 +30,7 @@ const char* PlatformMessageSource(uint32_t code)
 CZrString FormatPlatformMessage(uint32_t code, va_list* arguments)
 {
     if (code >= kPlatformMessageCount)
-        return CZrString::formatted(u"Unknown message (code: %d)", int(code));
+        return CZrString::formatted(u"Unknown message (code: %u)", unsigned(code));
 
     QString message;
     if (const char* source = kPlatformMessageTexts[code]) {
