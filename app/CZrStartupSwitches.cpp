@@ -1,0 +1,184 @@
+#include "app/CZrStartupSwitches.h"
+
+#include "platform/kernel/ZrKernel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+enum class Kind { Value, Flag };
+
+struct SwitchWord
+{
+    const char16_t* word;
+    int code;
+    Kind kind;
+};
+
+// Tried in this order; the first match wins.
+constexpr std::array kSwitches = {
+    SwitchWord{u"b", 1, Kind::Value},       SwitchWord{u"m", 1, Kind::Value},
+    SwitchWord{u"t", 2, Kind::Value},       SwitchWord{u"c", 3, Kind::Value},
+    SwitchWord{u"v", 4, Kind::Value},       SwitchWord{u"s", 5, Kind::Value},
+    SwitchWord{u"r", 6, Kind::Flag},        SwitchWord{u"nologo", 7, Kind::Flag},
+    SwitchWord{u"p", 8, Kind::Value},       SwitchWord{u"nossm", 9, Kind::Flag},
+    SwitchWord{u"set", 10, Kind::Value},    SwitchWord{u"w", 11, Kind::Value},
+    SwitchWord{u"pl", 12, Kind::Value},     SwitchWord{u"ia", 13, Kind::Flag},
+    SwitchWord{u"sa", 14, Kind::Flag},      SwitchWord{u"i", 16, Kind::Flag},
+    SwitchWord{u"d", 15, Kind::Value},      SwitchWord{u"embedding", 17, Kind::Flag},
+    SwitchWord{u"perfmon", 18, Kind::Flag}, SwitchWord{u"activex", 20, Kind::Flag},
+};
+
+constexpr int kDrawingCode = 15;
+
+bool isFlagCode(int code)
+{
+    for (const auto& entry : kSwitches)
+        if (entry.code == code)
+            return entry.kind == Kind::Flag;
+    return false;
+}
+
+CZrString argumentText(int index, char** argv, const QStringList& unicodeArguments)
+{
+    if (argv) {
+        if (unicodeArguments.size() > index)
+            return CZrString(unicodeArguments.at(index));
+        return CZrString::from_ansi_str(argv[index]);
+    }
+    return unicodeArguments.size() > index ? CZrString(unicodeArguments.at(index)) : CZrString();
+}
+
+} // namespace
+
+CZrStartupSwitches::CZrStartupSwitches(int& argc, char** argv, const QStringList& unicodeArguments)
+{
+    SetWorkingDirPath(CZrString());
+    int pending = 0;
+    for (int i = 1; i < argc; ++i) {
+        const CZrString text = argumentText(i, argv, unicodeArguments);
+        if (pending == 0) {
+            const int code = GetSwitchCode(text);
+            if (code == 0) {
+                pending = kDrawingCode;
+                StoreValue(pending, text);
+            } else if (isFlagCode(code)) {
+                pending = code;
+                StoreValue(pending, CZrString());
+            } else {
+                pending = code;
+            }
+            continue;
+        }
+        if (!StoreValue(pending, text))
+            m_errors.push_back(CZrString::formatted(u"Invalid arguments for parameter %ls", text.c_str()));
+    }
+    // A value switch left without its value at the end is dropped silently.
+}
+
+int CZrStartupSwitches::GetSwitchCode(const CZrString& text)
+{
+    for (const auto& entry : kSwitches)
+        if (MatchSwitch(text, entry.word))
+            return entry.code;
+    return 0;
+}
+
+bool CZrStartupSwitches::MatchSwitch(const CZrString& text, const CZrString& word)
+{
+    const CZrString word1 = CZrString(u"/") + word;
+    const CZrString word2 = CZrString(u"-") + word;
+    return text.equalNoCase(word1) || text.equalNoCase(word2);
+}
+
+bool CZrStartupSwitches::StoreValue(int& pending, const CZrString& text)
+{
+    if (!text.isEmpty() && GetSwitchCode(text) != 0)
+        return false;
+    switch (pending) {
+    case 1: m_scriptName = text; break;
+    case 2: m_valueT = text; break;
+    case 3: m_valueC = text; break;
+    case 4: m_valueV = text; break;
+    case 5: SplitList(text); break;
+    case 6: m_flagR = true; break;
+    case 7: m_noLogo = true; break;
+    case 8: m_profileName = text; break;
+    case 9: m_noSsm = true; break;
+    case 10: m_valueSet = text; break;
+    case 11: m_valueW = text; break;
+    case 12: m_valuePl = text; break;
+    case 13: m_ignoreAll = true; break;
+    case 14: m_ignoreAll = false; break;
+    case 15: {
+        m_drawingName = text;
+        const QFileInfo file(text.toQString());
+        if (!text.isEmpty() && file.exists())
+            SetWorkingDirPath(CZrString(file.absolutePath()));
+        break;
+    }
+    case 16: m_minimised = true; break;
+    case 17: m_embedding = true; break;
+    case 18: m_performance = true; break;
+    default: break; // "activex" and unknown codes change nothing
+    }
+    pending = 0;
+    return true;
+}
+
+void CZrStartupSwitches::SplitList(const CZrString& text)
+{
+    m_listS = text.SplitW(u";");
+}
+
+CZrString CZrStartupSwitches::Resolve(Field field, CZrString& value, const char* missingText)
+{
+    if (WasHandedOut(field) || value.isEmpty())
+        return value;
+    CZrString found = m_search.findFile ? m_search.findFile(value) : value;
+    if (found.isEmpty() && m_search.showError) {
+        const QString title = QCoreApplication::translate("CZrStartupSwitches", "Error");
+        const QString text = QCoreApplication::translate("CZrStartupSwitches", missingText).arg(value.toQString());
+        m_search.showError(title, text);
+    }
+    value = found;
+    MarkHandedOut(field);
+    return value;
+}
+
+CZrString CZrStartupSwitches::GetDrawingPath()
+{
+    // Before the services exist there is nothing to search with, and the name
+    // must stay unresolved so the later call can still search.
+    const bool servicesReady = m_search.servicesReady ? m_search.servicesReady() : GetZrSystemServices() != nullptr;
+    if (!servicesReady)
+        return m_drawingName;
+    return Resolve(Field::DrawingName, m_drawingName, QT_TRANSLATE_NOOP("CZrStartupSwitches", "Cannot find drawing %1."));
+}
+
+CZrString CZrStartupSwitches::GetScriptPath()
+{
+    return Resolve(Field::ScriptName, m_scriptName, QT_TRANSLATE_NOOP("CZrStartupSwitches", "Cannot find script %1"));
+}
+
+CZrString CZrStartupSwitches::HandOut(Field field, const CZrString& value)
+{
+    MarkHandedOut(field);
+    return value;
+}
+
+CZrString CZrStartupSwitches::GetValueT() { return HandOut(Field::ValueT, m_valueT); }
+CZrString CZrStartupSwitches::GetValueC() { return HandOut(Field::ValueC, m_valueC); }
+CZrString CZrStartupSwitches::GetValueV() { return HandOut(Field::ValueV, m_valueV); }
+CZrString CZrStartupSwitches::GetValueSet() { return HandOut(Field::ValueSet, m_valueSet); }
+CZrString CZrStartupSwitches::GetValueW() { return HandOut(Field::ValueW, m_valueW); }
+CZrString CZrStartupSwitches::GetValuePl() { return HandOut(Field::ValuePl, m_valuePl); }
+
+std::vector<CZrString> CZrStartupSwitches::GetListS()
+{
+    MarkHandedOut(Field::ListS);
+    return m_listS;
+}
