@@ -12,6 +12,7 @@ class OdRxObject;
 // current profile (then only the working and program folders count).
 struct FileSearchLocations {
     bool hasProfile = false;
+    QStringList drawingsPaths;
     QString templateDwgPath;
     QString plotStyleTablesPath;
     QStringList supportPaths;
