@@ -1,0 +1,92 @@
+#include "platform/dialogs/QtUserDialogs.h"
+
+#include "platform/dialogs/CZrFileDialog.h"
+#include "platform/dialogs/CZrMessageBox.h"
+#include "platform/dialogs/CZrPasswordPrompt.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace {
+
+QMessageBox::StandardButton toQt(MessageBoxButton button)
+{
+    switch (button) {
+    case MessageBoxButton::Ok: return QMessageBox::Ok;
+    case MessageBoxButton::Cancel: return QMessageBox::Cancel;
+    case MessageBoxButton::Abort: return QMessageBox::Abort;
+    case MessageBoxButton::Retry: return QMessageBox::Retry;
+    case MessageBoxButton::Ignore: return QMessageBox::Ignore;
+    case MessageBoxButton::Yes: return QMessageBox::Yes;
+    case MessageBoxButton::No: return QMessageBox::No;
+    case MessageBoxButton::Save: return QMessageBox::Save;
+    case MessageBoxButton::Discard: return QMessageBox::Discard;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon toQt(MessageBoxIcon icon)
+{
+    switch (icon) {
+    case MessageBoxIcon::Critical: return QMessageBox::Critical;
+    case MessageBoxIcon::Question: return QMessageBox::Question;
+    case MessageBoxIcon::Warning: return QMessageBox::Warning;
+    case MessageBoxIcon::Information: return QMessageBox::Information;
+    case MessageBoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The arrow cursor over whatever the drawing view showed, for the life of a box.
+class ArrowCursorScope
+{
+public:
+    ArrowCursorScope() { QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
+    ~ArrowCursorScope() { QApplication::restoreOverrideCursor(); }
+    ArrowCursorScope(const ArrowCursorScope&) = delete;
+    ArrowCursorScope& operator=(const ArrowCursorScope&) = delete;
+};
+
+} // namespace
+
+std::optional<MessageBoxButton> QtUserDialogs::ShowMessageBox(const MessageBoxRequest& request)
+{
+    CZrMessageBox box(QApplication::activeWindow());
+    box.setText(request.text);
+    box.setWindowTitle(request.caption);
+    box.setIcon(toQt(request.icon));
+    QMessageBox::StandardButtons buttons;
+    for (MessageBoxButton button : request.buttons)
+        buttons |= toQt(button);
+    box.setStandardButtons(buttons, request.defaultButton ? toQt(*request.defaultButton) : QMessageBox::NoButton);
+
+    const ArrowCursorScope arrow;
+    const int pressed = box.exec();
+    for (MessageBoxButton button : request.buttons)
+        if (pressed == toQt(button))
+            return button;
+    return std::nullopt;
+}
+
+std::optional<QString> QtUserDialogs::AskDrawingPassword(const QString& drawingName)
+{
+    return CZrPasswordPrompt::Ask(nullptr, drawingName);
+}
+
+int QtUserDialogs::RunFileDialog(const FileDialogRequest& request, QStringList* chosen)
+{
+    CZrFileDialog::Request dialog;
+    dialog.type = request.type;
+    dialog.title = request.title;
+    dialog.defaultSuffix = request.defaultSuffix;
+    dialog.filter = request.filter;
+    dialog.initialPath = request.initialPath;
+    QWidget* parent = QApplication::activeWindow();
+    if (request.multiple)
+        return CZrFileDialog::GetFileNames(parent, dialog, chosen);
+    QString path;
+    const int result = CZrFileDialog::GetFileName(parent, dialog, &path);
+    if (result == kZrFileDialogChosen && chosen)
+        *chosen = QStringList{path};
+    return result;
+}
