@@ -1,0 +1,4 @@
+#pragma once
+
+// OdDbDate is declared beside OdTimeStamp.
+#include "platform/drawing/OdTimeStamp.h"

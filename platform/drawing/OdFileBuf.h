@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/drawing/OdFileAccess.h"
+#include "platform/drawing/OdStreamBuf.h"
+
+#include <memory>
+
+class QFile;
+class QSaveFile;
+
+// A file opened for reading. A missing or unreadable file throws
+// OdError(eCantOpenFile) from open().
+class OdRdFileBuf : public OdStreamBuf
+{
+  ODRX_DECLARE_MEMBERS(OdRdFileBuf);
+
+public:
+  OdRdFileBuf();
+  ~OdRdFileBuf() override;
+
+  void open(const OdString& fileName, Oda::FileShareMode share = Oda::kShareDenyNo,
+            Oda::FileAccessMode access = Oda::kFileRead,
+            Oda::FileCreationDisposition disposition = Oda::kOpenExisting);
+  void close();
+
+  OdString fileName() override { return m_fileName; }
+  std::uint64_t length() override;
+  std::uint64_t tell() override;
+  std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
+  void getBytes(void* buffer, std::uint32_t count) override;
+  void putBytes(const void* buffer, std::uint32_t count) override;
+
+private:
+  std::unique_ptr<QFile> m_file;
+  OdString m_fileName;
+};
+using OdRdFileBufPtr = OdSmartPtr<OdRdFileBuf>;
+
+// A file being written. The bytes go to a temporary file beside the target,
+// which replaces the target only when close() succeeds; a buffer destroyed
+// without close(), or abandoned with discard(), leaves the target untouched.
+// kOpenExisting and kTruncateExisting require the target to exist and
+// kCreateNew requires it not to; otherwise open() throws
+// OdError(eCantOpenFile).
+class OdWrFileBuf : public OdStreamBuf
+{
+  ODRX_DECLARE_MEMBERS(OdWrFileBuf);
+
+public:
+  OdWrFileBuf();
+  ~OdWrFileBuf() override;
+
+  void open(const OdString& fileName, Oda::FileShareMode share = Oda::kShareDenyNo,
+            Oda::FileAccessMode access = Oda::kFileWrite,
+            Oda::FileCreationDisposition disposition = Oda::kCreateAlways);
+  // Commits the file; throws OdError(eCantOpenFile) when it cannot, leaving
+  // the target as it was.
+  void close();
+  void discard();
+  bool isOpen() const;
+
+  OdString fileName() override { return m_fileName; }
+  std::uint64_t length() override;
+  std::uint64_t tell() override;
+  std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
+  void getBytes(void* buffer, std::uint32_t count) override;
+  void putBytes(const void* buffer, std::uint32_t count) override;
+
+private:
+  std::unique_ptr<QSaveFile> m_file;
+  OdString m_fileName;
+};
+using OdWrFileBufPtr = OdSmartPtr<OdWrFileBuf>;

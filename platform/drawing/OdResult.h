@@ -1,0 +1,64 @@
+#pragma once
+
+// Result codes of the drawing platform. Each value is an index into the
+// program's message table, whose text describes it; only the codes that code
+// raises or tests are named.
+using OdResult = int;
+
+enum : OdResult
+{
+  eOk = 0,
+  eMakeMeProxy = 1,
+  eInvalidDrawing = 2,
+  eNotImplementedYet = 3,
+  eNotApplicable = 4,
+  eInvalidInput = 5,
+  eKeyNotFound = 26,
+  eInvalidIndex = 28,
+  eInvalidExtents = 35,
+  eInvalidDwgVersion = 42,
+  eEndOfFile = 46,
+  eCantOpenFile = 48,
+  eNoFileName = 51,
+  eNotOpenForRead = 61,
+  eNotOpenForWrite = 62,
+  eMissingDxfField = 65,
+  eDuplicateDxfField = 66,
+  eBadDxfSequence = 69,
+  eDwgNotRecoverable = 77,
+  eDxfPartiallyRead = 78,
+  eDxfReadAborted = 79,
+  eIsWriteProtected = 99,
+  eInvalidRegApp = 126,
+  eIteratorDone = 129,
+  eNullExtents = 211,
+  eBadDxfFile = 248,
+  eUnknownDxfFileFormat = 249,
+  eMissingDxfSection = 250,
+  eInvalidDxfSectionName = 251,
+  eNotDxfHeaderGroupCode = 252,
+  eUndefinedDxfGroupCode = 253,
+  eNotInitializedYet = 254,
+  eInvalidDxf2dPoint = 255,
+  eInvalidDxf3dPoint = 256,
+  eDwgIsEncrypted = 306,
+  eIncorrectPassword = 307,
+  eCannotDecrypt = 308,
+  eInvalidDimStyleResBuf = 312,
+  eExtendedError = 313,
+  eTxError = 448,
+  eUnknownSysVar = 642,
+  eLoadingDxfFile = 819
+};
+
+// Shared result codes of the command road, the input engine and the add-on
+// interface. They are plain integers, not message indices.
+namespace OdRoadResult {
+constexpr int kNormal = 5100;
+constexpr int kNone = 5000;        // done with no value; "no answer yet" inside the input engine
+constexpr int kNoBuffer = -5000;
+constexpr int kError = -5001;
+constexpr int kCancel = -5002;
+constexpr int kNoDocument = -5003;
+constexpr int kKeywordOrEmpty = -5005;
+} // namespace OdRoadResult

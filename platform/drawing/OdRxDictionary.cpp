@@ -1,0 +1,211 @@
+#include "platform/drawing/OdRxDictionary.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+
+#include <unordered_map>
+#include <vector>
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdRxIterator, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdRxDictionaryIterator, OdRxIterator)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdRxDictionary, OdRxObject)
+
+namespace {
+
+struct DictionaryEntry
+{
+  OdString key;
+  OdRxObjectPtr object;
+};
+
+class SnapshotIterator : public OdRxDictionaryIterator
+{
+public:
+  explicit SnapshotIterator(std::vector<std::pair<std::uint32_t, DictionaryEntry>> entries)
+    : m_entries(std::move(entries))
+  {
+  }
+  bool done() const override { return m_position >= m_entries.size(); }
+  bool next() override
+  {
+    if (!done())
+      ++m_position;
+    return !done();
+  }
+  OdRxObjectPtr object() const override { return done() ? OdRxObjectPtr() : m_entries[m_position].second.object; }
+  OdString getKey() const override { return done() ? OdString() : m_entries[m_position].second.key; }
+  std::uint32_t id() const override { return done() ? OdRxDictionary::kInvalidId : m_entries[m_position].first; }
+
+private:
+  std::vector<std::pair<std::uint32_t, DictionaryEntry>> m_entries;
+  std::size_t m_position = 0;
+};
+
+// Entries live in slots whose index is the entry's id; a hash of the
+// (folded, for the case-insensitive kind) key finds the slot.
+class RxDictionaryImpl : public OdRxDictionary
+{
+public:
+  explicit RxDictionaryImpl(bool caseSensitive)
+    : m_caseSensitive(caseSensitive)
+  {
+  }
+
+  OdRxObjectPtr getAt(const OdString& key) const override
+  {
+    const auto id = idAt(key);
+    return id == kInvalidId ? OdRxObjectPtr() : m_slots[id].object;
+  }
+
+  OdRxObjectPtr getAt(std::uint32_t id) const override
+  {
+    return has(id) ? m_slots[id].object : OdRxObjectPtr();
+  }
+
+  OdRxObjectPtr putAt(const OdString& key, OdRxObject* object, std::uint32_t* pRetId) override
+  {
+    if (!object)
+      throw OdError(eInvalidInput);
+    const std::u16string index = indexKey(key);
+    const auto found = m_index.find(index);
+    if (found != m_index.end())
+    {
+      DictionaryEntry& entry = m_slots[found->second];
+      OdRxObjectPtr previous = entry.object;
+      entry.object = object;
+      entry.key = key;
+      if (pRetId)
+        *pRetId = found->second;
+      return previous;
+    }
+    std::uint32_t id;
+    if (!m_freeSlots.empty())
+    {
+      id = m_freeSlots.back();
+      m_freeSlots.pop_back();
+      m_slots[id] = DictionaryEntry{key, object};
+    }
+    else
+    {
+      id = static_cast<std::uint32_t>(m_slots.size());
+      m_slots.push_back(DictionaryEntry{key, object});
+    }
+    m_index.emplace(index, id);
+    if (pRetId)
+      *pRetId = id;
+    return OdRxObjectPtr();
+  }
+
+  OdRxObjectPtr remove(const OdString& key) override { return remove(idAt(key)); }
+
+  OdRxObjectPtr remove(std::uint32_t id) override
+  {
+    if (!has(id))
+      return OdRxObjectPtr();
+    DictionaryEntry removed = std::move(m_slots[id]);
+    m_slots[id] = DictionaryEntry{};
+    m_index.erase(indexKey(removed.key));
+    m_freeSlots.push_back(id);
+    return removed.object;
+  }
+
+  bool has(const OdString& key) const override { return idAt(key) != kInvalidId; }
+  bool has(std::uint32_t id) const override { return id < m_slots.size() && !m_slots[id].object.isNull(); }
+
+  std::uint32_t idAt(const OdString& key) const override
+  {
+    if (m_caseSensitive)
+    {
+      const auto found = m_index.find(key.text());
+      return found == m_index.end() ? kInvalidId : found->second;
+    }
+    const auto found = m_index.find(odFoldCase(key.text()));
+    return found == m_index.end() ? kInvalidId : found->second;
+  }
+
+  OdString keyAt(std::uint32_t id) const override { return has(id) ? m_slots[id].key : OdString(); }
+  std::uint32_t numEntries() const override { return static_cast<std::uint32_t>(m_index.size()); }
+
+  OdRxDictionaryIteratorPtr newIterator() const override
+  {
+    std::vector<std::pair<std::uint32_t, DictionaryEntry>> snapshot;
+    snapshot.reserve(m_index.size());
+    for (std::uint32_t id = 0; id < m_slots.size(); ++id)
+      if (!m_slots[id].object.isNull())
+        snapshot.emplace_back(id, m_slots[id]);
+    return OdRxObjectImpl<SnapshotIterator, OdRxDictionaryIterator>::createObject(std::move(snapshot));
+  }
+
+  bool isCaseSensitive() const override { return m_caseSensitive; }
+
+  void clear() override
+  {
+    // Entries are released after the dictionary is consistent again, so an
+    // object whose destruction looks into this dictionary sees it empty.
+    std::vector<DictionaryEntry> released;
+    released.swap(m_slots);
+    m_index.clear();
+    m_freeSlots.clear();
+  }
+
+private:
+  std::u16string indexKey(const OdString& key) const
+  {
+    return m_caseSensitive ? key.text() : odFoldCase(key.text());
+  }
+
+  bool m_caseSensitive;
+  std::vector<DictionaryEntry> m_slots;
+  std::vector<std::uint32_t> m_freeSlots;
+  std::unordered_map<std::u16string, std::uint32_t> m_index;
+};
+
+} // namespace
+
+OdRxDictionaryPtr odrxCreateRxDictionary()
+{
+  return OdRxObjectImpl<RxDictionaryImpl, OdRxDictionary>::createObject(true);
+}
+
+OdRxDictionaryPtr odrxCreateCaseInsensitiveRxDictionary()
+{
+  return OdRxObjectImpl<RxDictionaryImpl, OdRxDictionary>::createObject(false);
+}
+
+OdRxDictionary* odrxSysRegistry()
+{
+  // The registry is the platform's one process-wide root; it is emptied by
+  // platform shut-down but the object itself stays.
+  static OdStaticRxObject<RxDictionaryImpl> registry(true);
+  return &registry;
+}
+
+OdRxDictionary* odrxServiceDictionary()
+{
+  static const OdString key(u"ServiceDictionary");
+  OdRxObjectPtr existing = odrxSysRegistry()->getAt(key);
+  if (existing.isNull())
+  {
+    OdRxDictionaryPtr services = odrxCreateRxDictionary();
+    odrxSysRegistry()->putAt(key, services.get());
+    return services.get();
+  }
+  OdRxDictionaryPtr services = OdRxDictionary::cast(existing.get());
+  if (services.isNull())
+    throw OdError_NotThatKindOfClass(existing->isA(), OdRxDictionary::desc());
+  return services.get();
+}
+
+OdRxDictionaryPtr odrxCreateSysVarDictionary()
+{
+  OdRxDictionaryPtr dictionary = odrxCreateCaseInsensitiveRxDictionary();
+  odrxSysRegistry()->putAt(OdString(kSysVarDictionaryKey), dictionary.get());
+  return dictionary;
+}
+
+OdRxDictionaryPtr odrxSysVarDictionary()
+{
+  OdRxObjectPtr entry = odrxSysRegistry()->getAt(OdString(kSysVarDictionaryKey));
+  return OdRxDictionary::cast(entry.get());
+}
