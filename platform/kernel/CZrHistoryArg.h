@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/kernel/CZrHistoryCommand.h"
+
+// An answer given to a command, recorded under the command's log entry.
+class CZrHistoryArg : public CZrHistoryEntry
+{
+public:
+  static std::unique_ptr<CZrHistoryArg> Create(const OdResBufPtr& value);
+  bool IsCommand() const override { return false; }
+
+private:
+  CZrHistoryArg() = default;
+};
