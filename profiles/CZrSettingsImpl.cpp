@@ -1,0 +1,403 @@
+#include "profiles/CZrSettingsImpl.h"
+
+#include "profiles/ProfileFolders.h"
+#include "profiles/ProfileMessages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+QString NormalisePath(const QString& path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
+// Orders names as people number them: "Item2" before "Item10". Runs of digits
+// compare by value, everything else without regard to case.
+bool NaturalLess(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        if (a[i].isDigit() && b[j].isDigit())
+        {
+            qsizetype endA = i;
+            while (endA < a.size() && a[endA].isDigit())
+                ++endA;
+            qsizetype endB = j;
+            while (endB < b.size() && b[endB].isDigit())
+                ++endB;
+            // Compare by value without overflow: skip leading zeros, then length, then digits.
+            qsizetype startA = i;
+            while (startA + 1 < endA && a[startA] == QLatin1Char('0'))
+                ++startA;
+            qsizetype startB = j;
+            while (startB + 1 < endB && b[startB] == QLatin1Char('0'))
+                ++startB;
+            const qsizetype lengthA = endA - startA;
+            const qsizetype lengthB = endB - startB;
+            if (lengthA != lengthB)
+                return lengthA < lengthB;
+            const int digits = QStringView(a).mid(startA, lengthA).compare(QStringView(b).mid(startB, lengthB));
+            if (digits != 0)
+                return digits < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const QChar ca = a[i].toCaseFolded();
+        const QChar cb = b[j].toCaseFolded();
+        if (ca != cb)
+            return ca < cb;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return (a.size() - i) < (b.size() - j);
+    return a < b;
+}
+
+QString Translate(const char* text)
+{
+    return QCoreApplication::translate("CZrSettingsImpl", text);
+}
+
+} // namespace
+
+QString JoinSettingsPath(const QString& group, const QString& key)
+{
+    if (group.isEmpty())
+        return NormalisePath(key);
+    if (key.isEmpty())
+        return NormalisePath(group);
+    return NormalisePath(group + QLatin1Char('/') + key);
+}
+
+CZrSettingsImpl::CZrSettingsImpl(int locationKind, const QString& name, bool copy, const ProfileFolders* folders,
+                                 ProfileMessages* messages)
+    : m_locationKind(locationKind), m_name(name), m_copy(copy), m_folders(folders), m_messages(messages)
+{
+    // Only an absolute path names a file: a profile folder name must never bind
+    // to a file that happens to lie in the working folder.
+    if (!m_name.isEmpty() && QFileInfo(m_name).isAbsolute() && QFileInfo(m_name).isFile())
+        m_filePath = m_name;
+    else if (m_folders)
+    {
+        m_filePath = m_folders->GetProfileFilePath(m_locationKind, ProfileFolders::MakeProfileFolderName(m_name), m_copy);
+        if (m_filePath.isEmpty() && !m_name.isEmpty() && QFileInfo(m_name).isAbsolute())
+            m_filePath = m_name;
+    }
+    Open();
+}
+
+CZrSettingsImpl::CZrSettingsImpl(QString filePath, ProfileMessages* messages)
+    : m_name(filePath), m_messages(messages), m_filePath(std::move(filePath))
+{
+    Open();
+}
+
+std::unique_ptr<CZrSettingsImpl> CZrSettingsImpl::OnFile(const QString& filePath, ProfileMessages* messages)
+{
+    return std::unique_ptr<CZrSettingsImpl>(new CZrSettingsImpl(filePath, messages));
+}
+
+CZrSettingsImpl::~CZrSettingsImpl()
+{
+    if (!m_pending.empty() && !Sync())
+        Report(Translate("The settings file %1 could not be written; the latest changes are lost.").arg(m_filePath));
+}
+
+void CZrSettingsImpl::Open()
+{
+    m_values.clear();
+    ReadFile(m_values);
+}
+
+bool CZrSettingsImpl::ReadFile(FoldedMap& into)
+{
+    into.clear();
+    m_readSize = -1;
+    m_readModified = {};
+    if (m_filePath.isEmpty())
+        return true;
+    QFile file(m_filePath);
+    const QFileInfo info(m_filePath);
+    if (!info.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        Report(Translate("The settings file %1 could not be opened for reading.").arg(m_filePath));
+        return false;
+    }
+    m_readSize = info.size();
+    m_readModified = info.lastModified();
+    if (file.size() == 0)
+        return true; // an empty file is an empty store
+    SettingsKeyMap map;
+    if (!ReadXmlFile(file, map))
+    {
+        file.close();
+        SetAside();
+        return false;
+    }
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        ApplySet(into, it.key(), it.value());
+    return true;
+}
+
+void CZrSettingsImpl::SetAside()
+{
+    m_readFailed = true;
+    QString aside = m_filePath + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = m_filePath + QStringLiteral(".unreadable%1").arg(n);
+    if (QFile::rename(m_filePath, aside))
+    {
+        m_setAsidePath = aside;
+        m_readSize = -1;
+        m_readModified = {};
+        Report(Translate("The settings file %1 could not be read; it has been kept as %2.").arg(m_filePath, aside));
+    }
+    else
+    {
+        // The unreadable file may hold the user's only copy: never overwrite it.
+        m_detached = true;
+        Report(Translate("The settings file %1 could not be read and could not be set aside; it is left unchanged.")
+                   .arg(m_filePath));
+    }
+}
+
+bool CZrSettingsImpl::WriteFile(const FoldedMap& values)
+{
+    if (m_filePath.isEmpty())
+        return false;
+    SettingsKeyMap map;
+    for (const auto& [folded, entry] : values)
+        map.insert(entry.path, entry.value);
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!WriteXmlFile(file, map))
+    {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    const QFileInfo info(m_filePath);
+    m_readSize = info.size();
+    m_readModified = info.lastModified();
+    return true;
+}
+
+bool CZrSettingsImpl::Sync()
+{
+    if (m_detached)
+        return m_pending.empty();
+    if (m_pending.empty())
+    {
+        const QFileInfo info(m_filePath);
+        const bool changedOnDisk = info.exists() ? (info.size() != m_readSize || info.lastModified() != m_readModified)
+                                                 : m_readSize >= 0;
+        if (!m_filePath.isEmpty() && changedOnDisk)
+        {
+            FoldedMap fresh;
+            if (ReadFile(fresh))
+                m_values = std::move(fresh);
+        }
+        return true;
+    }
+
+    FoldedMap merged;
+    // A file that was set aside is gone and its content kept; any other read
+    // failure leaves a file we must not replace with only our own changes.
+    if (!ReadFile(merged) && (m_detached || QFileInfo::exists(m_filePath)))
+        return false;
+    for (const PendingChange& change : m_pending)
+    {
+        if (change.remove)
+            ApplyRemove(merged, change.path);
+        else
+            ApplySet(merged, change.path, change.value);
+    }
+    if (!WriteFile(merged))
+    {
+        Report(Translate("The settings file %1 could not be written.").arg(m_filePath));
+        return false;
+    }
+    m_values = std::move(merged);
+    m_pending.clear();
+    return true;
+}
+
+void CZrSettingsImpl::Reopen()
+{
+    Sync();
+    if (!m_detached)
+        Open();
+}
+
+void CZrSettingsImpl::Detach()
+{
+    m_pending.clear();
+    m_detached = true;
+}
+
+void CZrSettingsImpl::Report(const QString& text) const
+{
+    if (m_messages)
+        m_messages->Report(text);
+    else
+        LoggingProfileMessages().Report(text);
+}
+
+void CZrSettingsImpl::ApplySet(FoldedMap& map, const QString& path, const QVariant& value)
+{
+    auto [it, inserted] = map.try_emplace(Fold(path), Entry{path, value});
+    if (!inserted)
+        it->second.value = value;
+}
+
+void CZrSettingsImpl::ApplyRemove(FoldedMap& map, const QString& path)
+{
+    if (path.isEmpty())
+    {
+        map.clear();
+        return;
+    }
+    const QString folded = Fold(path);
+    map.erase(folded);
+    const QString prefix = folded + QLatin1Char('/');
+    auto it = map.lower_bound(prefix);
+    while (it != map.end() && it->first.startsWith(prefix))
+        it = map.erase(it);
+}
+
+bool CZrSettingsImpl::HasGroup(const QString& groupPath) const
+{
+    const QString path = NormalisePath(groupPath);
+    if (path.isEmpty())
+        return false;
+    const QString prefix = Fold(path) + QLatin1Char('/');
+    auto it = m_values.lower_bound(prefix);
+    return it != m_values.end() && it->first.startsWith(prefix);
+}
+
+bool CZrSettingsImpl::HasKey(const QString& group, const QString& key) const
+{
+    return m_values.count(Fold(JoinSettingsPath(group, key))) != 0;
+}
+
+QStringList CZrSettingsImpl::ChildNames(const QString& group, bool groups) const
+{
+    const QString path = NormalisePath(group);
+    const QString prefix = path.isEmpty() ? QString() : Fold(path) + QLatin1Char('/');
+    QStringList names;
+    QString lastFolded;
+    for (auto it = m_values.lower_bound(prefix); it != m_values.end() && it->first.startsWith(prefix); ++it)
+    {
+        const QString rest = it->second.path.mid(prefix.size());
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        if ((slash >= 0) != groups)
+            continue;
+        const QString name = groups ? rest.left(slash) : rest;
+        const QString folded = Fold(name);
+        if (folded == lastFolded)
+            continue; // keys of one group lie together in the folded order
+        lastFolded = folded;
+        names.append(name);
+    }
+    std::stable_sort(names.begin(), names.end(), NaturalLess);
+    return names;
+}
+
+QStringList CZrSettingsImpl::GetChildGroups(const QString& group) const
+{
+    return ChildNames(group, true);
+}
+
+QStringList CZrSettingsImpl::GetChildKeys(const QString& group) const
+{
+    return ChildNames(group, false);
+}
+
+int CZrSettingsImpl::GetValueKind(const QString& group, const QString& key) const
+{
+    switch (GetVariant(group, key).metaType().id())
+    {
+    case QMetaType::Int:
+        return kInt32;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return kInt64;
+    case QMetaType::Double:
+        return kDouble;
+    case QMetaType::QString:
+        return kText;
+    case QMetaType::QByteArray:
+        return kBytes;
+    default:
+        return kNone;
+    }
+}
+
+void CZrSettingsImpl::RemoveKey(const QString& group, const QString& key)
+{
+    const QString path = JoinSettingsPath(group, key);
+    ApplyRemove(m_values, path);
+    m_pending.push_back({true, path, {}});
+}
+
+void CZrSettingsImpl::RemoveGroup(const QString& group)
+{
+    RemoveKey(group, QString());
+}
+
+bool CZrSettingsImpl::IsEmpty() const
+{
+    return m_values.empty();
+}
+
+bool CZrSettingsImpl::HasChildGroup(const QString& group, const QString& childName) const
+{
+    const QString child = NormalisePath(childName);
+    return !child.isEmpty() && HasGroup(JoinSettingsPath(group, child));
+}
+
+QVariant CZrSettingsImpl::GetVariant(const QString& group, const QString& key) const
+{
+    auto it = m_values.find(Fold(JoinSettingsPath(group, key)));
+    return it == m_values.end() ? QVariant() : it->second.value;
+}
+
+void CZrSettingsImpl::SetVariant(const QString& group, const QString& key, const QVariant& value)
+{
+    const QString path = JoinSettingsPath(group, key);
+    if (path.isEmpty())
+        return;
+    ApplySet(m_values, path, value);
+    m_pending.push_back({false, path, value});
+}
+
+void CZrSettingsImpl::CopyGroupFrom(const CZrSettingsImpl& other, const QString& group)
+{
+    const QString path = NormalisePath(group);
+    const QString prefix = path.isEmpty() ? QString() : Fold(path) + QLatin1Char('/');
+    for (auto it = other.m_values.lower_bound(prefix); it != other.m_values.end() && it->first.startsWith(prefix);
+         ++it)
+        SetVariant(QString(), it->second.path, it->second.value);
+}
+
+SettingsKeyMap CZrSettingsImpl::ToKeyMap() const
+{
+    SettingsKeyMap map;
+    for (const auto& [folded, entry] : m_values)
+        map.insert(entry.path, entry.value);
+    return map;
+}

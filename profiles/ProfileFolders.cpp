@@ -1,0 +1,118 @@
+#include "profiles/ProfileFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kProfilesFolder = QStringLiteral("Profiles");
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool IsInside(const QString& folder, const QString& path)
+{
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString cleanPath = QDir::cleanPath(path);
+    return cleanPath.startsWith(cleanFolder + QLatin1Char('/')) && cleanPath.size() > cleanFolder.size() + 1;
+}
+
+} // namespace
+
+ProfileFolders::ProfileFolders(QString baseFolder, QString applicationName)
+    : m_baseFolder(std::move(baseFolder)), m_applicationName(std::move(applicationName))
+{
+    if (m_baseFolder.isEmpty())
+        m_baseFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (m_applicationName.isEmpty())
+        m_applicationName = QCoreApplication::applicationName();
+}
+
+QString ProfileFolders::GetUserAppDataPath(int kind, bool versionOption, bool create,
+                                           bool previousVersionOption) const
+{
+    if (kind != 0 || m_baseFolder.isEmpty() || m_applicationName.isEmpty())
+        return {};
+    QDir base(m_baseFolder);
+    if (!base.exists(m_applicationName) && create)
+        base.mkpath(m_applicationName); // a failure shows in the steps below
+    const QString appFolder = Native(base.filePath(m_applicationName));
+    if (!versionOption)
+        return appFolder;
+
+    QString version = m_versionFolderName;
+    if (previousVersionOption && !m_prevUserVersion.isEmpty())
+        version = m_prevUserVersion;
+    if (version.isEmpty())
+        return {};
+    QDir app(appFolder);
+    if (!app.exists(version))
+    {
+        if (!create || !app.mkpath(version))
+            return {};
+    }
+    return Native(QDir::cleanPath(app.filePath(version)));
+}
+
+QString ProfileFolders::GetProfilesFolder(int locationKind, bool create) const
+{
+    const QString versionFolder = GetUserAppDataPath(0, true, create, false);
+    if (versionFolder.isEmpty())
+        return {};
+    if (locationKind == 1)
+        return versionFolder;
+    QDir dir(versionFolder);
+    if (dir.exists(kProfilesFolder) || (create && dir.mkpath(kProfilesFolder)))
+        return Native(dir.filePath(kProfilesFolder));
+    return {};
+}
+
+QString ProfileFolders::GetProfileFilePath(int locationKind, const QString& folderName, bool copy) const
+{
+    const QString profiles = GetProfilesFolder(locationKind, true);
+    if (profiles.isEmpty())
+        return {};
+    const QString suffix = copy ? QStringLiteral("_copy.xml") : QStringLiteral(".xml");
+    if (folderName.isEmpty())
+        return Native(QDir(profiles).filePath(QStringLiteral("profile_fixed") + suffix));
+
+    // The folder name comes from profile names that users and automation
+    // clients choose: it must name a folder of its own inside the profiles folder.
+    const QString folder = QDir(profiles).filePath(folderName);
+    if (folderName.contains(QLatin1Char('/')) || folderName.contains(QLatin1Char('\\'))
+        || !IsAcceptableProfileName(folderName) || !IsInside(profiles, folder))
+        return {};
+    if (!QFileInfo(folder).isDir() && !QDir(profiles).mkpath(folderName))
+        return {};
+    return Native(QDir(folder).filePath(QStringLiteral("profile") + suffix));
+}
+
+QString ProfileFolders::GetVersionSubfolder(const QString& version, const QString& subfolder) const
+{
+    const QString sep = QDir::separator();
+    return QDir::cleanPath(GetUserAppDataPath(0, false, false, false) + sep + version + sep + subfolder + sep);
+}
+
+QString ProfileFolders::MakeProfileFolderName(const QString& profileName)
+{
+    static const QString kReplaced = QStringLiteral("\\/:*?\"<>|");
+    QString folder = profileName;
+    for (QChar& c : folder)
+    {
+        if (kReplaced.contains(c))
+            c = QLatin1Char('_');
+    }
+    return folder;
+}
+
+bool ProfileFolders::IsAcceptableProfileName(const QString& profileName)
+{
+    if (profileName.isEmpty() || profileName == QLatin1String(".") || profileName == QLatin1String(".."))
+        return false;
+    const QChar last = profileName.back();
+    return last != QLatin1Char('.') && !last.isSpace();
+}

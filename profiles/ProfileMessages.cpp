@@ -1,0 +1,8 @@
+#include "profiles/ProfileMessages.h"
+
+#include <QDebug>
+
+void LoggingProfileMessages::Report(const QString& text)
+{
+    qWarning().noquote() << text;
+}

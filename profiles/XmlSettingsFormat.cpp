@@ -1,0 +1,196 @@
+#include "profiles/XmlSettingsFormat.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kGroupTag = QStringLiteral("group");
+const QString kSettingTag = QStringLiteral("setting");
+const QString kNameAttribute = QStringLiteral("name");
+const QString kTypeAttribute = QStringLiteral("type");
+const QString kValueAttribute = QStringLiteral("value");
+const QString kListElementPrefix = QStringLiteral("list_element_");
+
+// One element of the tree being written. Children are found by name without
+// regard to case; the first one written keeps its spelling.
+struct WriteNode
+{
+    QString tag;
+    QString name;
+    bool hasType = false;
+    QString type;
+    bool hasValue = false;
+    QString value;
+    std::vector<std::unique_ptr<WriteNode>> children;
+    QHash<QString, WriteNode*> childrenByFoldedName;
+
+    WriteNode* Child(const QString& part, bool isLast)
+    {
+        const QString folded = part.toCaseFolded();
+        if (WriteNode* existing = childrenByFoldedName.value(folded, nullptr))
+            return existing;
+        auto node = std::make_unique<WriteNode>();
+        node->tag = isLast ? kSettingTag : kGroupTag;
+        node->name = part;
+        WriteNode* raw = node.get();
+        children.push_back(std::move(node));
+        childrenByFoldedName.insert(folded, raw);
+        return raw;
+    }
+};
+
+void WriteXmlSetting(WriteNode& root, const QString& keyPath, const QVariant& value)
+{
+    const QStringList parts = keyPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return;
+    WriteNode* current = &root;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        current = current->Child(parts[i], i == parts.size() - 1);
+
+    current->hasType = true;
+    current->type = value.isValid() ? QString::fromLatin1(value.typeName()) : QString();
+    if (value.metaType().id() == QMetaType::QVariantList)
+    {
+        current->hasValue = false;
+        const QVariantList items = value.toList();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            WriteXmlSetting(*current, kListElementPrefix + QString::number(i), items[i]);
+    }
+    else if (value.metaType().id() == QMetaType::QByteArray)
+    {
+        current->hasValue = true;
+        current->value = QString::fromLatin1(value.toByteArray().toBase64());
+    }
+    else
+    {
+        current->hasValue = true;
+        current->value = value.toString();
+    }
+}
+
+void WriteElement(QXmlStreamWriter& writer, const WriteNode& node)
+{
+    writer.writeStartElement(node.tag);
+    writer.writeAttribute(kNameAttribute, node.name);
+    if (node.hasType)
+        writer.writeAttribute(kTypeAttribute, node.type);
+    if (node.hasValue)
+        writer.writeAttribute(kValueAttribute, node.value);
+    for (const auto& child : node.children)
+        WriteElement(writer, *child);
+    writer.writeEndElement();
+}
+
+QString JoinPath(const QString& path, const QString& name)
+{
+    return path.isEmpty() ? name : path + QLatin1Char('/') + name;
+}
+
+QVariant ConvertToNamedType(QVariant value, const QString& typeName)
+{
+    const QMetaType type = QMetaType::fromName(typeName.toLatin1());
+    if (!type.isValid() || value.metaType() == type)
+        return value;
+    if (value.canConvert(type))
+        value.convert(type); // text that does not parse leaves the type's zero
+    return value;
+}
+
+// Reads the element at the reader's current start tag and everything below it.
+// Returns the value stored for the element's own path (invalid for a group).
+QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsKeyMap& map, bool isRoot)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (!attributes.hasAttribute(kTypeAttribute))
+    {
+        while (reader.readNextStartElement())
+        {
+            const QString childName = reader.attributes().value(kNameAttribute).toString();
+            ReadXmlElement(reader, isRoot ? childName : JoinPath(path, childName), map, false);
+        }
+        return {};
+    }
+
+    const QString typeName = attributes.value(kTypeAttribute).toString();
+    const QString text = attributes.value(kValueAttribute).toString();
+    QVariant value;
+    if (typeName == QLatin1String("QVariantList"))
+    {
+        QVariantList items;
+        while (reader.readNextStartElement())
+        {
+            const QString childName = reader.attributes().value(kNameAttribute).toString();
+            const bool itemHasType = reader.attributes().hasAttribute(kTypeAttribute);
+            const QVariant item = ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false);
+            if (itemHasType)
+                items.append(item);
+        }
+        value = items;
+    }
+    else
+    {
+        if (typeName == QLatin1String("QByteArray"))
+            value = QByteArray::fromBase64(text.toLatin1());
+        else
+            value = ConvertToNamedType(QVariant(text), typeName);
+        // A key that holds a value and also has keys below it: the writer nests
+        // them, so read the nested ones too rather than dropping them.
+        while (reader.readNextStartElement())
+        {
+            const QString childName = reader.attributes().value(kNameAttribute).toString();
+            ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false);
+        }
+    }
+    map.insert(path, value);
+    return value;
+}
+
+} // namespace
+
+bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
+{
+    QXmlStreamReader reader(&device);
+    if (!reader.readNextStartElement())
+    {
+        map.clear();
+        return false;
+    }
+    SettingsKeyMap read;
+    ReadXmlElement(reader, QString(), read, true);
+    // Anything after the document element, or a document cut short, is an error.
+    while (!reader.atEnd() && !reader.hasError())
+        reader.readNext();
+    if (reader.hasError())
+    {
+        map.clear();
+        return false;
+    }
+    map = std::move(read);
+    return true;
+}
+
+bool WriteXmlFile(QIODevice& device, const SettingsKeyMap& map)
+{
+    WriteNode root;
+    root.tag = QStringLiteral("settings");
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        WriteXmlSetting(root, it.key(), it.value());
+
+    QXmlStreamWriter writer(&device);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartDocument();
+    writer.writeStartElement(root.tag);
+    for (const auto& child : root.children)
+        WriteElement(writer, *child);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return !writer.hasError();
+}

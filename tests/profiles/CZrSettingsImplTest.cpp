@@ -1,0 +1,235 @@
+#include "profiles/CZrSettingsImpl.h"
+
+#include "profiles/ProfileFolders.h"
+#include "ProfileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+class SettingsStore : public ::testing::Test
+{
+protected:
+    QString FilePath(const QString& name = QStringLiteral("settings.xml")) const { return m_dir.filePath(name); }
+    std::unique_ptr<CZrSettingsImpl> Open(const QString& name = QStringLiteral("settings.xml"))
+    {
+        return CZrSettingsImpl::OnFile(FilePath(name), &m_messages);
+    }
+
+    QTemporaryDir m_dir;
+    RecordingMessages m_messages;
+};
+
+TEST_F(SettingsStore, KeysAndGroupsIgnoreCaseAndTheFileKeepsTheWrittenCase)
+{
+    {
+        auto store = Open();
+        store->SetValue(QStringLiteral("Current Workspace"), QStringLiteral("Workspace Name"), QStringLiteral("Draft"));
+        EXPECT_EQ(store->GetValue<QString>(QStringLiteral("current workspace"), QStringLiteral("workspace name")),
+                  QStringLiteral("Draft"));
+        EXPECT_TRUE(store->HasGroup(QStringLiteral("CURRENT WORKSPACE")));
+        EXPECT_TRUE(store->HasChildGroup(QString(), QStringLiteral("current WORKSPACE")));
+        store->SetValue(QStringLiteral("current workspace"), QStringLiteral("WORKSPACE NAME"), QStringLiteral("Plot"));
+        EXPECT_EQ(store->GetChildKeys(QStringLiteral("Current Workspace")), QStringList{QStringLiteral("Workspace Name")});
+    }
+    const QByteArray bytes = ReadBytes(FilePath());
+    EXPECT_TRUE(bytes.contains("name=\"Current Workspace\""));
+    EXPECT_TRUE(bytes.contains("name=\"Workspace Name\" type=\"QString\" value=\"Plot\""));
+
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetValue<QString>(QStringLiteral("CURRENT workspace"), QStringLiteral("workspace NAME")),
+              QStringLiteral("Plot"));
+    reopened->RemoveGroup(QStringLiteral("current workspace"));
+    EXPECT_FALSE(reopened->HasGroup(QStringLiteral("Current Workspace")));
+    EXPECT_TRUE(reopened->IsEmpty());
+}
+
+TEST_F(SettingsStore, NothingReachesTheFileBeforeTheStoreSynchronises)
+{
+    auto store = Open();
+    store->SetValue(QStringLiteral("g"), QStringLiteral("k"), 1);
+    EXPECT_FALSE(QFileInfo::exists(FilePath()));
+    ASSERT_TRUE(store->Sync());
+    EXPECT_EQ(ReadKeys(FilePath()).value(QStringLiteral("g/k")), QVariant(1));
+
+    store->SetValue(QStringLiteral("g"), QStringLiteral("k"), 2);
+    EXPECT_EQ(ReadKeys(FilePath()).value(QStringLiteral("g/k")), QVariant(1));
+    store.reset();
+    EXPECT_EQ(ReadKeys(FilePath()).value(QStringLiteral("g/k")), QVariant(2));
+    // The file is replaced whole: no temporary file stays beside it.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.xml")});
+}
+
+TEST_F(SettingsStore, TwoStoresOnOneFileMergeTheirChanges)
+{
+    WriteKeys(FilePath(), {{QStringLiteral("keep/me"), 1}, {QStringLiteral("drop/me"), 2}, {QStringLiteral("a/x"), 3}});
+    auto first = Open();
+    auto second = Open();
+    first->SetValue(QStringLiteral("A"), QStringLiteral("X"), 30);
+    first->SetValue(QStringLiteral("first"), QStringLiteral("only"), QStringLiteral("f"));
+    second->RemoveGroup(QStringLiteral("drop"));
+    second->SetValue(QStringLiteral("second"), QStringLiteral("only"), QStringLiteral("s"));
+    ASSERT_TRUE(first->Sync());
+    ASSERT_TRUE(second->Sync());
+
+    const SettingsKeyMap keys = ReadKeys(FilePath());
+    EXPECT_EQ(keys.value(QStringLiteral("keep/me")), QVariant(1));
+    EXPECT_FALSE(keys.contains(QStringLiteral("drop/me")));
+    EXPECT_EQ(keys.value(QStringLiteral("a/x")), QVariant(30)); // one key, spelled as first written
+    EXPECT_FALSE(keys.contains(QStringLiteral("A/X")));
+    EXPECT_EQ(keys.value(QStringLiteral("first/only")), QVariant(QStringLiteral("f")));
+    EXPECT_EQ(keys.value(QStringLiteral("second/only")), QVariant(QStringLiteral("s")));
+
+    // The first store sees the second one's changes once it synchronises again.
+    ASSERT_TRUE(first->Sync());
+    EXPECT_EQ(first->GetValue<QString>(QStringLiteral("second"), QStringLiteral("only")), QStringLiteral("s"));
+}
+
+TEST_F(SettingsStore, AnUnreadableFileIsSetAsideReportedOnceAndReadsEmpty)
+{
+    const QByteArray broken = "<settings><group name=\"g\"><setting name=\"k\" type=\"int\" val";
+    WriteBytes(FilePath(), broken);
+    auto store = Open();
+    EXPECT_TRUE(store->ReadFailed());
+    EXPECT_TRUE(store->IsEmpty());
+    ASSERT_EQ(m_messages.texts.size(), 1);
+    EXPECT_TRUE(m_messages.texts.front().contains(FilePath()));
+    EXPECT_EQ(ReadBytes(store->GetSetAsidePath()), broken);
+    EXPECT_TRUE(m_messages.texts.front().contains(store->GetSetAsidePath()));
+
+    // A second store on the same file finds nothing left to complain about.
+    auto second = Open();
+    EXPECT_FALSE(second->ReadFailed());
+    EXPECT_EQ(m_messages.texts.size(), 1);
+
+    store->SetValue(QStringLiteral("g"), QStringLiteral("k"), 5);
+    ASSERT_TRUE(store->Sync());
+    EXPECT_EQ(ReadKeys(FilePath()).value(QStringLiteral("g/k")), QVariant(5));
+    EXPECT_EQ(ReadBytes(store->GetSetAsidePath()), broken);
+}
+
+TEST_F(SettingsStore, AnEmptyFileIsAnEmptyStoreWithoutComplaint)
+{
+    WriteBytes(FilePath(), QByteArray());
+    auto store = Open();
+    EXPECT_TRUE(store->IsEmpty());
+    EXPECT_FALSE(store->ReadFailed());
+    EXPECT_TRUE(m_messages.texts.isEmpty());
+}
+
+TEST_F(SettingsStore, NumberedKeysAndGroupsListInNumericOrder)
+{
+    auto store = Open();
+    for (int i : {10, 2, 1, 12, 9, 11, 3})
+    {
+        store->SetValue(QStringLiteral("list"), QStringLiteral("Item%1").arg(i), i);
+        store->SetValue(QStringLiteral("groups/Item%1").arg(i), QStringLiteral("k"), i);
+    }
+    const QStringList expected{"Item1", "Item2", "Item3", "Item9", "Item10", "Item11", "Item12"};
+    EXPECT_EQ(store->GetChildKeys(QStringLiteral("list")), expected);
+    EXPECT_EQ(store->GetChildGroups(QStringLiteral("groups")), expected);
+}
+
+TEST_F(SettingsStore, ChildListsSeparateKeysFromGroups)
+{
+    auto store = Open();
+    store->SetValue(QStringLiteral("g"), QStringLiteral("key"), 1);
+    store->SetValue(QStringLiteral("g/sub"), QStringLiteral("deep"), 2);
+    store->SetValue(QStringLiteral("g/Sub"), QStringLiteral("other"), 3);
+    store->SetValue(QStringLiteral("gg"), QStringLiteral("k"), 4);
+    EXPECT_EQ(store->GetChildKeys(QStringLiteral("g")), QStringList{QStringLiteral("key")});
+    EXPECT_EQ(store->GetChildGroups(QStringLiteral("g")), QStringList{QStringLiteral("sub")});
+    EXPECT_EQ(store->GetChildGroups(QString()), (QStringList{QStringLiteral("g"), QStringLiteral("gg")}));
+    EXPECT_FALSE(store->HasKey(QStringLiteral("g"), QStringLiteral("sub")));
+    EXPECT_TRUE(store->HasGroup(QStringLiteral("g/SUB")));
+    EXPECT_FALSE(store->HasGroup(QStringLiteral("g/key")));
+}
+
+TEST_F(SettingsStore, RemovingAPathRemovesEverythingBelowIt)
+{
+    auto store = Open();
+    store->SetValue(QStringLiteral("a"), QStringLiteral("b"), 1);
+    store->SetValue(QStringLiteral("a/b"), QStringLiteral("c"), 2);
+    store->SetValue(QStringLiteral("a"), QStringLiteral("bc"), 3);
+    store->RemoveKey(QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_FALSE(store->HasKey(QStringLiteral("a"), QStringLiteral("b")));
+    EXPECT_FALSE(store->HasKey(QStringLiteral("a/b"), QStringLiteral("c")));
+    EXPECT_TRUE(store->HasKey(QStringLiteral("a"), QStringLiteral("bc")));
+
+    store->RemoveKey(QString(), QString());
+    EXPECT_TRUE(store->IsEmpty());
+    ASSERT_TRUE(store->Sync());
+    EXPECT_TRUE(ReadKeys(FilePath()).isEmpty());
+}
+
+TEST_F(SettingsStore, TypedReadsConvertOrGiveZero)
+{
+    auto store = Open();
+    store->SetValue(QStringLiteral("g"), QStringLiteral("flag"), true);
+    store->SetValue(QStringLiteral("g"), QStringLiteral("number"), QStringLiteral("17"));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("word"), QStringLiteral("abc"));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("wide"), int64_t(1) << 40);
+    store->SetValue(QStringLiteral("g"), QStringLiteral("real"), 2.5);
+    store->SetValue(QStringLiteral("g"), QStringLiteral("bytes"), QByteArray("xy"));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("short"), short(-3));
+    ASSERT_TRUE(store->Sync());
+    store->Reopen(); // everything below is read back from the file
+
+    EXPECT_TRUE(store->GetValue<bool>(QStringLiteral("g"), QStringLiteral("flag")));
+    EXPECT_EQ(store->GetValueKind(QStringLiteral("g"), QStringLiteral("flag")), CZrSettings::kNone);
+    EXPECT_EQ(store->GetValue<int>(QStringLiteral("g"), QStringLiteral("number")), 17);
+    EXPECT_EQ(store->GetValue<int>(QStringLiteral("g"), QStringLiteral("word")), 0);
+    EXPECT_EQ(store->GetValue<int>(QStringLiteral("g"), QStringLiteral("missing")), 0);
+    EXPECT_EQ(store->GetValue<QString>(QStringLiteral("g"), QStringLiteral("missing")), QString());
+    EXPECT_EQ(store->GetValue<qlonglong>(QStringLiteral("g"), QStringLiteral("wide")), qlonglong(1) << 40);
+    EXPECT_EQ(store->GetValue<short>(QStringLiteral("g"), QStringLiteral("short")), -3);
+
+    const struct
+    {
+        const char* key;
+        int kind;
+    } kinds[] = {{"number", CZrSettings::kText},  {"wide", CZrSettings::kInt64}, {"real", CZrSettings::kDouble},
+                 {"bytes", CZrSettings::kBytes},  {"missing", CZrSettings::kNone}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(store->GetValueKind(QStringLiteral("g"), QString::fromLatin1(k.key)), k.kind) << k.key;
+}
+
+TEST_F(SettingsStore, CopyingAGroupTakesOnlyThatGroup)
+{
+    auto source = Open(QStringLiteral("a.xml"));
+    source->SetValue(QStringLiteral("variables"), QStringLiteral("GRIDMODE"), 1);
+    source->SetValue(QStringLiteral("variables/nested"), QStringLiteral("k"), 2);
+    source->SetValue(QStringLiteral("other"), QStringLiteral("k"), 3);
+    auto target = Open(QStringLiteral("b.xml"));
+    target->CopyGroupFrom(*source, QStringLiteral("VARIABLES"));
+    EXPECT_EQ(target->GetValue<int>(QStringLiteral("variables"), QStringLiteral("gridmode")), 1);
+    EXPECT_EQ(target->GetValue<int>(QStringLiteral("variables/nested"), QStringLiteral("k")), 2);
+    EXPECT_FALSE(target->HasGroup(QStringLiteral("other")));
+}
+
+TEST_F(SettingsStore, ProfileStoresResolveTheirFilesAndNeverAFileOfTheWorkingFolder)
+{
+    ProfileFolders folders(m_dir.path(), QStringLiteral("App"));
+    folders.SetVersionFolderName(QStringLiteral("1.0"));
+    const CZrSettingsImpl fixed(0, QString(), true, &folders, &m_messages);
+    EXPECT_EQ(fixed.GetFilePath(), m_dir.filePath(QStringLiteral("App/1.0/Profiles/profile_fixed_copy.xml")));
+
+    // A relative name is a profile folder even when the working folder holds a file of that name.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    WriteBytes(m_dir.filePath(QStringLiteral("Work")), "<settings/>");
+    const CZrSettingsImpl work(0, QStringLiteral("Work"), false, &folders, &m_messages);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(work.GetFilePath(), m_dir.filePath(QStringLiteral("App/1.0/Profiles/Work/profile.xml")));
+
+    // The path of an existing file is used as it is, whatever the kind and copy flag.
+    WriteKeys(FilePath(), {{QStringLiteral("g/k"), 1}});
+    const CZrSettingsImpl onFile(1, FilePath(), true, &folders, &m_messages);
+    EXPECT_EQ(onFile.GetFilePath(), FilePath());
+    EXPECT_EQ(onFile.GetValue<int>(QStringLiteral("g"), QStringLiteral("k")), 1);
+}
+
+} // namespace

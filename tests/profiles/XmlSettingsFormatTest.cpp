@@ -1,0 +1,151 @@
+#include "profiles/XmlSettingsFormat.h"
+
+#include "ProfileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+namespace {
+
+QByteArray Write(const SettingsKeyMap& map)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(WriteXmlFile(buffer, map));
+    return buffer.data();
+}
+
+bool Read(const QByteArray& bytes, SettingsKeyMap& map)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadXmlFile(buffer, map);
+}
+
+TEST(XmlSettingsFormat, WritesTheDocumentLayoutOfTheFormat)
+{
+    SettingsKeyMap map;
+    map.insert(QStringLiteral("profile/name"), QStringLiteral("Plan"));
+    map.insert(QStringLiteral("window/layout"), QByteArray::fromHex("0102"));
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<settings>\n"
+        "    <group name=\"profile\">\n"
+        "        <setting name=\"name\" type=\"QString\" value=\"Plan\"/>\n"
+        "    </group>\n"
+        "    <group name=\"window\">\n"
+        "        <setting name=\"layout\" type=\"QByteArray\" value=\"AQI=\"/>\n"
+        "    </group>\n"
+        "</settings>\n";
+    EXPECT_EQ(Write(map), expected);
+}
+
+struct RoundTripCase
+{
+    const char* label;
+    QVariant value;
+    QVariant expected; // what reading gives back
+};
+
+TEST(XmlSettingsFormat, ValuesComeBackWithTheirTypes)
+{
+    const RoundTripCase cases[] = {
+        {"text with markup", QStringLiteral("a <b> & \"c\""), QStringLiteral("a <b> & \"c\"")},
+        {"int", 42, 42},
+        {"negative int", -7, -7},
+        {"double keeps precision", 0.1 + 0.2, 0.1 + 0.2},
+        {"bool", true, true},
+        {"64-bit", QVariant(qlonglong(1) << 40), QVariant(qlonglong(1) << 40)},
+        {"bytes 00 FF", QByteArray::fromHex("00ff"), QByteArray::fromHex("00ff")},
+        {"invalid reads as empty text", QVariant(), QString()},
+        {"non-ASCII text", QStringLiteral("Maß ✓"), QStringLiteral("Maß ✓")},
+    };
+    for (const auto& c : cases)
+    {
+        SettingsKeyMap map;
+        map.insert(QStringLiteral("g/k"), c.value);
+        SettingsKeyMap read;
+        ASSERT_TRUE(Read(Write(map), read)) << c.label;
+        const QVariant got = read.value(QStringLiteral("g/k"));
+        EXPECT_EQ(got.metaType(), c.expected.metaType()) << c.label;
+        EXPECT_EQ(got, c.expected) << c.label;
+    }
+}
+
+TEST(XmlSettingsFormat, BytesAreBase64)
+{
+    SettingsKeyMap map;
+    map.insert(QStringLiteral("g/k"), QByteArray::fromHex("00ff"));
+    EXPECT_TRUE(Write(map).contains("value=\"AP8=\""));
+}
+
+TEST(XmlSettingsFormat, ListsNestTheirItemsAndReadBackAsListAndKeys)
+{
+    SettingsKeyMap map;
+    map.insert(QStringLiteral("g/k"), QVariantList{1, QStringLiteral("x")});
+    const QByteArray bytes = Write(map);
+    EXPECT_TRUE(bytes.contains("<setting name=\"k\" type=\"QVariantList\">"));
+    EXPECT_TRUE(bytes.contains("<setting name=\"list_element_0\" type=\"int\" value=\"1\"/>"));
+    EXPECT_TRUE(bytes.contains("<setting name=\"list_element_1\" type=\"QString\" value=\"x\"/>"));
+
+    SettingsKeyMap read;
+    ASSERT_TRUE(Read(bytes, read));
+    EXPECT_EQ(read.value(QStringLiteral("g/k")), (QVariantList{1, QStringLiteral("x")}));
+    EXPECT_EQ(read.value(QStringLiteral("g/k/list_element_0")), QVariant(1));
+    EXPECT_EQ(read.value(QStringLiteral("g/k/list_element_1")), QVariant(QStringLiteral("x")));
+}
+
+TEST(XmlSettingsFormat, GroupsDifferingInCaseShareOneElementNamedAsFirstWritten)
+{
+    SettingsKeyMap map;
+    map.insert(QStringLiteral("A/x"), 1);
+    map.insert(QStringLiteral("a/b"), 2);
+    const QByteArray bytes = Write(map);
+    EXPECT_EQ(bytes.count("<group "), 1);
+    EXPECT_TRUE(bytes.contains("<group name=\"A\">"));
+}
+
+TEST(XmlSettingsFormat, KeyBelowAValueIsNotLost)
+{
+    SettingsKeyMap map;
+    map.insert(QStringLiteral("a/b"), 1);
+    map.insert(QStringLiteral("a/b/c"), 2);
+    SettingsKeyMap read;
+    ASSERT_TRUE(Read(Write(map), read));
+    EXPECT_EQ(read.value(QStringLiteral("a/b")), QVariant(1));
+    EXPECT_EQ(read.value(QStringLiteral("a/b/c")), QVariant(2));
+}
+
+TEST(XmlSettingsFormat, ReadingIgnoresTagNamesAndToleratesMissingAttributes)
+{
+    SettingsKeyMap read;
+    ASSERT_TRUE(Read("<settings><x name=\"g\"><y name=\"n\" type=\"int\" value=\"12\"/>"
+                     "<y name=\"t\" type=\"QString\"/><y name=\"bad\" type=\"int\" value=\"abc\"/>"
+                     "<y name=\"odd\" type=\"NoSuchType\" value=\"v\"/></x></settings>",
+                     read));
+    EXPECT_EQ(read.value(QStringLiteral("g/n")), QVariant(12));
+    EXPECT_EQ(read.value(QStringLiteral("g/t")), QVariant(QString()));
+    EXPECT_EQ(read.value(QStringLiteral("g/bad")), QVariant(0));
+    EXPECT_EQ(read.value(QStringLiteral("g/odd")), QVariant(QStringLiteral("v")));
+}
+
+TEST(XmlSettingsFormat, UnreadableContentIsRefusedAndLeavesTheMapEmpty)
+{
+    const QByteArray inputs[] = {
+        "",
+        "not xml at all",
+        "<settings><group name=\"g\"><setting name=\"k\" type=\"int\" value=\"1\"/>", // cut short
+        "<settings></settings><settings/>",
+    };
+    for (const QByteArray& input : inputs)
+    {
+        SettingsKeyMap map;
+        map.insert(QStringLiteral("left/over"), 1);
+        EXPECT_FALSE(Read(input, map)) << input.constData();
+        EXPECT_TRUE(map.isEmpty()) << input.constData();
+    }
+}
+
+} // namespace
