@@ -57,3 +57,7 @@ inline constexpr std::uint16_t kUndoOpcodeFirst = 0x1001;
 inline constexpr std::uint16_t kUndoOpcodeLast = 0x11C9;
 inline constexpr int kUndoOpcodeCount = kUndoOpcodeLast - kUndoOpcodeFirst + 1; // 457
 static_assert(kUndoOpcodeCount == 457);
+
+// The id of a variable as the template argument of its object's class:
+// CZrSysVariable<SysVarIdValue(ATTREQ), bool>.
+#define SysVarIdValue(IDENT) static_cast<std::uint16_t>(SysVarId::k##IDENT)

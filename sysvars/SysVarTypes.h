@@ -62,3 +62,11 @@ enum class SysVarAccessor : std::uint8_t {
     Computed,    // getter answers a value function
     HandWritten, // setter (and for application rows the getter) written by hand
 };
+
+// A row's DEFAULT column as a value of the row's TYPE:
+// SysVarDefault<TYPE>(DEFAULT). Works for every column form, {} included.
+template<class T>
+constexpr T SysVarDefault(T value)
+{
+    return value;
+}

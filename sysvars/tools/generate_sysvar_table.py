@@ -204,13 +204,15 @@ PREAMBLE = r'''// The system-variable table: one row per variable object the pro
 //   TYPE      the C++ value type (long is int32_t, unsigned long uint32_t)
 //   KIND      the SysVarType enumerator of TYPE (sysvars/SysVarTypes.h)
 //   READONLY  true when the dictionary entry has no setter
-//   DEFAULT   C++ expression of the default; {} where the program keeps no
+//   DEFAULT   C++ expression of the default, to be read as
+//             SysVarDefault<TYPE>(DEFAULT); {} where the program keeps no
 //             value of its own (platform-defined rows)
 //   PROFILE   Saved, Loaded or No (a SysVarProfile enumerator)
 //   RULE      validity rule of the setter slot: IsAlwaysValid, IsInRange,
 //             IsNonNegative, IsBoolean, IsValidAcisVersion,
 //             IsValidLineWeight, IsValidFolder; NoRule for database rows
-//   LO, HI    inclusive bounds of IsInRange in the value's type, else 0
+//   LO, HI    inclusive bounds of IsInRange as literals, read as
+//             static_cast<TYPE>(LO); else 0
 //   ACCESSOR  Plain (member getter, generated setter), Computed (getter
 //             answers a value function; setter generated or kept by the
 //             platform), HandWritten (setter, and for application rows the
