@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/drawing/OdString.h"
+
 #include <QString>
 
 #include <cstdarg>
@@ -38,8 +40,12 @@ public:
     CZrString(const char* utf8);
     CZrString(const QString& text);
 
+    CZrString(const OdString& text) : m_text(text.text()) {}
+
     QString toQString() const;
     static CZrString fromQString(const QString& text) { return CZrString(text); }
+    OdString toOdString() const { return OdString(m_text); }
+    operator OdString() const { return toOdString(); }
 
     const char16_t* c_str() const { return m_text.c_str(); }
     const std::u16string& str() const { return m_text; }
