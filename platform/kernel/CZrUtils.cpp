@@ -2,7 +2,13 @@
 
 #include "platform/kernel/ZrKernel.h"
 
+#include "platform/drawing/OdDxfCode.h"
+
+#include <charconv>
+#include <cmath>
 #include <mutex>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -96,4 +102,90 @@ int16_t CZrUtils::ConvertToOSMODE(int mode)
     if (mode == 15)
         return kOsnapSuppressBit;
     return 0;
+}
+
+CZrString CZrUtils::RealToText(double value)
+{
+    if (std::isnan(value))
+        return CZrString(u"nan");
+    if (std::isinf(value))
+        return CZrString(value < 0 ? u"-inf" : u"inf");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return CZrString::from_ansi_str(std::string_view(buffer, size_t(result.ptr - buffer)));
+}
+
+namespace {
+
+CZrString pointText(const OdGePoint3d& p, bool threeD)
+{
+    CZrString text = CZrUtils::RealToText(p.x) + CZrString(u",") + CZrUtils::RealToText(p.y);
+    if (threeD)
+        text += CZrString(u",") + CZrUtils::RealToText(p.z);
+    return text;
+}
+
+CZrString valueText(const OdResBuf& rb)
+{
+    const OdDxfCode::Type kind = OdDxfCode::_getType(rb.restype());
+    return std::visit(
+        [&](const auto& value) -> CZrString {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return CZrString();
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return CZrString(value ? u"1" : u"0");
+            } else if constexpr (std::is_integral_v<T>) {
+                if (kind == OdDxfCode::Bool)
+                    return CZrString(value != 0 ? u"1" : u"0");
+                return CZrString::formatted(u"%lld", static_cast<long long>(value));
+            } else if constexpr (std::is_same_v<T, double>) {
+                return CZrUtils::RealToText(value);
+            } else if constexpr (std::is_same_v<T, OdString>) {
+                return CZrString(value);
+            } else if constexpr (std::is_same_v<T, OdGePoint2d>) {
+                return pointText(OdGePoint3d(value.x, value.y, 0.0), false);
+            } else if constexpr (std::is_same_v<T, OdGePoint3d>) {
+                return pointText(value, true);
+            } else if constexpr (std::is_same_v<T, OdBinaryData>) {
+                return CZrString(QString::fromLatin1(CZrUtils::ConvertToByteArray(value).toHex().toUpper()));
+            } else if constexpr (std::is_same_v<T, OdDbHandle>) {
+                return CZrString(value.ascii());
+            } else if constexpr (std::is_same_v<T, OdDbObjectId>) {
+                // An id's number lives only for this run, like an entity name.
+                return CZrString::formatted(u"%llX", static_cast<unsigned long long>(value.asInteger()));
+            } else {
+                return CZrString(); // a selection set has no text form
+            }
+        },
+        rb.value());
+}
+
+} // namespace
+
+CZrString CZrUtils::ConvertToString(const OdResBuf* rb, CZrUnitsFormatter* formatter, int format)
+{
+    CZrString text;
+    ConvertToString(text, rb, formatter, format);
+    return text;
+}
+
+int CZrUtils::ConvertToString(CZrString& text, const OdResBuf* rb, CZrUnitsFormatter*, int)
+{
+    text = CZrString();
+    if (!rb)
+        return -5001;
+    text = valueText(*rb);
+    return 5100;
+}
+
+OdBinaryData CZrUtils::ConvertToBinaryData(const QByteArray& bytes)
+{
+    return OdBinaryData(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                        reinterpret_cast<const uint8_t*>(bytes.constData()) + bytes.size());
+}
+
+QByteArray CZrUtils::ConvertToByteArray(const OdBinaryData& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }

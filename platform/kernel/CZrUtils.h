@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/drawing/OdBinaryData.h"
+#include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrString.h"
 #include "platform/kernel/CZrUtilsBase.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <cstdint>
 #include <vector>
 
 // Small conversions the kernel offers every subsystem.
+class CZrUnitsFormatter;
+
 class CZrUtils : public CZrUtilsBase
 {
 public:
@@ -24,6 +29,26 @@ public:
     // The list joined with `separator` ("a;b;c").
     static CZrString ConvertFromArray(const std::vector<CZrString>& items, const CZrString& separator);
     static CZrString ConvertFromArray(const QStringList& items, const CZrString& separator);
+
+    // A result buffer's value as text: booleans "1"/"0", numbers as plain
+    // decimals (always with a point), points "x,y" or "x,y,z", handles as hexadecimal
+    // handles, ids as their run-time number in hexadecimal, bytes as hexadecimal digits; an empty buffer, a
+    // buffer without a value, and list markers give "". Only the buffer given
+    // is converted, not the ones linked after it. The units formatter and
+    // format arguments are accepted for callers that pass them; the text is
+    // the plain form in every case.
+    static CZrString ConvertToString(const OdResBuf* rb, CZrUnitsFormatter* formatter = nullptr, int format = 0);
+    // The same into `text`; 5100 when a value was converted, -5001 for a null buffer.
+    static int ConvertToString(CZrString& text, const OdResBuf* rb, CZrUnitsFormatter* formatter = nullptr,
+                               int format = 0);
+
+    // Bytes between Qt and the drawing platform.
+    static OdBinaryData ConvertToBinaryData(const QByteArray& bytes);
+    static QByteArray ConvertToByteArray(const OdBinaryData& bytes);
+
+    // A real as the shortest decimal text that reads back as the same value,
+    // independent of the process locale ("0.1", "-2", "1e+20").
+    static CZrString RealToText(double value);
 
     // The OSMODE bit of an object-snap mode: 1 << (mode - 1) for modes 1-14,
     // the suppression bit 0x4000 for mode 15, and 0 for 0 or any other mode.

@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <clocale>
+
 namespace {
 
 TEST(CZrUtilsBase, GetenvTellsEmptyFromMissing)
@@ -78,6 +80,58 @@ TEST(CZrAlloc, RegisteredInterfaceReceivesKernelAllocations)
     EXPECT_EQ(counting.allocations, 1);
     EXPECT_EQ(counting.frees, 1) << "a null block never reaches the interface";
     EXPECT_EQ(counting.shrinks, 1);
+}
+
+} // namespace
+
+#include "platform/drawing/OdResBuf.h"
+
+namespace {
+
+TEST(CZrUtils, ResultBufferAsText)
+{
+    const std::pair<OdResBufPtr, std::u16string> cases[] = {
+        {OdResBuf::newRb(OdResBuf::kRtDouble, 0.1), u"0.1"},
+        {OdResBuf::newRb(OdResBuf::kRtDouble, -2.0), u"-2"},
+        {OdResBuf::newRb(OdResBuf::kRtDouble, 1e20), u"1e+20"},
+        {OdResBuf::newRb(OdResBuf::kRtInt16, int16_t(-7)), u"-7"},
+        {OdResBuf::newRb(OdResBuf::kRtInt32, int32_t(70000)), u"70000"},
+        {OdResBuf::newRb(290, true), u"1"},
+        {OdResBuf::newRb(290, false), u"0"},
+        {OdResBuf::newRb(OdResBuf::kRtString, OdString(u"a,b")), u"a,b"},
+        {OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(1.5, -2)), u"1.5,-2"},
+        {OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(1, 2, 0.25)), u"1,2,0.25"},
+        {OdResBuf::newRb(OdResBuf::kRtNone), u""},
+        {OdResBuf::newRb(310, OdBinaryData{0x0A, 0xFF}), u"0AFF"},
+    };
+    for (const auto& [rb, text] : cases) {
+        CZrString out(u"stale");
+        EXPECT_EQ(CZrUtils::ConvertToString(out, rb.get()), 5100);
+        EXPECT_EQ(out.str(), text) << rb->restype();
+    }
+    CZrString out(u"stale");
+    EXPECT_EQ(CZrUtils::ConvertToString(out, nullptr), -5001);
+    EXPECT_TRUE(out.isEmpty());
+}
+
+TEST(CZrUtils, DecimalsStayPointedUnderACommaLocale)
+{
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const CZrString text = CZrUtils::ConvertToString(OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(0.5, 1.25)).get());
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(text.str(), u"0.5,1.25");
+}
+
+TEST(CZrUtils, BytesCrossTheBoundaryUnchanged)
+{
+    const QByteArray bytes("\x00\x01\xfe\xff", 4);
+    const OdBinaryData data = CZrUtils::ConvertToBinaryData(bytes);
+    ASSERT_EQ(data.size(), 4u);
+    EXPECT_EQ(data[2], 0xfe);
+    EXPECT_EQ(CZrUtils::ConvertToByteArray(data), bytes);
+    EXPECT_TRUE(CZrUtils::ConvertToByteArray(OdBinaryData()).isEmpty());
 }
 
 } // namespace
