@@ -37,8 +37,16 @@ OdError::OdError(OdResult code, const OdString& argument)
 {
 }
 
+OdError::OdError(const OdString& message)
+  : m_code(eExtendedError)
+  , m_message(message)
+{
+}
+
 OdString OdError::description() const
 {
+  if (!m_message.isEmpty())
+    return m_message;
   if (m_hasContext && !m_context.text().isEmpty())
     return m_context.text();
   OdString text = messageFor(m_code);

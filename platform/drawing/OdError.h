@@ -38,6 +38,8 @@ public:
   OdError(OdResult code, const OdErrorContext& context);
   // A code whose message has a %ls placeholder, filled with `argument`.
   OdError(OdResult code, const OdString& argument);
+  // A failure described by its own text (code eExtendedError).
+  explicit OdError(const OdString& message);
   virtual ~OdError() = default;
 
   OdResult code() const { return m_code; }
@@ -50,6 +52,7 @@ private:
   bool m_hasContext = false;
   OdErrorContext m_context{eOk, {}, {}, {}, {}};
   OdString m_argument;
+  OdString m_message;
 };
 
 // A variable value that its variable refuses; `name()` says which variable.

@@ -14,6 +14,7 @@ enum : OdResult
   eNotApplicable = 4,
   eInvalidInput = 5,
   eKeyNotFound = 26,
+  eDuplicateKey = 27,
   eInvalidIndex = 28,
   eInvalidExtents = 35,
   eInvalidDwgVersion = 42,

@@ -79,18 +79,9 @@ public:
         *pRetId = found->second;
       return previous;
     }
-    std::uint32_t id;
-    if (!m_freeSlots.empty())
-    {
-      id = m_freeSlots.back();
-      m_freeSlots.pop_back();
-      m_slots[id] = DictionaryEntry{key, object};
-    }
-    else
-    {
-      id = static_cast<std::uint32_t>(m_slots.size());
-      m_slots.push_back(DictionaryEntry{key, object});
-    }
+    // Slots are never reused, so iteration follows insertion order.
+    const auto id = static_cast<std::uint32_t>(m_slots.size());
+    m_slots.push_back(DictionaryEntry{key, object});
     m_index.emplace(index, id);
     if (pRetId)
       *pRetId = id;
@@ -106,7 +97,6 @@ public:
     DictionaryEntry removed = std::move(m_slots[id]);
     m_slots[id] = DictionaryEntry{};
     m_index.erase(indexKey(removed.key));
-    m_freeSlots.push_back(id);
     return removed.object;
   }
 
@@ -146,7 +136,6 @@ public:
     std::vector<DictionaryEntry> released;
     released.swap(m_slots);
     m_index.clear();
-    m_freeSlots.clear();
   }
 
 private:
@@ -157,7 +146,6 @@ private:
 
   bool m_caseSensitive;
   std::vector<DictionaryEntry> m_slots;
-  std::vector<std::uint32_t> m_freeSlots;
   std::unordered_map<std::u16string, std::uint32_t> m_index;
 };
 

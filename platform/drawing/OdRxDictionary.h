@@ -28,7 +28,8 @@ public:
 };
 using OdRxDictionaryIteratorPtr = OdSmartPtr<OdRxDictionaryIterator>;
 
-// Name -> object. Ids are stable while an entry lives. Iteration walks a
+// Name -> object. Ids are stable while an entry lives and iteration follows
+// insertion order. Iteration walks a
 // snapshot taken when the iterator was made, so entries may be added or
 // removed during a walk.
 class OdRxDictionary : public OdRxObject

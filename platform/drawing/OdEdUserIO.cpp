@@ -1,0 +1,14 @@
+#include "platform/drawing/OdEdUserIO.h"
+
+#include "platform/drawing/OdRxClass.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdInputTracker, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdPointTracker, OdEdInputTracker)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdIntegerTracker, OdEdInputTracker)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdRealTracker, OdEdInputTracker)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdStringTracker, OdEdInputTracker)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdColorTracker, OdEdInputTracker)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdSSetTracker, OdEdInputTracker)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdUserIO, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbUserIO, OdEdUserIO)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdFunctionIO, OdRxObject)
