@@ -3,6 +3,7 @@
 #include "profiles/ProfileFolders.h"
 #include "profiles/ProfileMessages.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -116,33 +117,50 @@ CZrSettingsImpl::~CZrSettingsImpl()
 void CZrSettingsImpl::Open()
 {
     m_values.clear();
-    ReadFile(m_values);
+    QByteArray bytes;
+    bool exists = false;
+    if (!LoadBytes(bytes, exists))
+    {
+        // Never matches a fingerprint, so no write replaces the file we could not read.
+        m_known = FileFingerprint{true, -2, 0};
+        return;
+    }
+    ParseBytes(bytes, exists, m_values);
 }
 
-bool CZrSettingsImpl::ReadFile(FoldedMap& into)
+bool CZrSettingsImpl::LoadBytes(QByteArray& bytes, bool& exists) const
 {
-    into.clear();
-    m_readSize = -1;
-    m_readModified = {};
-    if (m_filePath.isEmpty())
+    bytes.clear();
+    exists = !m_filePath.isEmpty() && QFileInfo::exists(m_filePath);
+    if (!exists)
         return true;
     QFile file(m_filePath);
-    const QFileInfo info(m_filePath);
-    if (!info.exists())
-        return true;
     if (!file.open(QIODevice::ReadOnly))
     {
         Report(Translate("The settings file %1 could not be opened for reading.").arg(m_filePath));
         return false;
     }
-    m_readSize = info.size();
-    m_readModified = info.lastModified();
-    if (file.size() == 0)
-        return true; // an empty file is an empty store
+    bytes = file.readAll();
+    return true;
+}
+
+CZrSettingsImpl::FileFingerprint CZrSettingsImpl::FingerprintOf(bool exists, const QByteArray& bytes)
+{
+    return exists ? FileFingerprint{true, bytes.size(), qHash(bytes)} : FileFingerprint{};
+}
+
+bool CZrSettingsImpl::ParseBytes(const QByteArray& bytes, bool exists, FoldedMap& into)
+{
+    into.clear();
+    m_known = FingerprintOf(exists, bytes);
+    if (bytes.isEmpty())
+        return true; // a missing or empty file is an empty store
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     SettingsKeyMap map;
-    if (!ReadXmlFile(file, map))
+    if (!ReadXmlFile(buffer, map))
     {
-        file.close();
         SetAside();
         return false;
     }
@@ -160,8 +178,7 @@ void CZrSettingsImpl::SetAside()
     if (QFile::rename(m_filePath, aside))
     {
         m_setAsidePath = aside;
-        m_readSize = -1;
-        m_readModified = {};
+        m_known = FileFingerprint{};
         Report(Translate("The settings file %1 could not be read; it has been kept as %2.").arg(m_filePath, aside));
     }
     else
@@ -180,19 +197,15 @@ bool CZrSettingsImpl::WriteFile(const FoldedMap& values)
     SettingsKeyMap map;
     for (const auto& [folded, entry] : values)
         map.insert(entry.path, entry.value);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!WriteXmlFile(buffer, map))
+        return false;
+    const QByteArray& bytes = buffer.data();
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
-    if (!WriteXmlFile(file, map))
-    {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return false;
-    const QFileInfo info(m_filePath);
-    m_readSize = info.size();
-    m_readModified = info.lastModified();
+    m_known = FingerprintOf(true, bytes);
     return true;
 }
 
@@ -200,31 +213,40 @@ bool CZrSettingsImpl::Sync()
 {
     if (m_detached)
         return m_pending.empty();
-    if (m_pending.empty())
-    {
-        const QFileInfo info(m_filePath);
-        const bool changedOnDisk = info.exists() ? (info.size() != m_readSize || info.lastModified() != m_readModified)
-                                                 : m_readSize >= 0;
-        if (!m_filePath.isEmpty() && changedOnDisk)
-        {
-            FoldedMap fresh;
-            if (ReadFile(fresh))
-                m_values = std::move(fresh);
-        }
-        return true;
-    }
+    if (m_filePath.isEmpty())
+        return m_pending.empty();
+
+    QByteArray bytes;
+    bool exists = false;
+    if (!LoadBytes(bytes, exists))
+        return m_pending.empty(); // a file we cannot read is never replaced
+    const bool unchanged = FingerprintOf(exists, bytes) == m_known;
 
     FoldedMap merged;
-    // A file that was set aside is gone and its content kept; any other read
-    // failure leaves a file we must not replace with only our own changes.
-    if (!ReadFile(merged) && (m_detached || QFileInfo::exists(m_filePath)))
-        return false;
-    for (const PendingChange& change : m_pending)
+    if (unchanged)
     {
-        if (change.remove)
-            ApplyRemove(merged, change.path);
-        else
-            ApplySet(merged, change.path, change.value);
+        // Nobody else wrote the file: what we hold is the file plus our own changes.
+        if (m_pending.empty())
+            return true;
+        merged = m_values;
+    }
+    else
+    {
+        // A file that was set aside is gone and its content kept; we start from nothing.
+        if (!ParseBytes(bytes, exists, merged) && m_detached)
+            return false;
+        for (const PendingChange& change : m_pending)
+        {
+            if (change.remove)
+                ApplyRemove(merged, change.path);
+            else
+                ApplySet(merged, change.path, change.value);
+        }
+        if (m_pending.empty())
+        {
+            m_values = std::move(merged);
+            return true;
+        }
     }
     if (!WriteFile(merged))
     {

@@ -3,7 +3,7 @@
 #include "profiles/XmlSettingsFormat.h"
 #include "shared/CZrSettings.h"
 
-#include <QDateTime>
+#include <QByteArray>
 
 #include <map>
 #include <memory>
@@ -91,9 +91,20 @@ private:
         QVariant value;
     };
 
+    // Tells whether the file changed since this store last read or wrote it.
+    struct FileFingerprint
+    {
+        bool exists = false;
+        qint64 size = -1;
+        size_t hash = 0;
+        bool operator==(const FileFingerprint&) const = default;
+    };
+
     CZrSettingsImpl(QString filePath, ProfileMessages* messages);
     void Open();
-    bool ReadFile(FoldedMap& into);
+    bool LoadBytes(QByteArray& bytes, bool& exists) const;
+    bool ParseBytes(const QByteArray& bytes, bool exists, FoldedMap& into);
+    static FileFingerprint FingerprintOf(bool exists, const QByteArray& bytes);
     bool WriteFile(const FoldedMap& values);
     void SetAside();
     void Report(const QString& text) const;
@@ -110,8 +121,7 @@ private:
     QString m_filePath;
     FoldedMap m_values;
     std::vector<PendingChange> m_pending;
-    QDateTime m_readModified;
-    qint64 m_readSize = -1;
+    FileFingerprint m_known; // the file as this store last read or wrote it
     bool m_readFailed = false;
     bool m_detached = false;
     QString m_setAsidePath;
