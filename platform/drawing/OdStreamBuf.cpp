@@ -24,7 +24,7 @@ void OdStreamBuf::copyDataTo(OdStreamBuf* destination, std::uint64_t start, std:
 {
   if (!destination)
     throw OdError(eInvalidInput);
-  if (end == 0)
+  if (end == kToEnd)
     end = length();
   if (start > end || end > length())
     throw OdError(eInvalidInput);

@@ -36,9 +36,11 @@ public:
   virtual void getBytes(void* buffer, std::uint32_t count) = 0;
   virtual void putByte(std::uint8_t value);
   virtual void putBytes(const void* buffer, std::uint32_t count) = 0;
-  // Copies the bytes from `start` to `end` (the stream's end when 0) of this
-  // stream to `destination`, from its current position on.
-  virtual void copyDataTo(OdStreamBuf* destination, std::uint64_t start = 0, std::uint64_t end = 0);
+  static constexpr std::uint64_t kToEnd = ~std::uint64_t(0);
+  // Copies the bytes [start, end) of this stream (end kToEnd: to the stream's
+  // end) into `destination` at its current position. start == end copies
+  // nothing; a range outside the stream throws OdError(eInvalidInput).
+  virtual void copyDataTo(OdStreamBuf* destination, std::uint64_t start = 0, std::uint64_t end = kToEnd);
   // Cuts the stream at the current position; streams that cannot throw
   // OdError(eNotImplementedYet).
   virtual void truncate();

@@ -1,5 +1,7 @@
 #include "platform/drawing/OdTimeStamp.h"
 
+#include "platform/drawing/OdDbDwgFiler.h"
+
 #include <QTimeZone>
 
 #include <cmath>
@@ -197,4 +199,16 @@ OdTimeStampClockScope::OdTimeStampClockScope(OdTimeStamp::Clock clock)
 OdTimeStampClockScope::~OdTimeStampClockScope()
 {
   OdTimeStamp::setClock(std::move(m_previous));
+}
+
+void OdTimeStamp::dwgIn(OdDbDwgFiler* filer)
+{
+  m_julianDay = filer->rdInt32();
+  m_msec = filer->rdInt32();
+}
+
+void OdTimeStamp::dwgOut(OdDbDwgFiler* filer) const
+{
+  filer->wrInt32(m_julianDay);
+  filer->wrInt32(m_msec);
 }
