@@ -82,6 +82,13 @@ public:
     operator OdDb::LineWeight() const;
     operator OdDb::ProxyImage() const;
 
+    // Stores the type code (int16), then a one-byte value kind, then the
+    // value; any buffer files, including ones taken over from other sources.
+    void Write(OdDbDwgFiler* filer) const;
+    // Reads exactly what Write wrote and replaces this variant's value. A
+    // value kind this build does not know throws OdError(eInvalidInput).
+    void Read(OdDbDwgFiler* filer);
+
 private:
     int64_t integerValue(int64_t minimum, int64_t maximum) const;
     double realValue() const;
