@@ -2,6 +2,8 @@
 
 #include "profiles/ProfileFolders.h"
 #include "profiles/ProfileMessages.h"
+#include "platform/drawing/OdDxfCode.h"
+#include "platform/kernel/CZrUtils.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -422,4 +424,79 @@ SettingsKeyMap CZrSettingsImpl::ToKeyMap() const
     for (const auto& [folded, entry] : m_values)
         map.insert(entry.path, entry.value);
     return map;
+}
+
+namespace {
+
+constexpr int kInt64Code = 160;
+constexpr int kBinaryChunkCode = 310;
+
+} // namespace
+
+OdResBufPtr CZrSettingsImpl::GetResBuf(const QString& group, const QString& key, int requestedKind) const
+{
+    const QVariant value = GetVariant(group, key);
+    switch (value.metaType().id())
+    {
+    case QMetaType::Int:
+        return OdResBuf::newRb(OdResBuf::kRtInt32, static_cast<std::int32_t>(value.toInt()));
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return OdResBuf::newRb(kInt64Code, static_cast<std::int64_t>(value.toLongLong()));
+    case QMetaType::Double:
+        return OdResBuf::newRb(OdResBuf::kRtDouble, value.toDouble());
+    case QMetaType::QString:
+        return OdResBuf::newRb(OdResBuf::kRtString, OdString(value.toString()));
+    case QMetaType::QByteArray:
+        return OdResBuf::newRb(kBinaryChunkCode, CZrUtils::ConvertToBinaryData(value.toByteArray()));
+    default:
+        break;
+    }
+    switch (requestedKind)
+    {
+    case kInt32:
+        return OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(0));
+    case kInt64:
+        return OdResBuf::newRb(kInt64Code, std::int64_t(0));
+    case kDouble:
+        return OdResBuf::newRb(OdResBuf::kRtDouble, 0.0);
+    case kText:
+        return OdResBuf::newRb(OdResBuf::kRtString, OdString());
+    case kBytes:
+        return OdResBuf::newRb(kBinaryChunkCode, OdBinaryData());
+    default:
+        return OdResBuf::newRb(OdResBuf::kRtNone);
+    }
+}
+
+void CZrSettingsImpl::SetResBuf(const QString& group, const QString& key, OdResBufPtr buffer)
+{
+    if (buffer.isNull())
+        return;
+    switch (OdDxfCode::_getType(buffer->restype()))
+    {
+    case OdDxfCode::String:
+        SetVariant(group, key, buffer->getString().toQString());
+        break;
+    case OdDxfCode::Bool:
+        SetVariant(group, key, buffer->getBool() ? 1 : 0);
+        break;
+    case OdDxfCode::Integer8:
+    case OdDxfCode::Integer16:
+    case OdDxfCode::Integer32:
+        SetVariant(group, key, static_cast<int>(buffer->getInt32()));
+        break;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+        SetVariant(group, key, buffer->getDouble());
+        break;
+    case OdDxfCode::BinaryChunk:
+        SetVariant(group, key, CZrUtils::ConvertToByteArray(buffer->getBinaryChunk()));
+        break;
+    case OdDxfCode::Integer64:
+        SetVariant(group, key, static_cast<qlonglong>(buffer->getInt64()));
+        break;
+    default:
+        break; // names, points, handles and ids have no stored form
+    }
 }

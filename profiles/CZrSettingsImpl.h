@@ -55,6 +55,8 @@ public:
     bool IsEmpty() const override;
     bool HasChildGroup(const QString& group, const QString& childName) const override;
     QVariant GetVariant(const QString& group, const QString& key) const override;
+    OdResBufPtr GetResBuf(const QString& group, const QString& key, int requestedKind) const override;
+    void SetResBuf(const QString& group, const QString& key, OdResBufPtr buffer) override;
     void SetVariant(const QString& group, const QString& key, const QVariant& value) override;
 
     // Writes pending changes (merged with the file as it is now), or, with

@@ -1,5 +1,7 @@
 #include "profiles/XmlSettingsFormat.h"
 
+#include "platform/kernel/CZrIncrementalTimerManager.h"
+
 #include <QHash>
 #include <QIODevice>
 #include <QXmlStreamReader>
@@ -156,6 +158,7 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
 
 bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 {
+    CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("ReadXmlFile")), true, true);
     QXmlStreamReader reader(&device);
     if (!reader.readNextStartElement())
     {
@@ -178,6 +181,7 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 
 bool WriteXmlFile(QIODevice& device, const SettingsKeyMap& map)
 {
+    CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("WriteXmlFile")), true, true);
     WriteNode root;
     root.tag = QStringLiteral("settings");
     for (auto it = map.cbegin(); it != map.cend(); ++it)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/drawing/OdGePoint2d.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdString.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,6 +40,13 @@ public:
     virtual bool IsEmpty() const = 0;
     virtual bool HasChildGroup(const QString& group, const QString& childName) const = 0;
 
+    // Values as drawing-platform result buffers. A missing value, or one of a
+    // type without a buffer form, gives a zero of the requested value kind
+    // (kNone and unknown kinds: a buffer of type 5000). Setting a null buffer,
+    // or one whose type has no stored form (points, names, ids), stores nothing.
+    virtual OdResBufPtr GetResBuf(const QString& group, const QString& key, int requestedKind) const = 0;
+    virtual void SetResBuf(const QString& group, const QString& key, OdResBufPtr buffer) = 0;
+
     // The stored variant itself; invalid when the key holds no value.
     virtual QVariant GetVariant(const QString& group, const QString& key) const = 0;
     virtual void SetVariant(const QString& group, const QString& key, const QVariant& value) = 0;
@@ -50,6 +61,31 @@ public:
     template <typename T>
     T GetValue(const QString& group, const QString& key) const
     {
+        if constexpr (std::is_same_v<T, OdString>)
+            return OdString(GetValue<QString>(group, key));
+        else if constexpr (std::is_same_v<T, OdGePoint2d>)
+            return PointFromText(GetValue<QString>(group, key));
+        else
+            return GetConverted<T>(group, key);
+    }
+
+    // "x,y" (a third coordinate is ignored); (0, 0) when the text is not a point.
+    static OdGePoint2d PointFromText(const QString& text)
+    {
+        const QStringList parts = text.split(QLatin1Char(','));
+        if (parts.size() < 2 || parts.size() > 3)
+            return {};
+        bool xOk = false;
+        bool yOk = false;
+        const double x = parts[0].trimmed().toDouble(&xOk);
+        const double y = parts[1].trimmed().toDouble(&yOk);
+        return xOk && yOk ? OdGePoint2d(x, y) : OdGePoint2d();
+    }
+
+private:
+    template <typename T>
+    T GetConverted(const QString& group, const QString& key) const
+    {
         QVariant value = GetVariant(group, key);
         if (!value.isValid())
             return T{};
@@ -61,11 +97,12 @@ public:
         return value.value<T>();
     }
 
-private:
     template <typename T>
     static QVariant ToStoredVariant(const T& value)
     {
-        if constexpr (std::is_enum_v<T>)
+        if constexpr (std::is_same_v<T, OdString>)
+            return QVariant(value.toQString());
+        else if constexpr (std::is_enum_v<T>)
             return QVariant(static_cast<int>(value));
         else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) == 8)
         {

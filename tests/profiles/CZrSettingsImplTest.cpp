@@ -1,6 +1,7 @@
 #include "profiles/CZrSettingsImpl.h"
 
 #include "profiles/ProfileFolders.h"
+#include "platform/kernel/CZrUtils.h"
 #include "ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,87 @@ TEST_F(SettingsStore, ProfileStoresResolveTheirFilesAndNeverAFileOfTheWorkingFol
     const CZrSettingsImpl onFile(1, FilePath(), true, &folders, &m_messages);
     EXPECT_EQ(onFile.GetFilePath(), FilePath());
     EXPECT_EQ(onFile.GetValue<int>(QStringLiteral("g"), QStringLiteral("k")), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsStore, ValuesTravelAsResultBuffers)
+{
+    auto store = Open();
+    store->SetValue(QStringLiteral("g"), QStringLiteral("int"), 7);
+    store->SetValue(QStringLiteral("g"), QStringLiteral("wide"), qlonglong(1) << 35);
+    store->SetValue(QStringLiteral("g"), QStringLiteral("real"), 1.5);
+    store->SetValue(QStringLiteral("g"), QStringLiteral("text"), QStringLiteral("abc"));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("bytes"), QByteArray::fromHex("00ff"));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("flag"), true);
+
+    const struct
+    {
+        const char* key;
+        int requestedKind;
+        int type;
+    } cases[] = {
+        {"int", CZrSettings::kText, OdResBuf::kRtInt32},   {"wide", CZrSettings::kNone, 160},
+        {"real", CZrSettings::kNone, OdResBuf::kRtDouble}, {"text", CZrSettings::kInt32, OdResBuf::kRtString},
+        {"bytes", CZrSettings::kNone, 310},                {"flag", CZrSettings::kInt32, OdResBuf::kRtInt32},
+        {"missing", CZrSettings::kText, OdResBuf::kRtString}, {"missing", CZrSettings::kDouble, OdResBuf::kRtDouble},
+        {"missing", CZrSettings::kNone, OdResBuf::kRtNone}, {"missing", 6, OdResBuf::kRtNone},
+    };
+    for (const auto& c : cases)
+    {
+        const OdResBufPtr buffer = store->GetResBuf(QStringLiteral("g"), QString::fromLatin1(c.key), c.requestedKind);
+        ASSERT_FALSE(buffer.isNull()) << c.key;
+        EXPECT_EQ(buffer->restype(), c.type) << c.key << " kind " << c.requestedKind;
+    }
+    EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("int"), 0)->getInt32(), 7);
+    EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("wide"), 0)->getInt64(), std::int64_t(1) << 35);
+    EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("text"), 0)->getString().toQString(),
+              QStringLiteral("abc"));
+    EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("missing"), CZrSettings::kText)->getString().toQString(),
+              QString());
+    EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("bytes"), 0)->getBinaryChunk().size(), 2u);
+}
+
+TEST_F(SettingsStore, ResultBuffersAreStoredByTheirClassifiedType)
+{
+    auto store = Open();
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("short"), OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(-4)));
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("real"), OdResBuf::newRb(OdResBuf::kRtDouble, 2.25));
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("text"), OdResBuf::newRb(OdResBuf::kRtString, OdString("x")));
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("wide"), OdResBuf::newRb(160, std::int64_t(1) << 40));
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("bytes"),
+                     OdResBuf::newRb(310, CZrUtils::ConvertToBinaryData(QByteArray("ab"))));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("kept"), 3);
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("kept"), OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(1, 2)));
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("null"), OdResBufPtr());
+
+    EXPECT_EQ(store->GetVariant(QStringLiteral("g"), QStringLiteral("short")), QVariant(-4));
+    EXPECT_EQ(store->GetVariant(QStringLiteral("g"), QStringLiteral("real")), QVariant(2.25));
+    EXPECT_EQ(store->GetVariant(QStringLiteral("g"), QStringLiteral("text")), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(store->GetVariant(QStringLiteral("g"), QStringLiteral("wide")), QVariant(qlonglong(1) << 40));
+    EXPECT_EQ(store->GetVariant(QStringLiteral("g"), QStringLiteral("bytes")), QVariant(QByteArray("ab")));
+    EXPECT_EQ(store->GetVariant(QStringLiteral("g"), QStringLiteral("kept")), QVariant(3));
+    EXPECT_FALSE(store->HasKey(QStringLiteral("g"), QStringLiteral("null")));
+}
+
+TEST_F(SettingsStore, PlatformStringsAndPointsReadFromText)
+{
+    auto store = Open();
+    store->SetValue(QStringLiteral("g"), QStringLiteral("s"), OdString("od text"));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("p"), QStringLiteral("1.5,-2"));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("bad"), QStringLiteral("1.5;x"));
+    ASSERT_TRUE(store->Sync());
+    store->Reopen();
+    EXPECT_EQ(store->GetValue<OdString>(QStringLiteral("g"), QStringLiteral("s")).toQString(), QStringLiteral("od text"));
+    EXPECT_EQ(store->GetValueKind(QStringLiteral("g"), QStringLiteral("s")), CZrSettings::kText);
+    const OdGePoint2d point = store->GetValue<OdGePoint2d>(QStringLiteral("g"), QStringLiteral("p"));
+    EXPECT_EQ(point.x, 1.5);
+    EXPECT_EQ(point.y, -2.0);
+    const OdGePoint2d bad = store->GetValue<OdGePoint2d>(QStringLiteral("g"), QStringLiteral("bad"));
+    EXPECT_EQ(bad.x, 0.0);
+    EXPECT_EQ(bad.y, 0.0);
 }
 
 } // namespace
