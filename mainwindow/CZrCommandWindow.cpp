@@ -1,0 +1,431 @@
+#include "mainwindow/CZrCommandWindow.h"
+
+#include "mainwindow/CZrCommandLine.h"
+#include "mainwindow/CZrOutputWindow.h"
+#include "mainwindow/CommandItems.h"
+#include "mainwindow/MainWindowServices.h"
+#include "platform/kernel/CZrExpressionParser.h"
+#include "shared/CZrMainFrame.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, QWidget* parent)
+    : QWidget(parent), m_services(services), m_isSecond(isSecond)
+{
+    setObjectName(isSecond ? QStringLiteral("TextWindow") : QStringLiteral("CommandWindowWidget"));
+    m_output = new CZrOutputWindow(this);
+    m_line = new CZrCommandLine(this, this);
+    m_output->SetFocusTarget(m_line);
+    m_emptyHistory = new QTextDocument(this);
+    m_output->setDocument(m_emptyHistory);
+
+    connect(m_line->document(), &QTextDocument::contentsChanged, this, [this] { OnInputChanged(); });
+    connect(m_line, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { DisplayContextMenu(p); });
+    connect(m_output, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { DisplayContextMenu(p); });
+
+    if (!m_isSecond && m_services)
+        m_services->AddDocumentManagerReactor(this);
+    setEnabled(false);
+}
+
+CZrCommandWindow::~CZrCommandWindow()
+{
+    if (!m_isSecond && m_services)
+        m_services->RemoveDocumentManagerReactor(this);
+    // The history documents belong to their drawings; never let the pane delete one.
+    m_output->setDocument(m_emptyHistory);
+    delete m_secondWindow.data();
+}
+
+CZrString CZrCommandWindow::LastPromptOf(const CZrString& line)
+{
+    if (line.getLength() < kLastPromptLimit)
+        return line;
+    int cut = kLastPromptLimit;
+    // Never split a surrogate pair at the cut.
+    if (QChar::isHighSurrogate(line.getAt(cut - 1)))
+        --cut;
+    return line.left(cut);
+}
+
+void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument*)
+{
+    const CommandLineText shown = CZrCommandLine::CurrentText();
+    QString input = shown.input.toQString();
+    QString prompt = shown.prompt.toQString();
+    QString tail = shown.tail.toQString();
+    QString line;
+    bool nothingWritten = true;
+
+    const QString units = text.toQString();
+    for (int i = 0; i < units.size(); ++i) {
+        const QChar unit = units.at(i);
+        if (unit == QLatin1Char('\n')) {
+            // The typed input is plain text; the history takes HTML.
+            line = prompt + input.toHtmlEscaped() + tail + line;
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            if (!line.isEmpty()) {
+                WriteLine(CZrString(line));
+                nothingWritten = false;
+            }
+            line.clear();
+            prompt.clear();
+            input.clear();
+            tail.clear();
+            m_carriageReturnPending = false;
+            // A run of line ends counts as one.
+            while (i + 1 < units.size() && units.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (unit == QLatin1Char('\r')) {
+            m_carriageReturnPending = true;
+        } else {
+            if (m_carriageReturnPending)
+                line.clear();
+            line.append(unit);
+            m_carriageReturnPending = false;
+        }
+    }
+
+    const int heightBefore = m_line->height();
+    if (input.isEmpty())
+        prompt += line;
+    else
+        tail += line;
+
+    m_line->SetText(CommandLineText{CZrString(input), CZrString(prompt), CZrString(tail)}, true, m_batched);
+    if (m_batched)
+        return;
+
+    LayoutPanes();
+    if (m_line->height() != heightBefore)
+        nothingWritten = false;
+    // Output arrives while a command keeps the event loop busy: paint now.
+    QWidget* target = nothingWritten ? static_cast<QWidget*>(m_line) : this;
+    if (target->isVisible())
+        target->repaint();
+    else
+        target->update();
+}
+
+void CZrCommandWindow::WriteLine(const CZrString& line)
+{
+    for (CZrCommandWindow* window = this; window; window = window->FindSecondWindow()) {
+        if (window->m_batched) {
+            window->m_pendingLines.push_back(line);
+            window->update();
+            return;
+        }
+        window->WriteHistoryLine(line);
+    }
+}
+
+void CZrCommandWindow::WriteHistoryLine(const CZrString& line)
+{
+    if (!m_batched && m_services)
+        m_services->SetLastPrompt(LastPromptOf(line));
+    if (!m_isSecond)
+        AppendHistoryBlocks({line});
+    QScrollBar* bar = m_output->verticalScrollBar();
+    if (bar->isVisible())
+        bar->setValue(bar->maximum());
+}
+
+void CZrCommandWindow::AppendHistoryBlocks(const std::vector<CZrString>& lines)
+{
+    QTextCursor cursor(m_output->document());
+    cursor.beginEditBlock();
+    for (const CZrString& line : lines) {
+        cursor.movePosition(QTextCursor::End);
+        if (!m_output->document()->isEmpty())
+            cursor.insertBlock();
+        cursor.insertHtml(line.toQString());
+    }
+    cursor.endEditBlock();
+    m_output->setTextCursor(cursor);
+    m_output->ensureCursorVisible();
+}
+
+void CZrCommandWindow::WriteHistoryLines(const std::vector<CZrString>& lines)
+{
+    if (lines.empty())
+        return;
+    if (m_services)
+        m_services->SetLastPrompt(LastPromptOf(lines.back()));
+    if (!m_isSecond)
+        AppendHistoryBlocks(lines);
+    QScrollBar* bar = m_output->verticalScrollBar();
+    if (bar->isVisible())
+        bar->setValue(bar->maximum());
+}
+
+void CZrCommandWindow::FlushPendingLines()
+{
+    const bool wasBatched = m_batched;
+    m_batched = false;
+    WriteHistoryLines(m_pendingLines);
+    m_pendingLines.clear();
+    m_line->SetText(CZrCommandLine::CurrentText(), true, false);
+    LayoutPanes();
+    m_batched = wasBatched;
+}
+
+void CZrCommandWindow::SetBatchedOutput(bool batched)
+{
+    if (batched) {
+        m_batched = true;
+        return;
+    }
+    m_batched = false;
+    FlushPendingLines();
+}
+
+void CZrCommandWindow::LayoutPanes()
+{
+    const int h = qMin(m_line->GetContentHeight() + 2 * m_line->frameWidth() + 4, height());
+    if (h != m_lastInputHeight) {
+        m_lastInputHeight = h;
+        m_line->setGeometry(0, height() - h, width(), h);
+        m_output->setGeometry(0, 0, width(), height() - h);
+        m_line->ensureCursorVisible();
+    }
+    if (CZrCommandWindow* second = FindSecondWindow())
+        second->LayoutPanes();
+}
+
+void CZrCommandWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_lastInputHeight = 0;
+    LayoutPanes();
+}
+
+void CZrCommandWindow::paintEvent(QPaintEvent* event)
+{
+    if (m_batched && !m_pendingLines.empty())
+        FlushPendingLines();
+    QWidget::paintEvent(event);
+}
+
+void CZrCommandWindow::ShowHistoryDocument(CZrDocument* document)
+{
+    QTextDocument* history = document && m_services ? m_services->HistoryDocument(document) : nullptr;
+    if (history) {
+        history->setDefaultFont(font());
+        m_output->setDocument(history);
+    } else {
+        m_output->setDocument(m_emptyHistory);
+    }
+    QScrollBar* bar = m_output->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void CZrCommandWindow::SetDocument(CZrDocument* newDocument, CZrDocument* oldDocument)
+{
+    m_document = newDocument;
+    if (m_batched)
+        FlushPendingLines();
+    if (!m_isSecond && oldDocument)
+        SaveCommandLineText(oldDocument, CZrCommandLine::CurrentText());
+    if (CZrCommandWindow* second = FindSecondWindow())
+        second->SetDocument(newDocument, oldDocument);
+
+    if (newDocument) {
+        ShowHistoryDocument(newDocument);
+        m_line->SetText(GetCommandLineText(newDocument), true, false);
+        m_lastInputHeight = 0;
+        LayoutPanes();
+        setEnabled(true);
+    } else {
+        ShowHistoryDocument(nullptr);
+        setEnabled(false);
+    }
+}
+
+void CZrCommandWindow::DocumentCreateStarted(CZrDocument* document)
+{
+    SetDocument(document, m_document);
+}
+
+void CZrCommandWindow::DocumentActivated(CZrDocument* document)
+{
+    // The document being left is the one this window shows, not the manager's
+    // active document, which already names the new one.
+    if (document != m_document)
+        SetDocument(document, m_document);
+}
+
+void CZrCommandWindow::DocumentCreateCanceled(CZrDocument* document)
+{
+    SetDocument(m_services ? m_services->ActiveDocument() : nullptr, document);
+    ForgetCommandLineText(document);
+}
+
+void CZrCommandWindow::DocumentDestroyed(CZrDocument* document, const CZrString&)
+{
+    ForgetCommandLineText(document);
+    if (document == m_document) {
+        // Nothing of the closed document may stay behind on screen.
+        m_document = nullptr;
+        ShowHistoryDocument(nullptr);
+    }
+    const bool anyLeft = m_services && !m_services->OpenDocuments().empty();
+    if (!anyLeft) {
+        CZrCommandLine::CurrentText() = CommandLineText{};
+        m_line->SetText(CommandLineText{}, true, false);
+        SetDocument(nullptr, nullptr);
+    }
+}
+
+void CZrCommandWindow::DatabaseAttached(CZrDocument*)
+{
+    SetBatchedOutput(false);
+}
+
+void CZrCommandWindow::OnInputChanged()
+{
+    LayoutPanes();
+    if (!m_document)
+        return;
+    m_line->InputChanged();
+    SubmitInput(m_line->GetInput());
+}
+
+void CZrCommandWindow::SubmitInput(const CZrString& text)
+{
+    if (!m_document || !m_services)
+        return;
+    CZrExpressionParserData waiting;
+    const bool hasParser = m_services->WaitingParserOptions(m_document, waiting);
+    CZrExpressionParserData options;
+    for (auto option : {CZrExpressionParserData::IgnoreDoubleQuotes, CZrExpressionParserData::SuppressSystemOutput,
+                        CZrExpressionParserData::SuppressCommandOutput, CZrExpressionParserData::SuppressCommandNames,
+                        CZrExpressionParserData::IgnoreLISP, CZrExpressionParserData::IgnoreWhiteSpace})
+        options.Set(option, hasParser && waiting.Get(option));
+    const QString typed = text.toQString();
+    options.Set(CZrExpressionParserData::UserInput, typed != QLatin1String("\n") && typed != QLatin1String(" "));
+
+    // Typing is offered as it happens; it runs once it holds a complete token: one
+    // ended by a separator, or an empty token (Enter). A word still being typed at
+    // the end of the line is not complete.
+    CZrString rest = text;
+    const CZrString token = CZrExpressionParser::ExtractToken(rest, options.Get(CZrExpressionParserData::IgnoreWhiteSpace),
+                                                              true, options.Get(CZrExpressionParserData::IgnoreDoubleQuotes),
+                                                              true, options.Get(CZrExpressionParserData::IgnoreLISP));
+    const int consumed = text.getLength() - rest.getLength();
+    const bool complete = token.isEmpty() ? consumed > 0 : consumed > token.getLength();
+    if (!complete)
+        return;
+    m_services->RunItems(m_document, options, CommandItems().Text(text).Chain());
+}
+
+void CZrCommandWindow::CancelCommand()
+{
+    if (!m_services)
+        return;
+    m_services->RunItems(m_document, CZrExpressionParserData(), CommandItems().Cancel().Chain());
+}
+
+void CZrCommandWindow::RecallInput(bool previous)
+{
+    if (!m_services)
+        return;
+    CZrDocument* document = m_services->ActiveDocument();
+    if (!document)
+        return;
+    CZrString text;
+    bool hasText = false;
+    if (m_services->RecallInput(document, previous, text, hasText) && hasText)
+        m_line->SetInput(text, true);
+}
+
+bool CZrCommandWindow::ShouldSkipKeyboardInput(QKeyEvent*)
+{
+    return false;
+}
+
+CZrCommandWindow* CZrCommandWindow::FindSecondWindow() const
+{
+    return m_isSecond ? nullptr : m_secondWindow.data();
+}
+
+bool CZrCommandWindow::IsSecondWindowFocused() const
+{
+    CZrCommandWindow* second = FindSecondWindow();
+    return second && second->isActiveWindow();
+}
+
+void CZrCommandWindow::ShowSecondWindow(bool show)
+{
+    if (!show) {
+        if (CZrCommandWindow* second = FindSecondWindow()) {
+            m_secondGeometry = second->saveGeometry();
+            second->hide();
+        }
+        return;
+    }
+    if (!m_secondWindow) {
+        auto* second = new CZrCommandWindow(m_services, true, nullptr);
+        second->setAttribute(Qt::WA_QuitOnClose, false);
+        second->setWindowTitle(tr("Text Window"));
+        // Both windows show the one history; only the main window inserts into it.
+        second->m_output->setDocument(m_output->document());
+        second->m_document = m_document;
+        second->setEnabled(m_document != nullptr);
+        if (!m_secondGeometry.isEmpty())
+            second->restoreGeometry(m_secondGeometry);
+        else
+            second->resize(600, 400);
+        m_secondWindow = second;
+    }
+    m_secondWindow->show();
+    m_secondWindow->raise();
+}
+
+int CZrCommandWindow::GetWindowInfo(CZrCommandWindowInfo& info) const
+{
+    info.visible = isVisible();
+    CZrCommandWindow* second = FindSecondWindow();
+    info.secondWindowVisible = second && second->isVisible();
+    info.visibleLines = m_output->GetVisibleLineCount();
+    info.secondWindowVisibleLines = second ? second->m_output->GetVisibleLineCount() : 0;
+    return 5100;
+}
+
+void CZrCommandWindow::ClearHistory()
+{
+    m_output->clear();
+}
+
+void CZrCommandWindow::DisplayContextMenu(const QPoint& position)
+{
+    auto* sender = qobject_cast<QWidget*>(QObject::sender());
+    QMenu menu(window());
+    const bool hasSelection = m_output->textCursor().hasSelection();
+    QAction* copy = menu.addAction(tr("Copy"), m_output, &QTextEdit::copy);
+    copy->setEnabled(hasSelection);
+    QAction* copyHistory = menu.addAction(tr("Copy History"), this, [this] {
+        QApplication::clipboard()->setText(m_output->toPlainText());
+    });
+    copyHistory->setEnabled(!m_output->document()->isEmpty());
+    QAction* paste = menu.addAction(tr("Paste"), this, [this] {
+        m_line->SetInput(CZrString(m_line->GetInput().toQString() + QApplication::clipboard()->text()), false);
+    });
+    paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    QAction* pasteToCommand = menu.addAction(tr("Paste into command"), this, [this] {
+        const QString selected = m_output->textCursor().selectedText();
+        QApplication::clipboard()->setText(selected);
+        m_line->SetInput(CZrString(m_line->GetInput().toQString() + selected), false);
+    });
+    pasteToCommand->setEnabled(hasSelection);
+    for (QAction* action : menu.actions())
+        action->setToolTip(action->text());
+    if (sender)
+        menu.exec(sender->mapToGlobal(position));
+}

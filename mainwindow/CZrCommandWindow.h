@@ -1,0 +1,88 @@
+#pragma once
+
+#include "mainwindow/CommandLineText.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/kernel/CZrDocumentManagerReactor.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class CZrCommandLine;
+class CZrOutputWindow;
+class MainWindowServices;
+class QKeyEvent;
+class QTextDocument;
+struct CZrCommandWindowInfo;
+
+// The panel in which the user talks to the command road: the history pane above
+// the input line. Everything the program prints ends in WriteText, which turns
+// it into finished history lines and the next prompt. The window keeps one
+// command-line record per document and swaps records and histories when the
+// active document changes.
+class CZrCommandWindow : public QWidget, public OdStaticRxObject<CZrDocumentManagerReactor>
+{
+public:
+    CZrCommandWindow(MainWindowServices* services, bool isSecond, QWidget* parent = nullptr);
+    ~CZrCommandWindow() override;
+
+    void WriteText(const CZrString& text, CZrDocument* document = nullptr);
+    void SubmitInput(const CZrString& text);
+    void CancelCommand();
+    void RecallInput(bool previous);
+    bool ShouldSkipKeyboardInput(QKeyEvent* event);
+
+    CZrCommandLine* GetCommandLine() const { return m_line; }
+    CZrOutputWindow* GetOutputWindow() const { return m_output; }
+    CZrDocument* GetDocument() const { return m_document; }
+    CZrCommandWindow* FindSecondWindow() const;
+    bool IsSecondWindowFocused() const;
+    void ShowSecondWindow(bool show);
+    int GetWindowInfo(CZrCommandWindowInfo& info) const;
+    void ClearHistory();
+
+    void SetDocument(CZrDocument* newDocument, CZrDocument* oldDocument);
+    void LayoutPanes();
+    // While set, finished lines are queued and written in one go when cleared.
+    void SetBatchedOutput(bool batched);
+    bool IsBatchedOutput() const { return m_batched; }
+    void FlushPendingLines();
+
+    // Document-manager notifications.
+    void DocumentCreateStarted(CZrDocument* document) override;
+    void DocumentActivated(CZrDocument* document) override;
+    void DocumentCreateCanceled(CZrDocument* document) override;
+    void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;
+    void DatabaseAttached(CZrDocument* document) override;
+
+    // The longest line LASTPROMPT keeps.
+    static constexpr int kLastPromptLimit = 0x7FFF;
+    static CZrString LastPromptOf(const CZrString& line);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void WriteLine(const CZrString& line);
+    void WriteHistoryLine(const CZrString& line);
+    void WriteHistoryLines(const std::vector<CZrString>& lines);
+    void AppendHistoryBlocks(const std::vector<CZrString>& lines);
+    void OnInputChanged();
+    void DisplayContextMenu(const QPoint& position);
+    void ShowHistoryDocument(CZrDocument* document);
+
+    MainWindowServices* m_services;
+    CZrCommandLine* m_line = nullptr;
+    CZrOutputWindow* m_output = nullptr;
+    QPointer<CZrCommandWindow> m_secondWindow;
+    bool m_isSecond;
+    QByteArray m_secondGeometry;
+    bool m_carriageReturnPending = false;
+    bool m_batched = false;
+    std::vector<CZrString> m_pendingLines;
+    int m_lastInputHeight = 0;
+    CZrDocument* m_document = nullptr;
+    QTextDocument* m_emptyHistory = nullptr;
+};

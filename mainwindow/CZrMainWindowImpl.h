@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/kernel/CZrDocumentManagerReactor.h"
+#include "shared/CZrMainFrame.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <map>
+
+class CZrCommandWindow;
+class CZrDockWidget;
+class MainWindowServices;
+class QMdiArea;
+class QMdiSubWindow;
+class QMimeData;
+
+// The main menu bar; the customisation model fills it.
+class CZrMenuBarImpl : public QMenuBar
+{
+public:
+    using QMenuBar::QMenuBar;
+};
+
+// The program's one top-level window: it hosts the docks with the command window,
+// the drawing windows, the menu bar and the status bar, receives the custom
+// events that tie documents, the command runner and start-up together, the second
+// instance's messages and dropped files, and turns a close request into "_EXIT".
+class CZrMainWindowImpl : public QMainWindow, public CZrMainFrame, public OdStaticRxObject<CZrDocumentManagerReactor>
+{
+    Q_OBJECT
+
+public:
+    explicit CZrMainWindowImpl(MainWindowServices* services, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~CZrMainWindowImpl() override;
+
+    CZrCommandWindow* GetCommandWindow() const { return m_commandWindow; }
+    CZrDockWidget* GetCommandWindowDock() const { return m_commandDock; }
+    QStatusBar* GetStatusBar() const;
+    CZrMenuBarImpl* GetMenuBar() const { return m_menuBar; }
+    void SetStartupComplete(bool complete) { m_startupComplete = complete; }
+    bool IsStartupComplete() const { return m_startupComplete; }
+    bool IsLeftButtonDown() const { return m_leftButtonDown; }
+    QList<CZrDockWidget*> GetDockWidgets() const;
+    bool AcceptsDrop(const QMimeData* data) const;
+
+    // CZrMainFrame
+    CZrStatusBar* GetStatusBarInterface() override { return nullptr; }
+    QMenuBar* GetMenuBarWidget() override { return m_menuBar; }
+    quintptr GetWindowHandle() override { return quintptr(winId()); }
+    QMainWindow* GetMainWindow() override { return this; }
+    QMdiArea* GetWorkspace() override { return m_workspace; }
+    QWidget* GetCommandLineWidget() override;
+    QScrollBar* GetHorizontalScrollBar() override { return nullptr; }
+    QScrollBar* GetVerticalScrollBar() override { return nullptr; }
+    CZrString GetCommandLineInput() override;
+    void PostKeysToCommandLine(const CZrString& text) override;
+    void ShowPropertiesWindow(bool) override {}
+    void ShowCommandWindow(bool show) override;
+    void ShowMatrixToolbar(bool) override {}
+    bool IsTextWindowFocused() override;
+    void ClearCommandHistory() override;
+    void ShowTextWindow(bool show) override;
+    void AddDockWidget(QWidget* dock, int area, bool markShowOnRestore) override;
+    void RemoveDockWidget(QWidget* dock) override;
+    int GetCommandWindowInfo(CZrCommandWindowInfo& info) override;
+    void Reserved20() override {}
+
+    // Document windows follow the documents.
+    void DocumentCreated(CZrDocument* document) override;
+    void DocumentActivated(CZrDocument* document) override;
+    void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;
+
+public slots:
+    void handleMessage(const QString& message, bool& handled);
+
+signals:
+    void needToShow();
+    void resumeOS();
+    void suspendOS();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void HandleDocumentEvent(QEvent* event);
+    void OpenForwardedDrawing(QEvent* event);
+    void OnActiveDocumentChanged(QMdiSubWindow* window);
+    void RunItems(const class CommandItems& items);
+
+    MainWindowServices* m_services;
+    QMdiArea* m_workspace = nullptr;
+    CZrCommandWindow* m_commandWindow = nullptr;
+    CZrDockWidget* m_commandDock = nullptr;
+    CZrMenuBarImpl* m_menuBar = nullptr;
+    std::map<CZrDocument*, QMdiSubWindow*> m_documentWindows;
+    bool m_leftButtonDown = false;
+    bool m_startupComplete = false;
+};

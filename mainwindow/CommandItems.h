@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/drawing/OdResBuf.h"
+#include "platform/kernel/CZrString.h"
+
+// Builds the (type, value) item chains the panels hand to the command road:
+// a cancel is -5002 without a value, a string 5005, typed text 1000.
+class CommandItems
+{
+public:
+    CommandItems& Cancel() { return Append(OdResBuf::newRb(-5002)); }
+    CommandItems& String(const CZrString& text) { return Append(OdResBuf::newRb(OdResBuf::kRtString, text.toOdString())); }
+    CommandItems& Text(const CZrString& text) { return Append(OdResBuf::newRb(OdResBuf::kDxfText, text.toOdString())); }
+    const OdResBufPtr& Chain() const { return m_first; }
+
+private:
+    CommandItems& Append(const OdResBufPtr& item)
+    {
+        if (m_first.isNull())
+            m_first = item;
+        else
+            m_first->insert(item.get());
+        return *this;
+    }
+
+    OdResBufPtr m_first;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/drawing/OdResBuf.h"
+#include "platform/kernel/CZrExpressionParserData.h"
+#include "platform/kernel/CZrString.h"
+
+#include <vector>
+
+class CZrDocument;
+class CZrDocumentManagerReactor;
+class QTextDocument;
+class QWidget;
+
+// What the main window and its panels need of the documents, the command road
+// and the host services. The application wires the real subsystems behind it;
+// tests give the panels a recording stand-in, so the panels never reach into
+// another folder's implementation classes.
+class MainWindowServices
+{
+public:
+    virtual ~MainWindowServices() = default;
+
+    virtual CZrDocument* ActiveDocument() = 0;
+    virtual std::vector<CZrDocument*> OpenDocuments() = 0;
+    // False once the document's teardown has run.
+    virtual bool IsDocumentOpen(CZrDocument* document) = 0;
+    // The document's command history, shown by the command window's history pane.
+    virtual QTextDocument* HistoryDocument(CZrDocument* document) = 0;
+    virtual bool HasQueuedTokens(CZrDocument* document) = 0;
+    // A queued or running command that is not a LISP-registered one.
+    virtual bool IsCommandActive(CZrDocument* document) = 0;
+    virtual bool IsEvaluatingLisp(CZrDocument* document) = 0;
+    virtual int DocumentNumber(CZrDocument* document) = 0;
+    // Steps the document's input history; false when there is nothing to recall.
+    // `hasText` is false when the document has no drawing to format the entry with.
+    virtual bool RecallInput(CZrDocument* document, bool previous, CZrString& text, bool& hasText) = 0;
+    // The options of the parser that input currently feeds, when one waits.
+    virtual bool WaitingParserOptions(CZrDocument* document, CZrExpressionParserData& options) = 0;
+
+    // Runs a chain of (type, value) items through the command parser.
+    virtual void RunItems(CZrDocument* document, const CZrExpressionParserData& options, const OdResBufPtr& items) = 0;
+    // Takes and runs the first posted command chain; false when none was queued.
+    virtual bool RunPostedCommand() = 0;
+    // Opens a drawing with the open options 32, 0, 0, -1, flag.
+    virtual CZrDocument* OpenDocument(const CZrString& path, int flag) = 0;
+    // Opens the drawing or, when there is none or it fails, a new drawing.
+    virtual void OpenDocumentOrNew(const CZrString& path) = 0;
+    // The drawing named by the start-up switches.
+    virtual CZrString StartupDrawingPath() = 0;
+    // The drawing named in another instance's arguments (entry 0 is its program).
+    virtual CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) = 0;
+
+    virtual void AddDocumentManagerReactor(CZrDocumentManagerReactor* reactor) = 0;
+    virtual void RemoveDocumentManagerReactor(CZrDocumentManagerReactor* reactor) = 0;
+
+    // The widget that shows the document's drawing; owned by `parent`.
+    virtual QWidget* CreateDocumentView(CZrDocument* document, QWidget* parent) = 0;
+    virtual CZrString DocumentTitle(CZrDocument* document) = 0;
+
+    virtual void SetLastPrompt(const CZrString& line) = 0;
+    virtual CZrString ProgramName() = 0;
+    // Answers a Yes/No question through the program's message-box seam.
+    virtual bool AskYesNo(const CZrString& caption, const CZrString& text) = 0;
+    virtual void WriteToCommandWindow(const CZrString& text) = 0;
+};

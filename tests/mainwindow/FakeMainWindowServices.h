@@ -1,0 +1,83 @@
+#pragma once
+
+#include "mainwindow/MainWindowServices.h"
+#include "platform/drawing/OdResBuf.h"
+
+#include <QStringList>
+#include <QTextDocument>
+
+#include <map>
+#include <memory>
+
+// Records what the panels ask of the documents and the command road.
+class FakeMainWindowServices : public MainWindowServices
+{
+public:
+    CZrDocument* active = nullptr;
+    std::vector<CZrDocument*> open;
+    std::map<CZrDocument*, std::unique_ptr<QTextDocument>> histories;
+    QStringList runs; // each run's items, "cancel" or the text, joined by "|"
+    std::vector<CZrExpressionParserData> runOptions;
+    CZrString lastPrompt;
+    bool commandActive = false;
+    bool queuedTokens = false;
+    bool answerYes = true;
+    int questions = 0;
+    QStringList written;
+    QStringList opened;
+    CZrString startupPath;
+
+    CZrDocument* ActiveDocument() override { return active; }
+    std::vector<CZrDocument*> OpenDocuments() override { return open; }
+    bool IsDocumentOpen(CZrDocument* d) override { return std::find(open.begin(), open.end(), d) != open.end(); }
+    QTextDocument* HistoryDocument(CZrDocument* d) override
+    {
+        auto& slot = histories[d];
+        if (!slot)
+            slot = std::make_unique<QTextDocument>();
+        return slot.get();
+    }
+    bool HasQueuedTokens(CZrDocument*) override { return queuedTokens; }
+    bool IsCommandActive(CZrDocument*) override { return commandActive; }
+    bool IsEvaluatingLisp(CZrDocument*) override { return false; }
+    int DocumentNumber(CZrDocument*) override { return 2; }
+    bool RecallInput(CZrDocument*, bool previous, CZrString& text, bool& hasText) override
+    {
+        text = CZrString(previous ? "LINE" : "CIRCLE");
+        hasText = true;
+        return true;
+    }
+    bool WaitingParserOptions(CZrDocument*, CZrExpressionParserData&) override { return false; }
+    void RunItems(CZrDocument*, const CZrExpressionParserData& options, const OdResBufPtr& items) override
+    {
+        QStringList parts;
+        for (OdResBufPtr rb = items; !rb.isNull(); rb = rb->next())
+            parts << (rb->restype() == -5002 ? QStringLiteral("cancel") : CZrString(rb->getString()).toQString());
+        runs << parts.join(QLatin1Char('|'));
+        runOptions.push_back(options);
+    }
+    bool RunPostedCommand() override { return false; }
+    CZrDocument* OpenDocument(const CZrString& path, int) override
+    {
+        opened << path.toQString();
+        return nullptr;
+    }
+    void OpenDocumentOrNew(const CZrString& path) override { opened << QStringLiteral("new:") + path.toQString(); }
+    CZrString StartupDrawingPath() override { return startupPath; }
+    CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) override
+    {
+        return arguments.size() > 1 ? arguments[1] : CZrString();
+    }
+    void AddDocumentManagerReactor(CZrDocumentManagerReactor*) override {}
+    void RemoveDocumentManagerReactor(CZrDocumentManagerReactor*) override {}
+    QWidget* CreateDocumentView(CZrDocument*, QWidget*) override { return nullptr; }
+    CZrString DocumentTitle(CZrDocument*) override { return CZrString("Drawing1.dxf"); }
+    void SetLastPrompt(const CZrString& line) override { lastPrompt = line; }
+    CZrString ProgramName() override { return CZrString("Orvel"); }
+    bool AskYesNo(const CZrString&, const CZrString&) override
+    {
+        ++questions;
+        return answerYes;
+    }
+    void WriteToCommandWindow(const CZrString& text) override { written << text.toQString(); }
+};
