@@ -8,12 +8,17 @@
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/OdTimeStamp.h"
-#include "platform/drawing/db/OdDbEnums.h"
 
 #include <cstdint>
 
 class CZrDatabase;
 class OdDbDwgFiler;
+
+// Declared with their underlying type so this header does not need the database headers.
+namespace OdDb {
+enum LineWeight : int;
+enum ProxyImage : int;
+} // namespace OdDb
 
 // A typed value held as a result buffer: the variable machinery stores undo
 // values and profile values through it. Each kind has a fixed type code:

@@ -78,8 +78,8 @@ TEST(CZrResBufVariantFiling, EveryKindRoundTripsThroughTheUndoFiler)
         {"date", CZrResBufVariant(OdTimeStamp(date)), equalAs<OdDbDate>()},
         {"zero date", CZrResBufVariant(OdTimeStamp(zeroDate)),
          [](const CZrResBufVariant&, const CZrResBufVariant& b) { return static_cast<OdDbDate>(b).isZero(); }},
-        {"line weight", CZrResBufVariant(OdDb::kLnWtByBlock), equalAs<OdDb::LineWeight>()},
-        {"proxy image", CZrResBufVariant(OdDb::kProxyShow), equalAs<OdDb::ProxyImage>()},
+        {"line weight", CZrResBufVariant(OdDb::LineWeight(-2)), equalAs<OdDb::LineWeight>()},
+        {"proxy image", CZrResBufVariant(OdDb::ProxyImage(1)), equalAs<OdDb::ProxyImage>()},
     };
 
     for (const auto& c : cases) {

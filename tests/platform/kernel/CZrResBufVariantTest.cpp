@@ -35,8 +35,8 @@ TEST(CZrResBufVariant, EachKindHasItsTypeCode)
         {CZrResBufVariant(OdDbObjectId()), 330},
         {CZrResBufVariant(CP_UTF8), 5003},
         {CZrResBufVariant(OdTimeStamp(date)), 5001},
-        {CZrResBufVariant(OdDb::kLnWtByLayer), 5003},
-        {CZrResBufVariant(OdDb::kProxyBoundingBox), 5003},
+        {CZrResBufVariant(OdDb::LineWeight(-1)), 5003},
+        {CZrResBufVariant(OdDb::ProxyImage(2)), 5003},
         {CZrResBufVariant(), 5000},
     };
     for (const auto& [variant, code] : cases)
@@ -52,7 +52,7 @@ TEST(CZrResBufVariant, ConversionsAcceptRelatedCodes)
     EXPECT_TRUE(as<bool>(CZrResBufVariant(int32_t(2))));
     EXPECT_FALSE(as<bool>(CZrResBufVariant(false)));
     EXPECT_EQ(as<signed char>(CZrResBufVariant(short(100))), 100);
-    EXPECT_EQ(as<OdDb::LineWeight>(CZrResBufVariant(short(-3))), OdDb::kLnWtByLwDefault);
+    EXPECT_EQ(as<OdDb::LineWeight>(CZrResBufVariant(short(-3))), OdDb::LineWeight(-3));
 
     OdResBufPtr boolBuffer = OdResBuf::newRb(290, true);
     EXPECT_EQ(as<short>(CZrResBufVariant(boolBuffer, nullptr)), 1) << "290 counts as an integer";
