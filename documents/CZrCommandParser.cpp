@@ -1,0 +1,502 @@
+#include "documents/CZrCommandParser.h"
+
+#include "documents/CZrDocumentImpl.h"
+#include "documents/CommandHistoryLog.h"
+#include "documents/CommandRunner.h"
+#include "documents/DocumentEnvironment.h"
+#include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdError.h"
+#include "platform/kernel/CZrCommand.h"
+#include "platform/kernel/CZrUtils.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace {
+
+constexpr std::int32_t kTransparentFlag = 0x00000001;
+constexpr std::int32_t kNoHistoryFlag = 0x00800000;
+constexpr std::int32_t kSmartViewFlag = 0x08000000;
+constexpr std::int32_t kQuietFlag = 0x10000000;
+constexpr std::int32_t kRefusedWhileRefEditFlag = 0x20000000;
+constexpr std::int32_t kNoDocumentFlag = 0x40000000;
+constexpr std::uint32_t kStartupScriptsFlag = 0x80000000u;
+
+CZrString Tr(const char* text)
+{
+  return CZrString(QCoreApplication::translate("CZrCommandParser", text));
+}
+
+CZrString FromOd(const OdString& text) { return CZrString(text.text()); }
+
+OdResBufPtr NewResult(int code) { return OdResBuf::newRb(code); }
+
+OdResBufPtr NewString(const CZrString& text) { return OdResBuf::newRb(OdResBuf::kRtString, OdString(text.str())); }
+
+CZrString TrimTrailingBlanksThenLineEnds(CZrString text)
+{
+  text.trimRightW(CZrString(u" "));
+  text.trimRightW(CZrString(u"\n"));
+  return text;
+}
+
+CZrString Escaped(const CZrString& text)
+{
+  CZrString copy(text);
+  return copy.EncodeHTML();
+}
+
+bool IsRepeatCommand(const OdEdCommand* command)
+{
+  if (command == nullptr)
+    return false;
+  CZrString name = FromOd(command->globalName());
+  if (!name.isEmpty() && name[0] == u'_')
+    name = name.mid(1);
+  return name.equalNoCase(CZrString(u"REPEAT"));
+}
+
+// Restores the static parser that was set before this token, on every exit.
+class StaticParserRestore
+{
+public:
+  explicit StaticParserRestore(CZrExpressionParser* parser) : m_saved(CZrExpressionParser::GetStaticExpressionParser())
+  {
+    CZrExpressionParser::SetStaticExpressionParser(parser);
+  }
+  ~StaticParserRestore() { CZrExpressionParser::SetStaticExpressionParser(m_saved); }
+  StaticParserRestore(const StaticParserRestore&) = delete;
+  StaticParserRestore& operator=(const StaticParserRestore&) = delete;
+
+private:
+  CZrExpressionParser* m_saved;
+};
+
+// Makes a parser the document's parameter parser for one token.
+class ParameterParserScope
+{
+public:
+  ParameterParserScope(DocumentInputEngine& input, CZrExpressionParser* parser)
+    : m_input(input), m_saved(input.GetParameterParser())
+  {
+    m_input.SetParameterParser(parser);
+  }
+  ~ParameterParserScope() { m_input.SetParameterParser(m_saved); }
+  ParameterParserScope(const ParameterParserScope&) = delete;
+  ParameterParserScope& operator=(const ParameterParserScope&) = delete;
+
+private:
+  DocumentInputEngine& m_input;
+  CZrExpressionParser* m_saved;
+};
+
+// Keeps a token on the command context while it runs, whatever way it ends.
+class ActiveTokenScope
+{
+public:
+  ActiveTokenScope(CZrCommandContextImpl& context, const CZrCommandToken& token) : m_context(context)
+  {
+    m_context.PushToken(token);
+  }
+  ~ActiveTokenScope()
+  {
+    if (!m_popped)
+      m_context.PopToken();
+  }
+  void Pop()
+  {
+    m_context.PopToken();
+    m_popped = true;
+  }
+  ActiveTokenScope(const ActiveTokenScope&) = delete;
+  ActiveTokenScope& operator=(const ActiveTokenScope&) = delete;
+
+private:
+  CZrCommandContextImpl& m_context;
+  bool m_popped = false;
+};
+
+class ScriptRunningScope
+{
+public:
+  explicit ScriptRunningScope(CZrCommandContextImpl& context) : m_context(context), m_saved(context.IsScriptRunning())
+  {
+    m_context.SetScriptRunning(true);
+  }
+  ~ScriptRunningScope() { m_context.SetScriptRunning(m_saved); }
+  ScriptRunningScope(const ScriptRunningScope&) = delete;
+  ScriptRunningScope& operator=(const ScriptRunningScope&) = delete;
+
+private:
+  CZrCommandContextImpl& m_context;
+  bool m_saved;
+};
+
+} // namespace
+
+CZrCommandParser::CZrCommandParser(CZrDocument* document, const OdResBufPtr& chain)
+  : CZrExpressionParser(document, chain), m_impl(dynamic_cast<CZrDocumentImpl*>(document))
+{
+}
+
+CZrString CZrCommandParser::HelpKeyText()
+{
+  // The standard help-contents key of the desktops this runs on.
+  return CZrString(u"F1");
+}
+
+bool CZrCommandParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr&)
+{
+  const CZrString word = ExtractToken(text, IsWhiteSpaceIgnored(), true, AreDoubleQuotesIgnored(), false, false);
+  token = NewString(word);
+  return true;
+}
+
+void CZrCommandParser::Echo(const CZrString& text, bool newLine)
+{
+  if (m_impl == nullptr)
+    return;
+  if (newLine)
+    m_impl->WriteLineToCommandWindow(Escaped(text));
+  else
+    m_impl->WriteToCommandWindow(Escaped(text));
+}
+
+void CZrCommandParser::WriteLine(const CZrString& text)
+{
+  if (m_impl == nullptr)
+    return;
+  CZrExpressionParser* parameterParser = m_impl->GetInputEngine().GetParameterParser();
+  if (parameterParser != nullptr && parameterParser->IsCommandOutputSuppressed())
+    return;
+  m_impl->WriteLineToCommandWindow(text);
+}
+
+void CZrCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
+{
+  if (CZrExpressionParser* next = GetNextParser()) {
+    next->ProcessToken(token, result);
+    return;
+  }
+  if (token.isNull() || token->restype() != OdResBuf::kRtString) {
+    result = token;
+    return;
+  }
+  ProcessTextToken(TrimTrailingBlanksThenLineEnds(FromOd(token->getString())), result);
+}
+
+void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
+{
+  if (text.equalNoCase(CZrString(u"^C"))) {
+    result = NewResult(RunResult::kCancelled);
+    return;
+  }
+  if (text == CZrString(u"\\")) {
+    result = NewResult(RunResult::kDone);
+    return;
+  }
+
+  CZrDocumentImpl* document = m_impl;
+  // A command may close this document; it stays alive until the token is done.
+  const OdSmartPtr<CZrDocument> keepAlive(static_cast<CZrDocument*>(document));
+  if (text.isEmpty() && document != nullptr && !document->GetInputEngine().IsPending()) {
+    document->GetHistory().GetLastCommand(text);
+    if (text.isEmpty())
+      text = CZrString(u"_HELP");
+  }
+
+  if (document == nullptr && GetStaticExpressionParser() == this) {
+    result = NewString(text);
+    return;
+  }
+  StaticParserRestore staticParser(this);
+
+  if (document != nullptr && document->GetZrDatabase().isNull() && !(text == CZrString(u"_.DOCINIT"))) {
+    result = NewString(text);
+    return;
+  }
+
+  CZrCommandToken commandToken(text, this);
+  commandToken.SetMark(true);
+
+  std::unique_ptr<ParameterParserScope> parameterParser;
+  if (document != nullptr) {
+    DocumentInputEngine& input = document->GetInputEngine();
+    CZrCommandContextImpl& context = document->GetContext();
+    if (input.IsPending()) {
+      if (!commandToken.IsQuoted() && !commandToken.IsLISP()) {
+        result = NewString(text);
+        return;
+      }
+      OdEdCommand* command = commandToken.Resolve();
+      const CZrCommandToken* top = context.GetTop();
+      OdEdCommand* waitingCommand = top ? top->GetCommand() : nullptr;
+      if (!IsSmartViewModification() && command && (command->flags() & kSmartViewFlag) && waitingCommand &&
+          (waitingCommand->flags() & kSmartViewFlag)) {
+        if (waitingCommand == command) {
+          result = NewResult(RunResult::kDone);
+          return;
+        }
+        // A view change typed while another waits replaces it: cancel the waiting
+        // one and run this token with the rest of the input after it.
+        result = NewResult(RunResult::kCancelled);
+        OdResBufPtr chain = NewString(text);
+        OdResBufPtr rest = GetBuffer();
+        ClearBuffer();
+        chain->setNext(rest.get());
+        RunExpression(false, document, nullptr, chain);
+        return;
+      }
+      if (IsLISPIgnored()) {
+        result = NewString(text);
+        return;
+      }
+    }
+    if (context.GetCount() >= kMaxActiveTokens) {
+      WriteLine(Tr("Exceeded maximum command stack depth '%1' was not executed.")
+                  .toQString()
+                  .arg(Escaped(text).toQString()));
+      result = NewResult(RunResult::kError);
+      return;
+    }
+    parameterParser = std::make_unique<ParameterParserScope>(input, this);
+    if (context.IsEmpty())
+      input.FireEndQuiescentState();
+  }
+
+  bool wasRepeat = false;
+  if (commandToken.IsLISP()) {
+    if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed())
+      Echo(text, true);
+    if (document == nullptr) {
+      ProcessLISPToken(text, result);
+      return;
+    }
+    document->GetHistory().RecordToken(commandToken);
+    {
+      ActiveTokenScope active(document->GetContext(), commandToken);
+      ProcessLISPToken(text, result);
+    }
+  } else {
+    ProcessCommandToken(commandToken, result, wasRepeat);
+  }
+
+  if (document != nullptr)
+    AfterToken();
+  parameterParser.reset();
+
+  if (wasRepeat)
+    WriteLine(CZrString(u"<b>") + Tr("Specify command name") + CZrString(u"&raquo;</b> "));
+}
+
+void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& result, bool& wasRepeat)
+{
+  CZrDocumentImpl* document = m_impl;
+  OdEdCommand* command = token.Resolve();
+  const bool noOtherCommand = document == nullptr || document->GetContext().IsEmpty();
+
+  if (command && noOtherCommand && (command->flags() & kRefusedWhileRefEditFlag) && document &&
+      document->GetEnvironment().isReferenceEditing && document->GetEnvironment().isReferenceEditing()) {
+    WriteLine(Tr("%1 command not allowed during reference editing.\n")
+                .toQString()
+                .arg(FromOd(command->localName()).toQString()));
+    ClearBuffer();
+    return;
+  }
+
+  if (document != nullptr)
+    document->GetHistory().RecordToken(token);
+
+  const CZrString text = token.GetToken();
+  if (command == nullptr) {
+    if (!IsSystemOutputSuppressed() && !IsUserInput())
+      Echo(text, true);
+  } else {
+    if (command->flags() & kQuietFlag) {
+      SuppressCommandNames(true);
+      SuppressSystemOutput(true);
+    }
+    if (command->flags() & kNoHistoryFlag)
+      SuppressCommandNames(true);
+    if (!AreCommandNamesSuppressed() && !IsUserInput())
+      Echo(text, true);
+    if (!token.IsSetVarCommand()) {
+      CZrString typed = text;
+      if (!typed.isEmpty() && typed[0] == u'\'')
+        typed = typed.mid(1);
+      if (!typed.isEmpty() && typed[0] == u'.')
+        typed = typed.mid(1);
+      typed = TrimTrailingBlanksThenLineEnds(typed);
+      const CZrString local = FromOd(command->localName());
+      if (!typed.equalNoCase(local) && !typed.equalNoCase(FromOd(command->globalName())) &&
+          !AreCommandNamesSuppressed())
+        Echo(local, true);
+    }
+  }
+
+  if (document == nullptr) {
+    if (command && (command->flags() & kNoDocumentFlag))
+      ExecuteCommandToken(token, result);
+    return;
+  }
+
+  CZrCommandContextImpl& context = document->GetContext();
+  DocumentInputEngine& input = document->GetInputEngine();
+  DocumentInputEngine::PromptState savedPrompt;
+  if (token.IsQuoted())
+    savedPrompt = input.SavePromptState();
+
+  {
+    ActiveTokenScope active(context, token);
+    ExecuteCommandToken(token, result);
+    if (context.IsRepeating() && command == nullptr)
+      context.SetRepeating(false);
+  }
+
+  // A repeated command is issued again at the same depth each time it ends,
+  // until it is cancelled or fails, or until it no longer asks for anything.
+  if (command != nullptr && !IsRepeatCommand(command)) {
+    while (context.IsRepeating() && !result.isNull() && result->restype() == RunResult::kDone) {
+      const int answersBefore = input.GetAnswerCount();
+      result = RunExpressionArgs(true, document, nullptr, OdResBuf::kRtString,
+                                 FromOd(command->globalName()).c_str(), RunResult::kDone);
+      if (input.GetAnswerCount() == answersBefore)
+        break;
+    }
+    if (context.IsRepeating() && (result.isNull() || result->restype() != RunResult::kDone))
+      context.SetRepeating(false);
+  }
+
+  if (token.IsQuoted() && !context.IsEmpty()) {
+    WriteLine(Tr("Resuming %1 command.").toQString().arg(context.GetCommandName().toQString()));
+    input.RestorePromptState(savedPrompt);
+    if (!savedPrompt.prompt.isEmpty())
+      WriteLine(savedPrompt.prompt);
+  }
+
+  if (IsRepeatCommand(command)) {
+    context.SetRepeating(true);
+    wasRepeat = true;
+  }
+  if (command && (static_cast<std::uint32_t>(command->flags()) & kStartupScriptsFlag) &&
+      document->GetEnvironment().loadStartupScripts)
+    document->GetEnvironment().loadStartupScripts(document);
+}
+
+void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& result)
+{
+  CZrDocumentImpl* document = m_impl;
+  OdEdCommand* command = token.GetCommand();
+  if (command != nullptr) {
+    const CZrString group = FromOd(command->groupName());
+    CZrString upper(group);
+    if (upper.makeUpper().find(CZrString(u"LISP")) >= 0 && !group.equalNoCase(CZrCommand::GetLISPGroupName(document)))
+      command = nullptr; // another document's LISP-defined command
+  }
+
+  if (token.IsQuoted() && document && document->GetContext().GetCount() > 1 &&
+      !(command && (command->flags() & kTransparentFlag))) {
+    document->GetInputEngine().Write(
+      CZrUtils::quoteString(Tr("Command cannot be activated while another command is active"), true));
+    result = NewResult(RunResult::kDone);
+    return;
+  }
+
+  const DocumentEnvironment* environment = document ? &document->GetEnvironment() : nullptr;
+  if (environment && command && environment->notifyAddOns)
+    environment->notifyAddOns(10, FromOd(command->globalName()));
+
+  OdEdCommandStack* stack = odedRegCmds();
+  OdEdCommandContext* context = document ? &document->GetContext() : nullptr;
+  const bool scriptRunning = document && document->GetContext().IsScriptRunning();
+  try {
+    OdEdCommandPtr supplied;
+    if (command == nullptr && stack != nullptr) {
+      supplied = odedFireUnknownCommand(stack, OdString(token.GetCommandName().str()), context);
+      if (scriptRunning)
+        ClearBuffer();
+      command = supplied.get();
+    }
+    if (command == nullptr) {
+      BeginHistoryText(token.GetCommandName());
+      BeginHistoryCommand(nullptr);
+      WriteLine(Tr("Unrecognized command") + CZrString(u" ") + Escaped(token.GetCommandName()) + CZrString(u". ") +
+                CZrString(Tr("Press %1 for help.").toQString().arg(HelpKeyText().toQString())));
+      result = NewResult(RunResult::kDone);
+    } else {
+      BeginHistoryCommand(command);
+      if (stack == nullptr)
+        throw OdError(eNotInitializedYet);
+      stack->executeCommand(command, context);
+      BeginHistoryCommand(nullptr);
+      result = NewResult(RunResult::kDone);
+    }
+  } catch (const OdEdCancel&) {
+    BeginHistoryCommand(nullptr);
+    result = NewResult(RunResult::kCancelled);
+    if (scriptRunning || (document && document->GetContext().HasLISP()))
+      ClearBuffer();
+  } catch (const OdError&) {
+    BeginHistoryCommand(nullptr);
+    result = NewResult(RunResult::kError);
+    if (scriptRunning)
+      ClearBuffer();
+  } catch (const std::exception&) {
+    // Nothing a command throws may leave the road towards the event loop.
+    BeginHistoryCommand(nullptr);
+    result = NewResult(RunResult::kError);
+    if (scriptRunning)
+      ClearBuffer();
+  }
+
+  if (environment && environment->notifyAddOnsShort) {
+    const int code = result->restype();
+    environment->notifyAddOnsShort(11, code == RunResult::kDone || code == RunResult::kCancelled ? code
+                                                                                                : RunResult::kError);
+  }
+  if (document)
+    document->GetContext().SetNumber(0);
+}
+
+void CZrCommandParser::ProcessLISPToken(const CZrString& expression, OdResBufPtr& result)
+{
+  CZrDocumentImpl* document = m_impl;
+  const bool wanted = IsLispResultWanted() && document && document->GetContext().GetCount() > 1;
+  if (!wanted)
+    result = NewResult(RunResult::kDone);
+  if (document == nullptr || !document->GetEnvironment().evaluateLisp)
+    return;
+  BeginHistoryText(expression);
+  try {
+    OdResBufPtr value = document->GetEnvironment().evaluateLisp(document, expression, wanted);
+    if (wanted || (value && value->restype() == RunResult::kCancelled))
+      result = value;
+  } catch (const OdError&) {
+    result = NewResult(RunResult::kError);
+  }
+  BeginHistoryCommand(nullptr);
+  if (result && result->restype() == RunResult::kCancelled)
+    result = NewResult(RunResult::kDone);
+}
+
+void CZrCommandParser::AfterToken()
+{
+  CZrDocumentImpl* document = m_impl;
+  CZrCommandContextImpl& context = document->GetContext();
+  if (OdResBufPtr pending = context.TakePendingChain()) {
+    ScriptRunningScope script(context);
+    CZrExpressionParserData options;
+    RunExpression(true, document, &options, pending);
+  }
+  if (context.IsEmpty()) {
+    document->GetInputEngine().FireBeginQuiescentState();
+    const DocumentEnvironment& environment = document->GetEnvironment();
+    if (environment.takePostedCommand) {
+      if (OdResBufPtr posted = environment.takePostedCommand()) {
+        CZrExpressionParserData options;
+        RunExpression(true, document, &options, posted);
+      }
+    }
+  }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "documents/CZrHistoryList.h"
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/kernel/CZrCommandToken.h"
+
+#include <array>
+
+class CZrDocumentImpl;
+
+// A document's memory of what the user typed: the commands started at the
+// command prompt (for an empty Enter and PREVCMD) and one list of answers per
+// kind of input (for the Up and Down keys of the command line).
+class CZrCommandsHistoryImpl
+{
+public:
+  enum InputKind : int
+  {
+    kCommandPrompt = 0,
+    kPoint = 1,
+    kAngle = 2,
+    kDistance = 3,
+    kOrientation = 4,
+    kUnused = 5,
+    kScaleFactor = 6,
+    kString = 7,
+    kKeyword = 8,
+    kColor = 9,
+    kInteger = 10,
+    kReal = 11,
+    kInputKindCount = 12
+  };
+  static constexpr int kNormalResult = 5100;
+
+  explicit CZrCommandsHistoryImpl(CZrDocumentImpl& document);
+
+  // Called by the command parser for each command-name and LISP token before it runs.
+  void RecordToken(const CZrCommandToken& token);
+
+  bool GetPreviousInput(OdResBufPtr& out, bool moveTracker);
+  bool GetNextInput(OdResBufPtr& out, bool moveTracker);
+  void GetLastCommand(CZrString& out);
+  void Clear();
+
+  // Input-context notifications from the input engine. Begin makes the kind's
+  // list current; End records a normal answer in the kind's list and ends the input.
+  void BeginInput(InputKind kind);
+  void EndInput(InputKind kind, int resultCode, const OdResBufPtr& value);
+
+  void BeginGetPoint() { BeginInput(kPoint); }
+  void EndGetPoint(int result, const OdGePoint3d& point) { EndInput(kPoint, result, OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
+  void BeginGetCorner() { BeginInput(kPoint); }
+  void EndGetCorner(int result, const OdGePoint3d& point) { EndInput(kPoint, result, OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
+  void BeginGetAngle() { BeginInput(kAngle); }
+  void EndGetAngle(int result, double value) { EndInput(kAngle, result, OdResBuf::newRb(OdResBuf::kRtAngle, value)); }
+  void BeginGetDistance() { BeginInput(kDistance); }
+  void EndGetDistance(int result, double value) { EndInput(kDistance, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+  void BeginGetOrientation() { BeginInput(kOrientation); }
+  void EndGetOrientation(int result, double value) { EndInput(kOrientation, result, OdResBuf::newRb(OdResBuf::kRtAngle, value)); }
+  void BeginGetScaleFactor() { BeginInput(kScaleFactor); }
+  void EndGetScaleFactor(int result, double value) { EndInput(kScaleFactor, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+  void BeginGetString() { BeginInput(kString); }
+  void EndGetString(int result, const CZrString& value) { EndInput(kString, result, OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str()))); }
+  void BeginGetKeyword() { BeginInput(kKeyword); }
+  void EndGetKeyword(int result, const CZrString& value) { EndInput(kKeyword, result, OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str()))); }
+  void BeginGetInteger() { BeginInput(kInteger); }
+  void EndGetInteger(int result, int value) { EndInput(kInteger, result, OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
+  void BeginGetColor() { BeginInput(kColor); }
+  void EndGetColor(int result, int value) { EndInput(kColor, result, OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
+  void BeginGetReal() { BeginInput(kReal); }
+  void EndGetReal(int result, double value) { EndInput(kReal, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+
+  bool IsRecording() const { return m_recording; }
+  const CZrHistoryList<CZrString>& GetEnteredCommands() const { return m_enteredCommands; }
+  const CZrHistoryList<OdResBufPtr>& GetInputList(InputKind kind) const { return m_inputLists[kind]; }
+  // The point a recall last brought back at a point prompt, or null.
+  const OdResBufPtr& GetLastRecalledPoint() const { return m_lastRecalledPoint; }
+
+private:
+  using InputList = CZrHistoryList<OdResBufPtr>;
+  bool Step(OdResBufPtr& out, bool back, bool moveTracker);
+
+  CZrDocumentImpl& m_document;
+  CZrHistoryList<CZrString> m_enteredCommands;
+  std::array<InputList, kInputKindCount> m_inputLists;
+  bool m_recording = true;
+  InputList* m_current = nullptr;
+  OdResBufPtr m_lastRecalledPoint;
+};

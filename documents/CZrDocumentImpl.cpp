@@ -1,0 +1,130 @@
+#include "documents/CZrDocumentImpl.h"
+
+#include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CommandLineInputEngine.h"
+#include "documents/DocumentEnvironment.h"
+#include "documents/HistoryFileWriter.h"
+#include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdError.h"
+#include "platform/kernel/CZrCommand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+CZrDocumentImpl::CZrDocumentImpl(CZrDocumentManagerImpl* manager, const DocumentEnvironment* environment)
+  : m_manager(manager), m_environment(environment), m_context(this), m_history(*this)
+{
+  if (m_environment->makeInputEngine)
+    m_input = m_environment->makeInputEngine(this);
+  if (!m_input)
+    m_input = std::make_unique<CommandLineInputEngine>(
+      [this](const CZrString& text) { AppendCommandWindowText(text, false); },
+      [this] { BeginQuiescentState(); });
+}
+
+CZrDocumentImpl::~CZrDocumentImpl() = default;
+
+CZrString CZrDocumentImpl::GetCommandWindowText() const
+{
+  return CZrString(m_commandWindowBlocks.join(QLatin1Char('\n')));
+}
+
+void CZrDocumentImpl::AppendCommandWindowText(const CZrString& text, bool newLine)
+{
+  const QStringList lines = text.toQString().split(QLatin1Char('\n'));
+  for (int i = 0; i < lines.size(); ++i) {
+    if (m_commandWindowBlocks.isEmpty() || newLine || i > 0)
+      m_commandWindowBlocks.append(lines[i]);
+    else
+      m_commandWindowBlocks.last() += lines[i];
+  }
+  while (m_commandWindowBlocks.size() > kCommandWindowBlocks)
+    m_commandWindowBlocks.removeFirst();
+}
+
+void CZrDocumentImpl::WriteToCommandWindow(const CZrString& text)
+{
+  AppendCommandWindowText(text, false);
+  if (m_environment->writeToCommandWindow)
+    m_environment->writeToCommandWindow(text);
+}
+
+void CZrDocumentImpl::WriteLineToCommandWindow(const CZrString& text)
+{
+  AppendCommandWindowText(text, true);
+  if (m_environment->writeLineToCommandWindow)
+    m_environment->writeLineToCommandWindow(text);
+}
+
+void CZrDocumentImpl::InitializeDocument()
+{
+  // The layout-manager reactor and the idle tracker join when those parts exist.
+}
+
+void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
+{
+  const bool hadDatabase = !GetZrDatabase().isNull();
+  DetachDatabase();
+  SetZrDatabaseValue(database);
+  if (database.isNull())
+    return;
+  (void)hadDatabase;
+  if (m_manager)
+    m_manager->FireDatabaseAttached(this);
+}
+
+void CZrDocumentImpl::DetachDatabase()
+{
+  if (!GetZrDatabase().isNull() && m_manager)
+    m_manager->FireDatabaseDetached(this);
+  SetZrDatabaseValue(OdRxObjectPtr());
+}
+
+void CZrDocumentImpl::CloseDocument()
+{
+  m_context.SetRepeating(false);
+
+  if (m_environment->logFolder) {
+    const QString folder = m_environment->logFolder().toQString();
+    if (!folder.isEmpty()) {
+      // The history written is the active document's, as the close happens in it.
+      CZrDocumentImpl* active = m_manager ? dynamic_cast<CZrDocumentImpl*>(m_manager->GetCurrentDocument()) : nullptr;
+      const CZrDocumentImpl& source = active ? *active : *this;
+      WriteHistoryFile(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("history.txt"))),
+                       source.GetHistoryText());
+    }
+  }
+  m_history.Clear();
+
+  if (OdEdCommandStack* stack = odedRegCmds()) {
+    try {
+      stack->removeGroup(OdString(CZrCommand::GetLISPGroupName(this).str()));
+    } catch (const OdError&) {
+      // A document that defined no LISP commands has no group to remove.
+    }
+  }
+  DetachDatabase();
+  m_closed = true;
+}
+
+void CZrDocumentImpl::BeginQuiescentState()
+{
+  if (GetZrDatabase().isNull())
+    return;
+  WriteLineToCommandWindow(CZrString(QCoreApplication::translate("CZrDocumentImpl", "Command") +
+                                     QStringLiteral(": ")));
+}
+
+QString CZrDocumentImpl::GetHistoryText() const
+{
+  QString text;
+  for (const OdResBufPtr& entry : m_history.GetInputList(CZrCommandsHistoryImpl::kCommandPrompt).GetItems())
+    if (entry && entry->restype() == OdResBuf::kRtString)
+      text += entry->getString().toQString() + QLatin1Char('\n');
+  return text;
+}
+
+CZrDocumentManager* CZrDocumentImpl::GetDocumentManager() const
+{
+  return m_manager;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "documents/CZrCommandContextImpl.h"
+#include "documents/CZrCommandsHistoryImpl.h"
+#include "documents/DocumentInputEngine.h"
+#include "platform/kernel/CZrDocument.h"
+
+#include <QStringList>
+
+#include <memory>
+
+struct DocumentEnvironment;
+class CZrDocumentManagerImpl;
+
+// One open drawing: its command context and history, its input engine, the text
+// of its command window and, once attached, its drawing. Created only by the
+// document manager, which numbers it and attaches the drawing in the second phase.
+class CZrDocumentImpl : public CZrDocument
+{
+public:
+  static constexpr int kCommandWindowBlocks = 100;
+
+  CZrDocumentImpl(CZrDocumentManagerImpl* manager, const DocumentEnvironment* environment);
+  ~CZrDocumentImpl() override;
+
+  CZrCommandContext* GetCommandContext() override { return &m_context; }
+  CZrDocumentManager* GetDocumentManager() const override;
+  QWidget* GetDocumentWindow() const override { return m_window; }
+  CZrString GetCommandWindowText() const override;
+  CZrString GetFileName() const override { return m_fileName; }
+  void SetFileName(const CZrString& name) override { m_fileName = name; }
+  bool IsOpen() const override { return !m_closed; }
+  bool HasCommand() const override { return m_context.HasCommand(); }
+
+  void InitializeDocument() override;
+  void AttachDatabase(const OdRxObjectPtr& database) override;
+  void DetachDatabase() override;
+  void CloseDocument() override;
+
+  // The input engine broadcasts this when it becomes idle: a fresh prompt line.
+  void BeginQuiescentState();
+
+  CZrCommandContextImpl& GetContext() { return m_context; }
+  const CZrCommandContextImpl& GetContext() const { return m_context; }
+  CZrCommandsHistoryImpl& GetHistory() { return m_history; }
+  DocumentInputEngine& GetInputEngine() { return *m_input; }
+  const DocumentEnvironment& GetEnvironment() const { return *m_environment; }
+  CZrDocumentManagerImpl* GetManager() const { return m_manager; }
+
+  // The command window's text: output appends, and only the newest blocks stay.
+  void AppendCommandWindowText(const CZrString& text, bool newLine);
+  void SetDocumentWindow(QWidget* window) { m_window = window; }
+  void SetNumber(std::uint16_t number) { SetZrNumberValue(number); }
+  // False once the drawing was saved under a name or read from a file.
+  bool IsTitled() const { return m_titled; }
+  void SetTitled(bool titled) { m_titled = titled; }
+
+  // The text of the command history written to "history.txt".
+  QString GetHistoryText() const;
+
+  void WriteToCommandWindow(const CZrString& text);
+  void WriteLineToCommandWindow(const CZrString& text);
+
+private:
+  CZrDocumentManagerImpl* m_manager;
+  const DocumentEnvironment* m_environment;
+  CZrCommandContextImpl m_context;
+  CZrCommandsHistoryImpl m_history;
+  std::unique_ptr<DocumentInputEngine> m_input;
+  QStringList m_commandWindowBlocks;
+  QWidget* m_window = nullptr;
+  CZrString m_fileName;
+  bool m_closed = false;
+  bool m_titled = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/kernel/CZrHistoryCommand.h"
+
+#include <memory>
+#include <vector>
+
+class OdEdCommand;
+
+// The process-wide log of the commands that ran, nested in one another, with the
+// answers they were given. The roots own the tree; the open stack only points
+// into it, so clearing destroys every entry exactly once.
+using CZrHistoryCommandRoots = std::vector<std::unique_ptr<CZrHistoryEntry>>;
+
+// The innermost entry being recorded, or null.
+CZrHistoryEntry* GetCurrentHistoryCommand();
+// Opens an entry for `command`; with null, closes the innermost open entry.
+void BeginHistoryCommand(const OdEdCommand* command);
+// Opens an entry for a typed text (an unknown name, a LISP expression).
+void BeginHistoryText(const CZrString& text);
+void ClearHistoryCommands();
+const CZrHistoryCommandRoots& GetHistoryCommandRoots();

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/drawing/OdCodePageId.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/kernel/CZrString.h"
+
+#include <functional>
+#include <memory>
+
+class CZrDocument;
+class CZrExpressionParser;
+class DocumentInputEngine;
+class QObject;
+
+// The neighbours of the document layer that reach it through narrow seams: the
+// services object, the add-on interface, the drawing database and the main
+// window fill these in when they exist. Every seam may be empty; the road then
+// does without it (no output, no notification, no drawing).
+struct DocumentEnvironment
+{
+  // The command window's writers (services). `WriteLine` starts a new line.
+  std::function<void(const CZrString& text)> writeToCommandWindow;
+  std::function<void(const CZrString& text)> writeLineToCommandWindow;
+
+  // Add-on notifications (10 before a command with its global name, 11 after it
+  // with the result; 1, 2 and 3 for new, opening and opened drawings).
+  std::function<void(int code, const CZrString& text)> notifyAddOns;
+  std::function<void(int code, int value)> notifyAddOnsShort;
+
+  // The application's posted-command queue: takes the first chain off it, null
+  // when it is empty.
+  std::function<OdResBufPtr()> takePostedCommand;
+
+  // The widget that receives the input-token-ready event for a waiting document.
+  QObject* mainWindow = nullptr;
+
+  // Drawings: a new default database, and a drawing read from a file. Both give
+  // null when there is none; `error` then says why.
+  std::function<OdRxObjectPtr(bool imperial)> createDatabase;
+  std::function<OdRxObjectPtr(const CZrString& path, const OdCodePageId* codePage, const OdString& password,
+                              CZrString& error)>
+    loadDrawing;
+
+  // The folder that receives "history.txt" when a document closes.
+  std::function<CZrString()> logFolder;
+
+  // True while a reference is being edited (REFEDITNAME not empty).
+  std::function<bool()> isReferenceEditing;
+
+  // Evaluates a LISP expression for a document; absent without a LISP engine.
+  std::function<OdResBufPtr(CZrDocument* document, const CZrString& expression, bool resultWanted)> evaluateLisp;
+
+  // The document's start-up applications and LISP files, after a command that
+  // asks for them (DOCINIT).
+  std::function<void(CZrDocument* document)> loadStartupScripts;
+
+  // Builds the macro parser of a macro-mode run; the command parser runs macros
+  // when it is absent. The runner owns what it returns.
+  std::function<CZrExpressionParser*(CZrDocument* document, const OdResBufPtr& chain)> makeMacroParser;
+
+  // Builds a document's input engine; CommandLineInputEngine when empty.
+  std::function<std::unique_ptr<DocumentInputEngine>(CZrDocument* document)> makeInputEngine;
+};

@@ -1,0 +1,54 @@
+#include "platform/kernel/CZrCommandToken.h"
+
+#include "platform/drawing/OdEdCommandStack.h"
+#include "platform/kernel/CZrExpressionParserTokens.h"
+
+CZrCommandToken::CZrCommandToken(const CZrString& text, CZrExpressionParser* parser)
+  : m_text(text), m_parser(parser)
+{
+}
+
+CZrString CZrCommandToken::GetCommandName() const
+{
+  if (IsLISP())
+    return m_text;
+  return CZrString(SplitCommandName(m_text.str()).name);
+}
+
+OdEdCommand* CZrCommandToken::Resolve()
+{
+  m_command = nullptr;
+  if (IsLISP())
+    return nullptr;
+  const CZrCommandNameParts parts = SplitCommandName(m_text.str());
+  if (parts.name.empty())
+    return nullptr;
+  OdEdCommandStack* stack = odedRegCmds();
+  if (stack == nullptr)
+    return nullptr;
+  int lookup = parts.globalName ? OdEdCommandStack::kGlobalNames : OdEdCommandStack::kBothNames;
+  if (parts.builtInOnly)
+    lookup |= OdEdCommandStack::kIncludeUndefined;
+  m_command = stack->lookupCmd(OdString(parts.name), lookup);
+  return m_command.get();
+}
+
+bool CZrCommandToken::IsQuoted() const
+{
+  return !m_text.isEmpty() && m_text[0] == u'\'';
+}
+
+bool CZrCommandToken::IsLISP() const
+{
+  return !m_text.isEmpty() && m_text[0] == u'(';
+}
+
+bool CZrCommandToken::IsLISPRegisteredCommand() const
+{
+  return m_command && CZrString(m_command->groupName().text()).makeUpper().find(CZrString(u"LISP")) >= 0;
+}
+
+bool CZrCommandToken::IsSetVarCommand() const
+{
+  return m_command && CZrString(m_command->globalName().text()).equalNoCase(CZrString(u"SETVAR"));
+}
