@@ -1,5 +1,7 @@
 #include "platform/drawing/OdString.h"
 
+#include "platform/drawing/OdNumberFormat.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -325,8 +327,7 @@ OdString& OdString::formatV(const OdChar* fmt, va_list args)
     case u'G':
     case u'e':
     case u'E':
-      std::snprintf(buffer, sizeof buffer, (spec + static_cast<char>(type)).c_str(), va_arg(args, double));
-      out += OdString(buffer).m_text;
+      out += OdString(odFormatDoubleC((spec + static_cast<char>(type)).c_str(), va_arg(args, double)).c_str()).m_text;
       break;
     case u'c':
       out += static_cast<OdChar>(va_arg(args, int));
