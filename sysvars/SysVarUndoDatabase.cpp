@@ -1,5 +1,7 @@
 #include "sysvars/SysVarUndoDatabase.h"
 
+#include "platform/drawing/OdDbDwgFiler.h"
+
 namespace {
 SysVarUndoDatabaseLocator g_locator = nullptr;
 }
@@ -17,4 +19,15 @@ SysVarUndoDatabaseLocator GetSysVarUndoDatabaseLocator()
 SysVarUndoDatabase* ActiveSysVarUndoDatabase()
 {
     return g_locator ? g_locator() : nullptr;
+}
+
+OdDbDwgFiler* BeginSysVarUndoRecord(SysVarUndoDatabase& database, std::uint16_t id)
+{
+    database.assertWriteEnabled(false, true);
+    OdDbDwgFiler* filer = database.undoFiler();
+    if (!filer)
+        return nullptr;
+    filer->wrAddress(database.undoClassTag());
+    filer->wrInt16(static_cast<std::int16_t>(id));
+    return filer;
 }

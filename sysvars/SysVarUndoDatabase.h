@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class OdDbDwgFiler;
 
 // The drawing database that receives the undo records of application
@@ -29,6 +31,12 @@ using SysVarUndoDatabaseLocator = SysVarUndoDatabase* (*)();
 void SetSysVarUndoDatabaseLocator(SysVarUndoDatabaseLocator locator);
 SysVarUndoDatabaseLocator GetSysVarUndoDatabaseLocator();
 SysVarUndoDatabase* ActiveSysVarUndoDatabase();
+
+// Starts a variable's undo record in the database: runs the write check
+// (whenever there is a database, also when it records no undo), then, when
+// undo is recorded, writes the class tag and the id as a signed 16-bit
+// opcode and answers the filer for the payload. Null: nothing to record.
+OdDbDwgFiler* BeginSysVarUndoRecord(SysVarUndoDatabase& database, std::uint16_t id);
 
 // Restores the previous locator when it leaves scope.
 class ScopedSysVarUndoDatabaseLocator

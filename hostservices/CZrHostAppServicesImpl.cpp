@@ -1,0 +1,161 @@
+#include "hostservices/CZrHostAppServicesImpl.h"
+
+#include "platform/drawing/OdDbDwgFiler.h"
+#include "platform/drawing/OdError.h"
+#include "platform/kernel/CZrResBufVariant.h"
+#include "sysvars/SysVarValidators.h"
+
+#include <QString>
+
+// Validity rules by the table's RULE column. Integers and enumerations
+// compare in their own type; the bounds are the table's literals.
+#define HOST_RULE_IsAlwaysValid(TYPE, value, LO, HI) (static_cast<void>(value), true)
+#define HOST_RULE_IsInRange(TYPE, value, LO, HI) \
+    sysvar_rules::IsInRange<TYPE>(value, static_cast<TYPE>(LO), static_cast<TYPE>(HI))
+#define HOST_RULE_IsNonNegative(TYPE, value, LO, HI) sysvar_rules::IsNonNegative(value)
+#define HOST_RULE_IsBoolean(TYPE, value, LO, HI) sysvar_rules::IsBoolean(value)
+#define HOST_RULE_IsValidAcisVersion(TYPE, value, LO, HI) sysvar_rules::IsValidAcisVersion(value)
+#define HOST_RULE_IsValidLineWeight(TYPE, value, LO, HI) sysvar_rules::IsValidLineWeight(value)
+#define HOST_RULE_IsValidFolder(TYPE, value, LO, HI) sysvar_rules::IsValidFolder(value)
+
+// The mirror handed to SetValue: the platform's field for the fifty mirrored
+// variables, none for the others.
+#define HOST_MIRROR_true(IDENT) &HOST_PLATFORM_FIELD(IDENT)
+#define HOST_MIRROR_false(IDENT) nullptr
+
+CZrHostAppServicesImpl::CZrHostAppServicesImpl()
+    : m_progressMeter(std::make_unique<CZrProgressor>())
+{
+    // Every member starts at its table default, so that the first load of
+    // the profile compares against a defined value and member and platform
+    // field agree from the start.
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...) \
+    m_##IDENT.m_value = SysVarDefault<TYPE>(DEFAULT);
+#include "sysvars/sysvar_table.def"
+}
+
+CZrHostAppServicesImpl::~CZrHostAppServicesImpl() = default;
+
+// Getters: the member's value, or the value function's for the computed and
+// hand-written variables.
+#define HOST_GETTER_Plain(ID, IDENT, TYPE) \
+    TYPE CZrHostAppServicesImpl::get##IDENT() const { return CZrSysVariable<ID, TYPE>::GetValue(&m_##IDENT); }
+#define HOST_GETTER_Computed(ID, IDENT, TYPE) \
+    TYPE CZrHostAppServicesImpl::get##IDENT() const { return Get##IDENT##Value(m_##IDENT); }
+#define HOST_GETTER_HandWritten(ID, IDENT, TYPE) HOST_GETTER_Computed(ID, IDENT, TYPE)
+
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
+    HOST_GETTER_##ACCESSOR(ID, IDENT, TYPE)
+#include "sysvars/sysvar_table.def"
+
+// Setters: rule, then SetValue (or the hand-written setter), then the
+// invalid-value error carrying the name exactly as the table spells it.
+#define HOST_SETTER_Plain(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)                                    \
+    void CZrHostAppServicesImpl::set##IDENT(TYPE value)                                                   \
+    {                                                                                                     \
+        const bool valid = HOST_RULE_##RULE(TYPE, value, LO, HI);                                         \
+        if (!CZrSysVariable<ID, TYPE>::SetValue(&m_##IDENT, std::move(value), CZrString(u"" NAME), valid, \
+                                                MIRROR))                                                  \
+            throw OdError_InvalidSysvarValue(OdString(u"" NAME));                                         \
+    }
+#define HOST_SETTER_Computed(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR) \
+    HOST_SETTER_Plain(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)
+#define HOST_SETTER_HandWritten(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)               \
+    void CZrHostAppServicesImpl::set##IDENT(TYPE value)                                    \
+    {                                                                                      \
+        const bool valid = HOST_RULE_##RULE(TYPE, value, LO, HI);                          \
+        if (!Set##IDENT##Value(m_##IDENT, std::move(value), CZrString(u"" NAME), valid))   \
+            throw OdError_InvalidSysvarValue(OdString(u"" NAME));                          \
+    }
+
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
+    HOST_SETTER_##ACCESSOR(ID, NAME, IDENT, TYPE, RULE, LO, HI, HOST_MIRROR_##MIRRORED(IDENT))
+#include "sysvars/sysvar_table.def"
+
+bool CZrHostAppServicesImpl::IsHostSysVarOpcode(std::uint16_t opcode)
+{
+    switch (opcode) {
+#define SYSVAR_HOST(ID, ...) case ID:
+#include "sysvars/sysvar_table.def"
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Replay restores through SetValue with the rule's verdict taken as given:
+// the recorded value was a stored one. The nine hand-written variables never
+// write records of their own; should one arrive, it goes through the setter.
+#define HOST_RESTORE_Plain(ID, NAME, IDENT, TYPE, MIRROR) \
+    CZrSysVariable<ID, TYPE>::SetValue(&m_##IDENT, oldValue.operator TYPE(), CZrString(u"" NAME), true, MIRROR)
+#define HOST_RESTORE_Computed(ID, NAME, IDENT, TYPE, MIRROR) HOST_RESTORE_Plain(ID, NAME, IDENT, TYPE, MIRROR)
+#define HOST_RESTORE_HandWritten(ID, NAME, IDENT, TYPE, MIRROR) set##IDENT(oldValue.operator TYPE())
+
+bool CZrHostAppServicesImpl::ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFiler* filer)
+{
+    if (!IsHostSysVarOpcode(opcode))
+        return false;
+    CZrResBufVariant oldValue(0);
+    oldValue.Read(filer);
+    switch (opcode) {
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
+    case ID:                                                                                                         \
+        HOST_RESTORE_##ACCESSOR(ID, NAME, IDENT, TYPE, HOST_MIRROR_##MIRRORED(IDENT));                               \
+        break;
+#include "sysvars/sysvar_table.def"
+    default:
+        break;
+    }
+    return true;
+}
+
+void CZrHostAppServicesImpl::releaseProgressMeter(CZrProgressor* meter)
+{
+    if (meter)
+        meter->stop();
+}
+
+bool CZrHostAppServicesImpl::ConfirmQuery(const CZrString&, const CZrString&)
+{
+    return true;
+}
+
+CZrString CZrHostAppServicesImpl::GetMappedSourceName(const CZrString& name) const
+{
+    return name;
+}
+
+// Every variable is stored in the profile under its own name.
+CZrString CZrHostAppServicesImpl::GetMappedName(const CZrString& name) const
+{
+    return name;
+}
+
+CZrString CZrHostAppServicesImpl::GetMappedTargetName(const CZrString& name) const
+{
+    return name;
+}
+
+void CZrHostAppServicesImpl::PrintMessage(OdDbAuditInfo*, const OdString& text, int)
+{
+    if (m_messageSink)
+        m_messageSink(CZrString(text.text()));
+}
+
+void CZrHostAppServicesImpl::RememberSubstitution(const CZrString& fontName, const CZrString& substitute)
+{
+    CZrString key = fontName;
+    key.makeUpper();
+    m_fontSubstitutions[key] = substitute;
+}
+
+bool CZrHostAppServicesImpl::FindRememberedFont(const CZrString& fontName, CZrString& substitute) const
+{
+    CZrString key = fontName;
+    key.makeUpper();
+    const auto it = m_fontSubstitutions.find(key);
+    if (it == m_fontSubstitutions.end())
+        return false;
+    substitute = it->second;
+    return true;
+}

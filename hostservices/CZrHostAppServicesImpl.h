@@ -1,0 +1,97 @@
+#pragma once
+
+#include "hostservices/CZrProgressor.h"
+#include "hostservices/HostVariableSources.h"
+#include "hostservices/MirroredHostVariables.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/kernel/CZrHostAppServices.h"
+#include "platform/kernel/CZrString.h"
+#include "sysvars/CZrSysVariable.h"
+#include "sysvars/SysVarIds.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class OdDbDwgFiler;
+
+// The program's host-application services: the one object that holds the
+// 357 application-level variables (the 50 mirrored ones first, then the 307
+// others, in the variable table's order), a getter and a setter per
+// variable, and the progress meter.
+//
+// A setter judges the value by the variable's rule, hands it to
+// CZrSysVariable<ID,T>::SetValue and throws OdError_InvalidSysvarValue with
+// the variable's name when the value is refused.
+class CZrHostAppServicesImpl : public MirroredHostVariables, public CZrHostAppServices
+{
+public:
+    CZrHostAppServicesImpl();
+    ~CZrHostAppServicesImpl() override;
+
+    // The variable members, named after their variables (m_ATTREQ,
+    // m_3DMSENSITIVITY). Public so that the profile's load-all can store
+    // loaded values straight into the members, as it does for every
+    // non-mirrored variable.
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...) OdStaticRxObject<CZrSysVariable<ID, TYPE>> m_##IDENT;
+#include "sysvars/sysvar_table.def"
+
+    // Getter and setter pairs: the mirrored ones override the platform base,
+    // the others implement the kernel interface.
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...) \
+    TYPE get##IDENT() const override;                  \
+    void set##IDENT(TYPE value) override;
+#include "sysvars/sysvar_table.def"
+
+    bool ConfirmQuery(const CZrString& first, const CZrString& second) override;
+    CZrString GetMappedSourceName(const CZrString& name) const override;
+    CZrString GetMappedName(const CZrString& name) const override;
+    CZrString GetMappedTargetName(const CZrString& name) const override;
+    void PrintMessage(OdDbAuditInfo* auditInfo, const OdString& text, int reserved) override;
+
+    // Replays an undo record of an application variable: reads the old
+    // value that follows the opcode and restores it. The rule is not applied
+    // (the value was a stored one), so an undo step always completes; the
+    // restore records the value it replaces, which is what the opposite
+    // direction replays. False when the opcode is not an application
+    // variable's (nothing is read then).
+    bool ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFiler* filer);
+    static bool IsHostSysVarOpcode(std::uint16_t opcode);
+
+    // The progress meter handed to the platform: the same one on every call.
+    CZrProgressor* newProgressMeter() { return m_progressMeter.get(); }
+    void releaseProgressMeter(CZrProgressor* meter);
+
+    // Outside state behind the computed variables; null answers as without
+    // a document or profile. Not owned.
+    void SetVariableSources(HostVariableSources* sources) { m_sources = sources; }
+    HostVariableSources* GetVariableSources() const { return m_sources; }
+
+    // Where PrintMessage goes (the command window); without it, nowhere.
+    void SetMessageSink(std::function<void(const CZrString&)> sink) { m_messageSink = std::move(sink); }
+
+    // Remembered font substitutions: upper-case font name to substitute.
+    void RememberSubstitution(const CZrString& fontName, const CZrString& substitute);
+    bool FindRememberedFont(const CZrString& fontName, CZrString& substitute) const;
+
+private:
+    // Value functions of the computed getters and the hand-written setters.
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
+    HOST_VALUE_FUNCTIONS_##ACCESSOR(ID, IDENT, TYPE)
+#define HOST_VALUE_FUNCTIONS_Plain(ID, IDENT, TYPE)
+#define HOST_VALUE_FUNCTIONS_Computed(ID, IDENT, TYPE) \
+    TYPE Get##IDENT##Value(const CZrSysVariable<ID, TYPE>& variable) const;
+#define HOST_VALUE_FUNCTIONS_HandWritten(ID, IDENT, TYPE)                   \
+    TYPE Get##IDENT##Value(const CZrSysVariable<ID, TYPE>& variable) const; \
+    bool Set##IDENT##Value(CZrSysVariable<ID, TYPE>& variable, TYPE value, const CZrString& name, bool valid);
+#include "sysvars/sysvar_table.def"
+#undef HOST_VALUE_FUNCTIONS_Plain
+#undef HOST_VALUE_FUNCTIONS_Computed
+#undef HOST_VALUE_FUNCTIONS_HandWritten
+
+    std::unique_ptr<CZrProgressor> m_progressMeter;
+    std::map<CZrString, CZrString> m_fontSubstitutions;
+    HostVariableSources* m_sources = nullptr;
+    std::function<void(const CZrString&)> m_messageSink;
+};

@@ -1,0 +1,278 @@
+#include "hostservices/CZrHostAppServicesImpl.h"
+
+#include "platform/drawing/OdError.h"
+
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace {
+
+// The name an invalid-value error carries, or "" when nothing was thrown.
+std::string refusalOf(const std::function<void()>& set)
+{
+    try {
+        set();
+    } catch (const OdError_InvalidSysvarValue& error) {
+        return error.name().toUtf8();
+    }
+    return {};
+}
+
+bool boolWithByte(unsigned char byte)
+{
+    bool value;
+    std::memcpy(&value, &byte, 1);
+    return value;
+}
+
+class HostServicesTest : public ::testing::Test
+{
+protected:
+    CZrHostAppServicesImpl host;
+
+    // The platform's own field of a mirrored variable, as the platform reads it.
+    MirroredHostVariables& platformBase() { return host; }
+};
+
+TEST_F(HostServicesTest, DefaultsReadBackThroughTheGetters)
+{
+    EXPECT_EQ(host.getZOOMFACTOR(), 60);
+    EXPECT_EQ(host.getDEBUGMODE(), 8192);
+    EXPECT_EQ(host.get3DMSENSITIVITY(), 60);
+    EXPECT_EQ(host.getCDEFAULTCOLOR(), 16291880);
+    EXPECT_EQ(host.getLWDISPSCALE(), 0.55);
+    EXPECT_EQ(host.getLWDEFAULT(), OdDb::kLnWt025);
+    EXPECT_EQ(host.getPROXYSHOW(), OdDb::kProxyShow);
+    EXPECT_EQ(host.getMAXHATCHDENSITY(), 1000000u);
+    EXPECT_TRUE(host.getATTREQ());
+    EXPECT_EQ(host.getFONTALT(), OdString(u"simplex.shx"));
+    EXPECT_EQ(host.getFCTEMPLATE(), OdString(u"standard.dwt"));
+    EXPECT_EQ(host.getRE_INIT(), 0);
+    // Member and platform field agree from the start.
+    EXPECT_EQ(platformBase().MirroredHostVariables::getGRIPSIZE(), 5);
+    EXPECT_EQ(platformBase().MirroredHostVariables::getFONTALT(), OdString(u"simplex.shx"));
+}
+
+struct RuleCase {
+    const char* what;
+    std::function<void(CZrHostAppServicesImpl&)> set;
+    const char* refusedAs; // "" when accepted
+};
+
+class SetterRuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(SetterRuleTest, RefusalNamesTheVariable)
+{
+    CZrHostAppServicesImpl host;
+    const RuleCase& c = GetParam();
+    EXPECT_EQ(refusalOf([&] { c.set(host); }), c.refusedAs) << c.what;
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetterRuleTest,
+    ::testing::Values(
+        RuleCase{"PICKBOX 50", [](auto& h) { h.setPICKBOX(50); }, ""},
+        RuleCase{"PICKBOX 51", [](auto& h) { h.setPICKBOX(51); }, "PICKBOX"},
+        RuleCase{"PICKBOX -1", [](auto& h) { h.setPICKBOX(-1); }, "PICKBOX"},
+        RuleCase{"ATTREQ byte 2", [](auto& h) { h.setATTREQ(boolWithByte(2)); }, "ATTREQ"},
+        RuleCase{"APBOX byte 2", [](auto& h) { h.setAPBOX(boolWithByte(2)); }, ""},
+        RuleCase{"DTTOOLAREA 1", [](auto& h) { h.setDTTOOLAREA(1); }, "DTTOOLAREA"},
+        RuleCase{"VSEDGEOVERHANG -100", [](auto& h) { h.setVSEDGEOVERHANG(-100); }, ""},
+        RuleCase{"VSEDGEOVERHANG 101", [](auto& h) { h.setVSEDGEOVERHANG(101); }, "VSEDGEOVERHANG"},
+        RuleCase{"MAXSORT -1", [](auto& h) { h.setMAXSORT(-1); }, "MAXSORT"},
+        RuleCase{"ACISOUTVER 31", [](auto& h) { h.setACISOUTVER(31); }, ""},
+        RuleCase{"ACISOUTVER 32", [](auto& h) { h.setACISOUTVER(32); }, "ACISOUTVER"},
+        RuleCase{"LWDEFAULT -3", [](auto& h) { h.setLWDEFAULT(OdDb::kLnWtByLwDefault); }, ""},
+        RuleCase{"LWDEFAULT 24", [](auto& h) { h.setLWDEFAULT(static_cast<OdDb::LineWeight>(24)); }, "LWDEFAULT"},
+        RuleCase{"PROXYSHOW 3", [](auto& h) { h.setPROXYSHOW(static_cast<OdDb::ProxyImage>(3)); }, "PROXYSHOW"},
+        RuleCase{"CDEFAULTCOLOR 16777216", [](auto& h) { h.setCDEFAULTCOLOR(16777216); }, "CDEFAULTCOLOR"},
+        RuleCase{"TSPACEFAC 4.0", [](auto& h) { h.setTSPACEFAC(4.0); }, ""},
+        RuleCase{"TSPACEFAC 4.0001", [](auto& h) { h.setTSPACEFAC(4.0001); }, "TSPACEFAC"},
+        RuleCase{"TSPACEFAC NaN", [](auto& h) { h.setTSPACEFAC(kNaN); }, "TSPACEFAC"},
+        RuleCase{"PANSCALE -0.0", [](auto& h) { h.setPANSCALE(-0.0); }, ""},
+        RuleCase{"PANSCALE -0.5", [](auto& h) { h.setPANSCALE(-0.5); }, "PANSCALE"},
+        RuleCase{"ZINSCALE NaN", [](auto& h) { h.setZINSCALE(kNaN); }, "ZINSCALE"},
+        RuleCase{"RE_INIT 17", [](auto& h) { h.setRE_INIT(17); }, "RE_INIT"},
+        RuleCase{"DxfTextAdjustAlignment byte 2", [](auto& h) { h.setDxfTextAdjustAlignment(boolWithByte(2)); },
+                 "DxfTextAdjustAlignment"},
+        RuleCase{"SAVEFILEPATH missing", [](auto& h) { h.setSAVEFILEPATH(OdString(u"/no/such/folder/here")); },
+                 "SAVEFILEPATH"},
+        RuleCase{"DIMFIT 6", [](auto& h) { h.setDIMFIT(6); }, "DIMFIT"},
+        RuleCase{"DIMFIT 2 without a drawing", [](auto& h) { h.setDIMFIT(2); }, "DIMFIT"},
+        RuleCase{"OSNAPHATCH 2", [](auto& h) { h.setOSNAPHATCH(2); }, "OSNAPHATCH"},
+        RuleCase{"DCTMAIN without a profile", [](auto& h) { h.setDCTMAIN(OdString(u"en.dct")); }, "DCTMAIN"},
+        RuleCase{"ACTDB without a document", [](auto& h) { h.setACTDB(1); }, "ACTDB"}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::to_string(info.index); });
+
+TEST_F(HostServicesTest, AnUnchangedValueIsAcceptedEvenWhenTheRuleRefusesIt)
+{
+    host.m_PICKBOX.m_value = 70; // stored by a profile load, outside the rule
+    EXPECT_EQ(refusalOf([&] { host.setPICKBOX(70); }), "");
+    EXPECT_EQ(refusalOf([&] { host.setPICKBOX(71); }), "PICKBOX");
+    EXPECT_EQ(host.getPICKBOX(), 70);
+}
+
+TEST_F(HostServicesTest, MirroredSettersKeepThePlatformFieldInStep)
+{
+    host.setGRIPSIZE(10);
+    EXPECT_EQ(host.getGRIPSIZE(), 10);
+    EXPECT_EQ(platformBase().MirroredHostVariables::getGRIPSIZE(), 10);
+    EXPECT_THROW(host.setGRIPSIZE(0), OdError_InvalidSysvarValue);
+    EXPECT_EQ(platformBase().MirroredHostVariables::getGRIPSIZE(), 10);
+
+    host.setLWDEFAULT(OdDb::kLnWtByLwDefault);
+    EXPECT_EQ(platformBase().MirroredHostVariables::getLWDEFAULT(), OdDb::kLnWtByLwDefault);
+    host.setFONTALT(OdString(u"romans.shx"));
+    EXPECT_EQ(platformBase().MirroredHostVariables::getFONTALT(), OdString(u"romans.shx"));
+}
+
+TEST_F(HostServicesTest, SaveFilePathTakesAnExistingFolderOnly)
+{
+    QTemporaryDir dir;
+    QTemporaryFile file(dir.path() + QStringLiteral("/fileXXXXXX"));
+    ASSERT_TRUE(file.open());
+    host.setSAVEFILEPATH(OdString(dir.path()));
+    EXPECT_EQ(host.getSAVEFILEPATH(), OdString(dir.path()));
+    EXPECT_EQ(refusalOf([&] { host.setSAVEFILEPATH(OdString(file.fileName())); }), "SAVEFILEPATH");
+    EXPECT_EQ(host.getSAVEFILEPATH(), OdString(dir.path()));
+}
+
+// OSNAPHATCH lives in bit 0 of OSOPTIONS: writing sets or clears that bit,
+// so writing the same value twice leaves OSOPTIONS as the first write did.
+TEST_F(HostServicesTest, OsnapHatchSetsOrClearsBitZeroNeverToggles)
+{
+    host.setOSOPTIONS(3);
+    host.setOSNAPHATCH(1);
+    EXPECT_EQ(host.getOSOPTIONS(), 2);
+    EXPECT_EQ(host.getOSNAPHATCH(), 1);
+    host.setOSNAPHATCH(1);
+    EXPECT_EQ(host.getOSOPTIONS(), 2);
+    host.setOSNAPHATCH(0);
+    EXPECT_EQ(host.getOSOPTIONS(), 3);
+    EXPECT_EQ(host.getOSNAPHATCH(), 0);
+    host.setOSNAPHATCH(0);
+    EXPECT_EQ(host.getOSOPTIONS(), 3);
+    host.setOSOPTIONS(0);
+    EXPECT_EQ(host.getOSNAPHATCH(), 1);
+    host.setOSNAPHATCH(0);
+    EXPECT_EQ(host.getOSOPTIONS(), 1);
+}
+
+// SELECTBOX is PICKBOX seen as a 32-bit value; a value PICKBOX cannot take is
+// PICKBOX's refusal, also when it would fit after cutting to 16 bits.
+TEST_F(HostServicesTest, SelectBoxWritesPickBoxAndChecksBeforeNarrowing)
+{
+    host.setSELECTBOX(10);
+    EXPECT_EQ(host.getPICKBOX(), 10);
+    EXPECT_EQ(host.getSELECTBOX(), 10);
+    EXPECT_EQ(platformBase().MirroredHostVariables::getPICKBOX(), 10);
+    for (std::int32_t refused : {51, -1, 65541, -65536})
+        EXPECT_EQ(refusalOf([&] { host.setSELECTBOX(refused); }), "PICKBOX") << refused;
+    EXPECT_EQ(host.getPICKBOX(), 10);
+}
+
+TEST_F(HostServicesTest, ComputedVariablesAnswerWithoutADocument)
+{
+    EXPECT_EQ(host.getACTDB(), -1);
+    EXPECT_EQ(host.getDIMFIT(), 0);
+    EXPECT_TRUE(host.getSCREENSIZE().isEqualTo(OdGePoint2d(0.0, 0.0)));
+    EXPECT_TRUE(host.getCPROFILE().isEmpty());
+    EXPECT_TRUE(host.getDCTCUST().isEmpty());
+    EXPECT_TRUE(host.getREFEDITNAME().isEmpty());
+    EXPECT_TRUE(host.getROAMABLEROOTPREFIX().isEmpty());
+    EXPECT_TRUE(host.getTEMPPREFIX().isEmpty());
+    EXPECT_EQ(host.getVPMAXIMIZEDSTATE(), 0);
+    EXPECT_FALSE(host.getLOCALE().isEmpty());
+    EXPECT_FALSE(host.getPLATFORM().isEmpty());
+    EXPECT_GT(host.getMEMORYSIZE(), 0);
+    const double cdate = host.getCDATE();
+    EXPECT_GT(cdate, 20000101.0);
+    EXPECT_LT(cdate, 99991231.235959999);
+}
+
+// A computed variable still stores and records a value set through its
+// setter, yet its getter goes on answering the computed value.
+TEST_F(HostServicesTest, SettingAComputedVariableStoresTheMemberOnly)
+{
+    host.setLOCALE(OdString(u"xx_YY"));
+    EXPECT_EQ(host.m_LOCALE.m_value, OdString(u"xx_YY"));
+    EXPECT_NE(host.getLOCALE(), OdString(u"xx_YY"));
+}
+
+class FakeSources : public HostVariableSources
+{
+public:
+    OdString tempFolder() const override { return temp; }
+    OdString userAppDataFolder() const override { return appData; }
+    std::optional<short> activeDimfit() const override { return dimfit; }
+    bool setActiveDimfit(short value) override
+    {
+        if (!dimfit)
+            return false;
+        dimfit = value;
+        return true;
+    }
+    std::optional<OdString> fileLocation(FileLocation which) const override
+    {
+        return which == FileLocation::MainDictionary ? std::optional<OdString>(mainDictionary) : std::nullopt;
+    }
+    bool setFileLocation(FileLocation which, const OdString& value) override
+    {
+        if (which != FileLocation::MainDictionary)
+            return false;
+        mainDictionary = value;
+        return true;
+    }
+
+    OdString temp, appData, mainDictionary;
+    std::optional<short> dimfit;
+};
+
+TEST_F(HostServicesTest, ComputedVariablesReadTheirSources)
+{
+    FakeSources sources;
+    host.SetVariableSources(&sources);
+
+    sources.temp = OdString(u"/var/tmp//");
+    EXPECT_EQ(host.getTEMPPREFIX(), OdString(u"/var/tmp/"));
+    sources.temp = OdString(u"/");
+    EXPECT_TRUE(host.getTEMPPREFIX().isEmpty());
+    sources.appData = OdString(u"/home/u/.local/share/Orvel/Profile");
+    EXPECT_EQ(host.getROAMABLEROOTPREFIX(), OdString(u"/home/u/.local/share/Orvel/Profile/"));
+
+    sources.dimfit = 3;
+    EXPECT_EQ(host.getDIMFIT(), 3);
+    host.setDIMFIT(5);
+    EXPECT_EQ(*sources.dimfit, 5);
+    EXPECT_EQ(refusalOf([&] { host.setDIMFIT(7); }), "DIMFIT");
+    EXPECT_EQ(*sources.dimfit, 5);
+
+    host.setDCTMAIN(OdString(u"de.dct"));
+    EXPECT_EQ(host.getDCTMAIN(), OdString(u"de.dct"));
+    EXPECT_EQ(refusalOf([&] { host.setDCTCUST(OdString(u"x")); }), "DCTCUST");
+}
+
+TEST_F(HostServicesTest, ProgressMeterIsOneObjectForTheWholeRun)
+{
+    CZrProgressor* first = host.newProgressMeter();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(host.newProgressMeter(), first);
+}
+
+TEST_F(HostServicesTest, ProfileKeyIsTheVariableName)
+{
+    EXPECT_EQ(host.GetMappedName(CZrString(u"PICKBOX")), CZrString(u"PICKBOX"));
+    EXPECT_EQ(host.GetMappedName(CZrString(u"RE_INIT")), CZrString(u"RE_INIT"));
+}
+
+} // namespace
