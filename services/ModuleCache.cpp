@@ -2,6 +2,8 @@
 
 #include "services/ModuleNames.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 ModuleCache::ModuleCache(ModuleLoadBackend& backend, QString programFolder)
@@ -9,14 +11,22 @@ ModuleCache::ModuleCache(ModuleLoadBackend& backend, QString programFolder)
 {
 }
 
+QString ModuleCache::Folder() const
+{
+    // Empty: the program's folder as the running application knows it.
+    if (!m_programFolder.isEmpty() || !QCoreApplication::instance())
+        return m_programFolder;
+    return QCoreApplication::applicationDirPath();
+}
+
 QString ModuleCache::Key(const QString& name) const
 {
-    return DecorateModuleName(name, m_programFolder);
+    return DecorateModuleName(name, Folder());
 }
 
 QString ModuleCache::LoadPath(const QString& key) const
 {
-    return AnchorModulePath(key, m_programFolder);
+    return AnchorModulePath(key, Folder());
 }
 
 void ModuleCache::Unload(OdRxModule* module)

@@ -23,7 +23,8 @@ public:
 class ModuleCache
 {
 public:
-    explicit ModuleCache(ModuleLoadBackend& backend, QString programFolder);
+    // An empty folder stands for the running program's folder.
+    explicit ModuleCache(ModuleLoadBackend& backend, QString programFolder = QString());
 
     // `aroundLoad` runs only when the platform is really asked (a cache miss).
     template <class AroundLoad>
@@ -51,6 +52,7 @@ public:
 
 private:
     QString LoadPath(const QString& key) const;
+    QString Folder() const;
 
     ModuleLoadBackend& m_backend;
     QString m_programFolder;

@@ -49,7 +49,9 @@ struct IDispatch;
 // The application-wide services every subsystem reaches through
 // GetZrSystemServices(): file finding, command-window text, message boxes and
 // file dialogs, the long-lived managers, command evaluation, module start-up
-// and the request to end the program. The declaration order is the slot order
+// and the request to end the program. The creators of render-library objects
+// answer them as plain counted objects (callers take them with T::cast), so
+// that this interface does not need those libraries' declarations. The declaration order is the slot order
 // add-ons were built against; new operations go at the end.
 class CZrSystemServices
 {
@@ -75,8 +77,8 @@ public:
     virtual OdSmartPtr<OdResBuf> EvaluateString(const CZrString& text, const CZrExpressionParserData* options) = 0;
     virtual void PostCommandList(int firstTypeCode, ...) = 0;
     virtual void PostCommand(const OdSmartPtr<OdResBuf>& chain) = 0;
-    virtual OdSmartPtr<CZrBitmapDevice> CreateBitmapDevice() = 0;
-    virtual OdSmartPtr<OdRxRasterServices> GetRasterServices() = 0;
+    virtual OdSmartPtr<OdRxObject> CreateBitmapDevice() = 0;
+    virtual OdSmartPtr<OdRxObject> GetRasterServices() = 0;
     // kind 0 both lists, 1 shape files only, 2 TrueType family names only.
     virtual std::vector<CZrString> GetFontNames(int kind) = 0;
     virtual CZrProfileManager* GetProfileManager() = 0;
@@ -98,11 +100,11 @@ public:
     // The web request object; on this platform a network access manager.
     virtual QNetworkAccessManager* GetHttp() = 0;
     virtual CZrNetworkAccessManager* GetNetworkAccessManager() = 0;
-    virtual OdSmartPtr<CZrGeometryClipper> CreateGeometryClipper() = 0;
+    virtual OdSmartPtr<OdRxObject> CreateGeometryClipper() = 0;
     virtual void GetFolderPath(int kind, CZrString& folder, CZrFileData* drawing) = 0;
     virtual void StoreFolderPath(int kind, const CZrString& path) = 0;
     virtual CZrObjectManager* GetObjectManager() = 0;
-    virtual OdSmartPtr<CZrBagFiler> CreateBagFiler(OdDbDatabase* database, int version, hrt_resbufW* chain,
+    virtual OdSmartPtr<OdRxObject> CreateBagFiler(OdDbDatabase* database, int version, hrt_resbufW* chain,
                                                    bool includeDefaults) = 0;
     virtual bool GetInputStateFlag() = 0;
     virtual void SetInputStateFlag(bool flag) = 0;

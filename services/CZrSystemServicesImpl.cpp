@@ -1,0 +1,566 @@
+#include "services/CZrSystemServicesImpl.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrHostAppServices.h"
+#include "platform/kernel/ZrAssert.h"
+#include "platform/kernel/ZrKernel.h"
+#include "platform/win/MessageBoxFlags.h"
+#include "services/MessageBoxRequest.h"
+#include "services/ProgramVersion.h"
+#include "services/ServicesMainWindow.h"
+#include "shared/CustomEventTypes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+// The version this build was made as, for when the product version cannot be read.
+constexpr char16_t kCompiledInVersion[] = u"2026.1.0";
+
+constexpr int kResultError = -5001;
+constexpr int kTypeText = 1000;
+constexpr int kTypeNone = 5000;
+
+void reportPlatformAssertion(const char* expression, const char* fileName, int lineNumber)
+{
+    ZrAssertReport(fileName, lineNumber, expression, nullptr, nullptr);
+}
+
+} // namespace
+
+CZrSystemServicesImpl::CZrSystemServicesImpl() : m_systemCodePage(CP_DEFAULT_PLATFORM)
+{
+    m_platformServices.SetStatusTarget([this] { return MainWindow(); });
+    InstallOwnStartupSteps();
+}
+
+CZrSystemServicesImpl::~CZrSystemServicesImpl() = default;
+
+void CZrSystemServicesImpl::SetLinks(ServicesApplication* application, ServicesCommandRoad* commandRoad,
+                                     CZrUserDialogs* dialogs, ServicesEnvironment* environment)
+{
+    m_application = application;
+    m_commandRoad = commandRoad;
+    m_dialogs = dialogs;
+    m_environment = environment;
+}
+
+void CZrSystemServicesImpl::SetApplications(CZrApplications* applications, CZrApplicationsImpl* registry)
+{
+    m_applications = applications;
+    m_applicationsImpl = registry;
+}
+
+ServicesMainWindow* CZrSystemServicesImpl::MainWindow() const
+{
+    return m_application ? m_application->MainWindow() : nullptr;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void CZrSystemServicesImpl::InstallOwnStartupSteps()
+{
+    using Step = PlatformStartup::Step;
+    m_startup.SetStartHook(Step::RegisterServices, [this] { SetZrSystemServices(this); });
+    m_startup.SetStopHook(Step::RegisterServices, [] { SetZrSystemServices(nullptr); });
+    // The platform learns of its services here; a fuller platform start, when
+    // the application supplies one, replaces this hook.
+    m_startup.SetStartHook(Step::Platform, [this] { odSetSystemServices(&m_platformServices); });
+    m_startup.SetStopHook(Step::Platform, [this] {
+        odrxDynamicLinker()->unloadAll();
+        odSetSystemServices(nullptr);
+        if (m_application)
+            m_application->RemoveTranslators();
+    });
+    m_startup.SetStartHook(Step::AssertHandler, [] { odSetAssertFunc(&reportPlatformAssertion); });
+    m_startup.SetErrorDescriber([](std::exception_ptr error) -> std::optional<QString> {
+        try {
+            std::rethrow_exception(error);
+        } catch (const OdError& platformError) {
+            return platformError.description().toQString();
+        } catch (...) {
+            return std::nullopt;
+        }
+    });
+}
+
+void CZrSystemServicesImpl::Initialize(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface,
+                                       CViVOROModule* lisp)
+{
+    m_extendedApiModule = extendedApi;
+    m_userInterfaceModule = userInterface;
+    m_lispModule = lisp;
+    m_startup.Start();
+}
+
+void CZrSystemServicesImpl::Uninitialize()
+{
+    m_startup.Stop();
+}
+
+// The start-up's module and registration steps run inside Initialize, in the
+// order the platform start-up keeps; these two are the names callers know.
+void CZrSystemServicesImpl::LoadStartupModules() {}
+
+void CZrSystemServicesImpl::UnloadStartupModules() {}
+
+OdRxModule* CZrSystemServicesImpl::LoadModule(const QString& name)
+{
+    return odrxDynamicLinker()->loadModule(OdString(name), true).get();
+}
+
+void CZrSystemServicesImpl::UnloadModule(const QString& name)
+{
+    odrxDynamicLinker()->unloadModule(OdString(name));
+}
+
+bool CZrSystemServicesImpl::FileExists(const QString& path)
+{
+    return QFile::exists(path);
+}
+
+void CZrSystemServicesImpl::ShowCritical(const QString& caption, const QString& text)
+{
+    MessageBox(CZrString(text), CZrString(caption), MB_OK | MB_ICONHAND);
+}
+
+void CZrSystemServicesImpl::InitializeUserInterface()
+{
+    if (m_hooks.initialize)
+        m_hooks.initialize();
+}
+
+int CZrSystemServicesImpl::UninitializeUserInterface()
+{
+    return m_hooks.uninitialize ? m_hooks.uninitialize() : 0;
+}
+
+void CZrSystemServicesImpl::LoadStartupApplications()
+{
+    if (m_hooks.loadStartupApplications)
+        m_hooks.loadStartupApplications();
+}
+
+void CZrSystemServicesImpl::UnloadApplications()
+{
+    if (m_hooks.unloadApplications)
+        m_hooks.unloadApplications();
+}
+
+void CZrSystemServicesImpl::Quit(int exitCode)
+{
+    QCoreApplication::exit(exitCode);
+    m_quitting = true;
+}
+
+void CZrSystemServicesImpl::OpenHelp(int32_t)
+{
+    if (m_hooks.openHelp)
+        m_hooks.openHelp();
+}
+
+int CZrSystemServicesImpl::CallExtendedApiEntry()
+{
+    if (m_extendedApiModule && m_hooks.callExtendedApi)
+        m_hooks.callExtendedApi(m_extendedApiModule);
+    return 0;
+}
+
+IDispatch* CZrSystemServicesImpl::GetAutomationApplication()
+{
+    return m_hooks.automationApplication ? m_hooks.automationApplication() : nullptr;
+}
+
+// ---------------------------------------------------------------- command window
+
+void CZrSystemServicesImpl::PutTextToCommandWindow(const CZrString& text, CZrDocument* document)
+{
+    if (ServicesMainWindow* window = MainWindow())
+        window->WriteCommandText(text.toQString(), document);
+}
+
+void CZrSystemServicesImpl::PutLineToCommandWindow(const CZrString& text, CZrDocument* document)
+{
+    PutTextToCommandWindow(CZrString(QStringLiteral("\n") + text.toQString()), document);
+}
+
+void CZrSystemServicesImpl::WriteToCommandWindow(const CZrString& text, CZrDocument* document)
+{
+    if (m_commandRoad && m_commandRoad->IsCommandOutputSuppressed(document, MainWindow() != nullptr))
+        return;
+    PutTextToCommandWindow(text, document);
+}
+
+void CZrSystemServicesImpl::WriteLineToCommandWindow(const CZrString& text, CZrDocument* document)
+{
+    if (m_commandRoad && m_commandRoad->IsCommandOutputSuppressed(document, MainWindow() != nullptr))
+        return;
+    PutLineToCommandWindow(text, document);
+}
+
+void CZrSystemServicesImpl::PrintMessage(const CZrString& text)
+{
+    WriteLineToCommandWindow(text, nullptr);
+}
+
+CZrMainFrame* CZrSystemServicesImpl::GetMainFrame()
+{
+    return m_application ? m_application->MainFrame() : nullptr;
+}
+
+void CZrSystemServicesImpl::ShowPropertiesWindow(bool show)
+{
+    if (ServicesMainWindow* window = MainWindow())
+        window->ShowPropertiesWindow(show);
+}
+
+void CZrSystemServicesImpl::EnableMainWindow(bool disable, bool includeCommandWindow, int)
+{
+    const MainWindowDisableCount::Change change = m_disableCount.Request(disable);
+    if (change == MainWindowDisableCount::Change::None)
+        return;
+    if (ServicesMainWindow* window = MainWindow())
+        window->SetMainWindowDisabled(change == MainWindowDisableCount::Change::Disable, includeCommandWindow);
+}
+
+// ---------------------------------------------------------------- dialogs
+
+int CZrSystemServicesImpl::MessageBox(const CZrString& text, const CZrString& caption, int flags)
+{
+    const MessageBoxRequest request = MessageBoxRequestFromFlags(text.toQString(), caption.toQString(), flags);
+    if (m_dialogs)
+        return MessageBoxAnswerCode(m_dialogs->ShowMessageBox(request));
+    // Without a user interface (batch runs) the text still reaches someone,
+    // and the box answers as if its default button was pressed.
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption), qUtf8Printable(request.text));
+    return MessageBoxAnswerCode(request.defaultButton);
+}
+
+bool CZrSystemServicesImpl::GetPassword(const CZrString& drawingName, bool, OdString& password)
+{
+    if (!m_dialogs)
+        return false;
+    const std::optional<QString> typed = m_dialogs->AskDrawingPassword(drawingName.toQString());
+    if (!typed)
+        return false;
+    // Drawing passwords are kept in upper case by the file format.
+    password = OdString(typed->toUpper());
+    return true;
+}
+
+int CZrSystemServicesImpl::RunFileDialog(bool multiple, int type, const CZrString& title,
+                                         const CZrString& defaultSuffix, const CZrString& filter,
+                                         const CZrString& initialPath, QStringList* chosen)
+{
+    if (!m_dialogs)
+        return kResultError;
+    FileDialogRequest request;
+    request.type = type;
+    request.title = title.toQString();
+    request.defaultSuffix = defaultSuffix.toQString();
+    request.filter = filter.toQString();
+    request.initialPath = initialPath.toQString();
+    request.multiple = multiple;
+    return m_dialogs->RunFileDialog(request, chosen);
+}
+
+int CZrSystemServicesImpl::GetFileName(int*, CZrString* path, quintptr, int type, const CZrString& title,
+                                       const CZrString& defaultSuffix, const CZrString& filter,
+                                       const CZrString& initialPath, int*, CZrString*, int, int*)
+{
+    if (!path)
+        return kResultError;
+    *path = CZrString();
+    QStringList chosen;
+    const int result = RunFileDialog(false, type, title, defaultSuffix, filter, initialPath, &chosen);
+    if (result == kFileDialogChosen && !chosen.isEmpty())
+        *path = CZrString(chosen.front());
+    return result;
+}
+
+int CZrSystemServicesImpl::GetFileNames(int*, std::vector<CZrString>* paths, quintptr, int type,
+                                        const CZrString& title, const CZrString& defaultSuffix,
+                                        const CZrString& filter, const CZrString& initialPath, int*, CZrString*,
+                                        int, int*)
+{
+    if (!paths)
+        return kResultError;
+    QStringList chosen;
+    const int result = RunFileDialog(true, type, title, defaultSuffix, filter, initialPath, &chosen);
+    if (result == kFileDialogChosen) {
+        paths->clear();
+        for (const QString& path : std::as_const(chosen))
+            paths->push_back(CZrString(path));
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- evaluation
+
+OdResBufPtr CZrSystemServicesImpl::EvaluateString(const CZrString& text, const CZrExpressionParserData* options)
+{
+    if (!m_commandRoad)
+        return OdResBuf::newRb(kResultError);
+    OdResBufPtr chain = OdResBuf::newRb(kTypeText, text.toOdString());
+    chain->setNext(OdResBuf::newRb(kTypeNone).get());
+    // Without options the text is a menu macro, whose control tokens count.
+    return m_commandRoad->RunExpression(options != nullptr, options ? *options : CZrExpressionParserData(), chain);
+}
+
+OdResBufPtr CZrSystemServicesImpl::EvaluateResBuf(const CZrExpressionParserData* options, const OdResBufPtr& chain)
+{
+    if (!m_commandRoad)
+        return OdResBuf::newRb(kResultError);
+    const OdResBufPtr held = chain;
+    return m_commandRoad->RunExpression(true, options ? *options : CZrExpressionParserData(), held);
+}
+
+OdResBufPtr CZrSystemServicesImpl::EvaluateList(const CZrExpressionParserData* options, ...)
+{
+    if (!m_commandRoad)
+        return OdResBuf::newRb(kResultError);
+    va_list pairs;
+    va_start(pairs, options);
+    const int firstTypeCode = va_arg(pairs, int);
+    const OdResBufPtr chain = m_commandRoad->BuildResBufChainFromArgs(firstTypeCode, pairs);
+    va_end(pairs);
+    return EvaluateResBuf(options, chain);
+}
+
+void CZrSystemServicesImpl::PostCommand(const OdResBufPtr& chain)
+{
+    if (!m_application)
+        return;
+    const bool wasEmpty = m_application->PostedCommandCount() == 0;
+    m_application->AppendPostedCommand(chain);
+    // One event per change from empty to non-empty: the handler runs the first
+    // chain, and the command parser takes the rest as commands end.
+    if (!wasEmpty)
+        return;
+    if (ServicesMainWindow* window = MainWindow())
+        if (QObject* target = window->EventTarget())
+            QCoreApplication::postEvent(target, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::RunPostedCommand)));
+}
+
+void CZrSystemServicesImpl::PostCommandList(int firstTypeCode, ...)
+{
+    if (!m_commandRoad)
+        return;
+    va_list pairs;
+    va_start(pairs, firstTypeCode);
+    const OdResBufPtr chain = m_commandRoad->BuildResBufChainFromArgs(firstTypeCode, pairs);
+    va_end(pairs);
+    PostCommand(chain);
+}
+
+// ---------------------------------------------------------------- render-library objects
+
+// The render library's devices, clippers and the bag filer are not part of
+// this build; callers get the null their failure path expects.
+OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateBitmapDevice()
+{
+    return OdSmartPtr<OdRxObject>();
+}
+
+OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateGeometryClipper()
+{
+    return OdSmartPtr<OdRxObject>();
+}
+
+OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, hrt_resbufW*, bool)
+{
+    return OdSmartPtr<OdRxObject>();
+}
+
+OdSmartPtr<OdRxObject> CZrSystemServicesImpl::GetRasterServices()
+{
+    // Asked for by name, not silently, so a missing module says why; the
+    // module itself is the raster services, or null when it cannot load.
+    return OdSmartPtr<OdRxObject>(odrxDynamicLinker()->loadModule(OdString(u"RxRasterServices"), false).get());
+}
+
+bool CZrSystemServicesImpl::LaunchOleServer(const OdDbObjectId&)
+{
+    // Objects of other programs cannot be edited here.
+    return false;
+}
+
+bool CZrSystemServicesImpl::CopyAsOleObject(QMimeData*, OdSmartPtr<CZrDatabase>, int32_t, int32_t)
+{
+    return false;
+}
+
+int CZrSystemServicesImpl::ModelerGeometryCreatorKind(const char* className)
+{
+    if (!className)
+        return 0;
+    const QByteArray name(className);
+    if (name == "OdModelerGeometryCreatorABImpl")
+        return 1;
+    if (name == "OdSpaModelerCreatorImpl")
+        return 2;
+    return 3;
+}
+
+int CZrSystemServicesImpl::GetModelerGeometryCreatorKind()
+{
+    // The platform of this build offers no solid modeler.
+    return ModelerGeometryCreatorKind(nullptr);
+}
+
+// ---------------------------------------------------------------- files
+
+CZrString CZrSystemServicesImpl::FindFile(const CZrString& name, bool reportMissing, OdRxObject* database, int hint)
+{
+    return CZrString(m_fileFinder.FindFile(name.toQString(), reportMissing, database, hint));
+}
+
+bool CZrSystemServicesImpl::CanWriteFile(const CZrString& path)
+{
+    return FileFinder::CanWriteFile(path.toQString());
+}
+
+std::vector<CZrString> CZrSystemServicesImpl::GetFontNames(int kind)
+{
+    std::vector<CZrString> names;
+    for (const QString& name : m_fileFinder.GetFontNames(kind))
+        names.push_back(CZrString(name));
+    return names;
+}
+
+void CZrSystemServicesImpl::GetFolderPath(int kind, CZrString& folder, CZrFileData* drawing)
+{
+    QString text = folder.toQString();
+    std::optional<DrawingForFolder> described;
+    if (drawing)
+        described = DrawingForFolder{drawing->IsAutoNamed(), drawing->GetFileName().toQString()};
+    m_folders.GetFolderPath(kind, text, described ? &*described : nullptr);
+    folder = CZrString(text);
+}
+
+void CZrSystemServicesImpl::StoreFolderPath(int kind, const CZrString& path)
+{
+    m_folders.StoreFolderPath(kind, path.toQString());
+}
+
+CZrString CZrSystemServicesImpl::GetOpenFilterExtension()
+{
+    return CZrString(m_folders.GetOpenFilterExtension());
+}
+
+bool CZrSystemServicesImpl::GetFileVersion(int* major, int* minor, int* build)
+{
+    return ParseProductVersion(m_environment ? m_environment->ProductVersion() : QString(), major, minor, build);
+}
+
+CZrString CZrSystemServicesImpl::GetVersionString()
+{
+    const QString text = VersionStringFrom(m_environment ? m_environment->ProductVersion() : QString(),
+                                           QString::fromUtf16(kCompiledInVersion));
+    std::fprintf(stderr, "version = %s\n", qUtf8Printable(text));
+    return CZrString(text);
+}
+
+// ---------------------------------------------------------------- what file finding reads
+
+FileSearchLocations CZrSystemServicesImpl::SearchLocations()
+{
+    return m_environment ? m_environment->SearchLocations() : FileSearchLocations{};
+}
+
+QString CZrSystemServicesImpl::ProgramFolder()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+QString CZrSystemServicesImpl::WorkingFolder()
+{
+    return QDir::currentPath();
+}
+
+QString CZrSystemServicesImpl::CurrentDrawingFolder()
+{
+    return m_environment ? m_environment->CurrentDrawingFolder() : QString();
+}
+
+QString CZrSystemServicesImpl::PlatformFindFile(const QString& name, OdRxObject* database, int hint)
+{
+    return m_environment ? m_environment->PlatformFindFile(name, database, hint) : QString();
+}
+
+std::map<QString, QString>* CZrSystemServicesImpl::DrawingFindFileData(OdRxObject* database)
+{
+    return m_environment ? m_environment->DrawingFindFileData(database) : nullptr;
+}
+
+OdRxObject* CZrSystemServicesImpl::AttachTarget()
+{
+    return m_environment ? m_environment->AttachTarget() : nullptr;
+}
+
+int CZrSystemServicesImpl::Download(const QString& url, const QString& localFile)
+{
+    return m_environment ? m_environment->Download(url, localFile) : -1;
+}
+
+void CZrSystemServicesImpl::WriteToCommandWindow(const QString& text)
+{
+    WriteToCommandWindow(CZrString(text), nullptr);
+}
+
+QStringList CZrSystemServicesImpl::TrueTypeFamilyNames()
+{
+    return m_environment ? m_environment->TrueTypeFamilyNames() : QStringList();
+}
+
+bool CZrSystemServicesImpl::UseDefaultFileLocationSetting()
+{
+    return m_environment && m_environment->UseDefaultFileLocationSetting();
+}
+
+QString CZrSystemServicesImpl::LegacyFormatExtension()
+{
+    return m_environment ? m_environment->LegacyFormatExtension() : QString();
+}
+
+QString CZrSystemServicesImpl::Variable(const char* name)
+{
+    if (!m_hostAppServices)
+        return {};
+    const QByteArray variable(name);
+    if (variable == "LASTOPENFOLDER") return m_hostAppServices->getLASTOPENFOLDER().toQString();
+    if (variable == "LASTATTACHFOLDER") return m_hostAppServices->getLASTATTACHFOLDER().toQString();
+    if (variable == "LASTINSERTFOLDER") return m_hostAppServices->getLASTINSERTFOLDER().toQString();
+    if (variable == "LASTSHAPEFOLDER") return m_hostAppServices->getLASTSHAPEFOLDER().toQString();
+    if (variable == "LASTSCRIPTFOLDER") return m_hostAppServices->getLASTSCRIPTFOLDER().toQString();
+    if (variable == "LASTLISPFOLDER") return m_hostAppServices->getLASTLISPFOLDER().toQString();
+    if (variable == "SAVENAME") return m_hostAppServices->getSAVENAME().toQString();
+    return {};
+}
+
+void CZrSystemServicesImpl::SetVariable(const char* name, const QString& value)
+{
+    if (!m_hostAppServices)
+        return;
+    const QByteArray variable(name);
+    const OdString text(value);
+    if (variable == "LASTOPENFOLDER") m_hostAppServices->setLASTOPENFOLDER(text);
+    else if (variable == "LASTATTACHFOLDER") m_hostAppServices->setLASTATTACHFOLDER(text);
+    else if (variable == "LASTINSERTFOLDER") m_hostAppServices->setLASTINSERTFOLDER(text);
+    else if (variable == "LASTSHAPEFOLDER") m_hostAppServices->setLASTSHAPEFOLDER(text);
+    else if (variable == "LASTSCRIPTFOLDER") m_hostAppServices->setLASTSCRIPTFOLDER(text);
+    else if (variable == "LASTLISPFOLDER") m_hostAppServices->setLASTLISPFOLDER(text);
+    else if (variable == "SAVENAME") m_hostAppServices->setSAVENAME(text);
+}
+
+int CZrSystemServicesImpl::OpenFilterIndex()
+{
+    return m_hostAppServices ? int(m_hostAppServices->getOPENFILTERINDEX()) : 0;
+}

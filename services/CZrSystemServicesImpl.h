@@ -1,0 +1,216 @@
+#pragma once
+
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "services/CODASystemServices.h"
+#include "services/CZrUserDialogs.h"
+#include "services/FileFinder.h"
+#include "services/HeldTemporaryFile.h"
+#include "services/MainWindowDisableCount.h"
+#include "services/PlatformStartup.h"
+#include "services/RememberedFolders.h"
+#include "services/ServicesLinks.h"
+
+#include <functional>
+#include <memory>
+
+class CZrExtendedApiModule;
+class CZrOleServer;
+
+// The one application-wide services object. The application object owns it
+// and attaches the program's managers and the links to its own parts; the
+// object registers itself with the kernel only while the drawing platform is
+// initialised.
+class CZrSystemServicesImpl : public CZrSystemServices,
+                              private FileFinderContext,
+                              private RememberedFolderSource,
+                              private PlatformStartup::Environment
+{
+public:
+    CZrSystemServicesImpl();
+    ~CZrSystemServicesImpl() override;
+    CZrSystemServicesImpl(const CZrSystemServicesImpl&) = delete;
+    CZrSystemServicesImpl& operator=(const CZrSystemServicesImpl&) = delete;
+
+    // --- the services interface, in its slot order ---
+    bool GetPassword(const CZrString& drawingName, bool isXRef, OdString& password) override;
+    void PrintMessage(const CZrString& text) override;
+    CZrString FindFile(const CZrString& name, bool reportMissing, OdRxObject* database, int hint) override;
+    bool CanWriteFile(const CZrString& path) override;
+    void WriteToCommandWindow(const CZrString& text, CZrDocument* document) override;
+    void WriteLineToCommandWindow(const CZrString& text, CZrDocument* document) override;
+    CZrMainFrame* GetMainFrame() override;
+    int MessageBox(const CZrString& text, const CZrString& caption, int flags) override;
+    CZrDocumentManager* GetDocumentManager() override { return m_documentManager; }
+    CZrHostAppServices* GetHostAppServices() override { return m_hostAppServices; }
+    OdRxSystemServices* GetOdRxSystemServices() override { return &m_platformServices; }
+    OdResBufPtr EvaluateResBuf(const CZrExpressionParserData* options, const OdResBufPtr& chain) override;
+    OdResBufPtr EvaluateList(const CZrExpressionParserData* options, ...) override;
+    OdResBufPtr EvaluateString(const CZrString& text, const CZrExpressionParserData* options) override;
+    void PostCommandList(int firstTypeCode, ...) override;
+    void PostCommand(const OdResBufPtr& chain) override;
+    OdSmartPtr<OdRxObject> CreateBitmapDevice() override;
+    OdSmartPtr<OdRxObject> GetRasterServices() override;
+    std::vector<CZrString> GetFontNames(int kind) override;
+    CZrProfileManager* GetProfileManager() override { return m_profileManager; }
+    CZrIO* GetIO() override { return m_io; }
+    CZrApplications* GetApplications() override { return m_applications; }
+    CZrVSTA* GetVSTA() override { return m_vsta; }
+    IDispatch* GetAutomationApplication() override;
+    int GetFileNames(int* answerKind, std::vector<CZrString>* paths, quintptr parentWindow, int type,
+                     const CZrString& title, const CZrString& defaultSuffix, const CZrString& filter,
+                     const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter, int flags,
+                     int* codePage) override;
+    int GetFileName(int* answerKind, CZrString* path, quintptr parentWindow, int type, const CZrString& title,
+                    const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
+                    int* filterIndex, CZrString* chosenFilter, int flags, int* codePage) override;
+    CZrUI* GetUI() override { return m_ui; }
+    void OpenHelp(int32_t unused) override;
+    void Quit(int exitCode) override;
+    bool IsQuitting() override { return m_quitting; }
+    QNetworkAccessManager* GetHttp() override { return m_http; }
+    CZrNetworkAccessManager* GetNetworkAccessManager() override { return m_networkAccessManager; }
+    OdSmartPtr<OdRxObject> CreateGeometryClipper() override;
+    void GetFolderPath(int kind, CZrString& folder, CZrFileData* drawing) override;
+    void StoreFolderPath(int kind, const CZrString& path) override;
+    CZrObjectManager* GetObjectManager() override { return m_objectManager; }
+    OdSmartPtr<OdRxObject> CreateBagFiler(OdDbDatabase* database, int version, hrt_resbufW* chain,
+                                           bool includeDefaults) override;
+    bool GetInputStateFlag() override { return m_inputStateFlag; }
+    void SetInputStateFlag(bool flag) override { m_inputStateFlag = flag; }
+    void* GetOptionalService() override { return nullptr; }
+    OdCodePageId GetSystemCodePage() override { return m_systemCodePage; }
+    void SetSystemCodePage(OdCodePageId codePage) override { m_systemCodePage = codePage; }
+    bool LaunchOleServer(const OdDbObjectId& oleFrame) override;
+    bool CopyAsOleObject(QMimeData* mimeData, OdSmartPtr<CZrDatabase> database, int32_t width,
+                         int32_t height) override;
+    CZrGeomUtils* GetGeomUtils() override { return m_geomUtils; }
+    int GetModelerGeometryCreatorKind() override;
+    CZrString GetVersionString() override;
+    bool GetFileVersion(int* major, int* minor, int* build) override;
+    CZrString GetOpenFilterExtension() override;
+    void EnableMainWindow(bool disable, bool includeCommandWindow, int unused) override;
+    void SetAuxFlag(bool flag) override { m_auxFlag = flag; }
+    bool GetAuxFlag() override { return m_auxFlag; }
+    void ShowPropertiesWindow(bool show) override;
+    int CallExtendedApiEntry() override;
+    CZrMFCUIImpl* GetMFCUIModule() override { return m_userInterfaceModule; }
+    CViVOROModule* GetLISPModule() override { return m_lispModule; }
+    CZrApplicationsImpl* GetApplicationsImpl() override { return m_applicationsImpl; }
+    void LoadStartupModules() override;
+    void UnloadStartupModules() override;
+    void InitializeUserInterface() override;
+    int UninitializeUserInterface() override;
+    void LoadStartupApplications() override;
+    void UnloadApplications() override;
+
+    // --- plain members ---
+    void Initialize(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface, CViVOROModule* lisp);
+    void Uninitialize();
+    void SetFindFileCacheEnabled(bool enabled) { m_fileFinder.SetCacheEnabled(enabled); }
+    void PutTextToCommandWindow(const CZrString& text, CZrDocument* document);
+    void PutLineToCommandWindow(const CZrString& text, CZrDocument* document);
+    void CreateTempFile(const CZrString& folder) { m_tempFile.CreateTempFile(folder.toQString()); }
+    QString TempFileName() const { return m_tempFile.HeldFileName(); }
+    QString PrivateTempFolder() { return m_tempFile.PrivateFolder(); }
+    CZrOleServer* GetOleServer() { return m_oleServer; }
+    void SetOleServer(CZrOleServer* server) { m_oleServer = server; }
+    bool IsInitialized() const { return m_startup.StartCount() > 0; }
+
+    // The kind number of a solid-modeler geometry creator's class name.
+    static int ModelerGeometryCreatorKind(const char* className);
+
+    // --- attaching the program's parts (not owned) ---
+    void SetLinks(ServicesApplication* application, ServicesCommandRoad* commandRoad, CZrUserDialogs* dialogs,
+                  ServicesEnvironment* environment);
+    void SetDocumentManager(CZrDocumentManager* manager) { m_documentManager = manager; }
+    void SetProfileManager(CZrProfileManager* manager) { m_profileManager = manager; }
+    void SetHostAppServices(CZrHostAppServices* host) { m_hostAppServices = host; }
+    void SetUI(CZrUI* ui) { m_ui = ui; }
+    void SetIO(CZrIO* io) { m_io = io; }
+    void SetApplications(CZrApplications* applications, CZrApplicationsImpl* registry);
+    void SetVSTA(CZrVSTA* vsta) { m_vsta = vsta; }
+    void SetNetworkAccessManager(CZrNetworkAccessManager* manager) { m_networkAccessManager = manager; }
+    void SetHttp(QNetworkAccessManager* http) { m_http = http; }
+    void SetObjectManager(CZrObjectManager* manager) { m_objectManager = manager; }
+    void SetGeomUtils(CZrGeomUtils* utilities) { m_geomUtils = utilities; }
+
+    // Hooks for the parts of start-up that belong to other subsystems.
+    PlatformStartup& Startup() { return m_startup; }
+    struct UserInterfaceHooks {
+        std::function<void()> initialize;
+        std::function<int()> uninitialize;
+        std::function<void()> loadStartupApplications;
+        std::function<void()> unloadApplications;
+        std::function<void()> openHelp;
+        std::function<IDispatch*()> automationApplication;
+        std::function<void(CZrExtendedApiModule*)> callExtendedApi;
+    };
+    UserInterfaceHooks& Hooks() { return m_hooks; }
+
+private:
+    // FileFinderContext
+    FileSearchLocations SearchLocations() override;
+    QString ProgramFolder() override;
+    QString WorkingFolder() override;
+    QString CurrentDrawingFolder() override;
+    QString PlatformFindFile(const QString& name, OdRxObject* database, int hint) override;
+    std::map<QString, QString>* DrawingFindFileData(OdRxObject* database) override;
+    OdRxObject* AttachTarget() override;
+    int Download(const QString& url, const QString& localFile) override;
+    void WriteToCommandWindow(const QString& text) override;
+    QStringList TrueTypeFamilyNames() override;
+    // RememberedFolderSource
+    QString Variable(const char* name) override;
+    void SetVariable(const char* name, const QString& value) override;
+    int OpenFilterIndex() override;
+    FileSearchLocations Locations() override { return SearchLocations(); }
+    bool UseDefaultFileLocationSetting() override;
+    QString LegacyFormatExtension() override;
+    // PlatformStartup::Environment
+    OdRxModule* LoadModule(const QString& name) override;
+    void UnloadModule(const QString& name) override;
+    bool FileExists(const QString& path) override;
+    void ShowCritical(const QString& caption, const QString& text) override;
+
+    ServicesMainWindow* MainWindow() const;
+    int RunFileDialog(bool multiple, int type, const CZrString& title, const CZrString& defaultSuffix,
+                      const CZrString& filter, const CZrString& initialPath, QStringList* chosen);
+    void InstallOwnStartupSteps();
+
+    FileFinder m_fileFinder{*this};
+    RememberedFolders m_folders{*this};
+    HeldTemporaryFile m_tempFile;
+    OdStaticRxObject<CODASystemServices> m_platformServices;
+    PlatformStartup m_startup{*this};
+    MainWindowDisableCount m_disableCount;
+    UserInterfaceHooks m_hooks;
+
+    ServicesApplication* m_application = nullptr;
+    ServicesCommandRoad* m_commandRoad = nullptr;
+    CZrUserDialogs* m_dialogs = nullptr;
+    ServicesEnvironment* m_environment = nullptr;
+
+    CZrDocumentManager* m_documentManager = nullptr;
+    CZrProfileManager* m_profileManager = nullptr;
+    CZrHostAppServices* m_hostAppServices = nullptr;
+    CZrUI* m_ui = nullptr;
+    CZrIO* m_io = nullptr;
+    CZrApplications* m_applications = nullptr;
+    CZrApplicationsImpl* m_applicationsImpl = nullptr;
+    CZrVSTA* m_vsta = nullptr;
+    CZrNetworkAccessManager* m_networkAccessManager = nullptr;
+    QNetworkAccessManager* m_http = nullptr;
+    CZrObjectManager* m_objectManager = nullptr;
+    CZrGeomUtils* m_geomUtils = nullptr;
+    CZrOleServer* m_oleServer = nullptr;
+
+    CZrExtendedApiModule* m_extendedApiModule = nullptr;
+    CZrMFCUIImpl* m_userInterfaceModule = nullptr;
+    CViVOROModule* m_lispModule = nullptr;
+
+    bool m_quitting = false;
+    bool m_auxFlag = false;
+    bool m_inputStateFlag = false;
+    OdCodePageId m_systemCodePage;
+};

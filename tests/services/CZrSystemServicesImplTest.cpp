@@ -1,0 +1,260 @@
+#include "services/CZrSystemServicesImpl.h"
+
+#include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/kernel/ZrKernel.h"
+#include "services/ServicesMainWindow.h"
+#include "shared/CustomEventTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <memory>
+
+namespace {
+
+class EventCounter : public QObject
+{
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == CustomEventTypes::AsQtType(CustomEventTypes::RunPostedCommand))
+            ++posted;
+        return QObject::event(e);
+    }
+    int posted = 0;
+};
+
+class FakeMainWindow : public ServicesMainWindow
+{
+public:
+    bool WriteCommandText(const QString& text, CZrDocument*) override
+    {
+        written << text;
+        return true;
+    }
+    void SetMainWindowDisabled(bool disabled, bool) override { states << disabled; }
+    void ShowPropertiesWindow(bool) override {}
+    QObject* EventTarget() override { return &target; }
+    QString StatusMessage() override { return {}; }
+    void SetStatusMessage(const QString&) override {}
+
+    QStringList written;
+    QList<bool> states;
+    EventCounter target;
+};
+
+class FakeApplication : public ServicesApplication
+{
+public:
+    ServicesMainWindow* MainWindow() override { return window; }
+    CZrMainFrame* MainFrame() override { return nullptr; }
+    std::size_t PostedCommandCount() override { return queue.size(); }
+    void AppendPostedCommand(const OdResBufPtr& chain) override { queue.push_back(chain); }
+    void RemoveTranslators() override { ++translatorRemovals; }
+
+    ServicesMainWindow* window = nullptr;
+    std::vector<OdResBufPtr> queue;
+    int translatorRemovals = 0;
+};
+
+class FakeCommandRoad : public ServicesCommandRoad
+{
+public:
+    bool IsCommandOutputSuppressed(CZrDocument*, bool) override { return suppressed; }
+    OdResBufPtr RunExpression(bool commandMode, const CZrExpressionParserData&, const OdResBufPtr& chain) override
+    {
+        modes << commandMode;
+        texts << (chain.isNull() ? QString() : chain->getString().toQString());
+        return OdResBuf::newRb(5000);
+    }
+    OdResBufPtr BuildResBufChainFromArgs(int firstTypeCode, va_list pairs) override
+    {
+        OdResBufPtr head;
+        OdResBuf* last = nullptr;
+        for (int type = firstTypeCode; type != 5000; type = va_arg(pairs, int)) {
+            OdResBufPtr item = OdResBuf::newRb(type, OdString(va_arg(pairs, const char16_t*)));
+            if (last)
+                last->setNext(item.get());
+            else
+                head = item;
+            last = item.get();
+        }
+        return head;
+    }
+    bool suppressed = false;
+    QList<bool> modes;
+    QStringList texts;
+};
+
+class FakeDialogs : public CZrUserDialogs
+{
+public:
+    std::optional<MessageBoxButton> ShowMessageBox(const MessageBoxRequest& request) override
+    {
+        boxes << request;
+        return answer;
+    }
+    std::optional<QString> AskDrawingPassword(const QString&) override { return password; }
+    int RunFileDialog(const FileDialogRequest&, QStringList* chosen) override
+    {
+        ++fileDialogs;
+        *chosen = {QStringLiteral("/a.dxf")};
+        return kFileDialogChosen;
+    }
+    QList<MessageBoxRequest> boxes;
+    std::optional<MessageBoxButton> answer = MessageBoxButton::Ok;
+    std::optional<QString> password;
+    int fileDialogs = 0;
+};
+
+class ServicesObjectTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "services_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void SetUp() override { services.SetLinks(&app, &road, &dialogs, nullptr); }
+
+    static inline std::unique_ptr<QCoreApplication> application;
+    FakeMainWindow window;
+    FakeApplication app;
+    FakeCommandRoad road;
+    FakeDialogs dialogs;
+    CZrSystemServicesImpl services;
+};
+
+TEST_F(ServicesObjectTest, ARunOfPostsFiresOnePostedCommandEvent)
+{
+    app.window = &window;
+    services.PostCommand(OdResBuf::newRb(1000, OdString(u"_LINE")));
+    services.PostCommandList(1000, u"_CIRCLE", 5000);
+    QCoreApplication::sendPostedEvents(&window.target);
+    EXPECT_EQ(window.target.posted, 1);
+    ASSERT_EQ(app.queue.size(), 2u);
+    EXPECT_EQ(app.queue[1]->getString().toQString(), QStringLiteral("_CIRCLE"));
+
+    // Once the queue was emptied, the next post announces itself again.
+    app.queue.clear();
+    services.PostCommand(OdResBuf::newRb(1000, OdString(u"_ARC")));
+    QCoreApplication::sendPostedEvents(&window.target);
+    EXPECT_EQ(window.target.posted, 2);
+}
+
+TEST_F(ServicesObjectTest, CommandWindowTextHonoursSuppressionExceptForTheDirectForms)
+{
+    const CZrString abc(u"ABC");
+    services.WriteToCommandWindow(abc, nullptr); // no main window yet: dropped
+    EXPECT_TRUE(window.written.isEmpty());
+
+    app.window = &window;
+    services.WriteLineToCommandWindow(abc, nullptr);
+    road.suppressed = true;
+    services.WriteToCommandWindow(abc, nullptr);
+    services.PrintMessage(abc);
+    services.PutTextToCommandWindow(abc, nullptr);
+    EXPECT_EQ(window.written, (QStringList{QStringLiteral("\nABC"), QStringLiteral("ABC")}));
+}
+
+TEST_F(ServicesObjectTest, NestedDisablingReachesTheWindowOnlyAtTheOutermostPair)
+{
+    app.window = &window;
+    services.EnableMainWindow(true, false, 0);
+    services.EnableMainWindow(true, false, 0);
+    services.EnableMainWindow(false, false, 0);
+    EXPECT_EQ(window.states, QList<bool>{true});
+    services.EnableMainWindow(false, false, 0);
+    services.EnableMainWindow(false, false, 0);
+    EXPECT_EQ(window.states, (QList<bool>{true, false}));
+}
+
+TEST_F(ServicesObjectTest, MessageBoxesPasswordsAndFileDialogsGoThroughTheDialogSeam)
+{
+    dialogs.answer = MessageBoxButton::No;
+    EXPECT_EQ(services.MessageBox(CZrString(u"Save?"), CZrString(), 0x24), 7);
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Alert"));
+
+    OdString password(u"kept");
+    EXPECT_FALSE(services.GetPassword(CZrString(u"a.dxf"), false, password));
+    EXPECT_EQ(password.toQString(), QStringLiteral("kept"));
+    dialogs.password = QStringLiteral("secret");
+    EXPECT_TRUE(services.GetPassword(CZrString(u"a.dxf"), false, password));
+    EXPECT_EQ(password.toQString(), QStringLiteral("SECRET"));
+
+    EXPECT_EQ(services.GetFileName(nullptr, nullptr, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr), -5001);
+    EXPECT_EQ(dialogs.fileDialogs, 0);
+    CZrString path(u"old");
+    EXPECT_EQ(services.GetFileName(nullptr, &path, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr), 5100);
+    EXPECT_EQ(path.toQString(), QStringLiteral("/a.dxf"));
+}
+
+TEST_F(ServicesObjectTest, EvaluatedTextIsAMacroWithoutOptionsAndCommandTextWithThem)
+{
+    services.EvaluateString(CZrString(u"_LINE"), nullptr);
+    const CZrExpressionParserData options;
+    services.EvaluateString(CZrString(u"_ARC"), &options);
+    services.EvaluateList(&options, 1000, u"_CIRCLE", 5000);
+    EXPECT_EQ(road.modes, (QList<bool>{false, true, true}));
+    EXPECT_EQ(road.texts, (QStringList{QStringLiteral("_LINE"), QStringLiteral("_ARC"), QStringLiteral("_CIRCLE")}));
+}
+
+TEST_F(ServicesObjectTest, QuittingIsKnownAtOnce)
+{
+    EXPECT_FALSE(services.IsQuitting());
+    services.Quit(5);
+    EXPECT_TRUE(services.IsQuitting());
+}
+
+TEST_F(ServicesObjectTest, ModelerKindsByClassName)
+{
+    EXPECT_EQ(CZrSystemServicesImpl::ModelerGeometryCreatorKind(nullptr), 0);
+    EXPECT_EQ(CZrSystemServicesImpl::ModelerGeometryCreatorKind("OdModelerGeometryCreatorABImpl"), 1);
+    EXPECT_EQ(CZrSystemServicesImpl::ModelerGeometryCreatorKind("OdSpaModelerCreatorImpl"), 2);
+    EXPECT_EQ(CZrSystemServicesImpl::ModelerGeometryCreatorKind("odspamodelercreatorimpl"), 3);
+    EXPECT_EQ(services.GetModelerGeometryCreatorKind(), 0);
+}
+
+OdRxModulePtr makeEmptyModule()
+{
+    return OdRxObjectImpl<OdRxModule>::createObject();
+}
+
+TEST_F(ServicesObjectTest, StartupRegistersOnlyWhileInitialisedAndReportsAMissingModuleOnce)
+{
+    const QStringList present = {"ZRGripPoints", "ZRProperties", "TD_DynBlocks", "ZREvalWatcher", "ZRCommands",
+                                 "ZRDimCommands"};
+    for (const QString& name : present)
+        odrxRegisterBuiltInModule(OdString(name), &makeEmptyModule);
+
+    EXPECT_EQ(GetZrSystemServices(), nullptr);
+    services.Initialize(nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetZrSystemServices(), &services);
+    EXPECT_EQ(odSystemServices(), services.GetOdRxSystemServices());
+    ASSERT_EQ(dialogs.boxes.size(), 1); // ZRCurves is missing
+    EXPECT_EQ(dialogs.boxes[0].icon, MessageBoxIcon::Critical);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Failed to load modules.")));
+    EXPECT_TRUE(services.IsQuitting());
+    EXPECT_FALSE(odrxDynamicLinker()->getModule(OdString(u"ZRCommands")).isNull());
+
+    services.Initialize(nullptr, nullptr, nullptr);
+    services.Uninitialize();
+    EXPECT_EQ(GetZrSystemServices(), &services);
+    services.Uninitialize();
+    EXPECT_EQ(GetZrSystemServices(), nullptr);
+    EXPECT_EQ(odSystemServices(), nullptr);
+    EXPECT_TRUE(odrxDynamicLinker()->getModule(OdString(u"ZRCommands")).isNull());
+    EXPECT_EQ(app.translatorRemovals, 1);
+
+    for (const QString& name : present)
+        odrxUnregisterBuiltInModule(OdString(name));
+}
+
+} // namespace
