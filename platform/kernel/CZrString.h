@@ -107,6 +107,11 @@ public:
     CZrString& vformatA(const char* pattern, va_list args);
     // The formatted text without touching an object.
     static CZrString formatted(const char16_t* pattern, ...);
+    // The conversions of a pattern in order ("%ls", "%08X" ...), "%%" left out.
+    static std::vector<CZrString> Conversions(const CZrString& pattern);
+    // The translation when its conversions equal the source's, else the source:
+    // a translated pattern must never read arguments the caller did not pass.
+    static CZrString SafeTranslation(const CZrString& source, const CZrString& translation);
 
     CZrString& operator+=(const CZrString& other) { m_text += other.m_text; return *this; }
     CZrString& operator+=(char16_t ch) { m_text += ch; return *this; }

@@ -175,6 +175,29 @@ TEST(CZrString, SplitDropsEmptyParts)
     }
 }
 
+TEST(CZrStringFormat, TranslationMustKeepTheConversions)
+{
+    struct Case
+    {
+        const char16_t* source;
+        const char16_t* translation;
+        bool kept;
+    };
+    const Case cases[] = {
+        {u"File %ls not found (%d)", u"Datei %ls fehlt (%d)", true},
+        {u"100%% of %d", u"%d zu 100%%", true},
+        {u"%ls in %d", u"%d in %ls", false},
+        {u"Value %d", u"Wert %ls", false},
+        {u"Value %d", u"Wert", false},
+        {u"Code %08X", u"Kode %8X", false},
+        {u"No arguments", u"Keine Argumente", true},
+    };
+    for (const auto& c : cases) {
+        const CZrString chosen = CZrString::SafeTranslation(c.source, c.translation);
+        EXPECT_EQ(chosen, CZrString(c.kept ? c.translation : c.source)) << CZrString(c.translation).ansi_str();
+    }
+}
+
 TEST(CZrString, EncodeHTMLEscapesMarkup)
 {
     CZrString s(u"<b>\"A & B\"</b> '");
