@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <cstring>
+
 namespace {
 
 std::uint64_t CountedSize(const QByteArray& record)
@@ -47,10 +49,11 @@ void CZrUndoRecordStore::SpillMemory()
 
 void CZrUndoRecordStore::Push(const char* data, std::uint32_t length, std::uint8_t option)
 {
-    QByteArray record(static_cast<qsizetype>(length) + 1, Qt::Uninitialized);
-    record[0] = static_cast<char>(option);
-    if (length != 0)
-        memcpy(record.data() + 1, data, length);
+    PushFilled(length, option, [&](char* destination) { memcpy(destination, data, length); });
+}
+
+void CZrUndoRecordStore::Store(QByteArray&& record, std::uint8_t option)
+{
     const std::uint64_t size = CountedSize(record);
 
     if (m_used + record.size() > m_budget)

@@ -34,6 +34,18 @@ public:
     // Stores one record made of the option byte and `length` bytes of `data`.
     void Push(const char* data, std::uint32_t length, std::uint8_t option);
 
+    // The same, with `fill(char* destination)` writing the `length` data bytes
+    // straight into the record. When it throws, nothing is stored.
+    template<class Fill>
+    void PushFilled(std::uint32_t length, std::uint8_t option, Fill&& fill)
+    {
+        QByteArray record(static_cast<qsizetype>(length) + 1, Qt::Uninitialized);
+        record[0] = static_cast<char>(option);
+        if (length != 0)
+            fill(record.data() + 1);
+        Store(std::move(record), option);
+    }
+
     // Removes the newest record; its data (without the option byte) goes to
     // `data` and its option byte to `option`. False when no record is left or
     // the spilled ones cannot be read back; the store is unchanged then.
@@ -53,6 +65,7 @@ public:
     bool HasSpillFile() const { return m_spill.HasFile(); }
 
 private:
+    void Store(QByteArray&& record, std::uint8_t option);
     void SpillMemory();
     void Report(const QString& message);
 

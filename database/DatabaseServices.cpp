@@ -1,0 +1,74 @@
+#include "database/DatabaseServices.h"
+
+#include "platform/kernel/CZrCommandContext.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
+
+#include <QDir>
+
+namespace {
+
+CZrDocument* ActiveDocument()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    CZrDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+    return manager ? manager->GetCurrentDocument() : nullptr;
+}
+
+// Everything through the application services object; without one (before
+// start-up, in tools) text goes nowhere and questions get their safe answer.
+class SystemDatabaseServices final : public DatabaseServices
+{
+public:
+    void WriteToCommandWindow(const CZrString& text) override
+    {
+        if (CZrSystemServices* services = GetZrSystemServices())
+            services->WriteToCommandWindow(text, ActiveDocument());
+    }
+    void WriteLineToCommandWindow(const CZrString& text) override
+    {
+        if (CZrSystemServices* services = GetZrSystemServices())
+            services->WriteLineToCommandWindow(text, ActiveDocument());
+    }
+    int MessageBox(const CZrString& text, const CZrString& caption, int flags) override
+    {
+        CZrSystemServices* services = GetZrSystemServices();
+        return services ? services->MessageBox(text, caption, flags) : 2;
+    }
+    const OdRxObject* ActiveDocumentDatabase() override
+    {
+        CZrDocument* document = ActiveDocument();
+        return document ? document->GetZrDatabase().get() : nullptr;
+    }
+    CZrString ActiveCommandName() override
+    {
+        CZrDocument* document = ActiveDocument();
+        CZrCommandContext* context = document ? document->GetCommandContext() : nullptr;
+        return context ? context->GetCommandName() : CZrString();
+    }
+    CZrString ProgramName() override { return CZrString(u"Orvel"); }
+    QString TemporaryFolder() override { return QDir::tempPath(); }
+};
+
+DatabaseServices* g_installed = nullptr;
+
+} // namespace
+
+DatabaseServices& GetDatabaseServices()
+{
+    static SystemDatabaseServices systemServices;
+    return g_installed ? *g_installed : systemServices;
+}
+
+ScopedDatabaseServices::ScopedDatabaseServices(DatabaseServices* services)
+    : m_previous(g_installed)
+{
+    g_installed = services;
+}
+
+ScopedDatabaseServices::~ScopedDatabaseServices()
+{
+    g_installed = m_previous;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/kernel/CZrString.h"
+
+#include <QString>
+
+class OdRxObject;
+
+// What the drawing-database layer needs from the rest of the program, in one
+// narrow interface: the command window, message boxes, the active document
+// and the folder for temporary files. The default answers go through
+// GetZrSystemServices(); tests install their own with ScopedDatabaseServices.
+class DatabaseServices
+{
+public:
+    virtual ~DatabaseServices() = default;
+
+    // Text for the active document's command window; silent while its
+    // command output is suppressed.
+    virtual void WriteToCommandWindow(const CZrString& text) = 0;
+    // A new line, then the text (same suppression).
+    virtual void WriteLineToCommandWindow(const CZrString& text) = 0;
+    // A message box with Windows-style flags and answer.
+    virtual int MessageBox(const CZrString& text, const CZrString& caption, int flags) = 0;
+    // The database of the active document, or null.
+    virtual const OdRxObject* ActiveDocumentDatabase() = 0;
+    // The global name of the command the active document is running, or empty.
+    virtual CZrString ActiveCommandName() = 0;
+    // The program's name, the caption of the database's messages.
+    virtual CZrString ProgramName() = 0;
+    // Where the undo controller keeps its spill file.
+    virtual QString TemporaryFolder() = 0;
+};
+
+// The services in force: the installed ones, else those over GetZrSystemServices().
+DatabaseServices& GetDatabaseServices();
+
+// Installs `services` for its lifetime and then restores the previous ones.
+class ScopedDatabaseServices
+{
+public:
+    explicit ScopedDatabaseServices(DatabaseServices* services);
+    ~ScopedDatabaseServices();
+    ScopedDatabaseServices(const ScopedDatabaseServices&) = delete;
+    ScopedDatabaseServices& operator=(const ScopedDatabaseServices&) = delete;
+
+private:
+    DatabaseServices* m_previous;
+};
