@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Draws the program icon and the splash image into rcc/ (run once; the
+outputs are committed). Plain zlib PNG writing, no imaging library needed."""
+import math
+import struct
+import zlib
+from pathlib import Path
+
+
+def png(width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+            + chunk(b"IEND", b""))
+
+
+def mark(x, y, size):
+    """A ring with a crosshair: the program's mark, in RGBA."""
+    c = (size - 1) / 2
+    r = math.hypot(x - c, y - c) / (size / 2)
+    ring = 0.62 <= r <= 0.92
+    stroke = (abs(x - c) <= size * 0.04 or abs(y - c) <= size * 0.04) and r <= 0.5
+    if ring or stroke:
+        return (32, 110, 190, 255)
+    if r < 0.62:
+        return (235, 242, 250, 255)
+    return (0, 0, 0, 0)
+
+
+def ico(images):
+    count = len(images)
+    out = struct.pack("<HHH", 0, 1, count)
+    offset = 6 + 16 * count
+    for size, data in images:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    for _, data in images:
+        out += data
+    return out
+
+
+def splash(x, y, w=480, h=300):
+    t = y / (h - 1)
+    base = (int(20 + 30 * t), int(40 + 50 * t), int(70 + 80 * t), 255)
+    mx, my, ms = 40, 100, 100
+    if mx <= x < mx + ms and my <= y < my + ms:
+        m = mark(x - mx, y - my, ms)
+        if m[3]:
+            return m
+    return base
+
+
+root = Path(__file__).resolve().parent / "rcc"
+(root / "icon" / "program.ico").write_bytes(ico([(s, png(s, s, lambda x, y, s=s: mark(x, y, s))) for s in (16, 32, 48)]))
+(root / "images" / "splash.png").write_bytes(png(480, 300, splash))
