@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 
 #include <cstdio>
 
@@ -37,6 +40,9 @@ void reportPlatformAssertion(const char* expression, const char* fileName, int l
 
 CZrSystemServicesImpl::CZrSystemServicesImpl() : m_systemCodePage(CP_DEFAULT_PLATFORM)
 {
+#ifdef ORVEL_STARTUP_WEB_REQUEST
+    m_startupRequestUrl = QUrl(QStringLiteral("http://localhost:80/"));
+#endif
     m_platformServices.SetStatusTarget([this] { return MainWindow(); });
     InstallOwnStartupSteps();
 }
@@ -79,6 +85,16 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
         if (m_application)
             m_application->RemoveTranslators();
     });
+    // One request to the local web server at start; nothing reads the reply,
+    // which is released when it ends.
+    m_startup.SetStartHook(Step::WebRequest, [this] {
+        m_http = std::make_unique<QNetworkAccessManager>();
+        if (m_startupRequestUrl.isValid() && !m_startupRequestUrl.isEmpty()) {
+            QNetworkReply* reply = m_http->get(QNetworkRequest(m_startupRequestUrl));
+            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        }
+    });
+    m_startup.SetStopHook(Step::WebRequest, [this] { m_http.reset(); });
     m_startup.SetStartHook(Step::AssertHandler, [] { odSetAssertFunc(&reportPlatformAssertion); });
     m_startup.SetErrorDescriber([](std::exception_ptr error) -> std::optional<QString> {
         try {

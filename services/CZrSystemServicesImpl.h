@@ -11,6 +11,8 @@
 #include "services/RememberedFolders.h"
 #include "services/ServicesLinks.h"
 
+#include <QUrl>
+
 #include <functional>
 #include <memory>
 
@@ -68,7 +70,7 @@ public:
     void OpenHelp(int32_t unused) override;
     void Quit(int exitCode) override;
     bool IsQuitting() override { return m_quitting; }
-    QNetworkAccessManager* GetHttp() override { return m_http; }
+    QNetworkAccessManager* GetHttp() override { return m_http.get(); }
     CZrNetworkAccessManager* GetNetworkAccessManager() override { return m_networkAccessManager; }
     OdSmartPtr<OdRxObject> CreateGeometryClipper() override;
     void GetFolderPath(int kind, CZrString& folder, CZrFileData* drawing) override;
@@ -131,7 +133,8 @@ public:
     void SetApplications(CZrApplications* applications, CZrApplicationsImpl* registry);
     void SetVSTA(CZrVSTA* vsta) { m_vsta = vsta; }
     void SetNetworkAccessManager(CZrNetworkAccessManager* manager) { m_networkAccessManager = manager; }
-    void SetHttp(QNetworkAccessManager* http) { m_http = http; }
+    // Where the start-up's one web request goes; an empty address sends none.
+    void SetStartupRequestUrl(const QUrl& url) { m_startupRequestUrl = url; }
     void SetObjectManager(CZrObjectManager* manager) { m_objectManager = manager; }
     void SetGeomUtils(CZrGeomUtils* utilities) { m_geomUtils = utilities; }
 
@@ -200,7 +203,8 @@ private:
     CZrApplicationsImpl* m_applicationsImpl = nullptr;
     CZrVSTA* m_vsta = nullptr;
     CZrNetworkAccessManager* m_networkAccessManager = nullptr;
-    QNetworkAccessManager* m_http = nullptr;
+    std::unique_ptr<QNetworkAccessManager> m_http;
+    QUrl m_startupRequestUrl;
     CZrObjectManager* m_objectManager = nullptr;
     CZrGeomUtils* m_geomUtils = nullptr;
     CZrOleServer* m_oleServer = nullptr;

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <memory>
 
@@ -121,7 +124,12 @@ protected:
         if (!QCoreApplication::instance())
             application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    void SetUp() override { services.SetLinks(&app, &road, &dialogs, nullptr); }
+    void SetUp() override
+    {
+        services.SetLinks(&app, &road, &dialogs, nullptr);
+        // No test talks to a web server it did not start.
+        services.SetStartupRequestUrl(QUrl());
+    }
 
     static inline std::unique_ptr<QCoreApplication> application;
     FakeMainWindow window;
@@ -255,6 +263,36 @@ TEST_F(ServicesObjectTest, StartupRegistersOnlyWhileInitialisedAndReportsAMissin
 
     for (const QString& name : present)
         odrxUnregisterBuiltInModule(OdString(name));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServicesObjectTest, StartupSendsOneRequestToTheConfiguredWebServer)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    services.SetStartupRequestUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
+    EXPECT_EQ(services.GetHttp(), nullptr);
+    services.Initialize(nullptr, nullptr, nullptr);
+    EXPECT_NE(services.GetHttp(), nullptr);
+
+    QByteArray request;
+    QElapsedTimer timer;
+    timer.start();
+    QTcpSocket* peer = nullptr;
+    while (timer.elapsed() < 5000 && !request.contains("\r\n\r\n")) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!peer && server.hasPendingConnections())
+            peer = server.nextPendingConnection();
+        if (peer)
+            request += peer->readAll();
+    }
+    EXPECT_TRUE(request.startsWith("GET / HTTP/1.1")) << request.constData();
+
+    services.Uninitialize();
+    EXPECT_EQ(services.GetHttp(), nullptr);
 }
 
 } // namespace
