@@ -167,7 +167,11 @@ bool CZrSettingsImpl::ParseBytes(const QByteArray& bytes, bool exists, FoldedMap
         return false;
     }
     for (auto it = map.cbegin(); it != map.cend(); ++it)
-        ApplySet(into, it.key(), it.value());
+    {
+        const QString path = NormalisePath(it.key()); // elements without a name leave empty parts
+        if (!path.isEmpty())
+            ApplySet(into, path, it.value());
+    }
     return true;
 }
 

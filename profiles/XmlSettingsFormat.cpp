@@ -58,8 +58,11 @@ void WriteXmlSetting(WriteNode& root, const QString& keyPath, const QVariant& va
 
     current->hasType = true;
     current->type = value.isValid() ? QString::fromLatin1(value.typeName()) : QString();
-    if (value.metaType().id() == QMetaType::QVariantList)
+    const int typeId = value.metaType().id();
+    if (typeId == QMetaType::QVariantList || typeId == QMetaType::QStringList)
     {
+        // A text list is written item by item like any list: its text
+        // conversion would keep at most one item.
         current->hasValue = false;
         const QVariantList items = value.toList();
         for (qsizetype i = 0; i < items.size(); ++i)
@@ -123,7 +126,8 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
     const QString typeName = attributes.value(kTypeAttribute).toString();
     const QString text = attributes.value(kValueAttribute).toString();
     QVariant value;
-    if (typeName == QLatin1String("QVariantList"))
+    const bool isTextList = typeName == QLatin1String("QStringList");
+    if (typeName == QLatin1String("QVariantList") || isTextList)
     {
         QVariantList items;
         while (reader.readNextStartElement())
@@ -135,6 +139,8 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
                 items.append(item);
         }
         value = items;
+        if (isTextList)
+            value.convert(QMetaType::fromType<QStringList>());
     }
     else
     {

@@ -97,6 +97,18 @@ TEST(XmlSettingsFormat, ListsNestTheirItemsAndReadBackAsListAndKeys)
     EXPECT_EQ(read.value(QStringLiteral("g/k/list_element_1")), QVariant(QStringLiteral("x")));
 }
 
+TEST(XmlSettingsFormat, TextListsKeepEveryItem)
+{
+    SettingsKeyMap map;
+    const QStringList items{QStringLiteral("dock a"), QStringLiteral("dock b"), QString()};
+    map.insert(QStringLiteral("ui/docks"), items);
+    SettingsKeyMap read;
+    ASSERT_TRUE(Read(Write(map), read));
+    const QVariant value = read.value(QStringLiteral("ui/docks"));
+    EXPECT_EQ(value.metaType(), QMetaType::fromType<QStringList>());
+    EXPECT_EQ(value.toStringList(), items);
+}
+
 TEST(XmlSettingsFormat, GroupsDifferingInCaseShareOneElementNamedAsFirstWritten)
 {
     SettingsKeyMap map;
