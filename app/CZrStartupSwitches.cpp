@@ -1,6 +1,8 @@
 #include "app/CZrStartupSwitches.h"
 
+#include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/win/MessageBoxFlags.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -138,11 +140,19 @@ CZrString CZrStartupSwitches::Resolve(Field field, CZrString& value, const char*
 {
     if (WasHandedOut(field) || value.isEmpty())
         return value;
-    CZrString found = m_search.findFile ? m_search.findFile(value) : value;
-    if (found.isEmpty() && m_search.showError) {
+    CZrSystemServices* services = GetZrSystemServices();
+    CZrString found = value;
+    if (m_search.findFile)
+        found = m_search.findFile(value);
+    else if (services)
+        found = services->FindFile(value, false, nullptr, 0);
+    if (found.isEmpty()) {
         const QString title = QCoreApplication::translate("CZrStartupSwitches", "Error");
         const QString text = QCoreApplication::translate("CZrStartupSwitches", missingText).arg(value.toQString());
-        m_search.showError(title, text);
+        if (m_search.showError)
+            m_search.showError(title, text);
+        else if (services)
+            services->MessageBox(CZrString(text), CZrString(title), MB_OK);
     }
     value = found;
     MarkHandedOut(field);

@@ -20,9 +20,9 @@ public:
     };
 
     // How the two resolving getters find a drawing or script and report one
-    // that is missing. The application builds it from the services object.
-    // Without findFile a name resolves to itself; without servicesReady the
-    // kernel's services pointer tells whether the services exist yet.
+    // that is missing. By default the services object registered with the
+    // kernel does both (FindFile, MessageBox); without services a name
+    // resolves to itself. Tests and callers without services set these.
     struct FileSearch
     {
         std::function<CZrString(const CZrString& name)> findFile;
