@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 
 const OdString OdString::kEmpty;
 
@@ -382,4 +383,9 @@ QString OdString::toQString() const
 std::string OdString::toUtf8() const
 {
   return toQString().toStdString();
+}
+
+void PrintTo(const OdString& text, std::ostream* out)
+{
+  *out << '"' << text.toUtf8() << '"';
 }

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,9 @@ public:
 private:
   std::u16string m_text;
 };
+
+// Test output: GoogleTest prints strings through this (UTF-8).
+void PrintTo(const OdString& text, std::ostream* out);
 
 // Case folding used wherever the platform compares names without case.
 OdChar odFoldCase(OdChar ch);
