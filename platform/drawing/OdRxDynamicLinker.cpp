@@ -23,12 +23,20 @@ namespace {
 std::u16string moduleKey(const OdString& name)
 {
   QString base = QFileInfo(name.toQString()).fileName();
-  const int dot = base.lastIndexOf(QLatin1Char('.'));
-  if (dot > 0)
-    base.truncate(dot);
+  // The suffix itself has points in it, so look for it before taking the
+  // extension away.
   const QString suffix = OdString(kOdModuleVersionSuffix).toQString();
-  if (base.endsWith(suffix))
-    base.chop(suffix.size());
+  const int at = base.lastIndexOf(suffix);
+  if (at > 0)
+  {
+    base.truncate(at);
+  }
+  else
+  {
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+      base.truncate(dot);
+  }
   return OdString(base).text();
 }
 
