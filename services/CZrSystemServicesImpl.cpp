@@ -47,7 +47,15 @@ CZrSystemServicesImpl::CZrSystemServicesImpl() : m_systemCodePage(CP_DEFAULT_PLA
     InstallOwnStartupSteps();
 }
 
-CZrSystemServicesImpl::~CZrSystemServicesImpl() = default;
+CZrSystemServicesImpl::~CZrSystemServicesImpl()
+{
+    // A shut-down that never ran must not leave the kernel or the platform
+    // pointing at a destroyed object.
+    if (GetZrSystemServices() == this)
+        SetZrSystemServices(nullptr);
+    if (odSystemServices() == &m_platformServices)
+        odSetSystemServices(nullptr);
+}
 
 void CZrSystemServicesImpl::SetLinks(ServicesApplication* application, ServicesCommandRoad* commandRoad,
                                      CZrUserDialogs* dialogs, ServicesEnvironment* environment)

@@ -214,6 +214,18 @@ TEST_F(ServicesObjectTest, EvaluatedTextIsAMacroWithoutOptionsAndCommandTextWith
     EXPECT_EQ(road.texts, (QStringList{QStringLiteral("_LINE"), QStringLiteral("_ARC"), QStringLiteral("_CIRCLE")}));
 }
 
+TEST_F(ServicesObjectTest, AnObjectDestroyedWhileInitialisedLeavesNoDanglingRegistration)
+{
+    {
+        CZrSystemServicesImpl scoped;
+        scoped.SetStartupRequestUrl(QUrl());
+        scoped.Initialize(nullptr, nullptr, nullptr);
+        ASSERT_EQ(GetZrSystemServices(), &scoped);
+    }
+    EXPECT_EQ(GetZrSystemServices(), nullptr);
+    EXPECT_EQ(odSystemServices(), nullptr);
+}
+
 TEST_F(ServicesObjectTest, QuittingIsKnownAtOnce)
 {
     EXPECT_FALSE(services.IsQuitting());
