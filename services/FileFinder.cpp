@@ -111,10 +111,14 @@ void FileFinder::StoreInDrawingCaches(OdRxObject* database, const QString& name,
             (*data)[key] = path;
 }
 
-QString FileFinder::FindFile(const QString& name, bool reportMissing, OdRxObject* database, int hint)
+QString FileFinder::FindFile(const QString& requestedName, bool reportMissing, OdRxObject* database, int hint)
 {
-    if (name.isEmpty())
+    if (requestedName.isEmpty())
         return {};
+    // Names stored by drawings may carry backslashes; "/" is the separator
+    // here. The miss message still names the request as it came.
+    QString name = requestedName;
+    name.replace(u'\\', u'/');
 
     const QString key = CacheKey(name);
     const bool drawingBound = database && (hint == kFindEmbeddedImageFile || hint == kFindXRefDrawing);
@@ -205,7 +209,7 @@ QString FileFinder::FindFile(const QString& name, bool reportMissing, OdRxObject
             m_results[key] = CacheEntry{name, result, true, false};
         return result;
     }
-    return ReportMiss(name, key, reportMissing);
+    return ReportMiss(requestedName, key, reportMissing);
 }
 
 QString FileFinder::ReportMiss(const QString& name, const QString& key, bool reportMissing)

@@ -236,3 +236,17 @@ TEST_F(FileFinderTest, FontNamesListShapeFilesPerFolderThenTrueTypeFamilies)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileFinderTest, BackslashNamesFromDrawingsResolveButTheMessageKeepsThem)
+{
+    ASSERT_TRUE(QDir(path("support")).mkdir(QStringLiteral("sub")));
+    touch("support/sub/x.pat");
+    EXPECT_EQ(finder.FindFile(QStringLiteral("sub\\x.pat"), true, nullptr, kFindPatternFile), path("support/sub/x.pat"));
+
+    finder.FindFile(QStringLiteral("C:\\nowhere\\y.pat"), true, nullptr, kFindPatternFile);
+    EXPECT_EQ(context.messages, QStringList{QStringLiteral("\nFile not found - C:\\nowhere\\y.pat\n")});
+}
+
+} // namespace
