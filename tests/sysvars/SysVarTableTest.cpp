@@ -265,3 +265,34 @@ TEST(SysVarTable, EveryDefaultPassesItsOwnRule)
 }
 
 } // namespace
+
+#include "sysvars/SysVarReplayTable.h"
+
+namespace {
+
+TEST(SysVarReplayTable, OpcodesSelectTheirCase)
+{
+    struct Case {
+        std::int16_t opcode;
+        SysVarReplayKind kind;
+    };
+    const Case cases[] = {
+        {0x0FFF, SysVarReplayKind::Ignored},          {0x1000, SysVarReplayKind::Ignored},
+        {0x1001, SysVarReplayKind::CommandMarker},    {0x1002, SysVarReplayKind::DocumentVariable},
+        {0x1022, SysVarReplayKind::DocumentVariable}, {0x1023, SysVarReplayKind::HostVariable},
+        {0x1120, SysVarReplayKind::Ignored},          {0x113A, SysVarReplayKind::Ignored},
+        {0x1157, SysVarReplayKind::HostVariable},     {0x1158, SysVarReplayKind::Ignored}, // BACKZ, read-only
+        {0x1159, SysVarReplayKind::PlatformVariable}, // CTAB
+        {0x1175, SysVarReplayKind::Ignored},          {0x1176, SysVarReplayKind::HeaderValue},
+        {0x1180, SysVarReplayKind::Ignored}, // DATE, read-only
+        {0x118A, SysVarReplayKind::Ignored},          {0x118C, SysVarReplayKind::HostVariable},
+        {0x11BD, SysVarReplayKind::HostVariable},     {0x11BE, SysVarReplayKind::HeaderValue},
+        {0x11C6, SysVarReplayKind::HeaderValue},      {0x11C7, SysVarReplayKind::ReferenceEditState},
+        {0x11C9, SysVarReplayKind::ReferenceEditState}, {0x11CA, SysVarReplayKind::Ignored},
+        {0x7FFF, SysVarReplayKind::Ignored},          {-1, SysVarReplayKind::Ignored},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SysVarReplayKindOf(c.opcode), c.kind) << std::hex << c.opcode;
+}
+
+} // namespace
