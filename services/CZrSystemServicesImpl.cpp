@@ -1,5 +1,6 @@
 #include "services/CZrSystemServicesImpl.h"
 
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/kernel/CZrFileData.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -103,6 +105,12 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
         }
     });
     m_startup.SetStopHook(Step::WebRequest, [this] { m_http.reset(); });
+    m_startup.SetStartHook(Step::Language, [this] { ApplyStartupLanguage(); });
+    m_startup.SetStopHook(Step::Language, [this] {
+        // Remembered for the comparison at the next start.
+        if (m_environment)
+            m_environment->SetSavedSystemLanguage(int(QLocale::system().language()));
+    });
     m_startup.SetStartHook(Step::AssertHandler, [] { odSetAssertFunc(&reportPlatformAssertion); });
     m_startup.SetErrorDescriber([](std::exception_ptr error) -> std::optional<QString> {
         try {
@@ -113,6 +121,27 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
             return std::nullopt;
         }
     });
+}
+
+void CZrSystemServicesImpl::ApplyStartupLanguage()
+{
+    // A system language that changed since the profile last ran makes the
+    // profile take the new language's menus and variable value.
+    const std::optional<int> saved = m_environment ? m_environment->SavedSystemLanguage() : std::nullopt;
+    if (saved && *saved != int(QLocale::system().language())) {
+        m_environment->ClearMenuFile();
+        if (m_hostAppServices)
+            m_hostAppServices->setLANGUAGE(m_hostAppServices->getLANGUAGE());
+    }
+    const OdEditorPtr editor = odedEditor();
+    if (editor.isNull())
+        return;
+    auto* platformEditor = dynamic_cast<OdEditorImpl*>(editor.get());
+    if (!platformEditor)
+        throw OdError_NotThatKindOfClass(editor->isA(), OdEditor::desc());
+    // The editor's reactors install the language's translators in answer.
+    platformEditor->fire_sysVarWillChange(nullptr, OdString(u"LANGUAGE"));
+    platformEditor->fire_sysVarChanged(nullptr, OdString(u"LANGUAGE"));
 }
 
 void CZrSystemServicesImpl::Initialize(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface,

@@ -180,6 +180,7 @@ private:
     int RunFileDialog(bool multiple, int type, const CZrString& title, const CZrString& defaultSuffix,
                       const CZrString& filter, const CZrString& initialPath, QStringList* chosen);
     void InstallOwnStartupSteps();
+    void ApplyStartupLanguage();
 
     FileFinder m_fileFinder{*this};
     RememberedFolders m_folders{*this};

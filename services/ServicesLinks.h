@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <map>
+#include <optional>
 
 class CZrDocument;
 class CZrMainFrame;
@@ -64,4 +65,10 @@ public:
     virtual QString LegacyFormatExtension() { return {}; }
     // The product version text "year.release.build" of the program, or empty.
     virtual QString ProductVersion() { return {}; }
+    // The system language the current profile saw last time (a QLocale
+    // language number), or nothing without a current profile.
+    virtual std::optional<int> SavedSystemLanguage() { return std::nullopt; }
+    virtual void SetSavedSystemLanguage(int /*language*/) {}
+    // Empties the current profile's menu file, so the language's default is used.
+    virtual void ClearMenuFile() {}
 };

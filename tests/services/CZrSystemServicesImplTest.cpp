@@ -1,6 +1,9 @@
 #include "services/CZrSystemServicesImpl.h"
 
+#include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdEditorReactor.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/kernel/ZrKernel.h"
 #include "services/ServicesMainWindow.h"
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -305,6 +309,52 @@ TEST_F(ServicesObjectTest, StartupSendsOneRequestToTheConfiguredWebServer)
 
     services.Uninitialize();
     EXPECT_EQ(services.GetHttp(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class LanguageEnvironment : public ServicesEnvironment
+{
+public:
+    std::optional<int> SavedSystemLanguage() override { return saved; }
+    void SetSavedSystemLanguage(int language) override { saved = language; }
+    void ClearMenuFile() override { ++menuClears; }
+    std::optional<int> saved;
+    int menuClears = 0;
+};
+
+class LanguageListener : public OdEditorReactor
+{
+public:
+    void sysVarWillChange(const OdDbDatabase*, const OdString& name) override { heard << u'<' + name.toQString(); }
+    void sysVarChanged(const OdDbDatabase*, const OdString& name) override { heard << u'>' + name.toQString(); }
+    QStringList heard;
+};
+
+TEST_F(ServicesObjectTest, TheLanguageIsAnnouncedAtStartAndTheMenuResetOnlyWhenItChanged)
+{
+    const int system = int(QLocale::system().language());
+    const int other = system == int(QLocale::German) ? int(QLocale::French) : int(QLocale::German);
+    OdEditorImplPtr editor = odedCreateEditor();
+    odedRegisterEditor(editor.get());
+    OdStaticRxObject<LanguageListener> listener;
+    editor->addReactor(&listener);
+
+    for (const auto& [saved, clears] : {std::pair{system, 0}, std::pair{other, 1}}) {
+        LanguageEnvironment environment;
+        environment.saved = saved;
+        listener.heard.clear();
+        services.SetLinks(&app, &road, &dialogs, &environment);
+        services.Initialize(nullptr, nullptr, nullptr);
+        EXPECT_EQ(environment.menuClears, clears);
+        EXPECT_EQ(listener.heard, (QStringList{QStringLiteral("<LANGUAGE"), QStringLiteral(">LANGUAGE")}));
+        services.Uninitialize();
+        EXPECT_EQ(environment.saved, system);
+    }
+    editor->removeReactor(&listener);
+    odedRegisterEditor(nullptr);
 }
 
 } // namespace
