@@ -8,6 +8,7 @@
 #include "platform/kernel/ZrKernel.h"
 #include "services/ServicesMainWindow.h"
 #include "shared/CustomEventTypes.h"
+#include "tests/services/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -120,14 +121,7 @@ public:
 class ServicesObjectTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "services_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            application = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override
     {
         services.SetLinks(&app, &road, &dialogs, nullptr);
@@ -135,7 +129,6 @@ protected:
         services.SetStartupRequestUrl(QUrl());
     }
 
-    static inline std::unique_ptr<QCoreApplication> application;
     FakeMainWindow window;
     FakeApplication app;
     FakeCommandRoad road;

@@ -1,4 +1,5 @@
 #include "services/PlatformMessages.h"
+#include "tests/services/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +76,7 @@ public:
 
 TEST(PlatformMessages, TranslationsApplyUnlessTheirConversionsDiffer)
 {
-    int argc = 1;
-    char name[] = "services_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    EnsureCoreApplication();
     SwappingTranslator translator;
     QCoreApplication::installTranslator(&translator);
 

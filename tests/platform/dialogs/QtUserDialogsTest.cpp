@@ -21,11 +21,11 @@ protected:
         static int argc = 1;
         static char name[] = "platform_dialogs_tests";
         static char* argv[] = {name, nullptr};
+        // Never destroyed: tearing it down among the static objects at exit is not safe.
         if (!QApplication::instance())
-            application = std::make_unique<QApplication>(argc, argv);
+            new QApplication(argc, argv);
     }
 
-    static inline std::unique_ptr<QApplication> application;
     QtUserDialogs dialogs;
 };
 
