@@ -131,8 +131,9 @@ TEST_F(CODASystemServicesTest, ModulesLoadOnceUnderTheirDecoratedNameWithStatusT
     EXPECT_EQ(odSetAssertFunc(nullptr), &keptHandler);
 
     services.unloadModule(first);
-    services.loadModule(OdString(u"ServicesProbe.tx"));
+    OdRxModule* again = services.loadModule(OdString(u"ServicesProbe.tx"));
     EXPECT_EQ(factoryCalls, 2);
+    services.unloadModule(again);
 
     EXPECT_EQ(services.loadModule(OdString(u"NoSuchModule")), nullptr);
     status.shown.clear();
