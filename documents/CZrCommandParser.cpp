@@ -347,6 +347,7 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
   if (token.IsQuoted())
     savedPrompt = input.SavePromptState();
 
+  const int answersBefore = input.GetAnswerCount();
   {
     ActiveTokenScope active(context, token);
     ExecuteCommandToken(token, result);
@@ -354,18 +355,19 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
       context.SetRepeating(false);
   }
 
-  // A repeated command is issued again at the same depth each time it ends,
-  // until it is cancelled or fails, or until it no longer asks for anything.
-  if (command != nullptr && !IsRepeatCommand(command)) {
-    while (context.IsRepeating() && !result.isNull() && result->restype() == RunResult::kDone) {
-      const int answersBefore = input.GetAnswerCount();
-      result = RunExpressionArgs(true, document, nullptr, OdResBuf::kRtString,
-                                 FromOd(command->globalName()).c_str(), RunResult::kDone);
-      if (input.GetAnswerCount() == answersBefore)
-        break;
-    }
-    if (context.IsRepeating() && (result.isNull() || result->restype() != RunResult::kDone))
+  // A repeated command is issued again at the same depth, as the next token of
+  // this run, each time it ends, until it is cancelled or fails, or until it
+  // asked for nothing (it would otherwise repeat for ever).
+  if (command != nullptr && !IsRepeatCommand(command) && context.IsRepeating()) {
+    const bool ended = !result.isNull() && result->restype() == RunResult::kDone;
+    if (ended && input.GetAnswerCount() != answersBefore) {
+      OdResBufPtr again = NewString(CZrString(u"_") + FromOd(command->globalName()));
+      OdResBufPtr rest = GetBuffer();
+      again->setNext(rest.get());
+      SetBuffer(again);
+    } else {
       context.SetRepeating(false);
+    }
   }
 
   if (token.IsQuoted() && !context.IsEmpty()) {

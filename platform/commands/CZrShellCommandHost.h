@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/kernel/CZrString.h"
+
+class CZrDocument;
+
+// What the shell's commands need of the program beyond the document manager:
+// saving through the drawing-database object, its undo, scripts and the end of
+// the session. The program registers one host at start-up; without it these
+// commands refuse with a message that names what is missing.
+class CZrShellCommandHost
+{
+public:
+  virtual ~CZrShellCommandHost() = default;
+  virtual bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
+  virtual bool Undo(CZrDocument* document, int steps, CZrString& error) = 0;
+  virtual bool Redo(CZrDocument* document, CZrString& error) = 0;
+  virtual bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
+  virtual void Exit() = 0;
+};
+
+void SetShellCommandHost(CZrShellCommandHost* host);
+CZrShellCommandHost* GetShellCommandHost();

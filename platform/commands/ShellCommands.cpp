@@ -1,0 +1,374 @@
+#include "platform/commands/ShellCommands.h"
+
+#include "platform/commands/CZrShellCommand.h"
+#include "platform/commands/CZrShellCommandHost.h"
+#include "platform/drawing/OdEdCommandContext.h"
+#include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdSysVarInfo.h"
+#include "platform/kernel/CZrCommandContext.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrUtils.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kNoHistory = OdEdCommand::kNoHistory;
+constexpr std::uint32_t kStartupScripts = OdEdCommand::kStartupScriptsFollow;
+constexpr std::uint32_t kTransparent = OdEdCommand::kTransparent;
+
+OdString Tr(const char* text)
+{
+  return OdString(QCoreApplication::translate("ShellCommands", text));
+}
+
+OdEdUserIO& UserIO(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  if (io == nullptr)
+    throw OdError(eNotInitializedYet);
+  return *io;
+}
+
+CZrDocument& Document(OdEdCommandContext* context)
+{
+  auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
+  CZrDocument* document = commandContext ? commandContext->GetDocument() : nullptr;
+  if (document == nullptr)
+    throw OdError(eNotInitializedYet);
+  return *document;
+}
+
+CZrDocumentManager& Manager(OdEdCommandContext* context)
+{
+  CZrDocumentManager* manager = Document(context).GetDocumentManager();
+  if (manager == nullptr)
+    throw OdError(eNotInitializedYet);
+  return *manager;
+}
+
+CZrShellCommandHost& Host(OdEdCommandContext* context, const char* what)
+{
+  CZrShellCommandHost* host = GetShellCommandHost();
+  if (host == nullptr) {
+    UserIO(context).putString(OdString(QCoreApplication::translate("ShellCommands", "%1 is not available.")
+                                         .arg(QString::fromLatin1(what))));
+    throw OdError(eNotImplementedYet);
+  }
+  return *host;
+}
+
+void Refuse(OdEdCommandContext* context, const CZrString& error, OdResult code)
+{
+  if (!error.isEmpty())
+    UserIO(context).putString(OdString(error.str()));
+  throw OdError(code);
+}
+
+// ---- DOCINIT: the first command of a new document; it answers the document
+// manager with the second phase of the request it was started for.
+void DocInit(OdEdCommandContext* context)
+{
+  CZrDocument& document = Document(context);
+  CZrDocumentManager& manager = Manager(context);
+  OdEdUserIO& io = UserIO(context);
+
+  const int request = io.getInt(OdString());
+  switch (request) {
+  case 41: {
+    CZrOpenDocumentRequest open;
+    open.code = 43;
+    open.document = &document;
+    open.previousNumber = io.getInt(OdString());
+    open.userValue = io.getInt(OdString());
+    const int codePage = io.getInt(OdString());
+    open.flags = io.getInt(OdString());
+    const OdString password = io.getString(OdString());
+    io.getString(OdString());
+    const OdString path = io.getString(OdString());
+    const OdCodePageId codePageId = static_cast<OdCodePageId>(codePage);
+    manager.OpenDocument(CZrString(path.text()), codePage >= 0 ? &codePageId : nullptr, open, password);
+    break;
+  }
+  case 32:
+  case 34:
+  case 35:
+  case 36: {
+    CZrOpenDocumentRequest open;
+    open.code = 43;
+    open.document = &document;
+    open.previousNumber = io.getInt(OdString());
+    open.userValue = io.getInt(OdString());
+    const OdString path = io.getString(OdString());
+    manager.OpenDocument(CZrString(path.text()), nullptr, open, OdString());
+    break;
+  }
+  case 42: {
+    CZrNewDocumentRequest create;
+    create.code = 44;
+    create.document = &document;
+    create.previousNumber = io.getInt(OdString());
+    io.getInt(OdString());
+    io.getInt(OdString());
+    create.measurement = io.getInt(OdString());
+    const OdString text = io.getString(OdString());
+    const OdString name = io.getString(OdString());
+    const OdString templatePath = io.getString(OdString());
+    manager.NewDocument(CZrString(templatePath.text()), create, text, CZrString(name.text()));
+    break;
+  }
+  case 38:
+  case 40: {
+    CZrNewDocumentRequest create;
+    create.code = 44;
+    create.document = &document;
+    create.previousNumber = io.getInt(OdString());
+    io.getInt(OdString());
+    manager.NewDocument(CZrString(), create, OdString(), CZrString());
+    break;
+  }
+  default:
+    throw OdError(eInvalidInput);
+  }
+  if (document.GetZrDatabase().isNull())
+    throw OdError(eCantOpenFile);
+}
+
+// ---- SETVAR: a variable by name through the platform's variable dictionary.
+OdResBufPtr ParseValue(int type, const QString& text)
+{
+  bool ok = true;
+  OdResBufPtr value;
+  switch (type) {
+  case OdResBuf::kRtDouble:
+  case OdResBuf::kRtAngle:
+  case OdResBuf::kRtOrient:
+    value = OdResBuf::newRb(type, text.toDouble(&ok));
+    break;
+  case OdResBuf::kRtInt16:
+    value = OdResBuf::newRb(type, static_cast<std::int16_t>(text.toShort(&ok)));
+    break;
+  case OdResBuf::kRtInt32:
+  case OdResBuf::kRtColor:
+    value = OdResBuf::newRb(type, static_cast<std::int32_t>(text.toInt(&ok)));
+    break;
+  case OdResBuf::kRtString:
+    value = OdResBuf::newRb(type, OdString(text));
+    break;
+  case OdResBuf::kRtPoint:
+  case OdResBuf::kRtPoint3d: {
+    const QStringList parts = text.split(QLatin1Char(','));
+    const int wanted = type == OdResBuf::kRtPoint ? 2 : 3;
+    if (parts.size() < 2 || parts.size() > wanted) {
+      ok = false;
+      break;
+    }
+    double coordinates[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < parts.size() && ok; ++i)
+      coordinates[i] = parts[i].trimmed().toDouble(&ok);
+    if (type == OdResBuf::kRtPoint)
+      value = OdResBuf::newRb(type, OdGePoint2d(coordinates[0], coordinates[1]));
+    else
+      value = OdResBuf::newRb(type, OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]));
+    break;
+  }
+  default:
+    ok = false;
+  }
+  return ok ? value : OdResBufPtr();
+}
+
+void SetVar(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = UserIO(context);
+  const OdString name = io.getString(Tr("Enter variable name: "));
+  if (name.isEmpty())
+    return;
+
+  OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+  OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(name).get());
+  if (entry.isNull() || entry->getter == nullptr) {
+    io.putString(Tr("Unknown variable name."));
+    throw OdError(eKeyNotFound);
+  }
+  auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
+  OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
+  const OdResBufPtr current = entry->getter(database);
+  if (entry->setter == nullptr) {
+    io.putString(OdString(QCoreApplication::translate("ShellCommands", "%1 is read only.").arg(name.toQString())));
+    throw OdError(eIsWriteProtected);
+  }
+
+  const QString shown = current.isNull() ? QString() : CZrUtils::ConvertToString(current.get()).toQString();
+  const OdString typed = io.getString(OdString(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: ")
+                                                 .arg(name.toQString(), shown)));
+  if (typed.isEmpty() || current.isNull())
+    return;
+  const OdResBufPtr value = ParseValue(current->restype(), typed.toQString().trimmed());
+  if (value.isNull()) {
+    io.putString(Tr("Invalid value."));
+    throw OdError(eInvalidInput);
+  }
+  entry->setter(database, value.get());
+}
+
+// ---- the commands the shell runs through the runner.
+void SetActiveDocument(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = UserIO(context);
+  QString word = io.getString(OdString()).toQString();
+  if (word.compare(QLatin1String("_NU"), Qt::CaseInsensitive) == 0 ||
+      word.compare(QLatin1String("NU"), Qt::CaseInsensitive) == 0)
+    word = QString::number(io.getInt(OdString()));
+  bool ok = false;
+  const int number = word.toInt(&ok);
+  CZrDocumentManager& manager = Manager(context);
+  CZrDocument* target = ok ? manager.GetDocumentByNumber(number) : nullptr;
+  if (target == nullptr)
+    throw OdError(eInvalidInput);
+  manager.ActivateDocument(target);
+}
+
+void Close(OdEdCommandContext* context)
+{
+  CZrDocument& document = Document(context);
+  Manager(context).CloseDocument(&document);
+}
+
+void New(OdEdCommandContext* context)
+{
+  CZrNewDocumentRequest request;
+  if (Manager(context).NewDocument(CZrString(), request, OdString(), CZrString()) == nullptr)
+    throw OdError(eCantOpenFile);
+}
+
+void Open(OdEdCommandContext* context)
+{
+  const OdString path = UserIO(context).getFilePath(Tr("Enter name of drawing to open: "));
+  if (path.isEmpty())
+    return;
+  CZrOpenDocumentRequest request;
+  if (Manager(context).OpenDocument(CZrString(path.text()), nullptr, request, OdString()) == nullptr)
+    throw OdError(eCantOpenFile);
+}
+
+void Save(OdEdCommandContext* context)
+{
+  CZrDocument& document = Document(context);
+  CZrShellCommandHost& host = Host(context, "Saving");
+  const OdString path = UserIO(context).getFilePath(Tr("Save drawing as: "), 0, OdString(), OdString(u"dxf"),
+                                                    OdString(document.GetFileName().str()));
+  if (path.isEmpty())
+    throw OdEdCancel();
+  CZrString error;
+  if (!host.SaveDrawing(&document, CZrString(path.text()), error))
+    Refuse(context, error, eCantOpenFile);
+  document.SetFileName(CZrString(path.text()));
+}
+
+void Undo(OdEdCommandContext* context)
+{
+  CZrShellCommandHost& host = Host(context, "Undo");
+  const int steps = UserIO(context).getInt(Tr("Enter the number of operations to undo <1>: "), 0, 1);
+  CZrString error;
+  if (steps < 1 || !host.Undo(&Document(context), steps, error))
+    Refuse(context, error, eInvalidInput);
+}
+
+void Redo(OdEdCommandContext* context)
+{
+  CZrShellCommandHost& host = Host(context, "Redo");
+  CZrString error;
+  if (!host.Redo(&Document(context), error))
+    Refuse(context, error, eInvalidInput);
+}
+
+void LoadScript(OdEdCommandContext* context)
+{
+  CZrShellCommandHost& host = Host(context, "Scripts");
+  const OdString path = UserIO(context).getString(Tr("Enter script file name: "));
+  if (path.isEmpty())
+    throw OdEdCancel();
+  CZrString error;
+  if (!host.LoadScript(&Document(context), CZrString(path.text()), error))
+    Refuse(context, error, eCantOpenFile);
+}
+
+void Exit(OdEdCommandContext* context)
+{
+  Host(context, "Exit").Exit();
+}
+
+void Help(OdEdCommandContext* context)
+{
+  UserIO(context).putString(Tr("No help is available."));
+}
+
+struct CommandRow
+{
+  const char16_t* name;
+  std::uint32_t flags;
+  void (*body)(OdEdCommandContext*);
+};
+
+const CommandRow kCommands[] = {
+  {u"DOCINIT", kStartupScripts | kNoHistory, DocInit},
+  {u"SETVAR", kTransparent, SetVar},
+  {u"SETACTIVEDOCUMENT", 0, SetActiveDocument},
+  {u"CLOSE", 0, Close},
+  {u"NEW", 0, New},
+  {u"OPEN", 0, Open},
+  {u"SAVE", 0, Save},
+  {u"UNDO", 0, Undo},
+  {u"REDO", 0, Redo},
+  {u"LOADSCRIPT", 0, LoadScript},
+  {u"EXIT", 0, Exit},
+  {u"HELP", kTransparent | kNoHistory, Help},
+  {u"REPEAT", 0, [](OdEdCommandContext*) {}},
+};
+
+CZrShellCommandHost* g_host = nullptr;
+
+} // namespace
+
+void SetShellCommandHost(CZrShellCommandHost* host)
+{
+  g_host = host;
+}
+
+CZrShellCommandHost* GetShellCommandHost()
+{
+  return g_host;
+}
+
+void RegisterShellCommands(OdEdCommandStack* stack)
+{
+  if (stack == nullptr)
+    return;
+  for (const CommandRow& row : kCommands)
+    stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), row.flags,
+                                                                                 CZrShellCommand::Body(row.body))
+                        .get());
+}
+
+void UnregisterShellCommands(OdEdCommandStack* stack)
+{
+  if (stack == nullptr)
+    return;
+  const OdString group(CZrCommand::GetBuiltInGroupName().str());
+  for (const CommandRow& row : kCommands) {
+    try {
+      stack->removeCmd(group, OdString(row.name));
+    } catch (const OdError&) {
+      // Already removed: nothing to do.
+    }
+  }
+}

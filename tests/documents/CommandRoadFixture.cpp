@@ -1,0 +1,124 @@
+#include "CommandRoadFixture.h"
+
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+
+#include <QFileInfo>
+
+namespace {
+
+CommandRoadFixture* g_fixture = nullptr;
+double* g_circleRad = nullptr;
+FakeShellHost* g_host = nullptr;
+
+OdResBufPtr GetCircleRad(const OdDbDatabase*)
+{
+  return OdResBuf::newRb(OdResBuf::kRtDouble, *g_circleRad);
+}
+
+void SetCircleRad(OdDbDatabase*, const OdResBuf* value)
+{
+  const double newValue = value->getDouble();
+  if (newValue <= 0.0)
+    throw OdError_InvalidSysvarValue(OdString(u"CIRCLERAD"));
+  const double old = *g_circleRad;
+  if (old == newValue)
+    return;
+  g_host->undoRecords.push_back([old] { *g_circleRad = old; });
+  *g_circleRad = newValue;
+}
+
+} // namespace
+
+void CommandRoadFixture::SetUp()
+{
+  ASSERT_TRUE(logDir.isValid());
+  g_fixture = this;
+  g_circleRad = &circleRad;
+  g_host = &host;
+
+  DocumentEnvironment environment;
+  environment.createDatabase = [](bool) {
+    OdSmartPtr<FakeDrawing> drawing = OdRxObjectImpl<FakeDrawing>::createObject();
+    return OdRxObjectPtr(drawing.get());
+  };
+  environment.loadDrawing = [](const CZrString& path, const OdCodePageId*, const OdString&, CZrString& error) {
+    if (!QFileInfo::exists(path.toQString())) {
+      error = CZrString(u"Cannot open the drawing.");
+      return OdRxObjectPtr();
+    }
+    OdSmartPtr<FakeDrawing> drawing = OdRxObjectImpl<FakeDrawing>::createObject();
+    drawing->path = path.toQString();
+    return OdRxObjectPtr(drawing.get());
+  };
+  environment.takePostedCommand = [this] {
+    if (posted.empty())
+      return OdResBufPtr();
+    OdResBufPtr chain = posted.front();
+    posted.pop_front();
+    return chain;
+  };
+  environment.notifyAddOns = [this](int code, const CZrString& text) { addOnNotes.emplace_back(code, text.toQString()); };
+  environment.notifyAddOnsShort = [this](int code, int value) { addOnNotes.emplace_back(code, QString::number(value)); };
+  environment.logFolder = [this] { return CZrString(logDir.path()); };
+  manager = std::make_unique<CZrDocumentManagerImpl>(std::move(environment));
+  manager->AddReactor(&reactor);
+
+  RegisterShellCommands(odedRegCmds());
+  SetShellCommandHost(&host);
+
+  OdRxDictionaryPtr variables = odrxCreateSysVarDictionary();
+  OdSmartPtr<OdSysVarInfo> entry = OdRxObjectImpl<OdSysVarInfo>::createObject();
+  entry->getter = GetCircleRad;
+  entry->setter = SetCircleRad;
+  variables->putAt(OdString(u"CIRCLERAD"), entry.get());
+  OdSmartPtr<OdSysVarInfo> readOnly = OdRxObjectImpl<OdSysVarInfo>::createObject();
+  readOnly->getter = [](const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(3)); };
+  variables->putAt(OdString(u"CMDACTIVE"), readOnly.get());
+
+  AddCommand(u"LINE", 0, [this](OdEdCommandContext* context) {
+    linePoints.push_back(context->userIO()->getString(OdString(u"Specify first point:")).toQString());
+    for (;;) {
+      const QString next = context->userIO()->getString(OdString(u"Specify next point:")).toQString();
+      if (next.isEmpty())
+        return;
+      linePoints.push_back(next);
+    }
+  });
+}
+
+void CommandRoadFixture::TearDown()
+{
+  if (manager)
+    manager->CloseAllDocuments();
+  manager.reset();
+  UnregisterShellCommands(odedRegCmds());
+  for (const OdString& name : addedCommands)
+    odedRegCmds()->removeCmd(OdString(u"ROAD_TESTS"), name);
+  SetShellCommandHost(nullptr);
+  odrxCreateSysVarDictionary();
+  g_fixture = nullptr;
+}
+
+void CommandRoadFixture::AddCommand(const char16_t* name, std::uint32_t flags, TestCommand::Body body)
+{
+  odedRegCmds()->addCommand(OdRxObjectImpl<TestCommand, OdEdCommand>::createObject(name, flags, std::move(body)).get());
+  addedCommands.emplace_back(name);
+}
+
+CZrDocumentImpl* CommandRoadFixture::NewDrawing()
+{
+  return Impl(manager->NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString()));
+}
+
+OdResBufPtr CommandRoadFixture::Type(CZrDocument* document, const char16_t* text)
+{
+  return RunExpressionArgs(true, document, nullptr, OdResBuf::kDxfText, text, RunResult::kDone);
+}
+
+QString CommandRoadFixture::Window(CZrDocument* document) const
+{
+  CZrDocumentImpl* impl = Impl(document);
+  return impl ? impl->GetCommandWindowText().toQString() : QString();
+}

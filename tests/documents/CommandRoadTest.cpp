@@ -1,0 +1,211 @@
+#include "CommandRoadFixture.h"
+
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdError.h"
+#include "documents/CZrCommandParser.h"
+
+using Strings = std::vector<QString>;
+
+class CommandRoad : public CommandRoadFixture
+{
+public:
+  void SetUp() override
+  {
+    CommandRoadFixture::SetUp();
+    document = NewDrawing();
+    ASSERT_NE(document, nullptr);
+  }
+  CZrDocumentImpl* document = nullptr;
+};
+
+TEST_F(CommandRoad, AnUnknownNameIsReportedAndTheNextCommandRuns)
+{
+  EXPECT_EQ(Code(Type(u"FOO\n")), RunResult::kDone);
+  EXPECT_TRUE(Window().contains(QStringLiteral("Unrecognized command FOO. Press F1 for help.")));
+  EXPECT_TRUE(document->GetContext().IsEmpty());
+
+  Type(u"LINE 0,0 1,1\n\n");
+  EXPECT_EQ(linePoints, (Strings{"0,0", "1,1"}));
+}
+
+TEST_F(CommandRoad, AnUnknownNameIsEscapedForTheCommandWindow)
+{
+  Type(u"<b>x</b>\n");
+  EXPECT_TRUE(Window().contains(QStringLiteral("Unrecognized command &lt;b&gt;x&lt;/b&gt;.")));
+}
+
+TEST_F(CommandRoad, SetVarSetsTheVariableAndUndoRestoresIt)
+{
+  struct Way
+  {
+    const char* what;
+    std::function<void(CommandRoad&)> run;
+  };
+  const Way ways[] = {
+    {"typed", [](CommandRoad& t) { t.Type(u"SETVAR CIRCLERAD 2.5\n"); }},
+    {"one command string",
+     [](CommandRoad& t) {
+       RunExpressionArgs(true, t.document, nullptr, OdResBuf::kRtString, u"SETVAR", OdResBuf::kRtString,
+                         u"CIRCLERAD", OdResBuf::kRtString, u"2.5", RunResult::kDone);
+     }},
+    {"posted",
+     [](CommandRoad& t) {
+       t.posted.push_back(BuildResBufChain(OdResBuf::kDxfText, u"SETVAR CIRCLERAD 2.5\n", RunResult::kDone));
+       t.Type(u"LINE 0,0\n\n"); // the queue drains once the document is idle
+     }},
+  };
+  for (const Way& way : ways) {
+    circleRad = 1.0;
+    way.run(*this);
+    EXPECT_DOUBLE_EQ(circleRad, 2.5) << way.what;
+    Type(u"_UNDO 1\n");
+    EXPECT_DOUBLE_EQ(circleRad, 1.0) << way.what;
+  }
+  EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(CommandRoad, SetVarRefusesWhatItCannotSet)
+{
+  EXPECT_EQ(Code(Type(u"SETVAR NOSUCHVAR\n")), RunResult::kError);
+  EXPECT_TRUE(Window().contains(QStringLiteral("Unknown variable name.")));
+  EXPECT_EQ(Code(Type(u"SETVAR CMDACTIVE\n")), RunResult::kError);
+  EXPECT_TRUE(Window().contains(QStringLiteral("CMDACTIVE is read only.")));
+  EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD abc\n")), RunResult::kError);
+  EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD -1\n")), RunResult::kError);
+  EXPECT_DOUBLE_EQ(circleRad, 1.0);
+  EXPECT_TRUE(host.undoRecords.empty());
+}
+
+TEST_F(CommandRoad, AnEmptyLineRepeatsTheLastCommandAndWithoutOneAsksForHelp)
+{
+  Type(u"\n");
+  EXPECT_TRUE(Window().contains(QStringLiteral("No help is available.")));
+
+  Type(u"LINE 0,0 1,1\n\n");
+  linePoints.clear();
+  Type(u"\n2,2 3,3\n\n");
+  EXPECT_EQ(linePoints, (Strings{"2,2", "3,3"}));
+}
+
+TEST_F(CommandRoad, AnEmptyLineAtAPromptAnswersIt)
+{
+  Type(u"LINE 0,0\n\n");
+  EXPECT_EQ(linePoints, (Strings{"0,0"}));
+  EXPECT_TRUE(document->GetContext().IsEmpty());
+}
+
+TEST_F(CommandRoad, ATransparentCommandRunsInsideAPromptAndThePromptComesBack)
+{
+  QString namesDuringZoom;
+  QString zoomAnswer;
+  AddCommand(u"ZOOM", OdEdCommand::kTransparent, [&](OdEdCommandContext* context) {
+    namesDuringZoom = Impl(manager->GetCurrentDocument())->GetContext().GetActiveCommandNames().toQString();
+    zoomAnswer = context->userIO()->getString(OdString(u"Magnification:")).toQString();
+  });
+
+  Type(u"LINE 0,0 '_ZOOM 2 1,1\n\n");
+  EXPECT_EQ(zoomAnswer, QStringLiteral("2"));
+  EXPECT_EQ(namesDuringZoom, QStringLiteral("LINE'ZOOM"));
+  EXPECT_EQ(linePoints, (Strings{"0,0", "1,1"}));
+  const QString window = Window();
+  const int resuming = window.indexOf(QStringLiteral("Resuming LINE command."));
+  ASSERT_GE(resuming, 0);
+  EXPECT_GT(window.indexOf(QStringLiteral("Specify next point:"), resuming), resuming);
+}
+
+TEST_F(CommandRoad, ANonTransparentCommandIsRefusedDuringAPrompt)
+{
+  bool ran = false;
+  AddCommand(u"NOTX", 0, [&](OdEdCommandContext*) { ran = true; });
+  Type(u"LINE 0,0 'NOTX 1,1\n\n");
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(Window().contains(QStringLiteral("Command cannot be activated while another command is active")));
+  EXPECT_EQ(linePoints, (Strings{"0,0", "1,1"}));
+}
+
+TEST_F(CommandRoad, CancelPauseAndFailureGiveTheirResults)
+{
+  AddCommand(u"FAIL", 0, [](OdEdCommandContext*) { throw OdError(eInvalidInput); });
+  AddCommand(u"STDFAIL", 0, [](OdEdCommandContext*) { throw std::runtime_error("boom"); });
+  struct Case { const char16_t* text; int result; };
+  const Case cases[] = {
+    {u"^C\n", RunResult::kCancelled}, {u"^c\n", RunResult::kCancelled}, {u"\\\n", RunResult::kDone},
+    {u"FAIL\n", RunResult::kError},   {u"STDFAIL\n", RunResult::kError}, {u"LINE\n", RunResult::kCancelled},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Code(Type(c.text)), c.result) << QString::fromStdU16String(c.text).toStdString();
+    EXPECT_TRUE(document->GetContext().IsEmpty());
+  }
+}
+
+TEST_F(CommandRoad, AddOnsHearEachCommandStartAndEnd)
+{
+  AddCommand(u"FAIL", 0, [](OdEdCommandContext*) { throw OdError(eInvalidInput); });
+  addOnNotes.clear();
+  Type(u"FAIL\n");
+  EXPECT_EQ(addOnNotes, (std::vector<std::pair<int, QString>>{{10, "FAIL"}, {11, "-5001"}}));
+}
+
+TEST_F(CommandRoad, NestingStopsAtElevenActiveTokens)
+{
+  int runs = 0;
+  OdResBufPtr innermost;
+  AddCommand(u"NEST", 0, [&](OdEdCommandContext*) {
+    ++runs;
+    OdResBufPtr result = RunExpressionArgs(true, document, nullptr, OdResBuf::kRtString, u"NEST", RunResult::kDone);
+    if (innermost.isNull())
+      innermost = result;
+  });
+  Type(u"NEST\n");
+  EXPECT_EQ(runs, CZrCommandParser::kMaxActiveTokens);
+  EXPECT_EQ(Code(innermost), RunResult::kError);
+  EXPECT_TRUE(Window().contains(QStringLiteral("Exceeded maximum command stack depth 'NEST' was not executed.")));
+  EXPECT_TRUE(document->GetContext().IsEmpty());
+}
+
+TEST_F(CommandRoad, RepeatReissuesTheCommandUntilItIsCancelledWithoutTheDepthMessage)
+{
+  Type(u"_REPEAT LINE 0,0 1,1\n\n2,2 3,3\n\n");
+  EXPECT_EQ(linePoints, (Strings{"0,0", "1,1", "2,2", "3,3"}));
+  EXPECT_FALSE(Window().contains(QStringLiteral("Exceeded maximum")));
+  EXPECT_FALSE(document->GetContext().IsRepeating());
+}
+
+TEST_F(CommandRoad, AnErrorDuringAWaitNeverLeavesTheDocumentWaiting)
+{
+  AddCommand(u"BADX", OdEdCommand::kTransparent, [](OdEdCommandContext*) { throw std::runtime_error("boom"); });
+  Type(u"LINE 0,0 'BADX\n");
+  EXPECT_FALSE(document->GetInputEngine().IsPending());
+  EXPECT_EQ(document->GetInputEngine().GetParameterParser(), nullptr);
+  EXPECT_TRUE(document->GetContext().IsEmpty());
+  linePoints.clear();
+  Type(u"LINE 5,5 6,6\n\n");
+  EXPECT_EQ(linePoints, (Strings{"5,5", "6,6"}));
+}
+
+TEST_F(CommandRoad, TheStaticParserIsClearedAfterEveryToken)
+{
+  Type(u"FOO\n");
+  Type(u"LINE 0,0\n\n");
+  EXPECT_EQ(CZrExpressionParser::GetStaticExpressionParser(), nullptr);
+}
+
+TEST_F(CommandRoad, ANullChainRunsNothing)
+{
+  EXPECT_EQ(Code(RunExpression(true, document, nullptr, OdResBufPtr())), RunResult::kDone);
+  EXPECT_EQ(Code(RunExpressionArgs(true, document, nullptr, RunResult::kDone)), RunResult::kDone);
+}
+
+TEST_F(CommandRoad, TheChainBuilderTakesEachCodesValue)
+{
+  const OdGePoint3d point(1, 2, 3);
+  OdResBufPtr chain = BuildResBufChain(OdResBuf::kRtString, u"A", OdResBuf::kRtInt16, 0x12345, OdResBuf::kRtInt32,
+                                       -7, OdResBuf::kRtDouble, OdResBuf::kRtPoint3d, &point, RunResult::kCancelled,
+                                       OdResBuf::kDxfText, u"B C", RunResult::kDone);
+  std::vector<int> types;
+  for (OdResBufPtr rb = chain; rb; rb = rb->next())
+    types.push_back(rb->restype());
+  EXPECT_EQ(types, (std::vector<int>{5005, 5003, 5010, 5009, -5002, 1000}));
+  EXPECT_EQ(chain->next()->getInt16(), 0x2345);
+  EXPECT_EQ(chain->next()->next()->next()->getPoint3d().z, 3.0);
+}

@@ -1,0 +1,213 @@
+#include "CommandRoadFixture.h"
+
+#include "documents/CommandHistoryLog.h"
+
+#include <QFile>
+
+using Heard = std::vector<std::string>;
+
+class DocumentManager : public CommandRoadFixture
+{
+protected:
+  QString WriteFile(const QString& name, const QByteArray& bytes)
+  {
+    const QString path = logDir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  CZrDocumentImpl* Open(const QString& path, const OdString& password = OdString())
+  {
+    CZrOpenDocumentRequest request;
+    request.code = 0;
+    return Impl(manager->OpenDocument(CZrString(path), nullptr, request, password));
+  }
+};
+
+TEST_F(DocumentManager, ANewDrawingRunsDocInitAndReactorsHearItInOrder)
+{
+  CZrDocumentImpl* first = NewDrawing();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(reactor.heard, (Heard{"CreateStarted:0", "DatabaseAttached:0", "Created:0", "ToBeActivated:0",
+                                  "Activated:0", "BecameCurrent:0"}));
+  EXPECT_EQ(manager->GetCurrentDocument(), first);
+  EXPECT_FALSE(first->GetZrDatabase().isNull());
+  EXPECT_FALSE(first->IsTitled());
+
+  reactor.heard.clear();
+  CZrDocumentImpl* second = NewDrawing();
+  ASSERT_NE(second, nullptr);
+  // The number is given after the creation has started.
+  EXPECT_EQ(reactor.heard, (Heard{"CreateStarted:0", "DatabaseAttached:1", "Created:1", "ToBeDeactivated:0",
+                                  "ToBeActivated:1", "Activated:1", "BecameCurrent:1"}));
+}
+
+TEST_F(DocumentManager, OpeningReadsTheFileInTheSecondPhase)
+{
+  const QString path = WriteFile(QStringLiteral("plan.dxf"), "0\nSECTION\n");
+  CZrDocumentImpl* document = Open(path);
+  ASSERT_NE(document, nullptr);
+  auto* drawing = dynamic_cast<FakeDrawing*>(document->GetZrDatabase().get());
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->path, path);
+  EXPECT_TRUE(document->IsTitled());
+  EXPECT_EQ(manager->GetDocumentByName(CZrString(path.toUpper())), document);
+  EXPECT_EQ(manager->GetDocumentByDatabase(drawing), document);
+  EXPECT_EQ(addOnNotes.front(), (std::pair<int, QString>{2, path}));
+}
+
+TEST_F(DocumentManager, AFailedDocInitLeavesNoHalfMadeDocument)
+{
+  CZrDocumentImpl* kept = NewDrawing();
+  ASSERT_NE(kept, nullptr);
+  reactor.heard.clear();
+
+  EXPECT_EQ(Open(logDir.filePath(QStringLiteral("missing.dxf"))), nullptr);
+  EXPECT_EQ(manager->GetDocumentCount(), 1);
+  EXPECT_EQ(manager->GetCurrentDocument(), kept);
+  EXPECT_EQ(reactor.heard, (Heard{"CreateStarted:0", "CreateCanceled:1", "ToBeDestroyed:1", "Destroyed:1"}));
+}
+
+TEST_F(DocumentManager, NumbersFillTheFirstGap)
+{
+  std::vector<CZrDocumentImpl*> documents;
+  for (int i = 0; i < 4; ++i)
+    documents.push_back(NewDrawing());
+  EXPECT_EQ(manager->AllocateDocumentNumber(), 4);
+  manager->CloseDocument(documents[2]);
+  EXPECT_EQ(manager->AllocateDocumentNumber(), 2);
+  EXPECT_EQ(NewDrawing()->GetZrNumber(), 2);
+  EXPECT_EQ(manager->GetDocumentByNumber(2 + 0x10000)->GetZrNumber(), 2);
+}
+
+TEST_F(DocumentManager, ClosingTheCurrentDocumentMakesTheLastOneCurrent)
+{
+  CZrDocumentImpl* a = NewDrawing();
+  CZrDocumentImpl* b = NewDrawing();
+  CZrDocumentImpl* c = NewDrawing();
+  manager->ActivateDocument(b);
+  reactor.heard.clear();
+  manager->CloseDocument(b);
+  EXPECT_EQ(manager->GetCurrentDocument(), c);
+  EXPECT_EQ(reactor.heard, (Heard{"ToBeDeactivated:1", "ToBeDestroyed:1", "DatabaseDetached:1", "Destroyed:1",
+                                  "ToBeActivated:2", "Activated:2", "BecameCurrent:2"}));
+  manager->CloseDocument(c);
+  manager->CloseDocument(a);
+  EXPECT_EQ(manager->GetCurrentDocument(), nullptr);
+  EXPECT_EQ(manager->GetDocumentCount(), 0);
+
+  reactor.heard.clear();
+  manager->ActivateDocument(nullptr);
+  EXPECT_TRUE(reactor.heard.empty());
+}
+
+TEST_F(DocumentManager, ActivatingTheCurrentDocumentFiresNothing)
+{
+  CZrDocumentImpl* only = NewDrawing();
+  reactor.heard.clear();
+  EXPECT_EQ(manager->ActivateDocument(only), only);
+  EXPECT_TRUE(reactor.heard.empty());
+}
+
+TEST_F(DocumentManager, AReactorMayRemoveItselfWhileBeingNotified)
+{
+  RecordingReactor leaving;
+  leaving.onHeard = [&](const std::string&) { manager->RemoveReactor(&leaving); };
+  manager->AddReactor(&leaving);
+  manager->AddReactor(&leaving);
+  NewDrawing();
+  EXPECT_EQ(leaving.heard, (Heard{"CreateStarted:0"}));
+  EXPECT_EQ(reactor.heard.size(), 6u);
+}
+
+TEST_F(DocumentManager, TheIteratorWalksTheDocumentsAndStopsSafely)
+{
+  EXPECT_TRUE(manager->NewIterator()->Done());
+  CZrDocumentImpl* a = NewDrawing();
+  CZrDocumentImpl* b = NewDrawing();
+  CZrDocumentIteratorPtr iterator = manager->NewIterator();
+  std::vector<CZrDocument*> seen;
+  for (; !iterator->Done(); iterator->Step())
+    seen.push_back(iterator->GetDocument());
+  EXPECT_EQ(seen, (std::vector<CZrDocument*>{a, b}));
+  iterator->Step();
+  EXPECT_EQ(iterator->GetDocument(), nullptr);
+  iterator->Seek(b);
+  EXPECT_EQ(iterator->GetDocument(), b);
+  iterator->Seek(nullptr);
+  EXPECT_TRUE(iterator->Done());
+}
+
+TEST_F(DocumentManager, ClosingWritesTheCommandHistoryFile)
+{
+  CZrDocumentImpl* document = NewDrawing();
+  Type(u"LINE 0,0 1,1\n\nFOO\n");
+  manager->CloseDocument(document);
+  QFile file(logDir.filePath(QStringLiteral("history.txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("LINE\nFOO\n"));
+}
+
+TEST_F(DocumentManager, TheDrawingPasswordReachesNoHistory)
+{
+  ClearHistoryCommands();
+  const QString path = WriteFile(QStringLiteral("locked.dxf"), "0\nEOF\n");
+  CZrDocumentImpl* document = Open(path, OdString(u"s3cret"));
+  ASSERT_NE(document, nullptr);
+
+  std::function<bool(const CZrHistoryEntry&)> mentions = [&](const CZrHistoryEntry& entry) {
+    if (entry.GetValue() && entry.GetValue()->restype() == OdResBuf::kRtString &&
+        entry.GetValue()->getString().toQString().contains(QStringLiteral("s3cret")))
+      return true;
+    for (const auto& child : entry.GetChildren())
+      if (mentions(*child))
+        return true;
+    return false;
+  };
+  for (const auto& root : GetHistoryCommandRoots())
+    EXPECT_FALSE(mentions(*root));
+  for (int kind = 0; kind < CZrCommandsHistoryImpl::kInputKindCount; ++kind)
+    for (const OdResBufPtr& value :
+         document->GetHistory().GetInputList(static_cast<CZrCommandsHistoryImpl::InputKind>(kind)).GetItems())
+      EXPECT_FALSE(value->getString().toQString().contains(QStringLiteral("s3cret")));
+
+  manager->CloseDocument(document);
+  QFile file(logDir.filePath(QStringLiteral("history.txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(DocumentManager, DrawingTypesAreRecognisedFromTheFirstBytes)
+{
+  struct Case { const char* bytes; const char16_t* type; };
+  const Case cases[] = {
+    {"AC1018 rest", u"dwg"}, {"ac1015", u"dwg"},     {"  0\nSECTION\nAC1009", u"dxf"},
+    {"DWF V06.00", u"dwf"},  {"xx ZEMB yy", u"vkr"}, {"nothing known", u""},
+  };
+  for (const Case& c : cases) {
+    CZrString type;
+    const QString path = WriteFile(QStringLiteral("probe.bin"), QByteArray(c.bytes));
+    EXPECT_EQ(CZrDocumentManagerImpl::RecogniseDrawingType(CZrString(path), type), c.type[0] != 0) << c.bytes;
+    EXPECT_EQ(type, CZrString(c.type)) << c.bytes;
+  }
+  CZrString type;
+  EXPECT_FALSE(CZrDocumentManagerImpl::RecogniseDrawingType(CZrString(logDir.filePath("absent")), type));
+  EXPECT_FALSE(CZrDocumentManagerImpl::RecogniseDrawingType(CZrString(WriteFile("empty", QByteArray())), type));
+}
+
+TEST_F(DocumentManager, ShellCommandsCloseAndSwitchDocuments)
+{
+  CZrDocumentImpl* a = NewDrawing();
+  CZrDocumentImpl* b = NewDrawing();
+  Type(b, u"_SETACTIVEDOCUMENT _NU 0\n");
+  EXPECT_EQ(manager->GetCurrentDocument(), a);
+  Type(a, u"_CLOSE\n");
+  EXPECT_EQ(manager->GetDocumentCount(), 1);
+  EXPECT_EQ(manager->GetCurrentDocument(), b);
+  Type(b, u"_SAVE /tmp/out.dxf\n");
+  EXPECT_EQ(host.saved, (std::vector<QString>{"/tmp/out.dxf"}));
+  EXPECT_EQ(b->GetFileName(), CZrString(u"/tmp/out.dxf"));
+  Type(b, u"_EXIT\n");
+  EXPECT_TRUE(host.exited);
+}
