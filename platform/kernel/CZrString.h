@@ -118,6 +118,8 @@ public:
     friend CZrString operator+(CZrString a, const CZrString& b) { a += b; return a; }
 
     friend bool operator==(const CZrString& a, const CZrString& b) { return a.m_text == b.m_text; }
+    // Both types convert to each other; these keep mixed comparisons unambiguous.
+    friend bool operator==(const CZrString& a, const OdString& b) { return a.m_text == b.text(); }
     friend bool operator<(const CZrString& a, const CZrString& b) { return a.compare(b) < 0; }
     friend auto operator<=>(const CZrString& a, const CZrString& b) { return a.m_text <=> b.m_text; }
 

@@ -118,6 +118,12 @@ TEST(CZrString, ConversionsKeepEveryCodeUnit)
     EXPECT_EQ(s.ansi_str(), "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80");
     EXPECT_EQ(CZrString::from_ansi_str(s.ansi_str().c_str()).str(), text);
     EXPECT_TRUE(CZrString::from_ansi_str(static_cast<const char*>(nullptr)).isEmpty());
+
+    const OdString platformText(u"x\u00e9\U0001F600");
+    const CZrString fromPlatform(platformText);
+    EXPECT_TRUE(fromPlatform == platformText);
+    EXPECT_TRUE(platformText == fromPlatform);
+    EXPECT_EQ(fromPlatform.toOdString().text(), platformText.text());
 }
 
 TEST(CZrString, EditingOperations)
