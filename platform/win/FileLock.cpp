@@ -11,9 +11,9 @@ namespace {
 int openForLock(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     return fd;
 }
 
@@ -66,7 +66,7 @@ bool FileLock::isLockedElsewhere(const QString& path, const FileLock* ignore)
     const QByteArray name = QFile::encodeName(path);
     // A probe from the holder's own description sees only the other holders.
     const bool probeWithOwn = ignore && ignore->isLocked() && ignore->path() == path;
-    const int fd = probeWithOwn ? ignore->m_fd : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = probeWithOwn ? ignore->m_fd : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct flock request = wholeFile(F_WRLCK);

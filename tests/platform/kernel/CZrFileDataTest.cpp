@@ -72,6 +72,11 @@ TEST(CZrFileData, LockIsSeenByAnotherSession)
     EXPECT_FALSE(other->IsLockedElsewhere());
     EXPECT_TRUE(other->Lock(true));
 
+    // A drawing reached through a link is the same file.
+    const QString link = dir.filePath("link.dxf");
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_TRUE(CZrFileData::Create(CZrString(link))->IsLockedElsewhere());
+
     auto missing = CZrFileData::Create(CZrString(dir.filePath("missing.dxf")));
     EXPECT_FALSE(missing->Lock(true));
     EXPECT_FALSE(missing->IsLockedElsewhere());
