@@ -28,8 +28,8 @@ constexpr int kDone = 5000;
 
 } // namespace
 
-CommandLineInputEngine::CommandLineInputEngine(Writer writer, QuiescentHandler onQuiescent)
-  : m_writer(std::move(writer)), m_onQuiescent(std::move(onQuiescent))
+CommandLineInputEngine::CommandLineInputEngine(Writer writer, QuiescentHandler onQuiescent, WaitHandler wait)
+  : m_writer(std::move(writer)), m_onQuiescent(std::move(onQuiescent)), m_wait(std::move(wait))
 {
 }
 
@@ -68,8 +68,11 @@ bool CommandLineInputEngine::GetAnswer(const CZrString& prompt, OdResBufPtr& ans
     if (parser == nullptr)
       return false;
     OdResBufPtr token;
-    if (!parser->GetToken(token))
+    if (!parser->GetToken(token)) {
+      if (m_wait && m_wait())
+        continue;
       return false;
+    }
     OdResBufPtr result;
     parser->ProcessToken(token, result);
     if (result.isNull() || result->restype() == kError)

@@ -13,8 +13,11 @@ class CommandLineInputEngine : public DocumentInputEngine, public OdEdUserIO
 public:
   using Writer = std::function<void(const CZrString&)>;
   using QuiescentHandler = std::function<void()>;
+  // Called while a prompt waits and nothing is typed for it; true when input may
+  // have arrived meanwhile. Without it a prompt with nothing typed is cancelled.
+  using WaitHandler = std::function<bool()>;
 
-  CommandLineInputEngine(Writer writer, QuiescentHandler onQuiescent);
+  CommandLineInputEngine(Writer writer, QuiescentHandler onQuiescent, WaitHandler wait = {});
 
   // Lives inside its document.
   void addRef() override {}
@@ -56,6 +59,7 @@ private:
 
   Writer m_writer;
   QuiescentHandler m_onQuiescent;
+  WaitHandler m_wait;
   CZrExpressionParser* m_parameterParser = nullptr;
   PromptState m_state;
   int m_waitDepth = 0;
