@@ -80,6 +80,7 @@ TEST(CZrFileData, LockIsSeenByAnotherSession)
     auto missing = CZrFileData::Create(CZrString(dir.filePath("missing.dxf")));
     EXPECT_FALSE(missing->Lock(true));
     EXPECT_FALSE(missing->IsLockedElsewhere());
+    EXPECT_FALSE(CZrFileData::Create(CZrString(dir.path()))->Lock(true)) << "a folder is no drawing";
 }
 
 } // namespace
