@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxMembers.h"
 #include "platform/drawing/OdSmartPtr.h"
 
