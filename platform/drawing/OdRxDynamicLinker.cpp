@@ -75,13 +75,14 @@ public:
 
   bool unloadModule(const OdString& moduleFileName) override
   {
-    OdRxModulePtr module = getModule(moduleFileName);
-    if (module.isNull() || !module->isValidToUnload())
+    // A raw pointer: a reference held here would outlive the module's code.
+    OdRxModule* module = getModule(moduleFileName).get();
+    if (!module || !module->isValidToUnload())
       return false;
     if (OdRxSystemServices* services = odSystemServices())
-      services->unloadModule(module.get());
+      services->unloadModule(module);
     else
-      odrxUnloadModuleObject(module.get());
+      odrxUnloadModuleObject(module);
     return true;
   }
 
@@ -110,14 +111,14 @@ public:
   {
     while (!m_modules.empty())
     {
-      OdRxModulePtr last = m_modules.back().module;
+      OdRxModule* last = m_modules.back().module.get();
       if (OdRxSystemServices* services = odSystemServices())
-        services->unloadModule(last.get());
+        services->unloadModule(last);
       else
-        odrxUnloadModuleObject(last.get());
+        odrxUnloadModuleObject(last);
       // A services object that did not unload must not stall shut-down.
-      if (!m_modules.empty() && m_modules.back().module.get() == last.get())
-        odrxUnloadModuleObject(last.get());
+      if (!m_modules.empty() && m_modules.back().module.get() == last)
+        odrxUnloadModuleObject(last);
     }
   }
 
@@ -192,9 +193,12 @@ private:
       return;
     LoadedModule entry = std::move(*it);
     m_modules.erase(it);
-    // The object's code lives in the library: release it first.
+    // The object's code lives in the library. While anyone else still holds
+    // the object, the code stays mapped (the library is dropped without
+    // being unloaded); only the last holder lets it go.
+    const bool othersHoldIt = entry.module->numRefs() > 1;
     entry.module.release();
-    if (entry.library)
+    if (entry.library && !othersHoldIt)
       entry.library->unload();
   }
 

@@ -159,6 +159,30 @@ TEST(DynamicLinkerTest, RelativeOrMissingFilesAreNeverSearchedFor)
   EXPECT_THROW(linker->getModule(before), OdError_InvalidIndex);
 }
 
+TEST(DynamicLinkerTest, ASharedObjectLoadsByAbsolutePathThroughItsEntryPoint)
+{
+  const OdString path(ORVEL_SAMPLE_MODULE_PATH);
+  OdRxDynamicLinker* linker = odrxDynamicLinker();
+  OdRxModulePtr module = linker->loadModule(path, false);
+  ASSERT_FALSE(module.isNull());
+  EXPECT_EQ(module->appName(), OdString(u"SampleModule initialised")); // initApp ran in the module
+  EXPECT_EQ(linker->getModule(OdString(u"ZRSampleModule")).get(), module.get());
+  module.release();
+  EXPECT_TRUE(linker->unloadModule(OdString(u"ZRSampleModule.tx")));
+  EXPECT_TRUE(linker->getModule(path).isNull());
+
+  // Unloaded while a caller still holds the module: its code stays mapped.
+  OdRxModulePtr held = linker->loadModule(path, false);
+  ASSERT_FALSE(held.isNull());
+  EXPECT_TRUE(linker->unloadModule(path));
+  EXPECT_EQ(held->appName(), OdString(u"SampleModule")); // uninitApp ran; the call still works
+  held.release();
+
+  // A decorated name without extension ends in a point; the point is dropped
+  // and the file without extension does not exist.
+  EXPECT_TRUE(linker->loadModule(path.left(path.getLength() - 2), true).isNull());
+}
+
 TEST(SystemServicesTest, AssertHandlerIsSwappedAndRestored)
 {
   static std::vector<std::string> seen;
