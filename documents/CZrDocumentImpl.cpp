@@ -7,12 +7,14 @@
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/CZrCommand.h"
+#include "shared/CZrCustomEvent.h"
+#include "shared/CustomEventTypes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 CZrDocumentImpl::CZrDocumentImpl(CZrDocumentManagerImpl* manager, const DocumentEnvironment* environment)
-  : m_manager(manager), m_environment(environment), m_context(this), m_history(*this)
+  : m_manager(manager), m_environment(environment), m_context(this), m_history(*this), m_databaseReactor(*this)
 {
   if (m_environment->makeInputEngine)
     m_input = m_environment->makeInputEngine(this);
@@ -127,4 +129,21 @@ QString CZrDocumentImpl::GetHistoryText() const
 CZrDocumentManager* CZrDocumentImpl::GetDocumentManager() const
 {
   return m_manager;
+}
+
+void CZrDocumentImpl::OnHeaderSysVarChanged(const OdString& name)
+{
+  // Grid and snap only concern the status bar's toggles.
+  if (name == OdString(u"GRIDMODE") || name == OdString(u"SNAPMODE"))
+    return;
+  if (name == OdString(u"CVPORT")) {
+    // Posted, so that the trackers refresh once the change has completed.
+    if (m_environment->mainWindow)
+      QCoreApplication::postEvent(m_environment->mainWindow,
+                                  new CZrCustomEvent(this, CustomEventTypes::RefreshTrackers, nullptr));
+  } else if (name == OdString(u"LTSCALE")) {
+    const bool regenerate = !m_environment->isRegenModeOn || m_environment->isRegenModeOn();
+    WriteLineToCommandWindow(CZrString(regenerate ? QCoreApplication::translate("CZrDocumentImpl", "Rebuilding model.")
+                                                  : QCoreApplication::translate("CZrDocumentImpl", "Rebuild queued.")));
+  }
 }

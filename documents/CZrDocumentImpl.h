@@ -2,6 +2,7 @@
 
 #include "documents/CZrCommandContextImpl.h"
 #include "documents/CZrCommandsHistoryImpl.h"
+#include "documents/DocumentDatabaseReactor.h"
 #include "documents/DocumentInputEngine.h"
 #include "platform/kernel/CZrDocument.h"
 
@@ -40,6 +41,12 @@ public:
   // The input engine broadcasts this when it becomes idle: a fresh prompt line.
   void BeginQuiescentState();
 
+  // A header variable of the document's drawing changed: the trackers refresh
+  // after a viewport change, and a line-type scale change says whether the
+  // model is rebuilt now or later.
+  void OnHeaderSysVarChanged(const OdString& name);
+  CZrDatabaseReactor& GetDatabaseReactor() { return m_databaseReactor; }
+
   CZrCommandContextImpl& GetContext() { return m_context; }
   const CZrCommandContextImpl& GetContext() const { return m_context; }
   CZrCommandsHistoryImpl& GetHistory() { return m_history; }
@@ -67,6 +74,7 @@ private:
   CZrCommandContextImpl m_context;
   CZrCommandsHistoryImpl m_history;
   std::unique_ptr<DocumentInputEngine> m_input;
+  DocumentDatabaseReactor m_databaseReactor;
   QStringList m_commandWindowBlocks;
   QWidget* m_window = nullptr;
   CZrString m_fileName;

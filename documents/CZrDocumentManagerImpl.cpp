@@ -7,6 +7,7 @@
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -245,7 +246,9 @@ CZrDocument* CZrDocumentManagerImpl::OpenDocument(const CZrString& path, const O
     FireDocumentPreOpen(document, path, codePage ? codePageValue : 0, request.flags);
     OdRxObjectPtr database;
     CZrString error;
-    if (m_environment.loadDrawing)
+    if (request.flags & CZrOpenDocumentRequest::kRecover)
+      database = RecoverDrawing(path, password);
+    else if (m_environment.loadDrawing)
       database = m_environment.loadDrawing(path, codePage, password, error);
     if (database.isNull()) {
       if (!error.isEmpty())
@@ -364,6 +367,25 @@ CZrDocument* CZrDocumentManagerImpl::ActivateDocumentByWindow(QWidget* window)
     if (window != nullptr && document->GetDocumentWindow() == window)
       return ActivateWith(document.get(), false);
   return m_current;
+}
+
+OdRxObjectPtr CZrDocumentManagerImpl::RecoverDrawing(const CZrString& path, const OdString& password)
+{
+  static const QRegularExpression known(QStringLiteral("dwg|dxf|dwt|vkr|qcd|shp"));
+  CZrString type(QFileInfo(path.toQString()).suffix().toLower());
+  if (!known.match(type.toQString()).hasMatch()) {
+    CZrString recognised;
+    if (RecogniseDrawingType(path, recognised))
+      type = recognised;
+  }
+  OdRxObjectPtr database;
+  CZrString error;
+  if (known.match(type.toQString()).hasMatch() && m_environment.recoverDrawing)
+    database = m_environment.recoverDrawing(path, type, password, error);
+  if (database.isNull() && m_environment.messageBox)
+    m_environment.messageBox(CZrString(QCoreApplication::translate("CZrDatabase", "Unable to recover drawing file")),
+                             CZrString(QCoreApplication::translate("CZrDatabase", "Recover Drawing")));
+  return database;
 }
 
 bool CZrDocumentManagerImpl::RecogniseDrawingType(const CZrString& path, CZrString& type)

@@ -67,6 +67,8 @@ private:
   CZrDocument* FinishFirstPhase(const OdSmartPtr<CZrDocument>& document, const OdResBufPtr& result);
   CZrDocument* ActivateWith(CZrDocument* document, bool broadcastQuiescent);
   bool IsListed(const CZrDocument* document) const;
+  // The recovery path: the type from the suffix, else from the first bytes.
+  OdRxObjectPtr RecoverDrawing(const CZrString& path, const OdString& password);
 
   DocumentEnvironment m_environment;
   std::vector<OdSmartPtr<CZrDocument>> m_documents;

@@ -44,6 +44,18 @@ struct DocumentEnvironment
   // The folder that receives "history.txt" when a document closes.
   std::function<CZrString()> logFolder;
 
+  // REGENMODE: whether a change that needs a rebuild rebuilds at once.
+  std::function<bool()> isRegenModeOn;
+
+  // Reads a damaged drawing of a recognised type ("dwg", "dxf", "dwt", "vkr",
+  // "qcd", "shp") through the recovery path, with an audit.
+  std::function<OdRxObjectPtr(const CZrString& path, const CZrString& type, const OdString& password,
+                              CZrString& error)>
+    recoverDrawing;
+
+  // A plain message box with an OK button.
+  std::function<void(const CZrString& text, const CZrString& caption)> messageBox;
+
   // True while a reference is being edited (REFEDITNAME not empty).
   std::function<bool()> isReferenceEditing;
 

@@ -209,3 +209,26 @@ TEST_F(CommandRoad, TheChainBuilderTakesEachCodesValue)
   EXPECT_EQ(chain->next()->getInt16(), 0x2345);
   EXPECT_EQ(chain->next()->next()->next()->getPoint3d().z, 3.0);
 }
+
+TEST_F(CommandRoad, AViewChangeTypedWhileAnotherWaitsReplacesIt)
+{
+  std::vector<std::string> ran;
+  const std::uint32_t smartView = OdEdCommand::kTransparent | OdEdCommand::kSmartViewChange;
+  AddCommand(u"PAN", smartView, [&](OdEdCommandContext* context) {
+    ran.push_back("PAN");
+    context->userIO()->getString(OdString(u"Displacement:"));
+    ran.push_back("PAN done");
+  });
+  AddCommand(u"ZOOM", smartView, [&](OdEdCommandContext* context) {
+    ran.push_back("ZOOM " + context->userIO()->getString(OdString(u"Scale:")).toQString().toStdString());
+  });
+
+  Type(u"PAN 'ZOOM 2\n");
+  EXPECT_EQ(ran, (std::vector<std::string>{"PAN", "ZOOM 2"}));
+  EXPECT_TRUE(document->GetContext().IsEmpty());
+
+  // The same view command typed again while it waits changes nothing.
+  ran.clear();
+  Type(u"PAN 'PAN 5\n");
+  EXPECT_EQ(ran, (std::vector<std::string>{"PAN", "PAN done"}));
+}

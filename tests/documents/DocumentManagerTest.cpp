@@ -2,6 +2,10 @@
 
 #include "documents/CommandHistoryLog.h"
 
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "shared/CustomEventTypes.h"
+
+#include <QCoreApplication>
 #include <QFile>
 
 using Heard = std::vector<std::string>;
@@ -210,4 +214,74 @@ TEST_F(DocumentManager, ShellCommandsCloseAndSwitchDocuments)
   EXPECT_EQ(b->GetFileName(), CZrString(u"/tmp/out.dxf"));
   Type(b, u"_EXIT\n");
   EXPECT_TRUE(host.exited);
+}
+
+TEST_F(DocumentManager, RecoveryTakesTheTypeFromTheSuffixOrTheFirstBytes)
+{
+  std::vector<QString> recoveredTypes;
+  std::vector<QString> messages;
+  manager->GetEnvironment().recoverDrawing = [&](const CZrString& path, const CZrString& type, const OdString&,
+                                                 CZrString&) {
+    recoveredTypes.push_back(type.toQString());
+    OdSmartPtr<FakeDrawing> drawing = OdRxObjectImpl<FakeDrawing>::createObject();
+    drawing->path = path.toQString();
+    return OdRxObjectPtr(drawing.get());
+  };
+  manager->GetEnvironment().messageBox = [&](const CZrString& text, const CZrString& caption) {
+    messages.push_back(caption.toQString() + ": " + text.toQString());
+  };
+  CZrOpenDocumentRequest recover;
+  recover.code = 1; // recover bit
+
+  EXPECT_NE(manager->OpenDocument(CZrString(WriteFile("PLAN.DWG", "AC1018")), nullptr, recover, OdString()), nullptr);
+  EXPECT_NE(manager->OpenDocument(CZrString(WriteFile("plan.bak", "  0\nSECTION\n  9\n$ACADVER\n  1\nAC1015")),
+                                  nullptr, recover, OdString()),
+            nullptr);
+  EXPECT_EQ(recoveredTypes, (std::vector<QString>{"dwg", "dxf"}));
+  EXPECT_TRUE(messages.empty());
+
+  const int before = manager->GetDocumentCount();
+  EXPECT_EQ(manager->OpenDocument(CZrString(WriteFile("plan.dwf", "DWF V06.00")), nullptr, recover, OdString()),
+            nullptr);
+  EXPECT_EQ(manager->GetDocumentCount(), before);
+  EXPECT_EQ(messages, (std::vector<QString>{"Recover Drawing: Unable to recover drawing file"}));
+}
+
+// Collects the events posted to the main window of the tests.
+class PostedEvents : public QObject
+{
+public:
+  std::vector<int> types;
+  bool event(QEvent* event) override
+  {
+    types.push_back(event->type());
+    return true;
+  }
+};
+
+TEST_F(DocumentManager, HeaderVariableChangesReachTheirDocument)
+{
+  int argc = 1;
+  char name[] = "documents_tests";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<QCoreApplication> application;
+  if (QCoreApplication::instance() == nullptr)
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  PostedEvents mainWindow;
+  bool regenMode = true;
+  manager->GetEnvironment().mainWindow = &mainWindow;
+  manager->GetEnvironment().isRegenModeOn = [&] { return regenMode; };
+  CZrDocumentImpl* document = NewDrawing();
+
+  document->GetDatabaseReactor().headerSysVarChanged(nullptr, OdString(u"GRIDMODE"));
+  document->GetDatabaseReactor().headerSysVarChanged(nullptr, OdString(u"CVPORT"));
+  QCoreApplication::sendPostedEvents(&mainWindow);
+  EXPECT_EQ(mainWindow.types, (std::vector<int>{CustomEventTypes::RefreshTrackers}));
+
+  document->GetDatabaseReactor().headerSysVarChanged(nullptr, OdString(u"LTSCALE"));
+  regenMode = false;
+  document->GetDatabaseReactor().headerSysVarChanged(nullptr, OdString(u"LTSCALE"));
+  const QString window = Window(document);
+  EXPECT_LT(window.indexOf("Rebuilding model."), window.indexOf("Rebuild queued."));
+  EXPECT_GE(window.indexOf("Rebuilding model."), 0);
 }

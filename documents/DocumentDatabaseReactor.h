@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/kernel/CZrDatabaseReactor.h"
+
+class CZrDocumentImpl;
+
+// A document's ear on its own drawing: header-variable changes reach the
+// document, which keeps the window, the trackers and the messages in step.
+class DocumentDatabaseReactor : public CZrDatabaseReactor
+{
+public:
+  explicit DocumentDatabaseReactor(CZrDocumentImpl& document) : m_document(document) {}
+
+  // Lives inside its document.
+  void addRef() override {}
+  void release() override {}
+
+  void headerSysVarChanged(const OdDbDatabase* database, const OdString& name) override;
+
+private:
+  CZrDocumentImpl& m_document;
+};
