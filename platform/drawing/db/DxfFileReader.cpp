@@ -1,0 +1,475 @@
+#include "platform/drawing/db/DxfFileReader.h"
+
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPlaceHolder.h"
+#include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbProxyObject.h"
+#include "platform/drawing/db/OdDbStub.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbTableStyle.h"
+#include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/OdDbViewport.h"
+
+OdError_DxfRead::OdError_DxfRead(OdResult code, int line) : OdError(code), m_line(line) {}
+
+OdString OdError_DxfRead::description() const
+{
+  return OdError::description() + OdString(QStringLiteral(" (line %1)").arg(m_line));
+}
+
+namespace {
+OdRxClass* entityClass(const OdString& name)
+{
+  const QString n = name.toQString();
+  if (n == u"LINE" || n == u"3DLINE") return OdDbLine::desc();
+  if (n == u"CIRCLE") return OdDbCircle::desc();
+  if (n == u"ARC") return OdDbArc::desc();
+  if (n == u"POINT") return OdDbPoint::desc();
+  if (n == u"TEXT") return OdDbText::desc();
+  if (n == u"LWPOLYLINE") return OdDbPolyline::desc();
+  if (n == u"INSERT") return OdDbBlockReference::desc();
+  if (n == u"VIEWPORT") return OdDbViewport::desc();
+  return nullptr;
+}
+
+OdRxClass* objectClass(const OdString& name)
+{
+  const QString n = name.toQString();
+  if (n == u"DICTIONARY") return OdDbDictionary::desc();
+  if (n == u"LAYOUT") return OdDbLayout::desc();
+  if (n == u"TABLESTYLE") return OdDbTableStyle::desc();
+  if (n == u"ACDBPLACEHOLDER") return OdDbPlaceHolder::desc();
+  return nullptr;
+}
+
+OdRxClass* recordClass(const QString& table)
+{
+  if (table == u"VPORT") return OdDbViewportTableRecord::desc();
+  if (table == u"LTYPE") return OdDbLinetypeTableRecord::desc();
+  if (table == u"LAYER") return OdDbLayerTableRecord::desc();
+  if (table == u"STYLE") return OdDbTextStyleTableRecord::desc();
+  if (table == u"VIEW") return OdDbViewTableRecord::desc();
+  if (table == u"UCS") return OdDbUCSTableRecord::desc();
+  if (table == u"APPID") return OdDbRegAppTableRecord::desc();
+  if (table == u"DIMSTYLE") return OdDbDimStyleTableRecord::desc();
+  if (table == u"BLOCK_RECORD") return OdDbBlockTableRecord::desc();
+  return nullptr;
+}
+
+std::uint64_t handleOf(const DxfItemList& items)
+{
+  for (const DxfItem& i : items) {
+    if (i.code == 100)
+      break;
+    if ((i.code == 5 || i.code == 105) && i.kind == DxfValueKind::Handle)
+      return i.handle();
+  }
+  return 0;
+}
+
+std::uint64_t ownerOf(const DxfItemList& items)
+{
+  bool inGroup = false;
+  for (const DxfItem& i : items) {
+    if (i.code == 100)
+      break;
+    if (i.code == 102)
+      inGroup = i.text.getLength() > 0 && i.text.getAt(0) == u'{';
+    if (i.code == 330 && !inGroup)
+      return i.handle();
+  }
+  return 0;
+}
+
+bool inPaperSpace(const DxfItemList& items)
+{
+  for (const DxfItem& i : items)
+    if (i.code == 67)
+      return i.integer != 0;
+  return false;
+}
+
+OdString textOf(const DxfItemList& items, int code)
+{
+  for (const DxfItem& i : items)
+    if (i.code == code)
+      return i.text;
+  return OdString();
+}
+
+bool isZero(const DxfItem& item, const char* name)
+{
+  return item.code == 0 && item.text == OdString(name);
+}
+} // namespace
+
+void DxfFileReader::read(const QByteArray& bytes)
+{
+  DxfItemReader reader(bytes);
+  try {
+    // The first groups must form a section (comments may precede it).
+    if (reader.groups().atEnd())
+      throw DxfSyntaxError{eUnknownDxfFileFormat, 1};
+    DxfItem first = reader.next();
+    while (first.code == 999 && !reader.groups().atEnd())
+      first = reader.next();
+    if (!isZero(first, "SECTION"))
+      throw DxfSyntaxError{eUnknownDxfFileFormat, reader.groups().line()};
+    reader.groups().pushBack();
+
+    for (;;) {
+      if (reader.groups().atEnd())
+        break; // tolerated: no EOF marker after the last section
+      DxfItem item = reader.next();
+      if (item.code == 999)
+        continue;
+      if (isZero(item, "EOF"))
+        break;
+      if (!isZero(item, "SECTION"))
+        throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+      const DxfItem name = reader.next();
+      if (name.code != 2)
+        throw DxfSyntaxError{eInvalidDxfSectionName, reader.groups().line()};
+      const QString section = name.text.toQString();
+      if (section == u"HEADER")
+        readHeader(reader);
+      else if (section == u"CLASSES")
+        readClasses(reader);
+      else if (section == u"TABLES")
+        readTables(reader);
+      else if (section == u"BLOCKS")
+        readBlocks(reader);
+      else if (section == u"ENTITIES")
+        readEntities(reader);
+      else if (section == u"OBJECTS")
+        readObjects(reader);
+      else
+        skipSection(reader);
+    }
+  } catch (const DxfSyntaxError& e) {
+    throw OdError_DxfRead(e.code, e.line);
+  } catch (const OdError_DxfRead&) {
+    throw;
+  } catch (const OdError& e) {
+    // An object that refused its data (a duplicate handle and the like).
+    throw OdError_DxfRead(e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile,
+                          reader.groups().line());
+  }
+  if (m_headerHandseed > m_db->m_handseed.value())
+    m_db->m_handseed = OdDbHandle(m_headerHandseed);
+}
+
+DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, const DxfItem& start)
+{
+  ObjectText text;
+  text.dxfName = start.text;
+  text.line = reader.groups().line();
+  for (;;) {
+    if (reader.groups().atEnd())
+      throw DxfSyntaxError{eDxfPartiallyRead, reader.groups().line()};
+    if (reader.groups().peek().code == 0)
+      break;
+    DxfItem item = reader.next();
+    if (item.code == 999)
+      continue;
+    text.items.push_back(std::move(item));
+  }
+  if (m_progress)
+    m_progress(reader.groups().position(), reader.groups().size());
+  return text;
+}
+
+void DxfFileReader::skipSection(DxfItemReader& reader)
+{
+  for (;;) {
+    const DxfItem item = reader.next();
+    if (isZero(item, "ENDSEC"))
+      return;
+    if (isZero(item, "EOF"))
+      throw DxfSyntaxError{eMissingDxfSection, reader.groups().line()};
+  }
+}
+
+void DxfFileReader::readHeader(DxfItemReader& reader)
+{
+  for (;;) {
+    const DxfItem nameItem = reader.next();
+    if (nameItem.code == 0) {
+      if (nameItem.text == OdString(u"ENDSEC"))
+        return;
+      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+    }
+    if (nameItem.code == 999)
+      continue;
+    if (nameItem.code != 9)
+      throw DxfSyntaxError{eNotDxfHeaderGroupCode, reader.groups().line()};
+    const OdString name = nameItem.text;
+    // A variable may carry several groups (points come folded already).
+    DxfItemList values;
+    while (!reader.groups().atEnd() && reader.groups().peek().code != 9 && reader.groups().peek().code != 0)
+      values.push_back(reader.next());
+    if (values.empty())
+      continue;
+    const DxfItem& value = values.front();
+    if (name.iCompare(OdString(u"$ACADVER")) == 0) {
+      m_version = OdDb::dwgVersionFromDxfString(value.text.toUtf8().c_str());
+      reader.setUnicodeEscapes(m_version < OdDb::vAC21);
+      continue;
+    }
+    if (name.iCompare(OdString(u"$HANDSEED")) == 0) {
+      m_headerHandseed = value.kind == DxfValueKind::Handle ? value.handle() : 0;
+      continue;
+    }
+    const int index = oddbHeaderVarIndex(name);
+    if (index < 0)
+      continue; // a variable this platform does not keep
+    const OdDbHeaderVarInfo& info = oddbHeaderVarInfo(index);
+    DxfItem stored;
+    switch (info.kind) {
+    case OdDbHeaderKind::Int16:
+      stored = DxfItem::makeInt(info.code, value.kind == DxfValueKind::Real ? static_cast<std::int64_t>(value.x)
+                                                                            : value.integer);
+      break;
+    case OdDbHeaderKind::Double:
+    case OdDbHeaderKind::Date:
+      stored = DxfItem::makeReal(info.code, value.kind == DxfValueKind::Integer ? static_cast<double>(value.integer)
+                                                                               : value.x);
+      break;
+    case OdDbHeaderKind::Point2d:
+      if (value.kind != DxfValueKind::Point)
+        throw DxfSyntaxError{eInvalidDxf2dPoint, reader.groups().line()};
+      stored = DxfItem::makePoint(info.code, value.x, value.y, 0.0, false);
+      break;
+    case OdDbHeaderKind::Point3d:
+      if (value.kind != DxfValueKind::Point)
+        throw DxfSyntaxError{eInvalidDxf3dPoint, reader.groups().line()};
+      stored = DxfItem::makePoint(info.code, value.x, value.y, value.z, true);
+      break;
+    default: // strings and references by name
+      stored = DxfItem::makeText(info.code, value.text);
+      break;
+    }
+    m_db->setHeaderValue(index, stored, false);
+  }
+}
+
+void DxfFileReader::readClasses(DxfItemReader& reader)
+{
+  for (;;) {
+    const DxfItem item = reader.next();
+    if (isZero(item, "ENDSEC"))
+      return;
+    if (item.code != 0)
+      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+    ObjectText text = readObjectText(reader, item);
+    m_db->m_dxfClasses.push_back(std::move(text.items));
+  }
+}
+
+OdDbObject* DxfFileReader::materialise(const ObjectText& text, OdRxClass* cls, bool entity)
+{
+  OdDbObjectPtr object;
+  if (cls) {
+    object = OdDbObject::cast(cls->create());
+  } else if (entity) {
+    OdSmartPtr<OdDbProxyEntity> proxy = OdDbProxyEntity::createObject();
+    proxy->setOriginalDxfName(text.dxfName);
+    object = proxy;
+  } else {
+    OdSmartPtr<OdDbProxyObject> proxy = OdDbProxyObject::createObject();
+    proxy->setOriginalDxfName(text.dxfName);
+    object = proxy;
+  }
+  const OdDbHandle handle(handleOf(text.items));
+  const OdDbObjectId owner = m_db->getOdDbObjectId(OdDbHandle(ownerOf(text.items)), true);
+  try {
+    m_db->addOdDbObject(object, owner, handle);
+  } catch (const OdError& e) {
+    throw DxfSyntaxError{e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile, text.line};
+  }
+  DxfItemFiler filer(m_db, text.items);
+  filer.setFilerType(1);
+  object->dxfIn(&filer);
+  if (object->ownerId().isNull() && !owner.isNull())
+    object->setOwnerId(owner);
+  // The database's slot keeps it alive from here on.
+  return object.get();
+}
+
+void DxfFileReader::readTables(DxfItemReader& reader)
+{
+  for (;;) {
+    const DxfItem item = reader.next();
+    if (isZero(item, "ENDSEC"))
+      return;
+    if (!isZero(item, "TABLE"))
+      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+    ObjectText tableText = readObjectText(reader, item);
+    const QString tableName = textOf(tableText.items, 2).toQString();
+    OdDbObjectId* slot = nullptr;
+    OdRxClass* tableClass = nullptr;
+    if (tableName == u"VPORT") { slot = &m_db->m_viewportTableId; tableClass = OdDbViewportTable::desc(); }
+    else if (tableName == u"LTYPE") { slot = &m_db->m_linetypeTableId; tableClass = OdDbLinetypeTable::desc(); }
+    else if (tableName == u"LAYER") { slot = &m_db->m_layerTableId; tableClass = OdDbLayerTable::desc(); }
+    else if (tableName == u"STYLE") { slot = &m_db->m_textStyleTableId; tableClass = OdDbTextStyleTable::desc(); }
+    else if (tableName == u"VIEW") { slot = &m_db->m_viewTableId; tableClass = OdDbViewTable::desc(); }
+    else if (tableName == u"UCS") { slot = &m_db->m_ucsTableId; tableClass = OdDbUCSTable::desc(); }
+    else if (tableName == u"APPID") { slot = &m_db->m_regAppTableId; tableClass = OdDbRegAppTable::desc(); }
+    else if (tableName == u"DIMSTYLE") { slot = &m_db->m_dimStyleTableId; tableClass = OdDbDimStyleTable::desc(); }
+    else if (tableName == u"BLOCK_RECORD") { slot = &m_db->m_blockTableId; tableClass = OdDbBlockTable::desc(); }
+    OdDbSymbolTable* table = nullptr;
+    if (slot) {
+      if (slot->isNull() || !slot->isValid()) {
+        // The table's own name group belongs to the TABLE text, not a field.
+        ObjectText fields = tableText;
+        table = static_cast<OdDbSymbolTable*>(materialise(fields, tableClass, false));
+        *slot = table->objectId();
+      } else {
+        table = static_cast<OdDbSymbolTable*>(slot->openObject().get());
+      }
+    }
+    OdRxClass* recClass = recordClass(tableName);
+    for (;;) {
+      const DxfItem next = reader.next();
+      if (isZero(next, "ENDTAB"))
+        break;
+      if (next.code != 0 || isZero(next, "ENDSEC") || isZero(next, "EOF"))
+        throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+      ObjectText recText = readObjectText(reader, next);
+      if (!table || !recClass)
+        continue; // records of a table this platform does not keep
+      OdDbObject* record = materialise(recText, recClass, false);
+      record->setOwnerId(table->objectId());
+      table->m_records.push_back(record->objectId());
+    }
+  }
+}
+
+void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection)
+{
+  OdDbBlockTableRecord* block = nullptr;
+  if (inBlocksSection && m_currentBlock) {
+    block = static_cast<OdDbBlockTableRecord*>(m_currentBlock);
+  } else {
+    OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject());
+    if (owner.isNull()) {
+      // No usable owner: the space flag decides.
+      const OdString spaceName(inPaperSpace(text.items) ? u"*Paper_Space" : u"*Model_Space");
+      OdDbObjectId id = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), spaceName);
+      owner = OdDbBlockTableRecord::cast(id.openObject());
+    }
+    block = owner.get();
+  }
+  if (!block)
+    return; // the drawing names no block for it; recovery would re-own it
+  entity->setOwnerId(block->objectId());
+  block->m_entities.push_back(entity->objectId());
+}
+
+void DxfFileReader::readBlocks(DxfItemReader& reader)
+{
+  for (;;) {
+    const DxfItem item = reader.next();
+    if (isZero(item, "ENDSEC"))
+      return;
+    if (item.code != 0)
+      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+    ObjectText text = readObjectText(reader, item);
+    if (text.dxfName == OdString(u"BLOCK")) {
+      const OdString name = textOf(text.items, 2);
+      // The block's record: by owner handle, else by name, else a new one
+      // (older files have no BLOCK_RECORD table).
+      OdDbBlockTableRecordPtr block =
+          OdDbBlockTableRecord::cast(m_db->getOdDbObjectId(OdDbHandle(ownerOf(text.items))).openObject());
+      if (block.isNull())
+        block = OdDbBlockTableRecord::cast(
+            m_db->getSymbolTableRecordId(m_db->getBlockTableId(), name).openObject());
+      if (block.isNull()) {
+        if (m_db->getBlockTableId().isNull())
+          m_db->ensureTable(m_db->m_blockTableId, OdDbBlockTable::desc());
+        OdDbBlockTablePtr table = OdDbBlockTable::cast(m_db->getBlockTableId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr created = OdDbBlockTableRecord::createObject();
+        created->setName(name.isEmpty() ? OdString(u"*U") : name);
+        table->add(created);
+        block = created;
+      }
+      for (const DxfItem& i : text.items) {
+        if (i.code == 70) block->m_blockFlags = static_cast<std::int16_t>(i.integer);
+        else if (i.code == 10 && i.kind == DxfValueKind::Point) block->m_origin = OdGePoint3d(i.x, i.y, i.z);
+        else if (i.code == 1) block->m_pathName = i.text;
+        else if (i.code == 4) block->m_comments = i.text;
+      }
+      OdDbObject* begin = materialise(text, OdDbBlockBegin::desc(), true);
+      begin->setOwnerId(block->objectId());
+      block->m_beginId = begin->objectId();
+      m_currentBlock = block.get();
+    } else if (text.dxfName == OdString(u"ENDBLK")) {
+      if (!m_currentBlock)
+        throw DxfSyntaxError{eBadDxfSequence, text.line};
+      OdDbBlockTableRecord* block = static_cast<OdDbBlockTableRecord*>(m_currentBlock);
+      OdDbObject* end = materialise(text, OdDbBlockEnd::desc(), true);
+      end->setOwnerId(block->objectId());
+      block->m_endId = end->objectId();
+      m_currentBlock = nullptr;
+    } else {
+      if (!m_currentBlock)
+        throw DxfSyntaxError{eBadDxfSequence, text.line};
+      OdDbObject* entity = materialise(text, entityClass(text.dxfName), true);
+      appendToBlock(entity, text, true);
+    }
+  }
+}
+
+void DxfFileReader::readEntities(DxfItemReader& reader)
+{
+  if (m_db->m_modelSpaceId.isNull())
+    m_db->m_modelSpaceId = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), OdString(u"*Model_Space"));
+  if (m_db->m_paperSpaceId.isNull())
+    m_db->m_paperSpaceId = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), OdString(u"*Paper_Space"));
+  if (m_db->m_modelSpaceId.isNull()) {
+    // A file without blocks: make the two spaces now so entities have a home.
+    m_db->ensureTable(m_db->m_blockTableId, OdDbBlockTable::desc());
+    m_db->ensureTable(m_db->m_layerTableId, OdDbLayerTable::desc());
+    m_db->ensureTable(m_db->m_linetypeTableId, OdDbLinetypeTable::desc());
+    m_db->ensureBlock(OdString(u"*Model_Space"), m_db->m_modelSpaceId);
+    m_db->ensureBlock(OdString(u"*Paper_Space"), m_db->m_paperSpaceId);
+  }
+  for (;;) {
+    const DxfItem item = reader.next();
+    if (isZero(item, "ENDSEC"))
+      return;
+    if (item.code != 0 || isZero(item, "EOF"))
+      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+    ObjectText text = readObjectText(reader, item);
+    OdDbObject* entity = materialise(text, entityClass(text.dxfName), true);
+    appendToBlock(entity, text, false);
+  }
+}
+
+void DxfFileReader::readObjects(DxfItemReader& reader)
+{
+  for (;;) {
+    const DxfItem item = reader.next();
+    if (isZero(item, "ENDSEC"))
+      return;
+    if (item.code != 0 || isZero(item, "EOF"))
+      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+    ObjectText text = readObjectText(reader, item);
+    OdDbObject* object = materialise(text, objectClass(text.dxfName), false);
+    // The first dictionary owned by nobody is the named-objects dictionary.
+    if (!m_haveNamedObjects && object->isKindOf(OdDbDictionary::desc()) && ownerOf(text.items) == 0) {
+      m_db->m_namedObjectsDictId = object->objectId();
+      m_haveNamedObjects = true;
+    }
+  }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/db/DxfItem.h"
+#include "platform/drawing/db/DxfItemReader.h"
+#include "platform/drawing/db/OdDbEnums.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+class OdDbDatabase;
+class OdDbObject;
+class OdRxClass;
+
+// A DXF text that cannot be read: one of the DXF reading codes and the line
+// of the offending text (1-based).
+class OdError_DxfRead : public OdError
+{
+public:
+  OdError_DxfRead(OdResult code, int line);
+  int line() const { return m_line; }
+  OdString description() const override;
+
+private:
+  int m_line;
+};
+
+// Reads an ASCII DXF drawing into an empty database. Sections it does not
+// know are skipped; classes it does not know are kept as proxies.
+class DxfFileReader
+{
+public:
+  explicit DxfFileReader(OdDbDatabase* db) : m_db(db) {}
+
+  // Throws OdError_DxfRead on malformed text.
+  void read(const QByteArray& bytes);
+  OdDb::DwgVersion version() const { return m_version; }
+
+  // Called once per object read (progress).
+  void setProgress(std::function<void(qsizetype position, qsizetype size)> progress)
+  {
+    m_progress = std::move(progress);
+  }
+
+private:
+  struct ObjectText
+  {
+    OdString dxfName;
+    int line = 0;
+    DxfItemList items;
+  };
+
+  ObjectText readObjectText(DxfItemReader& reader, const DxfItem& start);
+  void readHeader(DxfItemReader& reader);
+  void readClasses(DxfItemReader& reader);
+  void readTables(DxfItemReader& reader);
+  void readBlocks(DxfItemReader& reader);
+  void readEntities(DxfItemReader& reader);
+  void readObjects(DxfItemReader& reader);
+  void skipSection(DxfItemReader& reader);
+  // Makes the object resident with its handle and reads its fields.
+  OdDbObject* materialise(const ObjectText& text, OdRxClass* cls, bool entity);
+  void appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection);
+
+  OdDbDatabase* m_db;
+  OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
+  std::uint64_t m_headerHandseed = 0;
+  bool m_haveNamedObjects = false;
+  OdDbObject* m_currentBlock = nullptr;
+  std::function<void(qsizetype, qsizetype)> m_progress;
+};

@@ -1,0 +1,258 @@
+#include "platform/drawing/db/DxfFileWriter.h"
+
+#include "platform/drawing/db/DxfStreamFiler.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/DxfItemFiler.h"
+
+#include <algorithm>
+
+namespace OdDb {
+const char* dxfVersionString(DwgVersion version)
+{
+  if (version < vAC12)
+    version = kDHL_CURRENT;
+  if (version <= vAC15)
+    return "AC1015";
+  if (version <= vAC18)
+    return "AC1018";
+  if (version <= vAC21)
+    return "AC1021";
+  if (version <= vAC24)
+    return "AC1024";
+  return "AC1027";
+}
+
+DwgVersion dwgVersionFromDxfString(const char* acadver)
+{
+  const QByteArray v(acadver);
+  if (v == "AC1009" || v == "AC1006" || v == "AC1004" || v == "AC1003" || v == "AC1002")
+    return vAC12;
+  if (v == "AC1012")
+    return vAC13;
+  if (v == "AC1014")
+    return vAC14;
+  if (v == "AC1015")
+    return vAC15;
+  if (v == "AC1018")
+    return vAC18;
+  if (v == "AC1021")
+    return vAC21;
+  if (v == "AC1024")
+    return vAC24;
+  if (v.startsWith("AC10") && v.size() == 6 && v.mid(4).toInt() >= 27)
+    return vAC27;
+  return kDHL_CURRENT;
+}
+} // namespace OdDb
+
+namespace {
+int formatYearOf(OdDb::DwgVersion version)
+{
+  const QByteArray v(OdDb::dxfVersionString(version));
+  return v.mid(4).toInt(); // AC1015 -> 15 ...
+}
+
+bool isLayoutBlock(OdDbDatabase* db, OdDbObjectId id)
+{
+  return id == db->getModelSpaceId() || id == db->getPaperSpaceId();
+}
+} // namespace
+
+DxfFileWriter::DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision)
+  : m_db(db),
+    m_version(version < OdDb::vAC12 ? OdDb::kDHL_CURRENT : version),
+    m_precision(std::clamp(precision, 0, 16))
+{
+  // Only the formats written here exist as output; older requests get the
+  // oldest of them.
+  if (m_version < OdDb::vAC15)
+    m_version = OdDb::vAC15;
+  m_formatYear = formatYearOf(m_version);
+}
+
+QByteArray DxfFileWriter::write()
+{
+  QByteArray out;
+  out.reserve(static_cast<qsizetype>(m_db->numObjects()) * 300 + 20000);
+  DxfStreamFiler f(m_db, out, m_version, m_precision);
+  m_written.clear();
+  writeHeader(f);
+  writeClasses(f);
+  writeTables(f);
+  writeBlocks(f);
+  writeEntities(f);
+  writeObjects(f);
+  f.groups().writeString(0, "EOF");
+  return out;
+}
+
+void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
+{
+  f.groups().writeString(0, object->dxfName().toUtf8());
+  object->dxfOut(&f);
+  m_written.insert(object);
+}
+
+void DxfFileWriter::writeHeader(DxfStreamFiler& f)
+{
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "SECTION");
+  g.writeString(2, "HEADER");
+  g.writeString(9, "$ACADVER");
+  g.writeString(1, OdDb::dxfVersionString(m_version));
+  for (int i = 0; i < OdDbHeaderVar::kCount; ++i) {
+    const OdDbHeaderVarInfo& info = oddbHeaderVarInfo(i);
+    if (info.since > m_formatYear)
+      continue;
+    DxfItem item;
+    m_db->getHeaderItem(i, item);
+    g.writeString(9, std::string("$") + info.name);
+    switch (info.kind) {
+    case OdDbHeaderKind::Int16: f.wrInt16(info.code, static_cast<std::int16_t>(item.integer)); break;
+    case OdDbHeaderKind::Double:
+    case OdDbHeaderKind::Date: f.wrDouble(info.code, item.x); break;
+    case OdDbHeaderKind::String: f.wrString(info.code, item.text); break;
+    case OdDbHeaderKind::Point2d: f.wrPoint2d(info.code, OdGePoint2d(item.x, item.y)); break;
+    case OdDbHeaderKind::Point3d: f.wrPoint3d(info.code, OdGePoint3d(item.x, item.y, item.z)); break;
+    default: {
+      OdString name = item.text;
+      if (item.kind == DxfValueKind::Handle) {
+        const OdDbObjectId id = m_db->getOdDbObjectId(OdDbHandle(item.handle()));
+        OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true));
+        name = rec.isNull() ? OdString() : rec->getName();
+      }
+      f.wrString(info.code, name);
+      break;
+    }
+    }
+  }
+  g.writeString(9, "$HANDSEED");
+  g.writeHandle(5, m_db->handseed().value());
+  g.writeString(0, "ENDSEC");
+}
+
+void DxfFileWriter::writeClasses(DxfStreamFiler& f)
+{
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "SECTION");
+  g.writeString(2, "CLASSES");
+  for (const DxfItemList& record : m_db->m_dxfClasses) {
+    g.writeString(0, "CLASS");
+    for (const DxfItem& item : record)
+      dxfWriteItem(&f, item);
+  }
+  g.writeString(0, "ENDSEC");
+}
+
+void DxfFileWriter::writeTables(DxfStreamFiler& f)
+{
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "SECTION");
+  g.writeString(2, "TABLES");
+  const OdDbObjectId tables[] = {m_db->getViewportTableId(), m_db->getLinetypeTableId(), m_db->getLayerTableId(),
+                                 m_db->getTextStyleTableId(), m_db->getViewTableId(),     m_db->getUCSTableId(),
+                                 m_db->getRegAppTableId(),    m_db->getDimStyleTableId(), m_db->getBlockTableId()};
+  for (OdDbObjectId tableId : tables) {
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+    if (table.isNull())
+      continue;
+    g.writeString(0, "TABLE");
+    g.writeString(2, table->tableName().toUtf8());
+    table->dxfOut(&f);
+    m_written.insert(table.get());
+    for (OdDbObjectId id : table->recordIds()) {
+      OdDbObjectPtr rec = id.openObject();
+      if (!rec.isNull())
+        writeObject(f, rec);
+    }
+    g.writeString(0, "ENDTAB");
+  }
+  g.writeString(0, "ENDSEC");
+}
+
+void DxfFileWriter::writeBlocks(DxfStreamFiler& f)
+{
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "SECTION");
+  g.writeString(2, "BLOCKS");
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
+  if (!blocks.isNull()) {
+    for (OdDbObjectId id : blocks->recordIds()) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
+      if (block.isNull())
+        continue;
+      OdDbObjectPtr begin = block->blockBeginId().openObject();
+      OdDbObjectPtr end = block->blockEndId().openObject();
+      if (begin.isNull() || end.isNull())
+        continue;
+      writeObject(f, begin);
+      if (!isLayoutBlock(m_db, id)) {
+        for (OdDbObjectId entId : block->entityIds()) {
+          OdDbObjectPtr ent = entId.openObject();
+          if (!ent.isNull())
+            writeObject(f, ent);
+        }
+      }
+      writeObject(f, end);
+    }
+  }
+  g.writeString(0, "ENDSEC");
+}
+
+void DxfFileWriter::writeEntities(DxfStreamFiler& f)
+{
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "SECTION");
+  g.writeString(2, "ENTITIES");
+  for (OdDbObjectId blockId : {m_db->getModelSpaceId(), m_db->getPaperSpaceId()}) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+    if (block.isNull())
+      continue;
+    for (OdDbObjectId entId : block->entityIds()) {
+      OdDbObjectPtr ent = entId.openObject();
+      if (!ent.isNull())
+        writeObject(f, ent);
+    }
+  }
+  g.writeString(0, "ENDSEC");
+}
+
+void DxfFileWriter::writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id)
+{
+  OdDbObjectPtr obj = id.openObject();
+  if (obj.isNull() || m_written.count(obj.get()))
+    return;
+  writeObject(f, obj);
+  OdDbDictionaryPtr dict = OdDbDictionary::cast(obj);
+  if (dict.isNull())
+    return;
+  for (const OdDbDictionary::Entry& e : dict->entries()) {
+    OdDbObjectPtr child = e.id.openObject();
+    if (!child.isNull() && child->ownerId() == id)
+      writeObjectTree(f, e.id);
+  }
+}
+
+void DxfFileWriter::writeObjects(DxfStreamFiler& f)
+{
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "SECTION");
+  g.writeString(2, "OBJECTS");
+  writeObjectTree(f, m_db->getNamedObjectsDictionaryId());
+  // Then every other object that is no table, record or entity, in handle
+  // order (extension dictionaries, objects owned elsewhere).
+  for (OdDbObjectId id : m_db->allObjectIds()) {
+    OdDbObjectPtr obj = id.openObject();
+    if (obj.isNull() || m_written.count(obj.get()))
+      continue;
+    if (obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc())
+        || obj->isKindOf(OdDbSymbolTableRecord::desc()))
+      continue;
+    writeObjectTree(f, id);
+  }
+  g.writeString(0, "ENDSEC");
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+// A malformed DXF stream: the platform result code (one of the DXF reading
+// codes) and the 1-based line of the offending text.
+struct DxfSyntaxError
+{
+  int code = 0;
+  int line = 0;
+};
+
+// One group of a DXF stream: the code and the undecoded value text.
+struct DxfGroup
+{
+  int code = 0;
+  std::string_view value;
+  int line = 0; // line of the group code
+
+  bool is(int c, std::string_view v) const { return code == c && value == v; }
+};
+
+// Reads DXF groups in the ASCII encoding, CRLF or LF, one group ahead.
+// Every failure is a DxfSyntaxError; nothing here reads past the buffer.
+class DxfGroupReader
+{
+public:
+  explicit DxfGroupReader(QByteArray data);
+
+  bool atEnd() const;
+  // The next group; throws DxfSyntaxError(78) at the end of the data.
+  DxfGroup next();
+  // Peeks without consuming.
+  const DxfGroup& peek();
+  // Makes the last group read the next one again.
+  void pushBack();
+
+  int line() const { return m_lastLine; }
+  qsizetype position() const { return m_pos; }
+  qsizetype size() const { return m_data.size(); }
+
+  // Value decoders; each throws DxfSyntaxError(248) on text that is not a
+  // value of its kind.
+  static double toDouble(const DxfGroup& g);
+  static int64_t toInt(const DxfGroup& g);
+  static uint64_t toHandle(const DxfGroup& g);
+
+private:
+  bool readLine(std::string_view& line);
+  void fill();
+
+  QByteArray m_data;
+  qsizetype m_pos = 0;
+  int m_lineNo = 0;
+  int m_lastLine = 0;
+  bool m_havePeek = false;
+  bool m_pushedBack = false;
+  DxfGroup m_peek;
+  DxfGroup m_last;
+};

@@ -1,0 +1,81 @@
+#include "platform/drawing/db/DxfItemReader.h"
+
+#include "platform/drawing/OdResult.h"
+
+#include <QStringDecoder>
+
+OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
+{
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (utf8.hasError()) // a file in a single-byte code page
+    text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (text.contains(QLatin1String("^J")))
+    text.replace(QLatin1String("^J"), QLatin1String("\n"));
+  if (unicodeEscapes && text.contains(QLatin1String("\\U+"))) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == u'\\' && i + 7 <= text.size() && text.mid(i, 3) == QLatin1String("\\U+")) {
+        bool ok = false;
+        const uint cp = text.mid(i + 3, 4).toUInt(&ok, 16);
+        if (ok) {
+          out.append(QChar(static_cast<char16_t>(cp)));
+          i += 6;
+          continue;
+        }
+      }
+      out.append(text[i]);
+    }
+    text = out;
+  }
+  return OdString(text);
+}
+
+DxfItem DxfItemReader::decode(const DxfGroup& g)
+{
+  DxfItem item;
+  item.code = static_cast<std::int16_t>(g.code);
+  item.kind = dxfValueKind(g.code);
+  switch (item.kind) {
+  case DxfValueKind::Text:
+  case DxfValueKind::Binary:
+    item.text = decodeText(g.value, m_unicodeEscapes);
+    break;
+  case DxfValueKind::Integer:
+    item.integer = DxfGroupReader::toInt(g);
+    break;
+  case DxfValueKind::Handle:
+    item.integer = static_cast<std::int64_t>(DxfGroupReader::toHandle(g));
+    break;
+  case DxfValueKind::Real:
+  case DxfValueKind::Point:
+    item.x = DxfGroupReader::toDouble(g);
+    break;
+  }
+  return item;
+}
+
+DxfItem DxfItemReader::next()
+{
+  const DxfGroup g = m_groups.next();
+  DxfItem item = decode(g);
+  if (!dxfIsPointCode(g.code))
+    return item;
+  item.kind = DxfValueKind::Point;
+  // Y must follow X; Z may.
+  if (m_groups.atEnd() || m_groups.peek().code != g.code + 10)
+    throw DxfSyntaxError{eInvalidDxf2dPoint, g.line};
+  const DxfGroup gy = m_groups.next();
+  item.y = DxfGroupReader::toDouble(gy);
+  if (!m_groups.atEnd() && m_groups.peek().code == g.code + 20) {
+    const DxfGroup gz = m_groups.next();
+    try {
+      item.z = DxfGroupReader::toDouble(gz);
+    } catch (const DxfSyntaxError& e) {
+      throw DxfSyntaxError{eInvalidDxf3dPoint, e.line};
+    }
+    item.is3d = true;
+  }
+  return item;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/drawing/db/DxfGroupReader.h"
+#include "platform/drawing/db/DxfItem.h"
+
+// Reads DxfItems from a DXF stream: decodes each value by its group code and
+// folds point coordinates into one item. Errors are DxfSyntaxError.
+class DxfItemReader
+{
+public:
+  explicit DxfItemReader(QByteArray data) : m_groups(std::move(data)) {}
+
+  DxfGroupReader& groups() { return m_groups; }
+
+  // Older files escape characters outside their code page as \U+XXXX.
+  void setUnicodeEscapes(bool on) { m_unicodeEscapes = on; }
+
+  DxfItem next();
+  // The decoded value of a group already taken from groups().
+  DxfItem decode(const DxfGroup& g);
+
+  static OdString decodeText(std::string_view bytes, bool unicodeEscapes);
+
+private:
+  DxfGroupReader m_groups;
+  bool m_unicodeEscapes = false;
+};

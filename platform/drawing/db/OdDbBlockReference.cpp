@@ -1,0 +1,161 @@
+#include "platform/drawing/db/OdDbBlockReference.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDxfFiler.h"
+
+#include <cmath>
+#include <set>
+
+ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity, "INSERT")
+
+void OdDbBlockReference::setBlockTableRecord(OdDbObjectId blockId)
+{
+  assertWriteEnabled();
+  m_blockId = blockId;
+}
+void OdDbBlockReference::setPosition(const OdGePoint3d& p)
+{
+  assertWriteEnabled();
+  m_position = p;
+}
+void OdDbBlockReference::setScaleFactors(const OdGeVector3d& scale)
+{
+  if (scale.x == 0.0 || scale.y == 0.0 || scale.z == 0.0)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_scale = scale;
+}
+void OdDbBlockReference::setRotation(double angle)
+{
+  assertWriteEnabled();
+  m_rotation.setRadians(angle);
+}
+void OdDbBlockReference::setNormal(const OdGeVector3d& n)
+{
+  assertWriteEnabled();
+  m_normal = n;
+}
+
+OdGeMatrix3d OdDbBlockReference::blockTransform() const
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject());
+  const OdGePoint3d origin = block.isNull() ? OdGePoint3d(0, 0, 0) : block->origin();
+  OdGeMatrix3d scale;
+  scale(0, 0) = m_scale.x;
+  scale(1, 1) = m_scale.y;
+  scale(2, 2) = m_scale.z;
+  return OdGeMatrix3d::translation(m_position.asVector()) * OdGeMatrix3d::planeToWorld(m_normal)
+       * OdGeMatrix3d::rotation(m_rotation.radians(), OdGeVector3d(0, 0, 1)) * scale
+       * OdGeMatrix3d::translation(OdGePoint3d(0, 0, 0) - origin);
+}
+
+namespace {
+// Nested blocks may refer to each other; a visited set stops the walk.
+OdResult blockExtents(OdDbObjectId blockId, const OdGeMatrix3d& xform, OdGeExtents3d& extents,
+                      std::set<OdDbObjectId>& visiting)
+{
+  if (!visiting.insert(blockId).second)
+    return eOk;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+  if (block.isNull())
+    return eInvalidInput;
+  for (OdDbObjectId id : block->entityIds()) {
+    if (id.isErased())
+      continue;
+    OdDbEntityPtr ent = OdDbEntity::cast(id.openObject());
+    if (ent.isNull())
+      continue;
+    OdGeExtents3d box;
+    OdDbBlockReferencePtr nested = OdDbBlockReference::cast(ent);
+    if (!nested.isNull()) {
+      if (blockExtents(nested->blockTableRecord(), xform * nested->blockTransform(), box, visiting) != eOk)
+        continue;
+      extents.addExt(box);
+      continue;
+    }
+    if (ent->getGeomExtents(box) == eOk && box.isValidExtents())
+      extents.addExt(box.transformBy(xform));
+  }
+  visiting.erase(blockId);
+  return eOk;
+}
+} // namespace
+
+OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& extents) const
+{
+  extents = OdGeExtents3d();
+  std::set<OdDbObjectId> visiting;
+  const OdResult res = blockExtents(m_blockId, blockTransform(), extents, visiting);
+  if (res != eOk)
+    return res;
+  return extents.isValidExtents() ? eOk : eNullExtents;
+}
+
+OdResult OdDbBlockReference::transformBy(const OdGeMatrix3d& transform)
+{
+  const OdGeVector3d x = transform.transformVector(OdGeVector3d(1, 0, 0));
+  const OdGeVector3d y = transform.transformVector(OdGeVector3d(0, 1, 0));
+  const OdGeVector3d z = transform.transformVector(OdGeVector3d(0, 0, 1));
+  // Only transforms that keep the axes perpendicular can be kept as
+  // scale factors.
+  if (std::fabs(x.dotProduct(y)) > 1e-10 * x.length() * y.length()
+      || std::fabs(x.dotProduct(z)) > 1e-10 * x.length() * z.length())
+    return eNotApplicable;
+  assertWriteEnabled();
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
+  const OdGeVector3d dir = toWorld.transformVector(OdGeVector3d(std::cos(m_rotation.radians()), std::sin(m_rotation.radians()), 0));
+  const OdGeVector3d newDir = transform.transformVector(dir);
+  const OdGeVector3d newNormal = transform.transformVector(m_normal);
+  m_position = transform.transformPoint(m_position);
+  m_scale = OdGeVector3d(m_scale.x * x.length(), m_scale.y * y.length(), m_scale.z * z.length());
+  if (transform.det() < 0)
+    m_scale.x = -m_scale.x;
+  m_normal = newNormal.normal();
+  const OdGeVector3d localDir = OdGeMatrix3d::worldToPlane(m_normal).transformVector(newDir);
+  m_rotation.setRadians(std::atan2(localDir.y, localDir.x));
+  return eOk;
+}
+
+void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbEntity::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbBlockReference"));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject(OdDb::kForRead, true));
+  filer->wrName(2, block.isNull() ? OdString() : block->getName());
+  filer->wrPoint3d(10, m_position);
+  filer->wrDouble(41, m_scale.x);
+  filer->wrDouble(42, m_scale.y);
+  filer->wrDouble(43, m_scale.z);
+  filer->wrAngle(50, m_rotation.degrees());
+  filer->wrVector3d(210, m_normal);
+}
+
+bool OdDbBlockReference::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  switch (code) {
+  case 2: {
+    const OdString name = filer->rdString();
+    OdDbDatabase* db = filer->database();
+    m_blockId = db ? db->getSymbolTableRecordId(db->getBlockTableId(), name) : OdDbObjectId();
+    return true;
+  }
+  case 10: m_position = filer->rdPoint3d(); return true;
+  case 41: m_scale.x = filer->rdDouble(); return true;
+  case 42: m_scale.y = filer->rdDouble(); return true;
+  case 43: m_scale.z = filer->rdDouble(); return true;
+  case 50: m_rotation.setDegrees(filer->rdAngle()); return true;
+  case 210: m_normal = filer->rdVector3d(); return true;
+  case 66: filer->rdInt16(); return true;
+  default: return OdDbEntity::dxfInField(filer, code, subclass);
+  }
+}
+
+void OdDbBlockReference::subCollectReferences(std::vector<OdDbObjectId>& ids) const
+{
+  OdDbEntity::subCollectReferences(ids);
+  if (!m_blockId.isNull())
+    ids.push_back(m_blockId);
+}

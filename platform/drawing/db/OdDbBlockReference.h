@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGeVector3d.h"
+#include "platform/drawing/db/DxfAngle.h"
+#include "platform/drawing/db/OdDbEntity.h"
+
+// An insertion of a block: position, scale factors, rotation and normal.
+class OdDbBlockReference : public OdDbEntity
+{
+  ODDB_DECLARE_MEMBERS(OdDbBlockReference);
+
+public:
+  OdDbBlockReference() = default;
+
+  OdDbObjectId blockTableRecord() const { return m_blockId; }
+  void setBlockTableRecord(OdDbObjectId blockId);
+  OdGePoint3d position() const { return m_position; }
+  void setPosition(const OdGePoint3d& p);
+  OdGeVector3d scaleFactors() const { return m_scale; }
+  void setScaleFactors(const OdGeVector3d& scale);
+  double rotation() const { return m_rotation.radians(); }
+  void setRotation(double angle);
+  OdGeVector3d normal() const { return m_normal; }
+  void setNormal(const OdGeVector3d& n);
+  // Block coordinates to world coordinates.
+  OdGeMatrix3d blockTransform() const;
+
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  OdResult transformBy(const OdGeMatrix3d& transform) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+protected:
+  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+  void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
+
+private:
+  OdDbObjectId m_blockId;
+  OdGePoint3d m_position{0, 0, 0};
+  OdGeVector3d m_scale{1, 1, 1};
+  DxfAngle m_rotation;
+  OdGeVector3d m_normal{0, 0, 1};
+};
+using OdDbBlockReferencePtr = OdSmartPtr<OdDbBlockReference>;

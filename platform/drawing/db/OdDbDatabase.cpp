@@ -1,0 +1,1322 @@
+#include "platform/drawing/db/OdDbDatabase.h"
+
+#include "platform/drawing/OdDbDatabaseReactor.h"
+#include "platform/drawing/OdDbDwgFiler.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdMemoryStream.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/DxfFileReader.h"
+#include "platform/drawing/db/DxfFileWriter.h"
+#include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbPlaceHolder.h"
+#include "platform/drawing/db/OdDbStub.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbTableStyle.h"
+#include "platform/drawing/db/OdDbViewport.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <set>
+
+// ---------------------------------------------------------------- class
+
+namespace {
+OdRxObjectPtr constructDatabase()
+{
+  return OdRxObjectImpl<OdDbDatabase>::createObject();
+}
+} // namespace
+
+ODRX_DEFINE_MEMBERS_IMPL(OdDbDatabase, OdRxObject::desc(), &constructDatabase, 0, 0, 0, "OdDbDatabase", "", "",
+                         true)
+
+// One undo step (or transaction journal): framed records in memory.
+class OdDbUndoStep
+{
+public:
+  explicit OdDbUndoStep(OdDbDatabase* db)
+    : stream(OdMemoryStream::createNew()), filer(OdDbUndoFiler::createObject(stream.get(), db))
+  {
+  }
+  bool hasRecords()
+  {
+    close();
+    return filer->numRecords() > 0;
+  }
+  void close()
+  {
+    if (filer->isRecordOpen())
+      filer->endRecord();
+  }
+  std::vector<std::uint8_t> bytes()
+  {
+    close();
+    return stream->bytes();
+  }
+
+  OdMemoryStreamPtr stream;
+  OdDbUndoFilerPtr filer;
+};
+
+namespace {
+// The platform's own undo opcodes (the program's start at 0x1000).
+enum PlatformUndoOpcode : std::int16_t
+{
+  kUndoObjectImage = 0x0001,
+  kUndoAppend = 0x0002,
+  kUndoErase = 0x0003,
+  kUndoHeaderVariable = 0x0004,
+  kUndoHandseed = 0x0005,
+};
+
+void writeItem(OdDbDwgFiler* f, const DxfItem& item)
+{
+  f->wrInt16(item.code);
+  f->wrUInt8(static_cast<std::uint8_t>(item.kind));
+  f->wrBool(item.is3d);
+  switch (item.kind) {
+  case DxfValueKind::Text:
+  case DxfValueKind::Binary: f->wrString(item.text); break;
+  case DxfValueKind::Integer:
+  case DxfValueKind::Handle: f->wrInt64(item.integer); break;
+  case DxfValueKind::Real: f->wrDouble(item.x); break;
+  case DxfValueKind::Point:
+    f->wrDouble(item.x);
+    f->wrDouble(item.y);
+    f->wrDouble(item.z);
+    break;
+  }
+}
+
+DxfItem readItem(OdDbDwgFiler* f)
+{
+  DxfItem item;
+  item.code = f->rdInt16();
+  const std::uint8_t kind = f->rdUInt8();
+  if (kind > static_cast<std::uint8_t>(DxfValueKind::Binary))
+    throw OdError(eInvalidInput);
+  item.kind = static_cast<DxfValueKind>(kind);
+  item.is3d = f->rdBool();
+  switch (item.kind) {
+  case DxfValueKind::Text:
+  case DxfValueKind::Binary: item.text = f->rdString(); break;
+  case DxfValueKind::Integer:
+  case DxfValueKind::Handle: item.integer = f->rdInt64(); break;
+  case DxfValueKind::Real: item.x = f->rdDouble(); break;
+  case DxfValueKind::Point:
+    item.x = f->rdDouble();
+    item.y = f->rdDouble();
+    item.z = f->rdDouble();
+    break;
+  }
+  return item;
+}
+
+void writeItems(OdDbDwgFiler* f, const DxfItemList& items)
+{
+  f->wrInt32(static_cast<std::int32_t>(items.size()));
+  for (const DxfItem& i : items)
+    writeItem(f, i);
+}
+
+DxfItemList readItems(OdDbDwgFiler* f)
+{
+  const std::int32_t n = f->rdInt32();
+  if (n < 0)
+    throw OdError(eInvalidInput);
+  DxfItemList items;
+  // The framed filer throws at the record's end, so a bad count cannot
+  // run past it; no allocation is made from the count.
+  for (std::int32_t i = 0; i < n; ++i)
+    items.push_back(readItem(f));
+  return items;
+}
+
+// Parses the table's default text of a header variable.
+DxfItem parseDefault(const OdDbHeaderVarInfo& info, const char* text)
+{
+  const QStringList parts = QString::fromLatin1(text).split(u',');
+  auto num = [&](int i) { return i < parts.size() ? parts[i].toDouble() : 0.0; };
+  switch (info.kind) {
+  case OdDbHeaderKind::Int16: return DxfItem::makeInt(info.code, QString::fromLatin1(text).toLongLong());
+  case OdDbHeaderKind::Double:
+  case OdDbHeaderKind::Date: return DxfItem::makeReal(info.code, num(0));
+  case OdDbHeaderKind::Point2d: return DxfItem::makePoint(info.code, num(0), num(1), 0.0, false);
+  case OdDbHeaderKind::Point3d: return DxfItem::makePoint(info.code, num(0), num(1), num(2), true);
+  default: return DxfItem::makeText(info.code, OdString(text));
+  }
+}
+
+const OdDbHeaderVarInfo kHeaderInfo[] = {
+#define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE) \
+  {#NAME, CODE, OdDbHeaderKind::KIND, IMPERIAL, METRIC, SINCE},
+#include "platform/drawing/db/OdDbHeaderVariables.def"
+};
+static_assert(sizeof(kHeaderInfo) / sizeof(kHeaderInfo[0]) == OdDbHeaderVar::kCount);
+
+bool isReferenceKind(OdDbHeaderKind kind)
+{
+  return kind == OdDbHeaderKind::LayerRef || kind == OdDbHeaderKind::LinetypeRef
+      || kind == OdDbHeaderKind::TextStyleRef || kind == OdDbHeaderKind::DimStyleRef
+      || kind == OdDbHeaderKind::UcsRef;
+}
+} // namespace
+
+const OdDbHeaderVarInfo& oddbHeaderVarInfo(int index)
+{
+  if (index < 0 || index >= OdDbHeaderVar::kCount)
+    throw OdError_InvalidIndex();
+  return kHeaderInfo[index];
+}
+
+int oddbHeaderVarIndex(const OdString& name)
+{
+  OdString n = name;
+  if (n.getLength() > 0 && n.getAt(0) == u'$')
+    n = n.mid(1);
+  for (int i = 0; i < OdDbHeaderVar::kCount; ++i)
+    if (n.iCompare(OdString(kHeaderInfo[i].name)) == 0)
+      return i;
+  return -1;
+}
+
+// ---------------------------------------------------------------- life
+
+OdDbDatabase::OdDbDatabase()
+{
+  resetHeader(OdDb::kEnglish);
+}
+
+OdDbDatabase::~OdDbDatabase()
+{
+  for (OdDbDatabaseReactor* r : std::vector<OdDbDatabaseReactor*>(m_reactors))
+    r->goodbye(this);
+  m_openStep.reset();
+  m_transactions.clear();
+  // Objects may refer to each other through smart pointers held in their
+  // slots; drop every object before the slots go.
+  for (auto& [handle, stub] : m_stubs)
+    if (stub->m_object)
+      stub->m_object->m_stub = nullptr;
+  for (auto& [handle, stub] : m_stubs)
+    stub->m_object = nullptr;
+}
+
+void OdDbDatabase::initialize(OdDbHostAppServices* services, bool createDefault, OdDb::MeasurementValue measurement)
+{
+  m_services = services;
+  if (services)
+    m_controller = services->newUndoController();
+  if (m_controller.isNull())
+    m_controller = odCreateMemoryUndoController();
+  if (createDefault) {
+    resetHeader(measurement);
+    ensureStandardContents(measurement);
+    const OdDbDate now(OdTimeStamp::getCurrentLocalTime());
+    OdDbDate nowUtc;
+    nowUtc.getUniversalTime();
+    setTDCREATE(now);
+    setTDUPDATE(now);
+    setTDUCREATE(nowUtc);
+    setTDUUPDATE(nowUtc);
+    m_modified = false;
+  }
+}
+
+void OdDbDatabase::resetHeader(OdDb::MeasurementValue measurement)
+{
+  m_header.clear();
+  m_header.reserve(OdDbHeaderVar::kCount);
+  for (const OdDbHeaderVarInfo& info : kHeaderInfo)
+    m_header.push_back(parseDefault(info, measurement == OdDb::kMetric ? info.metricDefault : info.imperialDefault));
+}
+
+OdString OdDbDatabase::getFilename() const
+{
+  return m_filename;
+}
+
+// ---------------------------------------------------------------- header
+
+template<OdDbHeaderKind K>
+typename OdDbHeaderValueType<K>::type OdDbDatabase::headerValue(int index) const
+{
+  const DxfItem& item = m_header[static_cast<std::size_t>(index)];
+  if constexpr (K == OdDbHeaderKind::Int16)
+    return static_cast<std::int16_t>(item.integer);
+  else if constexpr (K == OdDbHeaderKind::Double)
+    return item.x;
+  else if constexpr (K == OdDbHeaderKind::String)
+    return item.text;
+  else if constexpr (K == OdDbHeaderKind::Point2d)
+    return OdGePoint2d(item.x, item.y);
+  else if constexpr (K == OdDbHeaderKind::Point3d)
+    return OdGePoint3d(item.x, item.y, item.z);
+  else if constexpr (K == OdDbHeaderKind::Date) {
+    OdDbDate d;
+    d.setJulianFraction(item.x);
+    return d;
+  } else {
+    if (item.kind == DxfValueKind::Handle)
+      return const_cast<OdDbDatabase*>(this)->getOdDbObjectId(OdDbHandle(item.handle()));
+    return OdDbObjectId(); // a name not resolved to a record
+  }
+}
+
+template<OdDbHeaderKind K>
+void OdDbDatabase::setHeaderValueTyped(int index, const typename OdDbHeaderValueType<K>::type& value)
+{
+  const int code = kHeaderInfo[index].code;
+  DxfItem item;
+  if constexpr (K == OdDbHeaderKind::Int16)
+    item = DxfItem::makeInt(code, value);
+  else if constexpr (K == OdDbHeaderKind::Double)
+    item = DxfItem::makeReal(code, value);
+  else if constexpr (K == OdDbHeaderKind::String)
+    item = DxfItem::makeText(code, value);
+  else if constexpr (K == OdDbHeaderKind::Point2d)
+    item = DxfItem::makePoint(code, value.x, value.y, 0.0, false);
+  else if constexpr (K == OdDbHeaderKind::Point3d)
+    item = DxfItem::makePoint(code, value.x, value.y, value.z, true);
+  else if constexpr (K == OdDbHeaderKind::Date)
+    item = DxfItem::makeReal(code, value.julianFraction());
+  else
+    item = DxfItem::makeHandle(code, value.isNull() ? 0 : value.getHandle().value());
+  setHeaderValue(index, item, true);
+}
+
+#define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE)                                             \
+  OdDbHeaderValueType<OdDbHeaderKind::KIND>::type OdDbDatabase::get##NAME() const                         \
+  {                                                                                                      \
+    return headerValue<OdDbHeaderKind::KIND>(OdDbHeaderVar::k##NAME);                                    \
+  }                                                                                                      \
+  void OdDbDatabase::set##NAME(const OdDbHeaderValueType<OdDbHeaderKind::KIND>::type& value)            \
+  {                                                                                                      \
+    setHeaderValueTyped<OdDbHeaderKind::KIND>(OdDbHeaderVar::k##NAME, value);                            \
+  }
+#include "platform/drawing/db/OdDbHeaderVariables.def"
+
+bool OdDbDatabase::getHeaderItem(int index, DxfItem& item) const
+{
+  if (index < 0 || index >= OdDbHeaderVar::kCount)
+    return false;
+  item = m_header[static_cast<std::size_t>(index)];
+  return true;
+}
+
+void OdDbDatabase::setHeaderItem(int index, const DxfItem& item)
+{
+  if (index < 0 || index >= OdDbHeaderVar::kCount)
+    throw OdError_InvalidIndex();
+  setHeaderValue(index, item, true);
+}
+
+void OdDbDatabase::setHeaderValue(int index, const DxfItem& item, bool record)
+{
+  DxfItem& slot = m_header[static_cast<std::size_t>(index)];
+  if (slot == item)
+    return;
+  const OdString name(kHeaderInfo[index].name);
+  fireHeaderSysVarWillChange(name);
+  if (record && !m_loading) {
+    writeRecordStart(kUndoHeaderVariable, OdDbDatabase::desc());
+    if (OdDbDwgFiler* f = undoFiler()) {
+      f->wrString(name);
+      writeItem(f, slot);
+    }
+  }
+  slot = item;
+  if (!m_loading)
+    m_modified = true;
+  fireHeaderSysVarChanged(name);
+}
+
+void OdDbDatabase::resolveHeaderReferences()
+{
+  for (int i = 0; i < OdDbHeaderVar::kCount; ++i) {
+    const OdDbHeaderVarInfo& info = kHeaderInfo[i];
+    DxfItem& item = m_header[static_cast<std::size_t>(i)];
+    if (!isReferenceKind(info.kind) || item.kind != DxfValueKind::Text)
+      continue;
+    OdDbObjectId table;
+    switch (info.kind) {
+    case OdDbHeaderKind::LayerRef: table = m_layerTableId; break;
+    case OdDbHeaderKind::LinetypeRef: table = m_linetypeTableId; break;
+    case OdDbHeaderKind::TextStyleRef: table = m_textStyleTableId; break;
+    case OdDbHeaderKind::DimStyleRef: table = m_dimStyleTableId; break;
+    default: table = m_ucsTableId; break;
+    }
+    OdDbObjectId id = getSymbolTableRecordId(table, item.text);
+    if (id.isNull() && info.kind == OdDbHeaderKind::LayerRef)
+      id = getLayerZeroId();
+    if (id.isNull() && info.kind == OdDbHeaderKind::LinetypeRef)
+      id = getLinetypeByLayerId();
+    if (id.isNull() && (info.kind == OdDbHeaderKind::TextStyleRef))
+      id = getTextStyleStandardId();
+    if (id.isNull() && info.kind == OdDbHeaderKind::DimStyleRef)
+      id = getDimStyleStandardId();
+    item = DxfItem::makeHandle(info.code, id.isNull() ? 0 : id.getHandle().value());
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+OdDbStub* OdDbDatabase::newStub(OdDbHandle handle)
+{
+  auto stub = std::make_unique<OdDbStub>(this, handle);
+  OdDbStub* raw = stub.get();
+  m_stubs.emplace(handle.value(), std::move(stub));
+  return raw;
+}
+
+OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerId, OdDbHandle handle)
+{
+  if (!object || !object->isNewObject())
+    throw OdError(eInvalidInput);
+  OdDbStub* stub = nullptr;
+  if (handle.isNull()) {
+    handle = m_handseed;
+    while (m_stubs.count(handle.value()) != 0)
+      handle = OdDbHandle(handle.value() + 1);
+    m_handseed = OdDbHandle(handle.value() + 1);
+    stub = newStub(handle);
+  } else {
+    auto it = m_stubs.find(handle.value());
+    if (it != m_stubs.end()) {
+      // A slot made by an earlier reference is filled; a live one is a clash.
+      if (it->second->m_object)
+        throw OdError(eDuplicateDxfField);
+      stub = it->second.get();
+    } else {
+      stub = newStub(handle);
+    }
+    if (handle.value() >= m_handseed.value())
+      m_handseed = OdDbHandle(handle.value() + 1);
+  }
+  stub->m_object = object;
+  stub->m_erased = false;
+  object->m_stub = stub;
+  object->m_ownerId = ownerId;
+  object->m_undoStepRecorded = m_undoStepSerial; // nothing to restore before it existed
+  if (!m_loading) {
+    writeRecordStart(kUndoAppend, object->isA());
+    if (OdDbDwgFiler* f = undoFiler()) {
+      f->wrSoftPointerId(object->objectId());
+      f->wrInt8(1);
+    }
+    m_modified = true;
+  }
+  fireObjectAppended(object);
+  return OdDbObjectId(stub);
+}
+
+OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool createIfNotFound, std::uint32_t)
+{
+  if (handle.isNull())
+    return OdDbObjectId();
+  auto it = m_stubs.find(handle.value());
+  if (it != m_stubs.end())
+    return OdDbObjectId(it->second.get());
+  if (!createIfNotFound)
+    return OdDbObjectId();
+  if (handle.value() >= m_handseed.value())
+    m_handseed = OdDbHandle(handle.value() + 1);
+  return OdDbObjectId(newStub(handle));
+}
+
+std::size_t OdDbDatabase::numObjects() const
+{
+  std::size_t n = 0;
+  for (const auto& [h, stub] : m_stubs)
+    n += (stub->m_object && !stub->m_erased) ? 1 : 0;
+  return n;
+}
+
+std::vector<OdDbObjectId> OdDbDatabase::allObjectIds() const
+{
+  std::vector<std::uint64_t> handles;
+  handles.reserve(m_stubs.size());
+  for (const auto& [h, stub] : m_stubs)
+    handles.push_back(h);
+  std::sort(handles.begin(), handles.end());
+  std::vector<OdDbObjectId> ids;
+  ids.reserve(handles.size());
+  for (std::uint64_t h : handles)
+    ids.push_back(OdDbObjectId(m_stubs.at(h).get()));
+  return ids;
+}
+
+void OdDbDatabase::purge(std::vector<OdDbObjectId>& ids) const
+{
+  std::set<OdDbObjectId> referenced;
+  for (const auto& [h, stub] : m_stubs) {
+    if (!stub->m_object || stub->m_erased)
+      continue;
+    std::vector<OdDbObjectId> refs;
+    stub->m_object->collectReferences(refs);
+    for (OdDbObjectId id : refs)
+      if (id.stub() != stub.get())
+        referenced.insert(id);
+  }
+  // Header references keep their records too.
+  for (int i = 0; i < OdDbHeaderVar::kCount; ++i) {
+    const DxfItem& item = m_header[static_cast<std::size_t>(i)];
+    if (item.kind == DxfValueKind::Handle && item.integer != 0) {
+      auto it = m_stubs.find(item.handle());
+      if (it != m_stubs.end())
+        referenced.insert(OdDbObjectId(it->second.get()));
+    }
+  }
+  std::erase_if(ids, [&](OdDbObjectId id) { return referenced.count(id) > 0; });
+}
+
+// ---------------------------------------------------------------- ids
+
+OdDbObjectId OdDbDatabase::getSymbolTableRecordId(OdDbObjectId tableId, const OdString& name) const
+{
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+  return table.isNull() ? OdDbObjectId() : table->getAt(name);
+}
+
+OdDbObjectId OdDbDatabase::layerIdForName(const OdString& name)
+{
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_layerTableId.openObject());
+  if (table.isNull())
+    return OdDbObjectId();
+  OdDbObjectId id = table->getAt(name, true);
+  if (!id.isNull() || name.isEmpty())
+    return id;
+  OdDbLayerTablePtr writable = OdDbLayerTable::cast(m_layerTableId.openObject(OdDb::kForWrite));
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName(name);
+  layer->setLinetypeObjectId(getLinetypeContinuousId());
+  return writable->add(layer);
+}
+
+OdDbObjectId OdDbDatabase::getLayerZeroId() const { return getSymbolTableRecordId(m_layerTableId, OdString(u"0")); }
+OdDbObjectId OdDbDatabase::getLinetypeByLayerId() const
+{
+  return getSymbolTableRecordId(m_linetypeTableId, OdString(u"ByLayer"));
+}
+OdDbObjectId OdDbDatabase::getLinetypeByBlockId() const
+{
+  return getSymbolTableRecordId(m_linetypeTableId, OdString(u"ByBlock"));
+}
+OdDbObjectId OdDbDatabase::getLinetypeContinuousId() const
+{
+  return getSymbolTableRecordId(m_linetypeTableId, OdString(u"Continuous"));
+}
+OdDbObjectId OdDbDatabase::getTextStyleStandardId() const
+{
+  return getSymbolTableRecordId(m_textStyleTableId, OdString(u"Standard"));
+}
+OdDbObjectId OdDbDatabase::getDimStyleStandardId() const
+{
+  return getSymbolTableRecordId(m_dimStyleTableId, OdString(u"Standard"));
+}
+OdDbObjectId OdDbDatabase::getRegAppAcadId() const { return getSymbolTableRecordId(m_regAppTableId, OdString(u"ACAD")); }
+
+OdDbObjectId OdDbDatabase::namedDictionaryEntry(const OdString& key, bool create) const
+{
+  OdDbDictionaryPtr nod = OdDbDictionary::cast(m_namedObjectsDictId.openObject());
+  if (nod.isNull())
+    return OdDbObjectId();
+  OdDbObjectId id = nod->getAt(key);
+  if (id.isNull() && create)
+    id = const_cast<OdDbDatabase*>(this)->ensureDictionary(m_namedObjectsDictId, key);
+  return id;
+}
+
+OdDbObjectId OdDbDatabase::getGroupDictionaryId(bool c) const { return namedDictionaryEntry(OdString(u"ACAD_GROUP"), c); }
+OdDbObjectId OdDbDatabase::getLayoutDictionaryId(bool c) const { return namedDictionaryEntry(OdString(u"ACAD_LAYOUT"), c); }
+OdDbObjectId OdDbDatabase::getTableStyleDictionaryId(bool c) const
+{
+  return namedDictionaryEntry(OdString(u"ACAD_TABLESTYLE"), c);
+}
+OdDbObjectId OdDbDatabase::getPlotSettingsDictionaryId(bool c) const
+{
+  return namedDictionaryEntry(OdString(u"ACAD_PLOTSETTINGS"), c);
+}
+OdDbObjectId OdDbDatabase::getPlotStyleNameDictionaryId(bool c) const
+{
+  return namedDictionaryEntry(OdString(u"ACAD_PLOTSTYLENAME"), c);
+}
+OdDbObjectId OdDbDatabase::getMLStyleDictionaryId(bool c) const
+{
+  return namedDictionaryEntry(OdString(u"ACAD_MLINESTYLE"), c);
+}
+OdDbObjectId OdDbDatabase::getMaterialDictionaryId(bool c) const
+{
+  return namedDictionaryEntry(OdString(u"ACAD_MATERIAL"), c);
+}
+OdDbObjectId OdDbDatabase::getColorDictionaryId(bool c) const { return namedDictionaryEntry(OdString(u"ACAD_COLOR"), c); }
+OdDbObjectId OdDbDatabase::getVisualStyleDictionaryId(bool c) const
+{
+  return namedDictionaryEntry(OdString(u"ACAD_VISUALSTYLE"), c);
+}
+
+OdDbObjectId OdDbDatabase::findLayoutNamed(const OdString& name) const
+{
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(getLayoutDictionaryId(false).openObject());
+  return layouts.isNull() ? OdDbObjectId() : layouts->getAt(name);
+}
+
+OdDbObjectId OdDbDatabase::currentLayoutId() const
+{
+  if (!m_currentLayoutId.isNull() && !m_currentLayoutId.isErased())
+    return m_currentLayoutId;
+  // Without a choice, TILEMODE decides between model space and the paper
+  // layout whose block is the paper space block.
+  const OdDbObjectId block = getTILEMODE() ? m_modelSpaceId : m_paperSpaceId;
+  OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(block.openObject());
+  return btr.isNull() ? OdDbObjectId() : btr->getLayoutId();
+}
+
+OdDbObjectId OdDbDatabase::getActiveLayoutBTRId() const
+{
+  OdDbLayoutPtr layout = OdDbLayout::cast(currentLayoutId().openObject());
+  if (layout.isNull())
+    return m_modelSpaceId;
+  return layout->getBlockTableRecordId();
+}
+
+bool OdDbDatabase::setCurrentLayout(const OdString& name)
+{
+  return setCurrentLayout(findLayoutNamed(name));
+}
+
+bool OdDbDatabase::setCurrentLayout(OdDbObjectId layoutId)
+{
+  OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
+  if (layout.isNull())
+    return false;
+  const OdDbObjectId block = layout->getBlockTableRecordId();
+  if (block != m_modelSpaceId && block != m_paperSpaceId && !block.isNull()) {
+    // The active paper layout's block is always *Paper_Space: swap names.
+    OdDbBlockTableRecordPtr incoming = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr outgoing = OdDbBlockTableRecord::cast(m_paperSpaceId.openObject(OdDb::kForWrite));
+    if (!incoming.isNull() && !outgoing.isNull()) {
+      const OdString inName = incoming->getName();
+      const OdString outName = outgoing->getName();
+      incoming->m_name = OdString(u"*Paper_Space_swap");
+      outgoing->setName(inName);
+      incoming->setName(outName);
+      m_paperSpaceId = block;
+    }
+  }
+  m_currentLayoutId = layoutId;
+  const std::int16_t tile = layout->modelType() ? 1 : 0;
+  if (getTILEMODE() != tile)
+    setTILEMODE(tile);
+  return true;
+}
+
+OdDbObjectId OdDbDatabase::activeViewportId() const
+{
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_viewportTableId.openObject());
+  return table.isNull() ? OdDbObjectId() : table->getAt(OdString(u"*ACTIVE"));
+}
+
+// ---------------------------------------------------------------- standard contents
+
+OdDbObjectId OdDbDatabase::ensureTable(OdDbObjectId& id, OdRxClass* cls)
+{
+  if (!id.isNull() && id.isValid())
+    return id;
+  OdDbObjectPtr table = OdDbObject::cast(cls->create());
+  id = addOdDbObject(table);
+  return id;
+}
+
+OdDbObjectId OdDbDatabase::ensureRecord(OdDbObjectId tableId, const OdString& name, OdRxClass* cls)
+{
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject(OdDb::kForWrite));
+  if (table.isNull())
+    return OdDbObjectId();
+  OdDbObjectId id = table->getAt(name);
+  if (!id.isNull())
+    return id;
+  OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(cls->create());
+  rec->setName(name);
+  return table->add(rec);
+}
+
+OdDbObjectId OdDbDatabase::ensureDictionary(OdDbObjectId parentId, const OdString& key)
+{
+  OdDbDictionaryPtr parent = OdDbDictionary::cast(parentId.openObject(OdDb::kForWrite));
+  if (parent.isNull())
+    return OdDbObjectId();
+  OdDbObjectId id = parent->getAt(key);
+  if (!id.isNull())
+    return id;
+  OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+  return parent->setAt(key, dict);
+}
+
+OdDbObjectId OdDbDatabase::ensureBlock(const OdString& name, OdDbObjectId& id)
+{
+  if (id.isNull() || !id.isValid())
+    id = ensureRecord(m_blockTableId, name, OdDbBlockTableRecord::desc());
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+  if (!block.isNull())
+    block->ensureMarkers();
+  return id;
+}
+
+OdDbObjectId OdDbDatabase::ensureLayout(const OdString& name, int tabOrder, OdDbObjectId blockId)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
+  if (block.isNull())
+    return OdDbObjectId();
+  if (!block->getLayoutId().isNull() && block->getLayoutId().isValid())
+    return block->getLayoutId();
+  const OdDbObjectId dictId = getLayoutDictionaryId(true);
+  OdDbDictionaryPtr dict = OdDbDictionary::cast(dictId.openObject(OdDb::kForWrite));
+  if (dict.isNull())
+    return OdDbObjectId();
+  OdDbObjectId id = dict->getAt(name);
+  if (id.isNull()) {
+    OdDbLayoutPtr layout = OdDbLayout::createObject();
+    layout->setLayoutName(name);
+    layout->setTabOrder(tabOrder);
+    layout->setBlockTableRecordId(blockId);
+    layout->setLimits(OdGePoint2d(0, 0), getLIMMAX());
+    id = dict->setAt(name, layout);
+    layout->addPersistentReactor(dictId);
+  }
+  block->setLayoutId(id);
+  return id;
+}
+
+void OdDbDatabase::ensureStandardContents(OdDb::MeasurementValue measurement)
+{
+  ensureTable(m_blockTableId, OdDbBlockTable::desc());
+  ensureTable(m_layerTableId, OdDbLayerTable::desc());
+  ensureTable(m_textStyleTableId, OdDbTextStyleTable::desc());
+  ensureTable(m_linetypeTableId, OdDbLinetypeTable::desc());
+  ensureTable(m_viewTableId, OdDbViewTable::desc());
+  ensureTable(m_ucsTableId, OdDbUCSTable::desc());
+  ensureTable(m_viewportTableId, OdDbViewportTable::desc());
+  ensureTable(m_dimStyleTableId, OdDbDimStyleTable::desc());
+  ensureTable(m_regAppTableId, OdDbRegAppTable::desc());
+
+  ensureRecord(m_regAppTableId, OdString(u"ACAD"), OdDbRegAppTableRecord::desc());
+  ensureRecord(m_linetypeTableId, OdString(u"ByBlock"), OdDbLinetypeTableRecord::desc());
+  ensureRecord(m_linetypeTableId, OdString(u"ByLayer"), OdDbLinetypeTableRecord::desc());
+  const OdDbObjectId continuous = getLinetypeContinuousId();
+  if (continuous.isNull()) {
+    OdDbLinetypeTableRecordPtr solid = OdDbLinetypeTableRecord::cast(
+        ensureRecord(m_linetypeTableId, OdString(u"Continuous"), OdDbLinetypeTableRecord::desc())
+            .openObject(OdDb::kForWrite));
+    solid->setComments(OdString(u"Solid line"));
+  }
+  if (getLayerZeroId().isNull()) {
+    OdDbLayerTableRecordPtr zero = OdDbLayerTableRecord::cast(
+        ensureRecord(m_layerTableId, OdString(u"0"), OdDbLayerTableRecord::desc()).openObject(OdDb::kForWrite));
+    zero->setLinetypeObjectId(getLinetypeContinuousId());
+  }
+  if (getTextStyleStandardId().isNull()) {
+    OdDbTextStyleTableRecordPtr standard = OdDbTextStyleTableRecord::cast(
+        ensureRecord(m_textStyleTableId, OdString(u"Standard"), OdDbTextStyleTableRecord::desc())
+            .openObject(OdDb::kForWrite));
+    standard->setPriorSize(measurement == OdDb::kMetric ? 2.5 : 0.2);
+  }
+  ensureRecord(m_dimStyleTableId, OdString(u"Standard"), OdDbDimStyleTableRecord::desc());
+  if (activeViewportId().isNull()) {
+    OdDbViewportTableRecordPtr active = OdDbViewportTableRecord::cast(
+        ensureRecord(m_viewportTableId, OdString(u"*ACTIVE"), OdDbViewportTableRecord::desc())
+            .openObject(OdDb::kForWrite));
+    OdDbViewParameters view;
+    const OdGePoint2d lim = getLIMMAX();
+    view.centerPoint = OdGePoint2d(lim.x / 2, lim.y / 2);
+    view.height = lim.y;
+    view.width = lim.x;
+    active->setView(view);
+    const double unit = measurement == OdDb::kMetric ? 10.0 : 0.5;
+    active->setSnapIncrements(OdGePoint2d(unit, unit));
+    active->setGridIncrements(OdGePoint2d(unit, unit));
+  }
+
+  if (m_modelSpaceId.isNull())
+    m_modelSpaceId = getSymbolTableRecordId(m_blockTableId, OdString(u"*Model_Space"));
+  if (m_paperSpaceId.isNull())
+    m_paperSpaceId = getSymbolTableRecordId(m_blockTableId, OdString(u"*Paper_Space"));
+  ensureBlock(OdString(u"*Model_Space"), m_modelSpaceId);
+  {
+    // Every block is filed between its own begin and end markers.
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_blockTableId.openObject());
+    const std::vector<OdDbObjectId> ids = blocks.isNull() ? std::vector<OdDbObjectId>() : blocks->recordIds();
+    for (OdDbObjectId id : ids) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+      if (!block.isNull())
+        block->ensureMarkers();
+    }
+  }
+  const bool newPaperSpace = m_paperSpaceId.isNull();
+  ensureBlock(OdString(u"*Paper_Space"), m_paperSpaceId);
+
+  if (m_namedObjectsDictId.isNull() || !m_namedObjectsDictId.isValid()) {
+    OdDbDictionaryPtr nod = OdDbDictionary::createObject();
+    nod->setHardOwner(false);
+    m_namedObjectsDictId = addOdDbObject(nod);
+  }
+  for (const char16_t* key : {u"ACAD_GROUP", u"ACAD_LAYOUT", u"ACAD_PLOTSETTINGS", u"ACAD_PLOTSTYLENAME",
+                              u"ACAD_MLINESTYLE", u"ACAD_MATERIAL", u"ACAD_COLOR", u"ACAD_VISUALSTYLE",
+                              u"ACAD_TABLESTYLE"})
+    ensureDictionary(m_namedObjectsDictId, OdString(key));
+
+  // Plot style names need their "Normal" entry (other readers refuse a
+  // drawing whose layers cannot name it).
+  OdDbDictionaryPtr plotStyles =
+      OdDbDictionary::cast(getPlotStyleNameDictionaryId(true).openObject(OdDb::kForWrite));
+  if (!plotStyles.isNull() && !plotStyles->has(OdString(u"Normal"))) {
+    OdDbPlaceHolderPtr normal = OdDbPlaceHolder::createObject();
+    plotStyles->setAt(OdString(u"Normal"), normal);
+  }
+
+  OdDbDictionaryPtr styles = OdDbDictionary::cast(getTableStyleDictionaryId(true).openObject(OdDb::kForWrite));
+  if (!styles.isNull() && !styles->has(OdString(u"Standard"))) {
+    OdDbTableStylePtr standard = OdDbTableStyle::createObject();
+    styles->setAt(OdString(u"Standard"), standard);
+  }
+
+  ensureLayout(OdString(u"Model"), 0, m_modelSpaceId);
+  ensureLayout(OdString(u"Layout1"), 1, m_paperSpaceId);
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(m_paperSpaceId.openObject(OdDb::kForWrite));
+  if (newPaperSpace && !paper.isNull()) {
+    // A new paper layout gets its overall viewport (number 1).
+    OdDbViewportPtr overall = OdDbViewport::createObject();
+    const OdGePoint2d lim = getPLIMMAX();
+    overall->setCenterPoint(OdGePoint3d(lim.x / 2, lim.y / 2, 0));
+    overall->setWidth(lim.x);
+    overall->setHeight(lim.y);
+    overall->setViewCenter(OdGePoint2d(lim.x / 2, lim.y / 2));
+    overall->setViewHeight(lim.y);
+    paper->appendOdDbEntity(overall);
+  }
+  resolveHeaderReferences();
+}
+
+// ---------------------------------------------------------------- system variables
+
+OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
+{
+  OdRxDictionaryPtr dict = odrxSysVarDictionary();
+  OdSysVarInfoPtr entry = dict.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dict->getAt(name));
+  if (entry.isNull() || !entry->getter)
+    throw OdError(eUnknownSysVar, name);
+  return entry->getter(this);
+}
+
+void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
+{
+  OdRxDictionaryPtr dict = odrxSysVarDictionary();
+  OdSysVarInfoPtr entry = dict.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dict->getAt(name));
+  if (entry.isNull())
+    throw OdError(eUnknownSysVar, name);
+  if (!entry->setter)
+    throw OdError(eIsWriteProtected);
+  entry->setter(this, value);
+}
+
+// ---------------------------------------------------------------- undo
+
+void OdDbDatabase::openStep()
+{
+  m_openStep = std::make_unique<OdDbUndoStep>(this);
+  ++m_undoStepSerial;
+}
+
+void OdDbDatabase::closeOpenStep(bool discardRedo)
+{
+  if (!m_openStep)
+    return;
+  std::unique_ptr<OdDbUndoStep> step = std::move(m_openStep);
+  if (!step->hasRecords())
+    return;
+  const std::vector<std::uint8_t> bytes = step->bytes();
+  step->stream->rewind();
+  m_controller->push(step->stream.get(), static_cast<std::uint32_t>(bytes.size()), 0);
+  if (discardRedo)
+    m_redoSteps.clear();
+}
+
+void OdDbDatabase::startUndoRecord()
+{
+  if (m_undoBlockDepth > 0 && m_openStep)
+    return; // an undo block groups its commands into one step
+  closeOpenStep(true);
+  openStep();
+}
+
+OdDbDwgFiler* OdDbDatabase::undoFiler()
+{
+  if (m_undoDisabled || !m_openStep)
+    return nullptr;
+  return m_openStep->filer.get();
+}
+
+void OdDbDatabase::disableUndoRecording(bool disable)
+{
+  m_undoDisabled = disable;
+}
+
+bool OdDbDatabase::hasUndo() const
+{
+  if (m_openStep && m_openStep->hasRecords())
+    return true;
+  return !m_controller.isNull() && m_controller->hasData();
+}
+
+bool OdDbDatabase::hasRedo() const
+{
+  return !m_redoSteps.empty();
+}
+
+void OdDbDatabase::assertWriteEnabled(bool, bool recordModified)
+{
+  ++m_assertWriteCount;
+  if (recordModified && !m_loading)
+    m_modified = true;
+  // Every record starts here: the previous one is closed and framed.
+  if (OdDbUndoFiler* f = m_undoDisabled || !m_openStep ? nullptr : m_openStep->filer.get()) {
+    if (f->isRecordOpen())
+      f->endRecord();
+    f->beginRecord();
+  }
+}
+
+void OdDbDatabase::writeRecordStart(std::uint16_t opcode, OdRxClass* cls)
+{
+  assertWriteEnabled(false, true);
+  if (OdDbDwgFiler* f = undoFiler()) {
+    f->wrAddress(cls);
+    f->wrInt16(static_cast<std::int16_t>(opcode));
+  }
+}
+
+void OdDbDatabase::recordObjectImage(const OdDbObject* object)
+{
+  if (m_loading || !undoFiler())
+    return;
+  const DxfItemList image = object->fieldImage();
+  writeRecordStart(kUndoObjectImage, object->isA());
+  OdDbDwgFiler* f = undoFiler();
+  f->wrSoftPointerId(object->objectId());
+  writeItems(f, image);
+}
+
+void OdDbDatabase::recordErase(const OdDbObject* object, bool oldErased)
+{
+  if (m_loading || !undoFiler())
+    return;
+  writeRecordStart(kUndoErase, object->isA());
+  OdDbDwgFiler* f = undoFiler();
+  f->wrSoftPointerId(object->objectId());
+  f->wrBool(oldErased);
+}
+
+void OdDbDatabase::recordHandseed(OdDbHandle old)
+{
+  if (m_loading || !undoFiler())
+    return;
+  writeRecordStart(kUndoHandseed, OdDbDatabase::desc());
+  undoFiler()->wrInt64(static_cast<std::int64_t>(old.value()));
+}
+
+void OdDbDatabase::replayStep(const std::vector<std::uint8_t>& step)
+{
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  if (!step.empty())
+    stream->putBytes(step.data(), static_cast<std::uint32_t>(step.size()));
+  stream->rewind();
+  OdDbUndoFilerPtr reader = OdDbUndoFiler::createObject(stream.get(), this);
+  std::vector<std::vector<std::uint8_t>> records;
+  reader->rewindRecords();
+  while (reader->nextRecord()) {
+    std::vector<std::uint8_t> payload(reader->remainingInRecord());
+    if (!payload.empty())
+      reader->rdBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
+    records.push_back(std::move(payload));
+  }
+  // Newest first; each record is read from its own frame, so a replay that
+  // leaves part of a payload unread cannot disturb the next one.
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    OdDbUndoFilerPtr one = OdDbUndoFiler::createObject(this);
+    one->beginRecord();
+    if (!it->empty())
+      one->wrBytes(it->data(), static_cast<std::uint32_t>(it->size()));
+    one->endRecord();
+    one->rewindRecords();
+    if (!one->nextRecord())
+      continue;
+    try {
+      OdRxClass* cls = static_cast<OdRxClass*>(one->rdAddress());
+      applyPartialUndo(one.get(), cls);
+    } catch (const OdError&) {
+      // A damaged record is passed over; the others still replay.
+    }
+  }
+}
+
+void OdDbDatabase::undo()
+{
+  if (m_replaying)
+    return;
+  closeOpenStep(true);
+  if (!m_controller->hasData())
+    return;
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  m_controller->pop(stream.get());
+  std::vector<std::uint8_t> bytes = stream->bytes();
+  openStep(); // collects the reversing records: the redo step
+  m_replaying = true;
+  struct Reset
+  {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{m_replaying};
+  replayStep(bytes);
+  std::unique_ptr<OdDbUndoStep> redoStep = std::move(m_openStep);
+  m_redoSteps.push_back(redoStep->bytes());
+}
+
+void OdDbDatabase::redo()
+{
+  if (m_replaying)
+    return;
+  closeOpenStep(true);
+  if (m_redoSteps.empty())
+    return;
+  std::vector<std::uint8_t> bytes = std::move(m_redoSteps.back());
+  m_redoSteps.pop_back();
+  openStep();
+  m_replaying = true;
+  struct Reset
+  {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{m_replaying};
+  replayStep(bytes);
+  closeOpenStep(false);
+}
+
+void OdDbDatabase::clearUndo()
+{
+  const bool wasOpen = m_openStep != nullptr;
+  m_openStep.reset();
+  m_redoSteps.clear();
+  if (!m_controller.isNull())
+    m_controller->clear();
+  if (wasOpen)
+    openStep();
+}
+
+void OdDbDatabase::startUndoBlock()
+{
+  if (m_undoBlockDepth++ == 0) {
+    closeOpenStep(true);
+    openStep();
+  }
+}
+
+void OdDbDatabase::endUndoBlock()
+{
+  if (m_undoBlockDepth == 0)
+    return;
+  if (--m_undoBlockDepth == 0) {
+    closeOpenStep(true);
+    openStep();
+  }
+}
+
+void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
+{
+  const int opcode = filer->rdInt16();
+  applyPlatformUndo(filer, cls, opcode);
+}
+
+void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int opcode)
+{
+  if (opcode >= 0x1000 || !cls)
+    return; // the program's records
+  if (cls == OdDbDatabase::desc()) {
+    if (opcode == kUndoHeaderVariable) {
+      const OdString name = filer->rdString();
+      const DxfItem old = readItem(filer);
+      const int index = oddbHeaderVarIndex(name);
+      if (index >= 0)
+        setHeaderValue(index, old, true);
+    } else if (opcode == kUndoHandseed) {
+      const OdDbHandle old(static_cast<std::uint64_t>(filer->rdInt64()));
+      recordHandseed(m_handseed);
+      m_handseed = old;
+    }
+    return;
+  }
+  const OdDbObjectId id = filer->rdSoftPointerId();
+  OdDbStub* stub = id.stub();
+  // Only slots of this database are touched.
+  auto found = stub ? m_stubs.find(stub->m_handle.value()) : m_stubs.end();
+  if (found == m_stubs.end() || found->second.get() != stub || !stub->m_object)
+    return;
+  OdDbObjectPtr object = stub->m_object;
+  switch (opcode) {
+  case kUndoObjectImage: {
+    const DxfItemList image = readItems(filer);
+    recordObjectImage(object);
+    object->m_undoStepRecorded = m_undoStepSerial;
+    const OdDb::OpenMode mode = object->m_openMode;
+    object->restoreFieldImage(image);
+    object->m_openMode = mode;
+    object->m_modified = true;
+    fireObjectModified(object);
+    break;
+  }
+  case kUndoAppend: {
+    const bool wasAppended = filer->rdInt8() != 0;
+    writeRecordStart(kUndoAppend, object->isA());
+    if (OdDbDwgFiler* f = undoFiler()) {
+      f->wrSoftPointerId(id);
+      f->wrInt8(wasAppended ? 0 : 1);
+    }
+    stub->m_erased = wasAppended;
+    if (wasAppended)
+      fireObjectUnAppended(object);
+    else
+      fireObjectReAppended(object);
+    break;
+  }
+  case kUndoErase: {
+    const bool oldErased = filer->rdBool();
+    recordErase(object, stub->m_erased);
+    object->subErase(oldErased);
+    stub->m_erased = oldErased;
+    fireObjectErased(object, oldErased);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+// ---------------------------------------------------------------- transactions
+
+void OdDbDatabase::startTransaction()
+{
+  m_transactions.push_back(std::move(m_openStep));
+  openStep();
+}
+
+void OdDbDatabase::endTransaction()
+{
+  if (m_transactions.empty())
+    throw OdError(eNotApplicable);
+  std::unique_ptr<OdDbUndoStep> journal = std::move(m_openStep);
+  m_openStep = std::move(m_transactions.back());
+  m_transactions.pop_back();
+  if (!m_openStep || !journal)
+    return;
+  // The journal's records join the step that was open.
+  const std::vector<std::uint8_t> bytes = journal->bytes();
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  if (!bytes.empty())
+    stream->putBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  stream->rewind();
+  OdDbUndoFilerPtr reader = OdDbUndoFiler::createObject(stream.get(), this);
+  reader->rewindRecords();
+  m_openStep->close();
+  while (reader->nextRecord()) {
+    std::vector<std::uint8_t> payload(reader->remainingInRecord());
+    if (!payload.empty())
+      reader->rdBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
+    m_openStep->filer->beginRecord();
+    if (!payload.empty())
+      m_openStep->filer->wrBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
+    m_openStep->filer->endRecord();
+  }
+}
+
+void OdDbDatabase::abortTransaction()
+{
+  if (m_transactions.empty())
+    throw OdError(eNotApplicable);
+  std::unique_ptr<OdDbUndoStep> journal = std::move(m_openStep);
+  // The replay writes its reversing records into a step that is dropped.
+  openStep();
+  m_replaying = true;
+  struct Reset
+  {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{m_replaying};
+  if (journal)
+    replayStep(journal->bytes());
+  m_openStep = std::move(m_transactions.back());
+  m_transactions.pop_back();
+  ++m_undoStepSerial;
+}
+
+// ---------------------------------------------------------------- reactors
+
+void OdDbDatabase::addReactor(OdDbDatabaseReactor* reactor)
+{
+  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+    m_reactors.push_back(reactor);
+}
+
+void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor)
+{
+  std::erase(m_reactors, reactor);
+}
+
+namespace {
+// Reactors may add or remove reactors while they are told: each pass walks
+// a snapshot and skips those removed meanwhile.
+template<class Fn>
+void broadcast(const std::vector<OdDbDatabaseReactor*>& live, Fn fn)
+{
+  const std::vector<OdDbDatabaseReactor*> snapshot = live;
+  for (OdDbDatabaseReactor* r : snapshot)
+    if (std::find(live.begin(), live.end(), r) != live.end())
+      fn(r);
+}
+} // namespace
+
+void OdDbDatabase::fireObjectAppended(const OdDbObject* o)
+{
+  broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectAppended(this, o); });
+}
+void OdDbDatabase::fireObjectUnAppended(const OdDbObject* o)
+{
+  broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectUnAppended(this, o); });
+}
+void OdDbDatabase::fireObjectReAppended(const OdDbObject* o)
+{
+  broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectReAppended(this, o); });
+}
+void OdDbDatabase::fireObjectErased(const OdDbObject* o, bool erased)
+{
+  broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectErased(this, o, erased); });
+}
+void OdDbDatabase::fireObjectModified(const OdDbObject* o)
+{
+  broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectModified(this, o); });
+}
+void OdDbDatabase::fireHeaderSysVarWillChange(const OdString& name)
+{
+  if (m_loading)
+    return;
+  broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarWillChange(this, name); });
+}
+void OdDbDatabase::fireHeaderSysVarChanged(const OdString& name)
+{
+  if (m_loading)
+    return;
+  broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarChanged(this, name); });
+}
+
+// ---------------------------------------------------------------- files
+
+void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,
+                             bool saveThumbnail, int dxfPrecision)
+{
+  if (!stream)
+    throw OdError(eInvalidInput);
+  if (saveType == OdDb::kDwg) {
+    const OdString text(u"DWG and DWT drawings need the drawing platform, which this build does not include; "
+                        u"exchange drawings as DXF");
+    if (m_services)
+      m_services->warning(text);
+    throw OdError(eNotImplementedYet, OdString(u"DWG"));
+  }
+  if (saveType != OdDb::kDxf)
+    throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
+  DxfFileWriter writer(this, version, dxfPrecision);
+  (void)saveThumbnail; // no picture source in this build
+  const QByteArray bytes = writer.write();
+  stream->putBytes(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+  m_lastSavedVersion = writer.version();
+}
+
+void OdDbDatabase::readDxf(const QByteArray& bytes)
+{
+  m_loading = true;
+  struct Reset
+  {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{m_loading};
+  DxfFileReader reader(this);
+  reader.read(bytes);
+  m_originalVersion = reader.version();
+  m_lastSavedVersion = reader.version();
+  const std::int16_t measurement = getMEASUREMENT();
+  ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
+  m_modified = false;
+}
+
+// ---------------------------------------------------------------- object ids
+
+OdDbDatabase* OdDbObjectId::database() const
+{
+  return m_stub ? m_stub->m_db : nullptr;
+}
+
+OdDbHandle OdDbObjectId::getHandle() const
+{
+  return m_stub ? m_stub->m_handle : OdDbHandle();
+}
+
+bool OdDbObjectId::isValid() const
+{
+  return m_stub && m_stub->m_object;
+}
+
+bool OdDbObjectId::isErased() const
+{
+  return m_stub && m_stub->m_erased;
+}
+
+bool OdDbObjectId::isEffectivelyErased() const
+{
+  OdDbStub* stub = m_stub;
+  for (int depth = 0; stub && depth < 64; ++depth) {
+    if (stub->m_erased)
+      return true;
+    if (!stub->m_object)
+      return false;
+    stub = stub->m_object->ownerId().stub();
+  }
+  return false;
+}
+
+OdDbObjectPtr OdDbObjectId::openObject(OdDb::OpenMode mode, bool openErased) const
+{
+  if (!m_stub || !m_stub->m_object)
+    return OdDbObjectPtr();
+  if (m_stub->m_erased && !openErased)
+    return OdDbObjectPtr();
+  OdDbObject* object = m_stub->m_object.get();
+  if (mode == OdDb::kForWrite)
+    object->m_openMode = OdDb::kForWrite;
+  else if (object->m_openMode == OdDb::kNotOpen)
+    object->m_openMode = OdDb::kForRead;
+  return OdDbObjectPtr(object);
+}
+
+OdDbObjectPtr OdDbObjectId::safeOpenObject(OdDb::OpenMode mode, bool openErased) const
+{
+  OdDbObjectPtr object = openObject(mode, openErased);
+  if (object.isNull())
+    throw OdError(mode == OdDb::kForWrite ? eNotOpenForWrite : eNotOpenForRead);
+  return object;
+}

@@ -1,0 +1,337 @@
+#pragma once
+
+#include "platform/drawing/OdDbDate.h"
+#include "platform/drawing/OdDbHandle.h"
+#include "platform/drawing/OdDbUndoController.h"
+#include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdGePoint2d.h"
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdRxObject.h"
+#include "platform/drawing/OdStreamBuf.h"
+#include "platform/drawing/OdString.h"
+#include "platform/drawing/db/DxfItem.h"
+#include "platform/drawing/db/OdDbEnums.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class OdDbDatabaseReactor;
+class OdDbDwgFiler;
+class OdDbHostAppServices;
+class OdDbObject;
+class OdDbStub;
+class OdDbUndoController;
+class OdRxClass;
+class DxfFileReader;
+class DxfFileWriter;
+class OdDbUndoStep;
+
+// How a header variable is held and filed (OdDbHeaderVariables.def).
+enum class OdDbHeaderKind : std::uint8_t
+{
+  Int16,
+  Double,
+  String,
+  Point2d,
+  Point3d,
+  Date,
+  LayerRef,
+  LinetypeRef,
+  TextStyleRef,
+  DimStyleRef,
+  UcsRef
+};
+
+namespace OdDbHeaderVar {
+// One enumerator per header variable, in the table's order.
+enum Index : int
+{
+#define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE) k##NAME,
+#include "platform/drawing/db/OdDbHeaderVariables.def"
+  kCount
+};
+} // namespace OdDbHeaderVar
+
+template<OdDbHeaderKind K> struct OdDbHeaderValueType;
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::Int16> { using type = std::int16_t; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::Double> { using type = double; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::String> { using type = OdString; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::Point2d> { using type = OdGePoint2d; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::Point3d> { using type = OdGePoint3d; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::Date> { using type = OdDbDate; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::LayerRef> { using type = OdDbObjectId; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::LinetypeRef> { using type = OdDbObjectId; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::TextStyleRef> { using type = OdDbObjectId; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::DimStyleRef> { using type = OdDbObjectId; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::UcsRef> { using type = OdDbObjectId; };
+
+// Facts about one header variable, from the table.
+struct OdDbHeaderVarInfo
+{
+  const char* name; // without "$"
+  int code;
+  OdDbHeaderKind kind;
+  const char* imperialDefault;
+  const char* metricDefault;
+  int since; // 15, 18, 21; 99: kept in memory, never written
+};
+const OdDbHeaderVarInfo& oddbHeaderVarInfo(int index);
+// -1 when the name is not a header variable. Case is ignored; a leading "$"
+// is allowed.
+int oddbHeaderVarIndex(const OdString& name);
+
+// A drawing: an in-memory store of objects with handles, owners, symbol
+// tables, dictionaries, layouts, header variables and undo.
+//
+// Every database is created through the host services' databaseClass(), so
+// the program's own class (derived from this one) is what every read or new
+// drawing is. The host services then call initialize().
+class OdDbDatabase : public OdRxObject
+{
+  ODRX_DECLARE_MEMBERS(OdDbDatabase);
+
+public:
+  OdDbDatabase();
+  ~OdDbDatabase() override;
+  OdDbDatabase(const OdDbDatabase&) = delete;
+  OdDbDatabase& operator=(const OdDbDatabase&) = delete;
+
+  // Binds the host services and, with createDefault, builds the standard
+  // contents with imperial or metric defaults. Called once, by the host
+  // services, right after creation.
+  void initialize(OdDbHostAppServices* services, bool createDefault,
+                  OdDb::MeasurementValue measurement = OdDb::kEnglish);
+  OdDbHostAppServices* appServices() const { return m_services; }
+
+  // ---- files and versions
+  virtual OdString getFilename() const;
+  void setFilename(const OdString& name) { m_filename = name; }
+  OdDb::DwgVersion originalFileVersion() const { return m_originalVersion; }
+  OdDb::DwgVersion lastSavedAsVersion() const { return m_lastSavedVersion; }
+  void closeInput() {}
+  // Writes the drawing. Only DXF is written: saveType kDwg (also templates)
+  // and kDxb refuse with OdError(eNotImplementedYet) after a warning.
+  void writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,
+                 bool saveThumbnail = false, int dxfPrecision = 16);
+  // Reads a DXF drawing into this (empty, uninitialised-contents) database;
+  // the host services' readFile calls it.
+  void readDxf(const QByteArray& bytes);
+
+  // ---- header variables: getNAME()/setNAME() for every row of the table.
+  // Setters record the old value for undo and tell the database reactors.
+#define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE)                          \
+  virtual OdDbHeaderValueType<OdDbHeaderKind::KIND>::type get##NAME() const;           \
+  virtual void set##NAME(const OdDbHeaderValueType<OdDbHeaderKind::KIND>::type& value);
+#include "platform/drawing/db/OdDbHeaderVariables.def"
+
+  // Lower-camel forms the callers use.
+  std::int16_t dimfit() const { return getDIMFIT(); }
+  void setDimfit(std::int16_t value) { setDIMFIT(value); }
+  OdString getMENUNAME() const { return getMENU(); }
+  OdDbHandle handseed() const { return m_handseed; }
+
+  // Header values by name, as DXF items (what the HEADER section holds).
+  bool getHeaderItem(int index, DxfItem& item) const;
+  void setHeaderItem(int index, const DxfItem& item);
+
+  // ---- standard ids
+  OdDbObjectId getBlockTableId() const { return m_blockTableId; }
+  OdDbObjectId getLayerTableId() const { return m_layerTableId; }
+  OdDbObjectId getTextStyleTableId() const { return m_textStyleTableId; }
+  OdDbObjectId getLinetypeTableId() const { return m_linetypeTableId; }
+  OdDbObjectId getViewTableId() const { return m_viewTableId; }
+  OdDbObjectId getUCSTableId() const { return m_ucsTableId; }
+  OdDbObjectId getViewportTableId() const { return m_viewportTableId; }
+  OdDbObjectId getDimStyleTableId() const { return m_dimStyleTableId; }
+  OdDbObjectId getRegAppTableId() const { return m_regAppTableId; }
+  OdDbObjectId getModelSpaceId() const { return m_modelSpaceId; }
+  OdDbObjectId getPaperSpaceId() const { return m_paperSpaceId; }
+  OdDbObjectId getActiveLayoutBTRId() const;
+  OdDbObjectId currentLayoutId() const;
+  OdDbObjectId getLayerZeroId() const;
+  OdDbObjectId getLinetypeByLayerId() const;
+  OdDbObjectId getLinetypeByBlockId() const;
+  OdDbObjectId getLinetypeContinuousId() const;
+  OdDbObjectId getTextStyleStandardId() const;
+  OdDbObjectId getDimStyleStandardId() const;
+  // The platform's own registered-application record.
+  OdDbObjectId getRegAppAcadId() const;
+  OdDbObjectId getNamedObjectsDictionaryId() const { return m_namedObjectsDictId; }
+  OdDbObjectId getGroupDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId getLayoutDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId getTableStyleDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId getPlotSettingsDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId getPlotStyleNameDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId getMLStyleDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId getMaterialDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId getColorDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId getVisualStyleDictionaryId(bool createIfNotFound = true) const;
+  OdDbObjectId findLayoutNamed(const OdString& name) const;
+  // The layer of that name, erased ones included; a name no layer has
+  // gets a new layer (reading a drawing whose entities name layers its
+  // table lacks).
+  OdDbObjectId layerIdForName(const OdString& name);
+  // The live record of that name in a symbol table; null when there is none.
+  OdDbObjectId getSymbolTableRecordId(OdDbObjectId tableId, const OdString& name) const;
+  // Makes the named layout current; false when there is none of that name.
+  bool setCurrentLayout(const OdString& name);
+  bool setCurrentLayout(OdDbObjectId layoutId);
+  // The active viewport record of model space ("*ACTIVE").
+  OdDbObjectId activeViewportId() const;
+
+  // ---- objects
+  // Makes `object` resident: gives it `handle` (a new one from HANDSEED when
+  // null) and `ownerId`, and records the append for undo. A handle already
+  // in use throws OdError(eDuplicateDxfField).
+  OdDbObjectId addOdDbObject(OdDbObject* object, OdDbObjectId ownerId = OdDbObjectId(),
+                             OdDbHandle handle = OdDbHandle());
+  // The id of a handle; with createIfNotFound an empty slot is made for a
+  // handle not seen yet (its object may arrive later).
+  OdDbObjectId getOdDbObjectId(const OdDbHandle& handle, bool createIfNotFound = false,
+                               std::uint32_t xrefTag = 0);
+  // Drops from `ids` every object that another live object refers to.
+  void purge(std::vector<OdDbObjectId>& ids) const;
+  // Number of live objects (erased ones excluded).
+  std::size_t numObjects() const;
+  // Every slot id, in handle order (also erased and empty ones).
+  std::vector<OdDbObjectId> allObjectIds() const;
+
+  // ---- system variables through "ODDB_SYSVARDICT". The mapper is not
+  // applied. An unknown name throws OdError(eUnknownSysVar), a write to an
+  // entry without a setter OdError(eIsWriteProtected).
+  OdResBufPtr getSysVar(const OdString& name) const;
+  void setSysVar(const OdString& name, const OdResBuf* value);
+
+  // ---- undo
+  // Closes the open step (handing it to the undo controller when it holds
+  // records) and opens a new one. A new step discards the redo steps.
+  void startUndoRecord();
+  // The filer of the open step; null while nothing records.
+  OdDbDwgFiler* undoFiler();
+  void disableUndoRecording(bool disable);
+  bool isUndoRecordingDisabled() const { return m_undoDisabled; }
+  // The automation form: true blocks recording until it is called with false.
+  void blockUndoRecording(bool block) { disableUndoRecording(block); }
+  bool hasUndo() const;
+  bool hasRedo() const;
+  void undo();
+  void redo();
+  void clearUndo();
+  void startUndoBlock();
+  void endUndoBlock();
+  bool isUndoBlockStarted() const { return m_undoBlockDepth > 0; }
+  // Replays one record whose class tag `cls` the caller has read; the base
+  // handles the platform's opcodes (below 0x1000).
+  // An override that has read the opcode itself hands the platform's
+  // opcodes to applyPlatformUndo.
+  virtual void applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls);
+  void applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int opcode);
+  // The database-level record start. Every call is counted (for tests);
+  // it marks the database modified.
+  virtual void assertWriteEnabled(bool autoUndo = false, bool recordModified = true);
+  std::uint64_t assertWriteEnabledCount() const { return m_assertWriteCount; }
+  std::uint64_t undoStepSerial() const { return m_undoStepSerial; }
+  bool isUndoReplaying() const { return m_replaying; }
+  // True while a drawing is being read into this database.
+  bool isLoading() const { return m_loading; }
+
+  // ---- transactions (journalled like undo; abort replays the journal)
+  void startTransaction();
+  void endTransaction();
+  void abortTransaction();
+  int numActiveTransactions() const { return static_cast<int>(m_transactions.size()); }
+
+  // ---- modification
+  bool isModified() const { return m_modified; }
+  void setModified(bool modified) { m_modified = modified; }
+
+  // ---- reactors
+  void addReactor(OdDbDatabaseReactor* reactor);
+  void removeReactor(OdDbDatabaseReactor* reactor);
+
+  // ---- summary information (stored only; written as the DXF comments
+  // nobody reads back)
+  OdString lastSavedBy() const { return m_lastSavedBy; }
+  void setLastSavedBy(const OdString& name) { m_lastSavedBy = name; }
+
+  // Internal: notifications from objects.
+  void fireObjectAppended(const OdDbObject* object);
+  void fireObjectUnAppended(const OdDbObject* object);
+  void fireObjectReAppended(const OdDbObject* object);
+  void fireObjectErased(const OdDbObject* object, bool erased);
+  void fireObjectModified(const OdDbObject* object);
+  void fireHeaderSysVarWillChange(const OdString& name);
+  void fireHeaderSysVarChanged(const OdString& name);
+
+  // Internal: record writers used by objects.
+  void recordObjectImage(const OdDbObject* object);
+  void recordErase(const OdDbObject* object, bool oldErased);
+
+protected:
+  // Builds the standard tables, records, dictionaries and layouts. A read
+  // drawing is completed with whatever is missing.
+  // Builds whatever of the standard contents is missing: on a new drawing
+  // everything, on a read one what the file lacked.
+  void ensureStandardContents(OdDb::MeasurementValue measurement);
+
+private:
+  friend class DxfFileReader;
+  friend class DxfFileWriter;
+  friend class OdDbObject;
+
+  OdDbStub* newStub(OdDbHandle handle);
+  void setHeaderValue(int index, const DxfItem& item, bool record);
+  template<OdDbHeaderKind K>
+  typename OdDbHeaderValueType<K>::type headerValue(int index) const;
+  template<OdDbHeaderKind K>
+  void setHeaderValueTyped(int index, const typename OdDbHeaderValueType<K>::type& value);
+  void resetHeader(OdDb::MeasurementValue measurement);
+  OdDbObjectId namedDictionaryEntry(const OdString& key, bool create) const;
+  void writeRecordStart(std::uint16_t opcode, OdRxClass* cls);
+  void replayStep(const std::vector<std::uint8_t>& step);
+  // Closes the open step; a step with records goes to the controller.
+  void closeOpenStep(bool discardRedo);
+  void openStep();
+  void recordHandseed(OdDbHandle old);
+  OdDbObjectId ensureTable(OdDbObjectId& id, OdRxClass* cls);
+  OdDbObjectId ensureRecord(OdDbObjectId tableId, const OdString& name, OdRxClass* cls);
+  OdDbObjectId ensureDictionary(OdDbObjectId parentId, const OdString& key);
+  OdDbObjectId ensureBlock(const OdString& name, OdDbObjectId& id);
+  OdDbObjectId ensureLayout(const OdString& name, int tabOrder, OdDbObjectId blockId);
+  void resolveHeaderReferences();
+
+  OdDbHostAppServices* m_services = nullptr;
+  OdString m_filename;
+  OdDb::DwgVersion m_originalVersion = OdDb::kDHL_CURRENT;
+  OdDb::DwgVersion m_lastSavedVersion = OdDb::kDHL_CURRENT;
+  OdString m_lastSavedBy;
+
+  std::vector<DxfItem> m_header;
+  OdDbHandle m_handseed{1};
+  std::unordered_map<std::uint64_t, std::unique_ptr<OdDbStub>> m_stubs;
+
+  OdDbObjectId m_blockTableId, m_layerTableId, m_textStyleTableId, m_linetypeTableId, m_viewTableId,
+      m_ucsTableId, m_viewportTableId, m_dimStyleTableId, m_regAppTableId;
+  OdDbObjectId m_modelSpaceId, m_paperSpaceId, m_namedObjectsDictId;
+  OdDbObjectId m_currentLayoutId;
+
+  std::vector<OdDbDatabaseReactor*> m_reactors;
+
+  // undo
+  std::unique_ptr<OdDbUndoStep> m_openStep; // the step records go into
+  std::vector<std::vector<std::uint8_t>> m_redoSteps;
+  std::vector<DxfItemList> m_dxfClasses; // CLASS records read, kept for writing
+  bool m_loading = false;
+  OdDbUndoControllerPtr m_controller;
+  std::uint64_t m_undoStepSerial = 1;
+  std::uint64_t m_assertWriteCount = 0;
+  int m_undoBlockDepth = 0;
+  bool m_undoDisabled = false;
+  bool m_replaying = false;
+  bool m_modified = false;
+  std::vector<std::unique_ptr<OdDbUndoStep>> m_transactions;
+};
+using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/drawing/OdGeExtents3d.h"
+#include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/db/OdDbEnums.h"
+#include "platform/drawing/db/OdDbObject.h"
+
+// A drawing entity: the properties every entity has (layer, colour,
+// linetype, linetype scale, line weight, visibility) and the geometric
+// operations every entity answers.
+class OdDbEntity : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(OdDbEntity);
+
+public:
+  // Layer, linetype, colour, linetype scale and line weight from the
+  // database's current values (CLAYER, CELTYPE, CECOLOR, CELTSCALE,
+  // CELWEIGHT); `db` null means the entity's own database.
+  void setDatabaseDefaults(OdDbDatabase* db = nullptr, bool doSubents = false);
+  void setPropertiesFrom(const OdDbEntity* other, bool doSubents = true);
+
+  OdDbObjectId layerId() const { return m_layerId; }
+  OdString layer() const;
+  OdResult setLayer(OdDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
+  // A name that is no layer of the database answers eKeyNotFound.
+  OdResult setLayer(const OdString& layerName, bool doSubents = true, bool allowHiddenLayer = false);
+
+  std::int16_t colorIndex() const { return m_color; }
+  // 0 ByBlock, 1..255, 256 ByLayer; others answer eInvalidInput.
+  OdResult setColorIndex(std::int16_t color, bool doSubents = true);
+
+  OdDbObjectId linetypeId() const { return m_linetypeId; }
+  OdString linetype() const;
+  OdResult setLinetype(OdDbObjectId linetypeId, bool doSubents = true);
+  OdResult setLinetype(const OdString& name, bool doSubents = true);
+  double linetypeScale() const { return m_linetypeScale; }
+  OdResult setLinetypeScale(double scale, bool doSubents = true);
+  OdDb::LineWeight lineWeight() const { return m_lineWeight; }
+  OdResult setLineWeight(OdDb::LineWeight weight, bool doSubents = true);
+  bool visibility() const { return m_visible; }
+  OdResult setVisibility(bool visible, bool doSubents = true);
+  OdString plotStyleName() const { return m_plotStyleName; }
+  OdResult setPlotStyleName(const OdString& name, bool doSubents = true);
+
+  // The entity's box; eNullExtents when it has no geometry.
+  virtual OdResult getGeomExtents(OdGeExtents3d& extents) const;
+  // eNotApplicable when the entity cannot take the transform (a circle
+  // under a non-uniform scale answers 4 and the caller explodes instead).
+  virtual OdResult transformBy(const OdGeMatrix3d& transform);
+  virtual bool isPlanar() const { return true; }
+
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+protected:
+  OdDbEntity();
+  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+  void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
+
+private:
+  OdDbObjectId m_layerId;
+  OdDbObjectId m_linetypeId;
+  std::int16_t m_color = 256;
+  double m_linetypeScale = 1.0;
+  OdDb::LineWeight m_lineWeight = OdDb::kLnWtByLayer;
+  bool m_visible = true;
+  OdString m_plotStyleName;
+};
+using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
+
+// True when a matrix scales alike along every axis (no shear either).
+bool oddbIsUniformScale(const OdGeMatrix3d& m);

@@ -1,0 +1,250 @@
+#include "platform/drawing/db/OdDbHostAppServices.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/OdRxSystemServices.h"
+#include "platform/drawing/db/DxfFileReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdarg>
+
+ODRX_DEFINE_MEMBERS_IMPL(OdDbBaseHostAppServices, OdRxObject::desc(), nullptr, 0, 0, 0,
+                         "OdDbBaseHostAppServices", "", "", true)
+ODRX_DEFINE_MEMBERS_IMPL(OdDbHostAppServices, OdDbBaseHostAppServices::desc(), nullptr, 0, 0, 0,
+                         "OdDbHostAppServices", "", "", true)
+ODRX_DEFINE_MEMBERS_IMPL(OdDbHostAppServices2, OdDbHostAppServices::desc(), nullptr, 0, 0, 0,
+                         "OdDbHostAppServices2", "", "", true)
+
+namespace {
+const char16_t kDwgRefusal[] = u"DWG and DWT drawings need the drawing platform, which this build does not include; "
+                               u"exchange drawings as DXF";
+
+bool isBinaryDxf(const QByteArray& head)
+{
+  return head.startsWith("AutoCAD Binary DXF");
+}
+
+// The format a drawing of this name would be refused as.
+OdString dwgFormatName(const OdString& fileName)
+{
+  return QFileInfo(fileName.toQString()).suffix().compare(u"dwt", Qt::CaseInsensitive) == 0 ? OdString(u"DWT")
+                                                                                              : OdString(u"DWG");
+}
+} // namespace
+
+bool oddbLooksLikeDwg(const QByteArray& head)
+{
+  if (head.size() < 6 || head[0] != 'A' || head[1] != 'C')
+    return false;
+  for (int i = 2; i < 6; ++i)
+    if (head[i] < '0' || head[i] > '9')
+      return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- base services
+
+OdString OdDbBaseHostAppServices::findFile(const OdString& fileName, OdDbDatabase* db, FindFileHint)
+{
+  if (fileName.isEmpty())
+    return OdString();
+  const QString name = fileName.toQString().replace(u'\\', u'/');
+  QFileInfo given(name);
+  if (given.isAbsolute() && given.isFile())
+    return OdString(given.absoluteFilePath());
+  if (!given.isAbsolute() && given.isFile())
+    return OdString(given.absoluteFilePath());
+  if (db && !db->getFilename().isEmpty()) {
+    const QDir folder = QFileInfo(db->getFilename().toQString()).absoluteDir();
+    const QFileInfo beside(folder.filePath(given.fileName()));
+    if (beside.isFile())
+      return OdString(beside.absoluteFilePath());
+  }
+  return OdString();
+}
+
+OdDbHostAppProgressMeter* OdDbBaseHostAppServices::newProgressMeter()
+{
+  // Progress nobody watches: a meter that counts and shows nothing.
+  class SilentMeter : public OdDbHostAppProgressMeter
+  {
+  public:
+    void start(const OdString&) override {}
+    void stop() override {}
+    void meterProgress() override {}
+    void setLimit(int) override {}
+  };
+  return new SilentMeter;
+}
+
+void OdDbBaseHostAppServices::releaseProgressMeter(OdDbHostAppProgressMeter* meter)
+{
+  delete meter;
+}
+
+void OdDbBaseHostAppServices::warning(const OdString& message)
+{
+  if (OdRxSystemServices* services = odSystemServices())
+    services->warning(message);
+}
+
+void OdDbBaseHostAppServices::warning(const char*, const OdString& message)
+{
+  warning(message);
+}
+
+void OdDbBaseHostAppServices::warning(OdResult warningOb)
+{
+  warning(getErrorDescription(static_cast<unsigned int>(warningOb)));
+}
+
+void OdDbBaseHostAppServices::warning(const char*, OdResult warningOb)
+{
+  warning(warningOb);
+}
+
+OdString OdDbBaseHostAppServices::getErrorDescription(unsigned int errorCode)
+{
+  return OdError(static_cast<OdResult>(errorCode)).description();
+}
+
+OdString OdDbBaseHostAppServices::formatMessage(unsigned int errorCode, ...)
+{
+  if (OdRxSystemServices* services = odSystemServices()) {
+    va_list args;
+    va_start(args, errorCode);
+    OdString text = services->formatMessage(errorCode, &args);
+    va_end(args);
+    return text;
+  }
+  return getErrorDescription(errorCode);
+}
+
+void OdDbBaseHostAppServices::auditPrintReport(OdDbAuditInfo*, const OdString& line, int)
+{
+  warning(line);
+}
+
+OdString OdDbBaseHostAppServices::getPreferableFont(const OdString& fontName, OdFontType::Type fontType)
+{
+  switch (fontType) {
+  case OdFontType::kFontTypeShx:
+  case OdFontType::kFontTypeBig:
+  case OdFontType::kFontTypeTrueType:
+    return fontName;
+  default:
+    return OdString();
+  }
+}
+
+OdString OdDbBaseHostAppServices::getSubstituteFont(const OdString&, OdFontType::Type fontType)
+{
+  return fontType == OdFontType::kFontTypeTrueType ? OdString() : getAlternateFontName();
+}
+
+// ---------------------------------------------------------------- host services
+
+OdDbHostAppServices::OdDbHostAppServices() = default;
+
+OdDbUndoControllerPtr OdDbHostAppServices::newUndoController()
+{
+  return odCreateMemoryUndoController();
+}
+
+OdRxClass* OdDbHostAppServices::databaseClass() const
+{
+  return OdDbDatabase::desc();
+}
+
+OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool createDefault, OdDb::MeasurementValue measurement)
+{
+  OdRxClass* cls = databaseClass();
+  if (!cls)
+    throw OdError(eNotInitializedYet);
+  OdDbDatabasePtr db = OdDbDatabase::cast(cls->create());
+  if (db.isNull())
+    throw OdError(eNotInitializedYet);
+  db->initialize(this, createDefault, measurement);
+  return db;
+}
+
+OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bool, int, const OdString&)
+{
+  if (fileName.isEmpty())
+    throw OdError(eNoFileName);
+  QFile file(fileName.toQString());
+  if (!file.open(QIODevice::ReadOnly))
+    throw OdError(eCantOpenFile, fileName);
+  const QByteArray bytes = file.readAll();
+  if (oddbLooksLikeDwg(bytes.left(6))) {
+    warning(OdString(kDwgRefusal));
+    throw OdError(eInvalidDwgVersion, dwgFormatName(fileName));
+  }
+  OdDbDatabasePtr db = readDxfBytes(bytes, fileName, false, nullptr);
+  return db;
+}
+
+OdDbDatabasePtr OdDbHostAppServices::readFile(OdStreamBuf* stream, bool, bool, const OdString&)
+{
+  if (!stream)
+    throw OdError(eInvalidInput);
+  const std::uint64_t size = stream->length() - stream->tell();
+  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+  if (size)
+    stream->getBytes(bytes.data(), static_cast<std::uint32_t>(size));
+  if (oddbLooksLikeDwg(bytes.left(6))) {
+    warning(OdString(kDwgRefusal));
+    throw OdError(eInvalidDwgVersion, dwgFormatName(stream->fileName()));
+  }
+  return readDxfBytes(bytes, stream->fileName(), false, nullptr);
+}
+
+OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo, const OdString&)
+{
+  if (!stream)
+    throw OdError(eInvalidInput);
+  const std::uint64_t size = stream->length() - stream->tell();
+  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+  if (size)
+    stream->getBytes(bytes.data(), static_cast<std::uint32_t>(size));
+  if (oddbLooksLikeDwg(bytes.left(6))) {
+    warning(OdString(kDwgRefusal));
+    throw OdError(eInvalidDwgVersion, dwgFormatName(stream->fileName()));
+  }
+  try {
+    return readDxfBytes(bytes, stream->fileName(), true, auditInfo);
+  } catch (const OdError&) {
+    throw OdError(eDwgNotRecoverable);
+  }
+}
+
+OdDbDatabasePtr OdDbHostAppServices::readDxfBytes(const QByteArray& bytes, const OdString& fileName, bool,
+                                                  OdDbAuditInfo*)
+{
+  if (isBinaryDxf(bytes.left(32)))
+    throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
+  OdDbDatabasePtr db = createDatabase(false);
+  db->setFilename(fileName);
+  OdDbHostAppProgressMeter* meter = newProgressMeter();
+  struct MeterScope
+  {
+    OdDbHostAppServices* services;
+    OdDbHostAppProgressMeter* meter;
+    ~MeterScope()
+    {
+      if (meter) {
+        meter->stop();
+        services->releaseProgressMeter(meter);
+      }
+    }
+  } scope{this, meter};
+  if (meter) {
+    meter->setLimit(100);
+    meter->start(getErrorDescription(eLoadingDxfFile));
+  }
+  db->readDxf(bytes);
+  return db;
+}

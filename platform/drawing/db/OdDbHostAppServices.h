@@ -1,0 +1,180 @@
+#pragma once
+
+#include "platform/drawing/OdDbUndoController.h"
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdRxObject.h"
+#include "platform/drawing/OdStreamBuf.h"
+#include "platform/drawing/OdString.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbEnums.h"
+
+#include <cstdint>
+
+class OdDbAuditInfo;
+class OdRxClass;
+class OdDbLayoutManager;
+
+// Progress of a long operation (reading, writing, recovering a drawing).
+class OdDbHostAppProgressMeter
+{
+public:
+  virtual ~OdDbHostAppProgressMeter() = default;
+  virtual void start(const OdString& displayString = OdString()) = 0;
+  virtual void stop() = 0;
+  virtual void meterProgress() = 0;
+  virtual void setLimit(int max) = 0;
+};
+
+
+// The hints of findFile: what kind of file is looked for.
+namespace OdDbHostAppServicesFind {
+enum FindFileHint
+{
+  kDefault = 0,
+  kFontFile = 1,
+  kCompiledShapeFile = 2,
+  kTrueTypeFontFile = 3,
+  kEmbeddedImageFile = 4,
+  kXRefDrawing = 5,
+  kPatternFile = 6,
+  kARXApplication = 7,
+  kFontMapFile = 8
+};
+} // namespace OdDbHostAppServicesFind
+
+// The kinds of font getPreferableFont answers for.
+namespace OdFontType {
+enum Type
+{
+  kFontTypeUnknown = 0,
+  kFontTypeShx = 1,
+  kFontTypeTrueType = 2,
+  kFontTypeShape = 3,
+  kFontTypeBig = 4
+};
+} // namespace OdFontType
+
+// The services the platform asks its host for: finding files, messages,
+// progress, fonts, the undo controller, the database class, and reading
+// drawings. Every default here works on its own; the program overrides.
+class OdDbBaseHostAppServices : public OdRxObject
+{
+  ODRX_DECLARE_MEMBERS(OdDbBaseHostAppServices);
+
+public:
+  using FindFileHint = OdDbHostAppServicesFind::FindFileHint;
+
+  // The name as given when it exists, then the drawing's folder; empty when
+  // not found.
+  virtual OdString findFile(const OdString& fileName, OdDbDatabase* db = nullptr,
+                            FindFileHint hint = OdDbHostAppServicesFind::kDefault);
+
+  virtual OdDbHostAppProgressMeter* newProgressMeter();
+  virtual void releaseProgressMeter(OdDbHostAppProgressMeter* meter);
+
+  virtual OdString program() { return OdString(u"Orvel"); }
+  virtual OdString product() { return OdString(u"Orvel"); }
+  virtual OdString companyName() { return OdString(); }
+  virtual int prodcode() { return 0; }
+  virtual OdString releaseMajorMinorString() { return OdString(u"1.0"); }
+  virtual int releaseMajorVersion() { return 1; }
+  virtual int releaseMinorVersion() { return 0; }
+  virtual OdString versionString() { return OdString(u"1.0"); }
+
+  // Messages for the user; the defaults go to the system services.
+  virtual void warning(const OdString& message);
+  virtual void warning(const char* warnVisGroup, const OdString& message);
+  virtual void warning(OdResult warningOb);
+  virtual void warning(const char* warnVisGroup, OdResult warningOb);
+  virtual OdString getErrorDescription(unsigned int errorCode);
+  virtual OdString formatMessage(unsigned int errorCode, ...);
+  virtual void auditPrintReport(OdDbAuditInfo* auditInfo, const OdString& line, int printDest);
+
+  virtual OdString ttfFileNameByDescriptor(const OdString& description) { (void)description; return OdString(); }
+  virtual OdString getAlternateFontName() const { return OdString(u"simplex.shx"); }
+  virtual OdString getFontMapFileName() const { return OdString(); }
+  // A font name for the kind asked for (1 SHX, 2 TrueType, 4 big font), or
+  // empty when there is none to prefer.
+  virtual OdString getPreferableFont(const OdString& fontName, OdFontType::Type fontType);
+  virtual OdString getSubstituteFont(const OdString& fontName, OdFontType::Type fontType);
+};
+
+class OdDbHostAppServices : public OdDbBaseHostAppServices
+{
+  ODRX_DECLARE_MEMBERS(OdDbHostAppServices);
+
+public:
+  OdDbHostAppServices();
+
+  // The controller a new database keeps its undo steps in; the default
+  // keeps them in memory.
+  virtual OdDbUndoControllerPtr newUndoController();
+  // The class every database is made of; the program registers its own.
+  virtual OdRxClass* databaseClass() const;
+  // A new database bound to these services; with createDefault its
+  // standard contents with imperial or metric defaults.
+  virtual OdDbDatabasePtr createDatabase(bool createDefault = true,
+                                         OdDb::MeasurementValue measurement = OdDb::kEnglish);
+  // Reads a drawing file. DWG and DWT are refused (OdError 42 after a
+  // warning naming the format); DXF is read by content, not by suffix.
+  virtual OdDbDatabasePtr readFile(const OdString& fileName, bool allowConvert = true, bool partialLoad = false,
+                                   int shareMode = 0, const OdString& password = OdString());
+  virtual OdDbDatabasePtr readFile(OdStreamBuf* stream, bool allowConvert = true, bool partialLoad = false,
+                                   const OdString& password = OdString());
+  // Reads tolerantly: skips bad groups, re-owns orphans and reports each
+  // repair through the audit information. OdError(77) when nothing usable
+  // remains; DWG and DWT refused as by readFile.
+  virtual OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo = nullptr,
+                                      const OdString& password = OdString());
+
+  virtual OdDbLayoutManager* layoutManager() { return nullptr; }
+  virtual bool getPassword(const OdString& dwgName, bool isXref, OdString& password)
+  {
+    (void)dwgName, (void)isXref, (void)password;
+    return false;
+  }
+  virtual bool educationalPlotStamp() const { return false; }
+  virtual OdRxObject* foreignFormatServices() { return nullptr; }
+
+  // ---- The fifty variables the platform mirrors from its host: one field
+  // and one virtual pair each, in the variable table's order, starting at
+  // the table's defaults. The fields are addressable for the program's
+  // variable objects.
+#define SYSVAR(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED)
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR,  \
+                        MIRRORED)                                                                                \
+  virtual TYPE get##IDENT() const { return m_##IDENT; }                                                         \
+  virtual void set##IDENT(TYPE value) { m_##IDENT = value; }
+#include "sysvars/sysvar_table.def"
+
+  // The number of mirrored fields, counted from the table.
+  static constexpr int kMirroredCount = 0
+#define SYSVAR(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED)
+#define SYSVAR_MIRRORED(...) +1
+#include "sysvars/sysvar_table.def"
+      ;
+
+protected:
+#define SYSVAR(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED)
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR,  \
+                        MIRRORED)                                                                                \
+  TYPE m_##IDENT = DEFAULT;
+#include "sysvars/sysvar_table.def"
+
+private:
+  OdDbDatabasePtr readDxfBytes(const QByteArray& bytes, const OdString& fileName, bool recover,
+                               OdDbAuditInfo* auditInfo);
+};
+using OdDbHostAppServicesPtr = OdSmartPtr<OdDbHostAppServices>;
+
+static_assert(OdDbHostAppServices::kMirroredCount == 50, "the platform mirrors fifty host variables");
+
+// The third level the program derives from; it adds nothing of its own.
+class OdDbHostAppServices2 : public OdDbHostAppServices
+{
+  ODRX_DECLARE_MEMBERS(OdDbHostAppServices2);
+};
+
+// Recognises a drawing by its first bytes. The DWG signature is "AC" and
+// four digits.
+bool oddbLooksLikeDwg(const QByteArray& head);

@@ -1,0 +1,78 @@
+#include "platform/drawing/db/OdDbLine.h"
+
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/OdDbDxfFiler.h"
+
+ODDB_DEFINE_MEMBERS(OdDbLine, OdDbEntity, "LINE")
+
+void OdDbLine::setStartPoint(const OdGePoint3d& p)
+{
+  assertWriteEnabled();
+  m_start = p;
+}
+
+void OdDbLine::setEndPoint(const OdGePoint3d& p)
+{
+  assertWriteEnabled();
+  m_end = p;
+}
+
+void OdDbLine::setThickness(double t)
+{
+  assertWriteEnabled();
+  m_thickness = t;
+}
+
+void OdDbLine::setNormal(const OdGeVector3d& n)
+{
+  assertWriteEnabled();
+  m_normal = n;
+}
+
+OdResult OdDbLine::getGeomExtents(OdGeExtents3d& extents) const
+{
+  extents = OdGeExtents3d();
+  extents.addPoint(m_start);
+  extents.addPoint(m_end);
+  if (m_thickness != 0.0) {
+    const OdGeVector3d up = m_normal * m_thickness;
+    extents.addPoint(m_start + up);
+    extents.addPoint(m_end + up);
+  }
+  return eOk;
+}
+
+OdResult OdDbLine::transformBy(const OdGeMatrix3d& transform)
+{
+  assertWriteEnabled();
+  m_start = transform.transformPoint(m_start);
+  m_end = transform.transformPoint(m_end);
+  OdGeVector3d n = transform.transformVector(m_normal);
+  if (!n.isZeroLength()) {
+    const double scale = n.length();
+    m_thickness *= scale;
+    m_normal = n.normalize();
+  }
+  return eOk;
+}
+
+void OdDbLine::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbEntity::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbLine"));
+  filer->wrDouble(39, m_thickness);
+  filer->wrPoint3d(10, m_start);
+  filer->wrPoint3d(11, m_end);
+  filer->wrVector3d(210, m_normal);
+}
+
+bool OdDbLine::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  switch (code) {
+  case 10: m_start = filer->rdPoint3d(); return true;
+  case 11: m_end = filer->rdPoint3d(); return true;
+  case 39: m_thickness = filer->rdDouble(); return true;
+  case 210: m_normal = filer->rdVector3d(); return true;
+  default: return OdDbEntity::dxfInField(filer, code, subclass);
+  }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGeVector3d.h"
+#include "platform/drawing/db/OdDbEntity.h"
+
+class OdDbLine : public OdDbEntity
+{
+  ODDB_DECLARE_MEMBERS(OdDbLine);
+
+public:
+  OdDbLine() = default;
+
+  OdGePoint3d startPoint() const { return m_start; }
+  void setStartPoint(const OdGePoint3d& p);
+  OdGePoint3d endPoint() const { return m_end; }
+  void setEndPoint(const OdGePoint3d& p);
+  double thickness() const { return m_thickness; }
+  void setThickness(double t);
+  OdGeVector3d normal() const { return m_normal; }
+  void setNormal(const OdGeVector3d& n);
+
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  OdResult transformBy(const OdGeMatrix3d& transform) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+protected:
+  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+
+private:
+  OdGePoint3d m_start{0, 0, 0};
+  OdGePoint3d m_end{0, 0, 0};
+  double m_thickness = 0.0;
+  OdGeVector3d m_normal{0, 0, 1};
+};
+using OdDbLinePtr = OdSmartPtr<OdDbLine>;

@@ -1,0 +1,415 @@
+#include "platform/drawing/db/OdDbObject.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbStub.h"
+
+ODDB_DEFINE_MEMBERS_COMMON(OdDbObject, OdRxObject, static_cast<OdPseudoConstructorType>(nullptr), "")
+
+OdDbObject::OdDbObject() = default;
+OdDbObject::~OdDbObject() = default;
+
+void OdDbObject::addRef()
+{
+  m_refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void OdDbObject::release()
+{
+  const std::int32_t left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (left == 0) {
+    delete this;
+    return;
+  }
+  // Only the database's slot holds it now: the object is closed.
+  if (left == 1 && m_stub && m_stub->m_object.get() == this)
+    close();
+}
+
+std::int32_t OdDbObject::numRefs() const
+{
+  return m_refs.load(std::memory_order_acquire);
+}
+
+void OdDbObject::close()
+{
+  const bool notify = m_openMode == OdDb::kForWrite && m_modifiedInOpen;
+  m_openMode = OdDb::kNotOpen;
+  m_modifiedInOpen = false;
+  if (notify && m_stub && m_stub->m_db) {
+    subClose();
+    m_stub->m_db->fireObjectModified(this);
+  }
+}
+
+void OdDbObject::subClose() {}
+
+OdDbObjectId OdDbObject::objectId() const
+{
+  return OdDbObjectId(m_stub);
+}
+
+void OdDbObject::setOwnerId(OdDbObjectId ownerId)
+{
+  m_ownerId = ownerId;
+}
+
+OdDbDatabase* OdDbObject::database() const
+{
+  return m_stub ? m_stub->m_db : nullptr;
+}
+
+OdDbHandle OdDbObject::getDbHandle() const
+{
+  return m_stub ? m_stub->m_handle : OdDbHandle();
+}
+
+bool OdDbObject::isErased() const
+{
+  return m_stub && m_stub->m_erased;
+}
+
+OdResult OdDbObject::erase(bool erasing)
+{
+  if (!m_stub)
+    return eNotApplicable; // not in a database yet
+  if (m_stub->m_erased == erasing)
+    return eOk;
+  assertWriteEnabled(false, true);
+  OdDbDatabase* db = m_stub->m_db;
+  db->recordErase(this, m_stub->m_erased);
+  subErase(erasing);
+  m_stub->m_erased = erasing;
+  m_modified = true;
+  db->fireObjectErased(this, erasing);
+  return eOk;
+}
+
+void OdDbObject::subErase(bool) {}
+
+void OdDbObject::assertReadEnabled() const
+{
+  if (m_openMode == OdDb::kNotOpen)
+    throw OdError(eNotOpenForRead);
+}
+
+void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
+{
+  if (m_openMode != OdDb::kForWrite)
+    throw OdError(eNotOpenForWrite);
+  OdDbDatabase* db = database();
+  if (!db)
+    return;
+  if (autoUndo && m_undoStepRecorded != db->undoStepSerial()) {
+    db->recordObjectImage(this);
+    m_undoStepRecorded = db->undoStepSerial();
+  }
+  if (recordModified) {
+    m_modified = true;
+    m_modifiedInOpen = true;
+    db->setModified(true);
+  }
+}
+
+void OdDbObject::upgradeOpen()
+{
+  if (isErased())
+    throw OdError(eNotOpenForWrite);
+  m_openMode = OdDb::kForWrite;
+}
+
+void OdDbObject::downgradeOpen()
+{
+  if (m_openMode == OdDb::kForWrite) {
+    const bool notify = m_modifiedInOpen;
+    m_openMode = OdDb::kForRead;
+    m_modifiedInOpen = false;
+    if (notify && database())
+      database()->fireObjectModified(this);
+  }
+}
+
+OdResBufPtr OdDbObject::xData(const OdString& regappName) const
+{
+  OdResBufPtr head, tail;
+  bool inApp = false;
+  for (const DxfItem& item : m_xdata) {
+    if (item.code == 1001)
+      inApp = regappName.isEmpty() || item.text.iCompare(regappName) == 0;
+    if (!inApp)
+      continue;
+    DxfItemFiler one(database(), {item});
+    OdResBufPtr rb = one.nextRb();
+    if (item.code == 1005 && database()) // references come back as ids
+      rb->setObjectId(database()->getOdDbObjectId(OdDbHandle(item.handle()), false));
+    if (head.isNull())
+      head = tail = rb;
+    else
+      tail = tail->setNext(rb);
+  }
+  return head;
+}
+
+OdResult OdDbObject::setXData(const OdResBuf* xdata)
+{
+  if (!xdata || xdata->restype() != 1001)
+    return eInvalidInput;
+  // Split the new chain by application.
+  std::vector<std::pair<OdString, DxfItemList>> apps;
+  DxfItemFiler out(database());
+  for (const OdResBuf* rb = xdata; rb; rb = rb->next().get()) {
+    if (rb->restype() < 1000 || rb->restype() > 1071)
+      return eInvalidInput;
+    if (rb->restype() == 1001) {
+      if (database() && !database()->getRegAppTableId().isNull()) {
+        // Data of an unregistered application is refused.
+        if (database()->getSymbolTableRecordId(database()->getRegAppTableId(), rb->getString()).isNull())
+          return eInvalidRegApp;
+      }
+      apps.push_back({rb->getString(), {}});
+    }
+    DxfItemFiler single(database());
+    single.writeRb(rb);
+    for (const DxfItem& i : single.items())
+      apps.back().second.push_back(i);
+  }
+  assertWriteEnabled();
+  for (auto& [name, items] : apps) {
+    // Remove the application's old data.
+    DxfItemList kept;
+    bool skip = false;
+    for (const DxfItem& i : m_xdata) {
+      if (i.code == 1001)
+        skip = i.text.iCompare(name) == 0;
+      if (!skip)
+        kept.push_back(i);
+    }
+    m_xdata = std::move(kept);
+    if (items.size() > 1)
+      m_xdata.insert(m_xdata.end(), items.begin(), items.end());
+  }
+  return eOk;
+}
+
+bool OdDbObject::createExtensionDictionary()
+{
+  if (!m_extDictId.isNull() && m_extDictId.isValid() && !m_extDictId.isErased())
+    return false;
+  OdDbDatabase* db = database();
+  if (!db)
+    return false;
+  assertWriteEnabled();
+  OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+  dict->setHardOwner(true);
+  m_extDictId = db->addOdDbObject(dict, objectId());
+  return true;
+}
+
+void OdDbObject::releaseExtensionDictionary()
+{
+  if (m_extDictId.isNull())
+    return;
+  assertWriteEnabled();
+  OdDbObjectPtr dict = m_extDictId.openObject(OdDb::kForWrite);
+  if (!dict.isNull())
+    dict->erase();
+  m_extDictId = OdDbObjectId();
+}
+
+OdString OdDbObject::dxfName() const
+{
+  return isA()->dxfName();
+}
+
+void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
+{
+  dxfOutFields(filer);
+  for (const DxfItem& item : m_xdata)
+    dxfWriteItem(filer, item);
+}
+
+OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer)
+{
+  const OdResult res = dxfInFields(filer);
+  if (res != eOk)
+    return res;
+  m_xdata.clear();
+  for (;;) {
+    const int code = filer->nextItem();
+    if (code == OdDbDxfFiler::kEndOfData || code == 0) {
+      filer->pushBackItem();
+      break;
+    }
+    if (code < 1000)
+      continue; // stray group after the extended data: ignored
+    const DxfItem item = dxfReadItem(filer, code);
+    m_xdata.push_back(item);
+  }
+  return eOk;
+}
+
+void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  if (m_stub)
+    filer->wrHandle(handleGroupCode(), m_stub->m_handle);
+  if (!m_persistentReactors.empty()) {
+    filer->wrString(102, OdString(u"{ACAD_REACTORS"));
+    for (OdDbObjectId id : m_persistentReactors)
+      filer->wrObjectId(330, id);
+    filer->wrString(102, OdString(u"}"));
+  }
+  if (!m_extDictId.isNull() && m_extDictId.isValid() && !m_extDictId.isErased()) {
+    filer->wrString(102, OdString(u"{ACAD_XDICTIONARY"));
+    filer->wrObjectId(360, m_extDictId);
+    filer->wrString(102, OdString(u"}"));
+  }
+  if (!m_ownerId.isNull())
+    filer->wrObjectId(330, m_ownerId);
+  else if (m_stub)
+    filer->wrHandle(330, OdDbHandle(std::uint64_t{0}));
+}
+
+OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
+{
+  OdString subclass;
+  for (;;) {
+    const int code = filer->nextItem();
+    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
+      filer->pushBackItem();
+      break;
+    }
+    if (code == 100) {
+      subclass = filer->rdString();
+      continue;
+    }
+    if (subclass.isEmpty() && readCommonGroup(filer, code))
+      continue;
+    dxfInField(filer, code, subclass);
+  }
+  return eOk;
+}
+
+bool OdDbObject::dxfInField(OdDbDxfFiler*, int, const OdString&)
+{
+  return false;
+}
+
+int OdDbObject::handleGroupCode() const
+{
+  return 5;
+}
+
+bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
+{
+  switch (code) {
+  case 5:
+  case 105:
+    filer->rdHandle(); // the slot already carries it
+    return true;
+  case 330: {
+    const OdDbObjectId owner = filer->rdObjectId();
+    m_ownerId = owner;
+    return true;
+  }
+  case 102: {
+    const OdString tag = filer->rdString();
+    if (tag == OdString(u"}"))
+      return true;
+    const bool reactors = tag.iCompare(OdString(u"{ACAD_REACTORS")) == 0;
+    const bool xdict = tag.iCompare(OdString(u"{ACAD_XDICTIONARY")) == 0;
+    if (reactors)
+      m_persistentReactors.clear();
+    for (;;) {
+      const int c = filer->nextItem();
+      if (c == OdDbDxfFiler::kEndOfData || c == 0) {
+        filer->pushBackItem();
+        break;
+      }
+      if (c == 102) {
+        filer->rdString();
+        break;
+      }
+      if (reactors && c == 330) {
+        const OdDbObjectId id = filer->rdObjectId();
+        if (!id.isNull())
+          m_persistentReactors.push_back(id);
+      } else if (xdict && c == 360) {
+        m_extDictId = filer->rdObjectId();
+      }
+    }
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+OdRxObjectPtr OdDbObject::clone() const
+{
+  OdRxObjectPtr made = isA()->create();
+  OdDbObjectPtr copy = OdDbObject::cast(made);
+  if (copy.isNull())
+    return OdRxObjectPtr();
+  DxfItemFiler filer(database());
+  dxfOut(&filer);
+  DxfItemList items = filer.takeItems();
+  // The copy is new: no handle, no owner, no extension dictionary.
+  DxfItemFiler in(database(), std::move(items));
+  copy->dxfIn(&in);
+  copy->m_ownerId = OdDbObjectId();
+  copy->m_extDictId = OdDbObjectId();
+  copy->m_persistentReactors.clear();
+  return copy;
+}
+
+void OdDbObject::addPersistentReactor(OdDbObjectId id)
+{
+  assertWriteEnabled();
+  m_persistentReactors.push_back(id);
+}
+
+void OdDbObject::removePersistentReactor(OdDbObjectId id)
+{
+  assertWriteEnabled();
+  std::erase(m_persistentReactors, id);
+}
+
+void OdDbObject::collectReferences(std::vector<OdDbObjectId>& ids) const
+{
+  DxfItemFiler filer(database());
+  dxfOutFields(&filer);
+  for (const DxfItem& item : filer.items()) {
+    if (item.kind != DxfValueKind::Handle || item.code == 5 || item.code == 105)
+      continue;
+    if (item.code == 330 && database())
+      continue; // owner and reactor back-pointers do not keep objects alive
+    if (database()) {
+      const OdDbObjectId id = database()->getOdDbObjectId(OdDbHandle(item.handle()));
+      if (!id.isNull())
+        ids.push_back(id);
+    }
+  }
+  // Names are references too: entities refer to their layer and linetype.
+  subCollectReferences(ids);
+}
+
+void OdDbObject::subCollectReferences(std::vector<OdDbObjectId>&) const {}
+
+DxfItemList OdDbObject::fieldImage() const
+{
+  DxfItemFiler filer(database());
+  dxfOut(&filer);
+  return filer.takeItems();
+}
+
+void OdDbObject::restoreFieldImage(const DxfItemList& items)
+{
+  DxfItemFiler filer(database(), items);
+  m_persistentReactors.clear();
+  m_extDictId = OdDbObjectId();
+  dxfIn(&filer);
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdRxObject.h"
+#include "platform/drawing/OdString.h"
+#include "platform/drawing/db/DxfItem.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class OdDbDatabase;
+class OdDbDxfFiler;
+class OdDbStub;
+
+// Declares the run-time members and the creating function of a database
+// class; objects are created with Class::createObject().
+#define ODDB_DECLARE_MEMBERS(ClassName)                                           \
+  ODRX_DECLARE_MEMBERS(ClassName);                                                \
+                                                                                  \
+public:                                                                           \
+  static OdSmartPtr<ClassName> createObject();
+
+// Defines them: the class's parent and DXF name. Creatable classes get a
+// constructor in their class object; abstract ones pass no DXF name and use
+// ODDB_NO_CONS_DEFINE_MEMBERS. Classes register themselves on first use.
+#define ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, CtorPtr, DxfName)                           \
+  OdRxClass* ClassName::g_pDesc = nullptr;                                                             \
+  OdRxClass* ClassName::desc()                                                                         \
+  {                                                                                                    \
+    if (!g_pDesc)                                                                                      \
+      rxInit();                                                                                        \
+    return g_pDesc;                                                                                    \
+  }                                                                                                    \
+  OdRxClass* ClassName::isA() const { return desc(); }                                                 \
+  OdSmartPtr<ClassName> ClassName::cast(const OdRxObject* pObj)                                        \
+  {                                                                                                    \
+    if (!pObj || !desc())                                                                              \
+      return OdSmartPtr<ClassName>();                                                                  \
+    return OdSmartPtr<ClassName>(static_cast<ClassName*>(pObj->queryX(desc())), kOdRxObjAttach);       \
+  }                                                                                                    \
+  OdRxObjectPtr ClassName::pseudoConstructor() { return (CtorPtr) ? (CtorPtr)() : OdRxObjectPtr(); }   \
+  void ClassName::rxInit()                                                                             \
+  {                                                                                                    \
+    if (!g_pDesc)                                                                                      \
+      g_pDesc = ::newOdRxClass(OdString(#ClassName), ParentClass::desc(), (CtorPtr), 0, 0, 0,          \
+                               OdString(DxfName), OdString());                                         \
+  }                                                                                                    \
+  void ClassName::rxUninit()                                                                           \
+  {                                                                                                    \
+    if (g_pDesc) {                                                                                     \
+      ::deleteOdRxClass(g_pDesc);                                                                      \
+      g_pDesc = nullptr;                                                                               \
+    }                                                                                                  \
+  }
+
+#define ODDB_DEFINE_MEMBERS(ClassName, ParentClass, DxfName)                                                      \
+  OdSmartPtr<ClassName> ClassName::createObject() { return OdSmartPtr<ClassName>(new ClassName, kOdRxObjAttach); } \
+  static OdRxObjectPtr oddbConstruct_##ClassName() { return ClassName::createObject(); }                         \
+  ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, &oddbConstruct_##ClassName, DxfName)
+
+#define ODDB_NO_CONS_DEFINE_MEMBERS(ClassName, ParentClass) \
+  ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, static_cast<OdPseudoConstructorType>(nullptr), "")
+
+// A persistent object of a drawing database.
+//
+// Counting: the database's slot holds one reference while the object is
+// resident. When every other reference is gone the object is "closed": a
+// write-open that changed it fires objectModified.
+//
+// Fields: each class writes its DXF fields in dxfOutFields and reads them
+// back in dxfInFields; the same pair serves files, undo images, cloning and
+// the program's result-buffer filer.
+class OdDbObject : public OdRxObject
+{
+  ODRX_DECLARE_MEMBERS(OdDbObject);
+
+public:
+  ~OdDbObject() override;
+
+  void addRef() override;
+  void release() override;
+  std::int32_t numRefs() const override;
+
+  OdDbObjectId objectId() const;
+  OdDbObjectId ownerId() const { return m_ownerId; }
+  virtual void setOwnerId(OdDbObjectId ownerId);
+  OdDbDatabase* database() const;
+  OdDbHandle getDbHandle() const;
+
+  bool isErased() const;
+  // false unerases. Erasing an erased object answers eOk with no change.
+  OdResult erase(bool erasing = true);
+  bool isNewObject() const { return m_stub == nullptr; }
+
+  bool isModified() const { return m_modified; }
+  bool isModifiedGraphics() const { return m_modified; }
+  bool isReadEnabled() const { return m_openMode != OdDb::kNotOpen; }
+  bool isWriteEnabled() const { return m_openMode == OdDb::kForWrite; }
+  OdDb::OpenMode openMode() const { return m_openMode; }
+  void assertReadEnabled() const;
+  // Throws OdError(eNotOpenForWrite) unless open for write. The first call
+  // of an undo step with autoUndo records a before-image.
+  void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+  void upgradeOpen();
+  void downgradeOpen();
+
+  // Extended data: the chain of groups from the 1001 of `regappName` up to
+  // the next 1001; every application's data when the name is empty; null
+  // when there is none.
+  OdResBufPtr xData(const OdString& regappName = OdString()) const;
+  // Replaces the data of each application named in the chain; an
+  // application given with no data is removed. The chain must begin with
+  // 1001 (eInvalidInput otherwise).
+  OdResult setXData(const OdResBuf* xdata);
+
+  OdDbObjectId extensionDictionary() const { return m_extDictId; }
+  bool createExtensionDictionary();
+  void releaseExtensionDictionary();
+
+  void dxfOut(OdDbDxfFiler* filer) const;
+  OdResult dxfIn(OdDbDxfFiler* filer);
+  virtual void dxfOutFields(OdDbDxfFiler* filer) const;
+  virtual OdResult dxfInFields(OdDbDxfFiler* filer);
+
+  // The DXF name of this object's class ("LINE", "LAYER" ...).
+  virtual OdString dxfName() const;
+
+  // An unresident copy with the same fields, no handle and no owner.
+  OdRxObjectPtr clone() const override;
+
+  // Persistent reactors: objects told of this one's changes (filed as the
+  // {ACAD_REACTORS group).
+  void addPersistentReactor(OdDbObjectId id);
+  void removePersistentReactor(OdDbObjectId id);
+  const std::vector<OdDbObjectId>& getPersistentReactors() const { return m_persistentReactors; }
+
+  // Every object this one refers to (pointers and names), for purge.
+  void collectReferences(std::vector<OdDbObjectId>& ids) const;
+
+  // Every field and the extended data as DXF items, and back: undo
+  // before-images and cloning use these. Every class writes all of its
+  // fields, defaults too, so an image restores the whole state.
+  DxfItemList fieldImage() const;
+  void restoreFieldImage(const DxfItemList& items);
+
+  // Hooks for the database and derived classes.
+  virtual void subErase(bool erasing);
+  virtual void subClose();
+  // The group code of the handle: 5, and 105 for dimension styles.
+  virtual int handleGroupCode() const;
+
+protected:
+  OdDbObject();
+
+  // One group of this class's own data, answered by nextItem() as `code`
+  // inside subclass `subclass` (empty before the first marker). Derived
+  // classes handle theirs and pass the rest to their base. Answers whether
+  // the group was used; unused groups are skipped.
+  virtual bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass);
+  // References that are filed as names rather than handles.
+  virtual void subCollectReferences(std::vector<OdDbObjectId>& ids) const;
+
+  // For dxfInFields of derived classes: handles the groups every object has
+  // (handle, owner, reactors and extension dictionary, extended data).
+  // Answers true when it consumed the group that nextItem() just answered.
+  bool readCommonGroup(OdDbDxfFiler* filer, int code);
+
+private:
+  friend class OdDbDatabase;
+  friend class OdDbObjectId;
+
+  void close();
+
+  std::atomic<std::int32_t> m_refs{1};
+  OdDbStub* m_stub = nullptr;
+  OdDbObjectId m_ownerId;
+  OdDbObjectId m_extDictId;
+  std::vector<OdDbObjectId> m_persistentReactors;
+  DxfItemList m_xdata; // from the first 1001 on
+  OdDb::OpenMode m_openMode = OdDb::kForWrite;
+  bool m_modified = false;
+  bool m_modifiedInOpen = false;
+  std::uint64_t m_undoStepRecorded = 0;
+};
+using OdDbObjectPtr = OdSmartPtr<OdDbObject>;

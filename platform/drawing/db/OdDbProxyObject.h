@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbObject.h"
+
+#include <functional>
+
+// Objects and entities of classes this platform does not know. Their groups
+// are kept verbatim from the first subclass marker on, so they are written
+// back unchanged; the class record read with them is kept by the database.
+class OdDbProxyObject : public OdDbObject
+{
+  ODDB_DECLARE_MEMBERS(OdDbProxyObject);
+
+public:
+  OdString dxfName() const override { return m_dxfName; }
+  void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
+  const DxfItemList& keptGroups() const { return m_groups; }
+
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
+private:
+  OdString m_dxfName;
+  DxfItemList m_groups;
+};
+
+class OdDbProxyEntity : public OdDbEntity
+{
+  ODDB_DECLARE_MEMBERS(OdDbProxyEntity);
+
+public:
+  OdString dxfName() const override { return m_dxfName; }
+  void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
+  const DxfItemList& keptGroups() const { return m_groups; }
+
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
+private:
+  OdString m_dxfName;
+  DxfItemList m_groups;
+};
+
+// Reads the groups of an unknown class: the common ones through `object`,
+// everything from the first subclass marker up to the extended data into
+// `groups`.
+OdResult oddbReadKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups,
+                            const std::function<bool(OdDbDxfFiler*, int)>& readCommon);

@@ -1,0 +1,734 @@
+#include "platform/drawing/db/OdDbSymbolTable.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/OdDbDxfFiler.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+OdString recordName(OdDbObjectId id)
+{
+  OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
+  OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(obj);
+  return rec.isNull() ? OdString() : rec->getName();
+}
+} // namespace
+
+// ---------------------------------------------------------------- iterator
+
+ODRX_DEFINE_MEMBERS_IMPL(OdDbObjectIterator, OdRxObject::desc(), nullptr, 0, 0, 0, "OdDbObjectIterator", "",
+                         "", true)
+
+void OdDbObjectIterator::release()
+{
+  if (--m_refs == 0)
+    delete this;
+}
+
+void OdDbObjectIterator::skip(bool forward, bool skipErased)
+{
+  if (!skipErased)
+    return;
+  while (!done() && m_ids[static_cast<std::size_t>(m_pos)].isErased())
+    m_pos += forward ? 1 : -1;
+}
+
+void OdDbObjectIterator::start(bool atBeginning, bool skipErased)
+{
+  m_pos = atBeginning ? 0 : static_cast<int>(m_ids.size()) - 1;
+  skip(atBeginning, skipErased);
+}
+
+void OdDbObjectIterator::step(bool forward, bool skipErased)
+{
+  if (done())
+    return;
+  m_pos += forward ? 1 : -1;
+  skip(forward, skipErased);
+}
+
+bool OdDbObjectIterator::seek(OdDbObjectId id)
+{
+  for (std::size_t i = 0; i < m_ids.size(); ++i) {
+    if (m_ids[i] == id) {
+      m_pos = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+OdDbObjectPtr OdDbObjectIterator::entity(OdDb::OpenMode mode, bool openErased) const
+{
+  return objectId().openObject(mode, openErased);
+}
+
+// ---------------------------------------------------------------- table
+
+ODDB_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTable, OdDbObject)
+
+OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) const
+{
+  OdDbObjectId erasedMatch;
+  for (OdDbObjectId id : m_records) {
+    OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
+    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(obj);
+    if (rec.isNull() || rec->getName().iCompare(name) != 0)
+      continue;
+    if (!id.isErased())
+      return id;
+    erasedMatch = id;
+  }
+  return getErasedRecord ? erasedMatch : OdDbObjectId();
+}
+
+OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::OpenMode mode, bool openErased) const
+{
+  const OdDbObjectId id = getAt(name, openErased);
+  return OdDbSymbolTableRecord::cast(id.openObject(mode, openErased));
+}
+
+bool OdDbSymbolTable::has(const OdString& name) const
+{
+  return !getAt(name).isNull();
+}
+
+bool OdDbSymbolTable::has(OdDbObjectId id) const
+{
+  return std::find(m_records.begin(), m_records.end(), id) != m_records.end() && !id.isErased();
+}
+
+OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
+{
+  if (!record || record->getName().isEmpty() || has(record->getName()))
+    throw OdError(eInvalidInput);
+  OdDbDatabase* db = database();
+  if (!db)
+    throw OdError(eNotApplicable);
+  assertWriteEnabled();
+  const OdDbObjectId id = db->addOdDbObject(record, objectId());
+  m_records.push_back(id);
+  record->subAddedToTable();
+  return id;
+}
+
+OdDbObjectIteratorPtr OdDbSymbolTable::newIterator(bool atBeginning, bool skipErased) const
+{
+  OdDbObjectIteratorPtr it(new OdDbObjectIterator(m_records), kOdRxObjAttach);
+  it->start(atBeginning, skipErased);
+  return it;
+}
+
+void OdDbSymbolTable::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbObject::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbSymbolTable"));
+  int live = 0;
+  for (OdDbObjectId id : m_records)
+    live += id.isErased() ? 0 : 1;
+  filer->wrInt16(70, static_cast<std::int16_t>(live));
+  if (filer->filerType() == 0) // memory images (undo) carry the records too
+    for (OdDbObjectId id : m_records)
+      filer->wrObjectId(331, id);
+}
+
+OdResult OdDbSymbolTable::dxfInFields(OdDbDxfFiler* filer)
+{
+  if (filer->filerType() == 0)
+    m_records.clear();
+  return OdDbObject::dxfInFields(filer);
+}
+
+bool OdDbSymbolTable::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  if (code == 70 || code == 71) {
+    filer->rdInt16(); // the count follows from the records
+    return true;
+  }
+  if (code == 331) {
+    m_records.push_back(filer->rdObjectId());
+    return true;
+  }
+  return OdDbObject::dxfInField(filer, code, subclass);
+}
+
+#define DEFINE_TABLE(Class) ODDB_DEFINE_MEMBERS(Class, OdDbSymbolTable, "TABLE")
+DEFINE_TABLE(OdDbLayerTable)
+DEFINE_TABLE(OdDbLinetypeTable)
+DEFINE_TABLE(OdDbTextStyleTable)
+DEFINE_TABLE(OdDbViewTable)
+DEFINE_TABLE(OdDbViewportTable)
+DEFINE_TABLE(OdDbUCSTable)
+DEFINE_TABLE(OdDbRegAppTable)
+DEFINE_TABLE(OdDbDimStyleTable)
+DEFINE_TABLE(OdDbBlockTable)
+#undef DEFINE_TABLE
+
+void OdDbDimStyleTable::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTable::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbDimStyleTable"));
+  filer->wrInt16(71, 0);
+}
+
+// ---------------------------------------------------------------- record
+
+ODDB_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject)
+
+void OdDbSymbolTableRecord::setName(const OdString& name)
+{
+  if (name.isEmpty())
+    throw OdError(eInvalidInput);
+  OdDbObjectPtr owner = ownerId().openObject(OdDb::kForRead);
+  OdSmartPtr<OdDbSymbolTable> table = OdDbSymbolTable::cast(owner);
+  if (!table.isNull()) {
+    const OdDbObjectId other = table->getAt(name);
+    if (!other.isNull() && other != objectId())
+      throw OdError(eInvalidInput);
+  }
+  assertWriteEnabled();
+  m_name = name;
+}
+
+void OdDbSymbolTableRecord::setFlags(std::int16_t flags)
+{
+  assertWriteEnabled();
+  m_flags = flags;
+}
+
+void OdDbSymbolTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbObject::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbSymbolTableRecord"));
+}
+
+bool OdDbSymbolTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  switch (code) {
+  case 2:
+    m_name = filer->rdString();
+    return true;
+  case 70:
+    m_flags = filer->rdInt16();
+    return true;
+  default:
+    return OdDbObject::dxfInField(filer, code, subclass);
+  }
+}
+
+// ---------------------------------------------------------------- layer
+
+ODDB_DEFINE_MEMBERS(OdDbLayerTableRecord, OdDbSymbolTableRecord, "LAYER")
+
+void OdDbLayerTableRecord::setColorIndex(std::int16_t color)
+{
+  assertWriteEnabled();
+  m_color = static_cast<std::int16_t>(std::abs(color));
+}
+void OdDbLayerTableRecord::setIsOff(bool off)
+{
+  assertWriteEnabled();
+  m_off = off;
+}
+void OdDbLayerTableRecord::setIsFrozen(bool frozen)
+{
+  assertWriteEnabled();
+  m_flags = static_cast<std::int16_t>(frozen ? (m_flags | 1) : (m_flags & ~1));
+}
+void OdDbLayerTableRecord::setIsLocked(bool locked)
+{
+  assertWriteEnabled();
+  m_flags = static_cast<std::int16_t>(locked ? (m_flags | 4) : (m_flags & ~4));
+}
+void OdDbLayerTableRecord::setIsPlottable(bool plottable)
+{
+  assertWriteEnabled();
+  m_plottable = plottable;
+}
+void OdDbLayerTableRecord::setLinetypeObjectId(OdDbObjectId id)
+{
+  assertWriteEnabled();
+  m_linetypeId = id;
+}
+void OdDbLayerTableRecord::setLineWeight(OdDb::LineWeight weight)
+{
+  assertWriteEnabled();
+  m_lineWeight = weight;
+}
+
+void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbLayerTableRecord"));
+  filer->wrName(2, m_name);
+  filer->wrInt16(70, m_flags);
+  filer->wrInt16(62, static_cast<std::int16_t>(m_off ? -m_color : m_color));
+  OdString ltype = recordName(m_linetypeId);
+  filer->wrName(6, ltype.isEmpty() ? OdString(u"Continuous") : ltype);
+  filer->wrBool(290, m_plottable);
+  filer->wrInt16(370, static_cast<std::int16_t>(m_lineWeight));
+}
+
+bool OdDbLayerTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  switch (code) {
+  case 62: {
+    const std::int16_t c = filer->rdInt16();
+    m_off = c < 0;
+    m_color = static_cast<std::int16_t>(std::abs(c));
+    return true;
+  }
+  case 6: {
+    const OdString name = filer->rdString();
+    OdDbDatabase* db = filer->database();
+    m_linetypeId = db ? db->getSymbolTableRecordId(db->getLinetypeTableId(), name) : OdDbObjectId();
+    return true;
+  }
+  case 290:
+    m_plottable = filer->rdBool();
+    return true;
+  case 370:
+    m_lineWeight = static_cast<OdDb::LineWeight>(filer->rdInt16());
+    return true;
+  default:
+    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+  }
+}
+
+void OdDbLayerTableRecord::subCollectReferences(std::vector<OdDbObjectId>& ids) const
+{
+  if (!m_linetypeId.isNull())
+    ids.push_back(m_linetypeId);
+}
+
+// ---------------------------------------------------------------- linetype
+
+ODDB_DEFINE_MEMBERS(OdDbLinetypeTableRecord, OdDbSymbolTableRecord, "LTYPE")
+
+void OdDbLinetypeTableRecord::setComments(const OdString& text)
+{
+  assertWriteEnabled();
+  m_comments = text;
+}
+double OdDbLinetypeTableRecord::dashLengthAt(int index) const
+{
+  if (index < 0 || index >= numDashes())
+    throw OdError_InvalidIndex();
+  return m_dashes[static_cast<std::size_t>(index)];
+}
+void OdDbLinetypeTableRecord::setNumDashes(int count)
+{
+  if (count < 0 || count > 12)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_dashes.resize(static_cast<std::size_t>(count), 0.0);
+}
+void OdDbLinetypeTableRecord::setDashLengthAt(int index, double length)
+{
+  if (index < 0 || index >= numDashes())
+    throw OdError_InvalidIndex();
+  assertWriteEnabled();
+  m_dashes[static_cast<std::size_t>(index)] = length;
+}
+double OdDbLinetypeTableRecord::patternLength() const
+{
+  double total = 0;
+  for (double d : m_dashes)
+    total += std::fabs(d);
+  return total;
+}
+
+void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbLinetypeTableRecord"));
+  filer->wrName(2, m_name);
+  filer->wrInt16(70, m_flags);
+  filer->wrString(3, m_comments);
+  filer->wrInt16(72, 65);
+  filer->wrInt16(73, static_cast<std::int16_t>(m_dashes.size()));
+  filer->wrDouble(40, patternLength());
+  for (double d : m_dashes) {
+    filer->wrDouble(49, d);
+    filer->wrInt16(74, 0);
+  }
+}
+
+OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
+{
+  m_dashes.clear();
+  return OdDbSymbolTableRecord::dxfInFields(filer);
+}
+
+bool OdDbLinetypeTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  switch (code) {
+  case 3:
+    m_comments = filer->rdString();
+    return true;
+  case 49:
+    if (m_dashes.size() < 12)
+      m_dashes.push_back(filer->rdDouble());
+    return true;
+  case 72:
+  case 73:
+  case 74:
+  case 40:
+    return true; // derived from the dashes
+  default:
+    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+  }
+}
+
+// ---------------------------------------------------------------- text style
+
+ODDB_DEFINE_MEMBERS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord, "STYLE")
+
+void OdDbTextStyleTableRecord::setTextSize(double size)
+{
+  assertWriteEnabled();
+  m_textSize = size;
+}
+void OdDbTextStyleTableRecord::setXScale(double scale)
+{
+  assertWriteEnabled();
+  m_xScale = scale;
+}
+void OdDbTextStyleTableRecord::setObliquingAngle(double angle)
+{
+  assertWriteEnabled();
+  m_oblique = angle;
+}
+void OdDbTextStyleTableRecord::setPriorSize(double size)
+{
+  assertWriteEnabled();
+  m_priorSize = size;
+}
+void OdDbTextStyleTableRecord::setFileName(const OdString& name)
+{
+  assertWriteEnabled();
+  m_fileName = name;
+}
+void OdDbTextStyleTableRecord::setBigFontFileName(const OdString& name)
+{
+  assertWriteEnabled();
+  m_bigFontFileName = name;
+}
+
+void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbTextStyleTableRecord"));
+  filer->wrName(2, m_name);
+  filer->wrInt16(70, m_flags);
+  filer->wrDouble(40, m_textSize);
+  filer->wrDouble(41, m_xScale);
+  filer->wrAngle(50, m_oblique * kDegrees);
+  filer->wrInt16(71, m_generation);
+  filer->wrDouble(42, m_priorSize);
+  filer->wrString(3, m_fileName);
+  filer->wrString(4, m_bigFontFileName);
+}
+
+bool OdDbTextStyleTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  switch (code) {
+  case 40: m_textSize = filer->rdDouble(); return true;
+  case 41: m_xScale = filer->rdDouble(); return true;
+  case 50: m_oblique = filer->rdAngle() / kDegrees; return true;
+  case 71: m_generation = filer->rdInt16(); return true;
+  case 42: m_priorSize = filer->rdDouble(); return true;
+  case 3: m_fileName = filer->rdString(); return true;
+  case 4: m_bigFontFileName = filer->rdString(); return true;
+  default: return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+  }
+}
+
+// ---------------------------------------------------------------- view parameters
+
+namespace {
+void writeView(OdDbDxfFiler* filer, const OdDbViewParameters& v, bool viewport)
+{
+  if (viewport) {
+    filer->wrPoint2d(12, v.centerPoint);
+  } else {
+    filer->wrDouble(40, v.height);
+    filer->wrPoint2d(10, v.centerPoint);
+    filer->wrDouble(41, v.width);
+    filer->wrVector3d(11, v.viewDirection);
+    filer->wrPoint3d(12, v.target);
+    filer->wrDouble(42, v.lensLength);
+    filer->wrDouble(43, v.frontClip);
+    filer->wrDouble(44, v.backClip);
+    filer->wrAngle(50, v.viewTwist * kDegrees);
+    filer->wrInt16(71, v.viewMode);
+  }
+}
+
+bool readViewField(OdDbDxfFiler* filer, int code, OdDbViewParameters& v)
+{
+  switch (code) {
+  case 40: v.height = filer->rdDouble(); return true;
+  case 10: v.centerPoint = filer->rdPoint2d(); return true;
+  case 41: v.width = filer->rdDouble(); return true;
+  case 11: v.viewDirection = filer->rdVector3d(); return true;
+  case 12: v.target = filer->rdPoint3d(); return true;
+  case 42: v.lensLength = filer->rdDouble(); return true;
+  case 43: v.frontClip = filer->rdDouble(); return true;
+  case 44: v.backClip = filer->rdDouble(); return true;
+  case 50: v.viewTwist = filer->rdAngle() / kDegrees; return true;
+  case 71: v.viewMode = filer->rdInt16(); return true;
+  default: return false;
+  }
+}
+} // namespace
+
+ODDB_DEFINE_MEMBERS(OdDbViewTableRecord, OdDbSymbolTableRecord, "VIEW")
+
+void OdDbViewTableRecord::setView(const OdDbViewParameters& view)
+{
+  assertWriteEnabled();
+  m_view = view;
+}
+
+void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbViewTableRecord"));
+  filer->wrName(2, m_name);
+  filer->wrInt16(70, m_flags);
+  writeView(filer, m_view, false);
+}
+
+bool OdDbViewTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  if (code != 70 && code != 2 && readViewField(filer, code, m_view))
+    return true;
+  return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+}
+
+// ---------------------------------------------------------------- viewport record
+
+ODDB_DEFINE_MEMBERS(OdDbViewportTableRecord, OdDbSymbolTableRecord, "VPORT")
+
+void OdDbViewportTableRecord::setView(const OdDbViewParameters& view)
+{
+  assertWriteEnabled();
+  m_view = view;
+}
+void OdDbViewportTableRecord::setSnapBase(const OdGePoint2d& p)
+{
+  assertWriteEnabled();
+  m_snapBase = p;
+}
+void OdDbViewportTableRecord::setSnapIncrements(const OdGePoint2d& p)
+{
+  assertWriteEnabled();
+  m_snapUnit = p;
+}
+void OdDbViewportTableRecord::setGridIncrements(const OdGePoint2d& p)
+{
+  assertWriteEnabled();
+  m_gridUnit = p;
+}
+void OdDbViewportTableRecord::setSnapAngle(double angle)
+{
+  assertWriteEnabled();
+  m_snapAngle = angle;
+}
+void OdDbViewportTableRecord::setGridEnabled(bool on)
+{
+  assertWriteEnabled();
+  m_gridOn = on;
+}
+void OdDbViewportTableRecord::setSnapEnabled(bool on)
+{
+  assertWriteEnabled();
+  m_snapOn = on;
+}
+void OdDbViewportTableRecord::setIsometricSnapEnabled(bool on)
+{
+  assertWriteEnabled();
+  m_snapStyle = on;
+}
+void OdDbViewportTableRecord::setSnapPair(std::int16_t pair)
+{
+  assertWriteEnabled();
+  m_snapIsoPair = pair;
+}
+void OdDbViewportTableRecord::setIconFlags(std::int16_t flags)
+{
+  assertWriteEnabled();
+  m_ucsIcon = flags;
+}
+void OdDbViewportTableRecord::setUcsFollowModeOn(bool on)
+{
+  assertWriteEnabled();
+  m_ucsFollow = on;
+}
+void OdDbViewportTableRecord::setUcsPerViewport(bool on)
+{
+  assertWriteEnabled();
+  m_ucsVp = on;
+}
+
+void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbViewportTableRecord"));
+  filer->wrName(2, m_name);
+  filer->wrInt16(70, m_flags);
+  filer->wrPoint2d(10, m_lowerLeft);
+  filer->wrPoint2d(11, m_upperRight);
+  filer->wrPoint2d(12, m_view.centerPoint);
+  filer->wrPoint2d(13, m_snapBase);
+  filer->wrPoint2d(14, m_snapUnit);
+  filer->wrPoint2d(15, m_gridUnit);
+  filer->wrVector3d(16, m_view.viewDirection);
+  filer->wrPoint3d(17, m_view.target);
+  filer->wrDouble(40, m_view.height);
+  filer->wrDouble(41, m_view.height > 0 ? m_view.width / m_view.height : 1.0);
+  filer->wrDouble(42, m_view.lensLength);
+  filer->wrDouble(43, m_view.frontClip);
+  filer->wrDouble(44, m_view.backClip);
+  filer->wrAngle(50, m_snapAngle * kDegrees);
+  filer->wrAngle(51, m_view.viewTwist * kDegrees);
+  filer->wrInt16(71, static_cast<std::int16_t>((m_view.viewMode & ~4) | (m_ucsFollow ? 4 : 0)));
+  filer->wrInt16(72, 1000);
+  filer->wrInt16(73, 1);
+  filer->wrInt16(74, m_ucsIcon);
+  filer->wrInt16(75, m_snapOn ? 1 : 0);
+  filer->wrInt16(76, m_gridOn ? 1 : 0);
+  filer->wrInt16(77, m_snapStyle ? 1 : 0);
+  filer->wrInt16(78, m_snapIsoPair);
+  filer->wrInt16(65, m_ucsVp ? 1 : 0);
+}
+
+bool OdDbViewportTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  switch (code) {
+  case 10: m_lowerLeft = filer->rdPoint2d(); return true;
+  case 11: m_upperRight = filer->rdPoint2d(); return true;
+  case 12: m_view.centerPoint = filer->rdPoint2d(); return true;
+  case 13: m_snapBase = filer->rdPoint2d(); return true;
+  case 14: m_snapUnit = filer->rdPoint2d(); return true;
+  case 15: m_gridUnit = filer->rdPoint2d(); return true;
+  case 16: m_view.viewDirection = filer->rdVector3d(); return true;
+  case 17: m_view.target = filer->rdPoint3d(); return true;
+  case 40: m_view.height = filer->rdDouble(); return true;
+  case 41: m_view.width = m_view.height * filer->rdDouble(); return true;
+  case 42: m_view.lensLength = filer->rdDouble(); return true;
+  case 43: m_view.frontClip = filer->rdDouble(); return true;
+  case 44: m_view.backClip = filer->rdDouble(); return true;
+  case 50: m_snapAngle = filer->rdAngle() / kDegrees; return true;
+  case 51: m_view.viewTwist = filer->rdAngle() / kDegrees; return true;
+  case 71: {
+    const std::int16_t mode = filer->rdInt16();
+    m_ucsFollow = (mode & 4) != 0;
+    m_view.viewMode = static_cast<std::int16_t>(mode & ~4);
+    return true;
+  }
+  case 74: m_ucsIcon = filer->rdInt16(); return true;
+  case 75: m_snapOn = filer->rdInt16() != 0; return true;
+  case 76: m_gridOn = filer->rdInt16() != 0; return true;
+  case 77: m_snapStyle = filer->rdInt16() != 0; return true;
+  case 78: m_snapIsoPair = filer->rdInt16(); return true;
+  case 65: m_ucsVp = filer->rdInt16() != 0; return true;
+  case 72:
+  case 73:
+    filer->rdInt16();
+    return true;
+  default:
+    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+  }
+}
+
+// ---------------------------------------------------------------- UCS
+
+ODDB_DEFINE_MEMBERS(OdDbUCSTableRecord, OdDbSymbolTableRecord, "UCS")
+
+void OdDbUCSTableRecord::setOrigin(const OdGePoint3d& p)
+{
+  assertWriteEnabled();
+  m_origin = p;
+}
+void OdDbUCSTableRecord::setXAxis(const OdGeVector3d& v)
+{
+  assertWriteEnabled();
+  m_xAxis = v;
+}
+void OdDbUCSTableRecord::setYAxis(const OdGeVector3d& v)
+{
+  assertWriteEnabled();
+  m_yAxis = v;
+}
+
+void OdDbUCSTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbUCSTableRecord"));
+  filer->wrName(2, m_name);
+  filer->wrInt16(70, m_flags);
+  filer->wrPoint3d(10, m_origin);
+  filer->wrVector3d(11, m_xAxis);
+  filer->wrVector3d(12, m_yAxis);
+  filer->wrInt16(79, 0);
+  filer->wrDouble(146, 0.0);
+}
+
+bool OdDbUCSTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  switch (code) {
+  case 10: m_origin = filer->rdPoint3d(); return true;
+  case 11: m_xAxis = filer->rdVector3d(); return true;
+  case 12: m_yAxis = filer->rdVector3d(); return true;
+  default: return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+  }
+}
+
+// ---------------------------------------------------------------- application
+
+ODDB_DEFINE_MEMBERS(OdDbRegAppTableRecord, OdDbSymbolTableRecord, "APPID")
+
+void OdDbRegAppTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbRegAppTableRecord"));
+  filer->wrName(2, m_name);
+  filer->wrInt16(70, m_flags);
+}
+
+// ---------------------------------------------------------------- dimension style
+
+ODDB_DEFINE_MEMBERS(OdDbDimStyleTableRecord, OdDbSymbolTableRecord, "DIMSTYLE")
+
+void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbDimStyleTableRecord"));
+  filer->wrName(2, m_name);
+  filer->wrInt16(70, m_flags);
+  for (const DxfItem& item : m_variables)
+    dxfWriteItem(filer, item);
+}
+
+OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* filer)
+{
+  m_variables.clear();
+  return OdDbSymbolTableRecord::dxfInFields(filer);
+}
+
+bool OdDbDimStyleTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  if (code == 2 || code == 70)
+    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+  const DxfItem item = dxfReadItem(filer, code);
+  m_variables.push_back(item);
+  return true;
+}

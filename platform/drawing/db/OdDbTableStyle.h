@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/drawing/db/OdDbObject.h"
+
+// A table style. Only the description and the flow direction are kept
+// typed; a drawing needs the "Standard" one to exist.
+class OdDbTableStyle : public OdDbObject
+{
+  ODDB_DECLARE_MEMBERS(OdDbTableStyle);
+
+public:
+  OdString description() const { return m_description; }
+  void setDescription(const OdString& text);
+  std::int16_t flowDirection() const { return m_flow; }
+  void setFlowDirection(std::int16_t flow);
+
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+protected:
+  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+
+private:
+  OdString m_description{u"Standard"};
+  std::int16_t m_flow = 0;
+  double m_horizontalMargin = 0.06;
+  double m_verticalMargin = 0.06;
+};
+using OdDbTableStylePtr = OdSmartPtr<OdDbTableStyle>;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGeVector3d.h"
+#include "platform/drawing/db/DxfAngle.h"
+#include "platform/drawing/db/OdDbEntity.h"
+
+class OdDbDatabase;
+
+namespace OdDb {
+enum TextHorzMode : int
+{
+  kTextLeft = 0,
+  kTextCenter = 1,
+  kTextRight = 2,
+  kTextAlign = 3,
+  kTextMid = 4,
+  kTextFit = 5
+};
+enum TextVertMode : int
+{
+  kTextBase = 0,
+  kTextBottom = 1,
+  kTextVertMid = 2,
+  kTextTop = 3
+};
+} // namespace OdDb
+
+// Single-line text. There is no font rendering: the extents follow the
+// text metric (width = height x 0.6 x characters x width factor, ascent =
+// height, no descent).
+class OdDbText : public OdDbEntity
+{
+  ODDB_DECLARE_MEMBERS(OdDbText);
+
+public:
+  OdDbText() = default;
+
+  OdGePoint3d position() const { return m_position; }
+  void setPosition(const OdGePoint3d& p);
+  OdGePoint3d alignmentPoint() const { return m_alignment; }
+  void setAlignmentPoint(const OdGePoint3d& p);
+  bool isDefaultAlignment() const { return m_hmode == OdDb::kTextLeft && m_vmode == OdDb::kTextBase; }
+  double height() const { return m_height; }
+  // A height that is not positive throws OdError(eInvalidInput).
+  void setHeight(double h);
+  double widthFactor() const { return m_widthFactor; }
+  void setWidthFactor(double f);
+  double rotation() const { return m_rotation.radians(); }
+  void setRotation(double angle);
+  double oblique() const { return m_oblique.radians(); }
+  void setOblique(double angle);
+  OdString textString() const { return m_text; }
+  void setTextString(const OdString& text);
+  OdDbObjectId textStyle() const { return m_styleId; }
+  void setTextStyle(OdDbObjectId styleId);
+  OdDb::TextHorzMode horizontalMode() const { return m_hmode; }
+  void setHorizontalMode(OdDb::TextHorzMode mode);
+  OdDb::TextVertMode verticalMode() const { return m_vmode; }
+  void setVerticalMode(OdDb::TextVertMode mode);
+  std::int16_t textGenerationFlags() const { return m_generation; }
+  double thickness() const { return m_thickness; }
+  void setThickness(double t);
+  OdGeVector3d normal() const { return m_normal; }
+  void setNormal(const OdGeVector3d& n);
+
+  // Recomputes the position from the alignment point (or the other way for
+  // left/base text) by the text metric. `db` null uses the own database.
+  void adjustAlignment(OdDbDatabase* db = nullptr);
+
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  OdResult transformBy(const OdGeMatrix3d& transform) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+protected:
+  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+  void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
+
+private:
+  double textWidth() const;
+
+  OdGePoint3d m_position{0, 0, 0};
+  OdGePoint3d m_alignment{0, 0, 0};
+  double m_height = 0.2;
+  double m_widthFactor = 1.0;
+  DxfAngle m_rotation;
+  DxfAngle m_oblique;
+  OdString m_text;
+  OdDbObjectId m_styleId;
+  OdDb::TextHorzMode m_hmode = OdDb::kTextLeft;
+  OdDb::TextVertMode m_vmode = OdDb::kTextBase;
+  std::int16_t m_generation = 0;
+  double m_thickness = 0.0;
+  OdGeVector3d m_normal{0, 0, 1};
+};
+using OdDbTextPtr = OdSmartPtr<OdDbText>;

@@ -1,0 +1,94 @@
+#include "platform/drawing/db/OdInitialize.h"
+
+#include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/OdRxSystemServices.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbProxyObject.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbTableStyle.h"
+#include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/OdDbViewport.h"
+
+namespace {
+OdDbObjectId resolveHandle(OdDbDatabase* db, const OdDbHandle& handle)
+{
+  return db ? db->getOdDbObjectId(handle) : OdDbObjectId();
+}
+
+void registerClasses()
+{
+  // desc() registers each class on first use; asking here makes them known
+  // to the class dictionary before any drawing is read.
+  OdDbObject::desc();
+  OdDbEntity::desc();
+  OdDbDatabase::desc();
+  OdDbLine::desc();
+  OdDbCircle::desc();
+  OdDbArc::desc();
+  OdDbPoint::desc();
+  OdDbText::desc();
+  OdDbPolyline::desc();
+  OdDbBlockReference::desc();
+  OdDbViewport::desc();
+  OdDbBlockTableRecord::desc();
+  OdDbBlockBegin::desc();
+  OdDbBlockEnd::desc();
+  OdDbDictionary::desc();
+  OdDbLayout::desc();
+  OdDbTableStyle::desc();
+  OdDbProxyObject::desc();
+  OdDbProxyEntity::desc();
+  OdDbLayerTable::desc();
+  OdDbLayerTableRecord::desc();
+  OdDbLinetypeTable::desc();
+  OdDbLinetypeTableRecord::desc();
+  OdDbTextStyleTable::desc();
+  OdDbTextStyleTableRecord::desc();
+  OdDbViewTable::desc();
+  OdDbViewTableRecord::desc();
+  OdDbViewportTable::desc();
+  OdDbViewportTableRecord::desc();
+  OdDbUCSTable::desc();
+  OdDbUCSTableRecord::desc();
+  OdDbRegAppTable::desc();
+  OdDbRegAppTableRecord::desc();
+  OdDbDimStyleTable::desc();
+  OdDbDimStyleTableRecord::desc();
+  OdDbBlockTable::desc();
+  OdDbHostAppServices::desc();
+}
+} // namespace
+
+void odInitialize(OdRxSystemServices* services)
+{
+  if (services)
+    odSetSystemServices(services);
+  odrxSysRegistry();
+  registerClasses();
+  odrxSetResBufHandleResolver(&resolveHandle);
+  OdRxDictionaryPtr dictionary = odrxCreateSysVarDictionary();
+  oddbInstallPlatformSysVars(dictionary);
+  if (odedEditor().isNull())
+    odedRegisterEditor(odedCreateEditor());
+}
+
+void odUninitialize()
+{
+  odrxDynamicLinker()->unloadAll();
+  odedRegisterEditor(nullptr);
+  odrxSysRegistry()->remove(OdString(kSysVarDictionaryKey));
+  odrxSetResBufHandleResolver(nullptr);
+}

@@ -1,0 +1,264 @@
+// The platform's own entries of "ODDB_SYSVARDICT": each reads and writes the
+// real state of the database it is given.
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/OdTimeStamp.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdInitialize.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace {
+using Getter = OdSysVarInfo::Getter;
+using Setter = OdSysVarInfo::Setter;
+using Mapper = OdSysVarInfo::Mapper;
+
+OdDbViewportTableRecordPtr activeViewport(const OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead)
+{
+  if (!db)
+    throw OdError(eInvalidInput);
+  OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::cast(db->activeViewportId().openObject(mode));
+  if (vp.isNull())
+    throw OdError(eNotApplicable);
+  return vp;
+}
+
+void needValue(const OdResBuf* rb)
+{
+  if (!rb)
+    throw OdError(eInvalidInput);
+}
+
+OdResBufPtr shortRb(int value) { return OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<std::int16_t>(value)); }
+OdResBufPtr realRb(double value) { return OdResBuf::newRb(OdResBuf::kRtDouble, value); }
+OdResBufPtr point2dRb(const OdGePoint2d& p) { return OdResBuf::newRb(OdResBuf::kRtPoint, p); }
+OdResBufPtr point3dRb(const OdGePoint3d& p) { return OdResBuf::newRb(OdResBuf::kRtPoint3d, p); }
+OdResBufPtr stringRb(const OdString& s) { return OdResBuf::newRb(OdResBuf::kRtString, s); }
+
+OdString fileNameOf(const OdDbDatabase* db)
+{
+  return db ? db->getFilename() : OdString();
+}
+
+struct Entry
+{
+  const char16_t* name;
+  Getter getter;
+  Setter setter;
+  Mapper mapper = nullptr;
+};
+
+// The layout dictionary item name of an id, and back (CTAB shows names).
+void ctabMapper(OdDbDatabase* db, OdResBuf* rb, int direction)
+{
+  if (!db || !rb)
+    return;
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject());
+  if (layouts.isNull())
+    return;
+  if (direction == 0 && std::holds_alternative<OdDbObjectId>(rb->value())) {
+    const OdString name = layouts->nameAt(std::get<OdDbObjectId>(rb->value()));
+    if (!name.isEmpty()) {
+      rb->setRestype(OdResBuf::kRtString);
+      rb->setString(name);
+    }
+  } else if (direction == 1 && std::holds_alternative<OdString>(rb->value())) {
+    const OdDbObjectId id = layouts->getAt(rb->getString());
+    if (!id.isNull()) {
+      rb->setRestype(330);
+      rb->setObjectId(id);
+    }
+  }
+}
+
+const Entry kEntries[] = {
+  {u"BACKZ", [](const OdDbDatabase* db) { return realRb(activeViewport(db)->view().backClip); }, nullptr},
+  {u"CTAB",
+   [](const OdDbDatabase* db) { return OdResBuf::newRb(330, db->currentLayoutId()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     const bool ok = std::holds_alternative<OdString>(rb->value()) ? db->setCurrentLayout(rb->getString())
+                                                                    : db->setCurrentLayout(rb->getObjectId(db));
+     if (!ok)
+       throw OdError_InvalidSysvarValue(OdString(u"CTAB"));
+   },
+   &ctabMapper},
+  {u"CPLOTSTYLE", [](const OdDbDatabase* db) { return stringRb(db->getCPLOTSTYLE()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) { needValue(rb); db->setCPLOTSTYLE(rb->getString()); }},
+  {u"CVPORT", [](const OdDbDatabase* db) { return shortRb(db->getCVPORT()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) { needValue(rb); db->setCVPORT(rb->getInt16()); }},
+  {u"DWGNAME",
+   [](const OdDbDatabase* db) {
+     const QString name = fileNameOf(db).toQString();
+     return stringRb(name.isEmpty() ? OdString(u"Drawing1.dxf") : OdString(QFileInfo(name).fileName()));
+   },
+   nullptr},
+  {u"DWGPREFIX",
+   [](const OdDbDatabase* db) {
+     const QString name = fileNameOf(db).toQString();
+     const QString folder = name.isEmpty() ? QDir::currentPath() : QFileInfo(name).absolutePath();
+     return stringRb(OdString(folder.endsWith(u'/') ? folder : folder + u'/'));
+   },
+   nullptr},
+  {u"DWGTITLED", [](const OdDbDatabase* db) { return shortRb(fileNameOf(db).isEmpty() ? 0 : 1); }, nullptr},
+  {u"FRONTZ", [](const OdDbDatabase* db) { return realRb(activeViewport(db)->view().frontClip); }, nullptr},
+  {u"GRIDMODE", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isGridEnabled() ? 1 : 0); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setGridEnabled(rb->getInt16() != 0);
+   }},
+  {u"GRIDUNIT", [](const OdDbDatabase* db) { return point2dRb(activeViewport(db)->gridIncrements()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setGridIncrements(rb->getPoint2d());
+   }},
+  {u"SNAPANG", [](const OdDbDatabase* db) { return realRb(activeViewport(db)->snapAngle()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setSnapAngle(rb->getDouble());
+   }},
+  {u"SNAPBASE", [](const OdDbDatabase* db) { return point2dRb(activeViewport(db)->snapBase()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setSnapBase(rb->getPoint2d());
+   }},
+  {u"SNAPISOPAIR", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->snapPair()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setSnapPair(rb->getInt16());
+   }},
+  {u"SNAPMODE", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isSnapEnabled() ? 1 : 0); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setSnapEnabled(rb->getInt16() != 0);
+   }},
+  {u"SNAPSTYL", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isIsometricSnapEnabled() ? 1 : 0); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setIsometricSnapEnabled(rb->getInt16() != 0);
+   }},
+  {u"SNAPUNIT", [](const OdDbDatabase* db) { return point2dRb(activeViewport(db)->snapIncrements()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setSnapIncrements(rb->getPoint2d());
+   }},
+  {u"SYSCODEPAGE", [](const OdDbDatabase*) { return shortRb(CP_DEFAULT_PLATFORM); }, nullptr},
+  {u"TARGET", [](const OdDbDatabase* db) { return point3dRb(activeViewport(db)->view().target); }, nullptr},
+  {u"UCSFOLLOW", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isUcsFollowModeOn() ? 1 : 0); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setUcsFollowModeOn(rb->getInt16() != 0);
+   }},
+  {u"UCSICON", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->iconFlags()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setIconFlags(rb->getInt16());
+   }},
+  {u"UCSVP", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isUcsSavedWithViewport() ? 1 : 0); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     activeViewport(db, OdDb::kForWrite)->setUcsPerViewport(rb->getInt16() != 0);
+   }},
+  {u"VIEWCTR",
+   [](const OdDbDatabase* db) {
+     const OdGePoint2d c = activeViewport(db)->view().centerPoint;
+     return point3dRb(OdGePoint3d(c.x, c.y, 0.0));
+   },
+   nullptr},
+  {u"VIEWDIR",
+   [](const OdDbDatabase* db) {
+     const OdGeVector3d d = activeViewport(db)->view().viewDirection;
+     return point3dRb(OdGePoint3d(d.x, d.y, d.z));
+   },
+   nullptr},
+  {u"VIEWMODE", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->view().viewMode); }, nullptr},
+  {u"VIEWSIZE", [](const OdDbDatabase* db) { return realRb(activeViewport(db)->view().height); }, nullptr},
+  {u"VIEWTWIST", [](const OdDbDatabase* db) { return realRb(activeViewport(db)->view().viewTwist); }, nullptr},
+  {u"WORLDUCS",
+   [](const OdDbDatabase* db) {
+     const bool world = db->getUCSORG() == OdGePoint3d(0, 0, 0) && db->getUCSXDIR() == OdGePoint3d(1, 0, 0)
+                     && db->getUCSYDIR() == OdGePoint3d(0, 1, 0);
+     return shortRb(world ? 1 : 0);
+   },
+   nullptr},
+  {u"LOGINNAME",
+   [](const OdDbDatabase*) {
+     QString user = qEnvironmentVariable("USER");
+     if (user.isEmpty())
+       user = qEnvironmentVariable("LOGNAME");
+     return stringRb(OdString(user));
+   },
+   nullptr},
+  {u"DATE",
+   [](const OdDbDatabase*) {
+     OdDbDate now;
+     now.getLocalTime();
+     return realRb(now.julianFraction());
+   },
+   nullptr},
+  {u"PERSPECTIVE", [](const OdDbDatabase* db) { return shortRb((activeViewport(db)->view().viewMode & 1) ? 1 : 0); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     OdDbViewportTableRecordPtr vp = activeViewport(db, OdDb::kForWrite);
+     OdDbViewParameters view = vp->view();
+     view.viewMode = static_cast<std::int16_t>(rb->getInt16() != 0 ? (view.viewMode | 1) : (view.viewMode & ~1));
+     vp->setView(view);
+   }},
+  {u"IMAGEFRAME", [](const OdDbDatabase* db) { return shortRb(db->getIMAGEFRAME()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) { needValue(rb); db->setIMAGEFRAME(rb->getInt16()); }},
+  {u"OLEFRAME", [](const OdDbDatabase* db) { return shortRb(db->getOLEFRAME()); },
+   [](OdDbDatabase* db, const OdResBuf* rb) { needValue(rb); db->setOLEFRAME(rb->getInt16()); }},
+  // Read-only, as the program expects of it.
+  {u"MENUNAME", [](const OdDbDatabase* db) { return stringRb(db->getMENUNAME()); }, nullptr},
+  // A few of the host variables the platform mirrors, through the host
+  // services of the database.
+  {u"ATTREQ",
+   [](const OdDbDatabase* db) { return shortRb(db->appServices() && db->appServices()->getATTREQ() ? 1 : 0); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     if (db->appServices())
+       db->appServices()->setATTREQ(rb->getInt16() != 0);
+   }},
+  {u"PICKBOX",
+   [](const OdDbDatabase* db) { return shortRb(db->appServices() ? db->appServices()->getPICKBOX() : 3); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     if (db->appServices())
+       db->appServices()->setPICKBOX(rb->getInt16());
+   }},
+  {u"FILEDIA",
+   [](const OdDbDatabase* db) { return shortRb(db->appServices() && db->appServices()->getFILEDIA() ? 1 : 0); },
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     if (db->appServices())
+       db->appServices()->setFILEDIA(rb->getInt16() != 0);
+   }},
+  // The platform's re-initialisation switch: nothing to re-initialise here,
+  // so it always reads 0 and accepts what it is given.
+  {u"RE-INIT", [](const OdDbDatabase*) { return shortRb(0); }, [](OdDbDatabase*, const OdResBuf* rb) { needValue(rb); }},
+};
+} // namespace
+
+void oddbInstallPlatformSysVars(OdRxDictionary* dictionary)
+{
+  if (!dictionary)
+    throw OdError(eInvalidInput);
+  for (const Entry& e : kEntries) {
+    OdSysVarInfoPtr info = OdRxObjectImpl<OdSysVarInfo>::createObject();
+    info->getter = e.getter;
+    info->setter = e.setter;
+    info->mapper = e.mapper;
+    dictionary->putAt(OdString(e.name), info);
+  }
+}

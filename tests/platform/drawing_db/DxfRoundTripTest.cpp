@@ -1,0 +1,398 @@
+#include "DrawingTestSupport.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdMemoryStream.h"
+#include "platform/drawing/db/DxfFileReader.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+OdDbBlockTableRecordPtr modelSpace(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead)
+{
+  return OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(mode));
+}
+
+// Every resident object's handle with its DXF name and field image.
+std::map<std::uint64_t, std::pair<QString, DxfItemList>> snapshot(OdDbDatabase* db)
+{
+  std::map<std::uint64_t, std::pair<QString, DxfItemList>> all;
+  for (OdDbObjectId id : db->allObjectIds()) {
+    OdDbObjectPtr obj = id.openObject();
+    if (!obj.isNull())
+      all[id.getHandle().value()] = {obj->dxfName().toQString(), obj->fieldImage()};
+  }
+  return all;
+}
+
+// The handles whose objects differ, named, for a readable failure.
+std::string differences(OdDbDatabase* a, OdDbDatabase* b)
+{
+  const auto sa = snapshot(a), sb = snapshot(b);
+  std::string out;
+  for (const auto& [handle, entry] : sa) {
+    auto it = sb.find(handle);
+    if (it == sb.end())
+      out += " missing " + std::to_string(handle) + " " + entry.first.toStdString();
+    else if (it->second != entry)
+      out += " differs " + std::to_string(handle) + " " + entry.first.toStdString();
+  }
+  for (const auto& [handle, entry] : sb)
+    if (!sa.count(handle))
+      out += " extra " + std::to_string(handle) + " " + entry.first.toStdString();
+  return out;
+}
+} // namespace
+
+class DxfRoundTripTest : public DrawingTest
+{
+protected:
+  // A drawing with every kind the reader and writer must carry: lines,
+  // circles, arcs, a polyline with bulges and widths, text, a layer of its
+  // own, a block with a reference to it, and header values off their
+  // defaults.
+  OdDbDatabasePtr sampleDrawing()
+  {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+    walls->setName(OdString(u"Wälle"));
+    walls->setColorIndex(3);
+    const OdDbObjectId wallsId = layers->add(walls);
+
+    OdDbBlockTableRecordPtr ms = modelSpace(db, OdDb::kForWrite);
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0.1, 0.2, 0.3));
+    line->setEndPoint(OdGePoint3d(1.0 / 3.0, 2e-9, -7.25));
+    ms->appendOdDbEntity(line);
+    line->setLayer(wallsId);
+    line->setColorIndex(1);
+
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(5, 5, 0));
+    circle->setRadius(2.5);
+    ms->appendOdDbEntity(circle);
+
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setCenter(OdGePoint3d(1, 1, 0));
+    arc->setRadius(3);
+    arc->setStartAngle(0.3);
+    arc->setEndAngle(2.1);
+    ms->appendOdDbEntity(arc);
+
+    OdDbPolylinePtr pline = OdDbPolyline::createObject();
+    pline->addVertexAt(0, OdGePoint2d(0, 0));
+    pline->addVertexAt(1, OdGePoint2d(10, 0), 0.5, 0.1, 0.2);
+    pline->addVertexAt(2, OdGePoint2d(10, 10));
+    pline->setClosed(true);
+    ms->appendOdDbEntity(pline);
+
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(OdGePoint3d(2, 3, 0));
+    text->setHeight(0.5);
+    text->setTextString(OdString(u"Grüße, Plan 1"));
+    text->setRotation(0.7);
+    ms->appendOdDbEntity(text);
+
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::createObject();
+    door->setName(OdString(u"DOOR"));
+    const OdDbObjectId doorId = blocks->add(door);
+    OdDbLinePtr leaf = OdDbLine::createObject();
+    leaf->setEndPoint(OdGePoint3d(0, 0.9, 0));
+    door->appendOdDbEntity(leaf);
+
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    insert->setBlockTableRecord(doorId);
+    insert->setPosition(OdGePoint3d(4, 0, 0));
+    insert->setScaleFactors(OdGeVector3d(2, 2, 1));
+    insert->setRotation(1.5);
+    ms->appendOdDbEntity(insert);
+
+    db->setLTSCALE(2.5);
+    db->setCLAYER(wallsId);
+    db->setLIMMAX(OdGePoint2d(100, 50));
+    db->setMENU(OdString(u"custom"));
+    return db;
+  }
+};
+
+TEST_F(DxfRoundTripTest, WrittenDrawingReadsBackWithSameObjectsHandlesAndHeader)
+{
+  OdDbDatabasePtr original = sampleDrawing();
+  const QByteArray first = dxfOf(original);
+  OdDbDatabasePtr copy = readDxf(first);
+
+  EXPECT_EQ(differences(original, copy), "");
+  EXPECT_EQ(copy->getLTSCALE(), 2.5);
+  EXPECT_EQ(copy->getLIMMAX(), OdGePoint2d(100, 50));
+  EXPECT_EQ(copy->getMENU(), OdString(u"custom"));
+  EXPECT_EQ(copy->getCLAYER().getHandle(), original->getCLAYER().getHandle());
+  EXPECT_EQ(copy->handseed(), original->handseed());
+  EXPECT_EQ(copy->originalFileVersion(), OdDb::kDHL_CURRENT);
+
+  // The entities are in model space in their order, and the text kept its
+  // characters outside ASCII.
+  OdDbBlockTableRecordPtr ms = modelSpace(copy);
+  ASSERT_EQ(ms->entityIds().size(), 6u);
+  OdDbTextPtr text = OdDbText::cast(ms->entityIds()[4].openObject());
+  ASSERT_FALSE(text.isNull());
+  EXPECT_EQ(text->textString(), OdString(u"Grüße, Plan 1"));
+  OdDbBlockReferencePtr insert = OdDbBlockReference::cast(ms->entityIds()[5].openObject());
+  ASSERT_FALSE(insert.isNull());
+  OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::cast(insert->blockTableRecord().openObject());
+  ASSERT_FALSE(door.isNull());
+  EXPECT_EQ(door->getName(), OdString(u"DOOR"));
+  EXPECT_EQ(door->entityIds().size(), 1u);
+
+  // Writing what was read gives the same bytes.
+  EXPECT_EQ(dxfOf(copy), first);
+}
+
+TEST_F(DxfRoundTripTest, TextFormatIsRightAlignedCodesWithCrLf)
+{
+  const QByteArray dxf = dxfOf(newDrawing());
+  EXPECT_TRUE(dxf.startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1024\r\n"));
+  EXPECT_TRUE(dxf.endsWith("  0\r\nEOF\r\n"));
+  EXPECT_FALSE(dxf.contains("\n\n"));
+  for (const char* section : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"})
+    EXPECT_TRUE(dxf.contains(QByteArray("  2\r\n") + section + "\r\n")) << section;
+}
+
+TEST_F(DxfRoundTripTest, OlderFormatEscapesTextOutsideAscii)
+{
+  OdDbDatabasePtr db = sampleDrawing();
+  const QByteArray dxf = dxfOf(db, OdDb::vAC15);
+  EXPECT_TRUE(dxf.contains("AC1015"));
+  EXPECT_TRUE(dxf.contains("Gr\\U+00FC\\U+00DFe, Plan 1"));
+  OdDbDatabasePtr copy = readDxf(dxf);
+  OdDbTextPtr text = OdDbText::cast(modelSpace(copy)->entityIds()[4].openObject());
+  EXPECT_EQ(text->textString(), OdString(u"Grüße, Plan 1"));
+  EXPECT_EQ(copy->originalFileVersion(), OdDb::vAC15);
+}
+
+TEST_F(DxfRoundTripTest, ReadingANewDrawingLeavesItUnmodified)
+{
+  OdDbDatabasePtr copy = readDxf(dxfOf(newDrawing(OdDb::kMetric)));
+  EXPECT_FALSE(copy->isModified());
+  EXPECT_EQ(copy->getLIMMAX(), OdGePoint2d(420, 297));
+  EXPECT_FALSE(copy->findLayoutNamed(OdString(u"Layout1")).isNull());
+}
+
+// ---- DWG and DWT refusal
+
+TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
+{
+  QTemporaryDir dir;
+  for (const char* name : {"plan.dwg", "template.dwt"}) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("AC1021\0\0\0\0binary", 16);
+    f.close();
+    services.warnings.clear();
+    try {
+      services.readFile(OdString(path));
+      FAIL() << name;
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eInvalidDwgVersion);
+      EXPECT_EQ(e.argument(), OdString(QString::fromLatin1(name).endsWith(u"dwt") ? u"DWT" : u"DWG"));
+    }
+    ASSERT_EQ(services.warnings.size(), 1u);
+    EXPECT_TRUE(services.warnings[0].contains(u"DWG and DWT"));
+  }
+
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  try {
+    newDrawing()->writeFile(out.get(), OdDb::kDwg, OdDb::kDHL_CURRENT);
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotImplementedYet);
+    EXPECT_EQ(e.argument(), OdString(u"DWG"));
+  }
+  EXPECT_EQ(out->length(), 0u);
+}
+
+TEST_F(DxfRoundTripTest, BinaryDxfIsRefusedAsNotImplemented)
+{
+  try {
+    readDxf(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22));
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotImplementedYet);
+  }
+}
+
+// ---- broken input
+
+struct BrokenDxf
+{
+  const char* name;
+  QByteArray text;
+  OdResult code;
+  int line; // 0: any
+};
+
+class BrokenDxfTest : public DrawingTest, public ::testing::WithParamInterface<BrokenDxf>
+{
+};
+
+TEST_P(BrokenDxfTest, GivesItsCodeAndLine)
+{
+  const BrokenDxf& c = GetParam();
+  try {
+    readDxf(c.text);
+    FAIL() << c.name << " was read";
+  } catch (const OdError_DxfRead& e) {
+    EXPECT_EQ(e.code(), c.code) << c.name;
+    if (c.line) {
+      EXPECT_EQ(e.line(), c.line) << c.name;
+    }
+    EXPECT_TRUE(e.description().toQString().contains(QStringLiteral("line"))) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenDxfTest,
+    ::testing::Values(
+        BrokenDxf{"empty", QByteArray(), eUnknownDxfFileFormat, 1},
+        BrokenDxf{"not dxf", QByteArray("hello world\nthis is text\n"), eUndefinedDxfGroupCode, 1},
+        BrokenDxf{"no section first", QByteArray("0\nLINE\n8\n0\n0\nEOF\n"), eUnknownDxfFileFormat, 0},
+        BrokenDxf{"section without name", QByteArray("0\nSECTION\n8\nHEADER\n0\nENDSEC\n0\nEOF\n"),
+                  eInvalidDxfSectionName, 0},
+        BrokenDxf{"group code not a number", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\nx1\n0\n"),
+                  eUndefinedDxfGroupCode, 7},
+        BrokenDxf{"group code out of range", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n5000\n0\n"),
+                  eUndefinedDxfGroupCode, 7},
+        BrokenDxf{"real that is no number",
+                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nabc\n20\n0\n0\nENDSEC\n0\nEOF\n"),
+                  eBadDxfFile, 10},
+        BrokenDxf{"point without Y", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.0\n30\n0\n0\nENDSEC\n"),
+                  eInvalidDxf2dPoint, 0},
+        BrokenDxf{"header group that is no name", QByteArray("0\nSECTION\n2\nHEADER\n1\nAC1015\n0\nENDSEC\n"),
+                  eNotDxfHeaderGroupCode, 0},
+        BrokenDxf{"truncated inside an entity", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n"),
+                  eDxfPartiallyRead, 0},
+        BrokenDxf{"truncated after a code", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n8"), eDxfPartiallyRead,
+                  0},
+        BrokenDxf{"duplicate handle",
+                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n2A\n8\n0\n0\nLINE\n5\n2A\n8\n0\n0\nENDSEC\n0\nEOF\n"),
+                  eDuplicateDxfField, 0},
+        BrokenDxf{"entity outside a section", QByteArray("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nLINE\n0\nEOF\n"),
+                  eBadDxfSequence, 0},
+        BrokenDxf{"binary garbage", QByteArray("\x00\x01\x02\xff\xfe\n\x7f\x80\n", 10), eUndefinedDxfGroupCode,
+                  1}),
+    [](const ::testing::TestParamInfo<BrokenDxf>& info) {
+      QString n = QString::fromLatin1(info.param.name);
+      n.replace(u' ', u'_');
+      return n.toStdString();
+    });
+
+TEST_F(DxfRoundTripTest, EveryTruncationOfAWrittenDrawingFailsCleanlyOrReads)
+{
+  const QByteArray dxf = dxfOf(sampleDrawing());
+  // Cuts at many places, including inside lines and groups.
+  for (qsizetype cut = 0; cut < dxf.size(); cut += 97) {
+    try {
+      readDxf(dxf.left(cut));
+    } catch (const OdError&) {
+      // a clear error is the expected outcome
+    }
+  }
+  SUCCEED();
+}
+
+// ---- the outside DXF library
+
+namespace {
+QString runPython(const QString& python, const QString& script, const QStringList& args, int* exitCode)
+{
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(python, QStringList{QStringLiteral("-c"), script} + args);
+  p.waitForFinished(120000);
+  *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return QString::fromUtf8(p.readAll());
+}
+} // namespace
+
+TEST_F(DxfRoundTripTest, OutsideLibraryReadsWhatWeWrite)
+{
+  const QString python = pythonWithDxfLibrary();
+  if (python.isEmpty())
+    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ours.dxf"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(dxfOf(sampleDrawing()));
+  f.close();
+
+  const QString script = QStringLiteral(
+      "import sys, ezdxf\n"
+      "from ezdxf import recover\n"
+      "doc, auditor = recover.readfile(sys.argv[1])\n"
+      "errors = [str(e.message) for e in auditor.errors]\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "msp = doc.modelspace()\n"
+      "kinds = sorted(e.dxftype() for e in msp)\n"
+      "print('KINDS', ','.join(kinds))\n"
+      "print('LAYER', 'Wälle' in doc.layers)\n"
+      "print('BLOCK', 'DOOR' in doc.blocks)\n"
+      "print('VERSION', doc.dxfversion)\n"
+      "print('LTSCALE', doc.header['$LTSCALE'])\n"
+      "print('ERRORS', len(errors), errors)\n");
+  int exitCode = 0;
+  const QString out = runPython(python, script, {path}, &exitCode);
+  ASSERT_EQ(exitCode, 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("KINDS ARC,CIRCLE,INSERT,LINE,LWPOLYLINE,TEXT"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("LAYER True"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("BLOCK True"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("VERSION AC1024"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("LTSCALE 2.5"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("ERRORS 0"))) << out.toStdString();
+}
+
+TEST_F(DxfRoundTripTest, WeReadADrawingTheOutsideLibraryWrote)
+{
+  const QString fixture = qEnvironmentVariable("ORVEL_TEST_DATA") + QStringLiteral("/dxf/outside_library_r2010.dxf");
+  if (!QFile::exists(fixture))
+    GTEST_SKIP() << "fixture missing: " << fixture.toStdString();
+  OdDbDatabasePtr db = services.readFile(OdString(fixture));
+  OdDbBlockTableRecordPtr ms = modelSpace(db);
+  std::map<QString, int> kinds;
+  for (OdDbObjectId id : ms->entityIds())
+    ++kinds[id.openObject()->dxfName().toQString()];
+  EXPECT_EQ(kinds[QStringLiteral("LINE")], 2);
+  EXPECT_EQ(kinds[QStringLiteral("CIRCLE")], 1);
+  EXPECT_EQ(kinds[QStringLiteral("ARC")], 1);
+  EXPECT_EQ(kinds[QStringLiteral("LWPOLYLINE")], 1);
+  EXPECT_EQ(kinds[QStringLiteral("TEXT")], 1);
+  EXPECT_EQ(kinds[QStringLiteral("INSERT")], 1);
+  EXPECT_FALSE(db->getSymbolTableRecordId(db->getLayerTableId(), OdString(u"WALLS")).isNull());
+
+  OdDbCirclePtr circle;
+  for (OdDbObjectId id : ms->entityIds())
+    if (circle.isNull())
+      circle = OdDbCircle::cast(id.openObject());
+  ASSERT_FALSE(circle.isNull());
+  EXPECT_EQ(circle->center(), OdGePoint3d(5, 5, 0));
+  EXPECT_EQ(circle->radius(), 2.5);
+  EXPECT_EQ(circle->layer(), OdString(u"WALLS"));
+
+  // And what we write from it, we read again identically.
+  const QByteArray ours = dxfOf(db);
+  EXPECT_EQ(dxfOf(readDxf(ours)), ours);
+}
