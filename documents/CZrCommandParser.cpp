@@ -467,8 +467,14 @@ void CZrCommandParser::ProcessLISPToken(const CZrString& expression, OdResBufPtr
   const bool wanted = IsLispResultWanted() && document && document->GetContext().GetCount() > 1;
   if (!wanted)
     result = NewResult(RunResult::kDone);
-  if (document == nullptr || !document->GetEnvironment().evaluateLisp)
+  if (document == nullptr)
     return;
+  if (!document->GetEnvironment().evaluateLisp) {
+    // Without a LISP engine the expression is refused, not silently dropped.
+    WriteLine(Tr("LISP is not available."));
+    result = NewResult(RunResult::kError);
+    return;
+  }
   BeginHistoryText(expression);
   try {
     OdResBufPtr value = document->GetEnvironment().evaluateLisp(document, expression, wanted);

@@ -113,8 +113,9 @@ void CZrDocumentImpl::BeginQuiescentState()
 {
   if (GetZrDatabase().isNull())
     return;
-  WriteLineToCommandWindow(CZrString(QCoreApplication::translate("CZrDocumentImpl", "Command") +
-                                     QStringLiteral(": ")));
+  const CZrString prompt = m_environment->commandLineText ? m_environment->commandLineText()
+                                                          : CZrString(u"Command");
+  WriteLineToCommandWindow(prompt + CZrString(u": "));
 }
 
 QString CZrDocumentImpl::GetHistoryText() const

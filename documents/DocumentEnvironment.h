@@ -44,6 +44,9 @@ struct DocumentEnvironment
   // The folder that receives "history.txt" when a document closes.
   std::function<CZrString()> logFolder;
 
+  // CMDLNTEXT, the text of the command prompt ("Command" when absent).
+  std::function<CZrString()> commandLineText;
+
   // REGENMODE: whether a change that needs a rebuild rebuilds at once.
   std::function<bool()> isRegenModeOn;
 

@@ -232,3 +232,50 @@ TEST_F(CommandRoad, AViewChangeTypedWhileAnotherWaitsReplacesIt)
   Type(u"PAN 'PAN 5\n");
   EXPECT_EQ(ran, (std::vector<std::string>{"PAN", "PAN done"}));
 }
+
+TEST_F(CommandRoad, AScriptThatSwitchesDocumentsGoesOnInTheNewOne)
+{
+  CZrDocumentImpl* second = NewDrawing();
+  manager->ActivateDocument(document);
+  document->GetContext().SetScriptRunning(true);
+  Type(document, u"_SETACTIVEDOCUMENT _NU 1 LINE 0,0\n\n");
+  document->GetContext().SetScriptRunning(false);
+  EXPECT_EQ(manager->GetCurrentDocument(), second);
+  EXPECT_EQ(linePoints, (Strings{"0,0"}));
+  EXPECT_EQ(second->GetHistory().GetEnteredCommands().GetCount(), 1u);
+  EXPECT_EQ(document->GetHistory().GetEnteredCommands().GetCount(), 0u); // a script's commands are not recorded
+}
+
+TEST_F(CommandRoad, APendingChainRunsAfterTheTokenThatLeftIt)
+{
+  bool scriptMarked = false;
+  AddCommand(u"QUEUE", 0, [&](OdEdCommandContext*) {
+    document->GetContext().SetPendingChain(BuildResBufChain(OdResBuf::kDxfText, u"PROBE\n", RunResult::kDone));
+  });
+  AddCommand(u"PROBE", 0, [&](OdEdCommandContext*) { scriptMarked = document->GetContext().IsScriptRunning(); });
+  Type(u"QUEUE\n");
+  EXPECT_TRUE(scriptMarked);
+  EXPECT_FALSE(document->GetContext().IsScriptRunning());
+}
+
+TEST_F(CommandRoad, ACommandRefusedDuringReferenceEditingDoesNotRun)
+{
+  bool ran = false;
+  AddCommand(u"BLOCKEDIT", OdEdCommand::kNoReferenceEdit, [&](OdEdCommandContext*) { ran = true; });
+  manager->GetEnvironment().isReferenceEditing = [] { return true; };
+  Type(u"BLOCKEDIT LINE\n");
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(Window().contains(QStringLiteral("BLOCKEDIT command not allowed during reference editing.")));
+  EXPECT_TRUE(linePoints.empty()); // the rest of the input is dropped
+}
+
+TEST_F(CommandRoad, ALispExpressionWithoutAnEngineIsRefused)
+{
+  EXPECT_EQ(Code(Type(u"(setq a 1)\n")), RunResult::kError);
+  EXPECT_TRUE(Window().contains(QStringLiteral("LISP is not available.")));
+
+  manager->GetEnvironment().evaluateLisp = [](CZrDocument*, const CZrString& expression, bool) {
+    return OdResBuf::newRb(OdResBuf::kRtString, OdString(expression.str()));
+  };
+  EXPECT_EQ(Code(Type(u"(setq a 1)\n")), RunResult::kDone);
+}
