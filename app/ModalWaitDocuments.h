@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+
+class CZrDocument;
+class CZrExpressionParser;
+class QWidget;
+
+// What the nested wait needs of the documents, their views and the variables.
+// The application implements it over the document manager and the drawing views.
+class ModalWaitDocuments
+{
+public:
+    virtual ~ModalWaitDocuments() = default;
+    virtual CZrDocument* ActiveDocument() = 0;
+    virtual bool IsDocumentOpen(CZrDocument* document) = 0;
+    // The widget that shows the document's drawing, or null.
+    virtual QWidget* ViewWidget(CZrDocument* document) = 0;
+    // Whether the document's active view accepts a click at (x, y) of its widget.
+    virtual bool ViewAccepts(CZrDocument* document, double x, double y) = 0;
+    // The drawing point under (x, y) of the document's view widget.
+    virtual OdGePoint3d PickedPoint(CZrDocument* document, double x, double y) = 0;
+    virtual bool TouchScreenMode() = 0;
+    // The parser that input currently feeds in the document, or null.
+    virtual CZrExpressionParser* ParameterParser(CZrDocument* document) = 0;
+};
