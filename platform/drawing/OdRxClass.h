@@ -4,6 +4,7 @@
 #include "platform/drawing/OdString.h"
 
 #include <map>
+#include <vector>
 
 class OdRxDictionary;
 using OdRxDictionaryPtr = OdSmartPtr<OdRxDictionary>;
@@ -42,6 +43,11 @@ public:
   OdRxObjectPtr getX(const OdRxClass* pProtocolClass) const;
   OdRxObjectPtr delX(OdRxClass* pProtocolClass);
 
+  // Overrules attached to this class, first consulted first; kept by
+  // OdRxOverrule's registration.
+  const std::vector<OdRxObjectPtr>& overrules() const { return m_overrules; }
+  std::vector<OdRxObjectPtr>& overrules() { return m_overrules; }
+
 private:
   OdString m_name;
   OdRxClass* m_parent;
@@ -52,6 +58,7 @@ private:
   OdString m_dxfName;
   OdString m_appName;
   std::map<const OdRxClass*, OdRxObjectPtr> m_extensions;
+  std::vector<OdRxObjectPtr> m_overrules;
 };
 
 using OdRxClassPtr = OdSmartPtr<OdRxClass>;

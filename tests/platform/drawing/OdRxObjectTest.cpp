@@ -4,6 +4,7 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdRxOverrule.h"
 #include "platform/drawing/OdSysVarInfo.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,44 @@ TEST_F(RxObjectTest, ProtocolExtensionsAreFoundThroughTheClassChain)
   OdRxObjectPtr removed = Probe::desc()->delX(ProbeExtension::desc());
   EXPECT_EQ(removed.get(), extension.get());
   EXPECT_TRUE(ProbeExtension::cast(derived.get()).isNull());
+}
+
+// An overrule that applies only to probes with a given value.
+class ValueOverrule : public OdRxOverrule
+{
+public:
+  explicit ValueOverrule(int value) : m_value(value) {}
+  bool isApplicable(const OdRxObject* subject) const override
+  {
+    return static_cast<const Probe*>(subject)->value == m_value;
+  }
+
+private:
+  int m_value;
+};
+
+TEST_F(RxObjectTest, OverrulesAreConsultedInOrderOnlyWhileOverruling)
+{
+  OdStaticRxObject<ValueOverrule> first(7);
+  OdStaticRxObject<ValueOverrule> last(7);
+  OdStaticRxObject<ValueOverrule> other(8);
+  OdRxOverrule::addOverrule(Probe::desc(), &last, true);
+  OdRxOverrule::addOverrule(Probe::desc(), &other, false);
+  OdRxOverrule::addOverrule(Probe::desc(), &first, false); // placed before the others
+  OdRxObjectPtr derived = OdRxObjectImpl<DerivedProbe>::createObject();
+
+  EXPECT_TRUE(OdRxOverrule::overrulesFor(derived.get(), OdRxOverrule::desc()).empty());
+  OdRxOverrule::setIsOverruling(true);
+  const auto found = OdRxOverrule::overrulesFor(derived.get(), OdRxOverrule::desc());
+  ASSERT_EQ(found.size(), 2u); // `other` is not applicable to value 7
+  EXPECT_EQ(found[0].get(), &first);
+  EXPECT_EQ(found[1].get(), &last);
+
+  EXPECT_TRUE(OdRxOverrule::removeOverrule(Probe::desc(), &first));
+  EXPECT_FALSE(OdRxOverrule::removeOverrule(Probe::desc(), &first));
+  OdRxOverrule::removeOverrule(Probe::desc(), &last);
+  OdRxOverrule::removeOverrule(Probe::desc(), &other);
+  OdRxOverrule::setIsOverruling(false);
 }
 
 TEST_F(RxObjectTest, ClassRegistrationRefusesTakenNamesAndUnknownClasses)
