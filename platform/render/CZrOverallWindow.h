@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/drawing/OdGeExtents3d.h"
+#include "platform/drawing/OdGePoint3d.h"
+
+#include <QPointF>
+#include <QWidget>
+
+#include <functional>
+
+class OdDbDatabase;
+class QPainter;
+
+// A document's view: shows the model space of its drawing (lines, circles, arcs,
+// polylines, points and text as the drawing model holds them) fitted to the
+// window, and turns a left click into a picked point in drawing coordinates.
+class CZrOverallWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using DatabaseSource = std::function<OdDbDatabase*()>;
+
+    // The database is asked for on every paint: a document attaches its drawing
+    // after its window exists.
+    static CZrOverallWindow* CreateOverallWindow(QWidget* parent, DatabaseSource database, bool flag = false);
+
+    CZrOverallWindow(QWidget* parent, DatabaseSource database);
+
+    // Fits the view to the drawing's extents (or a unit square when it is empty).
+    void ZoomExtents();
+    // Drawing coordinates of a widget position, and back.
+    OdGePoint3d ScreenToWorld(const QPointF& position) const;
+    QPointF WorldToScreen(const OdGePoint3d& point) const;
+    // Whether a widget position lies inside the view (the hit test of a pick).
+    bool HitTest(double x, double y) const;
+    OdGePoint3d LastPickedPoint() const { return m_lastPick; }
+    int DrawnEntityCount() const { return m_drawn; }
+
+signals:
+    void pointPicked(double x, double y, double z);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    OdGeExtents3d ModelExtents(OdDbDatabase* database) const;
+    void DrawModelSpace(QPainter& painter, OdDbDatabase* database);
+
+    DatabaseSource m_database;
+    OdGePoint3d m_center;
+    double m_scale = 1.0; // pixels per drawing unit
+    bool m_fitted = false;
+    OdGePoint3d m_lastPick;
+    int m_drawn = 0;
+};
