@@ -1,4 +1,5 @@
 #include "platform/drawing/OdDbDwgFiler.h"
+#include "platform/drawing/OdDbRecordingDwgFiler.h"
 #include "platform/drawing/OdDbUndoController.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
@@ -135,6 +136,29 @@ TEST(UndoFilerTest, UnbalancedRecordsAreRefusedAndAStepRoundTripsThroughTheContr
   {
     EXPECT_EQ(error.code(), eEndOfFile);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordingFilerTest, KeepsKindsAndCatchesAReaderThatDisagrees)
+{
+  OdDbRecordingDwgFilerPtr filer = OdDbRecordingDwgFiler::createObject(OdDbDwgFiler::kIdFiler);
+  filer->wrInt16(5);
+  filer->wrHardPointerId(OdDbObjectId::fromInteger(9));
+  filer->wrString(OdString(u"name"));
+  filer->addReference(OdDbObjectId::fromInteger(9), 1);
+  ASSERT_EQ(filer->items().size(), 3u);
+  EXPECT_EQ(filer->items()[1].kind, OdDbRecordingDwgFiler::Kind::HardPointerId);
+  EXPECT_EQ(filer->references().size(), 1u);
+
+  filer->seek(0, OdDb::kSeekFromStart);
+  EXPECT_EQ(filer->rdInt16(), 5);
+  EXPECT_THROW(filer->rdSoftPointerId(), OdError); // written as a hard pointer
+  EXPECT_EQ(filer->rdHardPointerId(), OdDbObjectId::fromInteger(9));
+  EXPECT_EQ(filer->rdString(), OdString(u"name"));
+  EXPECT_THROW(filer->rdInt16(), OdError);
 }
 
 } // namespace
