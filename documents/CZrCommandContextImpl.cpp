@@ -1,6 +1,7 @@
 #include "documents/CZrCommandContextImpl.h"
 
 #include "documents/CZrDocumentImpl.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrCommand.h"
 
 CZrCommandContextImpl::CZrCommandContextImpl(CZrDocument* document)
@@ -107,4 +108,9 @@ OdRxObjectPtr CZrCommandContextImpl::arbitraryData(const OdString& name) const
 {
   const auto found = m_arbitraryData.find(name);
   return found == m_arbitraryData.end() ? OdRxObjectPtr() : found->second;
+}
+
+OdDbDatabase* CZrCommandContextImpl::database()
+{
+  return dynamic_cast<OdDbDatabase*>(baseDatabase());
 }

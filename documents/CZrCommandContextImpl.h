@@ -21,8 +21,8 @@ public:
   OdRxObject* baseDatabase() override;
   void setArbitraryData(const OdString& name, OdRxObject* data) override;
   OdRxObjectPtr arbitraryData(const OdString& name) const override;
-  // The platform's database class is not the program's drawing object yet.
-  OdDbDatabase* database() override { return nullptr; }
+  // The attached drawing, when it is a platform database.
+  OdDbDatabase* database() override;
   OdDbUserIO* dbUserIO() override { return nullptr; }
 
   CZrDocument* GetDocument() const override { return m_document; }

@@ -6,6 +6,7 @@
 #include "documents/HistoryFileWriter.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrCommand.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
@@ -71,6 +72,8 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
   if (database.isNull())
     return;
   (void)hadDatabase;
+  if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
+    drawing->addReactor(&m_databaseReactor);
   if (m_manager)
     m_manager->FireDatabaseAttached(this);
 }
@@ -79,6 +82,8 @@ void CZrDocumentImpl::DetachDatabase()
 {
   if (!GetZrDatabase().isNull() && m_manager)
     m_manager->FireDatabaseDetached(this);
+  if (auto* drawing = dynamic_cast<OdDbDatabase*>(GetZrDatabase().get()))
+    drawing->removeReactor(&m_databaseReactor);
   SetZrDatabaseValue(OdRxObjectPtr());
 }
 

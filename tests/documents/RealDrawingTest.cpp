@@ -1,0 +1,108 @@
+// The road against the drawing platform's own database and variable
+// dictionary: a typed SETVAR reaches the drawing through "ODDB_SYSVARDICT", the
+// drawing tells its document, and undo gives the old value back.
+
+#include "CommandRoadFixture.h"
+
+#include "platform/drawing/OdEdCommandStackReactor.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdInitialize.h"
+#include "shared/CustomEventTypes.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Opens one undo step per command, as the program does when a command starts.
+class UndoStepPerCommand : public OdEdCommandStackReactor
+{
+public:
+  void addRef() override {}
+  void release() override {}
+  void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override
+  {
+    auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
+    if (databaseContext && databaseContext->database() && command->globalName() != OdString(u"UNDO"))
+      databaseContext->database()->startUndoRecord();
+  }
+};
+
+class DrawingUndoHost : public FakeShellHost
+{
+public:
+  bool Undo(CZrDocument* document, int steps, CZrString&) override
+  {
+    auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+    if (drawing == nullptr)
+      return false;
+    for (int i = 0; i < steps; ++i)
+      drawing->undo();
+    return true;
+  }
+};
+
+class EventLog : public QObject
+{
+public:
+  std::vector<int> types;
+  bool event(QEvent* event) override
+  {
+    types.push_back(event->type());
+    return true;
+  }
+};
+
+} // namespace
+
+class RealDrawing : public CommandRoadFixture
+{
+public:
+  void SetUp() override
+  {
+    if (QCoreApplication::instance() == nullptr)
+      application = std::make_unique<QCoreApplication>(argc, argv);
+    odInitialize(nullptr);
+    CommandRoadFixture::SetUp();
+    odInitialize(nullptr); // the fixture's fake dictionary gives way to the platform's
+    manager->GetEnvironment().createDatabase = [this](bool imperial) {
+      return OdRxObjectPtr(services.createDatabase(true, imperial ? OdDb::kEnglish : OdDb::kMetric).get());
+    };
+    manager->GetEnvironment().mainWindow = &events;
+    SetShellCommandHost(&drawingHost);
+    odedRegCmds()->addReactor(&undoSteps);
+  }
+  void TearDown() override
+  {
+    odedRegCmds()->removeReactor(&undoSteps);
+    CommandRoadFixture::TearDown();
+    odUninitialize();
+  }
+
+  int argc = 1;
+  char name[16] = "documents_tests";
+  char* argv[2] = {name, nullptr};
+  std::unique_ptr<QCoreApplication> application;
+  OdStaticRxObject<OdDbHostAppServices> services;
+  DrawingUndoHost drawingHost;
+  UndoStepPerCommand undoSteps;
+  EventLog events;
+};
+
+TEST_F(RealDrawing, SetVarChangesTheDrawingTellsTheDocumentAndUndoes)
+{
+  CZrDocumentImpl* document = NewDrawing();
+  ASSERT_NE(document, nullptr);
+  auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+  ASSERT_NE(drawing, nullptr);
+  const std::int16_t before = drawing->getCVPORT();
+
+  EXPECT_EQ(Code(Type(u"SETVAR CVPORT 3\n")), RunResult::kDone);
+  EXPECT_EQ(drawing->getCVPORT(), 3);
+  QCoreApplication::sendPostedEvents(&events);
+  EXPECT_EQ(events.types, (std::vector<int>{CustomEventTypes::RefreshTrackers}));
+
+  Type(u"_UNDO 1\n");
+  EXPECT_EQ(drawing->getCVPORT(), before);
+}
