@@ -1,6 +1,7 @@
 // 100,000 SETVAR command strings through the command runner in one document,
-// against the same sets made directly through the variable dictionary, both
-// measured in the same run. The figure that matters is the ratio.
+// against the same sets made directly through the platform's variable
+// dictionary on the same drawing, both measured in the same run. The figure
+// that matters is the ratio.
 
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
@@ -8,45 +9,37 @@
 #include "platform/commands/ShellCommands.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdRxDictionary.h"
-#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdInitialize.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kSets = 100000;
-double g_value = 0.0;
-
-OdResBufPtr GetValue(const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtDouble, g_value); }
-void SetValue(OdDbDatabase*, const OdResBuf* value) { g_value = value->getDouble(); }
-
-class Drawing : public OdRxObject
-{
-};
 
 void SetVarThroughRunner(benchmark::State& state)
 {
-  OdRxDictionaryPtr variables = odrxCreateSysVarDictionary();
-  OdSmartPtr<OdSysVarInfo> entry = OdRxObjectImpl<OdSysVarInfo>::createObject();
-  entry->getter = GetValue;
-  entry->setter = SetValue;
-  variables->putAt(OdString(u"CIRCLERAD"), entry.get());
+  odInitialize(nullptr);
   RegisterShellCommands(odedRegCmds());
+  OdStaticRxObject<OdDbHostAppServices> services;
 
   DocumentEnvironment environment;
-  environment.createDatabase = [](bool) {
-    return OdRxObjectPtr(OdRxObjectImpl<Drawing>::createObject().get());
-  };
+  environment.createDatabase = [&services](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
   CZrDocumentManagerImpl manager(std::move(environment));
   CZrDocument* document = manager.NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString());
+  auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
 
   std::vector<std::u16string> commands;
   for (int i = 0; i < kSets; ++i)
-    commands.push_back(u"SETVAR CIRCLERAD " + QString::number(1.0 + i % 100).toStdU16String() + u"\n");
+    commands.push_back(u"SETVAR CVPORT " + QString::number(2 + i % 50).toStdU16String() + u"\n");
 
   using Clock = std::chrono::steady_clock;
   double runnerSeconds = 0.0;
@@ -59,12 +52,12 @@ void SetVarThroughRunner(benchmark::State& state)
 
     const Clock::time_point directStart = Clock::now();
     for (int i = 0; i < kSets; ++i) {
-      OdSysVarInfoPtr found = OdSysVarInfo::cast(odrxSysVarDictionary()->getAt(OdString(u"CIRCLERAD")).get());
-      OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtDouble, 1.0 + i % 100);
-      found->setter(nullptr, value.get());
+      OdSysVarInfoPtr entry = OdSysVarInfo::cast(odrxSysVarDictionary()->getAt(OdString(u"CVPORT")).get());
+      OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<std::int16_t>(2 + i % 50));
+      entry->setter(drawing, value.get());
     }
     directSeconds += std::chrono::duration<double>(Clock::now() - directStart).count();
-    benchmark::DoNotOptimize(g_value);
+    benchmark::DoNotOptimize(drawing->getCVPORT());
   }
   state.counters["runner_s"] = runnerSeconds;
   state.counters["dictionary_s"] = directSeconds;
@@ -72,6 +65,7 @@ void SetVarThroughRunner(benchmark::State& state)
 
   manager.CloseAllDocuments();
   UnregisterShellCommands(odedRegCmds());
+  odUninitialize();
 }
 
 BENCHMARK(SetVarThroughRunner)->Iterations(1)->Unit(benchmark::kMillisecond);
