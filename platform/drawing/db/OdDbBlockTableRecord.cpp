@@ -39,12 +39,14 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* entity)
   if (!entity->isNewObject())
     throw OdError(eInvalidInput); // already resident somewhere
   assertWriteEnabled();
-  const OdDbObjectId id = db->addOdDbObject(entity, objectId());
-  m_entities.push_back(id);
+  // Properties the entity lacks are set while it is still new, so they are
+  // part of the append rather than a change after it.
   if (entity->layerId().isNull())
     entity->setLayer(db->getLayerZeroId());
   if (entity->linetypeId().isNull())
     entity->setLinetype(db->getLinetypeByLayerId());
+  const OdDbObjectId id = db->addOdDbObject(entity, objectId());
+  m_entities.push_back(id);
   return id;
 }
 

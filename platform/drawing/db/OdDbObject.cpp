@@ -79,8 +79,10 @@ OdResult OdDbObject::erase(bool erasing)
     return eNotApplicable; // not in a database yet
   if (m_stub->m_erased == erasing)
     return eOk;
-  assertWriteEnabled(false, true);
+  // Erasing is told as such, not as a modification.
+  assertWriteEnabled(false, false);
   OdDbDatabase* db = m_stub->m_db;
+  db->setModified(true);
   db->recordErase(this, m_stub->m_erased);
   subErase(erasing);
   m_stub->m_erased = erasing;
@@ -389,8 +391,14 @@ void OdDbObject::collectReferences(std::vector<OdDbObjectId>& ids) const
       continue; // owner and reactor back-pointers do not keep objects alive
     if (database()) {
       const OdDbObjectId id = database()->getOdDbObjectId(OdDbHandle(item.handle()));
-      if (!id.isNull())
-        ids.push_back(id);
+      if (id.isNull())
+        continue;
+      // What this object owns (records of a table, entries of a dictionary
+      // it owns) is not kept alive by it.
+      OdDbObjectPtr target = id.openObject(OdDb::kForRead, true);
+      if (!target.isNull() && target->ownerId() == objectId())
+        continue;
+      ids.push_back(id);
     }
   }
   // Names are references too: entities refer to their layer and linetype.

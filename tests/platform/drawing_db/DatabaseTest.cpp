@@ -1,0 +1,285 @@
+#include "DrawingTestSupport.h"
+
+#include "platform/drawing/OdDbDatabaseReactor.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+
+#include <QStringList>
+
+class DatabaseTest : public DrawingTest
+{
+};
+
+TEST_F(DatabaseTest, NewDrawingHasTheStandardContents)
+{
+  OdDbDatabasePtr db = newDrawing();
+  EXPECT_FALSE(db->isModified());
+  EXPECT_FALSE(db->getLayerZeroId().isNull());
+  for (const char16_t* name : {u"ByBlock", u"ByLayer", u"Continuous"})
+    EXPECT_FALSE(db->getSymbolTableRecordId(db->getLinetypeTableId(), OdString(name)).isNull())
+        << QString::fromUtf16(name).toStdString();
+  EXPECT_FALSE(db->getTextStyleStandardId().isNull());
+  EXPECT_FALSE(db->getDimStyleStandardId().isNull());
+  EXPECT_FALSE(db->activeViewportId().isNull());
+  EXPECT_FALSE(db->getRegAppAcadId().isNull());
+  EXPECT_FALSE(db->getModelSpaceId().isNull());
+  EXPECT_FALSE(db->getPaperSpaceId().isNull());
+  for (const char16_t* key : {u"ACAD_GROUP", u"ACAD_LAYOUT", u"ACAD_PLOTSETTINGS", u"ACAD_PLOTSTYLENAME",
+                              u"ACAD_MLINESTYLE", u"ACAD_MATERIAL", u"ACAD_COLOR", u"ACAD_VISUALSTYLE",
+                              u"ACAD_TABLESTYLE"}) {
+    OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject());
+    EXPECT_TRUE(nod->has(OdString(key))) << QString::fromUtf16(key).toStdString();
+  }
+  OdDbDictionaryPtr styles = OdDbDictionary::cast(db->getTableStyleDictionaryId().openObject());
+  EXPECT_TRUE(styles->has(OdString(u"Standard")));
+
+  // Layouts, their blocks and the current one agree.
+  const OdDbObjectId model = db->findLayoutNamed(OdString(u"model")); // case does not matter
+  const OdDbObjectId paper = db->findLayoutNamed(OdString(u"Layout1"));
+  ASSERT_FALSE(model.isNull());
+  ASSERT_FALSE(paper.isNull());
+  EXPECT_EQ(OdDbLayout::cast(model.openObject())->getBlockTableRecordId(), db->getModelSpaceId());
+  EXPECT_EQ(OdDbLayout::cast(paper.openObject())->getBlockTableRecordId(), db->getPaperSpaceId());
+  EXPECT_EQ(db->currentLayoutId(), model);
+  EXPECT_EQ(db->getActiveLayoutBTRId(), db->getModelSpaceId());
+  EXPECT_TRUE(db->setCurrentLayout(OdString(u"Layout1")));
+  EXPECT_EQ(db->getTILEMODE(), 0);
+  EXPECT_EQ(db->getActiveLayoutBTRId(), db->getPaperSpaceId());
+  EXPECT_FALSE(db->setCurrentLayout(OdString(u"No such layout")));
+
+  // Header defaults by measurement.
+  EXPECT_EQ(db->getLIMMAX(), OdGePoint2d(12, 9));
+  EXPECT_EQ(newDrawing(OdDb::kMetric)->getLIMMAX(), OdGePoint2d(420, 297));
+  EXPECT_EQ(db->getCLAYER(), db->getLayerZeroId());
+}
+
+TEST_F(DatabaseTest, HandlesAreUniqueAndResolveToTheirObjects)
+{
+  OdDbDatabasePtr db = newDrawing();
+  const OdDbHandle seed = db->handseed();
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  const OdDbObjectId id = ms->appendOdDbEntity(line);
+  EXPECT_EQ(id.getHandle(), seed);
+  EXPECT_EQ(db->getOdDbObjectId(seed), id);
+  EXPECT_EQ(id.database(), db.get());
+  EXPECT_EQ(line->ownerId(), db->getModelSpaceId());
+  EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(std::uint64_t{0xFFFFFF})).isNull());
+
+  // A handle already in use cannot be given to another object.
+  OdDbLinePtr other = OdDbLine::createObject();
+  EXPECT_THROW(db->addOdDbObject(other, OdDbObjectId(), seed), OdError);
+}
+
+TEST_F(DatabaseTest, SetterOnReadOpenedObjectThrowsNotOpenForWrite)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbObjectId id;
+  {
+    OdDbLinePtr line = OdDbLine::createObject();
+    id = ms->appendOdDbEntity(line);
+  }
+  OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForRead));
+  try {
+    line->setStartPoint(OdGePoint3d(1, 1, 1));
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotOpenForWrite);
+  }
+  line->upgradeOpen();
+  line->setStartPoint(OdGePoint3d(1, 1, 1));
+  EXPECT_EQ(line->startPoint(), OdGePoint3d(1, 1, 1));
+
+  // Erased objects open only when asked.
+  ASSERT_EQ(line->erase(), eOk);
+  line.release();
+  EXPECT_TRUE(id.openObject().isNull());
+  EXPECT_FALSE(id.openObject(OdDb::kForRead, true).isNull());
+  EXPECT_THROW(id.safeOpenObject(), OdError);
+}
+
+namespace {
+class RecordingReactor : public OdDbDatabaseReactor
+{
+public:
+  void addRef() override {}
+  void release() override {}
+  void objectAppended(const OdDbDatabase*, const OdDbObject* o) override { log << "appended " + name(o); }
+  void objectUnAppended(const OdDbDatabase*, const OdDbObject* o) override { log << "unappended " + name(o); }
+  void objectReAppended(const OdDbDatabase*, const OdDbObject* o) override { log << "reappended " + name(o); }
+  void objectModified(const OdDbDatabase*, const OdDbObject* o) override { log << "modified " + name(o); }
+  void objectErased(const OdDbDatabase*, const OdDbObject* o, bool erased) override
+  {
+    log << (erased ? "erased " : "unerased ") + name(o);
+  }
+  void headerSysVarWillChange(const OdDbDatabase*, const OdString& n) override { log << "will " + n.toQString(); }
+  void headerSysVarChanged(const OdDbDatabase*, const OdString& n) override { log << "changed " + n.toQString(); }
+
+  static QString name(const OdDbObject* o) { return o->dxfName().toQString(); }
+  QStringList log;
+};
+} // namespace
+
+TEST_F(DatabaseTest, ReactorsHearAppendModifyEraseAndHeaderChanges)
+{
+  OdDbDatabasePtr db = newDrawing();
+  RecordingReactor reactor;
+  db->addReactor(&reactor);
+  OdDbObjectId id;
+  {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    id = ms->appendOdDbEntity(line);
+  }
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+    line->setEndPoint(OdGePoint3d(3, 0, 0));
+  } // modified is told when the write-open ends
+  {
+    OdDbObjectPtr line = id.openObject(OdDb::kForWrite);
+    line->erase();
+  }
+  db->setLTSCALE(4.0);
+  db->setLTSCALE(4.0); // unchanged: nothing told
+  db->removeReactor(&reactor);
+  EXPECT_EQ(reactor.log.join(u','), QStringLiteral("appended LINE,modified BLOCK_RECORD,modified LINE,erased LINE,"
+                                                   "will LTSCALE,changed LTSCALE"));
+}
+
+// ---- system variables through the platform's dictionary
+
+TEST_F(DatabaseTest, UnknownVariableIs642AndReadOnlyWriteIs99)
+{
+  OdDbDatabasePtr db = newDrawing();
+  try {
+    db->getSysVar(OdString(u"NOSUCHVARIABLE"));
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eUnknownSysVar);
+  }
+  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(1));
+  try {
+    db->setSysVar(OdString(u"NOSUCHVARIABLE"), value);
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eUnknownSysVar);
+  }
+  for (const char16_t* readOnly : {u"BACKZ", u"DWGNAME", u"VIEWSIZE", u"DATE", u"MENUNAME"}) {
+    try {
+      db->setSysVar(OdString(readOnly), value);
+      FAIL() << QString::fromUtf16(readOnly).toStdString();
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eIsWriteProtected);
+    }
+  }
+}
+
+TEST_F(DatabaseTest, PlatformEntriesExistWithSettersOnExactlyTheWritableOnes)
+{
+  OdRxDictionaryPtr dict = odrxSysVarDictionary();
+  ASSERT_FALSE(dict.isNull());
+  const QStringList writableNames = {"CTAB",     "CPLOTSTYLE", "CVPORT",   "GRIDMODE",    "GRIDUNIT",  "SNAPANG",
+                                     "SNAPBASE", "SNAPISOPAIR", "SNAPMODE", "SNAPSTYL",   "SNAPUNIT",  "UCSFOLLOW",
+                                     "UCSICON",  "UCSVP",       "PERSPECTIVE", "IMAGEFRAME", "OLEFRAME"};
+  const QStringList all = {"BACKZ",    "CTAB",     "CPLOTSTYLE", "CVPORT",    "DWGNAME",     "DWGPREFIX", "DWGTITLED",
+                           "FRONTZ",   "GRIDMODE", "GRIDUNIT",   "SNAPANG",   "SNAPBASE",    "SNAPISOPAIR", "SNAPMODE",
+                           "SNAPSTYL", "SNAPUNIT", "SYSCODEPAGE", "TARGET",   "UCSFOLLOW",   "UCSICON",   "UCSVP",
+                           "VIEWCTR",  "VIEWDIR",  "VIEWMODE",   "VIEWSIZE",  "VIEWTWIST",   "WORLDUCS",  "LOGINNAME",
+                           "DATE",     "PERSPECTIVE", "IMAGEFRAME", "OLEFRAME"};
+  ASSERT_EQ(all.size(), 32);
+  ASSERT_EQ(writableNames.size(), 17);
+  OdDbDatabasePtr db = newDrawing();
+  for (const QString& name : all) {
+    OdSysVarInfoPtr info = OdSysVarInfo::cast(dict->getAt(OdString(name.toLower()))); // any case
+    ASSERT_FALSE(info.isNull()) << name.toStdString();
+    EXPECT_NE(info->getter, nullptr) << name.toStdString();
+    EXPECT_EQ(info->setter != nullptr, writableNames.contains(name)) << name.toStdString();
+    EXPECT_FALSE(db->getSysVar(OdString(name)).isNull()) << name.toStdString();
+  }
+  OdSysVarInfoPtr menu = OdSysVarInfo::cast(dict->getAt(OdString(u"MENUNAME")));
+  ASSERT_FALSE(menu.isNull());
+  EXPECT_EQ(menu->setter, nullptr);
+  EXPECT_TRUE(dict->has(OdString(u"RE-INIT")));
+  EXPECT_FALSE(dict->has(OdString(u"RE_INIT")));
+}
+
+TEST_F(DatabaseTest, PlatformEntriesReadAndWriteTheDrawingsOwnState)
+{
+  OdDbDatabasePtr a = newDrawing();
+  OdDbDatabasePtr b = newDrawing();
+  a->setSysVar(OdString(u"GRIDMODE"), OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(1)));
+  a->setSysVar(OdString(u"SNAPUNIT"), OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(0.25, 0.75)));
+  EXPECT_EQ(a->getSysVar(OdString(u"GRIDMODE"))->getInt16(), 1);
+  EXPECT_EQ(b->getSysVar(OdString(u"GRIDMODE"))->getInt16(), 0); // per drawing
+  EXPECT_EQ(a->getSysVar(OdString(u"SNAPUNIT"))->getPoint2d(), OdGePoint2d(0.25, 0.75));
+  OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::cast(a->activeViewportId().openObject());
+  EXPECT_TRUE(vp->isGridEnabled());
+
+  // CTAB answers the layout's id and switches the layout; its mapper gives
+  // the name.
+  const OdDbObjectId paper = a->findLayoutNamed(OdString(u"Layout1"));
+  a->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(330, paper));
+  EXPECT_EQ(a->currentLayoutId(), paper);
+  OdResBufPtr ctab = a->getSysVar(OdString(u"CTAB"));
+  OdSysVarInfoPtr info = OdSysVarInfo::cast(odrxSysVarDictionary()->getAt(OdString(u"CTAB")));
+  info->mapper(a, ctab, 0);
+  EXPECT_EQ(ctab->getString(), OdString(u"Layout1"));
+
+  // The file name drives DWGNAME and DWGTITLED.
+  EXPECT_EQ(a->getSysVar(OdString(u"DWGTITLED"))->getInt16(), 0);
+  a->setFilename(OdString(u"/tmp/plans/site.dxf"));
+  EXPECT_EQ(a->getSysVar(OdString(u"DWGNAME"))->getString(), OdString(u"site.dxf"));
+  EXPECT_EQ(a->getSysVar(OdString(u"DWGPREFIX"))->getString(), OdString(u"/tmp/plans/"));
+  EXPECT_EQ(a->getSysVar(OdString(u"DWGTITLED"))->getInt16(), 1);
+  EXPECT_EQ(a->getSysVar(OdString(u"MENUNAME"))->getString(), a->getMENUNAME());
+}
+
+TEST_F(DatabaseTest, EntriesCanBeReplacedAndTheirSetterRemoved)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdRxDictionaryPtr dict = odrxSysVarDictionary();
+  OdSysVarInfoPtr grid = OdSysVarInfo::cast(dict->getAt(OdString(u"GRIDMODE")));
+  grid->setter = nullptr;
+  EXPECT_THROW(db->setSysVar(OdString(u"GRIDMODE"), OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(1))), OdError);
+  grid->getter = [](const OdDbDatabase*) -> OdResBufPtr { throw OdError(eInvalidInput); };
+  EXPECT_THROW(db->getSysVar(OdString(u"GRIDMODE")), OdError);
+}
+
+TEST_F(DatabaseTest, MirroredHostVariablesStartAtTheTableDefaults)
+{
+  EXPECT_TRUE(services.getATTREQ());
+  EXPECT_EQ(services.getOSMODE(), 37);
+  EXPECT_EQ(services.getFONTALT(), OdString(u"simplex.shx"));
+  EXPECT_EQ(services.getLWDISPSCALE(), 0.55);
+  EXPECT_FALSE(services.getDxfTextAdjustAlignment());
+  OdDbDatabasePtr db = newDrawing();
+  db->setSysVar(OdString(u"PICKBOX"), OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(9)));
+  EXPECT_EQ(services.getPICKBOX(), 9);
+}
+
+TEST_F(DatabaseTest, PurgeKeepsOnlyUnreferencedRecords)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+  OdDbLayerTableRecordPtr used = OdDbLayerTableRecord::createObject();
+  used->setName(OdString(u"USED"));
+  const OdDbObjectId usedId = layers->add(used);
+  OdDbLayerTableRecordPtr unused = OdDbLayerTableRecord::createObject();
+  unused->setName(OdString(u"UNUSED"));
+  const OdDbObjectId unusedId = layers->add(unused);
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  ms->appendOdDbEntity(line);
+  line->setLayer(usedId);
+
+  std::vector<OdDbObjectId> ids = {usedId, unusedId, db->getLayerZeroId()};
+  db->purge(ids);
+  EXPECT_EQ(ids, std::vector<OdDbObjectId>({unusedId}));
+}
