@@ -20,15 +20,15 @@
 
 // The mirror handed to SetValue: the platform's field for the fifty mirrored
 // variables, none for the others.
-#define HOST_MIRROR_true(IDENT) &HOST_PLATFORM_FIELD(IDENT)
+#define HOST_MIRROR_true(IDENT) &this->OdDbHostAppServices::m_##IDENT
 #define HOST_MIRROR_false(IDENT) nullptr
 
 CZrHostAppServicesImpl::CZrHostAppServicesImpl()
     : m_progressMeter(std::make_unique<CZrProgressor>())
 {
-    // Every member starts at its table default, so that the first load of
-    // the profile compares against a defined value and member and platform
-    // field agree from the start.
+    // Every member starts at its table default, as the platform's fields do,
+    // so that the first load of the profile compares against a defined value
+    // and member and platform field agree from the start.
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...) \
     m_##IDENT.m_value = SysVarDefault<TYPE>(DEFAULT);
 #include "sysvars/sysvar_table.def"
@@ -109,7 +109,7 @@ bool CZrHostAppServicesImpl::ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFil
     return true;
 }
 
-void CZrHostAppServicesImpl::releaseProgressMeter(CZrProgressor* meter)
+void CZrHostAppServicesImpl::releaseProgressMeter(OdDbHostAppProgressMeter* meter)
 {
     if (meter)
         meter->stop();

@@ -2,8 +2,8 @@
 
 #include "hostservices/CZrProgressor.h"
 #include "hostservices/HostVariableSources.h"
-#include "hostservices/MirroredHostVariables.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrString.h"
 #include "sysvars/CZrSysVariable.h"
@@ -21,10 +21,14 @@ class OdDbDwgFiler;
 // others, in the variable table's order), a getter and a setter per
 // variable, and the progress meter.
 //
+// The platform's host-services base keeps its own field for each of the 50
+// mirrored variables; the setters keep it equal to the member. Instantiated
+// as OdRxObjectImpl<CZrHostAppServicesImpl> (or OdStaticRxObject).
+//
 // A setter judges the value by the variable's rule, hands it to
 // CZrSysVariable<ID,T>::SetValue and throws OdError_InvalidSysvarValue with
 // the variable's name when the value is refused.
-class CZrHostAppServicesImpl : public MirroredHostVariables, public CZrHostAppServices
+class CZrHostAppServicesImpl : public OdDbHostAppServices2, public CZrHostAppServices
 {
 public:
     CZrHostAppServicesImpl();
@@ -59,9 +63,10 @@ public:
     bool ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFiler* filer);
     static bool IsHostSysVarOpcode(std::uint16_t opcode);
 
-    // The progress meter handed to the platform: the same one on every call.
-    CZrProgressor* newProgressMeter() { return m_progressMeter.get(); }
-    void releaseProgressMeter(CZrProgressor* meter);
+    // The progress meter handed to the platform: the same one on every call;
+    // releasing it only stops it.
+    CZrProgressor* newProgressMeter() override { return m_progressMeter.get(); }
+    void releaseProgressMeter(OdDbHostAppProgressMeter* meter) override;
 
     // Outside state behind the computed variables; null answers as without
     // a document or profile. Not owned.

@@ -1,28 +1,27 @@
 #pragma once
 
 #include "hostservices/ProgressStatusBar.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
 
 #include <cstdint>
 #include <functional>
 
-class OdString;
-
 // The progress meter the host services hand to the drawing platform. It
 // shows progress as a whole percentage in the status bar, at most one update
 // per percent and nothing during the first second after a start.
-class CZrProgressor
+class CZrProgressor : public OdDbHostAppProgressMeter
 {
 public:
     // Milliseconds on a monotonic clock; tests inject their own.
     using Clock = std::function<std::int64_t()>;
 
     explicit CZrProgressor(ProgressStatusBarLocator statusBar = {}, Clock clock = {});
-    virtual ~CZrProgressor();
+    ~CZrProgressor() override;
 
-    virtual void start(const OdString& displayString);
-    virtual void stop();
-    virtual void meterProgress();
-    virtual void setLimit(int max);
+    void start(const OdString& displayString = OdString()) override;
+    void stop() override;
+    void meterProgress() override;
+    void setLimit(int max) override;
 
     void setStatusBarLocator(ProgressStatusBarLocator statusBar) { m_statusBar = std::move(statusBar); }
 

@@ -1,6 +1,7 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdStaticRxObject.h"
 
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -36,10 +37,10 @@ bool boolWithByte(unsigned char byte)
 class HostServicesTest : public ::testing::Test
 {
 protected:
-    CZrHostAppServicesImpl host;
+    OdStaticRxObject<CZrHostAppServicesImpl> host;
 
     // The platform's own field of a mirrored variable, as the platform reads it.
-    MirroredHostVariables& platformBase() { return host; }
+    OdDbHostAppServices& platformBase() { return host; }
 };
 
 TEST_F(HostServicesTest, DefaultsReadBackThroughTheGetters)
@@ -57,8 +58,8 @@ TEST_F(HostServicesTest, DefaultsReadBackThroughTheGetters)
     EXPECT_EQ(host.getFCTEMPLATE(), OdString(u"standard.dwt"));
     EXPECT_EQ(host.getRE_INIT(), 0);
     // Member and platform field agree from the start.
-    EXPECT_EQ(platformBase().MirroredHostVariables::getGRIPSIZE(), 5);
-    EXPECT_EQ(platformBase().MirroredHostVariables::getFONTALT(), OdString(u"simplex.shx"));
+    EXPECT_EQ(platformBase().OdDbHostAppServices::getGRIPSIZE(), 5);
+    EXPECT_EQ(platformBase().OdDbHostAppServices::getFONTALT(), OdString(u"simplex.shx"));
 }
 
 struct RuleCase {
@@ -71,7 +72,7 @@ class SetterRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(SetterRuleTest, RefusalNamesTheVariable)
 {
-    CZrHostAppServicesImpl host;
+    OdStaticRxObject<CZrHostAppServicesImpl> host;
     const RuleCase& c = GetParam();
     EXPECT_EQ(refusalOf([&] { c.set(host); }), c.refusedAs) << c.what;
 }
@@ -126,14 +127,14 @@ TEST_F(HostServicesTest, MirroredSettersKeepThePlatformFieldInStep)
 {
     host.setGRIPSIZE(10);
     EXPECT_EQ(host.getGRIPSIZE(), 10);
-    EXPECT_EQ(platformBase().MirroredHostVariables::getGRIPSIZE(), 10);
+    EXPECT_EQ(platformBase().OdDbHostAppServices::getGRIPSIZE(), 10);
     EXPECT_THROW(host.setGRIPSIZE(0), OdError_InvalidSysvarValue);
-    EXPECT_EQ(platformBase().MirroredHostVariables::getGRIPSIZE(), 10);
+    EXPECT_EQ(platformBase().OdDbHostAppServices::getGRIPSIZE(), 10);
 
     host.setLWDEFAULT(OdDb::kLnWtByLwDefault);
-    EXPECT_EQ(platformBase().MirroredHostVariables::getLWDEFAULT(), OdDb::kLnWtByLwDefault);
+    EXPECT_EQ(platformBase().OdDbHostAppServices::getLWDEFAULT(), OdDb::kLnWtByLwDefault);
     host.setFONTALT(OdString(u"romans.shx"));
-    EXPECT_EQ(platformBase().MirroredHostVariables::getFONTALT(), OdString(u"romans.shx"));
+    EXPECT_EQ(platformBase().OdDbHostAppServices::getFONTALT(), OdString(u"romans.shx"));
 }
 
 TEST_F(HostServicesTest, SaveFilePathTakesAnExistingFolderOnly)
@@ -175,7 +176,7 @@ TEST_F(HostServicesTest, SelectBoxWritesPickBoxAndChecksBeforeNarrowing)
     host.setSELECTBOX(10);
     EXPECT_EQ(host.getPICKBOX(), 10);
     EXPECT_EQ(host.getSELECTBOX(), 10);
-    EXPECT_EQ(platformBase().MirroredHostVariables::getPICKBOX(), 10);
+    EXPECT_EQ(platformBase().OdDbHostAppServices::getPICKBOX(), 10);
     for (std::int32_t refused : {51, -1, 65541, -65536})
         EXPECT_EQ(refusalOf([&] { host.setSELECTBOX(refused); }), "PICKBOX") << refused;
     EXPECT_EQ(host.getPICKBOX(), 10);

@@ -45,7 +45,7 @@ protected:
     }
 
     std::vector<std::string> log;
-    CZrHostAppServicesImpl host;
+    OdStaticRxObject<CZrHostAppServicesImpl> host;
     FakeSysVarUndoDatabase database{log};
 };
 
@@ -75,7 +75,7 @@ TEST_F(HostReplayTest, ReplayRestoresWithoutTheRuleAndKeepsTheMirrorInStep)
 
     replayStep();
     EXPECT_EQ(host.getPICKBOX(), 70);
-    EXPECT_EQ(static_cast<MirroredHostVariables&>(host).MirroredHostVariables::getPICKBOX(), 70);
+    EXPECT_EQ(static_cast<OdDbHostAppServices&>(host).OdDbHostAppServices::getPICKBOX(), 70);
     EXPECT_EQ(recordedShort(0x1195), 3); // the default it replaced
 }
 
