@@ -9,6 +9,7 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -53,6 +54,12 @@ CZrDocumentManager& Manager(OdEdCommandContext* context)
   if (manager == nullptr)
     throw OdError(eNotInitializedYet);
   return *manager;
+}
+
+OdDbDatabase* Drawing(OdEdCommandContext* context)
+{
+  auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
+  return databaseContext ? databaseContext->database() : nullptr;
 }
 
 CZrShellCommandHost& Host(OdEdCommandContext* context, const char* what)
@@ -199,8 +206,7 @@ void SetVar(OdEdCommandContext* context)
     io.putString(Tr("Unknown variable name."));
     throw OdError(eKeyNotFound);
   }
-  auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
-  OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
+  OdDbDatabase* database = Drawing(context);
   const OdResBufPtr current = entry->getter(database);
   if (entry->setter == nullptr) {
     io.putString(OdString(QCoreApplication::translate("ShellCommands", "%1 is read only.").arg(name.toQString())));
@@ -274,20 +280,38 @@ void Save(OdEdCommandContext* context)
   document.SetFileName(CZrString(path.text()));
 }
 
+// Undo and redo replay the drawing's own undo steps; a document whose drawing is
+// not a platform database asks the program's host.
 void Undo(OdEdCommandContext* context)
 {
-  CZrShellCommandHost& host = Host(context, "Undo");
   const int steps = UserIO(context).getInt(Tr("Enter the number of operations to undo <1>: "), 0, 1);
+  if (steps < 1) {
+    UserIO(context).putString(Tr("Requires a positive number of operations."));
+    throw OdError(eInvalidInput);
+  }
+  if (OdDbDatabase* drawing = Drawing(context)) {
+    for (int i = 0; i < steps; ++i) {
+      if (!drawing->hasUndo()) {
+        UserIO(context).putString(Tr("Everything has been undone."));
+        break;
+      }
+      drawing->undo();
+    }
+    return;
+  }
   CZrString error;
-  if (steps < 1 || !host.Undo(&Document(context), steps, error))
+  if (!Host(context, "Undo").Undo(&Document(context), steps, error))
     Refuse(context, error, eInvalidInput);
 }
 
 void Redo(OdEdCommandContext* context)
 {
-  CZrShellCommandHost& host = Host(context, "Redo");
+  if (OdDbDatabase* drawing = Drawing(context)) {
+    drawing->redo();
+    return;
+  }
   CZrString error;
-  if (!host.Redo(&Document(context), error))
+  if (!Host(context, "Redo").Redo(&Document(context), error))
     Refuse(context, error, eInvalidInput);
 }
 

@@ -29,20 +29,6 @@ public:
   }
 };
 
-class DrawingUndoHost : public FakeShellHost
-{
-public:
-  bool Undo(CZrDocument* document, int steps, CZrString&) override
-  {
-    auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
-    if (drawing == nullptr)
-      return false;
-    for (int i = 0; i < steps; ++i)
-      drawing->undo();
-    return true;
-  }
-};
-
 class EventLog : public QObject
 {
 public:
@@ -70,7 +56,7 @@ public:
       return OdRxObjectPtr(services.createDatabase(true, imperial ? OdDb::kEnglish : OdDb::kMetric).get());
     };
     manager->GetEnvironment().mainWindow = &events;
-    SetShellCommandHost(&drawingHost);
+    SetShellCommandHost(nullptr); // undo and redo need no host with a platform drawing
     odedRegCmds()->addReactor(&undoSteps);
   }
   void TearDown() override
@@ -85,7 +71,6 @@ public:
   char* argv[2] = {name, nullptr};
   std::unique_ptr<QCoreApplication> application;
   OdStaticRxObject<OdDbHostAppServices> services;
-  DrawingUndoHost drawingHost;
   UndoStepPerCommand undoSteps;
   EventLog events;
 };
@@ -105,4 +90,10 @@ TEST_F(RealDrawing, SetVarChangesTheDrawingTellsTheDocumentAndUndoes)
 
   Type(u"_UNDO 1\n");
   EXPECT_EQ(drawing->getCVPORT(), before);
+  Type(u"_REDO\n");
+  EXPECT_EQ(drawing->getCVPORT(), 3);
+
+  Type(u"_UNDO 5\n");
+  EXPECT_EQ(drawing->getCVPORT(), before);
+  EXPECT_TRUE(Window(document).contains(QStringLiteral("Everything has been undone.")));
 }
