@@ -66,12 +66,10 @@ void CZrDocumentImpl::InitializeDocument()
 
 void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
 {
-  const bool hadDatabase = !GetZrDatabase().isNull();
   DetachDatabase();
   SetZrDatabaseValue(database);
   if (database.isNull())
     return;
-  (void)hadDatabase;
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
     drawing->addReactor(&m_databaseReactor);
   if (m_manager)

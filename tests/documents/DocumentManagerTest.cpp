@@ -1,6 +1,8 @@
 #include "CommandRoadFixture.h"
 
+#include "documents/CZrDocumentManagerReactorImpl.h"
 #include "documents/CommandHistoryLog.h"
+#include "platform/kernel/CZrModuleEvents.h"
 
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "shared/CustomEventTypes.h"
@@ -284,4 +286,28 @@ TEST_F(DocumentManager, HeaderVariableChangesReachTheirDocument)
   const QString window = Window(document);
   EXPECT_LT(window.indexOf("Rebuilding model."), window.indexOf("Rebuild queued."));
   EXPECT_GE(window.indexOf("Rebuilding model."), 0);
+}
+
+class ModuleEventLog : public CZrModuleEventSink
+{
+public:
+  std::vector<std::pair<int, int>> events; // event, value
+  void OnModuleEvent(CZrModule::ModuleEvent event, OdRxModule*, CZrModule::CZrEventData* data) override
+  {
+    events.emplace_back(event, data ? data->GetValue() : 0);
+  }
+};
+
+TEST_F(DocumentManager, ModulesHearDrawingsJoinAndLeaveDocuments)
+{
+  CZrDocumentManagerReactorImpl programReactor;
+  ModuleEventLog log;
+  manager->AddReactor(&programReactor);
+  CZrModuleEvents::AddSink(&log);
+  CZrDocumentImpl* document = NewDrawing();
+  manager->CloseDocument(document);
+  CZrModuleEvents::RemoveSink(&log);
+  manager->RemoveReactor(&programReactor);
+  EXPECT_EQ(log.events, (std::vector<std::pair<int, int>>{{CZrModule::kModuleActivated, -1},
+                                                          {CZrModule::kModuleDeactivated, -1}}));
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/drawing/OdResBuf.h"
+#include "platform/kernel/CZrScriptEngine.h"
+
+class CZrDocument;
+
+// A document's script engine. Running a script executes nothing at once: the
+// whole file becomes the pending chain of the document's command context, which
+// the command parser starts as soon as the token being processed is done.
+class CZrScriptEngineImpl : public CZrScriptEngine
+{
+public:
+    explicit CZrScriptEngineImpl(CZrDocument* document) : m_document(document) {}
+
+    bool RunScript(const CZrString& path) override;
+    bool RunLastScript() override;
+    bool IsRunning() const override;
+
+    // One type-1000 buffer per line (its text and one newline), then 5000; lines
+    // that begin with ";" are comments. False when the file cannot be read.
+    static bool ReadScript(const CZrString& path, OdResBufPtr& chain);
+
+private:
+    CZrDocument* m_document;
+    CZrString m_lastPath;
+};
