@@ -55,6 +55,12 @@ bool CZrUndoSpillFile::EnsureFile()
         m_error = QStringLiteral("Cannot create the undo file in %1: %2").arg(folder, file->errorString());
         return false;
     }
+    // Qt may create the file without a name; asking for the name links it
+    // into the folder, where the spill file is expected to be.
+    if (file->fileName().isEmpty()) {
+        m_error = QStringLiteral("Cannot name the undo file in %1").arg(folder);
+        return false;
+    }
     file->close();
     m_file = std::move(file);
     m_end = 0;

@@ -10,6 +10,13 @@
 
 namespace {
 
+CZrDocument* DocumentOf(const OdRxObject* database)
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    CZrDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+    return manager && database ? manager->GetDocumentByDatabase(database) : nullptr;
+}
+
 CZrDocument* ActiveDocument()
 {
     CZrSystemServices* services = GetZrSystemServices();
@@ -50,6 +57,21 @@ public:
     }
     CZrString ProgramName() override { return CZrString(u"Orvel"); }
     QString TemporaryFolder() override { return QDir::tempPath(); }
+
+    bool HasDocument(const OdRxObject* database) override { return DocumentOf(database) != nullptr; }
+    short CommandActiveOf(const OdRxObject* database) override
+    {
+        CZrDocument* document = DocumentOf(database);
+        return document && document->HasCommand() ? 1 : 0;
+    }
+    CZrString CommandNamesOf(const OdRxObject* database) override
+    {
+        CZrDocument* document = DocumentOf(database);
+        CZrCommandContext* context = document ? document->GetCommandContext() : nullptr;
+        return context ? context->GetCommandName() : CZrString();
+    }
+    CZrString LastCommandOf(const OdRxObject*) override { return CZrString(); }
+    void DialogClosed(const OdRxObject*) override {}
 };
 
 DatabaseServices* g_installed = nullptr;

@@ -30,6 +30,16 @@ public:
     virtual CZrString ProgramName() = 0;
     // Where the undo controller keeps its spill file.
     virtual QString TemporaryFolder() = 0;
+
+    // Facts about the document that holds `database`; without one: no
+    // document, 0 and empty texts.
+    virtual bool HasDocument(const OdRxObject* database) = 0;
+    // CMDACTIVE: 1 while a command runs, plus 8 while a modal window is open.
+    virtual short CommandActiveOf(const OdRxObject* database) = 0;
+    virtual CZrString CommandNamesOf(const OdRxObject* database) = 0;
+    virtual CZrString LastCommandOf(const OdRxObject* database) = 0;
+    // DIASTAT went to 0: the document's dialog has closed.
+    virtual void DialogClosed(const OdRxObject* database) = 0;
 };
 
 // The services in force: the installed ones, else those over GetZrSystemServices().

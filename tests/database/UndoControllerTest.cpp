@@ -1,5 +1,5 @@
 #include "database/CZrUndoControllerImpl.h"
-#include "database/DatabaseServices.h"
+#include "tests/database/FakeDatabaseServices.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
@@ -12,26 +12,10 @@
 
 namespace {
 
-// Answers the temporary folder and collects what would reach the command window.
-class FakeServices : public DatabaseServices
-{
-public:
-    void WriteToCommandWindow(const CZrString& text) override { written << text.toQString(); }
-    void WriteLineToCommandWindow(const CZrString& text) override { written << text.toQString(); }
-    int MessageBox(const CZrString&, const CZrString&, int) override { return 1; }
-    const OdRxObject* ActiveDocumentDatabase() override { return nullptr; }
-    CZrString ActiveCommandName() override { return {}; }
-    CZrString ProgramName() override { return CZrString(u"Orvel"); }
-    QString TemporaryFolder() override { return folder; }
-
-    QString folder;
-    QStringList written;
-};
-
 class UndoControllerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_services.folder = m_dir.path(); }
+    void SetUp() override { m_services.temporaryFolder = m_dir.path(); }
 
     static void Push(OdDbUndoController& controller, const QByteArray& bytes, int option)
     {
@@ -59,7 +43,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    FakeServices m_services;
+    FakeDatabaseServices m_services;
     ScopedDatabaseServices m_scope{&m_services};
 };
 
@@ -120,7 +104,7 @@ TEST_F(UndoControllerTest, HundredThousandRecordsSpillAndReplayInOrder)
         ASSERT_EQ(option, i & 0xFF);
     }
     EXPECT_FALSE(controller->hasData());
-    EXPECT_TRUE(m_services.written.isEmpty());
+    EXPECT_TRUE(m_services.lines.isEmpty());
 
     controller->clear();
     EXPECT_FALSE(QFileInfo::exists(spill));
@@ -128,11 +112,11 @@ TEST_F(UndoControllerTest, HundredThousandRecordsSpillAndReplayInOrder)
 
 TEST_F(UndoControllerTest, SpillFailureIsReportedInTheCommandWindowAndLosesNothing)
 {
-    m_services.folder = m_dir.filePath("gone");
+    m_services.temporaryFolder = m_dir.filePath("gone");
     OdDbUndoControllerPtr controller = CZrUndoControllerImpl::createObject(1024);
     for (int i = 0; i < 200; ++i)
         Push(*controller, QByteArray(16, char('a' + i % 26)), i);
-    EXPECT_EQ(m_services.written.size(), 1);
+    EXPECT_EQ(m_services.lines.size(), 1);
     for (int i = 199; i >= 0; --i) {
         int option = -1;
         ASSERT_EQ(Pop(*controller, option), QByteArray(16, char('a' + i % 26)));

@@ -1,0 +1,154 @@
+// Saving a drawing: through a temporary file beside the target, keeping the
+// previous file as the ".bak" copy, never leaving the target half-written.
+#include "database/CZrDatabaseImpl.h"
+
+#include "database/DatabaseServices.h"
+#include "database/DrawingFileReplacer.h"
+#include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdFileBuf.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdResult.h"
+#include "platform/kernel/CZrHostAppServices.h"
+#include "platform/kernel/CZrIncrementalTimerManager.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+// The editor's save broadcasts; nothing is told without a registered editor.
+class SaveBroadcast
+{
+public:
+    SaveBroadcast() : m_holder(odedEditor()), m_editor(dynamic_cast<OdEditorImpl*>(m_holder.get())) {}
+    void beginSave(OdDbDatabase* db, const OdString& name) { if (m_editor) m_editor->fire_beginSave(db, name); }
+    void saveComplete(OdDbDatabase* db, const OdString& name) { if (m_editor) m_editor->fire_saveComplete(db, name); }
+    void abortSave(OdDbDatabase* db) { if (m_editor) m_editor->fire_abortSave(db); }
+
+private:
+    OdEditorPtr m_holder;
+    OdEditorImpl* m_editor;
+};
+
+QString CleanNativeName(const CZrString& name)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(name.toQString()));
+}
+
+class PlatformDrawingWriter final : public DrawingWriter
+{
+public:
+    bool Write(CZrDatabase& database, const CZrFileData& target, const QString& path) override
+    {
+        const int type = target.GetFileType();
+        if (type != CZrFileData::kDWG && type != CZrFileData::kDXF && type != CZrFileData::kDXB
+            && type != CZrFileData::kDWT) {
+            // The other formats go through format modules this program does not have.
+            return false;
+        }
+        // A template is written as a drawing.
+        const auto saveType = type == CZrFileData::kDWT ? OdDb::kDwg : static_cast<OdDb::SaveType>(type);
+        CZrSystemServices* services = GetZrSystemServices();
+        CZrHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+        const bool thumbnail = saveType == OdDb::kDwg && host && host->getRASTERPREVIEW();
+        const int precision = host ? host->getDXFPREC() : 16;
+        int version = target.GetVersion();
+        if (version < 16)
+            version = OdDb::kDHL_CURRENT;
+
+        OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
+        stream->open(OdString(path), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways);
+        database.writeFile(stream.get(), saveType, static_cast<OdDb::DwgVersion>(version), thumbnail, precision);
+        stream->close();
+        return true;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<DrawingWriter> CreatePlatformDrawingWriter()
+{
+    return std::make_shared<PlatformDrawingWriter>();
+}
+
+bool CZrDatabaseImpl::WriteDrawing(const CZrFileData& target, const QString& temporaryPath)
+{
+    try {
+        return m_writer->Write(*this, target, temporaryPath);
+    } catch (const OdError&) {
+        // The error reaches the user as the failed save; the file is untouched.
+        return false;
+    }
+}
+
+bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
+{
+    CZrIncrementalTimerHelper timer(CZrString(u"Save file"), true, true);
+
+    // A drawing opened read-only is never written over itself.
+    if (m_fileData->IsReadOnly()) {
+        if (!target)
+            return false;
+        if (CleanNativeName(m_fileData->GetFileName()).compare(CleanNativeName(target->GetFileName()),
+                                                                Qt::CaseInsensitive) == 0)
+            return false;
+        m_fileData->SetReadOnly(false);
+    }
+
+    const CZrFileDataPtr targetData = CZrFileData::Create(CZrString());
+    targetData->CopyFrom(target ? *target : *m_fileData);
+    const CZrString targetName = targetData->GetFileName();
+    const OdString odTargetName(targetName.c_str());
+
+    // Our own lock would keep the file from being renamed to the backup.
+    const bool ownLocked = m_fileData->IsLocked();
+    if (ownLocked)
+        m_fileData->Lock(false);
+
+    DatabaseServices& services = GetDatabaseServices();
+    if (targetData->IsLockedElsewhere()) {
+        if (ownLocked)
+            m_fileData->Lock(true);
+        const QString text = QCoreApplication::translate(
+            "CZrDatabase",
+            "%1 exists and is open\nfor editing in another session or by another user\nand cannot be replaced.");
+        services.MessageBox(CZrString(text.arg(targetName.toQString())), services.ProgramName(), 0x40);
+        return false;
+    }
+    targetData->Lock(true);
+
+    SaveBroadcast broadcast;
+    broadcast.beginSave(this, odTargetName);
+
+    DrawingFileReplacer replacer(targetName.toQString());
+    bool saved = replacer.Begin() && WriteDrawing(*targetData, replacer.TemporaryPath());
+    targetData->Lock(false);
+
+    if (saved) {
+        m_titled = true;
+        saved = replacer.Commit(!noBackup);
+    }
+    if (saved) {
+        broadcast.saveComplete(this, odTargetName);
+        if (target) {
+            m_fileData->CopyFrom(*targetData);
+            const QByteArray native = QFile::encodeName(m_fileData->GetFileName().toQString());
+            m_fileData->SetReadOnly(::access(native.constData(), W_OK) != 0);
+        }
+    } else {
+        replacer.Abort();
+        if (!replacer.ErrorString().isEmpty())
+            services.WriteLineToCommandWindow(CZrString(replacer.ErrorString()));
+        broadcast.abortSave(this);
+    }
+
+    if (!m_fileData->IsReadOnly())
+        m_fileData->Lock(true);
+    return saved;
+}

@@ -1,0 +1,153 @@
+#include "tests/database/DatabaseFixture.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/kernel/CZrFileData.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Writes part of a drawing and then fails, the way a full disk or a writer
+// error would.
+class FailingWriter : public DrawingWriter
+{
+public:
+    explicit FailingWriter(bool throwError) : m_throw(throwError) {}
+    bool Write(CZrDatabase&, const CZrFileData&, const QString& path) override
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("0\nSECTION\n2\nHEADER\n");
+        if (m_throw)
+            throw OdError(eNotImplementedYet);
+        return false;
+    }
+
+private:
+    bool m_throw;
+};
+
+class DatabaseSaveTest : public DatabaseFixture
+{
+protected:
+    CZrDatabaseImpl* DrawingNamed(const QString& path)
+    {
+        CZrDatabaseImpl* db = NewDatabase();
+        db->GetFileData()->SetFileName(CZrString(path));
+        return db;
+    }
+
+    QStringList Files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(DatabaseSaveTest, SavingOverAnExistingDrawingKeepsThePreviousBytesAsBackup)
+{
+    const QString plan = m_dir.filePath("plan.dxf");
+    WriteAll(plan, "previous drawing");
+    CZrDatabaseImpl* db = DrawingNamed(plan);
+    db->SetTitled(false);
+
+    ASSERT_TRUE(db->Save(nullptr, false));
+    EXPECT_EQ(ReadAll(m_dir.filePath("plan.bak")), "previous drawing");
+    const QByteArray saved = ReadAll(plan);
+    EXPECT_TRUE(saved.contains("HEADER")) << saved.left(200).toStdString();
+    EXPECT_TRUE(saved.contains("EOF"));
+    EXPECT_TRUE(db->GetDWGTITLED());
+    EXPECT_EQ(Files(), QStringList({"plan.bak", "plan.dxf"}));
+}
+
+TEST_F(DatabaseSaveTest, NoBackupFlagLeavesNoBackup)
+{
+    const QString plan = m_dir.filePath("plan.dxf");
+    WriteAll(plan, "previous drawing");
+    CZrDatabaseImpl* db = DrawingNamed(plan);
+    ASSERT_TRUE(db->Save(nullptr, true));
+    EXPECT_EQ(Files(), QStringList({"plan.dxf"}));
+}
+
+TEST_F(DatabaseSaveTest, WriterFailingMidwayLeavesTheDrawingAsItWas)
+{
+    const QString plan = m_dir.filePath("plan.dxf");
+    WriteAll(plan, "previous drawing");
+    for (bool throwError : {false, true}) {
+        CZrDatabaseImpl* db = DrawingNamed(plan);
+        db->SetDrawingWriter(std::make_shared<FailingWriter>(throwError));
+        EXPECT_FALSE(db->Save(nullptr, false)) << throwError;
+        EXPECT_EQ(ReadAll(plan), "previous drawing");
+        EXPECT_EQ(Files(), QStringList({"plan.dxf"})) << throwError;
+    }
+}
+
+TEST_F(DatabaseSaveTest, FolderThatTakesNoFilesFailsAndKeepsTheDrawing)
+{
+    const QString folder = m_dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString plan = folder + "/plan.dxf";
+    WriteAll(plan, "previous drawing");
+    ::chmod(QFile::encodeName(folder).constData(), 0500);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    CZrDatabaseImpl* db = DrawingNamed(plan);
+    EXPECT_FALSE(db->Save(nullptr, false));
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    EXPECT_EQ(ReadAll(plan), "previous drawing");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"plan.dxf"}));
+}
+
+TEST_F(DatabaseSaveTest, SaveAsAdoptsTheTargetDescription)
+{
+    CZrDatabaseImpl* db = DrawingNamed(m_dir.filePath("first.dxf"));
+    CZrFileDataPtr target = CZrFileData::Create(CZrString(m_dir.filePath("second.dxf")));
+    ASSERT_TRUE(db->Save(target.get(), false));
+    EXPECT_EQ(db->getFilename(), OdString(m_dir.filePath("second.dxf")));
+    EXPECT_EQ(db->GetDWGNAME(), OdString(u"second.dxf"));
+    EXPECT_FALSE(db->GetFileData()->IsReadOnly());
+    EXPECT_EQ(Files(), QStringList({"second.dxf"}));
+}
+
+TEST_F(DatabaseSaveTest, ReadOnlyDrawingIsNotWrittenOverItself)
+{
+    const QString plan = m_dir.filePath("plan.dxf");
+    WriteAll(plan, "previous drawing");
+    CZrDatabaseImpl* db = DrawingNamed(plan);
+    db->GetFileData()->SetReadOnly(true);
+    EXPECT_FALSE(db->Save(nullptr, false));
+    CZrFileDataPtr same = CZrFileData::Create(CZrString(m_dir.path() + "/./PLAN.DXF"));
+    EXPECT_FALSE(db->Save(same.get(), false));
+    EXPECT_EQ(ReadAll(plan), "previous drawing");
+    // Under another name it may be saved, and is no longer read-only.
+    CZrFileDataPtr other = CZrFileData::Create(CZrString(m_dir.filePath("copy.dxf")));
+    EXPECT_TRUE(db->Save(other.get(), false));
+    EXPECT_FALSE(db->GetFileData()->IsReadOnly());
+}
+
+TEST_F(DatabaseSaveTest, UnsupportedFormatIsRefusedWithoutTouchingTheTarget)
+{
+    const QString plan = m_dir.filePath("plan.dwf");
+    WriteAll(plan, "previous drawing");
+    CZrDatabaseImpl* db = DrawingNamed(plan);
+    EXPECT_FALSE(db->Save(nullptr, false));
+    EXPECT_EQ(ReadAll(plan), "previous drawing");
+    EXPECT_EQ(Files(), QStringList({"plan.dwf"}));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "tests/database/DatabaseFixture.h"
+
+#include "database/CZrDatabaseHistoryImpl.h"
+#include "platform/drawing/OdError.h"
+
+#include <cmath>
+
+namespace {
+
+using DatabaseVariablesTest = DatabaseFixture;
+
+TEST_F(DatabaseVariablesTest, NewDatabaseStartsFromTheDefaults)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EXPECT_EQ(db->isA(), CZrDatabaseImpl::desc());
+    EXPECT_EQ(db->GetCMDECHO(), 1);
+    EXPECT_EQ(db->GetHPNAME(), OdString(u"ANSI31"));
+    EXPECT_EQ(db->GetHPSCALE(), 1.0);
+    EXPECT_EQ(db->GetHPDRAWORDER(), 3);
+    EXPECT_EQ(db->GetDONUTID(), 0.5);
+    EXPECT_EQ(db->GetLOGFILENAME(), OdString(u"output.log"));
+    EXPECT_EQ(db->GetWRITESTAT(), 1);
+    EXPECT_EQ(db->GetCIRCLERAD(), 0.0);
+    EXPECT_TRUE(db->GetINSNAME().isEmpty());
+    EXPECT_TRUE(db->GetDWGTITLED());
+    EXPECT_EQ(db->GetOPENFORMATVERSION(), 0); // no document holds it
+    EXPECT_FALSE(db->hasUndo());
+}
+
+TEST_F(DatabaseVariablesTest, UndoctlReportsTheBlockAndRecordingBits)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EXPECT_EQ(db->GetUNDOCTL(), 21);
+    db->startUndoBlock();
+    EXPECT_EQ(db->GetUNDOCTL(), 29);
+    db->endUndoBlock();
+    db->disableUndoRecording(true);
+    EXPECT_EQ(db->GetUNDOCTL(), 20);
+}
+
+TEST_F(DatabaseVariablesTest, SettingUndoctlSwitchesRecordingBeforeItsOwnRecord)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    db->startUndoRecord();
+    EXPECT_TRUE(db->SetUNDOCTL(20)); // even: recording off, this change unrecorded
+    EXPECT_TRUE(db->isUndoRecordingDisabled());
+    EXPECT_FALSE(db->hasUndo());
+    EXPECT_TRUE(db->SetUNDOCTL(21)); // odd: on first, so the change is recorded
+    EXPECT_FALSE(db->isUndoRecordingDisabled());
+    EXPECT_TRUE(db->hasUndo());
+}
+
+TEST_F(DatabaseVariablesTest, RefusedValueChangesNothingNotifiesNobodyRecordsNothing)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EventLog log;
+    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
+    OdStaticRxObject<LoggingEditorReactor> editorReactor(log);
+    db->AddReactor(&dbReactor);
+    m_editor->addReactor(static_cast<OdRxObject*>(&editorReactor));
+    db->startUndoRecord();
+    const auto writes = db->assertWriteEnabledCount();
+
+    const struct {
+        const char* what;
+        bool (*set)(CZrDatabaseImpl*);
+    } refused[] = {
+        {"CMDECHO 2", [](CZrDatabaseImpl* d) { return d->SetCMDECHO(2); }},
+        {"CIRCLERAD -1", [](CZrDatabaseImpl* d) { return d->SetCIRCLERAD(-1.0); }},
+        {"HPANG 6.3", [](CZrDatabaseImpl* d) { return d->SetHPANG(6.3); }},
+        {"HPDRAWORDER 5", [](CZrDatabaseImpl* d) { return d->SetHPDRAWORDER(5); }},
+        {"CMDACTIVE 128", [](CZrDatabaseImpl* d) { return d->SetCMDACTIVE(128); }},
+        {"HPSCALE NaN", [](CZrDatabaseImpl* d) { return d->SetHPSCALE(std::nan("")); }},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(c.set(db)) << c.what;
+
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(db->assertWriteEnabledCount(), writes);
+    EXPECT_FALSE(db->hasUndo());
+    EXPECT_EQ(db->GetCMDECHO(), 1);
+    EXPECT_EQ(db->GetCIRCLERAD(), 0.0);
+    EXPECT_EQ(db->GetHPSCALE(), 1.0);
+    m_editor->removeReactor(static_cast<OdRxObject*>(&editorReactor));
+    db->RemoveReactor(&dbReactor);
+}
+
+TEST_F(DatabaseVariablesTest, UnchangedValueDoesNothingEvenWhenOutOfRange)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EventLog log;
+    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
+    db->AddReactor(&dbReactor);
+    db->startUndoRecord();
+    EXPECT_TRUE(db->SetCMDECHO(1));
+    // Within the global tolerance a point is the same point.
+    EXPECT_TRUE(db->SetLASTPOINT(OdGePoint3d(1e-12, 0, 0)));
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(db->hasUndo());
+    db->RemoveReactor(&dbReactor);
+}
+
+TEST_F(DatabaseVariablesTest, ChangeNotifiesOwnReactorsThenEditorAroundTheStore)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EventLog log;
+    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
+    db->AddReactor(&dbReactor);
+
+    // The editor reactor also notes the value it sees, to pin when the store happens.
+    class ValueSeeingEditorReactor : public OdEditorReactor
+    {
+    public:
+        ValueSeeingEditorReactor(EventLog& log, CZrDatabaseImpl* db) : m_log(log), m_db(db) {}
+        void sysVarWillChange(const OdDbDatabase* db, const OdString& name) override
+        {
+            m_log.push_back("editor will " + name.toQString().toStdString() + " sees "
+                            + std::to_string(m_db->GetCMDECHO()) + (db == m_db ? "" : " other db"));
+        }
+        void sysVarChanged(const OdDbDatabase*, const OdString& name) override
+        {
+            m_log.push_back("editor changed " + name.toQString().toStdString() + " sees "
+                            + std::to_string(m_db->GetCMDECHO()));
+        }
+
+    private:
+        EventLog& m_log;
+        CZrDatabaseImpl* m_db;
+    };
+    OdStaticRxObject<ValueSeeingEditorReactor> editorReactor(log, db);
+    m_editor->addReactor(static_cast<OdRxObject*>(&editorReactor));
+    // A reactor known only to the platform database hears nothing of these setters.
+    OdStaticRxObject<LoggingDatabaseReactor> platformOnly(log, "platform-only");
+    db->addReactor(&platformOnly);
+
+    db->startUndoRecord();
+    ASSERT_TRUE(db->SetCMDECHO(0));
+    EXPECT_EQ(log, (EventLog{"db will CMDECHO", "db CMDECHO will", "editor will CMDECHO sees 1", "db changed CMDECHO",
+                             "db CMDECHO changed", "editor changed CMDECHO sees 0"}));
+    EXPECT_TRUE(db->hasUndo());
+    EXPECT_EQ(db->GetCMDECHO(), 0);
+
+    m_editor->removeReactor(static_cast<OdRxObject*>(&editorReactor));
+    db->removeReactor(&platformOnly);
+    db->RemoveReactor(&dbReactor);
+}
+
+TEST_F(DatabaseVariablesTest, ReactorAddedTwiceHearsTwiceAndOneRemovalTakesBoth)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EventLog log;
+    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
+    db->AddReactor(&dbReactor);
+    db->AddReactor(&dbReactor);
+    db->SetCMDECHO(0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "db CMDECHO will"), 2);
+    db->RemoveReactor(&dbReactor);
+    log.clear();
+    db->SetCMDECHO(1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DatabaseVariablesTest, SilentSettersStoreWithoutNotificationOrRecord)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EventLog log;
+    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
+    db->AddReactor(&dbReactor);
+    db->startUndoRecord();
+    EXPECT_TRUE(db->SetERRNO(7));
+    EXPECT_TRUE(db->SetERRNO(7));
+    EXPECT_TRUE(db->SetDBMOD(4));
+    EXPECT_TRUE(db->SetLastPoint(OdGePoint3d(1, 2, 3)));
+    EXPECT_EQ(db->GetERRNO(), 7);
+    EXPECT_EQ(db->GetDBMOD(), 4);
+    EXPECT_EQ(db->GetLASTPOINT(), OdGePoint3d(1, 2, 3));
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(db->hasUndo());
+    db->RemoveReactor(&dbReactor);
+}
+
+TEST_F(DatabaseVariablesTest, PlatformDefinedVariableWithoutPlatformAccessorKeepsItsOwnValue)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    db->startUndoRecord();
+    // No saved platform setter: the byte check applies and refuses 2.
+    bool two = false;
+    const unsigned char byte = 2;
+    std::memcpy(&two, &byte, 1);
+    EXPECT_FALSE(db->SetGRIDMODE(two));
+    EXPECT_FALSE(db->hasUndo());
+    // PERSPECTIVE has no such check.
+    EXPECT_TRUE(db->SetPERSPECTIVE(true));
+    EXPECT_TRUE(db->GetPERSPECTIVE());
+    EXPECT_TRUE(db->hasUndo());
+    EXPECT_TRUE(db->GetCPLOTSTYLE().isEmpty());
+    // CTAB takes only an id that opens; an unchanged value is never refused.
+    EXPECT_TRUE(db->SetCTAB(OdDbObjectId()));
+    EXPECT_FALSE(db->SetCTAB(db->getOdDbObjectId(OdDbHandle(0xABCDE), true)));
+    EXPECT_TRUE(db->SetCTAB(db->currentLayoutId()));
+    EXPECT_EQ(db->GetCTAB(), db->currentLayoutId());
+}
+
+TEST_F(DatabaseVariablesTest, ReferencedIdsAreKeptOnceAndAnswer5100)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    const OdDbObjectId id = db->getLayerZeroId();
+    EXPECT_EQ(db->SetIdReferenced(id, true), 5100);
+    EXPECT_EQ(db->SetIdReferenced(id, true), 5100);
+    EXPECT_EQ(db->GetReferencedIds().size(), 1u);
+    EXPECT_EQ(db->SetIdReferenced(db->getModelSpaceId(), false), 5100);
+    EXPECT_EQ(db->GetReferencedIds().size(), 1u);
+    EXPECT_EQ(db->SetIdReferenced(id, false), 5100);
+    EXPECT_TRUE(db->GetReferencedIds().empty());
+}
+
+TEST_F(DatabaseVariablesTest, DatabaseClassRegistersOnce)
+{
+    ASSERT_NE(CZrDatabaseImpl::desc(), nullptr);
+    EXPECT_THROW(CZrDatabaseImpl::rxInit(), OdError);
+    EXPECT_TRUE(CZrDatabaseImpl::desc()->isDerivedFrom(CZrDatabase::desc()));
+    CZrDatabaseImpl* db = NewDatabase();
+    OdSmartPtr<CZrDatabaseImpl> asked(static_cast<CZrDatabaseImpl*>(db->queryX(CZrDatabaseImpl::desc())), kOdRxObjAttach);
+    EXPECT_EQ(asked.get(), db);
+}
+
+} // namespace
