@@ -3,6 +3,7 @@
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/ZrAssert.h"
@@ -86,11 +87,9 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
     using Step = PlatformStartup::Step;
     m_startup.SetStartHook(Step::RegisterServices, [this] { SetZrSystemServices(this); });
     m_startup.SetStopHook(Step::RegisterServices, [] { SetZrSystemServices(nullptr); });
-    // The platform learns of its services here; a fuller platform start, when
-    // the application supplies one, replaces this hook.
-    m_startup.SetStartHook(Step::Platform, [this] { odSetSystemServices(&m_platformServices); });
+    m_startup.SetStartHook(Step::Platform, [this] { odInitialize(&m_platformServices); });
     m_startup.SetStopHook(Step::Platform, [this] {
-        odrxDynamicLinker()->unloadAll();
+        odUninitialize();
         odSetSystemServices(nullptr);
         if (m_application)
             m_application->RemoveTranslators();

@@ -331,11 +331,12 @@ TEST_F(ServicesObjectTest, TheLanguageIsAnnouncedAtStartAndTheMenuResetOnlyWhenI
     const int system = int(QLocale::system().language());
     const int other = system == int(QLocale::German) ? int(QLocale::French) : int(QLocale::German);
     OdEditorImplPtr editor = odedCreateEditor();
-    odedRegisterEditor(editor.get());
     OdStaticRxObject<LanguageListener> listener;
     editor->addReactor(&listener);
 
     for (const auto& [saved, clears] : {std::pair{system, 0}, std::pair{other, 1}}) {
+        // The platform's shut-down withdraws the editor; each start gets it anew.
+        odedRegisterEditor(editor.get());
         LanguageEnvironment environment;
         environment.saved = saved;
         listener.heard.clear();
