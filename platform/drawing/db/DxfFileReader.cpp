@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/OdDbAuditInfo.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -113,6 +114,31 @@ bool isZero(const DxfItem& item, const char* name)
 }
 } // namespace
 
+bool DxfFileReader::recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader)
+{
+  if (!m_recover)
+    throw error;
+  ++m_repairs;
+  if (m_audit) {
+    m_audit->errorsFound(1);
+    m_audit->errorsFixed(1);
+    m_audit->printError(OdError(error.code).description(), OdString(QStringLiteral("line %1").arg(error.line)),
+                        OdString(u"skipped to the next object"), OdString());
+  }
+  return reader.groups().resyncToNextObject();
+}
+
+bool DxfFileReader::endsSection(const DxfItem& item, DxfItemReader& reader)
+{
+  if (isZero(item, "ENDSEC"))
+    return true;
+  if (m_recover && (isZero(item, "SECTION") || isZero(item, "EOF"))) {
+    reader.groups().pushBack();
+    return true;
+  }
+  return false;
+}
+
 void DxfFileReader::read(const QByteArray& bytes)
 {
   DxfItemReader reader(bytes);
@@ -135,8 +161,13 @@ void DxfFileReader::read(const QByteArray& bytes)
         continue;
       if (isZero(item, "EOF"))
         break;
-      if (!isZero(item, "SECTION"))
-        throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+      if (isZero(item, "ENDSEC") && m_recover)
+        continue;
+      if (!isZero(item, "SECTION")) {
+        if (!recoverFrom(DxfSyntaxError{eBadDxfSequence, reader.groups().line()}, reader))
+          break;
+        continue;
+      }
       const DxfItem name = reader.next();
       if (name.code != 2)
         throw DxfSyntaxError{eInvalidDxfSectionName, reader.groups().line()};
@@ -203,9 +234,10 @@ void DxfFileReader::skipSection(DxfItemReader& reader)
 void DxfFileReader::readHeader(DxfItemReader& reader)
 {
   for (;;) {
+    try {
     const DxfItem nameItem = reader.next();
     if (nameItem.code == 0) {
-      if (nameItem.text == OdString(u"ENDSEC"))
+      if (endsSection(nameItem, reader))
         return;
       throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
     }
@@ -260,19 +292,28 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
       break;
     }
     m_db->setHeaderValue(index, stored, false);
+    } catch (const DxfSyntaxError& e) {
+      if (!recoverFrom(e, reader))
+        return;
+    }
   }
 }
 
 void DxfFileReader::readClasses(DxfItemReader& reader)
 {
   for (;;) {
-    const DxfItem item = reader.next();
-    if (isZero(item, "ENDSEC"))
-      return;
-    if (item.code != 0)
-      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-    ObjectText text = readObjectText(reader, item);
-    m_db->m_dxfClasses.push_back(std::move(text.items));
+    try {
+      const DxfItem item = reader.next();
+      if (endsSection(item, reader))
+        return;
+      if (item.code != 0)
+        throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+      ObjectText text = readObjectText(reader, item);
+      m_db->m_dxfClasses.push_back(std::move(text.items));
+    } catch (const DxfSyntaxError& e) {
+      if (!recoverFrom(e, reader))
+        return;
+    }
   }
 }
 
@@ -295,8 +336,19 @@ OdDbObject* DxfFileReader::materialise(const ObjectText& text, OdRxClass* cls, b
   try {
     m_db->addOdDbObject(object, owner, handle);
   } catch (const OdError& e) {
-    throw DxfSyntaxError{e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile, text.line};
+    if (!m_recover || e.code() != eDuplicateDxfField)
+      throw DxfSyntaxError{e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile, text.line};
+    // Recovery gives the second object of a handle a new one.
+    if (m_audit) {
+      m_audit->errorsFound(1);
+      m_audit->errorsFixed(1);
+      m_audit->printError(OdString(u"Duplicate handle"), handle.ascii(), OdString(u"unique"),
+                          OdString(u"new handle given"));
+    }
+    ++m_repairs;
+    m_db->addOdDbObject(object, owner);
   }
+  ++m_objectsRead;
   DxfItemFiler filer(m_db, text.items);
   filer.setFilerType(1);
   object->dxfIn(&filer);
@@ -306,51 +358,64 @@ OdDbObject* DxfFileReader::materialise(const ObjectText& text, OdRxClass* cls, b
   return object.get();
 }
 
+OdDbSymbolTable* DxfFileReader::tableFor(const QString& tableName, const ObjectText& tableText)
+{
+  OdDbObjectId* slot = nullptr;
+  OdRxClass* tableClass = nullptr;
+  if (tableName == u"VPORT") { slot = &m_db->m_viewportTableId; tableClass = OdDbViewportTable::desc(); }
+  else if (tableName == u"LTYPE") { slot = &m_db->m_linetypeTableId; tableClass = OdDbLinetypeTable::desc(); }
+  else if (tableName == u"LAYER") { slot = &m_db->m_layerTableId; tableClass = OdDbLayerTable::desc(); }
+  else if (tableName == u"STYLE") { slot = &m_db->m_textStyleTableId; tableClass = OdDbTextStyleTable::desc(); }
+  else if (tableName == u"VIEW") { slot = &m_db->m_viewTableId; tableClass = OdDbViewTable::desc(); }
+  else if (tableName == u"UCS") { slot = &m_db->m_ucsTableId; tableClass = OdDbUCSTable::desc(); }
+  else if (tableName == u"APPID") { slot = &m_db->m_regAppTableId; tableClass = OdDbRegAppTable::desc(); }
+  else if (tableName == u"DIMSTYLE") { slot = &m_db->m_dimStyleTableId; tableClass = OdDbDimStyleTable::desc(); }
+  else if (tableName == u"BLOCK_RECORD") { slot = &m_db->m_blockTableId; tableClass = OdDbBlockTable::desc(); }
+  if (!slot)
+    return nullptr; // a table this platform does not keep
+  if (!slot->isNull() && slot->isValid())
+    return static_cast<OdDbSymbolTable*>(slot->openObject().get());
+  OdDbSymbolTable* table = static_cast<OdDbSymbolTable*>(materialise(tableText, tableClass, false));
+  *slot = table->objectId();
+  return table;
+}
+
 void DxfFileReader::readTables(DxfItemReader& reader)
 {
+  OdDbSymbolTable* table = nullptr;
+  OdRxClass* recClass = nullptr;
+  bool inTable = false;
   for (;;) {
-    const DxfItem item = reader.next();
-    if (isZero(item, "ENDSEC"))
-      return;
-    if (!isZero(item, "TABLE"))
-      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-    ObjectText tableText = readObjectText(reader, item);
-    const QString tableName = textOf(tableText.items, 2).toQString();
-    OdDbObjectId* slot = nullptr;
-    OdRxClass* tableClass = nullptr;
-    if (tableName == u"VPORT") { slot = &m_db->m_viewportTableId; tableClass = OdDbViewportTable::desc(); }
-    else if (tableName == u"LTYPE") { slot = &m_db->m_linetypeTableId; tableClass = OdDbLinetypeTable::desc(); }
-    else if (tableName == u"LAYER") { slot = &m_db->m_layerTableId; tableClass = OdDbLayerTable::desc(); }
-    else if (tableName == u"STYLE") { slot = &m_db->m_textStyleTableId; tableClass = OdDbTextStyleTable::desc(); }
-    else if (tableName == u"VIEW") { slot = &m_db->m_viewTableId; tableClass = OdDbViewTable::desc(); }
-    else if (tableName == u"UCS") { slot = &m_db->m_ucsTableId; tableClass = OdDbUCSTable::desc(); }
-    else if (tableName == u"APPID") { slot = &m_db->m_regAppTableId; tableClass = OdDbRegAppTable::desc(); }
-    else if (tableName == u"DIMSTYLE") { slot = &m_db->m_dimStyleTableId; tableClass = OdDbDimStyleTable::desc(); }
-    else if (tableName == u"BLOCK_RECORD") { slot = &m_db->m_blockTableId; tableClass = OdDbBlockTable::desc(); }
-    OdDbSymbolTable* table = nullptr;
-    if (slot) {
-      if (slot->isNull() || !slot->isValid()) {
-        // The table's own name group belongs to the TABLE text, not a field.
-        ObjectText fields = tableText;
-        table = static_cast<OdDbSymbolTable*>(materialise(fields, tableClass, false));
-        *slot = table->objectId();
-      } else {
-        table = static_cast<OdDbSymbolTable*>(slot->openObject().get());
+    try {
+      const DxfItem item = reader.next();
+      if (endsSection(item, reader))
+        return;
+      if (isZero(item, "TABLE")) {
+        ObjectText tableText = readObjectText(reader, item);
+        const QString tableName = textOf(tableText.items, 2).toQString();
+        table = tableFor(tableName, tableText);
+        recClass = recordClass(tableName);
+        inTable = true;
+        continue;
       }
-    }
-    OdRxClass* recClass = recordClass(tableName);
-    for (;;) {
-      const DxfItem next = reader.next();
-      if (isZero(next, "ENDTAB"))
-        break;
-      if (next.code != 0 || isZero(next, "ENDSEC") || isZero(next, "EOF"))
+      if (isZero(item, "ENDTAB")) {
+        if (!inTable)
+          throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+        inTable = false;
+        table = nullptr;
+        continue;
+      }
+      if (item.code != 0 || !inTable)
         throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-      ObjectText recText = readObjectText(reader, next);
+      ObjectText recText = readObjectText(reader, item);
       if (!table || !recClass)
         continue; // records of a table this platform does not keep
       OdDbObject* record = materialise(recText, recClass, false);
       record->setOwnerId(table->objectId());
       table->m_records.push_back(record->objectId());
+    } catch (const DxfSyntaxError& e) {
+      if (!recoverFrom(e, reader))
+        return;
     }
   }
 }
@@ -363,6 +428,12 @@ void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bo
   } else {
     OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject());
     if (owner.isNull()) {
+      if (m_recover && ownerOf(text.items) != 0 && m_audit) {
+        m_audit->errorsFound(1);
+        m_audit->errorsFixed(1);
+        m_audit->printError(OdString(u"Entity without its block"), text.dxfName, OdString(u"owned by a block"),
+                            OdString(u"re-owned"));
+      }
       // No usable owner: the space flag decides.
       const OdString spaceName(inPaperSpace(text.items) ? u"*Paper_Space" : u"*Model_Space");
       OdDbObjectId id = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), spaceName);
@@ -379,8 +450,9 @@ void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bo
 void DxfFileReader::readBlocks(DxfItemReader& reader)
 {
   for (;;) {
+    try {
     const DxfItem item = reader.next();
-    if (isZero(item, "ENDSEC"))
+    if (endsSection(item, reader))
       return;
     if (item.code != 0)
       throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
@@ -427,6 +499,10 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
       OdDbObject* entity = materialise(text, entityClass(text.dxfName), true);
       appendToBlock(entity, text, true);
     }
+    } catch (const DxfSyntaxError& e) {
+      if (!recoverFrom(e, reader))
+        return;
+    }
   }
 }
 
@@ -445,22 +521,28 @@ void DxfFileReader::readEntities(DxfItemReader& reader)
     m_db->ensureBlock(OdString(u"*Paper_Space"), m_db->m_paperSpaceId);
   }
   for (;;) {
+    try {
     const DxfItem item = reader.next();
-    if (isZero(item, "ENDSEC"))
+    if (endsSection(item, reader))
       return;
     if (item.code != 0 || isZero(item, "EOF"))
       throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
     ObjectText text = readObjectText(reader, item);
     OdDbObject* entity = materialise(text, entityClass(text.dxfName), true);
     appendToBlock(entity, text, false);
+    } catch (const DxfSyntaxError& e) {
+      if (!recoverFrom(e, reader))
+        return;
+    }
   }
 }
 
 void DxfFileReader::readObjects(DxfItemReader& reader)
 {
   for (;;) {
+    try {
     const DxfItem item = reader.next();
-    if (isZero(item, "ENDSEC"))
+    if (endsSection(item, reader))
       return;
     if (item.code != 0 || isZero(item, "EOF"))
       throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
@@ -470,6 +552,10 @@ void DxfFileReader::readObjects(DxfItemReader& reader)
     if (!m_haveNamedObjects && object->isKindOf(OdDbDictionary::desc()) && ownerOf(text.items) == 0) {
       m_db->m_namedObjectsDictId = object->objectId();
       m_haveNamedObjects = true;
+    }
+    } catch (const DxfSyntaxError& e) {
+      if (!recoverFrom(e, reader))
+        return;
     }
   }
 }

@@ -9,8 +9,10 @@
 
 #include <functional>
 
+class OdDbAuditInfo;
 class OdDbDatabase;
 class OdDbObject;
+class OdDbSymbolTable;
 class OdRxClass;
 
 // A DXF text that cannot be read: one of the DXF reading codes and the line
@@ -37,6 +39,16 @@ public:
   void read(const QByteArray& bytes);
   OdDb::DwgVersion version() const { return m_version; }
 
+  // Tolerant reading: a bad group skips to the next object, and each
+  // repair is reported through `auditInfo` (may be null).
+  void setRecovery(bool recover, OdDbAuditInfo* auditInfo)
+  {
+    m_recover = recover;
+    m_audit = auditInfo;
+  }
+  int objectsRead() const { return m_objectsRead; }
+  int repairs() const { return m_repairs; }
+
   // Called once per object read (progress).
   void setProgress(std::function<void(qsizetype position, qsizetype size)> progress)
   {
@@ -55,10 +67,16 @@ private:
   void readHeader(DxfItemReader& reader);
   void readClasses(DxfItemReader& reader);
   void readTables(DxfItemReader& reader);
+  OdDbSymbolTable* tableFor(const QString& tableName, const ObjectText& tableText);
   void readBlocks(DxfItemReader& reader);
   void readEntities(DxfItemReader& reader);
   void readObjects(DxfItemReader& reader);
   void skipSection(DxfItemReader& reader);
+  // In recovery: reports the error and moves to the next object; false
+  // when nothing follows. Outside recovery: rethrows.
+  bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);
+  // In recovery, a section ends at the next section or the end marker too.
+  bool endsSection(const DxfItem& item, DxfItemReader& reader);
   // Makes the object resident with its handle and reads its fields.
   OdDbObject* materialise(const ObjectText& text, OdRxClass* cls, bool entity);
   void appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection);
@@ -69,4 +87,8 @@ private:
   bool m_haveNamedObjects = false;
   OdDbObject* m_currentBlock = nullptr;
   std::function<void(qsizetype, qsizetype)> m_progress;
+  bool m_recover = false;
+  OdDbAuditInfo* m_audit = nullptr;
+  int m_objectsRead = 0;
+  int m_repairs = 0;
 };

@@ -138,3 +138,36 @@ uint64_t DxfGroupReader::toHandle(const DxfGroup& g)
     throw DxfSyntaxError{kBadValue, g.line + 1};
   return v;
 }
+
+bool DxfGroupReader::resyncToNextObject()
+{
+  m_havePeek = false;
+  m_pushedBack = false;
+  std::string_view line;
+  for (;;) {
+    const qsizetype at = m_pos;
+    const int lineAt = m_lineNo;
+    if (!readLine(line))
+      return false;
+    if (trimmed(line) != "0")
+      continue;
+    std::string_view name;
+    if (!readLine(name))
+      return false;
+    name = trimmed(name);
+    // A name starts with a letter (or the marks some names begin with) and
+    // holds no spaces; a value 0 followed by a group code does not.
+    const bool looksLikeName = !name.empty()
+        && ((name.front() >= 'A' && name.front() <= 'Z') || name.front() == '$' || name.front() == '*'
+            || name.front() == '_')
+        && name.find(' ') == std::string_view::npos;
+    if (looksLikeName) {
+      m_pos = at;
+      m_lineNo = lineAt;
+      return true;
+    }
+    m_pos = at;
+    m_lineNo = lineAt;
+    readLine(line); // step past the "0" line only; its partner may be a code
+  }
+}

@@ -39,6 +39,10 @@ public:
   // Makes the last group read the next one again.
   void pushBack();
 
+  // Moves to the next line pair that reads as a "0" group with a name, so
+  // that a tolerant reader can go on after a bad group; false at the end.
+  bool resyncToNextObject();
+
   int line() const { return m_lastLine; }
   qsizetype position() const { return m_pos; }
   qsizetype size() const { return m_data.size(); }

@@ -38,7 +38,10 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* entity)
     throw OdError(eInvalidInput);
   if (!entity->isNewObject())
     throw OdError(eInvalidInput); // already resident somewhere
-  assertWriteEnabled();
+  // The append record undoes this (the entity becomes erased and the
+  // iterators pass it over), so the block's whole entity list is not copied
+  // into an image for every append.
+  assertWriteEnabled(false, true);
   // Properties the entity lacks are set while it is still new, so they are
   // part of the append rather than a change after it.
   if (entity->layerId().isNull())

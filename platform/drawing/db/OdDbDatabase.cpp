@@ -1247,7 +1247,8 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
   m_lastSavedVersion = writer.version();
 }
 
-void OdDbDatabase::readDxf(const QByteArray& bytes)
+void OdDbDatabase::readDxf(const QByteArray& bytes, const std::function<void(qsizetype, qsizetype)>& progress,
+                           bool recover, OdDbAuditInfo* auditInfo)
 {
   m_loading = true;
   struct Reset
@@ -1256,7 +1257,11 @@ void OdDbDatabase::readDxf(const QByteArray& bytes)
     ~Reset() { flag = false; }
   } reset{m_loading};
   DxfFileReader reader(this);
+  reader.setProgress(progress);
+  reader.setRecovery(recover, auditInfo);
   reader.read(bytes);
+  if (recover && reader.objectsRead() == 0)
+    throw OdError(eDwgNotRecoverable);
   m_originalVersion = reader.version();
   m_lastSavedVersion = reader.version();
   const std::int16_t measurement = getMEASUREMENT();

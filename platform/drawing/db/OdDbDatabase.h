@@ -14,10 +14,12 @@
 #include "platform/drawing/db/OdDbEnums.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class OdDbAuditInfo;
 class OdDbDatabaseReactor;
 class OdDbDwgFiler;
 class OdDbHostAppServices;
@@ -118,7 +120,11 @@ public:
                  bool saveThumbnail = false, int dxfPrecision = 16);
   // Reads a DXF drawing into this (empty, uninitialised-contents) database;
   // the host services' readFile calls it.
-  void readDxf(const QByteArray& bytes);
+  // `progress` hears the position reached and the size, object by object.
+  // With `recover`, bad groups are skipped to the next object and each
+  // repair is reported through `auditInfo`.
+  void readDxf(const QByteArray& bytes, const std::function<void(qsizetype, qsizetype)>& progress = {},
+               bool recover = false, OdDbAuditInfo* auditInfo = nullptr);
 
   // ---- header variables: getNAME()/setNAME() for every row of the table.
   // Setters record the old value for undo and tell the database reactors.

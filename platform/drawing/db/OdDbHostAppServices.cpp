@@ -221,8 +221,8 @@ OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditI
   }
 }
 
-OdDbDatabasePtr OdDbHostAppServices::readDxfBytes(const QByteArray& bytes, const OdString& fileName, bool,
-                                                  OdDbAuditInfo*)
+OdDbDatabasePtr OdDbHostAppServices::readDxfBytes(const QByteArray& bytes, const OdString& fileName, bool recover,
+                                                  OdDbAuditInfo* auditInfo)
 {
   if (isBinaryDxf(bytes.left(32)))
     throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
@@ -245,6 +245,15 @@ OdDbDatabasePtr OdDbHostAppServices::readDxfBytes(const QByteArray& bytes, const
     meter->setLimit(100);
     meter->start(getErrorDescription(eLoadingDxfFile));
   }
-  db->readDxf(bytes);
+  int reported = 0;
+  db->readDxf(
+      bytes,
+      [&](qsizetype position, qsizetype size) {
+        // The meter moves in hundredths of the file.
+        const int reached = size > 0 ? static_cast<int>(position * 100 / size) : 100;
+        for (; reported < reached && meter; ++reported)
+          meter->meterProgress();
+      },
+      recover, auditInfo);
   return db;
 }

@@ -111,7 +111,7 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
   OdDbDatabase* db = database();
   if (!db)
     throw OdError(eNotApplicable);
-  assertWriteEnabled();
+  assertWriteEnabled(false, true); // the append record undoes it
   const OdDbObjectId id = db->addOdDbObject(record, objectId());
   m_records.push_back(id);
   record->subAddedToTable();

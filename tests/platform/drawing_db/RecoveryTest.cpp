@@ -1,0 +1,126 @@
+#include "DrawingTestSupport.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdMemoryStream.h"
+#include "platform/drawing/db/OdDbAuditInfo.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
+
+namespace {
+OdMemoryStreamPtr streamOf(const QByteArray& bytes)
+{
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  stream->putBytes(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+  stream->rewind();
+  return stream;
+}
+
+std::size_t circlesIn(OdDbDatabase* db)
+{
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  std::size_t n = 0;
+  for (OdDbObjectId id : ms->entityIds())
+    n += OdDbCircle::cast(id.openObject()).isNull() ? 0 : 1;
+  return n;
+}
+} // namespace
+
+class RecoveryTest : public DrawingTest
+{
+protected:
+  QByteArray drawingWithCircles(int count)
+  {
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    for (int i = 0; i < count; ++i) {
+      OdDbCirclePtr c = OdDbCircle::createObject();
+      c->setCenter(OdGePoint3d(i, 0, 0));
+      c->setRadius(1.0 + i);
+      ms->appendOdDbEntity(c);
+    }
+    return dxfOf(db);
+  }
+};
+
+TEST_F(RecoveryTest, DamagedObjectIsSkippedAndTheRestIsKept)
+{
+  QByteArray dxf = drawingWithCircles(5);
+  // Spoil the radius of the third circle.
+  const qsizetype third = dxf.indexOf(" 40\r\n3.0\r\n");
+  ASSERT_GT(third, 0);
+  dxf.replace(third, 10, " 40\r\nxyz\r\n");
+
+  EXPECT_THROW(readDxf(dxf), OdError);
+
+  OdDbAuditInfo audit;
+  OdDbDatabasePtr db = services.recoverFile(streamOf(dxf).get(), &audit);
+  EXPECT_EQ(circlesIn(db), 4u);
+  EXPECT_GE(audit.numErrors(), 1);
+  ASSERT_FALSE(audit.lines().empty());
+  EXPECT_TRUE(audit.lines().front().toQString().contains(u"line"));
+  // What was recovered writes and reads back normally.
+  EXPECT_EQ(circlesIn(readDxf(dxfOf(db))), 4u);
+}
+
+TEST_F(RecoveryTest, DuplicateHandleGetsANewOneInRecovery)
+{
+  const QByteArray dxf("0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n5\n2A\n8\n0\n10\n1\n20\n1\n40\n2\n"
+                       "0\nCIRCLE\n5\n2A\n8\n0\n10\n5\n20\n5\n40\n3\n0\nENDSEC\n0\nEOF\n");
+  OdDbAuditInfo audit;
+  OdDbDatabasePtr db = services.recoverFile(streamOf(dxf).get(), &audit);
+  EXPECT_EQ(circlesIn(db), 2u);
+  EXPECT_EQ(audit.numFixes(), 1);
+}
+
+TEST_F(RecoveryTest, NothingUsableIs77AndDwgIsStillRefused)
+{
+  try {
+    services.recoverFile(streamOf(QByteArray("no drawing here\n")).get());
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDwgNotRecoverable);
+  }
+  try {
+    services.recoverFile(streamOf(QByteArray("AC1018 and then binary")).get());
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidDwgVersion);
+  }
+}
+
+TEST_F(RecoveryTest, ReadingReportsProgressThroughTheHostsMeter)
+{
+  struct CountingMeter : OdDbHostAppProgressMeter
+  {
+    void start(const OdString& text) override
+    {
+      ++starts;
+      startText = text;
+    }
+    void stop() override { ++stops; }
+    void meterProgress() override { ++steps; }
+    void setLimit(int max) override { limit = max; }
+    int starts = 0, stops = 0, steps = 0, limit = 0;
+    OdString startText;
+  };
+  class MeteredServices : public OdDbHostAppServices
+  {
+  public:
+    OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
+    void releaseProgressMeter(OdDbHostAppProgressMeter*) override { ++released; }
+    CountingMeter meter;
+    int released = 0;
+  };
+  OdStaticRxObject<MeteredServices> metered;
+  metered.readFile(streamOf(drawingWithCircles(50)).get());
+  EXPECT_EQ(metered.meter.starts, 1);
+  EXPECT_EQ(metered.meter.stops, 1);
+  EXPECT_EQ(metered.released, 1);
+  EXPECT_GT(metered.meter.steps, 0);
+  EXPECT_LE(metered.meter.steps, metered.meter.limit);
+
+  // A failed read still stops and gives back the meter.
+  EXPECT_THROW(metered.readFile(streamOf(QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n")).get()), OdError);
+  EXPECT_EQ(metered.meter.stops, 2);
+  EXPECT_EQ(metered.released, 2);
+}
