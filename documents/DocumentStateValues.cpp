@@ -1,6 +1,7 @@
 #include "documents/DocumentStateValues.h"
 
 #include "documents/CZrDocumentImpl.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
@@ -101,4 +102,20 @@ void ClearCommandRepeat(const CZrDocumentManager* manager, const OdRxObject* dat
 {
   if (CZrDocumentImpl* document = DocumentOf(manager, database))
     document->GetContext().SetRepeating(false);
+}
+
+std::int16_t GetUNDOCTLValue(std::int16_t stored, const OdDbDatabase* database)
+{
+  if (database == nullptr)
+    return stored;
+  std::int16_t value = stored;
+  if (database->isUndoBlockStarted())
+    value |= 8;
+  else
+    value &= ~8;
+  if (database->isUndoRecordingDisabled())
+    value &= ~1;
+  else
+    value |= 1;
+  return value;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CZrDocumentManager;
+class OdDbDatabase;
 class OdRxObject;
 
 // The values of the variables that describe the state of a document rather than
@@ -29,6 +30,10 @@ OdString GetPREVCMDValue(const OdRxObject* database);
 OdString GetDWGNAMEValue(const OdRxObject* database);
 bool GetDWGTITLEDValue(const OdRxObject* database);
 std::int16_t GetACTDBValue();
+
+// UNDOCTL: the stored bits, with 8 set while an undo group is open and 1 set
+// only while the drawing records undo.
+std::int16_t GetUNDOCTLValue(std::int16_t stored, const OdDbDatabase* database);
 
 // The activating part of an ACTDB write: makes the document with that number
 // active. False when no open document has it.

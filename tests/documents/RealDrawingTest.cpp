@@ -9,6 +9,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "documents/DocumentStateValues.h"
 #include "shared/CustomEventTypes.h"
 
 #include <QCoreApplication>
@@ -96,4 +97,22 @@ TEST_F(RealDrawing, SetVarChangesTheDrawingTellsTheDocumentAndUndoes)
   Type(u"_UNDO 5\n");
   EXPECT_EQ(drawing->getCVPORT(), before);
   EXPECT_TRUE(Window(document).contains(QStringLiteral("Everything has been undone.")));
+}
+
+TEST_F(RealDrawing, UndoControlFollowsTheDrawingsUndoState)
+{
+  OdDbDatabasePtr drawing = services.createDatabase(true);
+  struct Case { std::int16_t stored; bool group; bool disabled; std::int16_t value; };
+  const Case cases[] = {
+    {21, false, false, 21}, {21, true, false, 29}, {21, false, true, 20}, {0, true, false, 9}, {8, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    if (c.group)
+      drawing->startUndoBlock();
+    drawing->disableUndoRecording(c.disabled);
+    EXPECT_EQ(GetUNDOCTLValue(c.stored, drawing.get()), c.value) << c.stored << c.group << c.disabled;
+    if (c.group)
+      drawing->endUndoBlock();
+    drawing->disableUndoRecording(false);
+  }
 }
