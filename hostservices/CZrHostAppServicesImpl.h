@@ -54,6 +54,11 @@ public:
     CZrString GetMappedTargetName(const CZrString& name) const override;
     void PrintMessage(OdDbAuditInfo* auditInfo, const OdString& text, int reserved) override;
 
+    // The program's name as the platform shows it: the same text as the
+    // PROGRAM and PRODUCT variables.
+    OdString program() override { return getPROGRAM(); }
+    OdString product() override { return getPRODUCT(); }
+
     // Replays an undo record of an application variable: reads the old
     // value that follows the opcode and restores it. The rule is not applied
     // (the value was a stored one), so an undo step always completes; the

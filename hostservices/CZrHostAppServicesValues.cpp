@@ -4,8 +4,8 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/resources/CZrResources.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -257,24 +257,13 @@ short CZrHostAppServicesImpl::GetCLISTATEValue(const CZrSysVariable<SysVarIdValu
     return m_sources && m_sources->isCommandLineShown() ? 1 : 0;
 }
 
-namespace {
-OdString programName(const HostVariableSources* sources)
-{
-    if (sources) {
-        OdString name = sources->programNamePretty();
-        if (!name.isEmpty())
-            return name;
-    }
-    return OdString(QCoreApplication::applicationName());
-}
-} // namespace
-
+// Both name the program as the resources library spells it.
 OdString CZrHostAppServicesImpl::GetPRODUCTValue(const CZrSysVariable<SysVarIdValue(PRODUCT), OdString>&) const
 {
-    return programName(m_sources);
+    return OdString(CZrResources().getProgramNamePretty());
 }
 
 OdString CZrHostAppServicesImpl::GetPROGRAMValue(const CZrSysVariable<SysVarIdValue(PROGRAM), OdString>&) const
 {
-    return programName(m_sources);
+    return OdString(CZrResources().getProgramNamePretty());
 }

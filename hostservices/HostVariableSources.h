@@ -52,7 +52,4 @@ public:
     virtual bool isCleanScreen() const { return false; }
     virtual bool isPropertiesPaletteShown() const { return false; }
     virtual bool isCommandLineShown() const { return false; }
-
-    // The program's display name (the resources library's pretty name).
-    virtual OdString programNamePretty() const { return {}; }
 };

@@ -277,3 +277,16 @@ TEST_F(HostServicesTest, ProfileKeyIsTheVariableName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostServicesNames, ProgramProductAndTheirVariablesAgree)
+{
+    OdStaticRxObject<CZrHostAppServicesImpl> host;
+    EXPECT_FALSE(host.getPROGRAM().isEmpty());
+    EXPECT_EQ(host.getPRODUCT(), host.getPROGRAM());
+    EXPECT_EQ(host.program(), host.getPROGRAM());
+    EXPECT_EQ(host.product(), host.getPROGRAM());
+}
+
+} // namespace
