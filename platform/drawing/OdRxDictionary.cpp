@@ -163,10 +163,11 @@ OdRxDictionaryPtr odrxCreateCaseInsensitiveRxDictionary()
 
 OdRxDictionary* odrxSysRegistry()
 {
-  // The registry is the platform's one process-wide root; it is emptied by
-  // platform shut-down but the object itself stays.
-  static OdStaticRxObject<RxDictionaryImpl> registry(true);
-  return &registry;
+  // The registry is the platform's one process-wide root. Platform shut-down
+  // empties it; the object itself is never destroyed, so that process exit
+  // never releases entries whose owners are already gone.
+  static OdRxDictionary* registry = new OdStaticRxObject<RxDictionaryImpl>(true);
+  return registry;
 }
 
 OdRxDictionary* odrxServiceDictionary()

@@ -17,9 +17,11 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdRxSystemServices, OdRxObject)
 
 namespace {
 
-OdRxSystemServicesPtr& servicesSlot()
+// A plain pointer, so that nothing is released during process exit, when
+// the object it points to may already be gone.
+OdRxSystemServices*& servicesSlot()
 {
-  static OdRxSystemServicesPtr services;
+  static OdRxSystemServices* services = nullptr;
   return services;
 }
 
@@ -38,12 +40,19 @@ std::int64_t secondsOf(const QDateTime& time)
 
 OdRxSystemServices* odSystemServices()
 {
-  return servicesSlot().get();
+  return servicesSlot();
 }
 
 void odSetSystemServices(OdRxSystemServices* services)
 {
+  OdRxSystemServices* previous = servicesSlot();
+  if (previous == services)
+    return;
+  if (services)
+    services->addRef();
   servicesSlot() = services;
+  if (previous)
+    previous->release();
 }
 
 OdAssertFuncPtr odSetAssertFunc(OdAssertFuncPtr handler)
