@@ -3,7 +3,10 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentIteratorImpl.h"
 #include "documents/CommandRunner.h"
+#include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
 
@@ -311,6 +314,7 @@ void CZrDocumentManagerImpl::CloseDocument(CZrDocument* document)
 
   OdSmartPtr<CZrDocument> held(document);
   if (IsListed(document)) {
+    FireBeginClose(document);
     document->CloseDocument();
     m_documents.erase(std::remove_if(m_documents.begin(), m_documents.end(),
                                      [document](const OdSmartPtr<CZrDocument>& listed) {
@@ -329,6 +333,18 @@ void CZrDocumentManagerImpl::CloseDocument(CZrDocument* document)
       FireDocumentBecameCurrent(next);
     }
   }
+}
+
+void CZrDocumentManagerImpl::FireBeginClose(CZrDocument* document)
+{
+  auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+  OdEditorPtr editor = odedEditor();
+  if (drawing == nullptr || editor.isNull())
+    return;
+  auto* platformEditor = dynamic_cast<OdEditorImpl*>(editor.get());
+  if (platformEditor == nullptr)
+    throw OdError_NotThatKindOfClass(editor->isA(), OdEditorImpl::desc());
+  platformEditor->fire_beginClose(drawing);
 }
 
 void CZrDocumentManagerImpl::CloseAllDocuments()

@@ -67,6 +67,8 @@ private:
   CZrDocument* FinishFirstPhase(const OdSmartPtr<CZrDocument>& document, const OdResBufPtr& result);
   CZrDocument* ActivateWith(CZrDocument* document, bool broadcastQuiescent);
   bool IsListed(const CZrDocument* document) const;
+  // The platform's editor tells its reactors that the drawing is about to close.
+  void FireBeginClose(CZrDocument* document);
   // The recovery path: the type from the suffix, else from the first bytes.
   OdRxObjectPtr RecoverDrawing(const CZrString& path, const OdString& password);
 

@@ -5,6 +5,8 @@
 #include "CommandRoadFixture.h"
 
 #include "platform/drawing/OdEdCommandStackReactor.h"
+#include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdEditorReactor.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -115,4 +117,30 @@ TEST_F(RealDrawing, UndoControlFollowsTheDrawingsUndoState)
       drawing->endUndoBlock();
     drawing->disableUndoRecording(false);
   }
+}
+
+namespace {
+
+class CloseListener : public OdEditorReactor
+{
+public:
+  void addRef() override {}
+  void release() override {}
+  void beginClose(OdDbDatabase* database) override { closing.push_back(database); }
+  std::vector<OdDbDatabase*> closing;
+};
+
+} // namespace
+
+TEST_F(RealDrawing, TheEditorHearsADrawingAboutToClose)
+{
+  CloseListener listener;
+  auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor().get());
+  ASSERT_NE(editor, nullptr);
+  editor->addReactor(static_cast<OdRxObject*>(&listener));
+  CZrDocumentImpl* document = NewDrawing();
+  auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+  manager->CloseDocument(document);
+  editor->removeReactor(static_cast<OdRxObject*>(&listener));
+  EXPECT_EQ(listener.closing, (std::vector<OdDbDatabase*>{drawing}));
 }
