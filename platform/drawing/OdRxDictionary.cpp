@@ -4,6 +4,7 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,42 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdRxDictionaryIterator, OdRxIterator)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxDictionary, OdRxObject)
 
 namespace {
+
+// Keys are hashed and compared through the dictionary's own folding, so a
+// look-up never builds a folded copy of the key it is given.
+struct KeyHash
+{
+  using is_transparent = void;
+  bool fold = false;
+  std::size_t operator()(std::u16string_view key) const
+  {
+    std::size_t hash = 1469598103934665603ull; // FNV-1a
+    for (OdChar ch : key)
+    {
+      hash ^= static_cast<std::size_t>(fold ? odFoldCase(ch) : ch);
+      hash *= 1099511628211ull;
+    }
+    return hash;
+  }
+  std::size_t operator()(const std::u16string& key) const { return (*this)(std::u16string_view(key)); }
+};
+
+struct KeyEqual
+{
+  using is_transparent = void;
+  bool fold = false;
+  bool operator()(std::u16string_view a, std::u16string_view b) const
+  {
+    if (a.size() != b.size())
+      return false;
+    if (!fold)
+      return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i] && odFoldCase(a[i]) != odFoldCase(b[i]))
+        return false;
+    return true;
+  }
+};
 
 struct DictionaryEntry
 {
@@ -49,6 +86,7 @@ class RxDictionaryImpl : public OdRxDictionary
 public:
   explicit RxDictionaryImpl(bool caseSensitive)
     : m_caseSensitive(caseSensitive)
+    , m_index(16, KeyHash{!caseSensitive}, KeyEqual{!caseSensitive})
   {
   }
 
@@ -67,8 +105,7 @@ public:
   {
     if (!object)
       throw OdError(eInvalidInput);
-    const std::u16string index = indexKey(key);
-    const auto found = m_index.find(index);
+    const auto found = m_index.find(std::u16string_view(key.text()));
     if (found != m_index.end())
     {
       DictionaryEntry& entry = m_slots[found->second];
@@ -82,7 +119,7 @@ public:
     // Slots are never reused, so iteration follows insertion order.
     const auto id = static_cast<std::uint32_t>(m_slots.size());
     m_slots.push_back(DictionaryEntry{key, object});
-    m_index.emplace(index, id);
+    m_index.emplace(key.text(), id);
     if (pRetId)
       *pRetId = id;
     return OdRxObjectPtr();
@@ -96,7 +133,7 @@ public:
       return OdRxObjectPtr();
     DictionaryEntry removed = std::move(m_slots[id]);
     m_slots[id] = DictionaryEntry{};
-    m_index.erase(indexKey(removed.key));
+    m_index.erase(m_index.find(std::u16string_view(removed.key.text())));
     return removed.object;
   }
 
@@ -105,12 +142,7 @@ public:
 
   std::uint32_t idAt(const OdString& key) const override
   {
-    if (m_caseSensitive)
-    {
-      const auto found = m_index.find(key.text());
-      return found == m_index.end() ? kInvalidId : found->second;
-    }
-    const auto found = m_index.find(odFoldCase(key.text()));
+    const auto found = m_index.find(std::u16string_view(key.text()));
     return found == m_index.end() ? kInvalidId : found->second;
   }
 
@@ -139,14 +171,10 @@ public:
   }
 
 private:
-  std::u16string indexKey(const OdString& key) const
-  {
-    return m_caseSensitive ? key.text() : odFoldCase(key.text());
-  }
-
   bool m_caseSensitive;
   std::vector<DictionaryEntry> m_slots;
-  std::unordered_map<std::u16string, std::uint32_t> m_index;
+  // Keys as entered; the hash and equality fold them when case is ignored.
+  std::unordered_map<std::u16string, std::uint32_t, KeyHash, KeyEqual> m_index;
 };
 
 } // namespace
