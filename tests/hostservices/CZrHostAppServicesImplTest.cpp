@@ -235,8 +235,13 @@ public:
         return true;
     }
 
+    std::optional<short> activeDocumentNumber() const override { return active; }
+    bool hasDocumentNumber(short number) const override { return number == 1 || number == 2; }
+    void activateDocument(short number) override { active = number; }
+
     OdString temp, appData, mainDictionary;
     std::optional<short> dimfit;
+    std::optional<short> active;
 };
 
 TEST_F(HostServicesTest, ComputedVariablesReadTheirSources)
@@ -261,6 +266,19 @@ TEST_F(HostServicesTest, ComputedVariablesReadTheirSources)
     host.setDCTMAIN(OdString(u"de.dct"));
     EXPECT_EQ(host.getDCTMAIN(), OdString(u"de.dct"));
     EXPECT_EQ(refusalOf([&] { host.setDCTCUST(OdString(u"x")); }), "DCTCUST");
+}
+
+// ACTDB's write activates another document; its number must name one.
+TEST_F(HostServicesTest, ActdbActivatesAnExistingDocumentOnly)
+{
+    FakeSources sources;
+    sources.active = 1;
+    host.SetVariableSources(&sources);
+    host.setACTDB(2);
+    EXPECT_EQ(host.getACTDB(), 2);
+    EXPECT_EQ(host.m_ACTDB.m_value, 2);
+    EXPECT_EQ(refusalOf([&] { host.setACTDB(7); }), "ACTDB");
+    EXPECT_EQ(host.getACTDB(), 2);
 }
 
 TEST_F(HostServicesTest, ProgressMeterIsOneObjectForTheWholeRun)
