@@ -1,3 +1,4 @@
+#include "platform/drawing/OdEdLispEngineReactor.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
@@ -138,6 +139,53 @@ TEST_F(EditorTest, RegisteredEditorIsFoundAndOnlyAnEditorImplCastsToOne)
 
   OdSmartPtr<RecordingReactor> notAnEditor = OdRxObjectImpl<RecordingReactor>::createObject("x", log);
   EXPECT_THROW(OdEditorImplPtr wrong = OdRxObjectPtr(notAnEditor), OdError_NotThatKindOfClass);
+}
+
+// One registered object with two faces: an editor reactor that answers the
+// LISP-engine reactor through queryX with a face it holds, as the kernel's
+// combined reactor does.
+class TwoFacedReactor : public OdEditorReactor
+{
+public:
+  explicit TwoFacedReactor(std::vector<std::string>& log) : m_log(log), m_lispFace(log) {}
+
+  OdRxObject* queryX(const OdRxClass* cls) const override
+  {
+    if (cls == OdEdLispEngineReactor::desc())
+    {
+      auto* face = const_cast<OdStaticRxObject<LispFace>*>(&m_lispFace);
+      face->addRef();
+      return face;
+    }
+    return OdEditorReactor::queryX(cls);
+  }
+  void sysVarChanged(const OdDbDatabase*, const OdString& name) override { m_log.push_back("editor " + name.toUtf8()); }
+
+private:
+  class LispFace : public OdEdLispEngineReactor
+  {
+  public:
+    explicit LispFace(std::vector<std::string>& log) : m_log(log) {}
+    void lispWillStart(OdEdCommandContext*, const OdString& text) override { m_log.push_back("lisp " + text.toUtf8()); }
+
+  private:
+    std::vector<std::string>& m_log;
+  };
+  std::vector<std::string>& m_log;
+  OdStaticRxObject<LispFace> m_lispFace;
+};
+
+TEST_F(EditorTest, EachNotificationAsksTheReactorForItsFace)
+{
+  OdStaticRxObject<TwoFacedReactor> reactor(log);
+  OdStaticRxObject<RecordingReactor> editorOnly("plain", log);
+  editor->addReactor(&reactor);
+  editor->addReactor(&editorOnly);
+  editor->fire_lispWillStart(nullptr, OdString(u"(+ 1 2)"));
+  editor->fire_sysVarChanged(nullptr, OdString(u"CLAYER"));
+  EXPECT_EQ(log, (std::vector<std::string>{"lisp (+ 1 2)", "editor CLAYER", "plain:did:CLAYER"}));
+  editor->removeReactor(&reactor);
+  editor->removeReactor(&editorOnly);
 }
 
 } // namespace editor_test
