@@ -65,7 +65,7 @@ public:
     // restore records the value it replaces, which is what the opposite
     // direction replays. False when the opcode is not an application
     // variable's (nothing is read then).
-    bool ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFiler* filer);
+    bool ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFiler* filer) override;
     static bool IsHostSysVarOpcode(std::uint16_t opcode);
 
     // The progress meter handed to the platform: the same one on every call;

@@ -7,11 +7,13 @@
 #include <cstdint>
 
 class OdDbAuditInfo;
+class OdDbDwgFiler;
 
 // The kernel's face of the host-application services: one virtual getter and
 // setter per application-level variable (the 307 that the platform's own
 // host services do not declare), getter first, in id order, followed by five
-// further operations. Generated from the variable table, so the order is the
+// further operations and the replay of the variables' undo records.
+// Generated from the variable table, so the order is the
 // table's order. The mirrored variables' pairs belong to the platform base.
 //
 // A setter throws OdError_InvalidSysvarValue naming the variable when it
@@ -36,6 +38,13 @@ public:
     // Prints the text as a new line of the command window; the other two
     // arguments are not read.
     virtual void PrintMessage(OdDbAuditInfo* auditInfo, const OdString& text, int reserved) = 0;
+
+    // Replays the undo record of an application-level variable (any of the
+    // 357, mirrored ones included), the filer positioned after the opcode:
+    // reads the recorded value and restores it without the variable's rule,
+    // so that an undo step always completes; the restore records the value
+    // it replaces. False, with nothing read, for any other opcode.
+    virtual bool ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFiler* filer) = 0;
 
 protected:
     CZrHostAppServices() = default;
