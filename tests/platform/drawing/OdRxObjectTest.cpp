@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace rx_object_test {
 
 int g_destroyed = 0;
@@ -63,6 +66,24 @@ TEST_F(RxObjectTest, CountStartsAtOneAndTheLastReleaseDestroys)
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(g_destroyed, 1);
   first.release(); // releasing null is allowed
+}
+
+TEST_F(RxObjectTest, CountsStayExactUnderConcurrentHolders)
+{
+  OdSmartPtr<Probe> shared = OdRxObjectImpl<Probe>::createObject();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&shared] {
+      for (int i = 0; i < 20000; ++i)
+      {
+        OdSmartPtr<Probe> local(shared.get());
+        local.release();
+      }
+    });
+  for (auto& thread : threads)
+    thread.join();
+  EXPECT_EQ(shared->numRefs(), 1);
+  EXPECT_EQ(g_destroyed, 0);
 }
 
 TEST_F(RxObjectTest, AttachTakesTheReferenceOverAndDetachGivesItUp)
