@@ -4,6 +4,9 @@
 #include "documents/CommandLineInputEngine.h"
 #include "documents/DocumentEnvironment.h"
 #include "documents/HistoryFileWriter.h"
+#include "documents/ProgramDatabase.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrFileData.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -72,6 +75,8 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
     return;
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
     drawing->addReactor(&m_databaseReactor);
+  if (CZrDatabase* program = ProgramDatabaseOf(database.get()); program && !m_fileName.isEmpty())
+    program->GetFileData()->SetFileName(m_fileName);
   if (m_manager)
     m_manager->FireDatabaseAttached(this);
 }

@@ -3,6 +3,9 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentIteratorImpl.h"
 #include "documents/CommandRunner.h"
+#include "documents/ProgramDatabase.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrFileData.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -203,11 +206,22 @@ CZrDocument* CZrDocumentManagerImpl::NewDocument(const CZrString& templatePath, 
       database = m_environment.createDatabase((request.measurement & 1) != 0);
     if (database.isNull())
       return nullptr;
-    document->SetFileName(documentName.isEmpty() ? CZrString(u"Drawing") +
-                                                       CZrString(QString::number(document->GetZrNumber() + 1)) +
-                                                       CZrString(u".dxf")
-                                                 : documentName);
+    CZrString name = documentName;
+    if (CZrDatabase* program = ProgramDatabaseOf(database.get())) {
+      CZrFileData* file = program->GetFileData();
+      if (!templatePath.isEmpty())
+        file->SetFileLock(false); // the template stays free for others
+      if (name.isEmpty())
+        name = file->GetAutoName();
+      file->SetFileType(CZrFileData::kNone);
+      file->SetReadOnly(false);
+    }
+    if (name.isEmpty())
+      name = CZrString(u"Drawing") + CZrString(QString::number(document->GetZrNumber() + 1)) + CZrString(u".dxf");
+    document->SetFileName(name);
     document->AttachDatabase(database);
+    if (CZrDatabase* program = ProgramDatabaseOf(database.get()))
+      program->GetFileData()->SetTitled(false);
     Impl(document)->SetTitled(false);
     if (document->GetZrDatabase().isNull())
       return nullptr;
@@ -257,6 +271,11 @@ CZrDocument* CZrDocumentManagerImpl::OpenDocument(const CZrString& path, const O
       if (!error.isEmpty())
         Impl(document)->WriteLineToCommandWindow(error);
       return nullptr;
+    }
+    if (CZrDatabase* program = ProgramDatabaseOf(database.get());
+        program && (request.flags & CZrOpenDocumentRequest::kReadOnly)) {
+      program->GetFileData()->SetReadOnly(true);
+      program->GetFileData()->SetFileLock(false);
     }
     document->SetFileName(path);
     document->AttachDatabase(database);
@@ -309,6 +328,11 @@ void CZrDocumentManagerImpl::CloseDocument(CZrDocument* document)
   const bool wasCurrent = document == m_current;
   if (wasCurrent)
     FireDocumentToBeDeactivated(document);
+  if (CZrDatabase* program = ProgramDatabaseOf(document->GetZrDatabase().get())) {
+    const CZrFileData* file = program->GetFileData();
+    if (!file->IsReadOnly() && file->IsTitled())
+      program->LockFile(false);
+  }
   FireDocumentToBeDestroyed(document);
   const CZrString fileName = document->GetZrDatabase().isNull() ? CZrString() : document->GetFileName();
 
