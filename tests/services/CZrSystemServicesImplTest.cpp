@@ -5,6 +5,7 @@
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/commands/ShellCommands.h"
 #include "platform/kernel/ZrKernel.h"
 #include "services/ServicesMainWindow.h"
 #include "shared/CustomEventTypes.h"
@@ -349,6 +350,24 @@ TEST_F(ServicesObjectTest, TheLanguageIsAnnouncedAtStartAndTheMenuResetOnlyWhenI
     }
     editor->removeReactor(&listener);
     odedRegisterEditor(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServicesObjectTest, WithTheProgramsModulesStartUpIsQuietAndShutDownUnloadsThem)
+{
+    RegisterStartupCommandModules();
+    services.Initialize(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_FALSE(services.IsQuitting());
+    for (const QString& name : PlatformStartup::CountedFeatureModules() + PlatformStartup::CountedCommandModules())
+        EXPECT_FALSE(odrxDynamicLinker()->getModule(OdString(name)).isNull()) << name.toStdString();
+
+    services.Uninitialize();
+    EXPECT_EQ(odrxDynamicLinker()->numModules(), 0u);
+    UnregisterStartupCommandModules();
 }
 
 } // namespace
