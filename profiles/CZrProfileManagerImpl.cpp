@@ -3,9 +3,12 @@
 #include "profiles/CZrProfileImpl.h"
 #include "profiles/ProfileMessages.h"
 #include "profiles/ProfileSeams.h"
+#include "profiles/RecentFilesReactor.h"
 #include "profiles/XmlSettingsFormat.h"
 #include "shared/CZrPreferences.h"
 #include "shared/CZrSystemFiles.h"
+
+#include "platform/drawing/OdEditorImpl.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -71,6 +74,7 @@ CZrProfileManagerImpl::CZrProfileManagerImpl(ProfileManagerSetup setup)
 CZrProfileManagerImpl::~CZrProfileManagerImpl()
 {
     // Profiles are saved by Terminate; what is left is only released.
+    m_recentFilesReactor.reset();
     m_context.currentProfile = nullptr;
     m_currentProfile = nullptr;
     m_profiles.clear();
@@ -559,19 +563,27 @@ bool CZrProfileManagerImpl::Initialize()
         if (profile.get() != m_currentProfile)
             LoadSequence(*profile);
     }
+
+    m_recentFilesReactor = std::make_unique<RecentFilesReactor>(m_fixedProfile->RecentFilesList());
+    OdEditorPtr registeredEditor;
+    OdEditor* editor = m_setup.editor;
+    if (!editor)
+    {
+        registeredEditor = odedEditor();
+        editor = registeredEditor.get();
+    }
+    m_recentFilesReactor->Attach(m_setup.documentManager, editor);
     return true;
 }
 
 int CZrProfileManagerImpl::Terminate()
 {
-    if (m_fixedProfile)
+    CZrSettingsImpl* fixedSettings = m_fixedProfile ? m_fixedProfile->SaveToSettings() : nullptr;
+    m_recentFilesReactor.reset(); // detaches from the document manager and the editor
+    if (fixedSettings)
     {
-        CZrSettingsImpl* settings = m_fixedProfile->SaveToSettings();
-        if (settings)
-        {
-            NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaving(QString(), *settings); });
-            NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaved(QString()); });
-        }
+        NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaving(QString(), *fixedSettings); });
+        NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaved(QString()); });
     }
     SetCurrentProfile(nullptr);
     m_context.fixedProfile = nullptr;

@@ -7,8 +7,11 @@
 #include <memory>
 #include <vector>
 
+class CZrDocumentManager;
 class CZrProfileImpl;
+class OdEditor;
 class ProfileMessages;
+class RecentFilesReactor;
 class ProfileMigration;
 class ProfilePartsFactory;
 class ProfileUserInterface;
@@ -26,6 +29,10 @@ struct ProfileManagerSetup
     ProfileVariables* variables = nullptr;         // null: variables are not kept in profiles
     ProfilePartsFactory* parts = nullptr;          // null: empty preferences and file locations
     ProfileMigration* migration = nullptr;         // null: no earlier release is looked for
+    // The sources the recent-file list listens to; null: the document manager
+    // is not told, and the editor registered with the drawing platform is used.
+    CZrDocumentManager* documentManager = nullptr;
+    OdEditor* editor = nullptr;
 };
 
 // Owns the fixed profile and the user profiles, chooses the current one, and
@@ -92,4 +99,5 @@ private:
     std::vector<std::unique_ptr<CZrProfileImpl>> m_profiles;
     CZrProfileImpl* m_currentProfile = nullptr;
     std::vector<CZrProfileManagerReactor*> m_reactors;
+    std::unique_ptr<RecentFilesReactor> m_recentFilesReactor;
 };
