@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdRxObject.h"
 #include "platform/drawing/OdString.h"
 
-class OdCmColor;
 class OdDbSelectionSet;
 class OdGiDrawable;
 using OdDbSelectionSetPtr = OdSmartPtr<OdDbSelectionSet>;
