@@ -47,11 +47,12 @@ void OverrideSystemVariableEntry(bool readOnly, OdRxDictionaryPtr dictionary, Od
 {
     const OdString key = name.toOdString();
     entry = findEntry(dictionary, key);
-    if (!entry.isNull()) {
-        savedGetter = entry->getter;
-        savedSetter = entry->setter;
+    // Without a platform entry nothing is kept, not even what an earlier
+    // take-over kept: the database then holds the value itself.
+    savedGetter = entry.isNull() ? nullptr : entry->getter;
+    savedSetter = entry.isNull() ? nullptr : entry->setter;
+    if (!entry.isNull())
         dictionary->remove(key);
-    }
     install(readOnly, dictionary, entry, name);
 }
 
