@@ -497,6 +497,10 @@ void CZrCommandParser::AfterToken()
     CZrExpressionParserData options;
     RunExpression(true, document, &options, pending);
   }
+  // A document closed by the token runs nothing more; posted commands wait for
+  // the next idle document instead of being lost in this one.
+  if (!document->IsOpen())
+    return;
   if (context.IsEmpty()) {
     document->GetInputEngine().FireBeginQuiescentState();
     const DocumentEnvironment& environment = document->GetEnvironment();

@@ -279,3 +279,15 @@ TEST_F(CommandRoad, ALispExpressionWithoutAnEngineIsRefused)
   };
   EXPECT_EQ(Code(Type(u"(setq a 1)\n")), RunResult::kDone);
 }
+
+TEST_F(CommandRoad, PostedCommandsWaitWhenTheTokenClosedItsDocument)
+{
+  CZrDocumentImpl* second = NewDrawing();
+  posted.push_back(BuildResBufChain(OdResBuf::kDxfText, u"LINE 4,4\n\n", RunResult::kDone));
+  Type(second, u"_CLOSE\n");
+  EXPECT_EQ(posted.size(), 1u);
+  EXPECT_EQ(manager->GetCurrentDocument(), document);
+  Type(document, u"FOO\n");
+  EXPECT_TRUE(posted.empty());
+  EXPECT_EQ(linePoints, (Strings{"4,4"}));
+}
