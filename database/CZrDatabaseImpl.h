@@ -47,6 +47,10 @@ public:
     OdString getFilename() const override;
     void setCLAYER(const OdDbObjectId& layerId) override;
     void setTILEMODE(const std::int16_t& value) override;
+    // The user timer of the active document's drawing; the zero date for any other.
+    OdDbDate getTDUSRTIMER() const override;
+    // Switching the timer off freezes the elapsed time, on resumes from it.
+    void setUSRTIMER(const std::int16_t& value) override;
 
     // ---- CZrDatabase
     bool Save(const CZrFileData* target, bool noBackup) override;
@@ -171,6 +175,7 @@ private:
 #include "sysvars/sysvar_table.def"
 
     bool m_titled = true;
+    bool m_activatingLayout = false;
 
     friend void SetDocumentVariableDefaults(CZrDatabaseImpl* database);
 };

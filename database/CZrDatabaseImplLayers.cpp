@@ -80,6 +80,12 @@ void CZrDatabaseImpl::setCLAYER(const OdDbObjectId& layerId)
 
 void CZrDatabaseImpl::setTILEMODE(const std::int16_t& value)
 {
+    // While a layout is being made current, the activation itself stores
+    // TILEMODE through this setter.
+    if (m_activatingLayout) {
+        OdDbDatabase::setTILEMODE(value);
+        return;
+    }
     const bool model = value != 0;
     if ((getTILEMODE() != 0) == model)
         return;
@@ -93,5 +99,11 @@ void CZrDatabaseImpl::setTILEMODE(const std::int16_t& value)
     if (layoutId.openObject(OdDb::kForRead).isNull())
         return;
     // Making the space's layout current is what changes TILEMODE.
+    struct ActivationScope
+    {
+        bool& flag;
+        explicit ActivationScope(bool& f) : flag(f) { flag = true; }
+        ~ActivationScope() { flag = false; }
+    } scope(m_activatingLayout);
     setCurrentLayout(layoutId);
 }

@@ -171,7 +171,7 @@ bool CZrDatabaseImpl::SetTDINDWG(OdDbDate value)
 bool CZrDatabaseImpl::SetTDUSRTIMER(OdDbDate value)
 {
     // Only the active document's drawing reports its timer; others record zero.
-    const OdDbDate old = IsActiveDocumentDatabase() ? getTDUSRTIMER() : OdDbDate(OdTimeStamp::kInitZero);
+    const OdDbDate old = getTDUSRTIMER();
     WriteHeaderRecord(kTDUSRTIMER, OdTimeStamp(old));
     {
         UndoRecordingPause pause(*this);
@@ -252,6 +252,28 @@ void CZrDatabaseImpl::RestartUserTimer()
     }
     m_userTimerStart = now;
     m_userElapsedTime.setToZero();
+}
+
+OdDbDate CZrDatabaseImpl::getTDUSRTIMER() const
+{
+    if (!IsActiveDocumentDatabase())
+        return OdDbDate(OdTimeStamp::kInitZero);
+    return OdDbDatabase::getTDUSRTIMER();
+}
+
+void CZrDatabaseImpl::setUSRTIMER(const std::int16_t& value)
+{
+    OdDbDatabase::setUSRTIMER(value);
+    const OdTimeStamp now = Now();
+    if (value != 0) {
+        {
+            UndoRecordingPause pause(*this);
+            OdDbDatabase::setTDUSRTIMER(OdDbDate(now));
+        }
+        m_userTimerStart = Difference(now, m_userElapsedTime);
+    } else {
+        m_userElapsedTime = Difference(now, m_userTimerStart);
+    }
 }
 
 OdTimeStamp& CZrDatabaseImpl::GetUserElapsedTime()
