@@ -3,7 +3,9 @@
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "hostservices/CZrHostAppServicesImpl.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/ZrAssert.h"
@@ -104,6 +106,14 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
         }
     });
     m_startup.SetStopHook(Step::WebRequest, [this] { m_http.reset(); });
+    m_startup.SetStartHook(Step::HostAppServices, [this] {
+        m_ownHostAppServices = std::make_unique<OdStaticRxObject<CZrHostAppServicesImpl>>();
+        m_hostAppServices = m_ownHostAppServices.get();
+    });
+    m_startup.SetStopHook(Step::HostAppServices, [this] {
+        m_hostAppServices = nullptr;
+        m_ownHostAppServices.reset();
+    });
     m_startup.SetStartHook(Step::Language, [this] { ApplyStartupLanguage(); });
     m_startup.SetStopHook(Step::Language, [this] {
         // Remembered for the comparison at the next start.
@@ -544,7 +554,20 @@ QString CZrSystemServicesImpl::CurrentDrawingFolder()
 
 QString CZrSystemServicesImpl::PlatformFindFile(const QString& name, OdRxObject* database, int hint)
 {
-    return m_environment ? m_environment->PlatformFindFile(name, database, hint) : QString();
+    if (m_environment) {
+        const QString found = m_environment->PlatformFindFile(name, database, hint);
+        if (!found.isEmpty())
+            return found;
+    }
+    if (!m_ownHostAppServices)
+        return {};
+    // The platform's own search, called past the program's override, which
+    // would come straight back here.
+    OdDbBaseHostAppServices& platformSearch = *m_ownHostAppServices;
+    return platformSearch
+        .OdDbBaseHostAppServices::findFile(OdString(name), dynamic_cast<OdDbDatabase*>(database),
+                                           OdDbBaseHostAppServices::FindFileHint(hint))
+        .toQString();
 }
 
 std::map<QString, QString>* CZrSystemServicesImpl::DrawingFindFileData(OdRxObject* database)

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CZrExtendedApiModule;
+class CZrHostAppServicesImpl;
 class CZrOleServer;
 
 // The one application-wide services object. The application object owns it
@@ -198,6 +199,8 @@ private:
     CZrDocumentManager* m_documentManager = nullptr;
     CZrProfileManager* m_profileManager = nullptr;
     CZrHostAppServices* m_hostAppServices = nullptr;
+    // The host services the start-up made itself (unless a hook made others).
+    std::unique_ptr<CZrHostAppServicesImpl> m_ownHostAppServices;
     CZrUI* m_ui = nullptr;
     CZrIO* m_io = nullptr;
     CZrApplications* m_applications = nullptr;

@@ -122,7 +122,7 @@ QString FileFinder::FindFile(const QString& requestedName, bool reportMissing, O
 
     const QString key = CacheKey(name);
     const bool drawingBound = database && (hint == kFindEmbeddedImageFile || hint == kFindXRefDrawing);
-    const bool isCode = IsCodeFileName(name);
+    const bool isCode = hint == kFindApplicationFile || IsCodeFileName(name);
 
     if (m_cacheEnabled) {
         if (drawingBound) {

@@ -19,6 +19,7 @@ enum FindFileHintCode : int {
     kFindEmbeddedImageFile = 4,
     kFindXRefDrawing = 5,
     kFindPatternFile = 6,
+    kFindApplicationFile = 7,
     kFindFontMapFile = 8,
 };
 

@@ -6,6 +6,7 @@
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/commands/ShellCommands.h"
+#include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/ZrKernel.h"
 #include "services/ServicesMainWindow.h"
 #include "shared/CustomEventTypes.h"
@@ -365,8 +366,17 @@ TEST_F(ServicesObjectTest, WithTheProgramsModulesStartUpIsQuietAndShutDownUnload
     for (const QString& name : PlatformStartup::CountedFeatureModules() + PlatformStartup::CountedCommandModules())
         EXPECT_FALSE(odrxDynamicLinker()->getModule(OdString(name)).isNull()) << name.toStdString();
 
+    // Folders are remembered in the host services' variables.
+    ASSERT_NE(services.GetHostAppServices(), nullptr);
+    services.StoreFolderPath(3, CZrString(u"/work/lib/arrow.shp"));
+    EXPECT_EQ(services.GetHostAppServices()->getLASTSHAPEFOLDER().toQString(), QStringLiteral("/work/lib/"));
+    CZrString folder;
+    services.GetFolderPath(3, folder, nullptr);
+    EXPECT_EQ(folder.toQString(), QStringLiteral("/work/lib/"));
+
     services.Uninitialize();
     EXPECT_EQ(odrxDynamicLinker()->numModules(), 0u);
+    EXPECT_EQ(services.GetHostAppServices(), nullptr);
     UnregisterStartupCommandModules();
 }
 

@@ -122,6 +122,9 @@ TEST_F(FileFinderTest, CodeIsNeverTakenFromTheDrawingOrWorkingFolder)
 
     EXPECT_EQ(finder.FindFile(QStringLiteral("tool.lsp"), false, nullptr, kFindAnyFile), QString());
     EXPECT_EQ(finder.FindFile(QStringLiteral("Hook.tx"), false, nullptr, kFindAnyFile), QString());
+    // Asked for as an application, any name is code.
+    touch("drawing/plugin");
+    EXPECT_EQ(finder.FindFile(QStringLiteral("plugin"), false, nullptr, kFindApplicationFile), QString());
     EXPECT_FALSE(context.platformRequests.contains(QStringLiteral("tool.lsp")));
 
     // Data beside the drawing is found there; code in a support folder is found.
