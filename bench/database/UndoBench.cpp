@@ -88,4 +88,3 @@ void BM_UndoStoreSpilling(benchmark::State& state)
 BENCHMARK(BM_PlainVectorBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoStoreInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoStoreSpilling)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
