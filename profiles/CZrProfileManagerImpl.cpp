@@ -199,10 +199,20 @@ int CZrProfileManagerImpl::SetActiveProfile(const QString& name)
     CZrProfileImpl* profile = FindProfileImpl(name);
     if (!profile)
         return kProfileNotApplicable;
-    return SetCurrentProfile(profile);
+    return MakeCurrent(profile);
 }
 
-int CZrProfileManagerImpl::SetCurrentProfile(CZrProfileImpl* profile)
+int CZrProfileManagerImpl::SetCurrentProfile(CZrProfile* profile)
+{
+    if (!profile)
+        return MakeCurrent(nullptr);
+    auto it = std::find_if(m_profiles.begin(), m_profiles.end(), [&](const auto& p) { return p.get() == profile; });
+    if (it == m_profiles.end())
+        return kProfileNotApplicable;
+    return MakeCurrent(it->get());
+}
+
+int CZrProfileManagerImpl::MakeCurrent(CZrProfileImpl* profile)
 {
     const bool hadCurrent = m_currentProfile != nullptr;
     QString oldMenuFile;
@@ -555,7 +565,7 @@ bool CZrProfileManagerImpl::Initialize()
     if (FindProfileImpl(currentName))
         SetActiveProfile(currentName);
     else
-        SetCurrentProfile(m_profiles.front().get());
+        MakeCurrent(m_profiles.front().get());
 
     m_currentProfile->GetSystemFiles()->FillSmartNewTemplate();
     for (const auto& profile : m_profiles)
@@ -585,7 +595,7 @@ int CZrProfileManagerImpl::Terminate()
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaving(QString(), *fixedSettings); });
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaved(QString()); });
     }
-    SetCurrentProfile(nullptr);
+    MakeCurrent(nullptr);
     m_context.fixedProfile = nullptr;
     m_fixedProfile.reset();
 

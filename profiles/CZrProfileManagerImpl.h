@@ -62,14 +62,14 @@ public:
     void AddReactor(CZrProfileManagerReactor* reactor) override;
     void RemoveReactor(CZrProfileManagerReactor* reactor) override;
 
-    int SetCurrentProfile(CZrProfileImpl* profile);
+    int SetCurrentProfile(CZrProfile* profile) override;
     // Start-up. False when the program cannot go on (the message has been given):
     // the installed version is unknown or the per-user folders cannot be made.
-    bool Initialize();
+    bool Initialize() override;
     // Shut-down: saves everything and releases the profiles; their number.
-    int Terminate();
-    void InitializeUserInterface() {}
-    void UninitializeUserInterface() {}
+    int Terminate() override;
+    void InitializeUserInterface() override {}
+    void UninitializeUserInterface() override {}
     void SetUserInterface(ProfileUserInterface* userInterface) { m_context.userInterface = userInterface; }
 
     const QString& GetVersionFolderName() const { return m_context.folders.GetVersionFolderName(); }
@@ -85,6 +85,7 @@ public:
     static QString UnnamedProfileName();
 
 private:
+    int MakeCurrent(CZrProfileImpl* profile);
     void SaveSequence(CZrProfileImpl& profile);
     void LoadSequence(CZrProfileImpl& profile);
     void Report(const QString& text) const;

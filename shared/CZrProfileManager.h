@@ -52,4 +52,13 @@ public:
     virtual int SaveProfile(const QString& name) = 0;
     virtual void AddReactor(CZrProfileManagerReactor* reactor) = 0;
     virtual void RemoveReactor(CZrProfileManagerReactor* reactor) = 0;
+    // Makes one of this manager's profiles current (null: none); 4 for a
+    // profile the manager does not own.
+    virtual int SetCurrentProfile(CZrProfile* profile) = 0;
+    // Start-up, once: false when the program cannot go on (the user has been told).
+    virtual bool Initialize() = 0;
+    // Shut-down, once: saves and releases every profile; their number.
+    virtual int Terminate() = 0;
+    virtual void InitializeUserInterface() = 0;
+    virtual void UninitializeUserInterface() = 0;
 };

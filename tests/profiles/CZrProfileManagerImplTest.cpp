@@ -151,6 +151,8 @@ TEST_F(ProfileManager, ResultCodes)
     EXPECT_EQ(manager.ExportProfile(QStringLiteral("Plan"), QString()), kProfileNoFileName);
     EXPECT_EQ(manager.ImportProfile(QStringLiteral("Work"), m_dir.filePath(QStringLiteral("x.xml")), {}, true),
               kProfileIsCurrent);
+    EXPECT_EQ(manager.SetCurrentProfile(manager.GetFixedProfile()), kProfileNotApplicable);
+    EXPECT_EQ(manager.GetCurrentProfile()->GetName(), QStringLiteral("Work"));
     EXPECT_EQ(Names(), (QStringList{"Work", "Plan"}));
 }
 
