@@ -1,6 +1,7 @@
 #include "profiles/CZrProfileManagerImpl.h"
 
 #include "profiles/CZrProfileImpl.h"
+#include "profiles/EmptyProfileParts.h"
 #include "ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,50 @@ public:
     QStringList events;
 };
 
+// The profile "Plan" works with its own menu file, every other with the main one.
+class MenuFileOfProfile final : public CZrSystemFiles
+{
+public:
+    explicit MenuFileOfProfile(CZrProfile& profile) : m_profile(profile) {}
+    void Load(CZrSettings&) override {}
+    void Save(CZrSettings&) override {}
+    void SetAdditionalSupportPaths(const QString&) override {}
+    void CompleteDefaults() override {}
+    void FillSmartNewTemplate() override {}
+    QString GetMenuFile() const override
+    {
+        return m_profile.GetName() == QLatin1String("Plan") ? QStringLiteral("plan.xml") : QStringLiteral("main.xml");
+    }
+    QString GetAliasFolder() const override { return {}; }
+
+private:
+    CZrProfile& m_profile;
+};
+
+class MenuFileParts final : public ProfilePartsFactory
+{
+public:
+    std::unique_ptr<CZrPreferences> MakePreferences(CZrProfile&) override { return nullptr; }
+    std::unique_ptr<CZrSystemFiles> MakeSystemFiles(CZrProfile& profile) override
+    {
+        return std::make_unique<MenuFileOfProfile>(profile);
+    }
+};
+
+class RecordingUserInterface final : public ProfileUserInterface
+{
+public:
+    void SaveDocumentWindowGeometry() override {}
+    void RestoreDocumentWindowGeometry() override {}
+    void SaveState(CZrSettings&) override { calls << "save state"; }
+    void LoadState(CZrSettings&) override { calls << "load state"; }
+    void SaveLayout(CZrSettings&, const QString& menuFile) override { calls << "save layout " + menuFile; }
+    void LoadLayout(CZrSettings&, const QString& menuFile) override { calls << "load layout " + menuFile; }
+    void SetCleanScreen(bool on) override { calls << QStringLiteral("clean screen %1").arg(on); }
+    void ReloadUserInterface(bool) override { calls << "reload"; }
+    QStringList calls;
+};
+
 class ProfileManager : public ::testing::Test
 {
 protected:
@@ -44,6 +89,8 @@ protected:
         setup.startupProfileName = startupProfile;
         setup.messages = &m_messages;
         setup.variables = &m_variables;
+        setup.parts = &m_parts;
+        setup.userInterface = &m_userInterface;
         m_manager = std::make_unique<CZrProfileManagerImpl>(setup);
         m_manager->AddReactor(&m_log);
         EXPECT_TRUE(m_manager->Initialize());
@@ -80,6 +127,8 @@ protected:
     RecordingMessages m_messages;
     RecordingVariables m_variables;
     EventLog m_log;
+    MenuFileParts m_parts;
+    RecordingUserInterface m_userInterface;
     std::unique_ptr<CZrProfileManagerImpl> m_manager;
 };
 
@@ -134,6 +183,25 @@ TEST_F(ProfileManager, SwitchingSavesLeavesAndLoadsInOrder)
     ASSERT_EQ(manager.SetActiveProfile(QStringLiteral("Plan")), 0);
     EXPECT_EQ(m_log.events, (QStringList{"current saving Work", "deactivated Work", "current loading Plan",
                                          "activated Plan"}));
+}
+
+TEST_F(ProfileManager, TheUserInterfaceFollowsTheCurrentProfile)
+{
+    auto& manager = StartWithTwoProfiles();
+    m_userInterface.calls.clear();
+    ASSERT_EQ(manager.SetActiveProfile(QStringLiteral("Work")), 0);
+    EXPECT_EQ(m_userInterface.calls,
+              (QStringList{"save state", "save layout main.xml", "load state", "load layout main.xml"}));
+
+    m_userInterface.calls.clear();
+    ASSERT_EQ(manager.SetActiveProfile(QStringLiteral("Plan")), 0);
+    EXPECT_EQ(m_userInterface.calls,
+              (QStringList{"save state", "save layout main.xml", "load state", "load layout plan.xml", "reload"}));
+
+    // Saving a profile that is not current leaves the live interface alone.
+    m_userInterface.calls.clear();
+    ASSERT_EQ(manager.SaveProfile(QStringLiteral("Work")), 0);
+    EXPECT_TRUE(m_userInterface.calls.isEmpty());
 }
 
 TEST_F(ProfileManager, ResultCodes)
