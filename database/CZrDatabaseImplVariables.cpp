@@ -91,22 +91,18 @@ bool CZrDatabaseImpl::SetDatabaseValue(CZrVariable<ID, T>& variable, const T& va
 
     const OdString odName(name.c_str());
     FireHeaderSysVarWillChange(willChange, odName);
-    {
-        OdEditorPtr holder;
-        if (OdEditorImpl* editor = NotifiedEditor(holder))
-            editor->fire_sysVarWillChange(this, odName);
-    }
+    OdEditorPtr holder;
+    OdEditorImpl* editor = NotifiedEditor(holder);
+    if (editor)
+        editor->fire_sysVarWillChange(this, odName);
 
     assertWriteEnabled(false, true);
     WriteVariableRecord(ID, variable.m_value);
     variable.m_value = value;
 
     FireHeaderSysVarChanged(changed, odName);
-    {
-        OdEditorPtr holder;
-        if (OdEditorImpl* editor = NotifiedEditor(holder))
-            editor->fire_sysVarChanged(this, odName);
-    }
+    if (editor)
+        editor->fire_sysVarChanged(this, odName);
     return true;
 }
 

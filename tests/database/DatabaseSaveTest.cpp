@@ -150,4 +150,42 @@ TEST_F(DatabaseSaveTest, UnsupportedFormatIsRefusedWithoutTouchingTheTarget)
     EXPECT_EQ(Files(), QStringList({"plan.dwf"}));
 }
 
+TEST_F(DatabaseSaveTest, TargetOpenInAnotherSessionIsRefusedWithAMessage)
+{
+    const QString plan = m_dir.filePath("plan.dxf");
+    WriteAll(plan, "previous drawing");
+    CZrFileDataPtr otherSession = CZrFileData::Create(CZrString(plan));
+    ASSERT_TRUE(otherSession->Lock(true));
+
+    CZrDatabaseImpl* db = DrawingNamed(m_dir.filePath("mine.dxf"));
+    CZrFileDataPtr target = CZrFileData::Create(CZrString(plan));
+    EXPECT_FALSE(db->Save(target.get(), false));
+    ASSERT_EQ(m_services.messages.size(), 1);
+    EXPECT_TRUE(m_services.messages[0].startsWith(plan + " exists and is open\nfor editing"));
+    EXPECT_EQ(ReadAll(plan), "previous drawing");
+    EXPECT_EQ(db->getFilename(), OdString(m_dir.filePath("mine.dxf")));
+}
+
+TEST_F(DatabaseSaveTest, EditorHearsBeginAndCompleteOrAbort)
+{
+    class SaveLog : public OdRxEventReactor
+    {
+    public:
+        void beginSave(OdDbDatabase*, const OdString& name) override { events << "begin " + name.toQString(); }
+        void saveComplete(OdDbDatabase*, const OdString&) override { events << "complete"; }
+        void abortSave(OdDbDatabase*) override { events << "abort"; }
+        QStringList events;
+    };
+    OdStaticRxObject<SaveLog> log;
+    m_editor->addReactor(static_cast<OdRxEventReactor*>(&log));
+
+    const QString plan = m_dir.filePath("plan.dxf");
+    CZrDatabaseImpl* db = DrawingNamed(plan);
+    ASSERT_TRUE(db->Save(nullptr, false));
+    db->SetDrawingWriter(std::make_shared<FailingWriter>(false));
+    EXPECT_FALSE(db->Save(nullptr, false));
+    EXPECT_EQ(log.events, QStringList({"begin " + plan, "complete", "begin " + plan, "abort"}));
+    m_editor->removeReactor(static_cast<OdRxEventReactor*>(&log));
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/database/DatabaseFixture.h"
 
 #include "database/CZrDatabaseHistoryImpl.h"
+#include "database/QuasiVariableAccessors.h"
+#include "platform/kernel/CZrResBufVariant.h"
 #include "platform/drawing/OdError.h"
 
 #include <cmath>
@@ -199,6 +201,55 @@ TEST_F(DatabaseVariablesTest, PlatformDefinedVariableWithoutPlatformAccessorKeep
     EXPECT_FALSE(db->SetCTAB(db->getOdDbObjectId(OdDbHandle(0xABCDE), true)));
     EXPECT_TRUE(db->SetCTAB(db->currentLayoutId()));
     EXPECT_EQ(db->GetCTAB(), db->currentLayoutId());
+}
+
+// The platform's own accessors, as the dictionary builder would keep them.
+struct PlatformSide
+{
+    static inline double viewSize = 42.0;
+    static inline int setterCalls = 0;
+    static inline bool gridThrows = false;
+    static SavedPlatformAccessors Lookup(SysVarId id)
+    {
+        if (id == SysVarId::kVIEWSIZE)
+            return {[](const OdDbDatabase*) { return CZrResBufVariant(viewSize).GetResBuf(); },
+                    [](OdDbDatabase*, const OdResBuf* value) {
+                        ++setterCalls;
+                        viewSize = value->getDouble();
+                    }};
+        if (id == SysVarId::kGRIDMODE)
+            return {[](const OdDbDatabase*) -> OdResBufPtr {
+                        if (gridThrows)
+                            throw OdError(eInvalidInput);
+                        return CZrResBufVariant(true).GetResBuf();
+                    },
+                    nullptr};
+        return {};
+    }
+};
+
+TEST_F(DatabaseVariablesTest, PlatformDefinedVariableWithPlatformAccessorsLivesInThePlatform)
+{
+    ScopedSavedPlatformAccessorLookup lookup(&PlatformSide::Lookup);
+    CZrDatabaseImpl* db = NewDatabase();
+    EventLog log;
+    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
+    db->AddReactor(&dbReactor);
+    db->startUndoRecord();
+
+    EXPECT_EQ(db->GetVIEWSIZE(), 42.0);
+    EXPECT_TRUE(db->SetVIEWSIZE(-3.0));
+    EXPECT_EQ(PlatformSide::setterCalls, 1);
+    EXPECT_EQ(db->GetVIEWSIZE(), -3.0);
+    // The platform records and notifies itself; the program does neither.
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(db->hasUndo());
+
+    EXPECT_TRUE(db->GetGRIDMODE());
+    PlatformSide::gridThrows = true;
+    EXPECT_FALSE(db->GetGRIDMODE());
+    PlatformSide::gridThrows = false;
+    db->RemoveReactor(&dbReactor);
 }
 
 TEST_F(DatabaseVariablesTest, ReferencedIdsAreKeptOnceAndAnswer5100)
