@@ -1,6 +1,8 @@
 #include "CommandRoadFixture.h"
 
 #include "documents/CZrHistoryList.h"
+#include "documents/CommandHistoryLog.h"
+#include "platform/drawing/OdEdUserIO.h"
 
 TEST(HistoryList, StepsStopAtTheEndsAndRepeatsAreRecordedOnce)
 {
@@ -95,4 +97,36 @@ TEST_F(CommandHistory, NoRecallWithoutADrawing)
   document->DetachDatabase();
   OdResBufPtr recalled;
   EXPECT_FALSE(document->GetHistory().GetPreviousInput(recalled, true));
+}
+
+TEST_F(CommandHistory, TheLogNestsTransparentCommandsAndKeepsTheirAnswers)
+{
+  AddCommand(u"ZOOM", OdEdCommand::kTransparent, [](OdEdCommandContext* context) {
+    context->userIO()->getString(OdString(u"Scale:"));
+  });
+  ClearHistoryCommands();
+  Type(u"LINE 0,0 'ZOOM 2 1,1\n\nNOPE\n");
+
+  const CZrHistoryCommandRoots& roots = GetHistoryCommandRoots();
+  ASSERT_EQ(roots.size(), 2u);
+  auto* line = dynamic_cast<const CZrHistoryCommand*>(roots[0].get());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetGlobalName(), CZrString(u"LINE"));
+  std::vector<QString> children;
+  for (const auto& child : line->GetChildren()) {
+    if (auto* command = dynamic_cast<const CZrHistoryCommand*>(child.get()))
+      children.push_back("cmd " + command->GetGlobalName().toQString() + " with " +
+                         QString::number(command->GetChildren().size()));
+    else
+      children.push_back(child->GetValue()->getString().toQString());
+  }
+  EXPECT_EQ(children, (std::vector<QString>{"0,0", "cmd ZOOM with 1", "1,1", ""}));
+  auto* unknown = dynamic_cast<const CZrHistoryCommand*>(roots[1].get());
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(unknown->GetFlags(), -1);
+  EXPECT_EQ(unknown->GetValue()->getString(), OdString(u"NOPE"));
+  EXPECT_EQ(GetCurrentHistoryCommand(), nullptr);
+
+  ClearHistoryCommands();
+  EXPECT_TRUE(GetHistoryCommandRoots().empty());
 }
