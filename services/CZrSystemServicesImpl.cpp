@@ -11,6 +11,7 @@
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/win/MessageBoxFlags.h"
+#include "platform/win/VersionInfo.h"
 #include "services/MessageBoxRequest.h"
 #include "services/ProgramVersion.h"
 #include "services/ServicesMainWindow.h"
@@ -517,15 +518,26 @@ CZrString CZrSystemServicesImpl::GetOpenFilterExtension()
     return CZrString(m_folders.GetOpenFilterExtension());
 }
 
+QString CZrSystemServicesImpl::ProductVersion() const
+{
+    if (m_environment) {
+        const QString version = m_environment->ProductVersion();
+        if (!version.isEmpty())
+            return version;
+    }
+    // The program's own version record, when it carries one.
+    const VersionInfo info = VersionInfo::current();
+    return info.present ? info.productVersion : QString();
+}
+
 bool CZrSystemServicesImpl::GetFileVersion(int* major, int* minor, int* build)
 {
-    return ParseProductVersion(m_environment ? m_environment->ProductVersion() : QString(), major, minor, build);
+    return ParseProductVersion(ProductVersion(), major, minor, build);
 }
 
 CZrString CZrSystemServicesImpl::GetVersionString()
 {
-    const QString text = VersionStringFrom(m_environment ? m_environment->ProductVersion() : QString(),
-                                           QString::fromUtf16(kCompiledInVersion));
+    const QString text = VersionStringFrom(ProductVersion(), QString::fromUtf16(kCompiledInVersion));
     std::fprintf(stderr, "version = %s\n", qUtf8Printable(text));
     return CZrString(text);
 }

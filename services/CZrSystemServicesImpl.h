@@ -182,6 +182,7 @@ private:
                       const CZrString& filter, const CZrString& initialPath, QStringList* chosen);
     void InstallOwnStartupSteps();
     void ApplyStartupLanguage();
+    QString ProductVersion() const;
 
     FileFinder m_fileFinder{*this};
     RememberedFolders m_folders{*this};

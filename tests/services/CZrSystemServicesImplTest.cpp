@@ -8,6 +8,7 @@
 #include "platform/commands/ShellCommands.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/win/VersionInfo.h"
 #include "services/ServicesMainWindow.h"
 #include "shared/CustomEventTypes.h"
 #include "tests/services/TestApplication.h"
@@ -223,6 +224,23 @@ TEST_F(ServicesObjectTest, AnObjectDestroyedWhileInitialisedLeavesNoDanglingRegi
     }
     EXPECT_EQ(GetZrSystemServices(), nullptr);
     EXPECT_EQ(odSystemServices(), nullptr);
+}
+
+TEST_F(ServicesObjectTest, TheVersionComesFromTheProgramsRecordOrTheBuiltInText)
+{
+    VersionInfo info;
+    info.productVersion = QStringLiteral("2026.3.7");
+    VersionInfo::inject(info);
+    int major = 0, minor = 0, build = 0;
+    EXPECT_TRUE(services.GetFileVersion(&major, &minor, &build));
+    EXPECT_EQ(QList<int>({major, minor, build}), QList<int>({26, 3, 7}));
+    EXPECT_EQ(services.GetVersionString().toQString(), QStringLiteral("26.3.007"));
+
+    info.present = false;
+    VersionInfo::inject(info);
+    EXPECT_FALSE(services.GetFileVersion(&major, nullptr, nullptr));
+    EXPECT_EQ(services.GetVersionString().toQString(), QStringLiteral("26.1.0"));
+    VersionInfo::resetInjection();
 }
 
 TEST_F(ServicesObjectTest, QuittingIsKnownAtOnce)
