@@ -111,6 +111,8 @@ public:
     void Initialize(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface, CViVOROModule* lisp);
     void Uninitialize();
     void SetFindFileCacheEnabled(bool enabled) { m_fileFinder.SetCacheEnabled(enabled); }
+    // For a FindFileCacheOff scope.
+    FileFinder& GetFileFinder() { return m_fileFinder; }
     void PutTextToCommandWindow(const CZrString& text, CZrDocument* document);
     void PutLineToCommandWindow(const CZrString& text, CZrDocument* document);
     void CreateTempFile(const CZrString& folder) { m_tempFile.CreateTempFile(folder.toQString()); }
@@ -222,4 +224,23 @@ private:
     bool m_auxFlag = false;
     bool m_inputStateFlag = false;
     OdCodePageId m_systemCodePage;
+};
+
+// Switches the find-file cache off for one search (the add-on interface's own
+// searches must see the disk as it is now) and back to what it was on every
+// way out.
+class FindFileCacheOff
+{
+public:
+    explicit FindFileCacheOff(FileFinder& finder) : m_finder(finder), m_previous(finder.CacheEnabled())
+    {
+        m_finder.SetCacheEnabled(false);
+    }
+    ~FindFileCacheOff() { m_finder.SetCacheEnabled(m_previous); }
+    FindFileCacheOff(const FindFileCacheOff&) = delete;
+    FindFileCacheOff& operator=(const FindFileCacheOff&) = delete;
+
+private:
+    FileFinder& m_finder;
+    bool m_previous;
 };
