@@ -1,5 +1,6 @@
 #include "services/CZrSystemServicesImpl.h"
 
+#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
@@ -114,6 +115,12 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
     m_startup.SetStopHook(Step::HostAppServices, [this] {
         m_hostAppServices = nullptr;
         m_ownHostAppServices.reset();
+    });
+    // The PDF module's own commands are not offered: underlays come in
+    // through the program's commands.
+    m_startup.SetStartHook(Step::PdfUnderlayCommands, [] {
+        if (OdEdCommandStack* stack = odedRegCmds())
+            stack->removeGroup(OdString(u"PdfUnderlay"));
     });
     m_startup.SetStartHook(Step::Language, [this] { ApplyStartupLanguage(); });
     m_startup.SetStopHook(Step::Language, [this] {
