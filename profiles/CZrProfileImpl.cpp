@@ -88,7 +88,11 @@ QString CZrProfileImpl::MenuFile() const
 
 bool CZrProfileImpl::SetName(const QString& name)
 {
-    const QString folder = m_fixed ? QString() : ProfileFolders::MakeProfileFolderName(name);
+    return SetNameInFolder(name, m_fixed ? QString() : ProfileFolders::MakeProfileFolderName(name));
+}
+
+bool CZrProfileImpl::SetNameInFolder(const QString& name, const QString& folder)
+{
     if (!m_fixed && !ProfileFolders::IsAcceptableProfileName(folder))
         return false;
 

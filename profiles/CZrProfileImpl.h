@@ -47,6 +47,10 @@ public:
     // its display name. A name that gives no folder of its own inside the
     // profiles folder is refused (false) and nothing changes.
     bool SetName(const QString& name);
+    // Names a profile found on disk: it stays bound to the folder it was found
+    // in, even when its name would make another folder (a folder made by
+    // another system, or named in another letter case).
+    bool SetNameInFolder(const QString& name, const QString& folder);
     void SetDescription(const QString& description) { m_description = description; }
     void SetIncludePathInfo(bool include) { m_includePathInfo = include; }
     QString GetCurrentWorkspaceName() const { return m_currentWorkspaceName; }

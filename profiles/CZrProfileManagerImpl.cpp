@@ -481,22 +481,20 @@ void CZrProfileManagerImpl::FindUserProfiles(const QString& profilesFolder, QStr
     {
         auto profile = MakeUserProfile();
         const QString displayName = m_fixedProfile->GetProfileDisplayName(folder.toLower());
-        bool named = false;
-        if (!displayName.isEmpty())
-            named = profile->SetName(displayName);
-        if (!named)
+        if (!profile->SetNameInFolder(displayName.isEmpty() ? folder : displayName, folder))
         {
-            if (!profile->SetName(folder))
-            {
-                Report(Translate("The profile folder %1 is not used: its name cannot name a profile.")
-                           .arg(QDir(profilesFolder).filePath(folder)));
-                continue;
-            }
+            Report(Translate("The profile folder %1 is not used: its name cannot name a profile.")
+                       .arg(QDir(profilesFolder).filePath(folder)));
+            continue;
+        }
+        if (displayName.isEmpty())
+        {
+            // Not in the table: the profile's own file names it.
             profile->LoadFromSettings();
             const QString stored = profile->GetMainStore()->GetValue<QString>(QStringLiteral("profile"),
                                                                               QStringLiteral("name"));
             if (!stored.isEmpty())
-                profile->SetName(stored);
+                profile->SetNameInFolder(stored, folder);
         }
         m_profiles.push_back(std::move(profile));
     }

@@ -386,6 +386,30 @@ TEST_F(ProfileManager, WithoutTheInstalledVersionStartUpStopsWithAMessage)
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("config/Orvel"))));
 }
 
+TEST_F(ProfileManager, ProfilesFoundOnDiskStayInTheirFolders)
+{
+    // A folder whose name is not the one its profile's name would make, and
+    // one the table names in another letter case.
+    WriteKeys(InProfiles(QStringLiteral("copied by hand/profile.xml")),
+              {{QStringLiteral("profile/name"), QStringLiteral("Site")},
+               {QStringLiteral("profile/description"), QStringLiteral("site work")}});
+    WriteKeys(InProfiles(QStringLiteral("WORK/profile.xml")), {{QStringLiteral("profile/description"), QStringLiteral("w")}});
+    WriteKeys(InProfiles(QStringLiteral("profile_fixed.xml")),
+              {{QStringLiteral("profile_names/work"), QStringLiteral("Work")},
+               {QStringLiteral("variables/CPROFILE"), QStringLiteral("Site")}});
+
+    auto& manager = Start();
+    QStringList names = Names();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Site", "Work"}));
+    EXPECT_EQ(manager.GetCurrentProfile()->GetDescription(), QStringLiteral("site work"));
+    EXPECT_EQ(manager.FindProfileImpl(QStringLiteral("Work"))->GetDescription(), QStringLiteral("w"));
+    Stop();
+    QStringList folders = QDir(ProfilesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    folders.sort();
+    EXPECT_EQ(folders, (QStringList{"WORK", "copied by hand"}));
+}
+
 TEST_F(ProfileManager, DefaultProfilesBesideTheProgramSeedAFirstStart)
 {
     WriteKeys(m_dir.filePath(QStringLiteral("Default Files/Profiles/Standard/profile.xml")),
