@@ -119,8 +119,16 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
     // The PDF module's own commands are not offered: underlays come in
     // through the program's commands.
     m_startup.SetStartHook(Step::PdfUnderlayCommands, [] {
-        if (OdEdCommandStack* stack = odedRegCmds())
+        OdEdCommandStack* stack = odedRegCmds();
+        if (!stack)
+            return;
+        try {
             stack->removeGroup(OdString(u"PdfUnderlay"));
+        } catch (const OdError& error) {
+            // Without the PDF module there is no group to remove.
+            if (error.code() != eKeyNotFound)
+                throw;
+        }
     });
     m_startup.SetStartHook(Step::Language, [this] { ApplyStartupLanguage(); });
     m_startup.SetStopHook(Step::Language, [this] {

@@ -379,7 +379,7 @@ TEST_F(ServicesObjectTest, WithTheProgramsModulesStartUpIsQuietAndShutDownUnload
 {
     RegisterStartupCommandModules();
     services.Initialize(nullptr, nullptr, nullptr);
-    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.value(0).text.toStdString();
     EXPECT_FALSE(services.IsQuitting());
     for (const QString& name : PlatformStartup::CountedFeatureModules() + PlatformStartup::CountedCommandModules())
         EXPECT_FALSE(odrxDynamicLinker()->getModule(OdString(name)).isNull()) << name.toStdString();
