@@ -75,6 +75,7 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
     return;
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
     drawing->addReactor(&m_databaseReactor);
+  m_input->SetInputHistory(&m_history);
   if (CZrDatabase* program = ProgramDatabaseOf(database.get()); program && !m_fileName.isEmpty())
     program->GetFileData()->SetFileName(m_fileName);
   if (m_manager)
@@ -87,6 +88,8 @@ void CZrDocumentImpl::DetachDatabase()
     m_manager->FireDatabaseDetached(this);
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(GetZrDatabase().get()))
     drawing->removeReactor(&m_databaseReactor);
+  if (!GetZrDatabase().isNull())
+    m_input->SetInputHistory(nullptr);
   SetZrDatabaseValue(OdRxObjectPtr());
 }
 

@@ -1,5 +1,6 @@
 #include "documents/CommandLineInputEngine.h"
 
+#include "documents/CZrCommandsHistoryImpl.h"
 #include "documents/CommandHistoryLog.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/CZrExpressionParser.h"
@@ -121,11 +122,33 @@ QString Unquoted(const CZrString& text)
 
 } // namespace
 
-OdResBufPtr CommandLineInputEngine::RequireAnswer(const OdString& prompt)
+OdResBufPtr CommandLineInputEngine::RequireAnswer(const OdString& prompt, int kind)
 {
+  using History = CZrCommandsHistoryImpl;
+  const auto historyKind = static_cast<History::InputKind>(kind);
+  // A run that keeps no history (the drawing password travels in one) records
+  // no answers either.
+  CZrCommandsHistoryImpl* history =
+    (m_parameterParser && m_parameterParser->IsHistoryDisabled()) ? nullptr : m_history;
+  if (history)
+    history->BeginInput(historyKind);
+  // Whatever ends the prompt also ends the history's input.
+  struct EndWithoutAnswer
+  {
+    CZrCommandsHistoryImpl* history;
+    History::InputKind kind;
+    ~EndWithoutAnswer()
+    {
+      if (history)
+        history->EndInput(kind, -5002, OdResBufPtr());
+    }
+  } ending{history, historyKind};
   OdResBufPtr answer;
   if (!GetAnswer(CZrString(prompt.text()), answer))
     throw OdEdCancel();
+  ending.history = nullptr;
+  if (history)
+    history->EndInput(historyKind, History::kNormalResult, answer);
   return answer;
 }
 
@@ -133,7 +156,7 @@ int CommandLineInputEngine::getKeyword(const OdString& prompt, const OdString& k
                                        OdEdIntegerTracker*)
 {
   m_state.globalKeywords = CZrString(keywords.text());
-  const CZrString typed = AnswerText(*RequireAnswer(prompt));
+  const CZrString typed = AnswerText(*RequireAnswer(prompt, CZrCommandsHistoryImpl::kKeyword));
   if (typed.isEmpty() && defIndex >= 0)
     return defIndex;
   const std::vector<CZrString> offered = m_state.globalKeywords.SplitW(CZrString(u" "));
@@ -145,7 +168,7 @@ int CommandLineInputEngine::getKeyword(const OdString& prompt, const OdString& k
 
 int CommandLineInputEngine::getInt(const OdString& prompt, int, int defVal, const OdString&, OdEdIntegerTracker*)
 {
-  const OdResBufPtr answer = RequireAnswer(prompt);
+  const OdResBufPtr answer = RequireAnswer(prompt, CZrCommandsHistoryImpl::kInteger);
   if (answer->restype() == OdResBuf::kRtInt16)
     return answer->getInt16();
   if (answer->restype() == OdResBuf::kRtInt32)
@@ -162,7 +185,7 @@ int CommandLineInputEngine::getInt(const OdString& prompt, int, int defVal, cons
 
 double CommandLineInputEngine::getReal(const OdString& prompt, int, double defVal, const OdString&, OdEdRealTracker*)
 {
-  const QString text = AnswerText(*RequireAnswer(prompt)).toQString();
+  const QString text = AnswerText(*RequireAnswer(prompt, CZrCommandsHistoryImpl::kReal)).toQString();
   if (text.isEmpty())
     return defVal;
   bool ok = false;
@@ -175,7 +198,7 @@ double CommandLineInputEngine::getReal(const OdString& prompt, int, double defVa
 OdString CommandLineInputEngine::getString(const OdString& prompt, int, const OdString& defVal, const OdString&,
                                            OdEdStringTracker*)
 {
-  const CZrString text = AnswerText(*RequireAnswer(prompt));
+  const CZrString text = AnswerText(*RequireAnswer(prompt, CZrCommandsHistoryImpl::kString));
   if (text.isEmpty())
     return defVal;
   return OdString(Unquoted(text));

@@ -35,6 +35,7 @@ public:
   bool GetAnswer(const CZrString& prompt, OdResBufPtr& answer) override;
   int GetAnswerCount() const override { return m_answerCount; }
   OdEdUserIO* GetUserIO() override { return this; }
+  void SetInputHistory(CZrCommandsHistoryImpl* history) override { m_history = history; }
 
   // The platform's prompts, answered from the typed tokens. No answer cancels.
   int getKeyword(const OdString& prompt, const OdString& keywords, int defIndex = -1, int options = 0,
@@ -55,12 +56,15 @@ public:
   const CZrString& GetCurrentPrompt() const { return m_state.prompt; }
 
 private:
-  OdResBufPtr RequireAnswer(const OdString& prompt);
+  // Asks for one answer of a kind, telling the history when the prompt begins
+  // and how it ended. No answer cancels.
+  OdResBufPtr RequireAnswer(const OdString& prompt, int kind);
 
   Writer m_writer;
   QuiescentHandler m_onQuiescent;
   WaitHandler m_wait;
   CZrExpressionParser* m_parameterParser = nullptr;
+  CZrCommandsHistoryImpl* m_history = nullptr;
   PromptState m_state;
   int m_waitDepth = 0;
   int m_answerCount = 0;

@@ -5,6 +5,7 @@
 
 class CZrExpressionParser;
 class OdEdUserIO;
+class CZrCommandsHistoryImpl;
 
 // What the command road needs of a document's input engine. The interactive
 // engine implements it; until then CommandLineInputEngine answers prompts from
@@ -41,6 +42,9 @@ public:
   virtual bool GetAnswer(const CZrString& prompt, OdResBufPtr& answer) = 0;
   // The platform's user-input face that commands prompt through.
   virtual OdEdUserIO* GetUserIO() = 0;
+  // The document's history hears each prompt begin and end while a drawing is
+  // attached; null detaches it.
+  virtual void SetInputHistory(CZrCommandsHistoryImpl* history) = 0;
   // How many answers the engine has delivered so far.
   virtual int GetAnswerCount() const = 0;
 };

@@ -130,3 +130,21 @@ TEST_F(CommandHistory, TheLogNestsTransparentCommandsAndKeepsTheirAnswers)
   ClearHistoryCommands();
   EXPECT_TRUE(GetHistoryCommandRoots().empty());
 }
+
+TEST_F(CommandHistory, AnswersAreRecordedByKindAndRecalledAtTheirPrompt)
+{
+  AddCommand(u"ASK", 0, [&](OdEdCommandContext* context) {
+    context->userIO()->getString(OdString(u"Text:"));
+  });
+  Type(u"ASK first\nASK second\n");
+  EXPECT_EQ(document->GetHistory().GetInputList(CZrCommandsHistoryImpl::kString).GetCount(), 2u);
+
+  // A cancelled prompt records nothing and leaves every cursor at the end.
+  Type(u"ASK\n");
+  EXPECT_EQ(document->GetHistory().GetInputList(CZrCommandsHistoryImpl::kString).GetCount(), 2u);
+
+  CZrExpressionParserData quiet;
+  quiet.Set(CZrExpressionParserData::DisableHistory);
+  RunExpressionArgs(true, document, &quiet, OdResBuf::kDxfText, u"ASK secret\n", RunResult::kDone);
+  EXPECT_EQ(document->GetHistory().GetInputList(CZrCommandsHistoryImpl::kString).GetCount(), 2u);
+}
