@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DatabaseSysVarUndoTarget.h"
 #include "database/DrawingWriter.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDatabase.h"
@@ -117,6 +118,10 @@ public:
     // The name of the command whose undo step was opened or joined last.
     const CZrString& LastCommandName() const { return m_lastCommandName; }
 
+    // Where the application-level variables record their changes while this
+    // is the active document's drawing.
+    SysVarUndoDatabase* GetSysVarUndoTarget() { return &m_sysVarUndoTarget; }
+
     // The writer that saving uses; the platform's own by default. Tests give
     // one that fails where they want it to.
     void SetDrawingWriter(std::shared_ptr<DrawingWriter> writer);
@@ -174,6 +179,7 @@ private:
 #define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, ...) OdStaticRxObject<CZrVariable<ID, TYPE>> m_##IDENT;
 #include "sysvars/sysvar_table.def"
 
+    DatabaseSysVarUndoTarget m_sysVarUndoTarget{*this};
     bool m_titled = true;
     bool m_activatingLayout = false;
 

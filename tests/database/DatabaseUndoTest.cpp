@@ -1,6 +1,9 @@
 #include "tests/database/DatabaseFixture.h"
 
+#include "database/DatabaseSysVarUndoTarget.h"
 #include "database/DatabaseUndoOpcodes.h"
+#include "platform/kernel/CZrResBufVariant.h"
+#include "sysvars/SysVarIds.h"
 #include "platform/drawing/OdDbDwgFiler.h"
 
 #include <QDir>
@@ -173,6 +176,29 @@ TEST_F(DatabaseUndoTest, RecordingOffStillChangesTheValue)
     db->disableUndoRecording(false);
     db->undo();
     EXPECT_EQ(db->GetCIRCLERAD(), 9.0);
+}
+
+TEST_F(DatabaseUndoTest, ApplicationVariableRecordsReplayThroughTheHostServices)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    m_services.activeDatabase = db;
+    SysVarUndoDatabase* target = ActiveDocumentSysVarUndoDatabase();
+    ASSERT_EQ(target, db->GetSysVarUndoTarget());
+
+    // What an application variable's setter writes for ATTREQ going from on to off.
+    db->StartCommandUndoRecord(CZrString(u"_ATTREQ"));
+    target->assertWriteEnabled(false, true);
+    OdDbDwgFiler* filer = target->undoFiler();
+    ASSERT_NE(filer, nullptr);
+    filer->wrAddress(target->undoClassTag());
+    filer->wrInt16(static_cast<std::int16_t>(SysVarId::kATTREQ));
+    CZrResBufVariant(true).Write(filer);
+    m_host.setATTREQ(false);
+
+    db->undo();
+    EXPECT_TRUE(m_host.getATTREQ());
+    m_services.activeDatabase = nullptr;
+    EXPECT_EQ(ActiveDocumentSysVarUndoDatabase(), nullptr);
 }
 
 } // namespace
