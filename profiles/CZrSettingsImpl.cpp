@@ -112,7 +112,7 @@ std::unique_ptr<CZrSettingsImpl> CZrSettingsImpl::OnFile(const QString& filePath
 
 CZrSettingsImpl::~CZrSettingsImpl()
 {
-    if (!m_pending.empty() && !Sync())
+    if (HasPendingChanges() && !Sync())
         Report(Translate("The settings file %1 could not be written; the latest changes are lost.").arg(m_filePath));
 }
 
@@ -218,21 +218,21 @@ bool CZrSettingsImpl::WriteFile(const FoldedMap& values)
 bool CZrSettingsImpl::Sync()
 {
     if (m_detached)
-        return m_pending.empty();
+        return !HasPendingChanges();
     if (m_filePath.isEmpty())
-        return m_pending.empty();
+        return !HasPendingChanges();
 
     QByteArray bytes;
     bool exists = false;
     if (!LoadBytes(bytes, exists))
-        return m_pending.empty(); // a file we cannot read is never replaced
+        return !HasPendingChanges(); // a file we cannot read is never replaced
     const bool unchanged = FingerprintOf(exists, bytes) == m_known;
 
     FoldedMap merged;
     if (unchanged)
     {
         // Nobody else wrote the file: what we hold is the file plus our own changes.
-        if (m_pending.empty())
+        if (!HasPendingChanges())
             return true;
         merged = m_values;
     }
@@ -241,14 +241,11 @@ bool CZrSettingsImpl::Sync()
         // A file that was set aside is gone and its content kept; we start from nothing.
         if (!ParseBytes(bytes, exists, merged) && m_detached)
             return false;
-        for (const PendingChange& change : m_pending)
-        {
-            if (change.remove)
-                ApplyRemove(merged, change.path);
-            else
-                ApplySet(merged, change.path, change.value);
-        }
-        if (m_pending.empty())
+        for (const QString& removed : m_pendingRemovals)
+            ApplyRemove(merged, removed);
+        for (const auto& [folded, entry] : m_pendingSets)
+            ApplySet(merged, entry.path, entry.value);
+        if (!HasPendingChanges())
         {
             m_values = std::move(merged);
             return true;
@@ -260,7 +257,8 @@ bool CZrSettingsImpl::Sync()
         return false;
     }
     m_values = std::move(merged);
-    m_pending.clear();
+    m_pendingRemovals.clear();
+    m_pendingSets.clear();
     return true;
 }
 
@@ -273,7 +271,8 @@ void CZrSettingsImpl::Reopen()
 
 void CZrSettingsImpl::Detach()
 {
-    m_pending.clear();
+    m_pendingRemovals.clear();
+    m_pendingSets.clear();
     m_detached = true;
 }
 
@@ -379,7 +378,18 @@ void CZrSettingsImpl::RemoveKey(const QString& group, const QString& key)
 {
     const QString path = JoinSettingsPath(group, key);
     ApplyRemove(m_values, path);
-    m_pending.push_back({true, path, {}});
+    // Values set earlier below the path are gone with it; so are removals it covers.
+    ApplyRemove(m_pendingSets, path);
+    const QString folded = Fold(path);
+    if (folded.isEmpty())
+        m_pendingRemovals.clear();
+    else
+    {
+        const QString prefix = folded + QLatin1Char('/');
+        for (auto it = m_pendingRemovals.lower_bound(prefix); it != m_pendingRemovals.end() && it->startsWith(prefix);)
+            it = m_pendingRemovals.erase(it);
+    }
+    m_pendingRemovals.insert(folded);
 }
 
 void CZrSettingsImpl::RemoveGroup(const QString& group)
@@ -410,7 +420,7 @@ void CZrSettingsImpl::SetVariant(const QString& group, const QString& key, const
     if (path.isEmpty())
         return;
     ApplySet(m_values, path, value);
-    m_pending.push_back({false, path, value});
+    ApplySet(m_pendingSets, path, value);
 }
 
 void CZrSettingsImpl::CopyGroupFrom(const CZrSettingsImpl& other, const QString& group)

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class ProfileFolders;
@@ -68,7 +69,7 @@ public:
     // Drops pending changes and never writes again: for a store whose files
     // are being removed.
     void Detach();
-    bool HasPendingChanges() const { return !m_pending.empty(); }
+    bool HasPendingChanges() const { return !m_pendingRemovals.empty() || !m_pendingSets.empty(); }
 
     // True once the file could not be read and was set aside.
     bool ReadFailed() const { return m_readFailed; }
@@ -86,12 +87,6 @@ private:
         QVariant value;
     };
     using FoldedMap = std::map<QString, Entry>;
-    struct PendingChange
-    {
-        bool remove = false;
-        QString path;
-        QVariant value;
-    };
 
     // Tells whether the file changed since this store last read or wrote it.
     struct FileFingerprint
@@ -122,7 +117,12 @@ private:
     ProfileMessages* m_messages = nullptr;
     QString m_filePath;
     FoldedMap m_values;
-    std::vector<PendingChange> m_pending;
+    // This store's changes since it last synchronised, kept so that they can
+    // be laid over the file as it is then: paths removed (with everything
+    // below them) go first, then the values set since. Bounded by the number
+    // of distinct keys, however often a key is set.
+    std::set<QString> m_pendingRemovals; // folded paths
+    FoldedMap m_pendingSets;
     FileFingerprint m_known; // the file as this store last read or wrote it
     bool m_readFailed = false;
     bool m_detached = false;

@@ -89,6 +89,27 @@ TEST_F(SettingsStore, TwoStoresOnOneFileMergeTheirChanges)
     EXPECT_EQ(first->GetValue<QString>(QStringLiteral("second"), QStringLiteral("only")), QStringLiteral("s"));
 }
 
+TEST_F(SettingsStore, ChangesApplyInTheirOrderOverTheFileAsItIsAtSynchronisation)
+{
+    WriteKeys(FilePath(), {{QStringLiteral("g/a"), 1}, {QStringLiteral("g/b"), 2}, {QStringLiteral("h/k"), 5}});
+    auto mine = Open();
+    auto other = Open();
+    other->SetValue(QStringLiteral("g"), QStringLiteral("c"), 3);
+    ASSERT_TRUE(other->Sync());
+
+    mine->SetValue(QStringLiteral("g"), QStringLiteral("a"), 10);
+    mine->RemoveGroup(QStringLiteral("G"));
+    mine->SetValue(QStringLiteral("g"), QStringLiteral("d"), 4);
+    mine->RemoveKey(QStringLiteral("h"), QStringLiteral("k"));
+    mine->SetValue(QStringLiteral("h"), QStringLiteral("k"), 6);
+    for (int i = 0; i < 1000; ++i)
+        mine->SetValue(QStringLiteral("h"), QStringLiteral("counter"), i);
+    ASSERT_TRUE(mine->Sync());
+
+    const SettingsKeyMap keys = ReadKeys(FilePath());
+    EXPECT_EQ(keys, (SettingsKeyMap{{QStringLiteral("g/d"), 4}, {QStringLiteral("h/counter"), 999}, {QStringLiteral("h/k"), 6}}));
+}
+
 TEST_F(SettingsStore, AnUnreadableFileIsSetAsideReportedOnceAndReadsEmpty)
 {
     const QByteArray broken = "<settings><group name=\"g\"><setting name=\"k\" type=\"int\" val";
