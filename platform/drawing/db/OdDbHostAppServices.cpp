@@ -149,6 +149,13 @@ OdString OdDbBaseHostAppServices::getSubstituteFont(const OdString&, OdFontType:
 
 OdDbHostAppServices::OdDbHostAppServices() = default;
 
+OdDbLayoutManager* OdDbHostAppServices::layoutManager()
+{
+  if (!m_layoutManager)
+    m_layoutManager = std::make_unique<OdDbLayoutManager>();
+  return m_layoutManager.get();
+}
+
 OdDbUndoControllerPtr OdDbHostAppServices::newUndoController()
 {
   return odCreateMemoryUndoController();

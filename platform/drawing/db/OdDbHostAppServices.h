@@ -7,12 +7,13 @@
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEnums.h"
+#include "platform/drawing/db/OdDbLayoutManager.h"
 
 #include <cstdint>
+#include <memory>
 
 class OdDbAuditInfo;
 class OdRxClass;
-class OdDbLayoutManager;
 
 // Progress of a long operation (reading, writing, recovering a drawing).
 class OdDbHostAppProgressMeter
@@ -127,7 +128,8 @@ public:
   virtual OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo = nullptr,
                                       const OdString& password = OdString());
 
-  virtual OdDbLayoutManager* layoutManager() { return nullptr; }
+  // The services' layout manager (one per services object).
+  virtual OdDbLayoutManager* layoutManager();
   virtual bool getPassword(const OdString& dwgName, bool isXref, OdString& password)
   {
     (void)dwgName, (void)isXref, (void)password;
@@ -162,6 +164,7 @@ protected:
 #include "sysvars/sysvar_table.def"
 
 private:
+  std::unique_ptr<OdDbLayoutManager> m_layoutManager;
   OdDbDatabasePtr readDxfBytes(const QByteArray& bytes, const OdString& fileName, bool recover,
                                OdDbAuditInfo* auditInfo);
 };
