@@ -77,6 +77,8 @@ bool CZrModalEventLoop::eventFilter(QObject* receiver, QEvent* event)
                     m_done = true;
                     parser->ProcessToken(token, m_result);
                 }
+            } else if (m_endOnTokenEvent) {
+                m_done = true;
             }
         }
     } catch (...) {

@@ -24,6 +24,9 @@ public:
     CZrDocument* WaitingDocument() const { return m_document; }
     void SetPickOnPress(bool on) { m_pickOnPress = on; }
     void SetPickOnRelease(bool on) { m_pickOnRelease = on; }
+    // For an input engine that reads its own tokens: a token-ready event for
+    // the waiting document ends the wait with an empty result.
+    void SetEndOnTokenEvent(bool on) { m_endOnTokenEvent = on; }
 
     // Runs the wait and answers its result: a 5009 point, the parser's answer,
     // or -5001 after an error (which is then raised again).
@@ -42,6 +45,7 @@ private:
     CZrDocument* m_document = nullptr;
     bool m_pickOnPress = false;
     bool m_pickOnRelease = false;
+    bool m_endOnTokenEvent = false;
     OdResBufPtr m_result;
     bool m_done = false;
     std::exception_ptr m_error;

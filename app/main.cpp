@@ -1,27 +1,156 @@
-// Until the main window exists the program reads its start-up arguments,
-// reports switch errors and ends; the parsing itself lives in the app library.
+// The program's start-up sequence, its event loop and its shut-down.
+#include "app/CZrApplication.h"
 #include "app/CZrStartupSwitches.h"
+#include "app/OptionalModules.h"
+#include "app/ShellParts.h"
 #include "app/StartupArguments.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "platform/kernel/CZrIncrementalTimerManager.h"
+#include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/resources/CZrResources.h"
+#include "shared/CustomEventTypes.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QResource>
+#include <QSplashScreen>
 
 #include <iostream>
+#include <memory>
+
+class CViVOROModule;
+
+namespace {
+
+// Another instance already runs: hand it every argument, each in double quotes
+// followed by a blank. True when it took them.
+bool HandToRunningInstance(CZrApplication& application, int argc, char** argv)
+{
+    QString message;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = i < arguments.size() ? arguments[i] : QString::fromLocal8Bit(argv[i]);
+        message += QLatin1Char('"') + argument + QStringLiteral("\" ");
+    }
+    return application.sendMessage(message, 5000);
+}
+
+void ShowSplash(QSplashScreen& splash)
+{
+    QPixmap image(QStringLiteral(":/images/splash.png"));
+    if (image.isNull())
+        return;
+    splash.setPixmap(image);
+    splash.show();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     zrInit();
-    ApplyArgumentsFromEnvironment(argc, argv);
     int exitCode = 0;
     {
+        auto extendedApi = std::make_unique<CZrExtendedApiModule>();
+        auto userInterfaceModule = std::make_unique<CZrMFCUIImpl>();
+        CViVOROModule* lisp = nullptr; // no LISP engine module is installed on this platform
+        CZrIncrementalTimerHelper startupTimer("main: startup", true, true);
+
+        ApplyArgumentsFromEnvironment(argc, argv);
         const CZrResources resources;
         QCoreApplication::setOrganizationName(resources.getManufacturer());
         QCoreApplication::setOrganizationDomain(resources.getUrl());
         QCoreApplication::setApplicationName(resources.getProgramName());
-        QCoreApplication application(argc, argv);
-        CZrStartupSwitches switches(argc, argv, QCoreApplication::arguments());
-        ReportSwitchErrors(switches, std::cerr);
+
+        CZrApplication application(argc, argv);
+        SetApplicationDirPath(CZrString(QCoreApplication::applicationDirPath()));
+        SetApplicationFilePath(CZrString(QCoreApplication::applicationFilePath()));
+        ReportSwitchErrors(application.GetStartupSwitches(), std::cerr);
+
+        if (!application.GetStartupSwitches().GetDrawingPath().isEmpty() && HandToRunningInstance(application, argc, argv)) {
+            zrUninit();
+            return 0;
+        }
+        if (application.GetStartupSwitches().IsPerformanceMonitor())
+            CZrIncrementalTimerManager::instance().enable(true);
+        {
+            CZrIncrementalTimerHelper timer("main: application.initialize", true, true);
+            application.registerInstance(false);
+        }
+        SetIgnoreAll(application.GetStartupSwitches().IsIgnoreAll());
+        {
+            CZrIncrementalTimerHelper timer("main: registerResource", true, true);
+            SetZrApplication(&application);
+            QResource::registerResource(QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("resource.rcc"));
+        }
+        QSplashScreen splash{QPixmap()};
+        const bool embedding = application.GetStartupSwitches().IsEmbedding();
+        if (!application.GetStartupSwitches().IsNoLogo() && !embedding) {
+            CZrIncrementalTimerHelper timer("main: doSplash", true, true);
+            ShowSplash(splash);
+        }
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
+        if (!embedding) {
+            CZrIncrementalTimerHelper timer("main: splash.showMessage", true, true);
+            splash.showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
+        }
+        {
+            CZrIncrementalTimerHelper timer("main: InitializeDWGDirect", true, true);
+            application.InitializeDWGDirect(extendedApi.get(), userInterfaceModule.get(), lisp);
+        }
+        UseCustomAssert(true);
+        {
+            CZrIncrementalTimerHelper timer("main: zrMFCUIImpl, zrExtendedApiImpl", true, true);
+            extendedApi->Load();
+        }
+
+        CZrMainWindowImpl* mainWindow = nullptr;
+        CZrSystemServicesImpl& services = application.GetSystemServices();
+        if (!services.IsQuitting()) {
+            {
+                CZrIncrementalTimerHelper timer("main: pMainWindow", true, true);
+                mainWindow = new CZrMainWindowImpl(&application.Parts());
+                application.SetMainWindow(mainWindow);
+                application.MainFrameCreated(mainWindow);
+                QObject::connect(&application, &CZrSingleApplication::messageReceived, mainWindow,
+                                 &CZrMainWindowImpl::handleMessage);
+                application.setActivationWindow(mainWindow);
+                QObject::connect(mainWindow, &CZrMainWindowImpl::needToShow, &application,
+                                 &CZrSingleApplication::activateWindow);
+            }
+            {
+                CZrIncrementalTimerHelper timer("main: zrMFCUIImpl.Initialize", true, true);
+                userInterfaceModule->Initialize();
+                extendedApi->Initialize();
+                application.LoadStartupApplications();
+            }
+            {
+                CZrIncrementalTimerHelper timer("main: pMainWindow->show", true, true);
+                if (application.GetStartupSwitches().IsMinimised())
+                    mainWindow->showMinimized();
+                else
+                    mainWindow->showMaximized();
+                mainWindow->SetStartupComplete(true);
+                if (!embedding)
+                    splash.finish(mainWindow);
+            }
+            QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
+            if (!services.IsQuitting()) {
+                QCoreApplication::postEvent(mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
+                exitCode = QApplication::exec();
+            }
+            application.UnloadApplications();
+            extendedApi->Uninitialize();
+            userInterfaceModule->Uninitialize();
+            application.MainFrameDestroyed(mainWindow);
+            application.SetMainWindow(nullptr);
+            delete mainWindow;
+        }
+        UseCustomAssert(false);
+        application.UninitializeDWGDirect();
+        extendedApi->Unload();
+        userInterfaceModule->Unload();
+        SetZrApplication(nullptr);
     }
     zrUninit();
     return exitCode;

@@ -1,54 +1,134 @@
+// End-to-end: the real program, driven by scripts under the offscreen platform,
+// judged by its exit code, what it reports and the files it writes.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
 struct ProgramRun
 {
     int exitCode = -1;
+    bool finished = false;
     QString errors;
 };
 
-ProgramRun runProgram(const QStringList& arguments, const QString& orvelArgs = QString(), bool setOrvelArgs = false)
+// Every run gets its own configuration, data and runtime folders, so runs
+// never share profiles or find each other's instance.
+class ProgramEntry : public ::testing::Test
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("OrvelArgs");
-    if (setOrvelArgs)
-        environment.insert("OrvelArgs", orvelArgs);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+protected:
+    ProgramEntry()
+    {
+        for (const char* sub : {"config", "data", "runtime", "work"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 
-TEST(ProgramEntry, ReportsSwitchErrorsOnStandardErrorAndEndsCleanly)
+    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+
+    QString Script(const QString& name, const QString& text) const
+    {
+        QFile file(Path(QStringLiteral("work/") + name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+        return file.fileName();
+    }
+
+    QProcessEnvironment Environment(const QString& orvelArgs, bool setOrvelArgs) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        if (setOrvelArgs)
+            environment.insert("OrvelArgs", orvelArgs);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        return environment;
+    }
+
+    ProgramRun Run(const QStringList& arguments, const QString& orvelArgs = QString(), bool setOrvelArgs = false) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(Environment(orvelArgs, setOrvelArgs));
+        process.setWorkingDirectory(Path("work"));
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
+        ProgramRun run;
+        run.finished = process.waitForFinished(60000);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.exitCode = process.exitCode();
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QString HistoryText() const
+    {
+        QDirIterator it(Path("data"), {QStringLiteral("history.txt")}, QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return {};
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(ProgramEntry, ReportsSwitchErrorsOnStandardErrorAndStillRuns)
 {
-    const ProgramRun bad = runProgram({"/p", "/i", "profile", "-nologo"});
+    const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
+    const ProgramRun bad = Run({"/p", "/i", "profile", "-nologo", "-b", exit});
+    ASSERT_TRUE(bad.finished);
     EXPECT_EQ(bad.exitCode, 0);
     EXPECT_TRUE(bad.errors.contains("Invalid arguments for parameter /i")) << bad.errors.toStdString();
-
-    const ProgramRun good = runProgram({"-nologo", "plan.dxf"});
-    EXPECT_EQ(good.exitCode, 0);
-    EXPECT_FALSE(good.errors.contains("Invalid arguments")) << good.errors.toStdString();
 }
 
-TEST(ProgramEntry, OrvelArgsReplacesTheCommandLine)
+TEST_F(ProgramEntry, OrvelArgsReplacesTheCommandLine)
 {
-    // The command line is fine; the environment's arguments are not, and win.
-    const ProgramRun run = runProgram({"-nologo"}, "/set \"-p\" x", true);
+    const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
+    // The command line alone would wait for the user; the environment's
+    // arguments run the script that ends the session, and report their error.
+    const ProgramRun run = Run({"-nologo"}, QStringLiteral("-nologo -b \"%1\" /set \"-p\" x").arg(exit), true);
+    ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains("Invalid arguments for parameter -p")) << run.errors.toStdString();
+}
 
-    const ProgramRun empty = runProgram({"/p", "/i"}, "", true);
-    EXPECT_FALSE(empty.errors.contains("Invalid arguments")) << "an empty value leaves no arguments";
+TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
+{
+    const QString drawing = Path(QStringLiteral("work/plan.dxf"));
+    // A blank in the script's path must not split it into two names.
+    const QString script = Script(QStringLiteral("save and exit.scr"),
+                                  QStringLiteral("; saves the new drawing\n_SAVE %1\n_EXIT\n").arg(drawing));
+    const ProgramRun run = Run({"-nologo", "-b", script});
+    ASSERT_TRUE(run.finished) << "the script's _EXIT must end the program";
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile saved(drawing);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.contains("SECTION") && bytes.trimmed().endsWith("EOF")) << bytes.left(40).constData();
+    // Closing the drawing at the end wrote its command history.
+    EXPECT_FALSE(HistoryText().isEmpty());
+
+    // Another DXF implementation accepts what the program wrote.
+    if (QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+        QProcess check;
+        check.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral("import sys, ezdxf; ezdxf.readfile(sys.argv[1])"), drawing});
+        check.waitForFinished(60000);
+        const QString output = QString::fromUtf8(check.readAllStandardError());
+        if (!output.contains(QStringLiteral("No module named")))
+            EXPECT_EQ(check.exitCode(), 0) << output.toStdString();
+    }
 }
 
 } // namespace

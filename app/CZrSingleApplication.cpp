@@ -1,0 +1,47 @@
+#include "app/CZrSingleApplication.h"
+
+#include "platform/win/SingleInstanceChannel.h"
+
+#include <QWidget>
+
+CZrSingleApplication::CZrSingleApplication(const QString& id, int& argc, char** argv, bool)
+    : QApplication(argc, argv), m_id(id), m_channel(new SingleInstanceChannel(id, this))
+{
+    connect(m_channel, &SingleInstanceChannel::messageReceived, this,
+            [this](const QString& text, bool& handled) { emit messageReceived(text, handled); });
+    connect(m_channel, &SingleInstanceChannel::commandTextReceived, this,
+            [this](const QString& text) { emit commandTextReceived(text); });
+}
+
+CZrSingleApplication::~CZrSingleApplication() = default;
+
+void CZrSingleApplication::registerInstance(bool activateOnMessage)
+{
+    if (m_channel->isRegistered())
+        return;
+    if (!m_channel->registerInstance())
+        return;
+    if (activateOnMessage && !m_activateOnMessage) {
+        m_activateOnMessage = true;
+        connect(this, &CZrSingleApplication::messageReceived, this, [this](const QString&, bool&) { activateWindow(); });
+    }
+}
+
+bool CZrSingleApplication::isRegistered() const
+{
+    return m_channel->isRegistered();
+}
+
+bool CZrSingleApplication::sendMessage(const QString& text, int timeoutMs)
+{
+    return m_channel->sendMessage(text, timeoutMs);
+}
+
+void CZrSingleApplication::activateWindow()
+{
+    if (!m_activationWindow)
+        return;
+    m_activationWindow->setWindowState(m_activationWindow->windowState() & ~Qt::WindowMinimized);
+    m_activationWindow->activateWindow();
+    m_activationWindow->raise();
+}

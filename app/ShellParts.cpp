@@ -1,0 +1,574 @@
+#include "app/ShellParts.h"
+
+#include "app/CZrApplication.h"
+#include "app/CZrModalEventLoop.h"
+#include "app/ProgramHostAppServices.h"
+#include "database/CZrDatabaseImpl.h"
+#include "database/CZrUndoControllerImpl.h"
+#include "documents/CZrDocumentImpl.h"
+#include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CommandLineInputEngine.h"
+#include "documents/CommandRunner.h"
+#include "documents/CZrScriptEngineImpl.h"
+#include "mainwindow/CZrCommandWindow.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "platform/commands/ShellCommands.h"
+#include "platform/dialogs/QtUserDialogs.h"
+#include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/db/OdInitialize.h"
+#include "platform/kernel/CZrExpressionParser.h"
+#include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrUtils.h"
+#include "platform/render/CZrOverallWindow.h"
+#include "platform/resources/CZrResources.h"
+#include "profiles/CZrProfileManagerImpl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTextDocument>
+
+void RegisterStartupCommandModules();
+void UnregisterStartupCommandModules();
+
+namespace {
+
+CZrDocumentImpl* AsDocumentImpl(CZrDocument* document)
+{
+    return dynamic_cast<CZrDocumentImpl*>(document);
+}
+
+CZrDatabase* DatabaseOf(CZrDocument* document)
+{
+    return document ? dynamic_cast<CZrDatabase*>(document->GetZrDatabase().get()) : nullptr;
+}
+
+} // namespace
+
+ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& services)
+    : m_application(application), m_services(services)
+{
+    m_dialogs = std::make_unique<QtUserDialogs>();
+    m_environment = std::make_unique<ServicesEnvironment>();
+    ProfileManagerSetup setup;
+    setup.startupProfileName = m_application.GetStartupSwitches().GetProfileName().toQString();
+    m_profiles = std::make_unique<CZrProfileManagerImpl>(setup);
+    m_documents = std::make_unique<CZrDocumentManagerImpl>();
+    FillDocumentEnvironment();
+
+    m_services.SetLinks(&m_application, this, m_dialogs.get(), m_environment.get());
+    m_services.SetDocumentManager(m_documents.get());
+    m_services.SetProfileManager(m_profiles.get());
+    m_documents->AddReactor(this);
+    m_application.GetEventFilter().SetDocuments(this);
+    SetShellCommandHost(this);
+    InstallStartupHooks();
+}
+
+ShellParts::~ShellParts()
+{
+    if (GetShellCommandHost() == this)
+        SetShellCommandHost(nullptr);
+    m_documents->RemoveReactor(this);
+    m_application.GetEventFilter().SetDocuments(nullptr);
+    m_documents->CloseAllDocuments();
+    m_documents.reset();
+}
+
+void ShellParts::InstallStartupHooks()
+{
+    using Step = PlatformStartup::Step;
+    PlatformStartup& startup = m_services.Startup();
+    startup.SetStartHook(Step::Platform, [this] {
+        odInitialize(m_services.GetOdRxSystemServices());
+        RegisterStartupCommandModules();
+        CZrDatabaseImpl::rxInit();
+        CZrUndoControllerImpl::rxInit();
+    });
+    startup.SetStopHook(Step::Platform, [this] {
+        m_documents->CloseAllDocuments();
+        odrxDynamicLinker()->unloadAll();
+        UnregisterStartupCommandModules();
+        CZrUndoControllerImpl::rxUninit();
+        CZrDatabaseImpl::rxUninit();
+        odUninitialize();
+        m_application.RemoveTranslators();
+    });
+    startup.SetStartHook(Step::HostAppServices, [this] {
+        m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
+        m_host->SetMessageSink([this](const CZrString& text) { m_services.WriteLineToCommandWindow(text, nullptr); });
+        m_services.SetHostAppServices(m_host.get());
+    });
+    startup.SetStopHook(Step::HostAppServices, [this] {
+        m_services.SetHostAppServices(nullptr);
+        m_host.reset();
+    });
+    startup.SetStartHook(Step::Profiles, [this] {
+        if (!m_profiles->Initialize())
+            m_services.Quit(0);
+    });
+    startup.SetStopHook(Step::Profiles, [this] { m_profiles->Terminate(); });
+}
+
+void ShellParts::FillDocumentEnvironment()
+{
+    DocumentEnvironment& environment = m_documents->GetEnvironment();
+    environment.writeToCommandWindow = [this](const CZrString& text) {
+        m_services.WriteToCommandWindow(text, ActiveDocument());
+    };
+    environment.writeLineToCommandWindow = [this](const CZrString& text) {
+        m_services.WriteLineToCommandWindow(text, ActiveDocument());
+    };
+    environment.takePostedCommand = [this] { return m_application.TakePostedCommand(); };
+    environment.createDatabase = [this](bool imperial) -> OdRxObjectPtr {
+        if (!m_host)
+            return OdRxObjectPtr();
+        return OdRxObjectPtr(m_host->createDatabase(true, imperial ? OdDb::kEnglish : OdDb::kMetric).get());
+    };
+    environment.loadDrawing = [this](const CZrString& path, const OdCodePageId*, const OdString& password,
+                                     CZrString& error) -> OdRxObjectPtr {
+        if (!m_host) {
+            error = CZrString("No drawing services");
+            return OdRxObjectPtr();
+        }
+        try {
+            return OdRxObjectPtr(m_host->readFile(path.toOdString(), true, false, 0, password).get());
+        } catch (const OdError& failure) {
+            error = CZrString(failure.description());
+            return OdRxObjectPtr();
+        }
+    };
+    environment.logFolder = [] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/log");
+        QDir().mkpath(folder);
+        return CZrString(folder);
+    };
+    environment.loadStartupScripts = [this](CZrDocument* document) { RunStartupScript(document); };
+    environment.isReferenceEditing = [this] { return m_host && !m_host->getREFEDITNAME().isEmpty(); };
+    environment.makeInputEngine = [this](CZrDocument* document) -> std::unique_ptr<DocumentInputEngine> {
+        return std::make_unique<CommandLineInputEngine>(
+            [this, document](const CZrString& text) { m_services.WriteToCommandWindow(text, document); },
+            [document] {
+                if (CZrDocumentImpl* impl = AsDocumentImpl(document))
+                    impl->BeginQuiescentState();
+            },
+            [this, document] { return WaitForInput(document); });
+    };
+}
+
+void ShellParts::SetMainWindow(CZrMainWindowImpl* window)
+{
+    m_mainWindow = window;
+    m_documents->GetEnvironment().mainWindow = window;
+}
+
+void ShellParts::RunStartupScript(CZrDocument*)
+{
+    // Only the first drawing that is initialised runs the script named with "-b".
+    if (m_startupScriptTaken)
+        return;
+    m_startupScriptTaken = true;
+    const CZrString script = m_application.GetStartupSwitches().GetScriptPath();
+    if (script.isEmpty())
+        return;
+    // The path travels as its own string item, so blanks, ";" or line ends in
+    // it cannot add commands.
+    const OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"_LOADSCRIPT"));
+    chain->insert(OdResBuf::newRb(OdResBuf::kRtString, script.toOdString()).get());
+    CZrExpressionParserData options;
+    options.Set(CZrExpressionParserData::SuppressSystemOutput);
+    options.Set(CZrExpressionParserData::SuppressCommandOutput);
+    m_services.EvaluateResBuf(&options, chain);
+}
+
+bool ShellParts::WaitForInput(CZrDocument* document)
+{
+    // Without a window there is nobody to answer: the prompt is cancelled.
+    if (!m_mainWindow || !IsDocumentOpen(document))
+        return false;
+    CZrModalEventLoop loop(m_application.GetEventFilter());
+    loop.SetWaitingDocument(document);
+    loop.SetPickOnRelease(true);
+    loop.SetEndOnTokenEvent(true);
+    const OdResBufPtr result = loop.Run();
+    if (!loop.IsDone())
+        return false; // the program is ending
+    if (result->restype() == OdResBuf::kRtPoint3d) {
+        // A picked point answers the prompt like a typed one.
+        if (CZrDocumentImpl* impl = AsDocumentImpl(document))
+            if (CZrExpressionParser* parser = impl->GetInputEngine().GetParameterParser()) {
+                OdResBufPtr chain = parser->GetBuffer();
+                OdResBufPtr point = OdResBuf::newRb(OdResBuf::kRtPoint3d, result->getPoint3d());
+                if (chain.isNull())
+                    chain = point;
+                else
+                    chain->insert(point.get());
+                parser->SetBuffer(chain);
+            }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- documents
+
+CZrDocument* ShellParts::ActiveDocument()
+{
+    return m_documents ? m_documents->GetCurrentDocument() : nullptr;
+}
+
+std::vector<CZrDocument*> ShellParts::OpenDocuments()
+{
+    std::vector<CZrDocument*> open;
+    for (const auto& document : m_documents->GetDocuments())
+        if (document->IsOpen())
+            open.push_back(document.get());
+    return open;
+}
+
+bool ShellParts::IsDocumentOpen(CZrDocument* document)
+{
+    if (!document)
+        return false;
+    for (const auto& listed : m_documents->GetDocuments())
+        if (listed.get() == document)
+            return document->IsOpen();
+    return false;
+}
+
+QTextDocument* ShellParts::HistoryDocument(CZrDocument* document)
+{
+    auto& history = m_histories[document];
+    if (!history)
+        history = std::make_unique<QTextDocument>();
+    return history.get();
+}
+
+bool ShellParts::HasQueuedTokens(CZrDocument* document)
+{
+    CZrDocumentImpl* impl = AsDocumentImpl(document);
+    return impl && !impl->GetContext().IsEmpty();
+}
+
+bool ShellParts::IsCommandActive(CZrDocument* document)
+{
+    CZrDocumentImpl* impl = AsDocumentImpl(document);
+    return impl && impl->GetContext().HasCommand();
+}
+
+bool ShellParts::IsEvaluatingLisp(CZrDocument* document)
+{
+    CZrDocumentImpl* impl = AsDocumentImpl(document);
+    return impl && impl->GetContext().HasLISP();
+}
+
+int ShellParts::DocumentNumber(CZrDocument* document)
+{
+    return document ? document->GetZrNumber() : 0;
+}
+
+bool ShellParts::RecallInput(CZrDocument* document, bool previous, CZrString& text, bool& hasText)
+{
+    CZrDocumentImpl* impl = AsDocumentImpl(document);
+    if (!impl)
+        return false;
+    OdResBufPtr entry;
+    const bool found = previous ? impl->GetHistory().GetPreviousInput(entry, true)
+                                : impl->GetHistory().GetNextInput(entry, true);
+    hasText = found && !entry.isNull() && DatabaseOf(document) != nullptr;
+    if (hasText)
+        hasText = CZrUtils::ConvertToString(text, entry.get()) == 5100;
+    return found;
+}
+
+bool ShellParts::WaitingParserOptions(CZrDocument* document, CZrExpressionParserData& options)
+{
+    CZrDocumentImpl* impl = AsDocumentImpl(document);
+    CZrExpressionParser* parser = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
+    if (!parser)
+        return false;
+    options.Set(CZrExpressionParserData::IgnoreDoubleQuotes, parser->AreDoubleQuotesIgnored());
+    options.Set(CZrExpressionParserData::SuppressSystemOutput, parser->IsSystemOutputSuppressed());
+    options.Set(CZrExpressionParserData::SuppressCommandOutput, parser->IsCommandOutputSuppressed());
+    options.Set(CZrExpressionParserData::SuppressCommandNames, parser->AreCommandNamesSuppressed());
+    options.Set(CZrExpressionParserData::IgnoreLISP, parser->IsLISPIgnored());
+    options.Set(CZrExpressionParserData::IgnoreWhiteSpace, parser->IsWhiteSpaceIgnored());
+    return true;
+}
+
+void ShellParts::RunItems(CZrDocument* document, const CZrExpressionParserData& options, const OdResBufPtr& items)
+{
+    ::RunExpression(true, document ? document : ActiveDocument(), &options, items);
+}
+
+bool ShellParts::RunPostedCommand()
+{
+    OdResBufPtr chain = m_application.TakePostedCommand();
+    if (chain.isNull())
+        return false;
+    const CZrExpressionParserData options;
+    ::RunExpression(true, ActiveDocument(), &options, chain);
+    return true;
+}
+
+CZrDocument* ShellParts::OpenDocument(const CZrString& path, int flag)
+{
+    CZrOpenDocumentRequest request;
+    request.code = 32;
+    request.userValue = flag;
+    return m_documents->OpenDocument(path, nullptr, request, OdString());
+}
+
+void ShellParts::OpenDocumentOrNew(const CZrString& path)
+{
+    if (!path.isEmpty() && OpenDocument(path, 0))
+        return;
+    m_documents->NewDocument(CZrString(), CZrNewDocumentRequest(), OdString(), CZrString());
+}
+
+CZrString ShellParts::StartupDrawingPath()
+{
+    return m_application.GetStartupSwitches().GetDrawingPath();
+}
+
+CZrString ShellParts::DrawingPathFromArguments(const std::vector<CZrString>& arguments)
+{
+    std::vector<std::string> storage;
+    for (const CZrString& argument : arguments)
+        storage.push_back(argument.toQString().toStdString());
+    std::vector<char*> argv;
+    for (std::string& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int argc = int(storage.size());
+    QStringList unicode;
+    for (const CZrString& argument : arguments)
+        unicode << argument.toQString();
+    CZrStartupSwitches switches(argc, argv.data(), unicode);
+    return switches.GetDrawingPath();
+}
+
+void ShellParts::AddDocumentManagerReactor(CZrDocumentManagerReactor* reactor)
+{
+    m_documents->AddReactor(reactor);
+}
+
+void ShellParts::RemoveDocumentManagerReactor(CZrDocumentManagerReactor* reactor)
+{
+    if (m_documents)
+        m_documents->RemoveReactor(reactor);
+}
+
+QWidget* ShellParts::CreateDocumentView(CZrDocument* document, QWidget* parent)
+{
+    CZrOverallWindow* view = CZrOverallWindow::CreateOverallWindow(parent, [this, document]() -> OdDbDatabase* {
+        if (!IsDocumentOpen(document))
+            return nullptr;
+        return dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+    });
+    m_views[document] = view;
+    if (CZrDocumentImpl* impl = AsDocumentImpl(document))
+        impl->SetDocumentWindow(view);
+    return view;
+}
+
+CZrString ShellParts::DocumentTitle(CZrDocument* document)
+{
+    const QString name = document->GetFileName().toQString();
+    return CZrString(name.isEmpty() ? QStringLiteral("Drawing%1").arg(document->GetZrNumber()) : QFileInfo(name).fileName());
+}
+
+void ShellParts::SetLastPrompt(const CZrString& line)
+{
+    if (m_host)
+        m_host->setLASTPROMPT(line.toOdString());
+}
+
+CZrString ShellParts::ProgramName()
+{
+    return CZrString(CZrResources().getProgramName());
+}
+
+bool ShellParts::AskYesNo(const CZrString& caption, const CZrString& text)
+{
+    return m_services.MessageBox(text, caption, 0x34) == 6;
+}
+
+void ShellParts::WriteToCommandWindow(const CZrString& text)
+{
+    m_services.WriteToCommandWindow(text, ActiveDocument());
+}
+
+CZrOverallWindow* ShellParts::ViewOf(CZrDocument* document) const
+{
+    auto found = m_views.find(document);
+    return found == m_views.end() ? nullptr : found->second.data();
+}
+
+QWidget* ShellParts::ViewWidget(CZrDocument* document)
+{
+    return ViewOf(document);
+}
+
+bool ShellParts::ViewAccepts(CZrDocument* document, double x, double y)
+{
+    CZrOverallWindow* view = ViewOf(document);
+    return view && view->HitTest(x, y);
+}
+
+OdGePoint3d ShellParts::PickedPoint(CZrDocument* document, double x, double y)
+{
+    CZrOverallWindow* view = ViewOf(document);
+    return view ? view->ScreenToWorld(QPointF(x, y)) : OdGePoint3d();
+}
+
+bool ShellParts::TouchScreenMode()
+{
+    return m_host && m_host->getTOUCHSCREENMODE();
+}
+
+CZrExpressionParser* ShellParts::ParameterParser(CZrDocument*)
+{
+    // The command-line input engine reads its own tokens after the wait.
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- command road for the services
+
+bool ShellParts::IsCommandOutputSuppressed(CZrDocument*, bool)
+{
+    CZrExpressionParser* parser = CZrExpressionParser::GetStaticExpressionParser();
+    return parser && parser->IsCommandOutputSuppressed();
+}
+
+OdResBufPtr ShellParts::RunExpression(bool commandMode, const CZrExpressionParserData& options, const OdResBufPtr& chain)
+{
+    return ::RunExpression(commandMode, ActiveDocument(), &options, chain);
+}
+
+OdResBufPtr ShellParts::BuildResBufChainFromArgs(int firstTypeCode, va_list pairs)
+{
+    return ::BuildResBufChainFromArgs(firstTypeCode, pairs);
+}
+
+// ---------------------------------------------------------------- main window for the services
+
+bool ShellParts::WriteCommandText(const QString& text, CZrDocument* document)
+{
+    if (!m_mainWindow)
+        return false;
+    m_mainWindow->GetCommandWindow()->WriteText(CZrString(text), document);
+    return true;
+}
+
+void ShellParts::SetMainWindowDisabled(bool disabled, bool includeCommandWindow)
+{
+    if (!m_mainWindow)
+        return;
+    m_mainWindow->centralWidget()->setDisabled(disabled);
+    m_mainWindow->menuBar()->setDisabled(disabled);
+    if (includeCommandWindow)
+        m_mainWindow->GetCommandWindow()->setDisabled(disabled);
+}
+
+void ShellParts::ShowPropertiesWindow(bool show)
+{
+    if (m_mainWindow)
+        m_mainWindow->ShowPropertiesWindow(show);
+}
+
+QObject* ShellParts::EventTarget()
+{
+    return m_mainWindow;
+}
+
+QString ShellParts::StatusMessage()
+{
+    return m_mainWindow ? m_mainWindow->statusBar()->currentMessage() : QString();
+}
+
+void ShellParts::SetStatusMessage(const QString& text)
+{
+    if (m_mainWindow)
+        m_mainWindow->statusBar()->showMessage(text);
+}
+
+// ---------------------------------------------------------------- the shell's commands
+
+bool ShellParts::SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error)
+{
+    CZrDatabase* database = DatabaseOf(document);
+    if (!database) {
+        error = CZrString("The document has no drawing.");
+        return false;
+    }
+    CZrFileDataPtr target = CZrFileData::Create(path);
+    if (!database->Save(target.get(), false)) {
+        error = CZrString(QStringLiteral("Could not save %1.").arg(path.toQString()));
+        return false;
+    }
+    document->SetFileName(path);
+    if (CZrDocumentImpl* impl = AsDocumentImpl(document))
+        impl->SetTitled(true);
+    return true;
+}
+
+bool ShellParts::Undo(CZrDocument* document, int steps, CZrString& error)
+{
+    CZrDatabase* database = DatabaseOf(document);
+    if (!database) {
+        error = CZrString("The document has no drawing.");
+        return false;
+    }
+    for (int i = 0; i < steps && database->hasUndo(); ++i)
+        database->undo();
+    return true;
+}
+
+bool ShellParts::Redo(CZrDocument* document, CZrString& error)
+{
+    CZrDatabase* database = DatabaseOf(document);
+    if (!database) {
+        error = CZrString("The document has no drawing.");
+        return false;
+    }
+    if (database->hasRedo())
+        database->redo();
+    return true;
+}
+
+bool ShellParts::LoadScript(CZrDocument* document, const CZrString& path, CZrString& error)
+{
+    if (!document) {
+        error = CZrString("A script needs an open drawing.");
+        return false;
+    }
+    CZrScriptEngineImpl engine(document);
+    if (!engine.RunScript(path)) {
+        error = CZrString(QStringLiteral("Cannot read the script %1.").arg(path.toQString()));
+        return false;
+    }
+    return true;
+}
+
+void ShellParts::Exit()
+{
+    // Leaving the event loop ends the session; main then shuts down in order.
+    m_services.Quit(0);
+    QCoreApplication::exit(0);
+}
+
+void ShellParts::DocumentDestroyed(CZrDocument* document, const CZrString&)
+{
+    m_histories.erase(document);
+    m_views.erase(document);
+}
+
+void ShellParts::DatabaseAttached(CZrDocument* document)
+{
+    if (CZrOverallWindow* view = ViewOf(document))
+        view->update();
+}

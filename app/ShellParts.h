@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/ModalWaitDocuments.h"
+#include "mainwindow/MainWindowServices.h"
+#include "platform/commands/CZrShellCommandHost.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/kernel/CZrDocumentManagerReactor.h"
+#include "services/ServicesLinks.h"
+#include "services/ServicesMainWindow.h"
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+class CZrApplication;
+class CZrDocumentManagerImpl;
+class CZrHostAppServicesImpl;
+class CZrMainWindowImpl;
+class CZrOverallWindow;
+class CZrProfileManagerImpl;
+class CZrSystemServicesImpl;
+class CZrUserDialogs;
+class OdRxObject;
+
+// The composition of the program's subsystems: it creates the document
+// manager, the profile manager and the host-application services, gives the
+// services object its links, fills the start-up hooks in their order, and is
+// the one bridge through which the main window, the nested wait and the
+// shell's commands reach documents, drawings and variables.
+class ShellParts final : public MainWindowServices,
+                         public ModalWaitDocuments,
+                         public ServicesCommandRoad,
+                         public ServicesMainWindow,
+                         public CZrShellCommandHost,
+                         public OdStaticRxObject<CZrDocumentManagerReactor>
+{
+public:
+    ShellParts(CZrApplication& application, CZrSystemServicesImpl& services);
+    ~ShellParts() override;
+
+    CZrDocumentManagerImpl& Documents() { return *m_documents; }
+    CZrHostAppServicesImpl* HostServices() { return m_host.get(); }
+    CZrProfileManagerImpl* Profiles() { return m_profiles.get(); }
+    void SetMainWindow(CZrMainWindowImpl* window);
+    CZrMainWindowImpl* MainWindow() const { return m_mainWindow; }
+
+    // --- MainWindowServices and ModalWaitDocuments
+    CZrDocument* ActiveDocument() override;
+    std::vector<CZrDocument*> OpenDocuments() override;
+    bool IsDocumentOpen(CZrDocument* document) override;
+    QTextDocument* HistoryDocument(CZrDocument* document) override;
+    bool HasQueuedTokens(CZrDocument* document) override;
+    bool IsCommandActive(CZrDocument* document) override;
+    bool IsEvaluatingLisp(CZrDocument* document) override;
+    int DocumentNumber(CZrDocument* document) override;
+    bool RecallInput(CZrDocument* document, bool previous, CZrString& text, bool& hasText) override;
+    bool WaitingParserOptions(CZrDocument* document, CZrExpressionParserData& options) override;
+    void RunItems(CZrDocument* document, const CZrExpressionParserData& options, const OdResBufPtr& items) override;
+    bool RunPostedCommand() override;
+    CZrDocument* OpenDocument(const CZrString& path, int flag) override;
+    void OpenDocumentOrNew(const CZrString& path) override;
+    CZrString StartupDrawingPath() override;
+    CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) override;
+    void AddDocumentManagerReactor(CZrDocumentManagerReactor* reactor) override;
+    void RemoveDocumentManagerReactor(CZrDocumentManagerReactor* reactor) override;
+    QWidget* CreateDocumentView(CZrDocument* document, QWidget* parent) override;
+    CZrString DocumentTitle(CZrDocument* document) override;
+    void SetLastPrompt(const CZrString& line) override;
+    CZrString ProgramName() override;
+    bool AskYesNo(const CZrString& caption, const CZrString& text) override;
+    void WriteToCommandWindow(const CZrString& text) override;
+    QWidget* ViewWidget(CZrDocument* document) override;
+    bool ViewAccepts(CZrDocument* document, double x, double y) override;
+    OdGePoint3d PickedPoint(CZrDocument* document, double x, double y) override;
+    bool TouchScreenMode() override;
+    CZrExpressionParser* ParameterParser(CZrDocument* document) override;
+
+    // --- ServicesCommandRoad
+    bool IsCommandOutputSuppressed(CZrDocument* document, bool mainWindowExists) override;
+    OdResBufPtr RunExpression(bool commandMode, const CZrExpressionParserData& options,
+                              const OdResBufPtr& chain) override;
+    OdResBufPtr BuildResBufChainFromArgs(int firstTypeCode, va_list pairs) override;
+
+    // --- ServicesMainWindow
+    bool WriteCommandText(const QString& text, CZrDocument* document) override;
+    void SetMainWindowDisabled(bool disabled, bool includeCommandWindow) override;
+    void ShowPropertiesWindow(bool show) override;
+    QObject* EventTarget() override;
+    QString StatusMessage() override;
+    void SetStatusMessage(const QString& text) override;
+
+    // --- CZrShellCommandHost
+    bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) override;
+    bool Undo(CZrDocument* document, int steps, CZrString& error) override;
+    bool Redo(CZrDocument* document, CZrString& error) override;
+    bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) override;
+    void Exit() override;
+
+    // --- document-manager notifications
+    void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;
+    void DatabaseAttached(CZrDocument* document) override;
+
+private:
+    void InstallStartupHooks();
+    void FillDocumentEnvironment();
+    bool WaitForInput(CZrDocument* document);
+    void RunStartupScript(CZrDocument* document);
+    CZrOverallWindow* ViewOf(CZrDocument* document) const;
+
+    CZrApplication& m_application;
+    CZrSystemServicesImpl& m_services;
+    std::unique_ptr<CZrDocumentManagerImpl> m_documents;
+    std::unique_ptr<CZrProfileManagerImpl> m_profiles;
+    std::unique_ptr<CZrHostAppServicesImpl> m_host;
+    std::unique_ptr<CZrUserDialogs> m_dialogs;
+    std::unique_ptr<ServicesEnvironment> m_environment;
+    QPointer<CZrMainWindowImpl> m_mainWindow;
+    std::map<CZrDocument*, std::unique_ptr<QTextDocument>> m_histories;
+    std::map<CZrDocument*, QPointer<CZrOverallWindow>> m_views;
+    bool m_startupScriptTaken = false;
+};
