@@ -19,6 +19,7 @@
 #include "platform/drawing/db/OdDbStub.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbTableStyle.h"
+#include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbViewport.h"
 
 #include <QStringList>
@@ -1266,6 +1267,16 @@ void OdDbDatabase::readDxf(const QByteArray& bytes, const std::function<void(qsi
   m_lastSavedVersion = reader.version();
   const std::int16_t measurement = getMEASUREMENT();
   ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
+  if (m_services && m_services->getDxfTextAdjustAlignment()) {
+    // Texts placed by their alignment point get their position from it.
+    for (auto& [handle, stub] : m_stubs) {
+      OdDbTextPtr text = OdDbText::cast(stub->m_object.get());
+      if (!text.isNull() && !text->isDefaultAlignment()) {
+        text->m_openMode = OdDb::kForWrite;
+        text->adjustAlignment(this);
+      }
+    }
+  }
   m_modified = false;
 }
 

@@ -403,7 +403,7 @@ void OdDbTextStyleTableRecord::setXScale(double scale)
 void OdDbTextStyleTableRecord::setObliquingAngle(double angle)
 {
   assertWriteEnabled();
-  m_oblique = angle;
+  m_oblique.setRadians(angle);
 }
 void OdDbTextStyleTableRecord::setPriorSize(double size)
 {
@@ -429,7 +429,7 @@ void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrInt16(70, m_flags);
   filer->wrDouble(40, m_textSize);
   filer->wrDouble(41, m_xScale);
-  filer->wrAngle(50, m_oblique * kDegrees);
+  filer->wrAngle(50, m_oblique.degrees());
   filer->wrInt16(71, m_generation);
   filer->wrDouble(42, m_priorSize);
   filer->wrString(3, m_fileName);
@@ -441,7 +441,7 @@ bool OdDbTextStyleTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const O
   switch (code) {
   case 40: m_textSize = filer->rdDouble(); return true;
   case 41: m_xScale = filer->rdDouble(); return true;
-  case 50: m_oblique = filer->rdAngle() / kDegrees; return true;
+  case 50: m_oblique.setDegrees(filer->rdAngle()); return true;
   case 71: m_generation = filer->rdInt16(); return true;
   case 42: m_priorSize = filer->rdDouble(); return true;
   case 3: m_fileName = filer->rdString(); return true;
@@ -453,6 +453,18 @@ bool OdDbTextStyleTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const O
 // ---------------------------------------------------------------- view parameters
 
 namespace {
+// The twist in degrees: the filed digits while the radians still match them.
+double twistDegrees(const OdDbViewParameters& v)
+{
+  return v.filedTwist.radians() == v.viewTwist ? v.filedTwist.degrees() : v.viewTwist * kDegrees;
+}
+
+void readTwist(OdDbDxfFiler* filer, OdDbViewParameters& v)
+{
+  v.filedTwist.setDegrees(filer->rdAngle());
+  v.viewTwist = v.filedTwist.radians();
+}
+
 void writeView(OdDbDxfFiler* filer, const OdDbViewParameters& v, bool viewport)
 {
   if (viewport) {
@@ -466,7 +478,7 @@ void writeView(OdDbDxfFiler* filer, const OdDbViewParameters& v, bool viewport)
     filer->wrDouble(42, v.lensLength);
     filer->wrDouble(43, v.frontClip);
     filer->wrDouble(44, v.backClip);
-    filer->wrAngle(50, v.viewTwist * kDegrees);
+    filer->wrAngle(50, twistDegrees(v));
     filer->wrInt16(71, v.viewMode);
   }
 }
@@ -482,7 +494,7 @@ bool readViewField(OdDbDxfFiler* filer, int code, OdDbViewParameters& v)
   case 42: v.lensLength = filer->rdDouble(); return true;
   case 43: v.frontClip = filer->rdDouble(); return true;
   case 44: v.backClip = filer->rdDouble(); return true;
-  case 50: v.viewTwist = filer->rdAngle() / kDegrees; return true;
+  case 50: readTwist(filer, v); return true;
   case 71: v.viewMode = filer->rdInt16(); return true;
   default: return false;
   }
@@ -540,7 +552,7 @@ void OdDbViewportTableRecord::setGridIncrements(const OdGePoint2d& p)
 void OdDbViewportTableRecord::setSnapAngle(double angle)
 {
   assertWriteEnabled();
-  m_snapAngle = angle;
+  m_snapAngle.setRadians(angle);
 }
 void OdDbViewportTableRecord::setGridEnabled(bool on)
 {
@@ -597,8 +609,8 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(42, m_view.lensLength);
   filer->wrDouble(43, m_view.frontClip);
   filer->wrDouble(44, m_view.backClip);
-  filer->wrAngle(50, m_snapAngle * kDegrees);
-  filer->wrAngle(51, m_view.viewTwist * kDegrees);
+  filer->wrAngle(50, m_snapAngle.degrees());
+  filer->wrAngle(51, twistDegrees(m_view));
   filer->wrInt16(71, static_cast<std::int16_t>((m_view.viewMode & ~4) | (m_ucsFollow ? 4 : 0)));
   filer->wrInt16(72, 1000);
   filer->wrInt16(73, 1);
@@ -626,8 +638,8 @@ bool OdDbViewportTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const Od
   case 42: m_view.lensLength = filer->rdDouble(); return true;
   case 43: m_view.frontClip = filer->rdDouble(); return true;
   case 44: m_view.backClip = filer->rdDouble(); return true;
-  case 50: m_snapAngle = filer->rdAngle() / kDegrees; return true;
-  case 51: m_view.viewTwist = filer->rdAngle() / kDegrees; return true;
+  case 50: m_snapAngle.setDegrees(filer->rdAngle()); return true;
+  case 51: readTwist(filer, m_view); return true;
   case 71: {
     const std::int16_t mode = filer->rdInt16();
     m_ucsFollow = (mode & 4) != 0;

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
+#include "platform/drawing/db/DxfAngle.h"
 #include "platform/drawing/db/OdDbEnums.h"
 #include "platform/drawing/db/OdDbObject.h"
 
@@ -178,7 +179,7 @@ public:
   void setTextSize(double size);
   double xScale() const { return m_xScale; }
   void setXScale(double scale);
-  double obliquingAngle() const { return m_oblique; }
+  double obliquingAngle() const { return m_oblique.radians(); }
   void setObliquingAngle(double angle);
   double priorSize() const { return m_priorSize; }
   void setPriorSize(double size);
@@ -196,7 +197,7 @@ protected:
 private:
   double m_textSize = 0.0;
   double m_xScale = 1.0;
-  double m_oblique = 0.0;
+  DxfAngle m_oblique;
   double m_priorSize = 0.2;
   std::int16_t m_generation = 0;
   OdString m_fileName{u"txt"};
@@ -215,8 +216,10 @@ struct OdDbViewParameters
   double lensLength = 50.0;
   double frontClip = 0.0;
   double backClip = 0.0;
-  double viewTwist = 0.0;
+  double viewTwist = 0.0; // radians
   std::int16_t viewMode = 0;
+  // The degrees the twist was filed with (kept for an exact round trip).
+  DxfAngle filedTwist;
 };
 
 class OdDbViewTableRecord : public OdDbSymbolTableRecord
@@ -251,7 +254,7 @@ public:
   void setSnapIncrements(const OdGePoint2d& p);
   OdGePoint2d gridIncrements() const { return m_gridUnit; }
   void setGridIncrements(const OdGePoint2d& p);
-  double snapAngle() const { return m_snapAngle; }
+  double snapAngle() const { return m_snapAngle.radians(); }
   void setSnapAngle(double angle);
   bool isGridEnabled() const { return m_gridOn; }
   void setGridEnabled(bool on);
@@ -280,7 +283,7 @@ private:
   OdGePoint2d m_snapBase{0, 0};
   OdGePoint2d m_snapUnit{0.5, 0.5};
   OdGePoint2d m_gridUnit{0.5, 0.5};
-  double m_snapAngle = 0.0;
+  DxfAngle m_snapAngle;
   bool m_gridOn = false;
   bool m_snapOn = false;
   bool m_snapStyle = false;

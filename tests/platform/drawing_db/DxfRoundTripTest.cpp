@@ -121,6 +121,13 @@ protected:
     insert->setRotation(1.5);
     ms->appendOdDbEntity(insert);
 
+    // Angles kept in degrees in the file must come back digit for digit.
+    OdDbTextStyleTableRecordPtr style =
+        OdDbTextStyleTableRecord::cast(db->getTextStyleStandardId().openObject(OdDb::kForWrite));
+    style->setObliquingAngle(0.3);
+    OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::cast(db->activeViewportId().openObject(OdDb::kForWrite));
+    vp->setSnapAngle(0.7);
+
     db->setLTSCALE(2.5);
     db->setCLAYER(wallsId);
     db->setLIMMAX(OdGePoint2d(100, 50));

@@ -170,3 +170,18 @@ TEST_F(EntityTest, InvalidValuesAreRefused)
   OdDbPolylinePtr pline = OdDbPolyline::createObject();
   EXPECT_THROW(pline->getBulgeAt(0), OdError);
 }
+
+TEST_F(EntityTest, ReadTextIsPlacedByItsAlignmentPointWhenTheHostAsksForIt)
+{
+  const QByteArray dxf("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nAB\n"
+                       "72\n1\n11\n10\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n");
+  auto firstText = [](OdDbDatabase* db) {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+    return OdDbText::cast(ms->entityIds().front().openObject());
+  };
+  EXPECT_EQ(firstText(readDxf(dxf))->position(), OdGePoint3d(0, 0, 0)); // the switch is off by default
+  services.setDxfTextAdjustAlignment(true);
+  OdDbDatabasePtr db = readDxf(dxf);
+  EXPECT_TRUE(firstText(db)->position().isEqualTo(OdGePoint3d(9.4, 0, 0), OdGeTol(1e-12)));
+  EXPECT_FALSE(db->isModified());
+}
