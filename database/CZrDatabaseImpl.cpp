@@ -9,7 +9,11 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/OdDbObject.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrResBufVariant.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
 
 #include <algorithm>
 
@@ -18,13 +22,23 @@
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CZrDatabase, OdDbDatabase)
 
-OdCodePageId CZrDatabase::getDWGCODEPAGEId() const
+CZrDatabasePtr CZrDatabase::LoadFile(const CZrString& path, OdCodePageId* codePage, const OdString& password)
 {
-    // The header holds the code page as "ANSI_<number>".
-    const QString text = getDWGCODEPAGE().toQString();
-    bool ok = false;
-    const int number = text.mid(text.indexOf(QLatin1Char('_')) + 1).toInt(&ok);
-    return static_cast<OdCodePageId>(ok ? number : 0);
+    CZrSystemServices* services = GetZrSystemServices();
+    auto* host = dynamic_cast<OdDbHostAppServices*>(services ? services->GetHostAppServices() : nullptr);
+    if (!host)
+        throw OdError(eNotInitializedYet);
+    OdDbDatabasePtr read = host->readFile(OdString(path.c_str()), true, false, 0, password);
+    CZrDatabasePtr database = CZrDatabase::cast(read.get());
+    if (database.isNull())
+        throw OdError_NotThatKindOfClass(read.isNull() ? nullptr : read->isA(), CZrDatabase::desc());
+    if (CZrFileData* data = database->GetFileData()) {
+        data->SetFileName(path);
+        data->SetVersion(static_cast<std::int32_t>(database->originalFileVersion()));
+    }
+    if (codePage)
+        *codePage = database->getDWGCODEPAGEId();
+    return database;
 }
 
 // ---------------------------------------------------------------------------

@@ -139,8 +139,7 @@ bool CZrDatabaseImpl::WriteHeaderRecord(std::int16_t opcode, const T& oldValue)
 bool CZrDatabaseImpl::SetDWGCODEPAGE(OdCodePageId value)
 {
     WriteHeaderRecord(kDWGCODEPAGE, getDWGCODEPAGEId());
-    UndoRecordingPause pause(*this);
-    setDWGCODEPAGE(OdString(QStringLiteral("ANSI_%1").arg(static_cast<int>(value))));
+    m_codePageId = value;
     return true;
 }
 

@@ -35,8 +35,16 @@ class CZrDatabase : public OdDbDatabase
 
 public:
     // The drawing's code page as a code-page id (the platform's own
-    // getDWGCODEPAGE answers the header text).
-    OdCodePageId getDWGCODEPAGEId() const;
+    // getDWGCODEPAGE answers the header text). Drawings are written in the
+    // platform's default code page unless SetDWGCODEPAGE chose another.
+    OdCodePageId getDWGCODEPAGEId() const { return m_codePageId; }
+
+    // Reads a drawing through the application's host services and fills its
+    // file description (name, type, format version). `codePage`, when given,
+    // receives the drawing's code page. Errors of the reader pass through as
+    // OdError; without host services it throws OdError(eNotInitializedYet).
+    static OdSmartPtr<CZrDatabase> LoadFile(const CZrString& path, OdCodePageId* codePage = nullptr,
+                                            const OdString& password = OdString());
 
     // Saves the drawing, in place when `target` is null, else under the
     // target's name, type and version; true when the drawing is on disk
@@ -102,6 +110,8 @@ public:
 
 protected:
     CZrDatabase() = default;
+
+    OdCodePageId m_codePageId = CP_DEFAULT_PLATFORM;
 };
 
 using CZrDatabasePtr = OdSmartPtr<CZrDatabase>;

@@ -202,3 +202,20 @@ TEST_F(DatabaseUndoTest, ApplicationVariableRecordsReplayThroughTheHostServices)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DatabaseUndoTest, CodePageChangeIsUndone)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EXPECT_EQ(db->getDWGCODEPAGEId(), CP_DEFAULT_PLATFORM);
+    db->StartCommandUndoRecord(CZrString(u"_X"));
+    db->SetDWGCODEPAGE(static_cast<OdCodePageId>(30));
+    EXPECT_EQ(db->getDWGCODEPAGEId(), static_cast<OdCodePageId>(30));
+    db->undo();
+    EXPECT_EQ(db->getDWGCODEPAGEId(), CP_DEFAULT_PLATFORM);
+    db->redo();
+    EXPECT_EQ(db->getDWGCODEPAGEId(), static_cast<OdCodePageId>(30));
+}
+
+} // namespace
