@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -55,11 +56,26 @@ QString swappedCase(const QString& key)
     return swapped;
 }
 
+// A value no other variable of the same type holds, so that an accessor
+// bound to the wrong member cannot read the right answer by chance.
+template<class T>
+void giveOwnValue(T& value, std::uint16_t id)
+{
+    if constexpr (std::is_same_v<T, short> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>)
+        value = static_cast<T>(id - 0x1000);
+    else if constexpr (std::is_same_v<T, double>)
+        value = id + 0.25;
+    else if constexpr (std::is_same_v<T, OdString>)
+        value = OdString(QString::number(id));
+}
+
 using AccessorsTest = DictionaryFixture;
 
 TEST_F(AccessorsTest, EveryNameReadsItsHoldersValueInAnyLetterCase)
 {
     CZrDatabaseImpl* db = NewDatabase();
+#define SYSVAR_HOST(ID, NAME, IDENT, ...) giveOwnValue(m_hostVariables.m_##IDENT.m_value, ID);
+#include "sysvars/sysvar_table.def"
     const std::vector<VariableRow> rows = allVariables();
     ASSERT_EQ(rows.size(), 423u);
     int readOnly = 0;
@@ -271,6 +287,38 @@ TEST_F(AccessorsTest, TakenOverNamesReachThePlatformsValue)
     EXPECT_EQ(db->getSysVar(OdString(u"DWGNAME"))->getString(), db->GetDWGNAME());
     // The date comes back as the variant's buffer for a date, whatever the platform made.
     EXPECT_EQ(db->getSysVar(OdString(u"DATE"))->restype(), OdResBuf::kRtDouble);
+}
+
+// The platform receives a buffer of the variable's own type, made from the
+// converted value, never the caller's buffer.
+TEST_F(AccessorsTest, ATakenOverWriteHandsThePlatformAFreshBufferOfItsOwnType)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    static const OdResBuf* received = nullptr;
+    static int receivedType = 0;
+    static int receivedValue = 0;
+    const OdSysVarInfo::Setter kept = savedPlatformSetter_CVPORT;
+    savedPlatformSetter_CVPORT = [](OdDbDatabase*, const OdResBuf* value) {
+        received = value;
+        receivedType = value->restype();
+        receivedValue = value->getInt16();
+    };
+    const OdResBufPtr wide = OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(2));
+    const std::string outcome = Outcome([&] { db->setSysVar(OdString(u"CVPORT"), wide.get()); });
+    const OdResBuf* handedOver = received;
+    // A value the 16-bit conversion cannot serve stops before the platform.
+    received = nullptr;
+    const OdResBufPtr tooWide = OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(70000));
+    const std::string refused = Outcome([&] { db->setSysVar(OdString(u"CVPORT"), tooWide.get()); });
+    savedPlatformSetter_CVPORT = kept;
+
+    EXPECT_EQ(outcome, "");
+    EXPECT_NE(handedOver, nullptr);
+    EXPECT_NE(handedOver, wide.get());
+    EXPECT_EQ(receivedType, OdResBuf::kRtInt16);
+    EXPECT_EQ(receivedValue, 2);
+    EXPECT_EQ(refused, "invalid CVPORT");
+    EXPECT_EQ(received, nullptr);
 }
 
 } // namespace
