@@ -7,18 +7,19 @@
 #include <cmath>
 #include <numbers>
 
+// Constant-initialised, so statics of other files may use them safely.
 namespace OdGeContext {
-const OdGeTol gTol(1.0e-10, 1.0e-10);
+constinit const OdGeTol gTol(1.0e-10, 1.0e-10);
 } // namespace OdGeContext
 
-const OdGeVector2d OdGeVector2d::kXAxis(1.0, 0.0);
-const OdGeVector2d OdGeVector2d::kYAxis(0.0, 1.0);
-const OdGePoint2d OdGePoint2d::kOrigin(0.0, 0.0);
-const OdGePoint3d OdGePoint3d::kOrigin(0.0, 0.0, 0.0);
-const OdGeVector3d OdGeVector3d::kIdentity(0.0, 0.0, 0.0);
-const OdGeVector3d OdGeVector3d::kXAxis(1.0, 0.0, 0.0);
-const OdGeVector3d OdGeVector3d::kYAxis(0.0, 1.0, 0.0);
-const OdGeVector3d OdGeVector3d::kZAxis(0.0, 0.0, 1.0);
+constinit const OdGeVector2d OdGeVector2d::kXAxis(1.0, 0.0);
+constinit const OdGeVector2d OdGeVector2d::kYAxis(0.0, 1.0);
+constinit const OdGePoint2d OdGePoint2d::kOrigin(0.0, 0.0);
+constinit const OdGePoint3d OdGePoint3d::kOrigin(0.0, 0.0, 0.0);
+constinit const OdGeVector3d OdGeVector3d::kIdentity(0.0, 0.0, 0.0);
+constinit const OdGeVector3d OdGeVector3d::kXAxis(1.0, 0.0, 0.0);
+constinit const OdGeVector3d OdGeVector3d::kYAxis(0.0, 1.0, 0.0);
+constinit const OdGeVector3d OdGeVector3d::kZAxis(0.0, 0.0, 1.0);
 const OdGeMatrix3d OdGeMatrix3d::kIdentity;
 
 double OdGeVector2d::length() const { return std::hypot(x, y); }

@@ -5,8 +5,8 @@
 class OdGeVector2d
 {
 public:
-  OdGeVector2d() = default;
-  OdGeVector2d(double xx, double yy) : x(xx), y(yy) {}
+  constexpr OdGeVector2d() = default;
+  constexpr OdGeVector2d(double xx, double yy) : x(xx), y(yy) {}
   double length() const;
   double dotProduct(const OdGeVector2d& v) const { return x * v.x + y * v.y; }
   double angle() const;
@@ -26,8 +26,8 @@ public:
 class OdGePoint2d
 {
 public:
-  OdGePoint2d() = default;
-  OdGePoint2d(double xx, double yy) : x(xx), y(yy) {}
+  constexpr OdGePoint2d() = default;
+  constexpr OdGePoint2d(double xx, double yy) : x(xx), y(yy) {}
 
   double distanceTo(const OdGePoint2d& p) const;
   bool isEqualTo(const OdGePoint2d& p, const OdGeTol& tol = OdGeContext::gTol) const;

@@ -8,8 +8,8 @@ class OdGeMatrix3d;
 class OdGePoint3d
 {
 public:
-  OdGePoint3d() = default;
-  OdGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
+  constexpr OdGePoint3d() = default;
+  constexpr OdGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
 
   double distanceTo(const OdGePoint3d& p) const;
   bool isEqualTo(const OdGePoint3d& p, const OdGeTol& tol = OdGeContext::gTol) const;

@@ -4,7 +4,7 @@
 class OdGeTol
 {
 public:
-  OdGeTol(double equalPoint = 1.0e-10, double equalVector = 1.0e-10)
+  constexpr OdGeTol(double equalPoint = 1.0e-10, double equalVector = 1.0e-10)
     : m_equalPoint(equalPoint), m_equalVector(equalVector)
   {
   }

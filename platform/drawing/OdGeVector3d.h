@@ -7,8 +7,8 @@ class OdGeMatrix3d;
 class OdGeVector3d
 {
 public:
-  OdGeVector3d() = default;
-  OdGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
+  constexpr OdGeVector3d() = default;
+  constexpr OdGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
 
   double length() const;
   double lengthSqrd() const { return x * x + y * y + z * z; }
