@@ -8,6 +8,14 @@
 #include <list>
 #include <vector>
 
+// GCC 12 at -O2 reports impossible over-reads inside std::vector's own
+// growth code when it is inlined here (a known false positive); the
+// suppression covers only these wrappers.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
+
 // A value array with the operation names platform callers use. Copies are
 // independent (first-write sharing is invisible to callers). Index errors
 // throw OdError_InvalidIndex.
@@ -163,3 +171,7 @@ public:
   unsigned int length() const { return static_cast<unsigned int>(Base::size()); }
   void append(const T& value) { Base::push_back(value); }
 };
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
