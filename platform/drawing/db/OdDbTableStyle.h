@@ -2,8 +2,10 @@
 
 #include "platform/drawing/db/OdDbObject.h"
 
-// A table style. Only the description and the flow direction are kept
-// typed; a drawing needs the "Standard" one to exist.
+// A table style. The description and the flow direction are kept typed;
+// a style read from a file also keeps its groups as filed (cell styles and
+// the rest), so writing it again loses nothing. A drawing needs the
+// "Standard" one to exist.
 class OdDbTableStyle : public OdDbObject
 {
   ODDB_DECLARE_MEMBERS(OdDbTableStyle);
@@ -15,6 +17,7 @@ public:
   void setFlowDirection(std::int16_t flow);
 
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
@@ -24,5 +27,6 @@ private:
   std::int16_t m_flow = 0;
   double m_horizontalMargin = 0.06;
   double m_verticalMargin = 0.06;
+  DxfItemList m_filed; // from the subclass marker on, as read
 };
 using OdDbTableStylePtr = OdSmartPtr<OdDbTableStyle>;

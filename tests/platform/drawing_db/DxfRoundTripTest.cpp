@@ -198,6 +198,27 @@ TEST_F(DxfRoundTripTest, ReadingANewDrawingLeavesItUnmodified)
   EXPECT_FALSE(copy->findLayoutNamed(OdString(u"Layout1")).isNull());
 }
 
+TEST_F(DxfRoundTripTest, ObjectsOfUnknownClassesAndTableStyleGroupsAreKeptAsFiled)
+{
+  // A drawing with an object of a class this platform does not know and a
+  // table style carrying groups it does not interpret.
+  const QByteArray dxf("0\nSECTION\n2\nOBJECTS\n"
+                       "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n"
+                       "3\nACAD_TABLESTYLE\n350\n20\n3\nMY_DATA\n350\n30\n"
+                       "0\nDICTIONARY\n5\n20\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nStandard\n350\n21\n"
+                       "0\nTABLESTYLE\n5\n21\n330\n20\n100\nAcDbTableStyle\n280\n0\n3\nMine\n70\n0\n71\n0\n"
+                       "40\n0.06\n41\n0.06\n280\n0\n281\n0\n7\nStandard\n140\n0.18\n170\n2\n62\n0\n"
+                       "0\nFANCYOBJECT\n5\n30\n330\nC\n100\nAcDbFancy\n1\nkeep me\n90\n42\n10\n1\n20\n2\n30\n3\n"
+                       "0\nENDSEC\n0\nEOF\n");
+  OdDbDatabasePtr db = readDxf(dxf);
+  const QByteArray written = dxfOf(db);
+  EXPECT_TRUE(written.contains("FANCYOBJECT\r\n  5\r\n30\r\n330\r\nC\r\n100\r\nAcDbFancy\r\n  1\r\nkeep me\r\n"
+                               " 90\r\n42\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0\r\n"));
+  EXPECT_TRUE(written.contains("  3\r\nMine\r\n"));
+  EXPECT_TRUE(written.contains("  7\r\nStandard\r\n140\r\n0.18\r\n170\r\n2\r\n 62\r\n0\r\n"));
+  EXPECT_EQ(dxfOf(readDxf(written)), written);
+}
+
 // ---- DWG and DWT refusal
 
 TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
