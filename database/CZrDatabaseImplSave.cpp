@@ -105,6 +105,12 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
     targetData->CopyFrom(target ? *target : *m_fileData);
     const CZrString targetName = targetData->GetFileName();
     const OdString odTargetName(targetName.c_str());
+    if (targetName.isEmpty()) {
+        // A drawing that was never named has no place to go in place.
+        GetDatabaseServices().WriteLineToCommandWindow(
+            CZrString(QCoreApplication::translate("CZrDatabase", "The drawing has no file name to save under.")));
+        return false;
+    }
 
     // Our own lock would keep the file from being renamed to the backup.
     const bool ownLocked = m_fileData->IsLocked();

@@ -46,8 +46,12 @@ void CZrRecentlyErasedImpl::Attach(OdDbDatabase* database)
         m_database->addReactor(&m_databaseFace);
     OdEditorPtr editor = odedEditor();
     if (auto* impl = dynamic_cast<OdEditorImpl*>(editor.get())) {
-        impl->addReactor(asRxObject());
-        m_editorAttached = true;
+        m_editor = impl;
+        m_editor->addReactor(asRxObject());
+    }
+    if (OdEdCommandStack* stack = odedRegCmds()) {
+        m_commandStack = stack;
+        m_commandStack->addReactor(this);
     }
 }
 
@@ -57,11 +61,13 @@ void CZrRecentlyErasedImpl::Detach()
         m_database->removeReactor(&m_databaseFace);
         m_database = nullptr;
     }
-    if (m_editorAttached) {
-        OdEditorPtr editor = odedEditor();
-        if (auto* impl = dynamic_cast<OdEditorImpl*>(editor.get()))
-            impl->removeReactor(asRxObject());
-        m_editorAttached = false;
+    if (!m_editor.isNull()) {
+        m_editor->removeReactor(asRxObject());
+        m_editor.release();
+    }
+    if (!m_commandStack.isNull()) {
+        m_commandStack->removeReactor(this);
+        m_commandStack.release();
     }
 }
 

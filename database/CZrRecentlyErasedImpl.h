@@ -3,6 +3,8 @@
 #include "platform/drawing/OdDbDatabaseReactor.h"
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/kernel/CZrEditorReactor.h"
 
 #include <vector>
@@ -20,7 +22,7 @@ public:
     CZrRecentlyErasedImpl(const CZrRecentlyErasedImpl&) = delete;
     CZrRecentlyErasedImpl& operator=(const CZrRecentlyErasedImpl&) = delete;
 
-    // Starts listening to `database` and to the editor.
+    // Starts listening to `database`, the editor and the command stack.
     void Attach(OdDbDatabase* database);
 
     // The ids the last tracked command erased when it ended normally.
@@ -58,6 +60,9 @@ private:
     std::vector<OdDbObjectId> m_collecting;
     bool m_recording = false;
     OdDbDatabase* m_database = nullptr;
-    bool m_editorAttached = false;
+    // Held so that detaching reaches the very editor and command stack
+    // attached to, even after the registered ones were replaced.
+    OdSmartPtr<OdEditorImpl> m_editor;
+    OdSmartPtr<OdEdCommandStack> m_commandStack;
     OdStaticRxObject<DatabaseFace> m_databaseFace{*this};
 };

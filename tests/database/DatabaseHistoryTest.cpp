@@ -8,6 +8,7 @@
 #include "database/DatabaseUndoOpcodes.h"
 #include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 
@@ -245,6 +246,46 @@ TEST_F(DatabaseHistoryTest, UcsHistoryKeepsOneStackPerSpaceAndValidatesErasedSys
     auto& top = dynamic_cast<TestUcsEntry&>(ucs->Top());
     EXPECT_EQ(top.validated, 1);
     EXPECT_TRUE(top.GetNamedCCS().isNull());
+}
+
+} // namespace
+
+namespace {
+
+// A delete-like command that erases the ids it is given.
+class EraseCommand : public OdEdCommand
+{
+public:
+    EraseCommand(const char16_t* name, std::vector<OdDbObjectId> ids) : m_name(name), m_ids(std::move(ids)) {}
+    OdString globalName() const override { return OdString(m_name); }
+    OdString groupName() const override { return OdString(u"TEST"); }
+    void execute(OdEdCommandContext*) override
+    {
+        for (const OdDbObjectId& id : m_ids)
+            id.openObject(OdDb::kForWrite)->erase(true);
+    }
+
+private:
+    const char16_t* m_name;
+    std::vector<OdDbObjectId> m_ids;
+};
+
+TEST_F(DatabaseHistoryTest, RecentlyErasedFollowsCommandsRunOnTheCommandStack)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    auto addLine = [db] {
+        OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
+        return db->addOdDbObject(line.get(), db->getModelSpaceId());
+    };
+    const OdDbObjectId a = addLine(), b = addLine();
+
+    OdStaticRxObject<EraseCommand> move(u"_MOVE", std::vector<OdDbObjectId>{b});
+    odedRegCmds()->executeCommand(&move, nullptr);
+    EXPECT_TRUE(db->GetRecentlyErased()->GetErasedIds().empty());
+
+    OdStaticRxObject<EraseCommand> erase(u"_DELETE", std::vector<OdDbObjectId>{a});
+    odedRegCmds()->executeCommand(&erase, nullptr);
+    EXPECT_EQ(db->GetRecentlyErased()->GetErasedIds(), std::vector<OdDbObjectId>{a});
 }
 
 } // namespace

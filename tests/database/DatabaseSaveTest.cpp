@@ -150,6 +150,14 @@ TEST_F(DatabaseSaveTest, UnsupportedFormatIsRefusedWithoutTouchingTheTarget)
     EXPECT_EQ(Files(), QStringList({"plan.dwf"}));
 }
 
+TEST_F(DatabaseSaveTest, UnnamedDrawingIsNotSavedInPlace)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EXPECT_FALSE(db->Save(nullptr, false));
+    EXPECT_EQ(m_services.lines.size(), 1);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
 TEST_F(DatabaseSaveTest, TargetOpenInAnotherSessionIsRefusedWithAMessage)
 {
     const QString plan = m_dir.filePath("plan.dxf");
