@@ -15,6 +15,7 @@
 #include <memory>
 
 class OdDbDwgFiler;
+class CZrSettings;
 
 // The program's host-application services: the one object that holds the
 // 357 application-level variables (the 50 mirrored ones first, then the 307
@@ -84,6 +85,13 @@ public:
     // Remembered font substitutions: upper-case font name to substitute.
     void RememberSubstitution(const CZrString& fontName, const CZrString& substitute);
     bool FindRememberedFont(const CZrString& fontName, CZrString& substitute) const;
+
+    // The application variables in the profile's group "variables"
+    // (HostServicesProfileVariables.cpp).
+    void SaveVariables(CZrSettings& settings);
+    void LoadVariables(CZrSettings& settings);
+    // True when the group "variables" held the key "firstrun", which is then removed.
+    bool ConsumeFirstRunMark(CZrSettings& settings);
 
 private:
     // Value functions of the computed getters and the hand-written setters.

@@ -1,0 +1,258 @@
+// The application variables in the profile: every saved variable under its
+// own name in the group "variables", the state variables reset on each load,
+// and the first-run choice of the drawing template.
+
+#include "hostservices/CZrHostAppServicesImpl.h"
+
+#include "platform/drawing/OdError.h"
+#include "shared/CZrSettings.h"
+#include "sysvars/SysVarTypes.h"
+#include "sysvars/dictionary/SettingValueConverters.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <optional>
+#include <type_traits>
+
+namespace {
+
+const QString kVariablesGroup = QStringLiteral("variables");
+const QString kFirstRunKey = QStringLiteral("firstrun");
+const QString kOpenSaveGroup = QStringLiteral("preferences_opensave");
+const QString kMetricTemplateKey = QStringLiteral("metrictemplate");
+const QString kImperialTemplateKey = QStringLiteral("imperialtemplate");
+
+// Every row the profile writes, and every row a load sets; a change of the
+// table that moves a variable in or out of the profile shows here first.
+constexpr int kSavedVariableCount = 0
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...) \
+    +(SysVarProfile::PROFILE == SysVarProfile::Saved ? 1 : 0)
+#include "sysvars/sysvar_table.def"
+    ;
+constexpr int kHostVariableCount = 0
+#define SYSVAR_HOST(...) +1
+#include "sysvars/sysvar_table.def"
+    ;
+static_assert(kSavedVariableCount == 310, "the profile keeps 310 application variables");
+static_assert(kHostVariableCount == 357, "a profile load sets all 357 application variables");
+
+// The key a variable is stored under. The mapping answers the name itself;
+// "NoOp" would mean "no key of its own" and falls back to the name.
+QString KeyOf(const CZrHostAppServicesImpl& host, const CZrString& name)
+{
+    const CZrString key = host.GetMappedName(name);
+    if (key.isEmpty() || key.equalNoCase(CZrString(u"NoOp")))
+        return name.toQString();
+    return key.toQString();
+}
+
+// Where the stored value of a variable is: its key, else its plain name.
+std::optional<QString> StoredKeyOf(const CZrSettings& settings, const QString& key, const CZrString& name)
+{
+    if (settings.HasKey(kVariablesGroup, key))
+        return key;
+    const QString plain = name.toQString();
+    if (plain != key && settings.HasKey(kVariablesGroup, plain))
+        return plain;
+    return std::nullopt;
+}
+
+template <class T>
+void WriteProfileVariable(const QString& key, CZrSettings& settings, const T& value)
+{
+    if constexpr (std::is_same_v<T, short>)
+        settings.SetValue<short>(kVariablesGroup, key, value);
+    else if constexpr (std::is_same_v<T, bool>)
+        settings.SetValue<bool>(kVariablesGroup, key, value);
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        settings.SetValue<int>(kVariablesGroup, key, value);
+    else if constexpr (std::is_same_v<T, double>)
+        settings.SetValue<double>(kVariablesGroup, key, value);
+    else if constexpr (std::is_same_v<T, OdString>)
+        settings.SetValue<QString>(kVariablesGroup, key, value.toQString());
+    else
+        static_assert(!sizeof(T), "a member variable of this kind is never saved");
+}
+
+// A mirrored variable is stored in the form its reader takes back: numbers
+// as numbers (an unsigned one as unsigned, so values above 2^31-1 keep
+// their meaning), enumerations as their integer codes, text as text.
+template <class T>
+void WriteMirroredVariable(const QString& key, CZrSettings& settings, const T& value)
+{
+    if constexpr (std::is_enum_v<T>)
+        settings.SetValue<int>(kVariablesGroup, key, static_cast<int>(value));
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        settings.SetValue<quint32>(kVariablesGroup, key, value);
+    else
+        WriteProfileVariable<T>(key, settings, value);
+}
+
+template <class T>
+T ReadTyped(const CZrSettings& settings, const QString& key)
+{
+    if constexpr (std::is_same_v<T, std::int32_t>)
+        return settings.GetValue<int>(kVariablesGroup, key);
+    else
+        return settings.GetValue<T>(kVariablesGroup, key);
+}
+
+// A member variable: its default when reset or when the store lacks it,
+// else the stored value (a value of another kind is converted; one that
+// does not convert reads as zero). Stored straight into the member: no rule,
+// no undo record, no notification.
+template <class T>
+void ReadProfileVariable(bool reset, T& value, const CZrString& name, const QString& key, const CZrSettings& settings,
+                         const T& defaultValue)
+{
+    if (reset)
+    {
+        value = defaultValue;
+        return;
+    }
+    const std::optional<QString> stored = StoredKeyOf(settings, key, name);
+    value = stored ? ReadTyped<T>(settings, *stored) : defaultValue;
+}
+
+// The stored text of a mirrored variable as its value; nothing when the
+// text does not read as one (the caller then takes the default).
+template <class T>
+std::optional<T> FromSettingText(const CZrString& text)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return ConvertSettingToBool(text);
+    else if constexpr (std::is_same_v<T, short>)
+        return TryConvertSettingToShort(text);
+    else if constexpr (std::is_same_v<T, double>)
+        return TryConvertSettingToDouble(text);
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return TryConvertSettingToUnsigned(text);
+    else if constexpr (std::is_same_v<T, OdString>)
+        return ConvertSettingToOdString(text);
+    else if constexpr (std::is_enum_v<T>)
+    {
+        const std::optional<std::int32_t> code = TryConvertSettingToInt(text);
+        return code ? std::optional<T>(static_cast<T>(*code)) : std::nullopt;
+    }
+    else
+        static_assert(!sizeof(T), "no mirrored variable of this kind");
+}
+
+void ReportDefaultTaken(const std::function<void(const CZrString&)>& sink, const CZrString& name)
+{
+    if (!sink)
+        return;
+    sink(CZrString(QCoreApplication::translate("CZrHostAppServices",
+                                               "The profile holds an invalid value for %1; its default is used.")
+                       .arg(name.toQString())));
+}
+
+// A mirrored variable goes through its setter, which applies the variable's
+// rule and mirrors the value into the platform. A value the text does not
+// give, or one the rule refuses, costs that variable its stored value only:
+// it takes its default and the load goes on.
+template <class T>
+void ReadMirroredVariable(CZrHostAppServicesImpl& host, void (CZrHostAppServicesImpl::*setter)(T),
+                          const CZrString& name, const QString& key, const CZrSettings& settings,
+                          const T& defaultValue, const std::function<void(const CZrString&)>& report)
+{
+    const std::optional<QString> stored = StoredKeyOf(settings, key, name);
+    if (!stored)
+    {
+        (host.*setter)(defaultValue);
+        return;
+    }
+    const std::optional<T> value = FromSettingText<T>(CZrString(settings.GetValue<QString>(kVariablesGroup, *stored)));
+    if (value)
+    {
+        try
+        {
+            (host.*setter)(*value);
+            return;
+        }
+        catch (const OdError_InvalidSysvarValue&)
+        {
+        }
+    }
+    ReportDefaultTaken(report, name);
+    (host.*setter)(defaultValue);
+}
+
+// The default template of a first run follows the measurement system of the
+// locale the program runs in (the system's unless the program set another).
+void ApplyFirstRunTemplate(CZrHostAppServicesImpl& host, const CZrSettings& settings)
+{
+    QString metric = QStringLiteral("standardiso.dwt");
+    QString imperial = QStringLiteral("standard.dwt");
+    if (settings.HasKey(kOpenSaveGroup, kMetricTemplateKey))
+        metric = settings.GetValue<QString>(kOpenSaveGroup, kMetricTemplateKey);
+    if (settings.HasKey(kOpenSaveGroup, kImperialTemplateKey))
+        imperial = settings.GetValue<QString>(kOpenSaveGroup, kImperialTemplateKey);
+    const QLocale::MeasurementSystem system = QLocale().measurementSystem();
+    const bool isImperial = system == QLocale::ImperialUSSystem || system == QLocale::ImperialUKSystem;
+    host.setFCTEMPLATE(OdString(isImperial ? imperial : metric));
+}
+
+} // namespace
+
+void CZrHostAppServicesImpl::SaveVariables(CZrSettings& settings)
+{
+    // Member variables in ascending id, then the mirrored ones; the state
+    // variables and EXPERT are never written.
+#define PROFILE_WRITE_Saved(NAME, IDENT, TYPE) \
+    WriteProfileVariable<TYPE>(KeyOf(*this, CZrString(u"" NAME)), settings, m_##IDENT.m_value);
+#define PROFILE_WRITE_Loaded(NAME, IDENT, TYPE)
+#define PROFILE_WRITE_No(NAME, IDENT, TYPE)
+#define SYSVAR_MIRRORED(...)
+#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...) \
+    PROFILE_WRITE_##PROFILE(NAME, IDENT, TYPE)
+#include "sysvars/sysvar_table.def"
+
+#define SYSVAR_APPLICATION(...)
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, ...) \
+    WriteMirroredVariable<TYPE>(KeyOf(*this, CZrString(u"" NAME)), settings, get##IDENT());
+#include "sysvars/sysvar_table.def"
+#undef PROFILE_WRITE_Saved
+#undef PROFILE_WRITE_Loaded
+#undef PROFILE_WRITE_No
+}
+
+void CZrHostAppServicesImpl::LoadVariables(CZrSettings& settings)
+{
+    // Application and later variables, the state variables (reset, never
+    // read), EXPERT and the folder variables, in ascending id: the table's order.
+#define PROFILE_RESET_Application false
+#define PROFILE_RESET_Later false
+#define PROFILE_RESET_State true
+#define PROFILE_RESET_Expert false
+#define PROFILE_RESET_Folder false
+#define SYSVAR_MIRRORED(...)
+#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...)                         \
+    ReadProfileVariable<TYPE>(PROFILE_RESET_##FAMILY, m_##IDENT.m_value, CZrString(u"" NAME),                 \
+                              KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT));
+#include "sysvars/sysvar_table.def"
+#undef PROFILE_RESET_Application
+#undef PROFILE_RESET_Later
+#undef PROFILE_RESET_State
+#undef PROFILE_RESET_Expert
+#undef PROFILE_RESET_Folder
+
+#define SYSVAR_APPLICATION(...)
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...)                            \
+    ReadMirroredVariable<TYPE>(*this, &CZrHostAppServicesImpl::set##IDENT, CZrString(u"" NAME),               \
+                               KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT),     \
+                               m_messageSink);
+#include "sysvars/sysvar_table.def"
+
+    if (ConsumeFirstRunMark(settings))
+        ApplyFirstRunTemplate(*this, settings);
+}
+
+bool CZrHostAppServicesImpl::ConsumeFirstRunMark(CZrSettings& settings)
+{
+    if (!settings.HasKey(kVariablesGroup, kFirstRunKey))
+        return false;
+    settings.RemoveKey(kVariablesGroup, kFirstRunKey);
+    return true;
+}
