@@ -194,43 +194,78 @@ OdGsView* CZrDatabaseImpl::GetViewOfViewport(const OdDbObjectId&)
 }
 
 // ---------------------------------------------------------------------------
-// USERS1 to USERS5 and BINDTYPE live in the platform's header.
+// USERS1 to USERS5 and BINDTYPE live in the platform's header. A platform that
+// does not know one of the names leaves it to the database, which then keeps
+// the value for the session.
 
 namespace {
 
-OdString ReadTextByName(const OdDbDatabase& database, const char16_t* name)
+bool IsUnknownVariable(const OdError& error)
 {
-    OdResBufPtr value = database.getSysVar(OdString(name));
-    return value.isNull() ? OdString() : value->getString();
-}
-
-void WriteByName(OdDbDatabase& database, const char16_t* name, const OdResBufPtr& value)
-{
-    database.setSysVar(OdString(name), value.get());
+    return error.code() == eUnknownSysVar;
 }
 
 } // namespace
 
-OdString CZrDatabaseImpl::GetUSERS1() { return ReadTextByName(*this, u"USERS1"); }
-OdString CZrDatabaseImpl::GetUSERS2() { return ReadTextByName(*this, u"USERS2"); }
-OdString CZrDatabaseImpl::GetUSERS3() { return ReadTextByName(*this, u"USERS3"); }
-OdString CZrDatabaseImpl::GetUSERS4() { return ReadTextByName(*this, u"USERS4"); }
-OdString CZrDatabaseImpl::GetUSERS5() { return ReadTextByName(*this, u"USERS5"); }
+OdString CZrDatabaseImpl::ReadUserText(int index)
+{
+    const OdString name(QStringLiteral("USERS%1").arg(index + 1));
+    try {
+        OdResBufPtr value = getSysVar(name);
+        return value.isNull() ? OdString() : value->getString();
+    } catch (const OdError& error) {
+        if (!IsUnknownVariable(error))
+            throw;
+        return m_userTexts[index];
+    }
+}
 
-bool CZrDatabaseImpl::SetUSERS1(const OdString& value) { WriteByName(*this, u"USERS1", CZrResBufVariant(value).GetResBuf()); return true; }
-bool CZrDatabaseImpl::SetUSERS2(const OdString& value) { WriteByName(*this, u"USERS2", CZrResBufVariant(value).GetResBuf()); return true; }
-bool CZrDatabaseImpl::SetUSERS3(const OdString& value) { WriteByName(*this, u"USERS3", CZrResBufVariant(value).GetResBuf()); return true; }
-bool CZrDatabaseImpl::SetUSERS4(const OdString& value) { WriteByName(*this, u"USERS4", CZrResBufVariant(value).GetResBuf()); return true; }
-bool CZrDatabaseImpl::SetUSERS5(const OdString& value) { WriteByName(*this, u"USERS5", CZrResBufVariant(value).GetResBuf()); return true; }
+bool CZrDatabaseImpl::WriteUserText(int index, const OdString& value)
+{
+    const OdString name(QStringLiteral("USERS%1").arg(index + 1));
+    try {
+        OdResBufPtr buffer = CZrResBufVariant(value).GetResBuf();
+        setSysVar(name, buffer.get());
+    } catch (const OdError& error) {
+        if (!IsUnknownVariable(error))
+            throw;
+        m_userTexts[index] = value;
+    }
+    return true;
+}
+
+OdString CZrDatabaseImpl::GetUSERS1() { return ReadUserText(0); }
+OdString CZrDatabaseImpl::GetUSERS2() { return ReadUserText(1); }
+OdString CZrDatabaseImpl::GetUSERS3() { return ReadUserText(2); }
+OdString CZrDatabaseImpl::GetUSERS4() { return ReadUserText(3); }
+OdString CZrDatabaseImpl::GetUSERS5() { return ReadUserText(4); }
+bool CZrDatabaseImpl::SetUSERS1(const OdString& value) { return WriteUserText(0, value); }
+bool CZrDatabaseImpl::SetUSERS2(const OdString& value) { return WriteUserText(1, value); }
+bool CZrDatabaseImpl::SetUSERS3(const OdString& value) { return WriteUserText(2, value); }
+bool CZrDatabaseImpl::SetUSERS4(const OdString& value) { return WriteUserText(3, value); }
+bool CZrDatabaseImpl::SetUSERS5(const OdString& value) { return WriteUserText(4, value); }
 
 short CZrDatabaseImpl::GetBINDTYPE()
 {
-    OdResBufPtr value = getSysVar(OdString(u"BINDTYPE"));
-    return value.isNull() ? short(0) : value->getInt16();
+    try {
+        OdResBufPtr value = getSysVar(OdString(u"BINDTYPE"));
+        return value.isNull() ? short(0) : value->getInt16();
+    } catch (const OdError& error) {
+        if (!IsUnknownVariable(error))
+            throw;
+        return m_bindType;
+    }
 }
 
 bool CZrDatabaseImpl::SetBINDTYPE(short value)
 {
-    WriteByName(*this, u"BINDTYPE", CZrResBufVariant(value).GetResBuf());
+    try {
+        OdResBufPtr buffer = CZrResBufVariant(value).GetResBuf();
+        setSysVar(OdString(u"BINDTYPE"), buffer.get());
+    } catch (const OdError& error) {
+        if (!IsUnknownVariable(error))
+            throw;
+        m_bindType = value;
+    }
     return true;
 }

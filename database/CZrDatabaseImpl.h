@@ -158,6 +158,8 @@ private:
     void ReplayRefEditTranslation(OdDbDwgFiler* filer);
     bool IsActiveDocumentDatabase() const;
     bool WriteDrawing(const CZrFileData& target, const QString& temporaryPath);
+    OdString ReadUserText(int index);
+    bool WriteUserText(int index, const OdString& value);
 
     static OdRxClass* g_pDesc;
 
@@ -181,6 +183,9 @@ private:
 
     DatabaseSysVarUndoTarget m_sysVarUndoTarget{*this};
     bool m_titled = true;
+    // USERS1-USERS5 and BINDTYPE while the platform does not know them.
+    OdString m_userTexts[5];
+    short m_bindType = 0;
     bool m_activatingLayout = false;
 
     friend void SetDocumentVariableDefaults(CZrDatabaseImpl* database);

@@ -12,6 +12,7 @@
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
 #include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/CZrUtilsBase.h"
 #include "platform/kernel/ZrKernel.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,7 @@ public:
         if (version < 16)
             version = OdDb::kDHL_CURRENT;
 
+        database.setLastSavedBy(OdString(CZrUtilsBase::getUserName().c_str()));
         OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
         stream->open(OdString(path), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways);
         database.writeFile(stream.get(), saveType, static_cast<OdDb::DwgVersion>(version), thumbnail, precision);

@@ -252,6 +252,16 @@ TEST_F(DatabaseVariablesTest, PlatformDefinedVariableWithPlatformAccessorsLivesI
     db->RemoveReactor(&dbReactor);
 }
 
+TEST_F(DatabaseVariablesTest, UserTextsAndBindTypeReadBackWhatWasWritten)
+{
+    CZrDatabaseImpl* db = NewDatabase();
+    EXPECT_TRUE(db->SetUSERS3(OdString(u"Sheet 3")));
+    EXPECT_TRUE(db->SetBINDTYPE(1));
+    EXPECT_EQ(db->GetUSERS3(), OdString(u"Sheet 3"));
+    EXPECT_TRUE(db->GetUSERS1().isEmpty());
+    EXPECT_EQ(db->GetBINDTYPE(), 1);
+}
+
 TEST_F(DatabaseVariablesTest, ReferencedIdsAreKeptOnceAndAnswer5100)
 {
     CZrDatabaseImpl* db = NewDatabase();
