@@ -1237,7 +1237,9 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
                         u"exchange drawings as DXF");
     if (m_services)
       m_services->warning(text);
-    throw OdError(eNotImplementedYet, OdString(u"DWG"));
+    // Templates come with the same save type; the target's name tells them.
+    const bool dwt = stream->fileName().toQString().endsWith(u".dwt", Qt::CaseInsensitive);
+    throw OdError(eNotImplementedYet, OdString(dwt ? u"DWT" : u"DWG"));
   }
   if (saveType != OdDb::kDxf)
     throw OdError(eNotImplementedYet, OdString(u"binary DXF"));

@@ -424,3 +424,29 @@ TEST_F(DxfRoundTripTest, WeReadADrawingTheOutsideLibraryWrote)
   const QByteArray ours = dxfOf(db);
   EXPECT_EQ(dxfOf(readDxf(ours)), ours);
 }
+
+TEST_F(DxfRoundTripTest, OutsideLibraryAuditsEveryFormatWeWriteWithoutErrors)
+{
+  const QString python = pythonWithDxfLibrary();
+  if (python.isEmpty())
+    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+  QTemporaryDir dir;
+  QStringList paths;
+  for (int version : {int(OdDb::vAC15), int(OdDb::vAC18), int(OdDb::vAC21), int(OdDb::vAC24)}) {
+    const QString path = dir.filePath(QStringLiteral("v%1.dxf").arg(version));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dxfOf(sampleDrawing(), version));
+    paths << path;
+  }
+  const QString script = QStringLiteral(
+      "import sys\n"
+      "from ezdxf import recover\n"
+      "for p in sys.argv[1:]:\n"
+      "    doc, auditor = recover.readfile(p)\n"
+      "    print(doc.dxfversion, len(auditor.errors), len(list(doc.modelspace())))\n");
+  int exitCode = 0;
+  const QString out = runPython(python, script, paths, &exitCode);
+  ASSERT_EQ(exitCode, 0) << out.toStdString();
+  EXPECT_EQ(out.trimmed(), QStringLiteral("AC1015 0 6\nAC1018 0 6\nAC1021 0 6\nAC1024 0 6")) << out.toStdString();
+}
