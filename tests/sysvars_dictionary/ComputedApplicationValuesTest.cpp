@@ -1,4 +1,5 @@
 #include "sysvars/dictionary/ComputedApplicationValues.h"
+#include "tests/sysvars_dictionary/GermanNumberLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -8,49 +9,13 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <clocale>
+#include <cstdio>
 #include <cmath>
-#include <locale>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Sets a German number format for its lifetime: the C library's through
-// setlocale when such a locale is installed, and always the C++ global
-// locale with a decimal comma.
-class GermanNumbers
-{
-public:
-    GermanNumbers() : m_previousC(std::setlocale(LC_ALL, nullptr)), m_previousCpp(std::locale())
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-            if (std::setlocale(LC_ALL, name)) {
-                m_cLocale = true;
-                break;
-            }
-        }
-        std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
-    }
-    ~GermanNumbers()
-    {
-        std::setlocale(LC_ALL, m_previousC.c_str());
-        std::locale::global(m_previousCpp);
-    }
-    bool cLocaleSet() const { return m_cLocale; }
-
-private:
-    struct CommaPoint : std::numpunct<char>
-    {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    std::string m_previousC;
-    std::locale m_previousCpp;
-    bool m_cLocale = false;
-};
 
 // The real as CDATE's text: eight digits, a point, eight digits.
 std::string cdateText(double value)
@@ -87,9 +52,14 @@ TEST(ComputedApplicationValues, CDateReadsTheSameUnderAGermanLocale)
 {
     const double before = CDateValue(at(9, 5, 7, 41));
     {
-        GermanNumbers german;
-        if (!german.cLocaleSet())
-            GTEST_LOG_(INFO) << "no German C locale installed; the C++ locale alone has the decimal comma";
+        GermanNumberLocale german;
+        if (german.cLocaleSet()) {
+            char printed[16];
+            std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+            ASSERT_STREQ(printed, "1,5");
+        } else {
+            GTEST_LOG_(INFO) << "no German C locale can be made here; the C++ locale alone has the decimal comma";
+        }
         EXPECT_EQ(CDateValue(at(9, 5, 7, 41)), before);
         EXPECT_EQ(cdateText(CurrentCDateValue()).size(), 17u);
     }

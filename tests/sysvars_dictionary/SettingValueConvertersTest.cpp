@@ -1,8 +1,8 @@
 #include "sysvars/dictionary/SettingValueConverters.h"
+#include "tests/sysvars_dictionary/GermanNumberLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,17 +62,13 @@ TEST(SettingValueConverters, IntegersReadBaseTenInTheirRangeOnly)
 TEST(SettingValueConverters, RealsUseThePointWhateverTheLocale)
 {
     // A process locale with a decimal comma must not change what is read.
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    GermanNumberLocale german;
     EXPECT_EQ(ConvertSettingToDouble(text(u"0.5")), 0.5);
     EXPECT_EQ(ConvertSettingToDouble(text(u"-2.25")), -2.25);
     EXPECT_EQ(TryConvertSettingToDouble(text(u"1,5")), std::nullopt);
     EXPECT_EQ(ConvertSettingToDouble(text(u"1,5")), 0.0);
     EXPECT_EQ(ConvertSettingToDouble(text(u"abc")), 0.0);
     EXPECT_EQ(TryConvertSettingToDouble(text(u"nan")), std::nullopt);
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    if (!german)
-        GTEST_LOG_(INFO) << "no German locale here; read in the default locale only";
 }
 
 TEST(SettingValueConverters, TextKeepsEveryCharacter)
