@@ -12,6 +12,7 @@
 #include "platform/drawing/db/DxfFileWriter.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
@@ -238,6 +239,21 @@ void OdDbDatabase::resetHeader(OdDb::MeasurementValue measurement)
   m_header.reserve(OdDbHeaderVar::kCount);
   for (const OdDbHeaderVarInfo& info : kHeaderInfo)
     m_header.push_back(parseDefault(info, measurement == OdDb::kMetric ? info.metricDefault : info.imperialDefault));
+}
+
+void OdDbDatabase::keepSummaryInfo(const OdDbDatabaseSummaryInfo& info)
+{
+  // A plain copy: the kept one is never handed out counted.
+  class Kept : public OdDbDatabaseSummaryInfo
+  {
+  public:
+    explicit Kept(const OdDbDatabaseSummaryInfo& from) : OdDbDatabaseSummaryInfo(from) {}
+    void addRef() override {}
+    void release() override {}
+  };
+  m_summary = std::make_unique<Kept>(info);
+  m_summary->setDatabase(this);
+  m_modified = true;
 }
 
 OdString OdDbDatabase::getFilename() const

@@ -20,6 +20,7 @@
 #include <vector>
 
 class OdDbAuditInfo;
+class OdDbDatabaseSummaryInfo;
 class OdDbDatabaseReactor;
 class OdDbDwgFiler;
 class OdDbHostAppServices;
@@ -258,10 +259,10 @@ public:
   void addReactor(OdDbDatabaseReactor* reactor);
   void removeReactor(OdDbDatabaseReactor* reactor);
 
-  // ---- summary information (stored only; written as the DXF comments
-  // nobody reads back)
-  OdString lastSavedBy() const { return m_lastSavedBy; }
-  void setLastSavedBy(const OdString& name) { m_lastSavedBy = name; }
+  // ---- summary information (oddbGetSummaryInfo/oddbPutSummaryInfo);
+  // null until some was put.
+  const OdDbDatabaseSummaryInfo* summaryInfo() const { return m_summary.get(); }
+  void keepSummaryInfo(const OdDbDatabaseSummaryInfo& info);
 
   // Internal: notifications from objects.
   void fireObjectAppended(const OdDbObject* object);
@@ -313,7 +314,7 @@ private:
   OdString m_filename;
   OdDb::DwgVersion m_originalVersion = OdDb::kDHL_CURRENT;
   OdDb::DwgVersion m_lastSavedVersion = OdDb::kDHL_CURRENT;
-  OdString m_lastSavedBy;
+  std::unique_ptr<OdDbDatabaseSummaryInfo> m_summary;
 
   std::vector<DxfItem> m_header;
   OdDbHandle m_handseed{1};

@@ -5,6 +5,7 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLine.h"
@@ -282,4 +283,26 @@ TEST_F(DatabaseTest, PurgeKeepsOnlyUnreferencedRecords)
   std::vector<OdDbObjectId> ids = {usedId, unusedId, db->getLayerZeroId()};
   db->purge(ids);
   EXPECT_EQ(ids, std::vector<OdDbObjectId>({unusedId}));
+}
+
+TEST_F(DatabaseTest, SummaryInformationIsKeptAndLastSavedByIsFiled)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(db);
+  info->setTitle(OdString(u"Site plan"));
+  info->setLastSavedBy(OdString(u"drafter"));
+  info->addCustomSummaryInfo(OdString(u"Job"), OdString(u"42"));
+  info->addCustomSummaryInfo(OdString(u"job"), OdString(u"43")); // same key, new value
+  oddbPutSummaryInfo(info);
+  EXPECT_TRUE(db->isModified());
+
+  OdDbDatabaseSummaryInfoPtr again = oddbGetSummaryInfo(db);
+  EXPECT_EQ(again->getTitle(), OdString(u"Site plan"));
+  EXPECT_EQ(again->numCustomInfo(), 1);
+  OdString value;
+  ASSERT_TRUE(again->getCustomSummaryInfo(OdString(u"JOB"), value));
+  EXPECT_EQ(value, OdString(u"43"));
+
+  OdDbDatabasePtr copy = readDxf(dxfOf(db));
+  EXPECT_EQ(oddbGetSummaryInfo(copy)->getLastSavedBy(), OdString(u"drafter"));
 }
