@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/AddOnApplicationEnvironment.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/kernel/CZrDocument.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+// A document with or without a drawing; it does nothing else.
+class FakeDocument : public CZrDocument
+{
+public:
+    explicit FakeDocument(bool withDrawing = true, const CZrString& fileName = CZrString(u"/drawings/plan.dxf"))
+        : m_fileName(fileName)
+    {
+        if (withDrawing)
+            SetZrDatabaseValue(OdRxObjectImpl<FakeDrawing>::createObject());
+    }
+    void addRef() override {}
+    void release() override {}
+    CZrCommandContext* GetCommandContext() override { return nullptr; }
+    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
+    QWidget* GetDocumentWindow() const override { return nullptr; }
+    CZrString GetCommandWindowText() const override { return {}; }
+    CZrString GetFileName() const override { return m_fileName; }
+    void SetFileName(const CZrString& name) override { m_fileName = name; }
+    bool IsOpen() const override { return true; }
+    bool HasCommand() const override { return false; }
+    void InitializeDocument() override {}
+    void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
+    void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
+    void CloseDocument() override {}
+
+private:
+    class FakeDrawing : public OdRxObject
+    {
+    };
+    CZrString m_fileName;
+};
+
+// A document's add-on interface that writes every call into a shared log
+// ("lisp <file>", "load <file>", "unload <file>", "notify <code> <text>") and
+// answers with the codes a test sets per file (5100 otherwise).
+class RecordingAddOn : public AddOnDocumentInterface
+{
+public:
+    RecordingAddOn(QStringList& log, const QString& tag = QString()) : m_log(log), m_tag(tag) {}
+
+    int LoadLispFileW(const CZrString& file) override { return Answer(QStringLiteral("lisp"), file); }
+    int LoadAddOnW(const CZrString& file) override { return Answer(QStringLiteral("load"), file); }
+    int UnloadAddOnW(const CZrString& file) override { return Answer(QStringLiteral("unload"), file); }
+    int NotifyAddOns(int code, const CZrString& text) override
+    {
+        m_log << Tagged(QStringLiteral("notify %1 %2").arg(code).arg(text.toQString()));
+        return 5100;
+    }
+    OdRxObject* GetDatabaseIfAny() override { return m_database; }
+
+    void SetDatabase(OdRxObject* database) { m_database = database; }
+    std::map<QString, int> answers;
+    // Runs inside a call for the given file, as add-on code calling back would.
+    std::map<QString, std::function<void()>> sideEffects;
+
+private:
+    QString Tagged(const QString& line) const { return m_tag.isEmpty() ? line : m_tag + u' ' + line; }
+    int Answer(const QString& operation, const CZrString& file)
+    {
+        const QString name = file.toQString();
+        m_log << Tagged(operation + u' ' + name);
+        if (auto effect = sideEffects.find(name); effect != sideEffects.end())
+            effect->second();
+        const auto answer = answers.find(name);
+        return answer == answers.end() ? 5100 : answer->second;
+    }
+
+    QStringList& m_log;
+    QString m_tag;
+    OdRxObject* m_database = nullptr;
+};
