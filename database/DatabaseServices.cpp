@@ -1,6 +1,8 @@
 #include "database/DatabaseServices.h"
 
+#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/kernel/CZrCommandContext.h"
+#include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
@@ -55,7 +57,12 @@ public:
         CZrCommandContext* context = document ? document->GetCommandContext() : nullptr;
         return context ? context->GetCommandName() : CZrString();
     }
-    CZrString ProgramName() override { return CZrString(u"Orvel"); }
+    CZrString ProgramName() override
+    {
+        CZrSystemServices* services = GetZrSystemServices();
+        auto* host = dynamic_cast<OdDbBaseHostAppServices*>(services ? services->GetHostAppServices() : nullptr);
+        return host ? CZrString(host->program().c_str()) : CZrString(u"Orvel");
+    }
     QString TemporaryFolder() override { return QDir::tempPath(); }
 
     bool HasDocument(const OdRxObject* database) override { return DocumentOf(database) != nullptr; }
