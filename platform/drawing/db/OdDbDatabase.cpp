@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
@@ -1241,6 +1242,37 @@ void OdDbDatabase::fireHeaderSysVarChanged(const OdString& name)
   broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarChanged(this, name); });
 }
 
+// ---------------------------------------------------------------- extents
+
+void OdDbDatabase::updateExt(bool)
+{
+  const struct
+  {
+    OdDbObjectId block;
+    int minIndex;
+    int maxIndex;
+  } spaces[] = {{m_modelSpaceId, OdDbHeaderVar::kEXTMIN, OdDbHeaderVar::kEXTMAX},
+                {m_paperSpaceId, OdDbHeaderVar::kPEXTMIN, OdDbHeaderVar::kPEXTMAX}};
+  for (const auto& space : spaces) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(space.block.openObject());
+    if (block.isNull())
+      continue;
+    OdGeExtents3d all;
+    for (OdDbObjectId id : block->entityIds()) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+      OdGeExtents3d box;
+      if (!entity.isNull() && entity->getGeomExtents(box) == eOk && box.isValidExtents())
+        all.addExt(box);
+    }
+    const OdGePoint3d lo = all.isValidExtents() ? all.minPoint() : OdGePoint3d(1e20, 1e20, 1e20);
+    const OdGePoint3d hi = all.isValidExtents() ? all.maxPoint() : OdGePoint3d(-1e20, -1e20, -1e20);
+    m_header[static_cast<std::size_t>(space.minIndex)] =
+        DxfItem::makePoint(oddbHeaderVarInfo(space.minIndex).code, lo.x, lo.y, lo.z);
+    m_header[static_cast<std::size_t>(space.maxIndex)] =
+        DxfItem::makePoint(oddbHeaderVarInfo(space.maxIndex).code, hi.x, hi.y, hi.z);
+  }
+}
+
 // ---------------------------------------------------------------- files
 
 void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,
@@ -1259,6 +1291,7 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
   }
   if (saveType != OdDb::kDxf)
     throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
+  updateExt(true);
   DxfFileWriter writer(this, version, dxfPrecision);
   (void)saveThumbnail; // no picture source in this build
   const QByteArray bytes = writer.write();

@@ -189,6 +189,11 @@ public:
   // The active viewport record of model space ("*ACTIVE").
   OdDbObjectId activeViewportId() const;
 
+  // Recomputes EXTMIN/EXTMAX from model space and PEXTMIN/PEXTMAX from the
+  // paper space block (empty spaces get the empty box). Writing a drawing
+  // does this first; it records no undo and tells no reactor.
+  void updateExt(bool exact = true);
+
   // ---- objects
   // Makes `object` resident: gives it `handle` (a new one from HANDSEED when
   // null) and `ownerId`, and records the append for undo. A handle already

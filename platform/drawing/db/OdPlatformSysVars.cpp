@@ -9,6 +9,7 @@
 #include "platform/drawing/OdTimeStamp.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbDictionaryMapping.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -59,27 +60,11 @@ struct Entry
   Mapper mapper = nullptr;
 };
 
-// The layout dictionary item name of an id, and back (CTAB shows names).
+// CTAB shows the layout's name: the layout dictionary maps it.
 void ctabMapper(OdDbDatabase* db, OdResBuf* rb, int direction)
 {
-  if (!db || !rb)
-    return;
-  OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject());
-  if (layouts.isNull())
-    return;
-  if (direction == 0 && std::holds_alternative<OdDbObjectId>(rb->value())) {
-    const OdString name = layouts->nameAt(std::get<OdDbObjectId>(rb->value()));
-    if (!name.isEmpty()) {
-      rb->setRestype(OdResBuf::kRtString);
-      rb->setString(name);
-    }
-  } else if (direction == 1 && std::holds_alternative<OdString>(rb->value())) {
-    const OdDbObjectId id = layouts->getAt(rb->getString());
-    if (!id.isNull()) {
-      rb->setRestype(330);
-      rb->setObjectId(id);
-    }
-  }
+  if (db)
+    map_type_DICT_ITEM_ID(db->getLayoutDictionaryId(false), rb, direction);
 }
 
 const Entry kEntries[] = {

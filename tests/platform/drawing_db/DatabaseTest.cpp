@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbDictionaryMapping.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -305,4 +306,39 @@ TEST_F(DatabaseTest, SummaryInformationIsKeptAndLastSavedByIsFiled)
 
   OdDbDatabasePtr copy = readDxf(dxfOf(db));
   EXPECT_EQ(oddbGetSummaryInfo(copy)->getLastSavedBy(), OdString(u"drafter"));
+}
+
+TEST_F(DatabaseTest, DictionaryItemMappingTurnsIdsIntoNamesAndBack)
+{
+  OdDbDatabasePtr db = newDrawing();
+  const OdDbObjectId layouts = db->getLayoutDictionaryId();
+  const OdDbObjectId paper = db->findLayoutNamed(OdString(u"Layout1"));
+
+  OdResBufPtr rb = OdResBuf::newRb(330, paper);
+  map_type_DICT_ITEM_ID(layouts, rb, 0);
+  EXPECT_EQ(rb->restype(), OdResBuf::kRtString);
+  EXPECT_EQ(rb->getString(), OdString(u"Layout1"));
+  map_type_DICT_ITEM_ID(layouts, rb, 1);
+  EXPECT_EQ(rb->restype(), 330);
+  EXPECT_EQ(rb->getObjectId(db), paper);
+
+  OdResBufPtr unknown = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"No such layout"));
+  map_type_DICT_ITEM_ID(layouts, unknown, 1);
+  EXPECT_EQ(unknown->restype(), OdResBuf::kRtString);
+  EXPECT_EQ(unknown->getString(), OdString(u"No such layout"));
+}
+
+TEST_F(DatabaseTest, WritingUpdatesTheExtentsOfBothSpaces)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(-1, 2, 0));
+  line->setEndPoint(OdGePoint3d(5, 7, 1));
+  ms->appendOdDbEntity(line);
+  OdDbDatabasePtr copy = readDxf(dxfOf(db));
+  EXPECT_EQ(copy->getEXTMIN(), OdGePoint3d(-1, 2, 0));
+  EXPECT_EQ(copy->getEXTMAX(), OdGePoint3d(5, 7, 1));
+  // Paper space holds its overall viewport.
+  EXPECT_EQ(copy->getPEXTMAX(), OdGePoint3d(12, 9, 0));
 }
