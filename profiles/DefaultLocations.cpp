@@ -1,0 +1,95 @@
+#include "profiles/DefaultLocations.h"
+
+#include "profiles/FileLocationServices.h"
+#include "profiles/ProfileFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString WithSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString GetDefaultUserFolder(const ProfileFolders& folders, const FileLocationServices& services,
+                             const QString& subfolder, const QString& seedFolder, bool seed, bool previousVersion)
+{
+    const QString version = folders.GetUserAppDataPath(0, true, true, previousVersion);
+    if (version.isEmpty())
+        return {};
+    const QString result = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
+    if (!subfolder.isEmpty())
+        QDir(version).mkpath(subfolder); // a failure leaves the text as the default all the same
+    if (seed && !seedFolder.isEmpty() && QDir(result).entryInfoList(QDir::Files).isEmpty())
+        CopyFolderContents(QDir::cleanPath(services.ProgramFolder() + QLatin1Char('/') + seedFolder), result);
+    return WithSeparator(result);
+}
+
+QString GetLocalisedUserFolder(const ProfileFolders& folders, const FileLocationServices& services,
+                               const QString& subfolder, int language, bool previousVersion)
+{
+    const QString version = folders.GetUserAppDataPath(0, true, true, previousVersion);
+    if (version.isEmpty())
+        return {};
+    const QString main = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
+    if (!QDir(main).exists())
+        return {};
+    for (int number : {language, 2})
+    {
+        const QString name = services.LanguageFolderName(number);
+        if (name.isEmpty())
+            continue;
+        const QString candidate = QDir::toNativeSeparators(QDir::cleanPath(main + name) + QLatin1Char('/'));
+        if (QDir(candidate).exists())
+            return candidate;
+    }
+    return WithSeparator(main);
+}
+
+QString FindHelpFile(const FileLocationServices& services, const QString& folder, int language)
+{
+    QString path = folder;
+    if (language != -1)
+    {
+        const QString name = services.LanguageFolderName(language);
+        if (name.isEmpty())
+            return {};
+        path += name;
+    }
+    const QDir dir(QDir::toNativeSeparators(path));
+    if (path.isEmpty() || !dir.exists())
+        return {};
+    const QStringList names = dir.entryList({QStringLiteral("*.chm"), QStringLiteral("*.hlp")},
+                                            QDir::Files | QDir::NoSymLinks, QDir::Name);
+    if (names.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dir.absolutePath() + QLatin1Char('/') + names.front());
+}
+
+void CopyFolderContents(const QString& source, const QString& destination)
+{
+    const QDir from(source);
+    if (!from.exists())
+        return;
+    QDir to(destination);
+    if (!to.exists())
+        QDir().mkpath(destination);
+    for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+    {
+        // The whole name: "a.b" is a folder name, not a name with an extension.
+        const QString name = sub.fileName();
+        to.mkdir(name);
+        CopyFolderContents(sub.canonicalFilePath(), QDir(to.canonicalPath()).filePath(name));
+    }
+    for (const QFileInfo& file : from.entryInfoList(QDir::Files))
+    {
+        const QString target = to.filePath(file.fileName());
+        if (!QFileInfo::exists(target))
+            QFile::copy(file.filePath(), target);
+    }
+}
