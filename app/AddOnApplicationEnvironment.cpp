@@ -1,12 +1,11 @@
 #include "app/AddOnApplicationEnvironment.h"
 
 #include "app/AddOnApplicationFileSearch.h"
+#include "app/AddOnApplicationScript.h"
 
-#include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
-#include "platform/kernel/CZrExpressionParserData.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/resources/CZrResources.h"
@@ -37,17 +36,8 @@ AddOnApplicationEnvironment ServicesAddOnApplicationEnvironment()
         return services ? services->FindFile(name, report, database, kFindApplicationFileKind) : CZrString();
     };
     environment.runScript = [](CZrDocument*, const CZrString& script) {
-        CZrSystemServices* services = GetZrSystemServices();
-        if (!services)
-            return;
-        // The path is an item of its own: blanks, ";" or line ends in it
-        // cannot add commands.
-        const OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"_LOADSCRIPT"));
-        chain->insert(OdResBuf::newRb(OdResBuf::kRtString, script.toOdString()).get());
-        CZrExpressionParserData options;
-        options.Set(CZrExpressionParserData::SuppressSystemOutput);
-        options.Set(CZrExpressionParserData::SuppressCommandOutput);
-        services->EvaluateResBuf(&options, chain);
+        if (CZrSystemServices* services = GetZrSystemServices())
+            RunStartupScript(*services, script);
     };
     environment.documents = [] {
         std::vector<CZrDocument*> documents;
