@@ -9,6 +9,7 @@
 #include "platform/drawing/OdFileBuf.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdResult.h"
+#include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
 #include "platform/kernel/CZrSystemServices.h"
@@ -63,7 +64,11 @@ public:
         if (version < 16)
             version = OdDb::kDHL_CURRENT;
 
-        database.setLastSavedBy(OdString(CZrUtilsBase::getUserName().c_str()));
+        OdDbDatabaseSummaryInfoPtr summary = oddbGetSummaryInfo(&database);
+        if (!summary.isNull()) {
+            summary->setLastSavedBy(OdString(CZrUtilsBase::getUserName().c_str()));
+            oddbPutSummaryInfo(summary.get());
+        }
         OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
         stream->open(OdString(path), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways);
         database.writeFile(stream.get(), saveType, static_cast<OdDb::DwgVersion>(version), thumbnail, precision);
