@@ -33,11 +33,11 @@ AddOnApplicationEnvironment ServicesAddOnApplicationEnvironment()
         CZrSystemServices* services = GetZrSystemServices();
         if (auto* own = dynamic_cast<CZrSystemServicesImpl*>(services))
             return FindApplicationFile(own->GetFileFinder(), name, report, database);
-        return services ? services->FindFile(name, report, database, kFindApplicationFileKind) : CZrString();
+        return services ? services->FindFile(name, report, database, kFindApplicationFile) : CZrString();
     };
     environment.runScript = [](CZrDocument*, const CZrString& script) {
         if (CZrSystemServices* services = GetZrSystemServices())
-            RunStartupScript(*services, script);
+            RunCommandLineScript(*services, script);
     };
     environment.documents = [] {
         std::vector<CZrDocument*> documents;

@@ -6,7 +6,7 @@
 CZrString FindApplicationFile(FileFinder& finder, const CZrString& name, bool report, OdRxObject* database)
 {
     if (report)
-        return CZrString(finder.FindFile(name.toQString(), true, database, kFindApplicationFileKind));
+        return CZrString(finder.FindFile(name.toQString(), true, database, kFindApplicationFile));
     const FindFileCacheOff quiet(finder);
-    return CZrString(finder.FindFile(name.toQString(), false, database, kFindApplicationFileKind));
+    return CZrString(finder.FindFile(name.toQString(), false, database, kFindApplicationFile));
 }

@@ -4,7 +4,7 @@
 #include "platform/kernel/CZrExpressionParserData.h"
 #include "platform/kernel/CZrSystemServices.h"
 
-void RunStartupScript(CZrSystemServices& services, const CZrString& script)
+void RunCommandLineScript(CZrSystemServices& services, const CZrString& script)
 {
     const OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"_LOADSCRIPT"));
     chain->insert(OdResBuf::newRb(OdResBuf::kRtString, script.toOdString()).get());

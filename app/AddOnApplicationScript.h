@@ -7,4 +7,4 @@ class CZrSystemServices;
 // Runs the script named on the command line in the active document, quietly:
 // "_LOADSCRIPT" and the path travel as two separate string items, so blanks,
 // ";" or line ends in the path cannot add commands of their own.
-void RunStartupScript(CZrSystemServices& services, const CZrString& script);
+void RunCommandLineScript(CZrSystemServices& services, const CZrString& script);

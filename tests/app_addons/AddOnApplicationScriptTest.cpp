@@ -38,7 +38,7 @@ TEST(StartupScript, PathTravelsAsItsOwnItemSoItCannotAddCommands)
     services.SetLinks(nullptr, &road, nullptr, nullptr);
 
     const QString hostile = QStringLiteral("/tmp/my run;_QUIT\n_ERASE _ALL .scr");
-    RunStartupScript(services, CZrString(hostile));
+    RunCommandLineScript(services, CZrString(hostile));
 
     ASSERT_EQ(road.runs, 1);
     EXPECT_TRUE(road.lastCommandMode);
