@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbPoint.h"
@@ -20,6 +21,7 @@
 #include "platform/drawing/db/OdDbTableStyle.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbViewport.h"
+#include "platform/drawing/db/OdDbXrecord.h"
 
 OdError_DxfRead::OdError_DxfRead(OdResult code, int line) : OdError(code), m_line(line) {}
 
@@ -50,6 +52,8 @@ OdRxClass* objectClass(const OdString& name)
   if (n == u"LAYOUT") return OdDbLayout::desc();
   if (n == u"TABLESTYLE") return OdDbTableStyle::desc();
   if (n == u"ACDBPLACEHOLDER") return OdDbPlaceHolder::desc();
+  if (n == u"XRECORD") return OdDbXrecord::desc();
+  if (n == u"GROUP") return OdDbGroup::desc();
   return nullptr;
 }
 

@@ -21,6 +21,9 @@
 #include "platform/drawing/db/OdDbTableStyle.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbViewport.h"
+#include "platform/drawing/db/OdDbXrecord.h"
+#include "platform/drawing/db/OdDbGroup.h"
+#include "platform/drawing/db/OdDbPlaceHolder.h"
 
 namespace {
 OdDbObjectId resolveHandle(OdDbDatabase* db, const OdDbHandle& handle)
@@ -49,6 +52,9 @@ void registerClasses()
   OdDbDictionary::desc();
   OdDbLayout::desc();
   OdDbTableStyle::desc();
+  OdDbXrecord::desc();
+  OdDbGroup::desc();
+  OdDbPlaceHolder::desc();
   OdDbProxyObject::desc();
   OdDbProxyEntity::desc();
   OdDbLayerTable::desc();

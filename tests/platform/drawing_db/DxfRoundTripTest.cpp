@@ -7,6 +7,9 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbGroup.h"
+#include "platform/drawing/db/OdDbXrecord.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -127,6 +130,18 @@ protected:
     style->setObliquingAngle(0.3);
     OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::cast(db->activeViewportId().openObject(OdDb::kForWrite));
     vp->setSnapAngle(0.7);
+
+    // A group of two entities and application data on the line.
+    OdDbDictionaryPtr groups = OdDbDictionary::cast(db->getGroupDictionaryId().openObject(OdDb::kForWrite));
+    OdDbGroupPtr group = OdDbGroup::createObject();
+    groups->setAt(OdString(u"OUTLINE"), group);
+    group->append(line->objectId());
+    group->append(circle->objectId());
+    line->createExtensionDictionary();
+    OdDbDictionaryPtr ext = OdDbDictionary::cast(line->extensionDictionary().openObject(OdDb::kForWrite));
+    OdDbXrecordPtr record = OdDbXrecord::createObject();
+    record->setFromRbChain(OdResBuf::newRb(1, OdString(u"tag")));
+    ext->setAt(OdString(u"NOTES"), record);
 
     db->setLTSCALE(2.5);
     db->setCLAYER(wallsId);

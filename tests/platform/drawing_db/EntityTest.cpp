@@ -5,6 +5,9 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbGroup.h"
+#include "platform/drawing/db/OdDbXrecord.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -184,4 +187,54 @@ TEST_F(EntityTest, ReadTextIsPlacedByItsAlignmentPointWhenTheHostAsksForIt)
   OdDbDatabasePtr db = readDxf(dxf);
   EXPECT_TRUE(firstText(db)->position().isEqualTo(OdGePoint3d(9.4, 0, 0), OdGeTol(1e-12)));
   EXPECT_FALSE(db->isModified());
+}
+
+TEST_F(EntityTest, XrecordInAnExtensionDictionaryAndGroupsTravelThroughAFile)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr a = OdDbLine::createObject();
+  OdDbLinePtr b = OdDbLine::createObject();
+  const OdDbObjectId aId = ms->appendOdDbEntity(a);
+  const OdDbObjectId bId = ms->appendOdDbEntity(b);
+
+  ASSERT_TRUE(a->createExtensionDictionary());
+  OdDbDictionaryPtr ext = OdDbDictionary::cast(a->extensionDictionary().openObject(OdDb::kForWrite));
+  OdDbXrecordPtr record = OdDbXrecord::createObject();
+  OdResBufPtr chain = OdResBuf::newRb(1, OdString(u"note"));
+  chain->setNext(OdResBuf::newRb(40, 2.5))->setNext(OdResBuf::newRb(70, std::int16_t(3)));
+  ASSERT_EQ(record->setFromRbChain(chain), eOk);
+  EXPECT_EQ(record->setFromRbChain(OdResBuf::newRb(5, OdString(u"1F"))), eInvalidInput);
+  ext->setAt(OdString(u"MY_DATA"), record);
+
+  OdDbDictionaryPtr groups = OdDbDictionary::cast(db->getGroupDictionaryId().openObject(OdDb::kForWrite));
+  OdDbGroupPtr group = OdDbGroup::createObject();
+  groups->setAt(OdString(u"PAIR"), group);
+  group->setDescription(OdString(u"two lines"));
+  group->append(aId);
+  group->append(bId);
+  EXPECT_EQ(group->name(), OdString(u"PAIR"));
+  b->erase();
+  EXPECT_EQ(group->numEntities(), 1u); // erased members are not counted
+
+  OdDbDatabasePtr copy = readDxf(dxfOf(db));
+  OdDbBlockTableRecordPtr copiedMs = OdDbBlockTableRecord::cast(copy->getModelSpaceId().openObject());
+  OdDbObjectPtr copiedA = copiedMs->entityIds().front().openObject();
+  OdDbDictionaryPtr copiedExt = OdDbDictionary::cast(copiedA->extensionDictionary().openObject());
+  ASSERT_FALSE(copiedExt.isNull());
+  OdDbXrecordPtr copiedRecord = OdDbXrecord::cast(copiedExt->getAt(OdString(u"MY_DATA"), OdDb::kForRead));
+  ASSERT_FALSE(copiedRecord.isNull());
+  OdResBufPtr data = copiedRecord->rbChain();
+  ASSERT_FALSE(data.isNull());
+  EXPECT_EQ(data->getString(), OdString(u"note"));
+  EXPECT_EQ(data->next()->getDouble(), 2.5);
+  EXPECT_EQ(data->next()->next()->getInt16(), 3);
+
+  OdDbDictionaryPtr copiedGroups = OdDbDictionary::cast(copy->getGroupDictionaryId().openObject());
+  OdDbGroupPtr copiedGroup = OdDbGroup::cast(copiedGroups->getAt(OdString(u"pair"), OdDb::kForRead));
+  ASSERT_FALSE(copiedGroup.isNull());
+  EXPECT_EQ(copiedGroup->description(), OdString(u"two lines"));
+  std::vector<OdDbObjectId> members;
+  EXPECT_EQ(copiedGroup->allEntityIds(members), 1u);
+  EXPECT_EQ(members.front(), copiedA->objectId());
 }
