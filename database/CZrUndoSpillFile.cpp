@@ -5,6 +5,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -101,13 +104,30 @@ bool CZrUndoSpillFile::Append(const std::deque<QByteArray>& records)
         block.append(length, 4);
     }
 
+    // Written straight to the descriptor, unbuffered, so that a failure is
+    // seen here and nothing of the block is left in a buffer to reach the
+    // file later.
     const qint64 before = m_end;
-    bool ok = m_file->seek(before) && m_file->write(block) == block.size() && m_file->flush();
-    if (!ok) {
+    const int fd = m_file->handle();
+    qint64 written = 0;
+    while (fd >= 0 && written < block.size()) {
+        const ssize_t n = ::pwrite(fd, block.constData() + written, static_cast<size_t>(block.size() - written),
+                                   static_cast<off_t>(before + written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != block.size()) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         // Cut off whatever part of the block reached the file, so that the
         // file holds exactly its previous entries.
-        m_file->resize(before);
-        return Fail(QStringLiteral("Cannot write the undo file %1").arg(m_file->fileName()));
+        if (fd >= 0)
+            (void)::ftruncate(fd, static_cast<off_t>(before));
+        CloseFile();
+        m_error = QStringLiteral("Cannot write the undo file %1: %2").arg(m_file->fileName(), reason);
+        return false;
     }
     m_end = before + block.size();
     m_count += static_cast<std::uint32_t>(records.size());
@@ -158,7 +178,8 @@ bool CZrUndoSpillFile::TakeNewest(std::uint32_t budget, std::deque<QByteArray>& 
 
     // Entries taken leave the file; a failed truncation is harmless because
     // m_end alone marks where the valid entries end.
-    m_file->resize(position);
+    if (m_file->handle() >= 0)
+        (void)::ftruncate(m_file->handle(), static_cast<off_t>(position));
     m_end = position;
     m_count -= static_cast<std::uint32_t>(taken.size());
     CloseFile();

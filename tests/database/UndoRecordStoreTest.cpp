@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csignal>
+#include <sys/resource.h>
+
 
 namespace {
 
@@ -194,6 +197,48 @@ TEST_F(UndoRecordStoreTest, SpillFailureKeepsEveryRecordAndReportsOnce)
         ASSERT_TRUE(store.Pop(data, option));
         ASSERT_EQ(data, Payload(i));
         ASSERT_EQ(option, OptionOf(i));
+    }
+    EXPECT_FALSE(store.HasData());
+}
+
+TEST_F(UndoRecordStoreTest, WriteFailingHalfwayLeavesTheFileWholeAndTheRecordsInMemory)
+{
+    // The file may grow to 400 bytes: the first spills fit, a later one
+    // fails in the middle of its write, as on a full disk.
+    struct FileSizeLimit
+    {
+        rlimit previous {};
+        void (*previousHandler)(int) = nullptr;
+        FileSizeLimit()
+        {
+            getrlimit(RLIMIT_FSIZE, &previous);
+            rlimit limited = previous;
+            limited.rlim_cur = 400;
+            setrlimit(RLIMIT_FSIZE, &limited);
+            previousHandler = signal(SIGXFSZ, SIG_IGN);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &previous);
+            signal(SIGXFSZ, previousHandler);
+        }
+    };
+
+    auto store = MakeStore(CZrUndoRecordStore::kBaseSize + 150);
+    {
+        FileSizeLimit limit;
+        for (int i = 0; i < 60; ++i)
+            PushNumbered(store, i);
+    }
+    EXPECT_GT(store.SpilledCount(), 0u);
+    EXPECT_EQ(m_reports.size(), 1);
+    // Whatever reached the file is whole entries only.
+    EXPECT_EQ(ParseSpillFile(store.SpillFileName()).size(), store.SpilledCount());
+    for (int i = 59; i >= 0; --i) {
+        QByteArray data;
+        std::uint8_t option = 0;
+        ASSERT_TRUE(store.Pop(data, option)) << i;
+        ASSERT_EQ(data, Payload(i)) << i;
     }
     EXPECT_FALSE(store.HasData());
 }
