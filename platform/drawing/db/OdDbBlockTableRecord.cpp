@@ -145,6 +145,11 @@ OdResult OdDbBlockTableRecord::dxfInFields(OdDbDxfFiler* filer)
 
 bool OdDbBlockTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
+  // The block's own data and entities come only with memory images; in a
+  // file they are filed elsewhere (BLOCKS section).
+  const bool image = filer->filerType() == 0;
+  if (!image && (code == 71 || code == 10 || code == 1 || code == 4 || code == 360 || code == 361 || code == 331))
+    return false;
   switch (code) {
   case 340: m_layoutId = filer->rdObjectId(); return true;
   case 70:

@@ -194,6 +194,15 @@ public:
   // does this first; it records no undo and tells no reactor.
   void updateExt(bool exact = true);
 
+  // Makes the UCS record `ucsId` current in model space (UCSNAME, UCSORG,
+  // UCSXDIR, UCSYDIR); a null id means the world system.
+  OdResult setCurrentUCS(OdDbObjectId ucsId);
+
+  // A new drawing (made through the same host services) holding copies of
+  // the entities `ids` in its model space, with the layers, linetypes, text
+  // styles and blocks they name; `basePoint` becomes its INSBASE.
+  OdSmartPtr<OdDbDatabase> wblock(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& basePoint);
+
   // ---- objects
   // Makes `object` resident: gives it `handle` (a new one from HANDSEED when
   // null) and `ownerId`, and records the append for undo. A handle already

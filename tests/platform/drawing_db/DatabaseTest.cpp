@@ -4,6 +4,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/drawing/db/OdDbDictionary.h"
@@ -341,4 +342,71 @@ TEST_F(DatabaseTest, WritingUpdatesTheExtentsOfBothSpaces)
   EXPECT_EQ(copy->getEXTMAX(), OdGePoint3d(5, 7, 1));
   // Paper space holds its overall viewport.
   EXPECT_EQ(copy->getPEXTMAX(), OdGePoint3d(12, 9, 0));
+}
+
+TEST_F(DatabaseTest, WblockCopiesEntitiesWithWhatTheyName)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+  OdDbLayerTableRecordPtr red = OdDbLayerTableRecord::createObject();
+  red->setName(OdString(u"RED"));
+  red->setColorIndex(1);
+  const OdDbObjectId redId = layers->add(red);
+
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr mark = OdDbBlockTableRecord::createObject();
+  mark->setName(OdString(u"MARK"));
+  const OdDbObjectId markId = blocks->add(mark);
+  OdDbLinePtr stroke = OdDbLine::createObject();
+  stroke->setEndPoint(OdGePoint3d(1, 1, 0));
+  mark->appendOdDbEntity(stroke);
+
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setEndPoint(OdGePoint3d(4, 0, 0));
+  const OdDbObjectId lineId = ms->appendOdDbEntity(line);
+  line->setLayer(redId);
+  OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+  insert->setBlockTableRecord(markId);
+  const OdDbObjectId insertId = ms->appendOdDbEntity(insert);
+  OdDbLinePtr leftOut = OdDbLine::createObject();
+  ms->appendOdDbEntity(leftOut);
+
+  OdDbDatabasePtr part = db->wblock({lineId, insertId}, OdGePoint3d(1, 2, 3));
+  ASSERT_FALSE(part.isNull());
+  EXPECT_EQ(part->getINSBASE(), OdGePoint3d(1, 2, 3));
+  OdDbBlockTableRecordPtr partMs = OdDbBlockTableRecord::cast(part->getModelSpaceId().openObject());
+  ASSERT_EQ(partMs->entityIds().size(), 2u);
+  OdDbLinePtr copiedLine = OdDbLine::cast(partMs->entityIds()[0].openObject());
+  EXPECT_EQ(copiedLine->endPoint(), OdGePoint3d(4, 0, 0));
+  EXPECT_EQ(copiedLine->layer(), OdString(u"RED"));
+  OdDbLayerTableRecordPtr copiedRed = OdDbLayerTableRecord::cast(copiedLine->layerId().openObject());
+  EXPECT_EQ(copiedRed->colorIndex(), 1);
+  OdDbBlockReferencePtr copiedInsert = OdDbBlockReference::cast(partMs->entityIds()[1].openObject());
+  OdDbBlockTableRecordPtr copiedMark = OdDbBlockTableRecord::cast(copiedInsert->blockTableRecord().openObject());
+  ASSERT_FALSE(copiedMark.isNull());
+  EXPECT_EQ(copiedMark->getName(), OdString(u"MARK"));
+  EXPECT_EQ(copiedMark->entityIds().size(), 1u);
+  EXPECT_NE(copiedMark->entityIds()[0].database(), db.get());
+  // The copy stands on its own: it writes and reads back.
+  EXPECT_EQ(dxfOf(readDxf(dxfOf(part))), dxfOf(part));
+}
+
+TEST_F(DatabaseTest, CurrentUcsFollowsItsRecordAndNullIsWorld)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbSymbolTablePtr ucsTable = OdDbSymbolTable::cast(db->getUCSTableId().openObject(OdDb::kForWrite));
+  OdDbUCSTableRecordPtr tilted = OdDbUCSTableRecord::createObject();
+  tilted->setName(OdString(u"TILTED"));
+  tilted->setOrigin(OdGePoint3d(5, 5, 0));
+  tilted->setXAxis(OdGeVector3d(0, 1, 0));
+  tilted->setYAxis(OdGeVector3d(-1, 0, 0));
+  const OdDbObjectId id = ucsTable->add(tilted);
+  ASSERT_EQ(db->setCurrentUCS(id), eOk);
+  EXPECT_EQ(db->getUCSNAME(), id);
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(5, 5, 0));
+  EXPECT_EQ(db->getSysVar(OdString(u"WORLDUCS"))->getInt16(), 0);
+  ASSERT_EQ(db->setCurrentUCS(OdDbObjectId()), eOk);
+  EXPECT_TRUE(db->getUCSNAME().isNull());
+  EXPECT_EQ(db->getSysVar(OdString(u"WORLDUCS"))->getInt16(), 1);
 }
