@@ -221,19 +221,27 @@ void DxfFileWriter::writeEntities(DxfStreamFiler& f)
   g.writeString(0, "ENDSEC");
 }
 
-void DxfFileWriter::writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id)
+void DxfFileWriter::writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& root)
 {
-  OdDbObjectPtr obj = id.openObject();
-  if (obj.isNull() || m_written.count(obj.get()))
-    return;
-  writeObject(f, obj);
-  OdDbDictionaryPtr dict = OdDbDictionary::cast(obj);
-  if (dict.isNull())
-    return;
-  for (const OdDbDictionary::Entry& e : dict->entries()) {
-    OdDbObjectPtr child = e.id.openObject();
-    if (!child.isNull() && child->ownerId() == id)
-      writeObjectTree(f, e.id);
+  // Depth first, parents before what they own, without recursion: a
+  // drawing may nest dictionaries deeply.
+  std::vector<OdDbObjectId> pending{root};
+  while (!pending.empty()) {
+    const OdDbObjectId id = pending.back();
+    pending.pop_back();
+    OdDbObjectPtr obj = id.openObject();
+    if (obj.isNull() || m_written.count(obj.get()))
+      continue;
+    writeObject(f, obj);
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(obj);
+    if (dict.isNull())
+      continue;
+    const auto& entries = dict->entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      OdDbObjectPtr child = it->id.openObject();
+      if (!child.isNull() && child->ownerId() == id)
+        pending.push_back(it->id);
+    }
   }
 }
 

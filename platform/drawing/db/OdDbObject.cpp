@@ -41,8 +41,13 @@ void OdDbObject::close()
   m_openMode = OdDb::kNotOpen;
   m_modifiedInOpen = false;
   if (notify && m_stub && m_stub->m_db) {
-    subClose();
-    m_stub->m_db->fireObjectModified(this);
+    // Closing runs inside smart-pointer destructors, where an exception
+    // would end the program; a reactor that throws is not heard further.
+    try {
+      subClose();
+      m_stub->m_db->fireObjectModified(this);
+    } catch (...) {
+    }
   }
 }
 

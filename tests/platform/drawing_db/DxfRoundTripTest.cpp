@@ -465,3 +465,22 @@ TEST_F(DxfRoundTripTest, OutsideLibraryAuditsEveryFormatWeWriteWithoutErrors)
   ASSERT_EQ(exitCode, 0) << out.toStdString();
   EXPECT_EQ(out.trimmed(), QStringLiteral("AC1015 0 6\nAC1018 0 6\nAC1021 0 6\nAC1024 0 6")) << out.toStdString();
 }
+
+TEST_F(DxfRoundTripTest, DeeplyNestedDictionariesAreWrittenWithoutExhaustingTheStack)
+{
+  // 100,000 dictionaries, each owning the next, read and written again.
+  constexpr int kDepth = 100000;
+  QByteArray dxf("0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nA\n330\n0\n100\nAcDbDictionary\n3\nDEEP\n350\n1000\n");
+  for (int i = 0; i < kDepth; ++i) {
+    const QByteArray handle = QByteArray::number(0x1000 + i, 16);
+    const QByteArray owner = i == 0 ? QByteArray("A") : QByteArray::number(0x1000 + i - 1, 16);
+    dxf += "0\nDICTIONARY\n5\n" + handle + "\n330\n" + owner + "\n100\nAcDbDictionary\n";
+    if (i + 1 < kDepth)
+      dxf += "3\nNEXT\n350\n" + QByteArray::number(0x1000 + i + 1, 16) + "\n";
+  }
+  dxf += "0\nENDSEC\n0\nEOF\n";
+  OdDbDatabasePtr db = readDxf(dxf);
+  const QByteArray written = dxfOf(db);
+  EXPECT_GE(written.count("\r\nNEXT\r\n"), kDepth - 1);
+  EXPECT_EQ(dxfOf(readDxf(written)), written);
+}
