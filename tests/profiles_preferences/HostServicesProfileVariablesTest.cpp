@@ -1,4 +1,5 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
+#include "hostservices/HostServicesProfileVariables.h"
 
 #include "platform/drawing/OdStaticRxObject.h"
 #include "profiles/CZrSettingsImpl.h"
@@ -239,6 +240,24 @@ TEST_F(ProfileVariablesTest, WithoutTheMarkTheStoredTemplateStays)
     host.LoadVariables(*store);
     EXPECT_EQ(host.getFCTEMPLATE().toQString(), QStringLiteral("mine.dwt"));
     EXPECT_FALSE(host.ConsumeFirstRunMark(*store));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfileVariablesTest, FileLocationsReadAndWriteTheirVariablesAndARefusedFolderStopsNothing)
+{
+    HostServicesFileLocations locations(host);
+    locations.SetAutoSavePath(dir.path());
+    EXPECT_EQ(host.getSAVEFILEPATH().toQString(), dir.path());
+    locations.SetAutoSavePath(dir.filePath(QStringLiteral("missing")));
+    EXPECT_EQ(locations.AutoSavePath(), dir.path());
+    locations.SetTempXrefPath(QStringLiteral("/x/"));
+    EXPECT_EQ(host.getXLOADPATH().toQString(), QStringLiteral("/x/"));
+    host.setLANGUAGE(7);
+    EXPECT_EQ(locations.Language(), 7);
+    EXPECT_EQ(locations.DrawingTemplateName(), QStringLiteral("standard.dwt"));
 }
 
 } // namespace
