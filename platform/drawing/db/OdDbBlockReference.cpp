@@ -53,11 +53,15 @@ OdGeMatrix3d OdDbBlockReference::blockTransform() const
 }
 
 namespace {
-// Nested blocks may refer to each other; a visited set stops the walk.
+// Nested blocks may refer to each other; a visited set stops the walk, and
+// nesting deeper than any drawing needs is not followed, so a crafted file
+// cannot exhaust the stack.
+constexpr std::size_t kMaxNesting = 512;
+
 OdResult blockExtents(OdDbObjectId blockId, const OdGeMatrix3d& xform, OdGeExtents3d& extents,
                       std::set<OdDbObjectId>& visiting)
 {
-  if (!visiting.insert(blockId).second)
+  if (visiting.size() >= kMaxNesting || !visiting.insert(blockId).second)
     return eOk;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
   if (block.isNull())
