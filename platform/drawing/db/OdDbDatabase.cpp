@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdDbDatabaseReactor.h"
 #include "platform/drawing/OdDbDwgFiler.h"
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxClass.h"
@@ -30,6 +31,15 @@
 #include <set>
 
 // ---------------------------------------------------------------- class
+
+namespace {
+// The registered editor when it is the platform's (or derived from it).
+OdEditorImplPtr platformEditor()
+{
+  OdEditorPtr editor = odedEditor();
+  return editor.isNull() ? OdEditorImplPtr() : OdEditorImpl::cast(editor);
+}
+} // namespace
 
 namespace {
 OdRxObjectPtr constructDatabase()
@@ -232,6 +242,8 @@ void OdDbDatabase::initialize(OdDbHostAppServices* services, bool createDefault,
     setTDUUPDATE(nowUtc);
     m_modified = false;
   }
+  if (OdEditorImplPtr editor = platformEditor())
+    editor->fire_databaseConstructed(this);
 }
 
 void OdDbDatabase::resetHeader(OdDb::MeasurementValue measurement)
@@ -1291,12 +1303,23 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
   }
   if (saveType != OdDb::kDxf)
     throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
-  updateExt(true);
-  DxfFileWriter writer(this, version, dxfPrecision);
-  (void)saveThumbnail; // no picture source in this build
-  const QByteArray bytes = writer.write();
-  stream->putBytes(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
-  m_lastSavedVersion = writer.version();
+  OdEditorImplPtr editor = platformEditor();
+  if (editor)
+    editor->fire_beginDxfOut(this);
+  try {
+    updateExt(true);
+    DxfFileWriter writer(this, version, dxfPrecision);
+    (void)saveThumbnail; // no picture source in this build
+    const QByteArray bytes = writer.write();
+    stream->putBytes(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    m_lastSavedVersion = writer.version();
+  } catch (...) {
+    if (editor)
+      editor->fire_abortDxfOut(this);
+    throw;
+  }
+  if (editor)
+    editor->fire_dxfOutComplete(this);
 }
 
 void OdDbDatabase::readDxf(const QByteArray& bytes, const std::function<void(qsizetype, qsizetype)>& progress,
@@ -1308,27 +1331,38 @@ void OdDbDatabase::readDxf(const QByteArray& bytes, const std::function<void(qsi
     bool& flag;
     ~Reset() { flag = false; }
   } reset{m_loading};
-  DxfFileReader reader(this);
-  reader.setProgress(progress);
-  reader.setRecovery(recover, auditInfo);
-  reader.read(bytes);
-  if (recover && reader.objectsRead() == 0)
-    throw OdError(eDwgNotRecoverable);
-  m_originalVersion = reader.version();
-  m_lastSavedVersion = reader.version();
-  const std::int16_t measurement = getMEASUREMENT();
-  ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
-  if (m_services && m_services->getDxfTextAdjustAlignment()) {
-    // Texts placed by their alignment point get their position from it.
-    for (auto& [handle, stub] : m_stubs) {
-      OdDbTextPtr text = OdDbText::cast(stub->m_object.get());
-      if (!text.isNull() && !text->isDefaultAlignment()) {
-        text->m_openMode = OdDb::kForWrite;
-        text->adjustAlignment(this);
+  OdEditorImplPtr editor = platformEditor();
+  if (editor)
+    editor->fire_beginDxfIn(this);
+  try {
+    DxfFileReader reader(this);
+    reader.setProgress(progress);
+    reader.setRecovery(recover, auditInfo);
+    reader.read(bytes);
+    if (recover && reader.objectsRead() == 0)
+      throw OdError(eDwgNotRecoverable);
+    m_originalVersion = reader.version();
+    m_lastSavedVersion = reader.version();
+    const std::int16_t measurement = getMEASUREMENT();
+    ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
+    if (m_services && m_services->getDxfTextAdjustAlignment()) {
+      // Texts placed by their alignment point get their position from it.
+      for (auto& [handle, stub] : m_stubs) {
+        OdDbTextPtr text = OdDbText::cast(stub->m_object.get());
+        if (!text.isNull() && !text->isDefaultAlignment()) {
+          text->m_openMode = OdDb::kForWrite;
+          text->adjustAlignment(this);
+        }
       }
     }
+  } catch (...) {
+    if (editor)
+      editor->fire_abortDxfIn(this);
+    throw;
   }
   m_modified = false;
+  if (editor)
+    editor->fire_dxfInComplete(this);
 }
 
 // ---------------------------------------------------------------- object ids

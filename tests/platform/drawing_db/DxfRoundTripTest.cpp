@@ -1,6 +1,8 @@
 #include "DrawingTestSupport.h"
 
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxEventReactor.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/db/DxfFileReader.h"
 #include "platform/drawing/db/OdDbArc.h"
@@ -16,6 +18,7 @@
 #include "platform/drawing/db/OdDbText.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -483,4 +486,36 @@ TEST_F(DxfRoundTripTest, DeeplyNestedDictionariesAreWrittenWithoutExhaustingTheS
   const QByteArray written = dxfOf(db);
   EXPECT_GE(written.count("\r\nNEXT\r\n"), kDepth - 1);
   EXPECT_EQ(dxfOf(readDxf(written)), written);
+}
+
+namespace {
+class DxfEventLog : public OdRxEventReactor
+{
+public:
+  void addRef() override {}
+  void release() override {}
+  void databaseConstructed(OdDbDatabase*) override { log << "constructed"; }
+  void beginDxfIn(OdDbDatabase*) override { log << "beginIn"; }
+  void abortDxfIn(OdDbDatabase*) override { log << "abortIn"; }
+  void dxfInComplete(OdDbDatabase*) override { log << "inComplete"; }
+  void beginDxfOut(OdDbDatabase*) override { log << "beginOut"; }
+  void abortDxfOut(OdDbDatabase*) override { log << "abortOut"; }
+  void dxfOutComplete(OdDbDatabase*) override { log << "outComplete"; }
+  QStringList log;
+};
+} // namespace
+
+TEST_F(DxfRoundTripTest, EditorHearsConstructionAndDxfInAndOut)
+{
+  OdRxEventPtr events = odrxEvent();
+  ASSERT_FALSE(events.isNull());
+  DxfEventLog reactor;
+  events->addReactor(&reactor);
+  OdDbDatabasePtr db = newDrawing();
+  const QByteArray dxf = dxfOf(db);
+  readDxf(dxf);
+  EXPECT_THROW(readDxf(QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n")), OdError);
+  events->removeReactor(&reactor);
+  EXPECT_EQ(reactor.log.join(u','), QStringLiteral("constructed,beginOut,outComplete,constructed,beginIn,inComplete,"
+                                                   "constructed,beginIn,abortIn"));
 }
