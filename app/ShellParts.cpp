@@ -1,10 +1,13 @@
 #include "app/ShellParts.h"
 
 #include "app/CZrApplication.h"
+#include "app/AddOnApplicationEnvironment.h"
+#include "app/CZrApplicationsImpl.h"
 #include "app/CZrModalEventLoop.h"
 #include "app/ProgramHostAppServices.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/CZrUndoControllerImpl.h"
+#include "database/DatabaseSysVarUndoTarget.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CommandLineInputEngine.h"
@@ -24,6 +27,7 @@
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/resources/CZrResources.h"
 #include "profiles/CZrProfileManagerImpl.h"
+#include "sysvars/dictionary/SystemVariableDictionary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,12 +62,22 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     setup.startupProfileName = m_application.GetStartupSwitches().GetProfileName().toQString();
     m_profiles = std::make_unique<CZrProfileManagerImpl>(setup);
     m_documents = std::make_unique<CZrDocumentManagerImpl>();
+    m_applications = std::make_unique<CZrApplicationsImpl>(ServicesAddOnApplicationEnvironment());
+    m_applications->Environment().startupScriptPath = [this] {
+        return m_application.GetStartupSwitches().GetScriptPath();
+    };
     FillDocumentEnvironment();
 
     m_services.SetLinks(&m_application, this, m_dialogs.get(), m_environment.get());
     m_services.SetDocumentManager(m_documents.get());
     m_services.SetProfileManager(m_profiles.get());
+    m_services.SetApplications(m_applications.get(), m_applications.get());
+    m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
+    m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
+    m_documents->AddReactor(m_applications.get());
     m_documents->AddReactor(this);
+    // Application-level variable changes record their undo in the active drawing.
+    SetSysVarUndoDatabaseLocator(&ActiveDocumentSysVarUndoDatabase);
     m_application.GetEventFilter().SetDocuments(this);
     SetShellCommandHost(this);
     InstallStartupHooks();
@@ -73,9 +87,13 @@ ShellParts::~ShellParts()
 {
     if (GetShellCommandHost() == this)
         SetShellCommandHost(nullptr);
+    SetSysVarUndoDatabaseLocator(nullptr);
     m_documents->RemoveReactor(this);
     m_application.GetEventFilter().SetDocuments(nullptr);
     m_documents->CloseAllDocuments();
+    m_documents->RemoveReactor(m_applications.get());
+    m_services.SetApplications(nullptr, nullptr);
+    m_applications.reset();
     m_documents.reset();
 }
 
@@ -107,11 +125,17 @@ void ShellParts::InstallStartupHooks()
         m_services.SetHostAppServices(nullptr);
         m_host.reset();
     });
+    // Commands, scripts, add-ons and automation reach every variable by name.
+    startup.SetStartHook(Step::SystemVariables, [] { registerSystemVariables(); });
     startup.SetStartHook(Step::Profiles, [this] {
+        m_profiles->AddReactor(m_applications.get());
         if (!m_profiles->Initialize())
             m_services.Quit(0);
     });
-    startup.SetStopHook(Step::Profiles, [this] { m_profiles->Terminate(); });
+    startup.SetStopHook(Step::Profiles, [this] {
+        m_profiles->Terminate();
+        m_profiles->RemoveReactor(m_applications.get());
+    });
 }
 
 void ShellParts::FillDocumentEnvironment()
@@ -147,7 +171,9 @@ void ShellParts::FillDocumentEnvironment()
         QDir().mkpath(folder);
         return CZrString(folder);
     };
-    environment.loadStartupScripts = [this](CZrDocument* document) { RunStartupScript(document); };
+    // The document's start-up applications and, for the first drawing, the
+    // script named with "-b".
+    environment.loadStartupScripts = [this](CZrDocument* document) { m_applications->InitializeDocument(document); };
     environment.isReferenceEditing = [this] { return m_host && !m_host->getREFEDITNAME().isEmpty(); };
     environment.makeInputEngine = [this](CZrDocument* document) -> std::unique_ptr<DocumentInputEngine> {
         return std::make_unique<CommandLineInputEngine>(
@@ -164,25 +190,6 @@ void ShellParts::SetMainWindow(CZrMainWindowImpl* window)
 {
     m_mainWindow = window;
     m_documents->GetEnvironment().mainWindow = window;
-}
-
-void ShellParts::RunStartupScript(CZrDocument*)
-{
-    // Only the first drawing that is initialised runs the script named with "-b".
-    if (m_startupScriptTaken)
-        return;
-    m_startupScriptTaken = true;
-    const CZrString script = m_application.GetStartupSwitches().GetScriptPath();
-    if (script.isEmpty())
-        return;
-    // The path travels as its own string item, so blanks, ";" or line ends in
-    // it cannot add commands.
-    const OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, OdString(u"_LOADSCRIPT"));
-    chain->insert(OdResBuf::newRb(OdResBuf::kRtString, script.toOdString()).get());
-    CZrExpressionParserData options;
-    options.Set(CZrExpressionParserData::SuppressSystemOutput);
-    options.Set(CZrExpressionParserData::SuppressCommandOutput);
-    m_services.EvaluateResBuf(&options, chain);
 }
 
 bool ShellParts::WaitForInput(CZrDocument* document)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CZrApplication;
+class CZrApplicationsImpl;
 class CZrDocumentManagerImpl;
 class CZrHostAppServicesImpl;
 class CZrMainWindowImpl;
@@ -105,7 +106,6 @@ private:
     void InstallStartupHooks();
     void FillDocumentEnvironment();
     bool WaitForInput(CZrDocument* document);
-    void RunStartupScript(CZrDocument* document);
     CZrOverallWindow* ViewOf(CZrDocument* document) const;
 
     CZrApplication& m_application;
@@ -113,10 +113,10 @@ private:
     std::unique_ptr<CZrDocumentManagerImpl> m_documents;
     std::unique_ptr<CZrProfileManagerImpl> m_profiles;
     std::unique_ptr<CZrHostAppServicesImpl> m_host;
+    std::unique_ptr<CZrApplicationsImpl> m_applications;
     std::unique_ptr<CZrUserDialogs> m_dialogs;
     std::unique_ptr<ServicesEnvironment> m_environment;
     QPointer<CZrMainWindowImpl> m_mainWindow;
     std::map<CZrDocument*, std::unique_ptr<QTextDocument>> m_histories;
     std::map<CZrDocument*, QPointer<CZrOverallWindow>> m_views;
-    bool m_startupScriptTaken = false;
 };

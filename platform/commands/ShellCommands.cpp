@@ -170,6 +170,20 @@ OdResBufPtr ParseValue(int type, const QString& text)
   case OdResBuf::kRtString:
     value = OdResBuf::newRb(type, OdString(text));
     break;
+  case 280: { // an 8-bit integer
+    const int number = text.toInt(&ok);
+    ok = ok && number >= -128 && number <= 127;
+    value = OdResBuf::newRb(type);
+    if (ok)
+      value->setInt8(static_cast<std::int8_t>(number));
+    break;
+  }
+  case 290: { // a yes/no value written as 0 or 1
+    const int number = text.toInt(&ok);
+    ok = ok && (number == 0 || number == 1);
+    value = OdResBuf::newRb(type, number == 1);
+    break;
+  }
   case OdResBuf::kRtPoint:
   case OdResBuf::kRtPoint3d: {
     const QStringList parts = text.split(QLatin1Char(','));
