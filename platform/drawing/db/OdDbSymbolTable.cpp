@@ -75,14 +75,23 @@ ODDB_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTable, OdDbObject)
 
 OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) const
 {
+  const std::u16string key = odFoldCase(name.text());
+  auto cached = m_nameCache.find(key);
+  if (cached != m_nameCache.end() && !cached->second.isErased()) {
+    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(cached->second.openObject());
+    if (!rec.isNull() && rec->ownerId() == objectId() && rec->getName().iCompare(name) == 0)
+      return cached->second;
+  }
   OdDbObjectId erasedMatch;
   for (OdDbObjectId id : m_records) {
     OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
     OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(obj);
     if (rec.isNull() || rec->getName().iCompare(name) != 0)
       continue;
-    if (!id.isErased())
+    if (!id.isErased()) {
+      m_nameCache[key] = id;
       return id;
+    }
     erasedMatch = id;
   }
   return getErasedRecord ? erasedMatch : OdDbObjectId();

@@ -7,6 +7,8 @@
 #include "platform/drawing/db/OdDbEnums.h"
 #include "platform/drawing/db/OdDbObject.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class OdDbSymbolTableRecord;
@@ -78,6 +80,10 @@ private:
   friend class DxfFileReader;
   friend class OdDbDatabase;
   std::vector<OdDbObjectId> m_records;
+  // Case-folded name -> the record last found under it. Every hit is
+  // checked against the record, so renames, erasure and undo need no
+  // bookkeeping; a stale or missing entry falls back to the scan.
+  mutable std::unordered_map<std::u16string, OdDbObjectId> m_nameCache;
 };
 using OdDbSymbolTablePtr = OdSmartPtr<OdDbSymbolTable>;
 

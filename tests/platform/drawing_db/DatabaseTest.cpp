@@ -410,3 +410,33 @@ TEST_F(DatabaseTest, CurrentUcsFollowsItsRecordAndNullIsWorld)
   EXPECT_TRUE(db->getUCSNAME().isNull());
   EXPECT_EQ(db->getSysVar(OdString(u"WORLDUCS"))->getInt16(), 1);
 }
+
+TEST_F(DatabaseTest, NameLookupFollowsRenameEraseAndUndo)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName(OdString(u"Doors"));
+  const OdDbObjectId id = layers->add(layer);
+  EXPECT_EQ(layers->getAt(OdString(u"DOORS")), id); // found (and remembered)
+
+  db->startUndoRecord();
+  layer->setName(OdString(u"Windows"));
+  EXPECT_TRUE(layers->getAt(OdString(u"Doors")).isNull());
+  EXPECT_EQ(layers->getAt(OdString(u"windows")), id);
+  EXPECT_THROW(OdDbLayerTableRecord::createObject()->setName(OdString()), OdError);
+
+  layer->erase();
+  EXPECT_TRUE(layers->getAt(OdString(u"Windows")).isNull());
+  EXPECT_EQ(layers->getAt(OdString(u"Windows"), true), id); // erased records on request
+
+  db->startUndoRecord();
+  db->undo();
+  EXPECT_EQ(layers->getAt(OdString(u"Doors")), id);
+  EXPECT_TRUE(layers->getAt(OdString(u"Windows")).isNull());
+
+  // A second record cannot take a live record's name.
+  OdDbLayerTableRecordPtr twin = OdDbLayerTableRecord::createObject();
+  twin->setName(OdString(u"doors"));
+  EXPECT_THROW(layers->add(twin), OdError);
+}
