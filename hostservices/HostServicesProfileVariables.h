@@ -7,16 +7,27 @@
 
 // Hands the profile manager the host services' saving and loading of the
 // application variables (ProfileManagerSetup::variables). Links with
-// orvel_hostservices_profile.
+// orvel_hostservices_profile. The host services are made while the platform
+// starts, after the profile manager: until SetHost the variables stay out of
+// the profiles.
 class HostServicesProfileVariables final : public ProfileVariables
 {
 public:
-    explicit HostServicesProfileVariables(CZrHostAppServicesImpl& host) : m_host(host) {}
-    void SaveVariables(CZrSettings& settings) override { m_host.SaveVariables(settings); }
-    void LoadVariables(CZrSettings& settings) override { m_host.LoadVariables(settings); }
+    explicit HostServicesProfileVariables(CZrHostAppServicesImpl* host = nullptr) : m_host(host) {}
+    void SetHost(CZrHostAppServicesImpl* host) { m_host = host; }
+    void SaveVariables(CZrSettings& settings) override
+    {
+        if (m_host)
+            m_host->SaveVariables(settings);
+    }
+    void LoadVariables(CZrSettings& settings) override
+    {
+        if (m_host)
+            m_host->LoadVariables(settings);
+    }
 
 private:
-    CZrHostAppServicesImpl& m_host;
+    CZrHostAppServicesImpl* m_host;
 };
 
 // The file locations' view of the application variables: LANGUAGE, the
