@@ -13,6 +13,8 @@
 #include <memory>
 
 class OdDbAuditInfo;
+class OdDbPlotSettingsValidator;
+class OdHatchPatternManager;
 class OdRxClass;
 
 // Progress of a long operation (reading, writing, recovering a drawing).
@@ -130,6 +132,20 @@ public:
 
   // The services' layout manager (one per services object).
   virtual OdDbLayoutManager* layoutManager();
+  // No dialog without a host: an empty name, as a cancelled dialog answers.
+  virtual OdString fileDialog(int flags, const OdString& dialogCaption, const OdString& defExt,
+                              const OdString& defFilename, const OdString& filter)
+  {
+    (void)flags, (void)dialogCaption, (void)defExt, (void)defFilename, (void)filter;
+    return OdString();
+  }
+  // Services this platform does not supply by itself; hosts that have them
+  // override these.
+  virtual OdRxObjectPtr gsBitmapDevice() { return OdRxObjectPtr(); }
+  virtual OdDbPlotSettingsValidator* plotSettingsValidator() { return nullptr; }
+  virtual OdHatchPatternManager* hatchPatternManager() { return nullptr; }
+  virtual OdRxObject* getPasswordCache() { return nullptr; }
+  virtual OdRxObjectPtr newPageController() { return OdRxObjectPtr(); }
   virtual bool getPassword(const OdString& dwgName, bool isXref, OdString& password)
   {
     (void)dwgName, (void)isXref, (void)password;
