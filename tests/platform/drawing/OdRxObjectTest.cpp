@@ -246,6 +246,7 @@ TEST_F(RxObjectTest, ClassRegistrationRefusesTakenNamesAndUnknownClasses)
 
 TEST_F(RxObjectTest, CreateObjectByClassName)
 {
+  ASSERT_NE(Probe::desc(), nullptr); // registers the class when this test runs alone
   OdRxObjectPtr probe = odrxCreateObject(OdString(u"Probe"));
   ASSERT_FALSE(probe.isNull());
   EXPECT_EQ(probe->isA(), Probe::desc());
