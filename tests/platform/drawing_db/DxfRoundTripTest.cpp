@@ -413,7 +413,10 @@ TEST_F(DxfRoundTripTest, OutsideLibraryReadsWhatWeWrite)
 
 TEST_F(DxfRoundTripTest, WeReadADrawingTheOutsideLibraryWrote)
 {
-  const QString fixture = qEnvironmentVariable("ORVEL_TEST_DATA") + QStringLiteral("/dxf/outside_library_r2010.dxf");
+  QString data = qEnvironmentVariable("ORVEL_TEST_DATA");
+  if (data.isEmpty())
+    data = QStringLiteral(DRAWING_DB_TEST_DATA);
+  const QString fixture = data + QStringLiteral("/dxf/outside_library_r2010.dxf");
   if (!QFile::exists(fixture))
     GTEST_SKIP() << "fixture missing: " << fixture.toStdString();
   OdDbDatabasePtr db = services.readFile(OdString(fixture));
