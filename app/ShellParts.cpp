@@ -26,7 +26,11 @@
 #include "platform/kernel/CZrUtils.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/resources/CZrResources.h"
+#include "app/ProgramFileLocations.h"
+#include "hostservices/HostServicesProfileVariables.h"
 #include "profiles/CZrProfileManagerImpl.h"
+#include "profiles/PreferencesPartsFactory.h"
+#include "profiles/ProfileMigrationImpl.h"
 #include "sysvars/dictionary/SystemVariableDictionary.h"
 
 #include <QDir>
@@ -58,9 +62,22 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
 {
     m_dialogs = std::make_unique<QtUserDialogs>();
     m_environment = std::make_unique<ServicesEnvironment>();
+    m_profileVariables = std::make_unique<HostServicesProfileVariables>();
+    m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
+    m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
+    m_preferenceParts->SetServices(m_fileLocations.get());
+    ProfileMigrationImpl::Setup migrationSetup;
+    migrationSetup.services = m_fileLocations.get();
+    m_migration = std::make_unique<ProfileMigrationImpl>(migrationSetup);
     ProfileManagerSetup setup;
     setup.startupProfileName = m_application.GetStartupSwitches().GetProfileName().toQString();
+    setup.variables = m_profileVariables.get();
+    setup.parts = m_preferenceParts.get();
+    setup.migration = m_migration.get();
     m_profiles = std::make_unique<CZrProfileManagerImpl>(setup);
+    m_profileManager = m_profiles.get();
+    m_preferenceParts->SetFolders(&m_profiles->GetFolders());
+    m_migration->SetFolders(&m_profiles->GetFolders());
     m_documents = std::make_unique<CZrDocumentManagerImpl>();
     m_applications = std::make_unique<CZrApplicationsImpl>(ServicesAddOnApplicationEnvironment());
     m_applications->Environment().startupScriptPath = [this] {
@@ -120,8 +137,12 @@ void ShellParts::InstallStartupHooks()
         m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
         m_host->SetMessageSink([this](const CZrString& text) { m_services.WriteLineToCommandWindow(text, nullptr); });
         m_services.SetHostAppServices(m_host.get());
+        m_profileVariables->SetHost(m_host.get());
+        m_fileLocations->SetHost(m_host.get());
     });
     startup.SetStopHook(Step::HostAppServices, [this] {
+        m_fileLocations->SetHost(nullptr);
+        m_profileVariables->SetHost(nullptr);
         m_services.SetHostAppServices(nullptr);
         m_host.reset();
     });

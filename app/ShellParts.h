@@ -15,6 +15,10 @@
 
 class CZrApplication;
 class CZrApplicationsImpl;
+class HostServicesProfileVariables;
+class PreferencesPartsFactory;
+class ProfileMigrationImpl;
+class ProgramFileLocations;
 class CZrDocumentManagerImpl;
 class CZrHostAppServicesImpl;
 class CZrMainWindowImpl;
@@ -111,6 +115,12 @@ private:
     CZrApplication& m_application;
     CZrSystemServicesImpl& m_services;
     std::unique_ptr<CZrDocumentManagerImpl> m_documents;
+    // The profile manager's parts come before it and go after it.
+    std::unique_ptr<HostServicesProfileVariables> m_profileVariables;
+    std::unique_ptr<ProgramFileLocations> m_fileLocations;
+    std::unique_ptr<PreferencesPartsFactory> m_preferenceParts;
+    std::unique_ptr<ProfileMigrationImpl> m_migration;
+    CZrProfileManagerImpl* m_profileManager = nullptr;
     std::unique_ptr<CZrProfileManagerImpl> m_profiles;
     std::unique_ptr<CZrHostAppServicesImpl> m_host;
     std::unique_ptr<CZrApplicationsImpl> m_applications;

@@ -131,4 +131,22 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
     }
 }
 
+TEST_F(ProgramEntry, VariablesSetByScriptLiveOnInTheProfile)
+{
+    const QString set = Script(QStringLiteral("set.scr"), QStringLiteral("SETVAR ZOOMFACTOR 45\n_EXIT\n"));
+    const ProgramRun first = Run({"-nologo", "-b", set});
+    ASSERT_TRUE(first.finished);
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+
+    // The next session loads the value and saves it again.
+    const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
+    const ProgramRun second = Run({"-nologo", "-b", exit});
+    ASSERT_TRUE(second.finished);
+    QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    QFile profile(it.next());
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(profile.readAll().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"45\""));
+}
+
 } // namespace
