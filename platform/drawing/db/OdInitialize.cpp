@@ -24,6 +24,7 @@
 #include "platform/drawing/db/OdDbXrecord.h"
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
+#include "platform/drawing/db/OdHatchPatternManager.h"
 
 namespace {
 OdDbObjectId resolveHandle(OdDbDatabase* db, const OdDbHandle& handle)
@@ -55,6 +56,7 @@ void registerClasses()
   OdDbXrecord::desc();
   OdDbGroup::desc();
   OdDbPlaceHolder::desc();
+  OdHatchPatternManager::desc();
   OdDbProxyObject::desc();
   OdDbProxyEntity::desc();
   OdDbLayerTable::desc();
