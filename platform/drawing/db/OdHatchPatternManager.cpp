@@ -22,7 +22,7 @@ std::u16string keyOf(const OdString& name)
 
 // The patterns every drawing can use without a file.
 const char kBuiltInPatterns[] = "*SOLID, Solid fill\n"
-                                "*ANSI31, ANSI Iron, Brick, Stone masonry\n"
+                                "*ANSI31, Lines at 45 degrees\n"
                                 "45, 0,0, 0,.125\n";
 } // namespace
 
