@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/drawing/OdCodePageId.h"
 #include "platform/drawing/OdDbDate.h"
 #include "platform/drawing/OdDbHandle.h"
 #include "platform/drawing/OdDbUndoController.h"
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdRxObject.h"
 #include "platform/drawing/OdStreamBuf.h"
@@ -356,3 +358,20 @@ private:
   std::vector<std::unique_ptr<OdDbUndoStep>> m_transactions;
 };
 using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;
+
+// Setters of header values that the database class has no member setter
+// for in the form callers use; each records for undo like the members.
+void odDbSetDWGCODEPAGE(OdDbDatabase& db, OdCodePageId codePage);
+void odDbSetTDUCREATE(OdDbDatabase& db, const OdDbDate& value);
+void odDbSetTDUUPDATE(OdDbDatabase& db, const OdDbDate& value);
+void odDbSetTDINDWG(OdDbDatabase& db, const OdDbDate& value);
+void odDbSetTDUSRTIMER(OdDbDatabase& db, const OdDbDate& value);
+void odDbSetPSTYLEMODE(OdDbDatabase& db, bool namedPlotStyles);
+void odDbSetUCSORG(OdDbDatabase& db, const OdGePoint3d& origin);
+void odDbSetUCSXDIR(OdDbDatabase& db, const OdGeVector3d& direction);
+void odDbSetUCSYDIR(OdDbDatabase& db, const OdGeVector3d& direction);
+void odDbSetPUCSORG(OdDbDatabase& db, const OdGePoint3d& origin);
+void odDbSetPUCSXDIR(OdDbDatabase& db, const OdGeVector3d& direction);
+void odDbSetPUCSYDIR(OdDbDatabase& db, const OdGeVector3d& direction);
+// The drawing's code page as an id (CP_UNDEFINED when its text is unknown).
+OdCodePageId odDbGetDWGCODEPAGE(const OdDbDatabase& db);

@@ -1,6 +1,7 @@
 #include "DrawingTestSupport.h"
 
 #include "platform/drawing/OdDbDwgFiler.h"
+#include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -268,4 +269,21 @@ TEST_F(UndoTest, ClearUndoEmptiesBothDirections)
   db->clearUndo();
   EXPECT_FALSE(db->hasUndo());
   EXPECT_FALSE(db->hasRedo());
+}
+
+TEST_F(UndoTest, FreeHeaderSettersRecordLikeTheMembers)
+{
+  OdDbDatabasePtr db = newDrawing();
+  const OdCodePageId before = odDbGetDWGCODEPAGE(*db);
+  EXPECT_NE(before, CP_UNDEFINED);
+  db->startUndoRecord();
+  odDbSetDWGCODEPAGE(*db, CP_UTF8);
+  odDbSetUCSXDIR(*db, OdGeVector3d(0, 1, 0));
+  EXPECT_EQ(odDbGetDWGCODEPAGE(*db), CP_UTF8);
+  EXPECT_EQ(db->getUCSXDIR(), OdGePoint3d(0, 1, 0));
+  EXPECT_THROW(odDbSetDWGCODEPAGE(*db, static_cast<OdCodePageId>(999)), OdError);
+  db->startUndoRecord();
+  db->undo();
+  EXPECT_EQ(odDbGetDWGCODEPAGE(*db), before);
+  EXPECT_EQ(db->getUCSXDIR(), OdGePoint3d(1, 0, 0));
 }
