@@ -28,6 +28,8 @@
 #include "platform/resources/CZrResources.h"
 #include "app/ProgramFileLocations.h"
 #include "hostservices/HostServicesProfileVariables.h"
+#include "profiles/CZrPreferencesGroups.h"
+#include "shared/CZrProfile.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "profiles/PreferencesPartsFactory.h"
 #include "profiles/ProfileMigrationImpl.h"
@@ -66,6 +68,7 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
     m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
     m_preferenceParts->SetServices(m_fileLocations.get());
+    m_preferenceParts->SetDisplayTarget(this);
     ProfileMigrationImpl::Setup migrationSetup;
     migrationSetup.services = m_fileLocations.get();
     m_migration = std::make_unique<ProfileMigrationImpl>(migrationSetup);
@@ -211,6 +214,47 @@ void ShellParts::SetMainWindow(CZrMainWindowImpl* window)
 {
     m_mainWindow = window;
     m_documents->GetEnvironment().mainWindow = window;
+    if (window)
+        ApplyCommandWindowPreferences();
+}
+
+// ---------------------------------------------------------------- display preferences
+
+void ShellParts::ShowScrollBars(bool)
+{
+    // The drawing views of this platform have no scroll bars.
+}
+
+void ShellParts::ShowLayoutTabs(bool)
+{
+    // The drawing views of this platform have no layout tabs.
+}
+
+void ShellParts::ApplyCommandWindowPreferences()
+{
+    CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
+    auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+    if (!m_mainWindow || !groups)
+        return;
+    CZrPreferencesDisplay* display = groups->GetDisplay();
+    m_mainWindow->GetCommandWindow()->ApplyDisplayPreferences(display->GetTextWinBackgrndColor(),
+                                                              display->GetTextWinTextColor(),
+                                                              display->GetTextFont().toQString(),
+                                                              display->GetTextFontSize());
+}
+
+void ShellParts::RefreshToolbarButtonSize(int)
+{
+    // No live tool bars exist without the customisation model.
+}
+
+std::optional<bool> ShellParts::IsModelLayoutCurrent() const
+{
+    CZrDocument* active = m_documents ? m_documents->GetCurrentDocument() : nullptr;
+    CZrDatabase* database = DatabaseOf(active);
+    if (!database)
+        return std::nullopt;
+    return database->getTILEMODE() != 0;
 }
 
 bool ShellParts::WaitForInput(CZrDocument* document)

@@ -5,6 +5,7 @@
 #include "platform/commands/CZrShellCommandHost.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
+#include "profiles/PreferenceDisplayTarget.h"
 #include "services/ServicesLinks.h"
 #include "services/ServicesMainWindow.h"
 
@@ -38,6 +39,7 @@ class ShellParts final : public MainWindowServices,
                          public ServicesCommandRoad,
                          public ServicesMainWindow,
                          public CZrShellCommandHost,
+                         public PreferenceDisplayTarget,
                          public OdStaticRxObject<CZrDocumentManagerReactor>
 {
 public:
@@ -101,6 +103,13 @@ public:
     bool Redo(CZrDocument* document, CZrString& error) override;
     bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) override;
     void Exit() override;
+
+    // --- PreferenceDisplayTarget
+    void ShowScrollBars(bool show) override;
+    void ShowLayoutTabs(bool show) override;
+    void ApplyCommandWindowPreferences() override;
+    void RefreshToolbarButtonSize(int iconSize) override;
+    std::optional<bool> IsModelLayoutCurrent() const override;
 
     // --- document-manager notifications
     void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;

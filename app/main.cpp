@@ -3,6 +3,7 @@
 #include "app/CZrStartupSwitches.h"
 #include "app/OptionalModules.h"
 #include "app/ShellParts.h"
+#include "app/SplashProgressDisplay.h"
 #include "app/StartupArguments.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
@@ -90,9 +91,11 @@ int main(int argc, char** argv)
             ShowSplash(splash);
         }
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
+        SplashProgressDisplay progress(&splash);
         if (!embedding) {
             CZrIncrementalTimerHelper timer("main: splash.showMessage", true, true);
             splash.showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
+            CZrAppDataManager::instance().SetDisplay(&progress);
         }
         {
             CZrIncrementalTimerHelper timer("main: InitializeDWGDirect", true, true);
@@ -146,6 +149,7 @@ int main(int argc, char** argv)
             application.SetMainWindow(nullptr);
             delete mainWindow;
         }
+        CZrAppDataManager::instance().SetDisplay(nullptr);
         UseCustomAssert(false);
         application.UninitializeDWGDirect();
         extendedApi->Unload();

@@ -403,6 +403,45 @@ void CZrCommandWindow::ClearHistory()
     m_output->clear();
 }
 
+namespace {
+
+QColor ColourFromPreference(int32_t value)
+{
+    // Red in the low byte; the stored alpha byte is not used.
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+} // namespace
+
+void CZrCommandWindow::ApplyDisplayPreferences(int32_t background, int32_t text, const QString& family, int pointSize)
+{
+    QPalette colours = palette();
+    // Equal colours would hide every line; the style's colours stay then.
+    if ((background & 0xFFFFFF) != (text & 0xFFFFFF)) {
+        colours.setColor(QPalette::Base, ColourFromPreference(background));
+        colours.setColor(QPalette::Text, ColourFromPreference(text));
+    }
+    QFont chosen = font();
+    if (!family.isEmpty())
+        chosen.setFamily(family);
+    if (pointSize > 0)
+        chosen.setPointSize(pointSize);
+    chosen.setWeight(QFont::Normal);
+    chosen.setItalic(false);
+    chosen.setUnderline(false);
+    chosen.setStrikeOut(false);
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_line), static_cast<QWidget*>(m_output)}) {
+        widget->setPalette(colours);
+        widget->setFont(chosen);
+    }
+    if (m_output->document() != m_emptyHistory)
+        m_output->document()->setDefaultFont(chosen);
+    m_lastInputHeight = 0;
+    LayoutPanes();
+    if (CZrCommandWindow* second = FindSecondWindow())
+        second->ApplyDisplayPreferences(background, text, family, pointSize);
+}
+
 void CZrCommandWindow::DisplayContextMenu(const QPoint& position)
 {
     auto* sender = qobject_cast<QWidget*>(QObject::sender());

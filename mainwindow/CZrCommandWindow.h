@@ -41,6 +41,8 @@ public:
     void ShowSecondWindow(bool show);
     int GetWindowInfo(CZrCommandWindowInfo& info) const;
     void ClearHistory();
+    // The text-window colours (0x00BBGGRR) and font of the display preferences.
+    void ApplyDisplayPreferences(int32_t background, int32_t text, const QString& family, int pointSize);
 
     void SetDocument(CZrDocument* newDocument, CZrDocument* oldDocument);
     void LayoutPanes();

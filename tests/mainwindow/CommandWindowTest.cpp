@@ -188,3 +188,25 @@ TEST_F(CommandWindowTest, UpRecallsEarlierInputWithoutRunningIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandWindowPreferences, ColoursAndFontFollowTheDisplayPreferences)
+{
+    FakeMainWindowServices services;
+    CZrCommandWindow window(&services, false);
+    window.ApplyDisplayPreferences(0x00FF0000 /* blue */, 0x0000FF00 /* green */, QStringLiteral("Courier"), 13);
+    EXPECT_EQ(window.GetCommandLine()->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(window.GetOutputWindow()->palette().color(QPalette::Text), QColor(0, 255, 0));
+    EXPECT_EQ(window.GetOutputWindow()->font().pointSize(), 13);
+
+    // Equal colours would make the text invisible: the style's colours stay.
+    const QColor before = window.GetCommandLine()->palette().color(QPalette::Text);
+    CZrCommandWindow plain(&services, false);
+    const QColor styleText = plain.GetCommandLine()->palette().color(QPalette::Text);
+    plain.ApplyDisplayPreferences(0, 0, QString(), 0);
+    EXPECT_EQ(plain.GetCommandLine()->palette().color(QPalette::Text), styleText);
+    EXPECT_NE(before, styleText);
+}
+
+} // namespace
