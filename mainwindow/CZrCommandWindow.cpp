@@ -199,6 +199,11 @@ void CZrCommandWindow::LayoutPanes()
         second->LayoutPanes();
 }
 
+QSize CZrCommandWindow::sizeHint() const
+{
+    return QSize(600, 5 * fontMetrics().lineSpacing() + 12);
+}
+
 void CZrCommandWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -62,6 +62,9 @@ public:
     static constexpr int kLastPromptLimit = 0x7FFF;
     static CZrString LastPromptOf(const CZrString& line);
 
+    // Room for a few history lines above the prompt until a saved layout says otherwise.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/win/SingleInstanceChannel.h"
 
 namespace {
 
@@ -147,6 +150,41 @@ TEST_F(ProgramEntry, VariablesSetByScriptLiveOnInTheProfile)
     QFile profile(it.next());
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(profile.readAll().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"45\""));
+}
+
+TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
+{
+    // A drawing to hand over, written by another DXF implementation.
+    const QString plan = Path(QStringLiteral("work/plan.dxf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/outside_library_r2010.dxf"), plan));
+
+    QProcess first;
+    first.setProcessEnvironment(Environment(QString(), false));
+    first.setWorkingDirectory(Path("work"));
+    first.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo")});
+    ASSERT_TRUE(first.waitForStarted());
+    SingleInstanceChannel channel(QStringLiteral("CAD Application"), nullptr, Path("runtime"));
+    bool listening = false;
+    for (int i = 0; i < 300 && !listening; ++i) {
+        listening = channel.sendCommandText(QString(), 100);
+        if (!listening)
+            QThread::msleep(20);
+    }
+    ASSERT_TRUE(listening) << "the first instance never answered";
+
+    const ProgramRun second = Run({"-nologo", plan});
+    ASSERT_TRUE(second.finished) << "the second start must hand over and end";
+    EXPECT_EQ(second.exitCode, 0);
+
+    // The first instance now shows the handed-over drawing: save it elsewhere and end.
+    const QString copy = Path(QStringLiteral("work/copy.dxf"));
+    EXPECT_TRUE(channel.sendCommandText(QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy), 5000));
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0);
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    // The handed-over drawing's entities are in what the first instance saved.
+    EXPECT_TRUE(saved.readAll().contains("CIRCLE"));
 }
 
 } // namespace
