@@ -124,3 +124,58 @@ TEST_F(RecoveryTest, ReadingReportsProgressThroughTheHostsMeter)
   EXPECT_EQ(metered.meter.stops, 2);
   EXPECT_EQ(metered.released, 2);
 }
+
+TEST_F(RecoveryTest, DamagedCopiesNeverCrashReadingOrRecovery)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  for (int i = 0; i < 20; ++i) {
+    OdDbCirclePtr c = OdDbCircle::createObject();
+    c->setCenter(OdGePoint3d(i, i, 0));
+    ms->appendOdDbEntity(c);
+  }
+  const QByteArray original = dxfOf(db);
+  // A fixed sequence of damages: bytes changed, lines dropped, lines
+  // duplicated, so every run tries the same copies.
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  int read = 0, recovered = 0;
+  for (int round = 0; round < 300; ++round) {
+    QByteArray damaged = original;
+    const int kind = round % 3;
+    for (int k = 0; k < 3; ++k) {
+      const qsizetype at = static_cast<qsizetype>(next() % static_cast<std::uint32_t>(damaged.size()));
+      if (kind == 0) {
+        damaged[at] = static_cast<char>(next() & 0x7F);
+      } else {
+        const qsizetype lineEnd = damaged.indexOf('\n', at);
+        if (lineEnd < 0)
+          continue;
+        const qsizetype nextEnd = damaged.indexOf('\n', lineEnd + 1);
+        if (nextEnd < 0)
+          continue;
+        const QByteArray line = damaged.mid(lineEnd + 1, nextEnd - lineEnd);
+        if (kind == 1)
+          damaged.remove(lineEnd + 1, line.size());
+        else
+          damaged.insert(lineEnd + 1, line);
+      }
+    }
+    try {
+      readDxf(damaged);
+      ++read;
+    } catch (const OdError&) {
+    }
+    try {
+      OdDbAuditInfo audit;
+      OdDbDatabasePtr copy = services.recoverFile(streamOf(damaged).get(), &audit);
+      dxfOf(copy); // what recovery keeps can be written
+      ++recovered;
+    } catch (const OdError&) {
+    }
+  }
+  EXPECT_GE(recovered, read); // recovery reads at least what plain reading does
+}
