@@ -1,5 +1,7 @@
 #include "platform/drawing/OdString.h"
 
+#include "platform/drawing/OdFormat.h"
+
 #include "platform/drawing/OdNumberFormat.h"
 
 #include <QChar>
@@ -261,117 +263,7 @@ OdString& OdString::format(const OdChar* fmt, ...)
 
 OdString& OdString::formatV(const OdChar* fmt, va_list args)
 {
-  std::u16string out;
-  const std::u16string_view f(fmt ? fmt : u"");
-  for (std::size_t i = 0; i < f.size(); ++i)
-  {
-    if (f[i] != u'%')
-    {
-      out += f[i];
-      continue;
-    }
-    // Collect the conversion: flags, width, precision, length, type.
-    std::string spec = "%";
-    std::size_t j = i + 1;
-    while (j < f.size() && std::u16string_view(u"-+ #0").find(f[j]) != std::u16string_view::npos)
-      spec += static_cast<char>(f[j++]);
-    while (j < f.size() && ((f[j] >= u'0' && f[j] <= u'9') || f[j] == u'.'))
-      spec += static_cast<char>(f[j++]);
-    int longs = 0;
-    bool shortText = false;
-    while (j < f.size() && (f[j] == u'l' || f[j] == u'h'))
-    {
-      if (f[j] == u'l')
-        ++longs;
-      else
-        shortText = true;
-      ++j;
-    }
-    if (j >= f.size())
-      break;
-    const char16_t type = f[j];
-    i = j;
-    char buffer[512];
-    switch (type)
-    {
-    case u'%':
-      out += u'%';
-      break;
-    case u'd':
-    case u'i':
-      if (longs >= 2)
-        std::snprintf(buffer, sizeof buffer, (spec + "lld").c_str(), va_arg(args, long long));
-      else if (longs == 1)
-        std::snprintf(buffer, sizeof buffer, (spec + "ld").c_str(), va_arg(args, long));
-      else
-        std::snprintf(buffer, sizeof buffer, (spec + "d").c_str(), va_arg(args, int));
-      out += OdString(buffer).m_text;
-      break;
-    case u'u':
-    case u'x':
-    case u'X':
-    case u'o':
-    {
-      const char t = static_cast<char>(type);
-      if (longs >= 2)
-        std::snprintf(buffer, sizeof buffer, (spec + "ll" + t).c_str(), va_arg(args, unsigned long long));
-      else if (longs == 1)
-        std::snprintf(buffer, sizeof buffer, (spec + "l" + t).c_str(), va_arg(args, unsigned long));
-      else
-        std::snprintf(buffer, sizeof buffer, (spec + t).c_str(), va_arg(args, unsigned));
-      out += OdString(buffer).m_text;
-      break;
-    }
-    case u'f':
-    case u'F':
-    case u'g':
-    case u'G':
-    case u'e':
-    case u'E':
-      out += OdString(odFormatDoubleC((spec + static_cast<char>(type)).c_str(), va_arg(args, double)).c_str()).m_text;
-      break;
-    case u'c':
-      out += static_cast<OdChar>(va_arg(args, int));
-      break;
-    case u's':
-    case u'S':
-    {
-      OdString value;
-      if (shortText)
-        value = OdString(va_arg(args, const char*));
-      else
-        value = OdString(va_arg(args, const OdChar*));
-      // Width and precision apply to text as in printf.
-      std::string narrowSpec = spec.substr(1);
-      int width = 0;
-      int precision = -1;
-      bool leftAlign = narrowSpec.find('-') != std::string::npos;
-      const auto dot = narrowSpec.find('.');
-      const std::string widthPart = narrowSpec.substr(0, dot);
-      for (char c : widthPart)
-        if (c >= '0' && c <= '9')
-          width = width * 10 + (c - '0');
-      if (dot != std::string::npos)
-        precision = std::atoi(narrowSpec.c_str() + dot + 1);
-      std::u16string text = value.m_text;
-      if (precision >= 0 && static_cast<std::size_t>(precision) < text.size())
-        text.resize(static_cast<std::size_t>(precision));
-      if (static_cast<int>(text.size()) < width)
-      {
-        const std::u16string pad(static_cast<std::size_t>(width) - text.size(), u' ');
-        text = leftAlign ? text + pad : pad + text;
-      }
-      out += text;
-      break;
-    }
-    default:
-      // An unknown conversion is copied as written rather than guessed at.
-      out += u'%';
-      out += type;
-      break;
-    }
-  }
-  m_text = std::move(out);
+  m_text = odFormatPrintf(fmt, args);
   return *this;
 }
 
