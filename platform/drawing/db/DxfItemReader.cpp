@@ -4,12 +4,32 @@
 
 #include <QStringDecoder>
 
+namespace {
+// Bytes 0x80-0x9F of the Western single-byte code page, the one older
+// drawings are most often written in; the other bytes equal Latin-1.
+const char16_t kWestern80To9F[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeWestern(std::string_view bytes)
+{
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    text.append(QChar(b >= 0x80 && b <= 0x9F ? kWestern80To9F[b - 0x80] : char16_t(b)));
+  }
+  return text;
+}
+} // namespace
+
 OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
 {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (utf8.hasError()) // a file in a single-byte code page
-    text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    text = decodeWestern(bytes);
   if (text.contains(QLatin1String("^J")))
     text.replace(QLatin1String("^J"), QLatin1String("\n"));
   if (unicodeEscapes && text.contains(QLatin1String("\\U+"))) {

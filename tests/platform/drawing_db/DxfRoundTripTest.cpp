@@ -522,3 +522,15 @@ TEST_F(DxfRoundTripTest, EditorHearsConstructionAndDxfInAndOut)
   EXPECT_EQ(reactor.log.join(u','), QStringLiteral("constructed,beginOut,outComplete,constructed,beginIn,inComplete,"
                                                    "constructed,beginIn,abortIn"));
 }
+
+TEST_F(DxfRoundTripTest, SingleByteTextOfOlderFilesIsDecoded)
+{
+  // "Preis 5€ – fertig" in the Western single-byte code page of older files.
+  const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                       "1\nPreis 5\x80 \x96 fertig \\U+00E9\n0\nENDSEC\n0\nEOF\n");
+  OdDbDatabasePtr db = readDxf(dxf);
+  OdDbBlockTableRecordPtr ms = modelSpace(db);
+  OdDbTextPtr text = OdDbText::cast(ms->entityIds().front().openObject());
+  EXPECT_EQ(text->textString(), OdString(u"Preis 5€ – fertig é"));
+}
