@@ -22,9 +22,11 @@ namespace {
 const char16_t kDwgRefusal[] = u"DWG and DWT drawings need the drawing platform, which this build does not include; "
                                u"exchange drawings as DXF";
 
+// The binary encoding opens with a 22-byte sentinel: an eight-byte maker
+// word, "Binary DXF", CR, LF, SUB and NUL.
 bool isBinaryDxf(const QByteArray& head)
 {
-  return head.startsWith("AutoCAD Binary DXF");
+  return head.size() >= 22 && head.mid(8, 10) == "Binary DXF" && head.mid(18, 4) == QByteArray("\r\n\x1a\0", 4);
 }
 
 // The format a drawing of this name would be refused as.

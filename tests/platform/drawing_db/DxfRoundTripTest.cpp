@@ -274,7 +274,7 @@ TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
 TEST_F(DxfRoundTripTest, BinaryDxfIsRefusedAsNotImplemented)
 {
   try {
-    readDxf(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22));
+    readDxf(QByteArray("Maker   Binary DXF\r\n\x1a\0", 22) + QByteArray("\0\0\x02\0SECTION\0", 12));
     FAIL();
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eNotImplementedYet);
