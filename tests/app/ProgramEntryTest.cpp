@@ -111,7 +111,9 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
     const QString drawing = Path(QStringLiteral("work/plan.dxf"));
     // A blank in the script's path must not split it into two names.
     const QString script = Script(QStringLiteral("save and exit.scr"),
-                                  QStringLiteral("; saves the new drawing\n_SAVE %1\n_EXIT\n").arg(drawing));
+                                  QStringLiteral("; sets drawing values, saves the new drawing\n"
+                                                 "SETVAR GRIDMODE 1\nSETVAR SNAPUNIT 2.5,2.5\n_SAVE %1\n_EXIT\n")
+                                      .arg(drawing));
     const ProgramRun run = Run({"-nologo", "-b", script});
     ASSERT_TRUE(run.finished) << "the script's _EXIT must end the program";
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -125,8 +127,14 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
     // Another DXF implementation accepts what the program wrote.
     if (QFile::exists(QStringLiteral("/usr/bin/python3"))) {
         QProcess check;
+        // The values the script set are in the drawing's active viewport.
         check.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-c"), QStringLiteral("import sys, ezdxf; ezdxf.readfile(sys.argv[1])"), drawing});
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys, ezdxf\n"
+                                    "v = ezdxf.readfile(sys.argv[1]).viewports.get('*Active')[0]\n"
+                                    "assert v.dxf.grid_on == 1, v.dxf.grid_on\n"
+                                    "assert tuple(v.dxf.snap_spacing)[:2] == (2.5, 2.5), v.dxf.snap_spacing\n"),
+                     drawing});
         check.waitForFinished(60000);
         const QString output = QString::fromUtf8(check.readAllStandardError());
         if (!output.contains(QStringLiteral("No module named")))
