@@ -142,20 +142,24 @@ void CZrHostAppServicesImpl::PrintMessage(OdDbAuditInfo*, const OdString& text, 
         m_messageSink(CZrString(text.text()));
 }
 
-void CZrHostAppServicesImpl::RememberSubstitution(const CZrString& fontName, const CZrString& substitute)
+OdString CZrHostAppServicesImpl::RememberSubstitution(const CZrString& fontName, const CZrString& substitute)
 {
-    CZrString key = fontName;
-    key.makeUpper();
-    m_fontSubstitutions[key] = substitute;
+    // The report goes wherever the host's messages go at this moment.
+    m_fontSubstitutions.SetReporter([this](const QString& line) {
+        if (m_messageSink)
+            m_messageSink(CZrString(line));
+    });
+    return OdString(m_fontSubstitutions.RememberSubstitution(fontName.toQString(), substitute.toQString()));
 }
 
-bool CZrHostAppServicesImpl::FindRememberedFont(const CZrString& fontName, CZrString& substitute) const
+bool CZrHostAppServicesImpl::FindRememberedFont(const CZrString& fontName, CZrString& substitute, bool allowPreferable)
 {
-    CZrString key = fontName;
-    key.makeUpper();
-    const auto it = m_fontSubstitutions.find(key);
-    if (it == m_fontSubstitutions.end())
+    const FontSubstitutions::PreferableLookup platformLookup = [this](const QString& name, int kind) {
+        return OdDbHostAppServices::getPreferableFont(OdString(name), static_cast<OdFontType::Type>(kind)).toQString();
+    };
+    QString found;
+    if (!m_fontSubstitutions.FindRememberedFont(fontName.toQString(), found, allowPreferable, platformLookup))
         return false;
-    substitute = it->second;
+    substitute = CZrString(found);
     return true;
 }

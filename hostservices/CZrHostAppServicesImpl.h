@@ -6,6 +6,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrString.h"
+#include "profiles/FontSubstitutions.h"
 #include "sysvars/CZrSysVariable.h"
 #include "sysvars/SysVarIds.h"
 
@@ -82,9 +83,15 @@ public:
     // Where PrintMessage goes (the command window); without it, nowhere.
     void SetMessageSink(std::function<void(const CZrString&)> sink) { m_messageSink = std::move(sink); }
 
-    // Remembered font substitutions: upper-case font name to substitute.
-    void RememberSubstitution(const CZrString& fontName, const CZrString& substitute);
-    bool FindRememberedFont(const CZrString& fontName, CZrString& substitute) const;
+    // The fonts substituted so far in this run, found whatever the name's
+    // case. A name never settled is found, when allowPreferable is true,
+    // through the platform's own preferable-font look-up (TrueType, SHX, big
+    // font in that order), which is not remembered. The substitute is
+    // written only on success; an empty name is never found.
+    bool FindRememberedFont(const CZrString& fontName, CZrString& substitute, bool allowPreferable = false);
+    // Remembers the substitute (replacing an earlier one) and reports a
+    // substitute that is not empty where PrintMessage goes. Answers it.
+    OdString RememberSubstitution(const CZrString& fontName, const CZrString& substitute);
 
     // The application variables in the profile's group "variables"
     // (HostServicesProfileVariables.cpp).
@@ -109,7 +116,7 @@ private:
 #undef HOST_VALUE_FUNCTIONS_HandWritten
 
     std::unique_ptr<CZrProgressor> m_progressMeter;
-    std::map<CZrString, CZrString> m_fontSubstitutions;
+    FontSubstitutions m_fontSubstitutions;
     HostVariableSources* m_sources = nullptr;
     std::function<void(const CZrString&)> m_messageSink;
 };
