@@ -141,6 +141,9 @@ void DxfItemFiler::wrPoint3d(int groupCode, const OdGePoint3d& value, int)
 
 DxfItem dxfReadItem(OdDbDxfFiler* filer, int code)
 {
+  // Items read from items keep everything, two-coordinate points too.
+  if (auto* items = dynamic_cast<DxfItemFiler*>(filer))
+    return items->current();
   DxfItem item;
   item.code = static_cast<std::int16_t>(code);
   item.kind = dxfValueKind(code);

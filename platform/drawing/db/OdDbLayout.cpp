@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 ODDB_DEFINE_MEMBERS(OdDbLayout, OdDbObject, "LAYOUT")
@@ -48,10 +49,56 @@ void OdDbLayout::setCurrentStyleSheet(const OdString& sheet)
   m_styleSheet = sheet;
 }
 
+OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* filer)
+{
+  m_plotSettings.clear();
+  OdString subclass;
+  for (;;) {
+    const int code = filer->nextItem();
+    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
+      filer->pushBackItem();
+      break;
+    }
+    if (code == 100) {
+      subclass = filer->rdString();
+      continue;
+    }
+    if (subclass.isEmpty() && readCommonGroup(filer, code))
+      continue;
+    if (subclass == OdString(u"AcDbPlotSettings")) {
+      const DxfItem item = dxfReadItem(filer, code);
+      m_plotSettings.push_back(item);
+      // The typed ones are read from the kept copy.
+      DxfItemFiler one(filer->database(), {item});
+      one.nextItem();
+      dxfInField(&one, code, subclass);
+      continue;
+    }
+    dxfInField(filer, code, subclass);
+  }
+  return eOk;
+}
+
 void OdDbLayout::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbObject::dxfOutFields(filer);
   filer->wrSubclassMarker(OdString(u"AcDbPlotSettings"));
+  if (!m_plotSettings.empty()) {
+    for (DxfItem item : m_plotSettings) {
+      switch (item.code) {
+      case 2: item.text = m_device; break;
+      case 4: item.text = m_paper; break;
+      case 7: item.text = m_styleSheet; break;
+      case 44: item.x = m_paperWidth; break;
+      case 45: item.x = m_paperHeight; break;
+      case 70: item.integer = m_plotFlags; break;
+      default: break;
+      }
+      dxfWriteItem(filer, item);
+    }
+    writeLayoutFields(filer);
+    return;
+  }
   filer->wrString(1, OdString());
   filer->wrString(2, m_device);
   filer->wrString(4, m_paper);
@@ -79,6 +126,11 @@ void OdDbLayout::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(147, 1.0);
   filer->wrDouble(148, 0.0);
   filer->wrDouble(149, 0.0);
+  writeLayoutFields(filer);
+}
+
+void OdDbLayout::writeLayoutFields(OdDbDxfFiler* filer) const
+{
   filer->wrSubclassMarker(OdString(u"AcDbLayout"));
   filer->wrString(1, m_name);
   filer->wrInt16(70, m_layoutFlags);

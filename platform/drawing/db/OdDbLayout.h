@@ -31,11 +31,14 @@ public:
   void setCurrentStyleSheet(const OdString& sheet);
 
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:
+  void writeLayoutFields(OdDbDxfFiler* filer) const;
+
   OdString m_name;
   int m_tabOrder = 0;
   std::int16_t m_layoutFlags = 1;
@@ -52,5 +55,9 @@ private:
   double m_paperWidth = 0.0;
   double m_paperHeight = 0.0;
   std::int16_t m_plotFlags = 688;
+  // The plot settings as filed by the drawing that was read (margins,
+  // window, scale and the rest), written back with the typed fields
+  // patched in.
+  DxfItemList m_plotSettings;
 };
 using OdDbLayoutPtr = OdSmartPtr<OdDbLayout>;

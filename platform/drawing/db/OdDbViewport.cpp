@@ -1,7 +1,10 @@
 #include "platform/drawing/db/OdDbViewport.h"
 
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+
+#include <set>
 
 #include <numbers>
 
@@ -15,7 +18,7 @@ void OdDbViewport::setViewCenter(const OdGePoint2d& p) { assertWriteEnabled(); m
 void OdDbViewport::setViewHeight(double h) { assertWriteEnabled(); m_viewHeight = h; }
 void OdDbViewport::setViewDirection(const OdGeVector3d& v) { assertWriteEnabled(); m_viewDirection = v; }
 void OdDbViewport::setViewTarget(const OdGePoint3d& p) { assertWriteEnabled(); m_target = p; }
-void OdDbViewport::setTwistAngle(double a) { assertWriteEnabled(); m_twist = a; }
+void OdDbViewport::setTwistAngle(double a) { assertWriteEnabled(); m_twist.setRadians(a); }
 
 OdResult OdDbViewport::getGeomExtents(OdGeExtents3d& extents) const
 {
@@ -24,10 +27,62 @@ OdResult OdDbViewport::getGeomExtents(OdGeExtents3d& extents) const
   return eOk;
 }
 
+OdResult OdDbViewport::dxfInFields(OdDbDxfFiler* filer)
+{
+  m_filed.clear();
+  OdString subclass;
+  for (;;) {
+    const int code = filer->nextItem();
+    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
+      filer->pushBackItem();
+      break;
+    }
+    if (code == 100) {
+      subclass = filer->rdString();
+      continue;
+    }
+    if (subclass.isEmpty() && readCommonGroup(filer, code))
+      continue;
+    if (subclass == OdString(u"AcDbViewport")) {
+      const DxfItem item = dxfReadItem(filer, code);
+      m_filed.push_back(item);
+      DxfItemFiler one(filer->database(), {item});
+      one.nextItem();
+      dxfInField(&one, code, subclass);
+      continue;
+    }
+    dxfInField(filer, code, subclass);
+  }
+  return eOk;
+}
+
 void OdDbViewport::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbEntity::dxfOutFields(filer);
   filer->wrSubclassMarker(OdString(u"AcDbViewport"));
+  if (!m_filed.empty()) {
+    std::set<int> patched;
+    for (DxfItem item : m_filed) {
+      // Only the first group of a code is the typed field.
+      if (patched.insert(item.code).second) {
+        switch (item.code) {
+        case 10: item.x = m_center.x, item.y = m_center.y, item.z = m_center.z; break;
+        case 40: item.x = m_width; break;
+        case 41: item.x = m_height; break;
+        case 69: item.integer = m_number; break;
+        case 12: item.x = m_viewCenter.x, item.y = m_viewCenter.y; break;
+        case 16: item.x = m_viewDirection.x, item.y = m_viewDirection.y, item.z = m_viewDirection.z; break;
+        case 17: item.x = m_target.x, item.y = m_target.y, item.z = m_target.z; break;
+        case 45: item.x = m_viewHeight; break;
+        case 51: item.x = m_twist.degrees(); break;
+        case 90: item.integer = m_status; break;
+        default: break;
+        }
+      }
+      dxfWriteItem(filer, item);
+    }
+    return;
+  }
   filer->wrPoint3d(10, m_center);
   filer->wrDouble(40, m_width);
   filer->wrDouble(41, m_height);
@@ -44,7 +99,7 @@ void OdDbViewport::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(44, 0.0);
   filer->wrDouble(45, m_viewHeight);
   filer->wrAngle(50, 0.0);
-  filer->wrAngle(51, m_twist * 180.0 / std::numbers::pi);
+  filer->wrAngle(51, m_twist.degrees());
   filer->wrInt16(72, 1000);
   filer->wrInt32(90, m_status);
   filer->wrString(1, OdString());
@@ -64,7 +119,7 @@ bool OdDbViewport::dxfInField(OdDbDxfFiler* filer, int code, const OdString& sub
   case 16: m_viewDirection = filer->rdVector3d(); return true;
   case 17: m_target = filer->rdPoint3d(); return true;
   case 45: m_viewHeight = filer->rdDouble(); return true;
-  case 51: m_twist = filer->rdAngle() * std::numbers::pi / 180.0; return true;
+  case 51: m_twist.setDegrees(filer->rdAngle()); return true;
   case 90: m_status = filer->rdInt32(); return true;
   default: return OdDbEntity::dxfInField(filer, code, subclass);
   }

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
+#include "platform/drawing/db/DxfAngle.h"
 #include "platform/drawing/db/OdDbEntity.h"
 
 // A paper-space viewport. Number 1 is the layout's overall viewport.
@@ -29,11 +30,12 @@ public:
   void setViewDirection(const OdGeVector3d& v);
   OdGePoint3d viewTarget() const { return m_target; }
   void setViewTarget(const OdGePoint3d& p);
-  double twistAngle() const { return m_twist; }
+  double twistAngle() const { return m_twist.radians(); }
   void setTwistAngle(double a);
 
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
@@ -47,7 +49,11 @@ private:
   double m_viewHeight = 9.0;
   OdGeVector3d m_viewDirection{0, 0, 1};
   OdGePoint3d m_target{0, 0, 0};
-  double m_twist = 0.0;
+  DxfAngle m_twist;
   std::int32_t m_status = 32864;
+  // The viewport's groups as filed by the drawing that was read (frozen
+  // layers, clipping and the rest), written back with the typed fields
+  // patched in.
+  DxfItemList m_filed;
 };
 using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;

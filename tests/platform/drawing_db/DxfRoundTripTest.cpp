@@ -227,14 +227,32 @@ TEST_F(DxfRoundTripTest, ObjectsOfUnknownClassesAndTableStyleGroupsAreKeptAsFile
                        "0\nTABLESTYLE\n5\n21\n330\n20\n100\nAcDbTableStyle\n280\n0\n3\nMine\n70\n0\n71\n0\n"
                        "40\n0.06\n41\n0.06\n280\n0\n281\n0\n7\nStandard\n140\n0.18\n170\n2\n62\n0\n"
                        "0\nFANCYOBJECT\n5\n30\n330\nC\n100\nAcDbFancy\n1\nkeep me\n90\n42\n10\n1\n20\n2\n30\n3\n"
+                       "11\n5\n21\n6\n"
                        "0\nENDSEC\n0\nEOF\n");
   OdDbDatabasePtr db = readDxf(dxf);
   const QByteArray written = dxfOf(db);
   EXPECT_TRUE(written.contains("FANCYOBJECT\r\n  5\r\n30\r\n330\r\nC\r\n100\r\nAcDbFancy\r\n  1\r\nkeep me\r\n"
-                               " 90\r\n42\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0\r\n"));
+                               " 90\r\n42\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0\r\n"
+                               " 11\r\n5.0\r\n 21\r\n6.0\r\n  0\r\n")); // two coordinates stay two
   EXPECT_TRUE(written.contains("  3\r\nMine\r\n"));
   EXPECT_TRUE(written.contains("  7\r\nStandard\r\n140\r\n0.18\r\n170\r\n2\r\n 62\r\n0\r\n"));
   EXPECT_EQ(dxfOf(readDxf(written)), written);
+}
+
+TEST_F(DxfRoundTripTest, ViewportAndPlotSettingsGroupsOfOtherWritersAreKept)
+{
+  QByteArray dxf = dxfOf(newDrawing());
+  // Another writer's viewport carries a frozen layer and a clipping
+  // boundary; its layout carries margins and a plot scale.
+  const qsizetype vp = dxf.indexOf("AcDbViewport\r\n");
+  ASSERT_GT(vp, 0);
+  dxf.insert(vp + 14, "341\r\n10\r\n340\r\n0\r\n");
+  const qsizetype plot = dxf.indexOf("AcDbPlotSettings\r\n");
+  ASSERT_GT(plot, 0);
+  dxf.insert(plot + 18, "  6\r\nMy view\r\n");
+  const QByteArray written = dxfOf(readDxf(dxf));
+  EXPECT_TRUE(written.contains("AcDbViewport\r\n341\r\n10\r\n340\r\n0\r\n"));
+  EXPECT_TRUE(written.contains("AcDbPlotSettings\r\n  6\r\nMy view\r\n"));
 }
 
 // ---- DWG and DWT refusal
