@@ -44,3 +44,12 @@ struct DxfItem
 };
 
 using DxfItemList = std::vector<DxfItem>;
+
+// A group an object read but does not interpret, with the number of
+// subclass markers that came before it, so it is written back inside the
+// same subclass.
+struct KeptGroup
+{
+  int afterMarker = 0;
+  DxfItem item;
+};

@@ -25,6 +25,22 @@ void OdDbBlockBegin::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrString(4, block->m_comments);
 }
 
+bool OdDbBlockBegin::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
+{
+  if (subclass == OdString(u"AcDbBlockBegin") || subclass.isEmpty()) {
+    switch (code) {
+    case 2:
+    case 3:
+    case 70:
+    case 10:
+    case 1:
+    case 4: return true;
+    default: break;
+    }
+  }
+  return OdDbEntity::dxfInField(filer, code, subclass);
+}
+
 void OdDbBlockEnd::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbEntity::dxfOutFields(filer);

@@ -14,6 +14,10 @@ class OdDbBlockBegin : public OdDbEntity
 
 public:
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+protected:
+  // The block's data it files belongs to the block record.
+  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 };
 class OdDbBlockEnd : public OdDbEntity
 {

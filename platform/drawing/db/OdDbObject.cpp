@@ -3,6 +3,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/KeptGroupsFiler.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -234,7 +235,13 @@ OdString OdDbObject::dxfName() const
 
 void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
 {
-  dxfOutFields(filer);
+  if (m_keptGroups.empty()) {
+    dxfOutFields(filer);
+  } else {
+    KeptGroupsFiler withKept(filer, m_keptGroups);
+    dxfOutFields(&withKept);
+    withKept.finish();
+  }
   for (const DxfItem& item : m_xdata)
     dxfWriteItem(filer, item);
 }
@@ -282,7 +289,9 @@ void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const
 
 OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
 {
+  m_keptGroups.clear();
   OdString subclass;
+  int markers = 0;
   for (;;) {
     const int code = filer->nextItem();
     if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
@@ -291,13 +300,20 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
     }
     if (code == 100) {
       subclass = filer->rdString();
+      ++markers;
       continue;
     }
     if (subclass.isEmpty() && readCommonGroup(filer, code))
       continue;
-    dxfInField(filer, code, subclass);
+    if (!dxfInField(filer, code, subclass))
+      keepUnknownGroup(filer, code, markers);
   }
   return eOk;
+}
+
+void OdDbObject::keepUnknownGroup(OdDbDxfFiler* filer, int code, int afterMarker)
+{
+  m_keptGroups.push_back({afterMarker, dxfReadItem(filer, code)});
 }
 
 bool OdDbObject::dxfInField(OdDbDxfFiler*, int, const OdString&)

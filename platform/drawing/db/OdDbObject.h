@@ -159,6 +159,9 @@ protected:
   // classes handle theirs and pass the rest to their base. Answers whether
   // the group was used; unused groups are skipped.
   virtual bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass);
+  // Keeps a group that nextItem() just answered and no class interprets,
+  // to write it back in its subclass (`afterMarker` markers came before it).
+  void keepUnknownGroup(OdDbDxfFiler* filer, int code, int afterMarker);
   // References that are filed as names rather than handles.
   virtual void subCollectReferences(std::vector<OdDbObjectId>& ids) const;
 
@@ -179,6 +182,7 @@ private:
   OdDbObjectId m_extDictId;
   std::vector<OdDbObjectId> m_persistentReactors;
   DxfItemList m_xdata; // from the first 1001 on
+  std::vector<KeptGroup> m_keptGroups;
   OdDb::OpenMode m_openMode = OdDb::kForWrite;
   bool m_modified = false;
   bool m_modifiedInOpen = false;

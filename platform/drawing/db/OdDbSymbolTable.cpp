@@ -164,6 +164,10 @@ bool OdDbSymbolTable::dxfInField(OdDbDxfFiler* filer, int code, const OdString& 
     m_records.push_back(filer->rdObjectId());
     return true;
   }
+  if (code == 2) {
+    filer->rdString(); // the table's kind is its class
+    return true;
+  }
   return OdDbObject::dxfInField(filer, code, subclass);
 }
 
@@ -709,6 +713,8 @@ bool OdDbUCSTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdStrin
   case 10: m_origin = filer->rdPoint3d(); return true;
   case 11: m_xAxis = filer->rdVector3d(); return true;
   case 12: m_yAxis = filer->rdVector3d(); return true;
+  case 79:
+  case 146: return true; // written as their defaults
   default: return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
   }
 }
