@@ -267,8 +267,11 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
       continue;
     }
     const int index = oddbHeaderVarIndex(name);
-    if (index < 0)
-      continue; // a variable this platform does not keep
+    if (index < 0) {
+      // A variable this platform does not interpret is kept as it came.
+      m_db->m_extraHeader.emplace_back(name, values);
+      continue;
+    }
     const OdDbHeaderVarInfo& info = oddbHeaderVarInfo(index);
     DxfItem stored;
     switch (info.kind) {

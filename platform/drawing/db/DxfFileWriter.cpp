@@ -130,6 +130,11 @@ void DxfFileWriter::writeHeader(DxfStreamFiler& f)
     }
     }
   }
+  for (const auto& [name, values] : m_db->m_extraHeader) {
+    g.writeString(9, name.toUtf8());
+    for (const DxfItem& item : values)
+      dxfWriteItem(&f, item);
+  }
   g.writeString(9, "$HANDSEED");
   g.writeHandle(5, m_db->handseed().value());
   g.writeString(0, "ENDSEC");

@@ -347,6 +347,9 @@ private:
   std::unique_ptr<OdDbUndoStep> m_openStep; // the step records go into
   std::vector<std::vector<std::uint8_t>> m_redoSteps;
   std::vector<DxfItemList> m_dxfClasses; // CLASS records read, kept for writing
+  // Header variables read that the table does not hold: name and groups,
+  // written back after the known ones.
+  std::vector<std::pair<OdString, DxfItemList>> m_extraHeader;
   bool m_loading = false;
   OdDbUndoControllerPtr m_controller;
   std::uint64_t m_undoStepSerial = 1;

@@ -271,6 +271,15 @@ TEST_F(DxfRoundTripTest, GroupsNoClassInterpretsStayInTheirSubclass)
   EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
 
+TEST_F(DxfRoundTripTest, HeaderVariablesThePlatformDoesNotKnowAreWrittenBack)
+{
+  const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$DIMADEC\n70\n3\n"
+                       "9\n$SOMEPOINT\n10\n1.5\n20\n2.5\n0\nENDSEC\n0\nEOF\n");
+  const QByteArray written = dxfOf(readDxf(dxf));
+  EXPECT_TRUE(written.contains("  9\r\n$DIMADEC\r\n 70\r\n3\r\n"));
+  EXPECT_TRUE(written.contains("  9\r\n$SOMEPOINT\r\n 10\r\n1.5\r\n 20\r\n2.5\r\n  9\r\n"));
+}
+
 // ---- DWG and DWT refusal
 
 TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
