@@ -1,0 +1,68 @@
+// The state variables of the user interface: the command line follows its
+// dock in the main window; clean screen and the properties palette follow
+// the queries their owners give.
+
+#include "app/ProgramHostVariableSources.h"
+
+#include "documents/CZrDocumentManagerImpl.h"
+#include "hostservices/CZrHostAppServicesImpl.h"
+#include "mainwindow/CZrDockWidget.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "profiles/CZrProfileManagerImpl.h"
+#include "tests/mainwindow/FakeMainWindowServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class UserInterfaceState : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_host.SetVariableSources(&m_sources); }
+    void TearDown() override { m_host.SetVariableSources(nullptr); }
+
+    CZrProfileManagerImpl m_profiles;
+    CZrDocumentManagerImpl m_documents;
+    ProgramHostVariableSources m_sources{m_profiles, m_documents};
+    OdStaticRxObject<CZrHostAppServicesImpl> m_host;
+};
+
+TEST_F(UserInterfaceState, CommandLineStateFollowsItsDockAndOutlivesNoWindow)
+{
+    EXPECT_EQ(m_host.getCLISTATE(), 0) << "no main window yet";
+    FakeMainWindowServices services;
+    auto window = std::make_unique<CZrMainWindowImpl>(&services);
+    m_sources.SetMainWindow(window.get());
+    window->show();
+    EXPECT_EQ(m_host.getCLISTATE(), 1);
+
+    window->GetCommandWindowDock()->hide();
+    EXPECT_EQ(m_host.getCLISTATE(), 0);
+    window->GetCommandWindowDock()->show();
+    EXPECT_EQ(m_host.getCLISTATE(), 1);
+
+    // The window goes before the sources: the state reads 0, nothing dangles.
+    window.reset();
+    EXPECT_EQ(m_host.getCLISTATE(), 0);
+}
+
+TEST_F(UserInterfaceState, CleanScreenAndPropertiesPaletteAskTheirOwners)
+{
+    EXPECT_EQ(m_host.getCLEANSCREENSTATE(), 0);
+    EXPECT_EQ(m_host.getOPMSTATE(), 0);
+    bool clean = true;
+    bool palette = false;
+    m_sources.SetCleanScreenQuery([&] { return clean; });
+    m_sources.SetPropertiesPaletteQuery([&] { return palette; });
+    EXPECT_EQ(m_host.getCLEANSCREENSTATE(), 1);
+    EXPECT_EQ(m_host.getOPMSTATE(), 0);
+    clean = false;
+    palette = true;
+    EXPECT_EQ(m_host.getCLEANSCREENSTATE(), 0);
+    EXPECT_EQ(m_host.getOPMSTATE(), 1);
+}
+
+} // namespace
