@@ -26,6 +26,29 @@ CZrCommandLine::CZrCommandLine(CZrCommandWindow* window, QWidget* parent)
     setAcceptRichText(false);
 }
 
+CZrCommandLine::~CZrCommandLine()
+{
+    // The shared document belongs to the main line.
+    if (m_sharesDocument)
+        setDocument(nullptr);
+}
+
+void CZrCommandLine::ShareDocumentOf(CZrCommandLine& other)
+{
+    m_sharesDocument = true;
+    setDocument(other.document());
+    FollowPositionsOf(other);
+    MoveCaretTo(m_inputEnd);
+}
+
+void CZrCommandLine::FollowPositionsOf(const CZrCommandLine& other)
+{
+    m_inputStart = other.m_inputStart;
+    m_inputEnd = other.m_inputEnd;
+    m_lastCharacterCount = other.m_lastCharacterCount;
+    m_inputCached = other.m_inputCached;
+}
+
 CommandLineText& CZrCommandLine::CurrentText()
 {
     static CommandLineText shown;

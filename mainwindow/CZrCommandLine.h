@@ -13,6 +13,12 @@ class CZrCommandLine : public QTextEdit
 {
 public:
     CZrCommandLine(CZrCommandWindow* window, QWidget* parent = nullptr);
+    ~CZrCommandLine() override;
+
+    // Shows the other line's text document (the text window's line).
+    void ShareDocumentOf(CZrCommandLine& other);
+    // Takes the other line's prompt and input positions: both show one text.
+    void FollowPositionsOf(const CZrCommandLine& other);
 
     // Shows a record. Deferred: only remembers it (the window batches output).
     void SetText(const CommandLineText& text, bool blockInputSignals, bool deferred);

@@ -4,6 +4,7 @@
 #include "mainwindow/CZrOutputWindow.h"
 #include "mainwindow/CommandItems.h"
 #include "mainwindow/MainWindowServices.h"
+#include "platform/drawing/OdEdCommand.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "shared/CZrMainFrame.h"
 
@@ -14,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <memory>
 
 CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, QWidget* parent)
     : QWidget(parent), m_services(services), m_isSecond(isSecond)
@@ -29,18 +32,31 @@ CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, 
     connect(m_line, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { DisplayContextMenu(p); });
     connect(m_output, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { DisplayContextMenu(p); });
 
-    if (!m_isSecond && m_services)
+    if (!m_isSecond && m_services) {
         m_services->AddDocumentManagerReactor(this);
+        m_services->AddEditorReactor(this);
+        m_secondGeometry = m_services->TextWindowGeometry();
+    }
+    setAttribute(Qt::WA_QuitOnClose, false);
     setEnabled(false);
 }
 
 CZrCommandWindow::~CZrCommandWindow()
 {
-    if (!m_isSecond && m_services)
+    if (!m_isSecond && m_services) {
         m_services->RemoveDocumentManagerReactor(this);
+        m_services->RemoveEditorReactor(this);
+    }
+    if (CZrCommandWindow* second = FindSecondWindow()) {
+        m_secondGeometry = second->saveGeometry();
+        second->hide();
+        delete second;
+        m_secondWindowId = 0;
+    }
+    if (!m_isSecond && m_services && !m_secondGeometry.isEmpty())
+        m_services->SaveTextWindowGeometry(m_secondGeometry);
     // The history documents belong to their drawings; never let the pane delete one.
     m_output->setDocument(m_emptyHistory);
-    delete m_secondWindow.data();
 }
 
 CZrString CZrCommandWindow::LastPromptOf(const CZrString& line)
@@ -195,8 +211,10 @@ void CZrCommandWindow::LayoutPanes()
         m_output->setGeometry(0, 0, width(), height() - h);
         m_line->ensureCursorVisible();
     }
-    if (CZrCommandWindow* second = FindSecondWindow())
+    if (CZrCommandWindow* second = FindSecondWindow()) {
+        second->m_line->FollowPositionsOf(*m_line);
         second->LayoutPanes();
+    }
 }
 
 QSize CZrCommandWindow::sizeHint() const
@@ -293,6 +311,27 @@ void CZrCommandWindow::DatabaseAttached(CZrDocument*)
     SetBatchedOutput(false);
 }
 
+void CZrCommandWindow::commandWillStart(OdEdCommand* command, OdEdCommandContext*)
+{
+    if (command && command->globalName() == OdString("_CHECK"))
+        m_batched = true;
+}
+
+void CZrCommandWindow::commandEnded(OdEdCommand*, OdEdCommandContext*)
+{
+    SetBatchedOutput(false);
+}
+
+void CZrCommandWindow::commandCancelled(OdEdCommand*, OdEdCommandContext*)
+{
+    SetBatchedOutput(false);
+}
+
+void CZrCommandWindow::commandFailed(OdEdCommand*, OdEdCommandContext*)
+{
+    SetBatchedOutput(false);
+}
+
 void CZrCommandWindow::OnInputChanged()
 {
     LayoutPanes();
@@ -357,7 +396,9 @@ bool CZrCommandWindow::ShouldSkipKeyboardInput(QKeyEvent*)
 
 CZrCommandWindow* CZrCommandWindow::FindSecondWindow() const
 {
-    return m_isSecond ? nullptr : m_secondWindow.data();
+    if (m_isSecond || !m_secondWindowId)
+        return nullptr;
+    return dynamic_cast<CZrCommandWindow*>(QWidget::find(m_secondWindowId));
 }
 
 bool CZrCommandWindow::IsSecondWindowFocused() const
@@ -366,40 +407,58 @@ bool CZrCommandWindow::IsSecondWindowFocused() const
     return second && second->isActiveWindow();
 }
 
+CZrCommandWindow* CZrCommandWindow::CreateSecondWindow()
+{
+    auto* second = new CZrCommandWindow(m_services, true, nullptr);
+    second->setWindowTitle(tr("Text Window"));
+    second->resize(607, 335);
+    // The shown record is the main window's: the second window only takes the
+    // document's history, so no stored record of the active document replaces it.
+    second->m_document = m_services ? m_services->ActiveDocument() : m_document;
+    second->ShowHistoryDocument(second->m_document);
+    second->setEnabled(second->m_document != nullptr);
+    // One input text for both lines: what is typed in either is the same input.
+    second->m_line->ShareDocumentOf(*m_line);
+    second->m_line->FollowPositionsOf(*m_line);
+    second->setFocusProxy(second->m_line);
+    second->m_lastInputHeight = 0;
+    second->LayoutPanes();
+    m_secondWindowId = second->winId();
+    return second;
+}
+
 void CZrCommandWindow::ShowSecondWindow(bool show)
 {
+    CZrCommandWindow* second = FindSecondWindow();
     if (!show) {
-        if (CZrCommandWindow* second = FindSecondWindow()) {
+        if (second) {
             m_secondGeometry = second->saveGeometry();
             second->hide();
         }
         return;
     }
-    if (!m_secondWindow) {
-        auto* second = new CZrCommandWindow(m_services, true, nullptr);
-        second->setAttribute(Qt::WA_QuitOnClose, false);
-        second->setWindowTitle(tr("Text Window"));
-        // Both windows show the one history; only the main window inserts into it.
-        second->m_output->setDocument(m_output->document());
-        second->m_document = m_document;
-        second->setEnabled(m_document != nullptr);
-        if (!m_secondGeometry.isEmpty())
-            second->restoreGeometry(m_secondGeometry);
-        else
-            second->resize(600, 400);
-        m_secondWindow = second;
-    }
-    m_secondWindow->show();
-    m_secondWindow->raise();
+    if (!second)
+        second = CreateSecondWindow();
+    if (!m_secondGeometry.isEmpty() && second->isHidden())
+        second->restoreGeometry(m_secondGeometry);
+    if (second->windowState() & Qt::WindowMaximized)
+        second->showMaximized();
+    else
+        second->showNormal();
+    second->activateWindow();
+    second->setEnabled(true);
+    second->setFocus();
+    QScrollBar* bar = second->m_output->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 int CZrCommandWindow::GetWindowInfo(CZrCommandWindowInfo& info) const
 {
     info.visible = isVisible();
+    info.visibleLines = m_output->GetVisibleLineCount();
     CZrCommandWindow* second = FindSecondWindow();
     info.secondWindowVisible = second && second->isVisible();
-    info.visibleLines = m_output->GetVisibleLineCount();
-    info.secondWindowVisibleLines = second ? second->m_output->GetVisibleLineCount() : 0;
+    info.secondWindowVisibleLines = second ? second->m_output->GetVisibleLineCount() : -1;
     return 5100;
 }
 
@@ -447,29 +506,58 @@ void CZrCommandWindow::ApplyDisplayPreferences(int32_t background, int32_t text,
         second->ApplyDisplayPreferences(background, text, family, pointSize);
 }
 
-void CZrCommandWindow::DisplayContextMenu(const QPoint& position)
+QMenu* CZrCommandWindow::CreateContextMenu(QWidget* parent)
 {
-    auto* sender = qobject_cast<QWidget*>(QObject::sender());
-    QMenu menu(window());
+    auto* menu = new QMenu(parent);
     const bool hasSelection = m_output->textCursor().hasSelection();
-    QAction* copy = menu.addAction(tr("Copy"), m_output, &QTextEdit::copy);
+    QAction* copy = menu->addAction(tr("Copy"), m_output, &QTextEdit::copy);
     copy->setEnabled(hasSelection);
-    QAction* copyHistory = menu.addAction(tr("Copy History"), this, [this] {
+    QAction* copyHistory = menu->addAction(tr("Copy History"), this, [this] {
         QApplication::clipboard()->setText(m_output->toPlainText());
     });
     copyHistory->setEnabled(!m_output->document()->isEmpty());
-    QAction* paste = menu.addAction(tr("Paste"), this, [this] {
+    QAction* paste = menu->addAction(tr("Paste"), this, [this] {
         m_line->SetInput(CZrString(m_line->GetInput().toQString() + QApplication::clipboard()->text()), false);
     });
     paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    QAction* pasteToCommand = menu.addAction(tr("Paste into command"), this, [this] {
+    QAction* pasteToCommand = menu->addAction(tr("Paste into command"), this, [this] {
         const QString selected = m_output->textCursor().selectedText();
         QApplication::clipboard()->setText(selected);
         m_line->SetInput(CZrString(m_line->GetInput().toQString() + selected), false);
     });
     pasteToCommand->setEnabled(hasSelection);
-    for (QAction* action : menu.actions())
+    menu->addSeparator();
+    menu->addAction(tr("Options..."), this, [this] { OnOptions(); });
+    menu->addAction(tr("Drafting Options..."), this, [this] { OnDSettings(); });
+    for (QAction* action : menu->actions())
         action->setToolTip(action->text());
-    if (sender)
-        menu.exec(sender->mapToGlobal(position));
+    return menu;
+}
+
+void CZrCommandWindow::RunTransparentSettings(const char* command)
+{
+    CZrDocument* active = m_services ? m_services->ActiveDocument() : nullptr;
+    if (!active)
+        return;
+    m_services->RunItems(active, CZrExpressionParserData(),
+                         CommandItems().Cancel().Cancel().String(CZrString(command)).Chain());
+}
+
+void CZrCommandWindow::OnOptions()
+{
+    RunTransparentSettings("'_OPTIONS");
+}
+
+void CZrCommandWindow::OnDSettings()
+{
+    RunTransparentSettings("'_DRAFTINGOPTIONS");
+}
+
+void CZrCommandWindow::DisplayContextMenu(const QPoint& position)
+{
+    auto* sender = qobject_cast<QWidget*>(QObject::sender());
+    if (!sender)
+        return;
+    std::unique_ptr<QMenu> menu(CreateContextMenu(window()));
+    menu->exec(sender->mapToGlobal(position));
 }

@@ -3,8 +3,8 @@
 #include "mainwindow/CommandLineText.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
+#include "platform/kernel/CZrEditorReactor.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -12,6 +12,7 @@
 class CZrCommandLine;
 class CZrOutputWindow;
 class MainWindowServices;
+class QMenu;
 class QKeyEvent;
 class QTextDocument;
 struct CZrCommandWindowInfo;
@@ -20,8 +21,11 @@ struct CZrCommandWindowInfo;
 // the input line. Everything the program prints ends in WriteText, which turns
 // it into finished history lines and the next prompt. The window keeps one
 // command-line record per document and swaps records and histories when the
-// active document changes.
-class CZrCommandWindow : public QWidget, public OdStaticRxObject<CZrDocumentManagerReactor>
+// active document changes. A second window, the text window, shows the same
+// history and shares the input line's text.
+class CZrCommandWindow : public QWidget,
+                         public OdStaticRxObject<CZrDocumentManagerReactor>,
+                         public OdStaticRxObject<CZrEditorReactor>
 {
 public:
     CZrCommandWindow(MainWindowServices* services, bool isSecond, QWidget* parent = nullptr);
@@ -40,7 +44,13 @@ public:
     bool IsSecondWindowFocused() const;
     void ShowSecondWindow(bool show);
     int GetWindowInfo(CZrCommandWindowInfo& info) const;
+    // Empties the shown document's history.
     void ClearHistory();
+    // The context menu over the history pane and the input line; the caller owns it.
+    QMenu* CreateContextMenu(QWidget* parent);
+    // Interrupt what runs and open the options, resp. the drafting settings.
+    void OnOptions();
+    void OnDSettings();
     // The text-window colours (0x00BBGGRR) and font of the display preferences.
     void ApplyDisplayPreferences(int32_t background, int32_t text, const QString& family, int pointSize);
 
@@ -57,6 +67,12 @@ public:
     void DocumentCreateCanceled(CZrDocument* document) override;
     void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;
     void DatabaseAttached(CZrDocument* document) override;
+
+    // Command-stack notifications: the output of "_CHECK" is written in one go.
+    void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandCancelled(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandFailed(OdEdCommand* command, OdEdCommandContext* context) override;
 
     // The longest line LASTPROMPT keeps.
     static constexpr int kLastPromptLimit = 0x7FFF;
@@ -77,11 +93,15 @@ private:
     void OnInputChanged();
     void DisplayContextMenu(const QPoint& position);
     void ShowHistoryDocument(CZrDocument* document);
+    void RunTransparentSettings(const char* command);
+    CZrCommandWindow* CreateSecondWindow();
 
     MainWindowServices* m_services;
     CZrCommandLine* m_line = nullptr;
     CZrOutputWindow* m_output = nullptr;
-    QPointer<CZrCommandWindow> m_secondWindow;
+    // The second window is found again through its window id, never a pointer
+    // kept across its life.
+    WId m_secondWindowId = 0;
     bool m_isSecond;
     QByteArray m_secondGeometry;
     bool m_carriageReturnPending = false;

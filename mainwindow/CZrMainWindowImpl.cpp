@@ -2,7 +2,9 @@
 
 #include "mainwindow/CZrCommandLine.h"
 #include "mainwindow/CZrCommandWindow.h"
-#include "mainwindow/CZrDockWidget.h"
+#include "mainwindow/CZrDockWidgetTopLevel.h"
+#include "mainwindow/CZrDockWidgetWin.h"
+#include "mainwindow/CZrFileListEvent.h"
 #include "mainwindow/CommandItems.h"
 #include "mainwindow/MainWindowServices.h"
 #include "shared/CZrCustomEvent.h"
@@ -22,10 +24,13 @@
 CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), m_services(services)
 {
-    m_workspace = new QMdiArea(this);
-    m_workspace->setViewMode(QMdiArea::TabbedView);
-    m_workspace->setTabsClosable(false);
-    setCentralWidget(m_workspace);
+    m_separateWindows = m_services && m_services->IsSeparateWindowsMode();
+    if (!m_separateWindows) {
+        m_workspace = new QMdiArea(this);
+        m_workspace->setViewMode(QMdiArea::TabbedView);
+        m_workspace->setTabsClosable(false);
+        setCentralWidget(m_workspace);
+    }
 
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(m_services ? m_services->ProgramName().toQString() : QString());
@@ -37,20 +42,31 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     setDockNestingEnabled(false);
     setDockOptions(QMainWindow::ForceTabbedDocks);
 
-    m_commandDock = new CZrDockWidget(m_services, this);
-    m_commandDock->SetName(CZrString("CommandWindow"));
-    m_commandDock->setWindowTitle(tr("Command window"));
-    m_commandDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    m_commandDock->SetMinimumSize(344, 20);
-    m_commandDock->setWidget(m_commandWindow);
-    addDockWidget(Qt::BottomDockWidgetArea, m_commandDock);
+    AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
+                  CZrString(tr("Command window")), CZrString("CommandWindow"), 344, 20, -1, -1, -1, -1, false);
+    m_commandDock = GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("CommandWindow")));
+    // Without a saved layout the command window is part of the first screen.
+    // The frame is still hidden, so this only lets the dock appear with it.
+    auto* commandDock = dynamic_cast<CZrDockWidgetWin*>(m_commandDock);
+    if (commandDock && (!m_services || m_services->SavedDockState(m_commandDock->GetName()).isEmpty()))
+        commandDock->QDockWidget::setVisible(true);
 
-    setStatusBar(new QStatusBar(this));
+    m_statusBar = new QStatusBar(this);
+    auto* commandWindowFrame = dynamic_cast<QMainWindow*>(m_commandDock);
+    if (m_separateWindows && commandWindowFrame) {
+        // Separate windows: the command window's own window carries the status bar.
+        QWidget* dock = m_commandDock->GetQWidget();
+        dock->setMinimumSize(dock->minimumWidth(), dock->minimumHeight() + m_statusBar->sizeHint().height());
+        commandWindowFrame->setStatusBar(m_statusBar);
+    } else {
+        setStatusBar(m_statusBar);
+    }
 
     setAcceptDrops(true);
     setAnimated(false);
-    connect(m_workspace, &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow* window) { OnActiveDocumentChanged(window); });
+    if (m_workspace)
+        connect(m_workspace, &QMdiArea::subWindowActivated, this,
+                [this](QMdiSubWindow* window) { OnActiveDocumentChanged(window); });
     if (layout())
         layout()->setSizeConstraint(QLayout::SetNoConstraint);
     if (m_services)
@@ -61,16 +77,131 @@ CZrMainWindowImpl::~CZrMainWindowImpl()
 {
     if (m_services)
         m_services->RemoveDocumentManagerReactor(this);
+    // The docks go before the frame's own members they ask about.
+    for (CZrDockWidgetImpl* dock : GetDockWidgets())
+        delete dock->GetQWidget();
 }
 
 QStatusBar* CZrMainWindowImpl::GetStatusBar() const
 {
-    return statusBar();
+    return m_statusBar;
 }
 
-QList<CZrDockWidget*> CZrMainWindowImpl::GetDockWidgets() const
+std::vector<CZrDockWidgetImpl*> CZrMainWindowImpl::GetDockWidgets() const
 {
-    return findChildren<CZrDockWidget*>();
+    std::vector<CZrDockWidgetImpl*> docks;
+    if (m_separateWindows)
+        for (CZrDockWidgetTopLevel* dock : findChildren<CZrDockWidgetTopLevel*>())
+            docks.push_back(dock);
+    else
+        for (CZrDockWidgetWin* dock : findChildren<CZrDockWidgetWin*>())
+            docks.push_back(dock);
+    return docks;
+}
+
+CZrDockWidgetImpl* CZrMainWindowImpl::GetDockWidgetImpl(QObject* object) const
+{
+    if (m_separateWindows) {
+        if (auto* dock = qobject_cast<CZrDockWidgetTopLevel*>(object))
+            return dock;
+        return nullptr;
+    }
+    if (auto* dock = qobject_cast<CZrDockWidgetWin*>(object))
+        return dock;
+    return nullptr;
+}
+
+int CZrMainWindowImpl::GetDockWidgetArea(CZrDockWidgetImpl* dock) const
+{
+    auto* docked = dynamic_cast<CZrDockWidgetWin*>(dock);
+    return docked ? int(dockWidgetArea(docked)) : 0;
+}
+
+QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowedAreas, const CZrString& title,
+                                          const CZrString& name, int minimumWidth, int minimumHeight,
+                                          int maximumWidth, int maximumHeight, int initialWidth, int initialHeight,
+                                          bool markShowOnRestore)
+{
+    if (name.isEmpty() && m_services)
+        m_services->ShowWarning(CZrString(QCoreApplication::applicationName()),
+                                CZrString(tr("Object name is empty for %1 Docking Widget").arg(title.toQString())));
+
+    for (CZrDockWidgetImpl* existing : GetDockWidgets()) {
+        if (existing->GetName() != name)
+            continue;
+        if (content)
+            existing->SetContentWidget(content);
+        existing->GetQWidget()->setWindowTitle(title.toQString());
+        if (auto* docked = dynamic_cast<CZrDockWidgetWin*>(existing))
+            docked->setAllowedAreas(Qt::DockWidgetAreas(allowedAreas));
+        existing->SetFixedSize(existing->GetQWidget()->width(), existing->GetQWidget()->height());
+        return existing->GetQWidget();
+    }
+    // A new dock needs its content: nothing half-made is left behind.
+    if (!content)
+        return nullptr;
+
+    const int index = int(GetDockWidgets().size());
+    CZrDockWidgetImpl* dock = nullptr;
+    if (m_separateWindows) {
+        auto* topLevel = new CZrDockWidgetTopLevel(m_services, this, this);
+        topLevel->setWindowFlags(Qt::Tool);
+        topLevel->setWindowFlags(topLevel->windowFlags() | Qt::CustomizeWindowHint);
+        dock = topLevel;
+    } else {
+        dock = new CZrDockWidgetWin(m_services, this, this);
+    }
+    QWidget* widget = dock->GetQWidget();
+    dock->SetName(name);
+    widget->setWindowTitle(title.toQString());
+    widget->hide();
+    content->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    dock->SetContentWidget(content);
+    auto* docked = dynamic_cast<CZrDockWidgetWin*>(dock);
+    if (docked)
+        docked->setAllowedAreas(Qt::DockWidgetAreas(allowedAreas));
+    widget->setProperty("index", index);
+    dock->SetMinimumSize(minimumWidth, minimumHeight);
+    dock->SetMaximumSize(maximumWidth, maximumHeight);
+    if (QSize(minimumWidth, minimumHeight).isValid())
+        content->setMinimumSize(minimumWidth, minimumHeight);
+    if (QSize(maximumWidth, maximumHeight).isValid())
+        content->setMaximumSize(maximumWidth, maximumHeight);
+    if (docked)
+        addDockWidget(Qt::DockWidgetArea(area), docked);
+
+    const QByteArray saved = m_services ? m_services->SavedDockState(name) : QByteArray();
+    if (!saved.isEmpty()) {
+        dock->RestoreState(saved);
+    } else {
+        if (markShowOnRestore)
+            dock->SetStateRestored(true);
+        if (initialWidth >= 0 && initialHeight >= 0)
+            dock->SetFixedSize(initialWidth, initialHeight);
+        else if (initialWidth >= 0)
+            dock->SetFixedSize(initialWidth, widget->height());
+    }
+    if (widget->property("on_top").toInt() == 1 && widget->isVisible()) {
+        widget->raise();
+        widget->setProperty("on_top", 0);
+    }
+    return widget;
+}
+
+bool CZrMainWindowImpl::TakeDockWidget(QWidget* widget)
+{
+    CZrDockWidgetImpl* dock = GetDockWidgetImpl(widget);
+    if (!dock)
+        return false;
+    // The content stays with whoever gave it.
+    if (QWidget* content = dock->GetContentWidget())
+        content->setParent(nullptr);
+    dock->SetContentWidget(nullptr);
+    if (auto* docked = dynamic_cast<CZrDockWidgetWin*>(dock))
+        removeDockWidget(docked);
+    widget->setParent(nullptr);
+    return true;
 }
 
 QWidget* CZrMainWindowImpl::GetCommandLineWidget()
@@ -91,10 +222,12 @@ void CZrMainWindowImpl::PostKeysToCommandLine(const CZrString& text)
 
 void CZrMainWindowImpl::ShowCommandWindow(bool show)
 {
+    if (!m_commandDock)
+        return;
     if (show)
-        m_commandDock->show();
+        m_commandDock->GetQWidget()->show();
     else
-        m_commandDock->close();
+        m_commandDock->GetQWidget()->close();
 }
 
 bool CZrMainWindowImpl::IsTextWindowFocused()
@@ -112,20 +245,20 @@ void CZrMainWindowImpl::ShowTextWindow(bool show)
     m_commandWindow->ShowSecondWindow(show);
 }
 
-void CZrMainWindowImpl::AddDockWidget(QWidget* dock, int area, bool markShowOnRestore)
+void CZrMainWindowImpl::AddDockWidget(QWidget* widget, int area, bool markShowOnRestore)
 {
-    auto* ourDock = qobject_cast<CZrDockWidget*>(dock);
-    if (!ourDock)
+    CZrDockWidgetImpl* dock = GetDockWidgetImpl(widget);
+    if (!dock)
         return;
-    addDockWidget(Qt::DockWidgetArea(area), ourDock);
+    if (auto* docked = dynamic_cast<CZrDockWidgetWin*>(dock))
+        addDockWidget(Qt::DockWidgetArea(area), docked);
     if (markShowOnRestore)
-        ourDock->SetStateRestored(true);
+        dock->SetStateRestored(true);
 }
 
 void CZrMainWindowImpl::RemoveDockWidget(QWidget* dock)
 {
-    if (auto* ourDock = qobject_cast<QDockWidget*>(dock))
-        removeDockWidget(ourDock);
+    TakeDockWidget(dock);
 }
 
 int CZrMainWindowImpl::GetCommandWindowInfo(CZrCommandWindowInfo& info)
@@ -155,8 +288,8 @@ bool CZrMainWindowImpl::event(QEvent* event)
         }
         break;
     case QEvent::StatusTip:
-        if (statusBar())
-            statusBar()->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        if (m_statusBar)
+            m_statusBar->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
         else
             event->ignore();
         return true;
@@ -166,6 +299,9 @@ bool CZrMainWindowImpl::event(QEvent* event)
         return true;
     case CustomEventTypes::OpenForwardedDrawing:
         OpenForwardedDrawing(event);
+        return true;
+    case CustomEventTypes::OpenFileList:
+        OpenFileList(event);
         return true;
     case CustomEventTypes::OpenStartupDrawing:
         if (m_services)
@@ -187,7 +323,17 @@ void CZrMainWindowImpl::HandleDocumentEvent(QEvent* event)
     auto* custom = dynamic_cast<CZrCustomEvent*>(event);
     if (!custom || !m_services || !m_services->IsDocumentOpen(custom->document()))
         return;
-    // The trackers of the document's input engine would see the event here.
+    m_services->DeliverDocumentEvent(custom->document(), event);
+}
+
+void CZrMainWindowImpl::OpenFileList(QEvent* event)
+{
+    auto* list = dynamic_cast<CZrFileListEvent*>(event);
+    if (!list || !m_services)
+        return;
+    // Failures are reported by the open itself.
+    for (const CZrString& path : list->Paths())
+        m_services->OpenDocument(path, list->Flag());
 }
 
 void CZrMainWindowImpl::OpenForwardedDrawing(QEvent* event)
@@ -309,7 +455,7 @@ void CZrMainWindowImpl::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
-void CZrMainWindowImpl::OnActiveDocumentChanged(QMdiSubWindow* window)
+void CZrMainWindowImpl::OnActiveDocumentChanged(QWidget* window)
 {
     if (!window || !m_services)
         return;
@@ -338,9 +484,18 @@ void CZrMainWindowImpl::DocumentCreated(CZrDocument* document)
     QWidget* view = m_services->CreateDocumentView(document, nullptr);
     if (!view)
         return;
+    const QString title = m_services->DocumentTitle(document).toQString();
+    if (!m_workspace) {
+        // Separate windows: the drawing is a window of its own.
+        view->setAttribute(Qt::WA_QuitOnClose, false);
+        view->setWindowTitle(title);
+        m_documentWindows[document] = view;
+        view->show();
+        return;
+    }
     QMdiSubWindow* window = m_workspace->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setWindowTitle(m_services->DocumentTitle(document).toQString());
+    window->setWindowTitle(title);
     m_documentWindows[document] = window;
     window->showMaximized();
 }
@@ -350,9 +505,10 @@ void CZrMainWindowImpl::DocumentActivated(CZrDocument* document)
     auto found = m_documentWindows.find(document);
     if (found == m_documentWindows.end())
         return;
-    if (m_workspace->activeSubWindow() != found->second) {
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(found->second);
+    if (m_workspace && subWindow && m_workspace->activeSubWindow() != subWindow) {
         const bool wasBlocked = m_workspace->blockSignals(true);
-        m_workspace->setActiveSubWindow(found->second);
+        m_workspace->setActiveSubWindow(subWindow);
         m_workspace->blockSignals(wasBlocked);
     }
 }
@@ -362,8 +518,9 @@ void CZrMainWindowImpl::DocumentDestroyed(CZrDocument* document, const CZrString
     auto found = m_documentWindows.find(document);
     if (found == m_documentWindows.end())
         return;
-    QMdiSubWindow* window = found->second;
+    QWidget* window = found->second;
     m_documentWindows.erase(found);
-    m_workspace->removeSubWindow(window);
+    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(window); subWindow && m_workspace)
+        m_workspace->removeSubWindow(subWindow);
     delete window;
 }

@@ -8,9 +8,10 @@
 #include <QMenuBar>
 
 #include <map>
+#include <vector>
 
 class CZrCommandWindow;
-class CZrDockWidget;
+class CZrDockWidgetImpl;
 class MainWindowServices;
 class QMdiArea;
 class QMdiSubWindow;
@@ -36,13 +37,30 @@ public:
     ~CZrMainWindowImpl() override;
 
     CZrCommandWindow* GetCommandWindow() const { return m_commandWindow; }
-    CZrDockWidget* GetCommandWindowDock() const { return m_commandDock; }
+    CZrDockWidgetImpl* GetCommandWindowDock() const { return m_commandDock; }
     QStatusBar* GetStatusBar() const;
     CZrMenuBarImpl* GetMenuBar() const { return m_menuBar; }
     void SetStartupComplete(bool complete) { m_startupComplete = complete; }
     bool IsStartupComplete() const { return m_startupComplete; }
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
-    QList<CZrDockWidget*> GetDockWidgets() const;
+    // Drawings in separate top-level windows ("TopLevelMode"), fixed for the run.
+    bool IsSeparateWindowsMode() const { return m_separateWindows; }
+
+    // The docks of the current variant, in creation order.
+    std::vector<CZrDockWidgetImpl*> GetDockWidgets() const;
+    // The dock part of a dock of the current variant, else null.
+    CZrDockWidgetImpl* GetDockWidgetImpl(QObject* object) const;
+    // The dock area of a docked-layout dock; 0 for none.
+    int GetDockWidgetArea(CZrDockWidgetImpl* dock) const;
+    // Creates the dock of that name around `content`, or gives the existing dock
+    // of that name the new content. A new name without content creates nothing
+    // and returns null. Sizes of -1 mean none.
+    QWidget* AddDockWidget(QWidget* content, int area, int allowedAreas, const CZrString& title,
+                           const CZrString& name, int minimumWidth, int minimumHeight, int maximumWidth,
+                           int maximumHeight, int initialWidth, int initialHeight, bool markShowOnRestore);
+    // Takes the dock out of the frame; the caller owns it. False when it is not
+    // a dock of the current variant.
+    bool TakeDockWidget(QWidget* dock);
     bool AcceptsDrop(const QMimeData* data) const;
 
     // CZrMainFrame
@@ -92,15 +110,19 @@ protected:
 private:
     void HandleDocumentEvent(QEvent* event);
     void OpenForwardedDrawing(QEvent* event);
-    void OnActiveDocumentChanged(QMdiSubWindow* window);
+    void OnActiveDocumentChanged(QWidget* window);
+    void OpenFileList(QEvent* event);
     void RunItems(const class CommandItems& items);
 
     MainWindowServices* m_services;
     QMdiArea* m_workspace = nullptr;
     CZrCommandWindow* m_commandWindow = nullptr;
-    CZrDockWidget* m_commandDock = nullptr;
+    CZrDockWidgetImpl* m_commandDock = nullptr;
     CZrMenuBarImpl* m_menuBar = nullptr;
-    std::map<CZrDocument*, QMdiSubWindow*> m_documentWindows;
+    QStatusBar* m_statusBar = nullptr;
+    // The sub-window in MDI mode, the top-level view in separate-windows mode.
+    std::map<CZrDocument*, QWidget*> m_documentWindows;
+    bool m_separateWindows = false;
     bool m_leftButtonDown = false;
     bool m_startupComplete = false;
 };

@@ -4,10 +4,14 @@
 #include "platform/kernel/CZrExpressionParserData.h"
 #include "platform/kernel/CZrString.h"
 
+#include <QByteArray>
+
 #include <vector>
 
 class CZrDocument;
 class CZrDocumentManagerReactor;
+class CZrEditorReactor;
+class QEvent;
 class QTextDocument;
 class QWidget;
 
@@ -50,6 +54,9 @@ public:
     // The drawing named in another instance's arguments (entry 0 is its program).
     virtual CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) = 0;
 
+    // Hands a document's event to the trackers of its input engine.
+    virtual void DeliverDocumentEvent(CZrDocument* /*document*/, QEvent* /*event*/) {}
+
     virtual void AddDocumentManagerReactor(CZrDocumentManagerReactor* reactor) = 0;
     virtual void RemoveDocumentManagerReactor(CZrDocumentManagerReactor* reactor) = 0;
 
@@ -62,4 +69,24 @@ public:
     // Answers a Yes/No question through the program's message-box seam.
     virtual bool AskYesNo(const CZrString& caption, const CZrString& text) = 0;
     virtual void WriteToCommandWindow(const CZrString& text) = 0;
+    // The operations below have neutral defaults until the application provides
+    // them: no saved states, no settings, the docked layout, no trackers.
+    // A warning with an OK button through the program's message-box seam.
+    virtual void ShowWarning(const CZrString& caption, const CZrString& text) { WriteToCommandWindow(caption + CZrString(": ") + text + CZrString("\n")); }
+
+    // The System preference "TopLevelMode": drawings in separate top-level
+    // windows. Read once, when the main window is built.
+    virtual bool IsSeparateWindowsMode() { return false; }
+    // The saved state record of the dock of that name; empty when none was saved.
+    virtual QByteArray SavedDockState(const CZrString& /*name*/) { return QByteArray(); }
+    // The current workspace's record of the dock follows its visibility.
+    virtual void DockVisibilityChanged(const CZrString& /*name*/, bool /*visible*/) {}
+    // Settings "window" / "second_cmdwnd_geometry": where the text window was.
+    virtual QByteArray TextWindowGeometry() { return QByteArray(); }
+    virtual void SaveTextWindowGeometry(const QByteArray& /*geometry*/) {}
+    // The command window follows the editor's command starts and ends (output
+    // of "_CHECK" is batched); the application attaches it to the editor and
+    // to the command stack.
+    virtual void AddEditorReactor(CZrEditorReactor* /*reactor*/) {}
+    virtual void RemoveEditorReactor(CZrEditorReactor* /*reactor*/) {}
 };

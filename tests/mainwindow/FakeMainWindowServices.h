@@ -25,7 +25,16 @@ public:
     int questions = 0;
     QStringList written;
     QStringList opened;
+    std::vector<int> openFlags;
     CZrString startupPath;
+    bool evaluatingLisp = false;
+    bool separateWindows = false;
+    QStringList warnings;
+    std::map<QString, QByteArray> savedDockStates;
+    QStringList dockVisibility; // "name=0/1" per report
+    QByteArray textWindowGeometry;
+    int editorReactors = 0;
+    std::vector<CZrDocument*> deliveredEvents;
 
     CZrDocument* ActiveDocument() override { return active; }
     std::vector<CZrDocument*> OpenDocuments() override { return open; }
@@ -39,7 +48,7 @@ public:
     }
     bool HasQueuedTokens(CZrDocument*) override { return queuedTokens; }
     bool IsCommandActive(CZrDocument*) override { return commandActive; }
-    bool IsEvaluatingLisp(CZrDocument*) override { return false; }
+    bool IsEvaluatingLisp(CZrDocument*) override { return evaluatingLisp; }
     int DocumentNumber(CZrDocument*) override { return 2; }
     bool RecallInput(CZrDocument*, bool previous, CZrString& text, bool& hasText) override
     {
@@ -57,9 +66,10 @@ public:
         runOptions.push_back(options);
     }
     bool RunPostedCommand() override { return false; }
-    CZrDocument* OpenDocument(const CZrString& path, int) override
+    CZrDocument* OpenDocument(const CZrString& path, int flag) override
     {
         opened << path.toQString();
+        openFlags.push_back(flag);
         return nullptr;
     }
     void OpenDocumentOrNew(const CZrString& path) override { opened << QStringLiteral("new:") + path.toQString(); }
@@ -80,4 +90,20 @@ public:
         return answerYes;
     }
     void WriteToCommandWindow(const CZrString& text) override { written << text.toQString(); }
+    void ShowWarning(const CZrString&, const CZrString& text) override { warnings << text.toQString(); }
+    bool IsSeparateWindowsMode() override { return separateWindows; }
+    QByteArray SavedDockState(const CZrString& name) override
+    {
+        auto found = savedDockStates.find(name.toQString());
+        return found == savedDockStates.end() ? QByteArray() : found->second;
+    }
+    void DockVisibilityChanged(const CZrString& name, bool visible) override
+    {
+        dockVisibility << name.toQString() + (visible ? QStringLiteral("=1") : QStringLiteral("=0"));
+    }
+    QByteArray TextWindowGeometry() override { return textWindowGeometry; }
+    void SaveTextWindowGeometry(const QByteArray& geometry) override { textWindowGeometry = geometry; }
+    void AddEditorReactor(CZrEditorReactor*) override { ++editorReactors; }
+    void RemoveEditorReactor(CZrEditorReactor*) override { --editorReactors; }
+    void DeliverDocumentEvent(CZrDocument* document, QEvent*) override { deliveredEvents.push_back(document); }
 };

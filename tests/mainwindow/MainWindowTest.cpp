@@ -1,12 +1,16 @@
 #include "FakeMainWindowServices.h"
 
 #include "mainwindow/CZrCommandWindow.h"
-#include "mainwindow/CZrDockWidget.h"
+#include "mainwindow/CZrDockWidgetTopLevel.h"
+#include "mainwindow/CZrFileListEvent.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,8 +34,8 @@ TEST_F(MainWindowTest, FrameHasItsNameTitleAndCommandWindowDock)
     EXPECT_EQ(frame.objectName(), QStringLiteral("MainWindow"));
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Orvel"));
     ASSERT_NE(frame.GetCommandWindowDock(), nullptr);
-    EXPECT_EQ(frame.GetCommandWindowDock()->objectName(), QStringLiteral("CommandWindow"));
-    EXPECT_EQ(frame.GetCommandWindowDock()->windowTitle(), QStringLiteral("Command window"));
+    EXPECT_EQ(frame.GetCommandWindowDock()->GetQWidget()->objectName(), QStringLiteral("CommandWindow"));
+    EXPECT_EQ(frame.GetCommandWindowDock()->GetQWidget()->windowTitle(), QStringLiteral("Command window"));
 }
 
 TEST_F(MainWindowTest, ClosingTheFrameRunsExitAndKeepsTheWindow)
@@ -109,34 +113,109 @@ TEST_F(MainWindowTest, OnlyDrawingsAndScriptsAreAcceptedAsDrops)
     }
 }
 
-TEST_F(MainWindowTest, DockStateRecordIsNineteenBytesInItsOrder)
+TEST_F(MainWindowTest, FileListEventOpensEachPathOnceInSortedOrderWithItsFlag)
 {
     CZrMainWindowImpl frame(&services);
-    CZrDockWidget* dock = frame.GetCommandWindowDock();
-    const QByteArray record = dock->SaveState();
-    ASSERT_EQ(record.size(), 19);
-
-    CZrDockWidget other(&services, &frame);
-    other.RestoreState(record);
-    EXPECT_EQ(other.SaveState().mid(2, 8), record.mid(2, 8));
+    QCoreApplication::postEvent(&frame, new CZrFileListEvent(4, {QStringLiteral("/d/b.dxf"), QStringLiteral("/d/a.dxf"),
+                                                                  QStringLiteral("/d/b.dxf")}));
+    QCoreApplication::sendPostedEvents(&frame);
+    EXPECT_EQ(services.opened, (QStringList{QStringLiteral("/d/a.dxf"), QStringLiteral("/d/b.dxf")}));
+    EXPECT_EQ(services.openFlags, (std::vector<int>{4, 4}));
 }
 
-TEST_F(MainWindowTest, ClosingTheCommandWindowAsksAndNoKeepsItOpen)
+TEST_F(MainWindowTest, DocumentEventsReachOnlyOpenDocuments)
 {
     CZrMainWindowImpl frame(&services);
-    frame.show();
-    services.active = FakeDocument(1);
-    services.answerYes = false;
-    CZrDockWidget* dock = frame.GetCommandWindowDock();
-    dock->close();
-    EXPECT_EQ(services.questions, 1);
-    EXPECT_TRUE(dock->isVisible());
+    services.open = {FakeDocument(1)};
+    for (CZrDocument* document : {FakeDocument(1), FakeDocument(2)}) {
+        CZrCustomEvent event(document, CustomEventTypes::InputTokenReady, nullptr);
+        QCoreApplication::sendEvent(&frame, &event);
+    }
+    EXPECT_EQ(services.deliveredEvents, std::vector<CZrDocument*>{FakeDocument(1)});
+}
 
-    services.answerYes = true;
-    dock->close();
+TEST_F(MainWindowTest, SeparateWindowsPutTheStatusBarUnderTheCommandWindow)
+{
+    services.separateWindows = true;
+    CZrMainWindowImpl frame(&services);
+    EXPECT_EQ(frame.centralWidget(), nullptr);
+    EXPECT_EQ(frame.GetWorkspace(), nullptr);
+    auto* dock = dynamic_cast<CZrDockWidgetTopLevel*>(frame.GetCommandWindowDock());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->statusBar(), frame.GetStatusBar());
+    EXPECT_GT(dock->minimumHeight(), 20);
+    ASSERT_EQ(frame.GetDockWidgets().size(), 1u);
+
+    // Panels stay hidden until the program has finished starting.
+    frame.show();
+    dock->show();
     EXPECT_FALSE(dock->isVisible());
-    ASSERT_FALSE(services.written.isEmpty());
-    EXPECT_EQ(services.written.last(), QStringLiteral("\"Command window\" palette closed "));
+    frame.SetStartupComplete(true);
+    dock->show();
+    EXPECT_TRUE(dock->isVisible());
+}
+
+TEST_F(MainWindowTest, DocksAreAddedByNameAndANewNameNeedsContent)
+{
+    CZrMainWindowImpl frame(&services);
+    const size_t before = frame.GetDockWidgets().size();
+    EXPECT_EQ(frame.AddDockWidget(nullptr, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas, CZrString("Panel"),
+                                  CZrString("Panel"), -1, -1, -1, -1, -1, -1, false),
+              nullptr);
+    EXPECT_EQ(frame.GetDockWidgets().size(), before);
+
+    auto* content = new QWidget;
+    QWidget* dock = frame.AddDockWidget(content, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas, CZrString("Panel"),
+                                        CZrString("Panel"), 50, 60, -1, -1, 120, 140, true);
+    ASSERT_NE(dock, nullptr);
+    CZrDockWidgetImpl* impl = frame.GetDockWidgetImpl(dock);
+    ASSERT_NE(impl, nullptr);
+    EXPECT_TRUE(impl->IsStateRestored());
+    EXPECT_EQ(dock->property("index").toInt(), int(before));
+    EXPECT_EQ(dock->size(), QSize(120, 140));
+    EXPECT_EQ(frame.GetDockWidgetArea(impl), int(Qt::LeftDockWidgetArea));
+
+    // The same name again gives the existing dock the new content and title.
+    auto* replacement = new QWidget;
+    EXPECT_EQ(frame.AddDockWidget(replacement, Qt::RightDockWidgetArea, Qt::AllDockWidgetAreas, CZrString("Renamed"),
+                                  CZrString("Panel"), -1, -1, -1, -1, -1, -1, false),
+              dock);
+    EXPECT_EQ(impl->GetContentWidget(), replacement);
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Renamed"));
+    delete content;
+
+    // Removing hands the dock to the caller and leaves its content alone.
+    QWidget notADock;
+    EXPECT_FALSE(frame.TakeDockWidget(&notADock));
+    ASSERT_TRUE(frame.TakeDockWidget(dock));
+    std::unique_ptr<QWidget> owned(dock);
+    std::unique_ptr<QWidget> ownedContent(replacement);
+    EXPECT_EQ(dock->parent(), nullptr);
+    EXPECT_EQ(frame.GetDockWidgets().size(), before);
+}
+
+TEST_F(MainWindowTest, AnEmptyDockNameWarnsAndTheDockIsStillMade)
+{
+    CZrMainWindowImpl frame(&services);
+    QWidget* dock = frame.AddDockWidget(new QWidget, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas,
+                                        CZrString("Nameless"), CZrString(), -1, -1, -1, -1, -1, -1, false);
+    EXPECT_NE(dock, nullptr);
+    EXPECT_EQ(services.warnings, QStringList{QStringLiteral("Object name is empty for Nameless Docking Widget")});
+}
+
+TEST_F(MainWindowTest, ASavedStateIsAppliedWhenTheDockIsMade)
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << true << false << qint32(0) << qint32(0) << qint32(210) << qint32(90) << true;
+    services.savedDockStates[QStringLiteral("Saved")] = record;
+    CZrMainWindowImpl frame(&services);
+    QWidget* dock = frame.AddDockWidget(new QWidget, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas, CZrString("S"),
+                                        CZrString("Saved"), -1, -1, -1, -1, -1, -1, true);
+    CZrDockWidgetImpl* impl = frame.GetDockWidgetImpl(dock);
+    EXPECT_FALSE(impl->IsStateRestored());
+    EXPECT_TRUE(impl->IsOnTop());
+    EXPECT_EQ(impl->RememberedSize(), QSize(210, 90));
 }
 
 } // namespace
