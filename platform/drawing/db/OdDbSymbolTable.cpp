@@ -4,6 +4,7 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/OdDbProxyObject.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 #include <cmath>
@@ -341,6 +342,7 @@ void OdDbLinetypeTableRecord::setNumDashes(int count)
     throw OdError(eInvalidInput);
   assertWriteEnabled();
   m_dashes.resize(static_cast<std::size_t>(count), 0.0);
+  m_complexFiled.clear();
 }
 void OdDbLinetypeTableRecord::setDashLengthAt(int index, double length)
 {
@@ -348,6 +350,7 @@ void OdDbLinetypeTableRecord::setDashLengthAt(int index, double length)
     throw OdError_InvalidIndex();
   assertWriteEnabled();
   m_dashes[static_cast<std::size_t>(index)] = length;
+  m_complexFiled.clear();
 }
 double OdDbLinetypeTableRecord::patternLength() const
 {
@@ -359,6 +362,19 @@ double OdDbLinetypeTableRecord::patternLength() const
 
 void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
+  if (!m_complexFiled.empty()) {
+    OdDbObject::dxfOutFields(filer);
+    for (DxfItem item : m_complexFiled) {
+      if (item.code == 2)
+        item.text = m_name;
+      else if (item.code == 70)
+        item.integer = m_flags;
+      else if (item.code == 3)
+        item.text = m_comments;
+      dxfWriteItem(filer, item);
+    }
+    return;
+  }
   OdDbSymbolTableRecord::dxfOutFields(filer);
   filer->wrSubclassMarker(OdString(u"AcDbLinetypeTableRecord"));
   filer->wrName(2, m_name);
@@ -376,7 +392,33 @@ void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
 {
   m_dashes.clear();
-  return OdDbSymbolTableRecord::dxfInFields(filer);
+  m_complexFiled.clear();
+  DxfItemList filed;
+  const OdResult res =
+      oddbReadKeptGroups(filer, filed, [this](OdDbDxfFiler* f, int code) { return readCommonGroup(f, code); });
+  if (res != eOk)
+    return res;
+  bool complex = false;
+  for (const DxfItem& item : filed) {
+    switch (item.code) {
+    case 2: m_name = item.text; break;
+    case 70: m_flags = static_cast<std::int16_t>(item.integer); break;
+    case 3: m_comments = item.text; break;
+    case 49:
+      if (m_dashes.size() < 12)
+        m_dashes.push_back(item.x);
+      break;
+    case 74: complex = complex || item.integer != 0; break;
+    case 100:
+    case 72:
+    case 73:
+    case 40: break;
+    default: complex = true; break; // shapes, text and their placement
+    }
+  }
+  if (complex)
+    m_complexFiled = std::move(filed);
+  return eOk;
 }
 
 bool OdDbLinetypeTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)

@@ -173,6 +173,9 @@ protected:
 private:
   OdString m_comments;
   std::vector<double> m_dashes;
+  // A linetype with text or shapes in its dashes, as filed; written back
+  // as it came (name, flags and comment patched) until its dashes change.
+  DxfItemList m_complexFiled;
 };
 using OdDbLinetypeTableRecordPtr = OdSmartPtr<OdDbLinetypeTableRecord>;
 

@@ -280,6 +280,23 @@ TEST_F(DxfRoundTripTest, HeaderVariablesThePlatformDoesNotKnowAreWrittenBack)
   EXPECT_TRUE(written.contains("  9\r\n$SOMEPOINT\r\n 10\r\n1.5\r\n 20\r\n2.5\r\n  9\r\n"));
 }
 
+TEST_F(DxfRoundTripTest, LinetypeWithTextInItsDashesIsKeptInOrder)
+{
+  const QByteArray ltype = "0\r\nLTYPE\r\n  5\r\n70\r\n330\r\n5\r\n100\r\nAcDbSymbolTableRecord\r\n"
+                           "100\r\nAcDbLinetypeTableRecord\r\n  2\r\nGAS\r\n 70\r\n0\r\n  3\r\nGas line\r\n"
+                           " 72\r\n65\r\n 73\r\n3\r\n 40\r\n0.75\r\n"
+                           " 49\r\n0.5\r\n 74\r\n0\r\n"
+                           " 49\r\n-0.2\r\n 74\r\n2\r\n 75\r\n0\r\n340\r\n11\r\n 46\r\n0.1\r\n"
+                           " 50\r\n0.0\r\n 44\r\n-0.1\r\n 45\r\n-0.05\r\n  9\r\nGAS\r\n"
+                           " 49\r\n-0.05\r\n 74\r\n0\r\n  ";
+  QByteArray dxf = dxfOf(newDrawing());
+  const qsizetype endtab = dxf.indexOf("ENDTAB", dxf.indexOf("  2\r\nLTYPE\r\n"));
+  ASSERT_GT(endtab, 0);
+  dxf.insert(endtab - 5, ltype); // just before the "  0 / ENDTAB" pair
+  const QByteArray written = dxfOf(readDxf(dxf));
+  EXPECT_TRUE(written.contains(ltype.mid(ltype.indexOf("  2\r\nGAS"), ltype.size() - 3 - ltype.indexOf("  2\r\nGAS"))));
+}
+
 // ---- DWG and DWT refusal
 
 TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
