@@ -4,7 +4,12 @@
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrOutputWindow.h"
 
+#include "platform/drawing/OdEdCommand.h"
+#include "shared/CZrMainFrame.h"
+
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 
@@ -185,6 +190,166 @@ TEST_F(CommandWindowTest, UpRecallsEarlierInputWithoutRunningIt)
     QTest::keyClick(window->GetCommandLine(), Qt::Key_Up);
     EXPECT_EQ(window->GetCommandLine()->GetInput().toQString(), QStringLiteral("LINE"));
     EXPECT_TRUE(services.runs.isEmpty());
+}
+
+// A command of the stack as the notifications name it.
+class NamedCommand : public OdEdCommand
+{
+public:
+    explicit NamedCommand(const char* name) : m_name(name) {}
+    OdString globalName() const override { return m_name; }
+    OdString groupName() const override { return OdString("TEST"); }
+    void execute(OdEdCommandContext*) override {}
+    void addRef() override {}
+    void release() override {}
+
+private:
+    OdString m_name;
+};
+
+TEST_F(CommandWindowTest, OnlyCheckOutputIsBatchedUntilTheCommandEnds)
+{
+    using Notification = void (CZrCommandWindow::*)(OdEdCommand*, OdEdCommandContext*);
+    struct Case
+    {
+        const char* command;
+        Notification end;
+        bool batched;
+    };
+    const Case cases[] = {
+        {"_CHECK", &CZrCommandWindow::commandEnded, true},
+        {"_CHECK", &CZrCommandWindow::commandCancelled, true},
+        {"_CHECK", &CZrCommandWindow::commandFailed, true},
+        {"_check", &CZrCommandWindow::commandEnded, false},
+        {"_LINE", &CZrCommandWindow::commandEnded, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        NamedCommand command(c.command);
+        window->commandWillStart(&command, nullptr);
+        window->WriteText(CZrString("checked 1\nchecked 2\n"));
+        EXPECT_EQ(HistoryLines().isEmpty(), c.batched) << c.command;
+        (window.get()->*c.end)(&command, nullptr);
+        EXPECT_EQ(HistoryLines(), (QStringList{QStringLiteral("checked 1"), QStringLiteral("checked 2")})) << c.command;
+        EXPECT_EQ(services.lastPrompt.toQString(), QStringLiteral("checked 2")) << c.command;
+    }
+}
+
+TEST_F(CommandWindowTest, ContextMenuSettingsEntriesInterruptAndRunTransparently)
+{
+    struct Case
+    {
+        QString entry;
+        bool hasDocument;
+        QStringList runs;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Options..."), true, {QStringLiteral("cancel|cancel|'_OPTIONS")}},
+        {QStringLiteral("Drafting Options..."), true, {QStringLiteral("cancel|cancel|'_DRAFTINGOPTIONS")}},
+        {QStringLiteral("Options..."), false, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        services.runs.clear();
+        services.active = c.hasDocument ? FakeDocument(1) : nullptr;
+        std::unique_ptr<QMenu> menu(window->CreateContextMenu(nullptr));
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == c.entry)
+                found = action;
+        ASSERT_NE(found, nullptr) << c.entry.toStdString();
+        EXPECT_EQ(found->toolTip(), c.entry);
+        found->trigger();
+        EXPECT_EQ(services.runs, c.runs) << c.entry.toStdString();
+    }
+}
+
+TEST_F(CommandWindowTest, ClearingTheHistoryEmptiesTheDocumentsOwnHistory)
+{
+    window->WriteText(CZrString("one\ntwo\n"));
+    window->ClearHistory();
+    EXPECT_TRUE(services.histories[FakeDocument(1)]->toPlainText().isEmpty());
+    EXPECT_EQ(window->GetOutputWindow()->document(), services.histories[FakeDocument(1)].get());
+}
+
+TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndInputAndIsFoundAgainById)
+{
+    CZrCommandWindowInfo info;
+    window->GetWindowInfo(info);
+    EXPECT_EQ(info.secondWindowVisibleLines, -1);
+    window->ShowSecondWindow(false);
+    EXPECT_EQ(window->FindSecondWindow(), nullptr);
+
+    window->WriteText(CZrString("before\nCommand: "));
+    window->ShowSecondWindow(true);
+    CZrCommandWindow* second = window->FindSecondWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->GetOutputWindow()->document(), window->GetOutputWindow()->document());
+    EXPECT_EQ(second->GetCommandLine()->document(), window->GetCommandLine()->document());
+    EXPECT_EQ(CZrCommandLine::CurrentText().prompt.toQString(), QStringLiteral("Command: "));
+
+    // Both show one history: a line is written once, not once per window.
+    window->GetCommandLine()->SetInput(CZrString("LINE"), true);
+    window->WriteText(CZrString("\n"));
+    EXPECT_EQ(HistoryLines(), (QStringList{QStringLiteral("before"), QStringLiteral("Command: LINE")}));
+
+    // Typing in the text window is typing the one input.
+    second->activateWindow();
+    QTest::keyClicks(second->GetCommandLine(), QStringLiteral("CIRCLE "));
+    EXPECT_EQ(window->GetCommandLine()->GetInput().toQString(), QStringLiteral("CIRCLE "));
+    ASSERT_FALSE(services.runs.isEmpty());
+    EXPECT_EQ(services.runs.last(), QStringLiteral("CIRCLE "));
+
+    window->GetWindowInfo(info);
+    EXPECT_TRUE(info.secondWindowVisible);
+    EXPECT_GE(info.secondWindowVisibleLines, 0);
+
+    // Its place is kept in the settings when the command window goes.
+    second->move(40, 50);
+    window->ShowSecondWindow(false);
+    EXPECT_FALSE(second->isVisible());
+    window.reset();
+    EXPECT_FALSE(services.textWindowGeometry.isEmpty());
+    auto again = std::make_unique<CZrCommandWindow>(&services, false);
+    again->ShowSecondWindow(true);
+    EXPECT_EQ(again->FindSecondWindow()->pos(), QPoint(40, 50));
+}
+
+TEST_F(CommandWindowTest, ShortcutOverridesLeaveApplicationKeysToTheApplication)
+{
+    struct Case
+    {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* typed;
+        const char* clipboard;
+        bool keptByLine;
+    };
+    const Case cases[] = {
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "", "", true},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "", "", true},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "AB", "", false},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "AB", "", false},
+        {"Ctrl+V, empty clipboard", Qt::Key_V, Qt::ControlModifier, "", "", false},
+        {"Ctrl+V, text on clipboard", Qt::Key_V, Qt::ControlModifier, "", "pasted", true},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "", "", true},
+        {"Delete, nothing typed", Qt::Key_Delete, Qt::NoModifier, "", "", false},
+        {"Delete, text typed", Qt::Key_Delete, Qt::NoModifier, "AB", "", true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        CZrCommandLine* line = window->GetCommandLine();
+        line->SetInput(CZrString(c.typed), true);
+        if (*c.typed)
+            line->moveCursor(QTextCursor::StartOfLine);
+        QKeyEvent override(QEvent::ShortcutOverride, c.key, c.modifiers);
+        QApplication::sendEvent(line, &override);
+        EXPECT_EQ(override.isAccepted(), c.keptByLine) << c.what;
+    }
+    QApplication::clipboard()->clear();
 }
 
 } // namespace
