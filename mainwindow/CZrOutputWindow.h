@@ -13,7 +13,9 @@ public:
     int GetVisibleLineCount() const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* m_focusTarget = nullptr;

@@ -316,6 +316,23 @@ TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndInputAndIsFoundAgainById)
     EXPECT_EQ(again->FindSecondWindow()->pos(), QPoint(40, 50));
 }
 
+TEST_F(CommandWindowTest, KeysTypedInTheHistoryPaneLandInTheInputLine)
+{
+    window->show();
+    window->WriteText(CZrString("some history\n"));
+    CZrOutputWindow* pane = window->GetOutputWindow();
+    QTest::keyClicks(pane, QStringLiteral("ZO"));
+    EXPECT_EQ(window->GetCommandLine()->GetInput().toQString(), QStringLiteral("ZO"));
+    // Navigation and copying stay in the pane.
+    QTest::keyClick(pane, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(window->GetCommandLine()->GetInput().toQString(), QStringLiteral("ZO"));
+
+    QKeyEvent copy(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &copy);
+    EXPECT_TRUE(copy.isAccepted());
+}
+
 TEST_F(CommandWindowTest, ShortcutOverridesLeaveApplicationKeysToTheApplication)
 {
     struct Case
