@@ -27,6 +27,7 @@
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/resources/CZrResources.h"
 #include "app/ProgramFileLocations.h"
+#include "app/ProgramHostVariableSources.h"
 #include "hostservices/HostServicesProfileVariables.h"
 #include "profiles/CZrPreferencesGroups.h"
 #include "shared/CZrProfile.h"
@@ -82,6 +83,7 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     m_preferenceParts->SetFolders(&m_profiles->GetFolders());
     m_migration->SetFolders(&m_profiles->GetFolders());
     m_documents = std::make_unique<CZrDocumentManagerImpl>();
+    m_variableSources = std::make_unique<ProgramHostVariableSources>(*m_profiles, *m_documents);
     m_applications = std::make_unique<CZrApplicationsImpl>(ServicesAddOnApplicationEnvironment());
     m_applications->Environment().startupScriptPath = [this] {
         return m_application.GetStartupSwitches().GetScriptPath();
@@ -114,6 +116,7 @@ ShellParts::~ShellParts()
     m_documents->RemoveReactor(m_applications.get());
     m_services.SetApplications(nullptr, nullptr);
     m_applications.reset();
+    m_variableSources.reset();
     m_documents.reset();
 }
 
@@ -139,6 +142,7 @@ void ShellParts::InstallStartupHooks()
     startup.SetStartHook(Step::HostAppServices, [this] {
         m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
         m_host->SetMessageSink([this](const CZrString& text) { m_services.WriteLineToCommandWindow(text, nullptr); });
+        m_host->SetVariableSources(m_variableSources.get());
         m_services.SetHostAppServices(m_host.get());
         m_profileVariables->SetHost(m_host.get());
         m_fileLocations->SetHost(m_host.get());
@@ -147,6 +151,7 @@ void ShellParts::InstallStartupHooks()
         m_fileLocations->SetHost(nullptr);
         m_profileVariables->SetHost(nullptr);
         m_services.SetHostAppServices(nullptr);
+        m_host->SetVariableSources(nullptr);
         m_host.reset();
     });
     // Commands, scripts, add-ons and automation reach every variable by name.
@@ -214,6 +219,7 @@ void ShellParts::SetMainWindow(CZrMainWindowImpl* window)
 {
     m_mainWindow = window;
     m_documents->GetEnvironment().mainWindow = window;
+    m_variableSources->SetMainWindow(window);
     if (window)
         ApplyCommandWindowPreferences();
 }

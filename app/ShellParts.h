@@ -20,6 +20,7 @@ class HostServicesProfileVariables;
 class PreferencesPartsFactory;
 class ProfileMigrationImpl;
 class ProgramFileLocations;
+class ProgramHostVariableSources;
 class CZrDocumentManagerImpl;
 class CZrHostAppServicesImpl;
 class CZrMainWindowImpl;
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<ProfileMigrationImpl> m_migration;
     CZrProfileManagerImpl* m_profileManager = nullptr;
     std::unique_ptr<CZrProfileManagerImpl> m_profiles;
+    std::unique_ptr<ProgramHostVariableSources> m_variableSources;
     std::unique_ptr<CZrHostAppServicesImpl> m_host;
     std::unique_ptr<CZrApplicationsImpl> m_applications;
     std::unique_ptr<CZrUserDialogs> m_dialogs;

@@ -39,9 +39,9 @@ TEST_F(UserInterfaceState, CommandLineStateFollowsItsDockAndOutlivesNoWindow)
     window->show();
     EXPECT_EQ(m_host.getCLISTATE(), 1);
 
-    window->GetCommandWindowDock()->hide();
+    window->GetCommandWindowDock()->GetQWidget()->hide();
     EXPECT_EQ(m_host.getCLISTATE(), 0);
-    window->GetCommandWindowDock()->show();
+    window->GetCommandWindowDock()->GetQWidget()->show();
     EXPECT_EQ(m_host.getCLISTATE(), 1);
 
     // The window goes before the sources: the state reads 0, nothing dangles.
