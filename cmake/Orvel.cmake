@@ -17,17 +17,20 @@ endfunction()
 
 # orvel_test(<name> SOURCES ... [LIBS ...])
 # A GoogleTest executable; every test case becomes a CTest test.
-# Widget tests run under the offscreen platform, never on a real display.
+# Widget tests run under the offscreen platform, never on a real display;
+# ORVEL_TEST_DATA_DIR names tests/data.
 function(orvel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_compile_options(${name} PRIVATE ${ORVEL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Qt6::Core Qt6::Test)
+  # The shared fixtures, found the same way inside and outside CTest.
+  target_compile_definitions(${name} PRIVATE ORVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;ORVEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()
 
