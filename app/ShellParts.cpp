@@ -31,6 +31,8 @@
 #include "hostservices/HostServicesProfileVariables.h"
 #include "profiles/CZrPreferencesGroups.h"
 #include "shared/CZrProfile.h"
+#include "shared/CZrSettings.h"
+#include "platform/kernel/CZrEditorReactor.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "profiles/PreferencesPartsFactory.h"
 #include "profiles/ProfileMigrationImpl.h"
@@ -512,6 +514,55 @@ CZrExpressionParser* ShellParts::ParameterParser(CZrDocument*)
 {
     // The command-line input engine reads its own tokens after the wait.
     return nullptr;
+}
+
+void ShellParts::ShowWarning(const CZrString& caption, const CZrString& text)
+{
+    m_services.MessageBox(text, caption, 0x30); // OK with the warning icon
+}
+
+CZrSettings* ShellParts::CurrentSettings() const
+{
+    CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetSettings() : nullptr;
+}
+
+bool ShellParts::IsSeparateWindowsMode()
+{
+    CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
+    auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+    return groups && groups->GetSystem()->GetTopLevelMode();
+}
+
+QByteArray ShellParts::SavedDockState(const CZrString& name)
+{
+    CZrSettings* settings = CurrentSettings();
+    return settings ? settings->GetValue<QByteArray>(QStringLiteral("window"), name.toQString()) : QByteArray();
+}
+
+QByteArray ShellParts::TextWindowGeometry()
+{
+    CZrSettings* settings = CurrentSettings();
+    return settings ? settings->GetValue<QByteArray>(QStringLiteral("window"), QStringLiteral("second_cmdwnd_geometry"))
+                    : QByteArray();
+}
+
+void ShellParts::SaveTextWindowGeometry(const QByteArray& geometry)
+{
+    if (CZrSettings* settings = CurrentSettings())
+        settings->SetValue(QStringLiteral("window"), QStringLiteral("second_cmdwnd_geometry"), geometry);
+}
+
+void ShellParts::AddEditorReactor(CZrEditorReactor* reactor)
+{
+    if (OdEdCommandStack* stack = odedRegCmds())
+        stack->addReactor(reactor);
+}
+
+void ShellParts::RemoveEditorReactor(CZrEditorReactor* reactor)
+{
+    if (OdEdCommandStack* stack = odedRegCmds())
+        stack->removeReactor(reactor);
 }
 
 // ---------------------------------------------------------------- command road for the services

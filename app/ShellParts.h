@@ -26,6 +26,7 @@ class CZrHostAppServicesImpl;
 class CZrMainWindowImpl;
 class CZrOverallWindow;
 class CZrProfileManagerImpl;
+class CZrSettings;
 class CZrSystemServicesImpl;
 class CZrUserDialogs;
 class OdRxObject;
@@ -83,6 +84,13 @@ public:
     OdGePoint3d PickedPoint(CZrDocument* document, double x, double y) override;
     bool TouchScreenMode() override;
     CZrExpressionParser* ParameterParser(CZrDocument* document) override;
+    void ShowWarning(const CZrString& caption, const CZrString& text) override;
+    bool IsSeparateWindowsMode() override;
+    QByteArray SavedDockState(const CZrString& name) override;
+    QByteArray TextWindowGeometry() override;
+    void SaveTextWindowGeometry(const QByteArray& geometry) override;
+    void AddEditorReactor(CZrEditorReactor* reactor) override;
+    void RemoveEditorReactor(CZrEditorReactor* reactor) override;
 
     // --- ServicesCommandRoad
     bool IsCommandOutputSuppressed(CZrDocument* document, bool mainWindowExists) override;
@@ -120,6 +128,7 @@ private:
     void InstallStartupHooks();
     void FillDocumentEnvironment();
     bool WaitForInput(CZrDocument* document);
+    CZrSettings* CurrentSettings() const;
     CZrOverallWindow* ViewOf(CZrDocument* document) const;
 
     CZrApplication& m_application;
