@@ -22,6 +22,9 @@ CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, 
     : QWidget(parent), m_services(services), m_isSecond(isSecond)
 {
     setObjectName(isSecond ? QStringLiteral("TextWindow") : QStringLiteral("CommandWindowWidget"));
+    resize(607, 335);
+    setMinimumSize(320, 70);
+    setWindowTitle(tr("Command Window"));
     m_output = new CZrOutputWindow(this);
     m_line = new CZrCommandLine(this, this);
     m_output->SetFocusTarget(m_line);
@@ -410,8 +413,6 @@ bool CZrCommandWindow::IsSecondWindowFocused() const
 CZrCommandWindow* CZrCommandWindow::CreateSecondWindow()
 {
     auto* second = new CZrCommandWindow(m_services, true, nullptr);
-    second->setWindowTitle(tr("Text Window"));
-    second->resize(607, 335);
     // The shown record is the main window's: the second window only takes the
     // document's history, so no stored record of the active document replaces it.
     second->m_document = m_services ? m_services->ActiveDocument() : m_document;

@@ -113,7 +113,7 @@ TEST_F(DockWidgetTest, ClosingTheCommandWindowAsksOnlyWithAnActiveDocumentOutsid
         EXPECT_EQ(services.questions, c.questions) << c.what;
         EXPECT_EQ(dock->isVisible(), c.staysOpen) << c.what;
         const QStringList printed =
-            c.staysOpen ? QStringList{} : QStringList{QStringLiteral("\"Command window\" palette closed ")};
+            c.staysOpen ? QStringList{} : QStringList{QStringLiteral("\"Command Window\" palette closed ")};
         EXPECT_EQ(services.written, printed) << c.what;
     }
 }
