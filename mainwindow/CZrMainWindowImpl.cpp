@@ -46,9 +46,12 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
                   CZrString(tr("Command window")), CZrString("CommandWindow"), 344, 20, -1, -1, -1, -1, false);
     m_commandDock = GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("CommandWindow")));
     // Without a saved layout the command window is part of the first screen.
-    // The frame is still hidden, so this only lets the dock appear with it.
+    // Without a saved layout the command window is part of the first screen.
+    m_showCommandWindowAtStart =
+        m_commandDock && (!m_services || m_services->SavedDockState(m_commandDock->GetName()).isEmpty());
+    // The frame is still hidden, so this only lets the docked panel appear with it.
     auto* commandDock = dynamic_cast<CZrDockWidgetWin*>(m_commandDock);
-    if (commandDock && (!m_services || m_services->SavedDockState(m_commandDock->GetName()).isEmpty()))
+    if (commandDock && m_showCommandWindowAtStart)
         commandDock->QDockWidget::setVisible(true);
 
     m_statusBar = new QStatusBar(this);
@@ -80,6 +83,15 @@ CZrMainWindowImpl::~CZrMainWindowImpl()
     // The docks go before the frame's own members they ask about.
     for (CZrDockWidgetImpl* dock : GetDockWidgets())
         delete dock->GetQWidget();
+}
+
+void CZrMainWindowImpl::SetStartupComplete(bool complete)
+{
+    m_startupComplete = complete;
+    if (complete && m_separateWindows && m_showCommandWindowAtStart && m_commandDock) {
+        m_showCommandWindowAtStart = false;
+        m_commandDock->setVisible(true);
+    }
 }
 
 QStatusBar* CZrMainWindowImpl::GetStatusBar() const

@@ -40,7 +40,9 @@ public:
     CZrDockWidgetImpl* GetCommandWindowDock() const { return m_commandDock; }
     QStatusBar* GetStatusBar() const;
     CZrMenuBarImpl* GetMenuBar() const { return m_menuBar; }
-    void SetStartupComplete(bool complete) { m_startupComplete = complete; }
+    // Once complete, separate panels may show; the command window then appears
+    // unless a saved layout decides otherwise.
+    void SetStartupComplete(bool complete);
     bool IsStartupComplete() const { return m_startupComplete; }
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
     // Drawings in separate top-level windows ("TopLevelMode"), fixed for the run.
@@ -123,6 +125,7 @@ private:
     // The sub-window in MDI mode, the top-level view in separate-windows mode.
     std::map<CZrDocument*, QWidget*> m_documentWindows;
     bool m_separateWindows = false;
+    bool m_showCommandWindowAtStart = false;
     bool m_leftButtonDown = false;
     bool m_startupComplete = false;
 };

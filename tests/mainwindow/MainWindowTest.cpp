@@ -146,12 +146,12 @@ TEST_F(MainWindowTest, SeparateWindowsPutTheStatusBarUnderTheCommandWindow)
     EXPECT_GT(dock->minimumHeight(), 20);
     ASSERT_EQ(frame.GetDockWidgets().size(), 1u);
 
-    // Panels stay hidden until the program has finished starting.
+    // Panels stay hidden until the program has finished starting; then the
+    // command window appears, as nothing saved says otherwise.
     frame.show();
     dock->show();
     EXPECT_FALSE(dock->isVisible());
     frame.SetStartupComplete(true);
-    dock->show();
     EXPECT_TRUE(dock->isVisible());
 }
 
