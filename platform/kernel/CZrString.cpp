@@ -214,7 +214,7 @@ std::vector<CZrString> CZrString::SplitW(const CZrString& separator) const
         const size_t at = m_text.find(separator.m_text, position);
         const size_t end = at == std::u16string::npos ? m_text.size() : at;
         if (end > position)
-            parts.emplace_back(m_text.substr(position, end - position));
+            parts.emplace_back(std::u16string_view(m_text).substr(position, end - position));
         if (at == std::u16string::npos)
             break;
         position = at + separator.m_text.size();

@@ -54,7 +54,7 @@ std::vector<CZrString> CZrString::Conversions(const CZrString& pattern)
             ++end;
         if (end < text.size())
             ++end;
-        found.emplace_back(text.substr(i, end - i));
+        found.emplace_back(std::u16string_view(text).substr(i, end - i));
         i = end - 1;
     }
     return found;

@@ -137,8 +137,9 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
                      drawing});
         check.waitForFinished(60000);
         const QString output = QString::fromUtf8(check.readAllStandardError());
-        if (!output.contains(QStringLiteral("No module named")))
+        if (!output.contains(QStringLiteral("No module named"))) {
             EXPECT_EQ(check.exitCode(), 0) << output.toStdString();
+        }
     }
 }
 
