@@ -51,32 +51,7 @@ void OdDbLayout::setCurrentStyleSheet(const OdString& sheet)
 
 OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* filer)
 {
-  m_plotSettings.clear();
-  OdString subclass;
-  for (;;) {
-    const int code = filer->nextItem();
-    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
-      filer->pushBackItem();
-      break;
-    }
-    if (code == 100) {
-      subclass = filer->rdString();
-      continue;
-    }
-    if (subclass.isEmpty() && readCommonGroup(filer, code))
-      continue;
-    if (subclass == OdString(u"AcDbPlotSettings")) {
-      const DxfItem item = dxfReadItem(filer, code);
-      m_plotSettings.push_back(item);
-      // The typed ones are read from the kept copy.
-      DxfItemFiler one(filer->database(), {item});
-      one.nextItem();
-      dxfInField(&one, code, subclass);
-      continue;
-    }
-    dxfInField(filer, code, subclass);
-  }
-  return eOk;
+  return dxfInFieldsKeeping(filer, OdString(u"AcDbPlotSettings"), m_plotSettings);
 }
 
 void OdDbLayout::dxfOutFields(OdDbDxfFiler* filer) const

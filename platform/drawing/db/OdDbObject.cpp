@@ -311,6 +311,36 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
   return eOk;
 }
 
+OdResult OdDbObject::dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept)
+{
+  kept.clear();
+  OdString subclass;
+  for (;;) {
+    const int code = filer->nextItem();
+    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
+      filer->pushBackItem();
+      break;
+    }
+    if (code == 100) {
+      subclass = filer->rdString();
+      continue;
+    }
+    if (subclass.isEmpty() && readCommonGroup(filer, code))
+      continue;
+    if (subclass == keptSubclass) {
+      const DxfItem item = dxfReadItem(filer, code);
+      kept.push_back(item);
+      // The typed fields are read from the kept copy.
+      DxfItemFiler one(filer->database(), {item});
+      one.nextItem();
+      dxfInField(&one, code, subclass);
+      continue;
+    }
+    dxfInField(filer, code, subclass);
+  }
+  return eOk;
+}
+
 void OdDbObject::keepUnknownGroup(OdDbDxfFiler* filer, int code, int afterMarker)
 {
   m_keptGroups.push_back({afterMarker, dxfReadItem(filer, code)});

@@ -169,6 +169,11 @@ protected:
   // (handle, owner, reactors and extension dictionary, extended data).
   // Answers true when it consumed the group that nextItem() just answered.
   bool readCommonGroup(OdDbDxfFiler* filer, int code);
+  // For dxfInFields of classes that file one subclass as it came: every
+  // group of `keptSubclass` is copied into `kept` (cleared first), so groups
+  // no class interprets survive a round trip, and its typed fields are read
+  // from that copy. Groups of other subclasses go to dxfInField as usual.
+  OdResult dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept);
 
 private:
   friend class OdDbDatabase;

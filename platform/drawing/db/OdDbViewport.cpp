@@ -29,31 +29,7 @@ OdResult OdDbViewport::getGeomExtents(OdGeExtents3d& extents) const
 
 OdResult OdDbViewport::dxfInFields(OdDbDxfFiler* filer)
 {
-  m_filed.clear();
-  OdString subclass;
-  for (;;) {
-    const int code = filer->nextItem();
-    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
-      filer->pushBackItem();
-      break;
-    }
-    if (code == 100) {
-      subclass = filer->rdString();
-      continue;
-    }
-    if (subclass.isEmpty() && readCommonGroup(filer, code))
-      continue;
-    if (subclass == OdString(u"AcDbViewport")) {
-      const DxfItem item = dxfReadItem(filer, code);
-      m_filed.push_back(item);
-      DxfItemFiler one(filer->database(), {item});
-      one.nextItem();
-      dxfInField(&one, code, subclass);
-      continue;
-    }
-    dxfInField(filer, code, subclass);
-  }
-  return eOk;
+  return dxfInFieldsKeeping(filer, OdString(u"AcDbViewport"), m_filed);
 }
 
 void OdDbViewport::dxfOutFields(OdDbDxfFiler* filer) const
