@@ -143,6 +143,34 @@ bool DxfFileReader::endsSection(const DxfItem& item, DxfItemReader& reader)
   return false;
 }
 
+template <typename ReadOne>
+void DxfFileReader::readRecovering(DxfItemReader& reader, ReadOne readOne)
+{
+  for (;;) {
+    try {
+      if (!readOne())
+        return;
+    } catch (const DxfSyntaxError& e) {
+      if (!recoverFrom(e, reader))
+        return;
+    }
+  }
+}
+
+template <typename Take>
+void DxfFileReader::readObjectRun(DxfItemReader& reader, bool rejectEof, Take take)
+{
+  readRecovering(reader, [&] {
+    const DxfItem item = reader.next();
+    if (endsSection(item, reader))
+      return false;
+    if (item.code != 0 || (rejectEof && isZero(item, "EOF")))
+      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+    take(readObjectText(reader, item));
+    return true;
+  });
+}
+
 void DxfFileReader::read(const QByteArray& bytes)
 {
   DxfItemReader reader(bytes);
@@ -237,16 +265,15 @@ void DxfFileReader::skipSection(DxfItemReader& reader)
 
 void DxfFileReader::readHeader(DxfItemReader& reader)
 {
-  for (;;) {
-    try {
+  readRecovering(reader, [&] {
     const DxfItem nameItem = reader.next();
     if (nameItem.code == 0) {
       if (endsSection(nameItem, reader))
-        return;
+        return false;
       throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
     }
     if (nameItem.code == 999)
-      continue;
+      return true;
     if (nameItem.code != 9)
       throw DxfSyntaxError{eNotDxfHeaderGroupCode, reader.groups().line()};
     const OdString name = nameItem.text;
@@ -255,22 +282,22 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
     while (!reader.groups().atEnd() && reader.groups().peek().code != 9 && reader.groups().peek().code != 0)
       values.push_back(reader.next());
     if (values.empty())
-      continue;
+      return true;
     const DxfItem& value = values.front();
     if (name.iCompare(OdString(u"$ACADVER")) == 0) {
       m_version = OdDb::dwgVersionFromDxfString(value.text.toUtf8().c_str());
       reader.setUnicodeEscapes(m_version < OdDb::vAC21);
-      continue;
+      return true;
     }
     if (name.iCompare(OdString(u"$HANDSEED")) == 0) {
       m_headerHandseed = value.kind == DxfValueKind::Handle ? value.handle() : 0;
-      continue;
+      return true;
     }
     const int index = oddbHeaderVarIndex(name);
     if (index < 0) {
       // A variable this platform does not interpret is kept as it came.
       m_db->m_extraHeader.emplace_back(name, values);
-      continue;
+      return true;
     }
     const OdDbHeaderVarInfo& info = oddbHeaderVarInfo(index);
     DxfItem stored;
@@ -299,29 +326,13 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
       break;
     }
     m_db->setHeaderValue(index, stored, false);
-    } catch (const DxfSyntaxError& e) {
-      if (!recoverFrom(e, reader))
-        return;
-    }
-  }
+    return true;
+  });
 }
 
 void DxfFileReader::readClasses(DxfItemReader& reader)
 {
-  for (;;) {
-    try {
-      const DxfItem item = reader.next();
-      if (endsSection(item, reader))
-        return;
-      if (item.code != 0)
-        throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-      ObjectText text = readObjectText(reader, item);
-      m_db->m_dxfClasses.push_back(std::move(text.items));
-    } catch (const DxfSyntaxError& e) {
-      if (!recoverFrom(e, reader))
-        return;
-    }
-  }
+  readObjectRun(reader, false, [&](ObjectText text) { m_db->m_dxfClasses.push_back(std::move(text.items)); });
 }
 
 OdDbObject* DxfFileReader::materialise(const ObjectText& text, OdRxClass* cls, bool entity)
@@ -392,39 +403,35 @@ void DxfFileReader::readTables(DxfItemReader& reader)
   OdDbSymbolTable* table = nullptr;
   OdRxClass* recClass = nullptr;
   bool inTable = false;
-  for (;;) {
-    try {
-      const DxfItem item = reader.next();
-      if (endsSection(item, reader))
-        return;
-      if (isZero(item, "TABLE")) {
-        ObjectText tableText = readObjectText(reader, item);
-        const QString tableName = textOf(tableText.items, 2).toQString();
-        table = tableFor(tableName, tableText);
-        recClass = recordClass(tableName);
-        inTable = true;
-        continue;
-      }
-      if (isZero(item, "ENDTAB")) {
-        if (!inTable)
-          throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-        inTable = false;
-        table = nullptr;
-        continue;
-      }
-      if (item.code != 0 || !inTable)
-        throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-      ObjectText recText = readObjectText(reader, item);
-      if (!table || !recClass)
-        continue; // records of a table this platform does not keep
-      OdDbObject* record = materialise(recText, recClass, false);
-      record->setOwnerId(table->objectId());
-      table->m_records.push_back(record->objectId());
-    } catch (const DxfSyntaxError& e) {
-      if (!recoverFrom(e, reader))
-        return;
+  readRecovering(reader, [&] {
+    const DxfItem item = reader.next();
+    if (endsSection(item, reader))
+      return false;
+    if (isZero(item, "TABLE")) {
+      ObjectText tableText = readObjectText(reader, item);
+      const QString tableName = textOf(tableText.items, 2).toQString();
+      table = tableFor(tableName, tableText);
+      recClass = recordClass(tableName);
+      inTable = true;
+      return true;
     }
-  }
+    if (isZero(item, "ENDTAB")) {
+      if (!inTable)
+        throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+      inTable = false;
+      table = nullptr;
+      return true;
+    }
+    if (item.code != 0 || !inTable)
+      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+    ObjectText recText = readObjectText(reader, item);
+    if (!table || !recClass)
+      return true; // records of a table this platform does not keep
+    OdDbObject* record = materialise(recText, recClass, false);
+    record->setOwnerId(table->objectId());
+    table->m_records.push_back(record->objectId());
+    return true;
+  });
 }
 
 void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection)
@@ -456,14 +463,7 @@ void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bo
 
 void DxfFileReader::readBlocks(DxfItemReader& reader)
 {
-  for (;;) {
-    try {
-    const DxfItem item = reader.next();
-    if (endsSection(item, reader))
-      return;
-    if (item.code != 0)
-      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-    ObjectText text = readObjectText(reader, item);
+  readObjectRun(reader, false, [&](const ObjectText& text) {
     if (text.dxfName == OdString(u"BLOCK")) {
       const OdString name = textOf(text.items, 2);
       // The block's record: by owner handle, else by name, else a new one
@@ -506,11 +506,7 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
       OdDbObject* entity = materialise(text, entityClass(text.dxfName), true);
       appendToBlock(entity, text, true);
     }
-    } catch (const DxfSyntaxError& e) {
-      if (!recoverFrom(e, reader))
-        return;
-    }
-  }
+  });
 }
 
 void DxfFileReader::readEntities(DxfItemReader& reader)
@@ -527,42 +523,20 @@ void DxfFileReader::readEntities(DxfItemReader& reader)
     m_db->ensureBlock(OdString(u"*Model_Space"), m_db->m_modelSpaceId);
     m_db->ensureBlock(OdString(u"*Paper_Space"), m_db->m_paperSpaceId);
   }
-  for (;;) {
-    try {
-    const DxfItem item = reader.next();
-    if (endsSection(item, reader))
-      return;
-    if (item.code != 0 || isZero(item, "EOF"))
-      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-    ObjectText text = readObjectText(reader, item);
+  readObjectRun(reader, true, [&](const ObjectText& text) {
     OdDbObject* entity = materialise(text, entityClass(text.dxfName), true);
     appendToBlock(entity, text, false);
-    } catch (const DxfSyntaxError& e) {
-      if (!recoverFrom(e, reader))
-        return;
-    }
-  }
+  });
 }
 
 void DxfFileReader::readObjects(DxfItemReader& reader)
 {
-  for (;;) {
-    try {
-    const DxfItem item = reader.next();
-    if (endsSection(item, reader))
-      return;
-    if (item.code != 0 || isZero(item, "EOF"))
-      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-    ObjectText text = readObjectText(reader, item);
+  readObjectRun(reader, true, [&](const ObjectText& text) {
     OdDbObject* object = materialise(text, objectClass(text.dxfName), false);
     // The first dictionary owned by nobody is the named-objects dictionary.
     if (!m_haveNamedObjects && object->isKindOf(OdDbDictionary::desc()) && ownerOf(text.items) == 0) {
       m_db->m_namedObjectsDictId = object->objectId();
       m_haveNamedObjects = true;
     }
-    } catch (const DxfSyntaxError& e) {
-      if (!recoverFrom(e, reader))
-        return;
-    }
-  }
+  });
 }

@@ -75,6 +75,15 @@ private:
   // In recovery: reports the error and moves to the next object; false
   // when nothing follows. Outside recovery: rethrows.
   bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);
+  // Calls `readOne` until it answers false (the section has ended); a
+  // syntax error inside one object goes through recoverFrom.
+  template <typename ReadOne>
+  void readRecovering(DxfItemReader& reader, ReadOne readOne);
+  // The sections that are a run of objects, each starting with a 0 group:
+  // hands every object's text to `take`. `rejectEof`: an end marker inside
+  // the section is out of sequence rather than an object.
+  template <typename Take>
+  void readObjectRun(DxfItemReader& reader, bool rejectEof, Take take);
   // In recovery, a section ends at the next section or the end marker too.
   bool endsSection(const DxfItem& item, DxfItemReader& reader);
   // Makes the object resident with its handle and reads its fields.
