@@ -30,6 +30,22 @@
 #include <algorithm>
 #include <set>
 
+namespace {
+// Raises a flag for the rest of a scope and lowers it on the way out,
+// exceptions included.
+class RaisedFlag
+{
+public:
+  explicit RaisedFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~RaisedFlag() { m_flag = false; }
+  RaisedFlag(const RaisedFlag&) = delete;
+  RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+private:
+  bool& m_flag;
+};
+} // namespace
+
 // ---------------------------------------------------------------- class
 
 namespace {
@@ -1008,12 +1024,7 @@ void OdDbDatabase::undo()
   m_controller->pop(stream.get());
   std::vector<std::uint8_t> bytes = stream->bytes();
   openStep(); // collects the reversing records: the redo step
-  m_replaying = true;
-  struct Reset
-  {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{m_replaying};
+  const RaisedFlag replaying(m_replaying);
   replayStep(bytes);
   std::unique_ptr<OdDbUndoStep> redoStep = std::move(m_openStep);
   m_redoSteps.push_back(redoStep->bytes());
@@ -1029,12 +1040,7 @@ void OdDbDatabase::redo()
   std::vector<std::uint8_t> bytes = std::move(m_redoSteps.back());
   m_redoSteps.pop_back();
   openStep();
-  m_replaying = true;
-  struct Reset
-  {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{m_replaying};
+  const RaisedFlag replaying(m_replaying);
   replayStep(bytes);
   closeOpenStep(false);
 }
@@ -1182,12 +1188,7 @@ void OdDbDatabase::abortTransaction()
   std::unique_ptr<OdDbUndoStep> journal = std::move(m_openStep);
   // The replay writes its reversing records into a step that is dropped.
   openStep();
-  m_replaying = true;
-  struct Reset
-  {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{m_replaying};
+  const RaisedFlag replaying(m_replaying);
   if (journal)
     replayStep(journal->bytes());
   m_openStep = std::move(m_transactions.back());
@@ -1325,12 +1326,7 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
 void OdDbDatabase::readDxf(const QByteArray& bytes, const std::function<void(qsizetype, qsizetype)>& progress,
                            bool recover, OdDbAuditInfo* auditInfo)
 {
-  m_loading = true;
-  struct Reset
-  {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{m_loading};
+  const RaisedFlag loading(m_loading);
   OdEditorImplPtr editor = platformEditor();
   if (editor)
     editor->fire_beginDxfIn(this);
