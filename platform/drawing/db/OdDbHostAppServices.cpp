@@ -180,6 +180,28 @@ OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool createDefault, OdDb::Me
   return db;
 }
 
+namespace {
+// The bytes from the stream's position to its end.
+QByteArray remainingBytes(OdStreamBuf* stream)
+{
+  if (!stream)
+    throw OdError(eInvalidInput);
+  const std::uint64_t size = stream->length() - stream->tell();
+  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+  if (size)
+    stream->getBytes(bytes.data(), static_cast<std::uint32_t>(size));
+  return bytes;
+}
+} // namespace
+
+void OdDbHostAppServices::refuseDwg(const QByteArray& bytes, const OdString& fileName)
+{
+  if (oddbLooksLikeDwg(bytes.left(6))) {
+    warning(OdString(kDwgRefusal));
+    throw OdError(eInvalidDwgVersion, dwgFormatName(fileName));
+  }
+}
+
 OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bool, int, const OdString&)
 {
   if (fileName.isEmpty())
@@ -188,41 +210,22 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bo
   if (!file.open(QIODevice::ReadOnly))
     throw OdError(eCantOpenFile, fileName);
   const QByteArray bytes = file.readAll();
-  if (oddbLooksLikeDwg(bytes.left(6))) {
-    warning(OdString(kDwgRefusal));
-    throw OdError(eInvalidDwgVersion, dwgFormatName(fileName));
-  }
+  refuseDwg(bytes, fileName);
   OdDbDatabasePtr db = readDxfBytes(bytes, fileName, false, nullptr);
   return db;
 }
 
 OdDbDatabasePtr OdDbHostAppServices::readFile(OdStreamBuf* stream, bool, bool, const OdString&)
 {
-  if (!stream)
-    throw OdError(eInvalidInput);
-  const std::uint64_t size = stream->length() - stream->tell();
-  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-  if (size)
-    stream->getBytes(bytes.data(), static_cast<std::uint32_t>(size));
-  if (oddbLooksLikeDwg(bytes.left(6))) {
-    warning(OdString(kDwgRefusal));
-    throw OdError(eInvalidDwgVersion, dwgFormatName(stream->fileName()));
-  }
+  const QByteArray bytes = remainingBytes(stream);
+  refuseDwg(bytes, stream->fileName());
   return readDxfBytes(bytes, stream->fileName(), false, nullptr);
 }
 
 OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo, const OdString&)
 {
-  if (!stream)
-    throw OdError(eInvalidInput);
-  const std::uint64_t size = stream->length() - stream->tell();
-  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-  if (size)
-    stream->getBytes(bytes.data(), static_cast<std::uint32_t>(size));
-  if (oddbLooksLikeDwg(bytes.left(6))) {
-    warning(OdString(kDwgRefusal));
-    throw OdError(eInvalidDwgVersion, dwgFormatName(stream->fileName()));
-  }
+  const QByteArray bytes = remainingBytes(stream);
+  refuseDwg(bytes, stream->fileName());
   try {
     return readDxfBytes(bytes, stream->fileName(), true, auditInfo);
   } catch (const OdError&) {

@@ -183,6 +183,9 @@ private:
   std::unique_ptr<OdDbLayoutManager> m_layoutManager;
   OdDbDatabasePtr readDxfBytes(const QByteArray& bytes, const OdString& fileName, bool recover,
                                OdDbAuditInfo* auditInfo);
+  // Warns and throws when `bytes` are a DWG or DWT drawing, which this
+  // platform does not read.
+  void refuseDwg(const QByteArray& bytes, const OdString& fileName);
 };
 using OdDbHostAppServicesPtr = OdSmartPtr<OdDbHostAppServices>;
 
