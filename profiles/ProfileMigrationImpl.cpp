@@ -57,6 +57,19 @@ QString Sibling(const QFileInfo& file, const char* extension)
     return file.dir().filePath(file.completeBaseName() + QLatin1String(extension));
 }
 
+// Hands every sub-folder of `from` that `to` has as well to `migrate`, as
+// (earlier folder, installed folder), so a tree is merged level by level.
+template <typename Migrate>
+void ForEachCommonSubfolder(const QDir& from, const QDir& to, Migrate migrate)
+{
+    for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+    {
+        const QString counterpart = QDir(to.canonicalPath()).filePath(sub.fileName());
+        if (QDir(counterpart).exists())
+            migrate(sub.canonicalFilePath(), counterpart);
+    }
+}
+
 QString CurrentProfileOf(const QString& fixedFile)
 {
     if (!QFileInfo::exists(fixedFile))
@@ -213,12 +226,9 @@ void ProfileMigrationImpl::MigrateCustomizationFolder(const QString& earlier, co
     const QDir to(installed);
     if (!from.exists() || !to.exists())
         return;
-    for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-    {
-        const QString counterpart = QDir(to.canonicalPath()).filePath(sub.fileName());
-        if (QDir(counterpart).exists())
-            MigrateCustomizationFolder(sub.canonicalFilePath(), counterpart);
-    }
+    ForEachCommonSubfolder(from, to, [this](const QString& earlierSub, const QString& installedSub) {
+        MigrateCustomizationFolder(earlierSub, installedSub);
+    });
     if (!m_setup.changeSets)
         return;
     for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
@@ -261,12 +271,9 @@ void ProfileMigrationImpl::MigrateAliasFolder(const QString& earlier, const QStr
     const QDir to(installed);
     if (!from.exists() || !to.exists())
         return;
-    for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-    {
-        const QString counterpart = QDir(to.canonicalPath()).filePath(sub.fileName());
-        if (QDir(counterpart).exists())
-            MigrateAliasFolder(sub.canonicalFilePath(), counterpart);
-    }
+    ForEachCommonSubfolder(from, to, [this](const QString& earlierSub, const QString& installedSub) {
+        MigrateAliasFolder(earlierSub, installedSub);
+    });
     for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
     {
         const QString baseline = Sibling(file, ".bak");
