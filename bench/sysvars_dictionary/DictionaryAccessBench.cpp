@@ -2,7 +2,6 @@
 // against calling the holder's member directly, in the same run; the
 // counter "by_name_per_direct" is the ratio of the two times.
 #include "database/CZrDatabaseImpl.h"
-#include "database/CZrUndoControllerImpl.h"
 #include "database/DatabaseServices.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -12,6 +11,8 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "sysvars/dictionary/SystemVariableAccessors.h"
 #include "sysvars/dictionary/SystemVariableDictionary.h"
+#include "tests/support/ProgramDrawings.h"
+#include "tests/support/QuietDatabaseServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,60 +24,29 @@ namespace {
 
 constexpr int kCalls = 200000;
 
-class SilentDatabaseServices : public DatabaseServices
-{
-public:
-    void WriteToCommandWindow(const CZrString&) override {}
-    void WriteLineToCommandWindow(const CZrString&) override {}
-    int MessageBox(const CZrString&, const CZrString&, int) override { return 1; }
-    const OdRxObject* ActiveDocumentDatabase() override { return nullptr; }
-    CZrString ActiveCommandName() override { return {}; }
-    CZrString ProgramName() override { return CZrString(u"Orvel"); }
-    QString TemporaryFolder() override { return QStringLiteral("/tmp"); }
-    bool HasDocument(const OdRxObject*) override { return false; }
-    short CommandActiveOf(const OdRxObject*) override { return 0; }
-    CZrString CommandNamesOf(const OdRxObject*) override { return {}; }
-    CZrString LastCommandOf(const OdRxObject*) override { return {}; }
-    void DialogClosed(const OdRxObject*) override {}
-};
-
-class BenchHost : public OdDbHostAppServices
-{
-public:
-    OdDbUndoControllerPtr newUndoController() override { return CZrUndoControllerImpl::createObject(); }
-    OdRxClass* databaseClass() const override { return CZrDatabaseImpl::desc(); }
-};
-
 // The program's dictionary over a fresh platform one, a drawing, and the
 // host services that hold the application values.
 struct Environment
 {
     Environment()
     {
-        if (!CZrDatabaseImpl::desc())
-            CZrDatabaseImpl::rxInit();
-        editor = odedCreateEditor();
-        odedRegisterEditor(editor.get());
+        services.folder = QStringLiteral("/tmp");
         dictionary = odrxCreateSysVarDictionary();
         oddbInstallPlatformSysVars(dictionary.get());
         registerSystemVariables();
-        drawing = hostServices.createDatabase(true);
+        drawing = drawings.NewDatabase();
     }
-    ~Environment()
-    {
-        drawing.release();
-        odedRegisterEditor(nullptr);
-    }
-    CZrDatabaseImpl& database() { return *static_cast<CZrDatabaseImpl*>(drawing.get()); }
+    CZrDatabaseImpl& database() { return *drawing; }
 
-    SilentDatabaseServices services;
+    QuietDatabaseServices services;
     ScopedDatabaseServices servicesScope{&services};
     OdStaticRxObject<CZrHostAppServicesImpl> hostVariables;
     ScopedDictionaryHostServices hostScope{&hostVariables};
-    OdStaticRxObject<BenchHost> hostServices;
-    OdEditorImplPtr editor;
+    OdStaticRxObject<ProgramDrawingHost> hostServices;
     OdRxDictionaryPtr dictionary;
-    OdDbDatabasePtr drawing;
+    // Last: the drawing closes before the dictionary goes.
+    ProgramDrawings drawings{hostServices};
+    CZrDatabaseImpl* drawing = nullptr;
 };
 
 double secondsOf(const std::function<void()>& loop)

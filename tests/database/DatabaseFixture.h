@@ -1,13 +1,12 @@
 #pragma once
 
 #include "database/CZrDatabaseImpl.h"
-#include "database/CZrUndoControllerImpl.h"
 #include "tests/database/FakeDatabaseServices.h"
+#include "tests/support/ProgramDrawings.h"
 
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdStaticRxObject.h"
-#include "platform/drawing/db/OdDbHostAppServices.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +14,6 @@
 
 #include <string>
 #include <vector>
-
-// Host services that make every drawing a CZrDatabaseImpl with the program's
-// undo controller, with a budget a test may shrink to force spilling.
-class TestHostServices : public OdDbHostAppServices
-{
-public:
-    OdDbUndoControllerPtr newUndoController() override { return CZrUndoControllerImpl::createObject(undoBudget); }
-    OdRxClass* databaseClass() const override { return CZrDatabaseImpl::desc(); }
-
-    std::uint32_t undoBudget = CZrUndoRecordStore::kDefaultBudget;
-};
 
 // One log for every reactor, in the order they are told.
 using EventLog = std::vector<std::string>;
@@ -70,32 +58,14 @@ private:
 class DatabaseFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!CZrDatabaseImpl::desc())
-            CZrDatabaseImpl::rxInit();
-        m_editor = odedCreateEditor();
-        odedRegisterEditor(m_editor.get());
-        m_services.temporaryFolder = m_dir.path();
-    }
+    void SetUp() override { m_services.temporaryFolder = m_dir.path(); }
 
-    void TearDown() override
-    {
-        m_databases.clear();
-        odedRegisterEditor(nullptr);
-    }
-
-    CZrDatabaseImpl* NewDatabase()
-    {
-        OdDbDatabasePtr db = m_host.createDatabase(true);
-        m_databases.push_back(db);
-        return static_cast<CZrDatabaseImpl*>(db.get());
-    }
+    CZrDatabaseImpl* NewDatabase() { return m_drawings.NewDatabase(); }
 
     QTemporaryDir m_dir;
     FakeDatabaseServices m_services;
     ScopedDatabaseServices m_scope{&m_services};
-    OdStaticRxObject<TestHostServices> m_host;
-    OdEditorImplPtr m_editor;
-    std::vector<OdDbDatabasePtr> m_databases;
+    OdStaticRxObject<ProgramDrawingHost> m_host;
+    ProgramDrawings m_drawings{m_host};
+    const OdEditorImplPtr& m_editor = m_drawings.editor();
 };

@@ -118,7 +118,7 @@ TEST_F(DatabaseUndoTest, HundredThousandStepsSpillAndUndoInOrder)
     EXPECT_FALSE(db->hasUndo());
     EXPECT_EQ(m_services.written.size(), n);
     // Closing the drawing takes its spill file along.
-    m_databases.clear();
+    m_drawings.ReleaseDatabases();
     EXPECT_TRUE(QDir(m_dir.path()).entryList({"*.und"}, QDir::Files).isEmpty());
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "database/CZrDatabaseImpl.h"
-#include "database/CZrUndoControllerImpl.h"
 #include "database/DatabaseServices.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -12,6 +11,8 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "sysvars/dictionary/SystemVariableAccessors.h"
 #include "sysvars/dictionary/SystemVariableDictionary.h"
+#include "tests/support/ProgramDrawings.h"
+#include "tests/support/QuietDatabaseServices.h"
 
 #include <gtest/gtest.h>
 
@@ -20,34 +21,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// Answers the database layer's questions as for a drawing with no document.
-class QuietDatabaseServices : public DatabaseServices
-{
-public:
-    void WriteToCommandWindow(const CZrString&) override {}
-    void WriteLineToCommandWindow(const CZrString&) override {}
-    int MessageBox(const CZrString&, const CZrString&, int) override { return 1; }
-    const OdRxObject* ActiveDocumentDatabase() override { return nullptr; }
-    CZrString ActiveCommandName() override { return {}; }
-    CZrString ProgramName() override { return CZrString(u"Orvel"); }
-    QString TemporaryFolder() override { return folder; }
-    bool HasDocument(const OdRxObject*) override { return false; }
-    short CommandActiveOf(const OdRxObject*) override { return 0; }
-    CZrString CommandNamesOf(const OdRxObject*) override { return {}; }
-    CZrString LastCommandOf(const OdRxObject*) override { return {}; }
-    void DialogClosed(const OdRxObject*) override {}
-
-    QString folder;
-};
-
-// Makes every drawing the program's database object with its undo controller.
-class DictionaryTestHost : public OdDbHostAppServices
-{
-public:
-    OdDbUndoControllerPtr newUndoController() override { return CZrUndoControllerImpl::createObject(); }
-    OdRxClass* databaseClass() const override { return CZrDatabaseImpl::desc(); }
-};
 
 using EventLog = std::vector<std::string>;
 
@@ -98,28 +71,13 @@ class DictionaryFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!CZrDatabaseImpl::desc())
-            CZrDatabaseImpl::rxInit();
-        m_editor = odedCreateEditor();
-        odedRegisterEditor(m_editor.get());
         m_services.folder = m_dir.path();
         m_dictionary = odrxCreateSysVarDictionary();
         oddbInstallPlatformSysVars(m_dictionary.get());
         registerSystemVariables();
     }
 
-    void TearDown() override
-    {
-        m_databases.clear();
-        odedRegisterEditor(nullptr);
-    }
-
-    CZrDatabaseImpl* NewDatabase()
-    {
-        OdDbDatabasePtr db = m_host.createDatabase(true);
-        m_databases.push_back(db);
-        return static_cast<CZrDatabaseImpl*>(db.get());
-    }
+    CZrDatabaseImpl* NewDatabase() { return m_drawings.NewDatabase(); }
 
     OdSysVarInfoPtr Entry(const OdString& name) const { return OdSysVarInfo::cast(m_dictionary->getAt(name).get()); }
 
@@ -128,10 +86,11 @@ protected:
     ScopedDatabaseServices m_servicesScope{&m_services};
     OdStaticRxObject<CZrHostAppServicesImpl> m_hostVariables;
     ScopedDictionaryHostServices m_hostScope{&m_hostVariables};
-    OdStaticRxObject<DictionaryTestHost> m_host;
-    OdEditorImplPtr m_editor;
+    OdStaticRxObject<ProgramDrawingHost> m_host;
     OdRxDictionaryPtr m_dictionary;
-    std::vector<OdDbDatabasePtr> m_databases;
+    // Last: the drawings close before the dictionary goes.
+    ProgramDrawings m_drawings{m_host};
+    const OdEditorImplPtr& m_editor = m_drawings.editor();
 };
 
 // What a call ends with: "" when it returns, "invalid NAME" for a refused
