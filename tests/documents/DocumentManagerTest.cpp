@@ -6,6 +6,7 @@
 
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "shared/CustomEventTypes.h"
+#include "tests/support/CoreApplicationForTest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -263,12 +264,7 @@ public:
 
 TEST_F(DocumentManager, HeaderVariableChangesReachTheirDocument)
 {
-  int argc = 1;
-  char name[] = "documents_tests";
-  char* argv[] = {name, nullptr};
-  std::unique_ptr<QCoreApplication> application;
-  if (QCoreApplication::instance() == nullptr)
-    application = std::make_unique<QCoreApplication>(argc, argv);
+  const CoreApplicationForTest application("documents_tests");
   PostedEvents mainWindow;
   bool regenMode = true;
   manager->GetEnvironment().mainWindow = &mainWindow;

@@ -6,6 +6,7 @@
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
+#include "tests/support/CoreApplicationForTest.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -90,12 +91,7 @@ public:
 
 TEST_F(CommandRoadFixture, TextTypedWhileACommandWaitsReachesItThroughTheWaitingParser)
 {
-  int argc = 1;
-  char name[] = "documents_tests";
-  char* argv[] = {name, nullptr};
-  std::unique_ptr<QCoreApplication> application;
-  if (QCoreApplication::instance() == nullptr)
-    application = std::make_unique<QCoreApplication>(argc, argv);
+  const CoreApplicationForTest application("documents_tests");
   InputReadyReceiver mainWindow;
   std::vector<const char16_t*> typing = {u"7,7\n", u"\n"};
   std::vector<int> runnerResults;

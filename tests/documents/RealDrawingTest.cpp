@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "documents/DocumentStateValues.h"
 #include "shared/CustomEventTypes.h"
+#include "tests/support/CoreApplicationForTest.h"
 
 #include <QCoreApplication>
 
@@ -50,8 +51,6 @@ class RealDrawing : public CommandRoadFixture
 public:
   void SetUp() override
   {
-    if (QCoreApplication::instance() == nullptr)
-      application = std::make_unique<QCoreApplication>(argc, argv);
     odInitialize(nullptr);
     CommandRoadFixture::SetUp();
     odInitialize(nullptr); // the fixture's fake dictionary gives way to the platform's
@@ -69,10 +68,7 @@ public:
     odUninitialize();
   }
 
-  int argc = 1;
-  char name[16] = "documents_tests";
-  char* argv[2] = {name, nullptr};
-  std::unique_ptr<QCoreApplication> application;
+  CoreApplicationForTest application{"documents_tests"};
   OdStaticRxObject<OdDbHostAppServices> services;
   UndoStepPerCommand undoSteps;
   EventLog events;
