@@ -76,6 +76,28 @@ CZrHostAppServices* HostServices(OdDbHostAppServices* bound)
     return services ? services->GetHostAppServices() : nullptr;
 }
 
+// Replays an application variable's record. Without the program's host
+// services (a drawing bound to the platform's own) the mirrored variables
+// still have the platform's field to go back to; the others have no home.
+void ReplayHostVariable(OdDbHostAppServices* bound, std::uint16_t opcode, OdDbDwgFiler* filer)
+{
+    if (CZrHostAppServices* host = HostServices(bound); host && host->ReplaySysVarRecord(opcode, filer))
+        return;
+    if (!bound)
+        return;
+    CZrResBufVariant value(0);
+    switch (opcode) {
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, ...) \
+    case ID:                                               \
+        value.Read(filer);                                 \
+        bound->set##IDENT(static_cast<TYPE>(value));       \
+        return;
+#include "sysvars/sysvar_table.def"
+    default:
+        return;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -320,19 +342,13 @@ void CZrDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
         return;
 #include "sysvars/sysvar_table.def"
 
-    // Application-level variables belong to the host-application services.
-#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, ...)        \
-    case ID:                                                          \
-        if (CZrHostAppServices* host = HostServices(appServices()))   \
-            host->set##IDENT(static_cast<TYPE>(readValue()));         \
-        return;
+    // Application-level variables belong to the host-application services,
+    // which restore the recorded value without the variable's rule: it was a
+    // stored value, and a refusal would leave the undo step half done.
+#define SYSVAR_HOST(ID, ...) case ID:
 #include "sysvars/sysvar_table.def"
-#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, ...)           \
-    case ID:                                                          \
-        if (OdDbHostAppServices* host = appServices())                \
-            host->set##IDENT(static_cast<TYPE>(readValue()));         \
+        ReplayHostVariable(appServices(), static_cast<std::uint16_t>(opcode), filer);
         return;
-#include "sysvars/sysvar_table.def"
 
     case kDWGCODEPAGE: SetDWGCODEPAGE(static_cast<OdCodePageId>(readValue())); return;
     case kTDUCREATE: SetTDUCREATE(static_cast<OdDbDate>(readValue())); return;
