@@ -3,7 +3,7 @@
 #include "database/CZrDatabaseHistory.h"
 #include "database/CZrRefEditHistory.h"
 #include "documents/CZrDocumentManagerImpl.h"
-#include "mainwindow/CZrDockWidget.h"
+#include "mainwindow/CZrDockWidgetImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDatabase.h"
@@ -215,6 +215,6 @@ bool ProgramHostVariableSources::isPropertiesPaletteShown() const
 
 bool ProgramHostVariableSources::isCommandLineShown() const
 {
-    const CZrDockWidget* dock = m_mainWindow ? m_mainWindow->GetCommandWindowDock() : nullptr;
-    return dock && dock->isVisible();
+    const CZrDockWidgetImpl* dock = m_mainWindow ? m_mainWindow->GetCommandWindowDock() : nullptr;
+    return dock && dock->GetQWidget()->isVisible();
 }

@@ -597,7 +597,8 @@ void ShellParts::SetMainWindowDisabled(bool disabled, bool includeCommandWindow)
 {
     if (!m_mainWindow)
         return;
-    m_mainWindow->centralWidget()->setDisabled(disabled);
+    if (QWidget* drawings = m_mainWindow->centralWidget())
+        drawings->setDisabled(disabled); // no central area when drawings are separate windows
     m_mainWindow->menuBar()->setDisabled(disabled);
     if (includeCommandWindow)
         m_mainWindow->GetCommandWindow()->setDisabled(disabled);
@@ -616,13 +617,15 @@ QObject* ShellParts::EventTarget()
 
 QString ShellParts::StatusMessage()
 {
-    return m_mainWindow ? m_mainWindow->statusBar()->currentMessage() : QString();
+    QStatusBar* bar = m_mainWindow ? m_mainWindow->GetStatusBar() : nullptr;
+    return bar ? bar->currentMessage() : QString();
 }
 
 void ShellParts::SetStatusMessage(const QString& text)
 {
     if (m_mainWindow)
-        m_mainWindow->statusBar()->showMessage(text);
+        if (QStatusBar* bar = m_mainWindow->GetStatusBar())
+            bar->showMessage(text);
 }
 
 // ---------------------------------------------------------------- the shell's commands

@@ -6,7 +6,7 @@
 
 #include "documents/CZrDocumentManagerImpl.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
-#include "mainwindow/CZrDockWidget.h"
+#include "mainwindow/CZrDockWidgetImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "profiles/CZrProfileManagerImpl.h"
