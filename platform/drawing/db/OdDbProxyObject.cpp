@@ -27,26 +27,21 @@ OdResult oddbReadKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups,
   return eOk;
 }
 
-void OdDbProxyObject::dxfOutFields(OdDbDxfFiler* filer) const
+template <typename Base>
+void OdDbProxyOf<Base>::dxfOutFields(OdDbDxfFiler* filer) const
 {
+  // The entity's own groups are among the kept ones.
   OdDbObject::dxfOutFields(filer);
   for (const DxfItem& item : m_groups)
     dxfWriteItem(filer, item);
 }
 
-OdResult OdDbProxyObject::dxfInFields(OdDbDxfFiler* filer)
+template <typename Base>
+OdResult OdDbProxyOf<Base>::dxfInFields(OdDbDxfFiler* filer)
 {
-  return oddbReadKeptGroups(filer, m_groups, [this](OdDbDxfFiler* f, int code) { return readCommonGroup(f, code); });
+  return oddbReadKeptGroups(filer, m_groups,
+                            [this](OdDbDxfFiler* f, int code) { return this->readCommonGroup(f, code); });
 }
 
-void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const
-{
-  OdDbObject::dxfOutFields(filer);
-  for (const DxfItem& item : m_groups)
-    dxfWriteItem(filer, item);
-}
-
-OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer)
-{
-  return oddbReadKeptGroups(filer, m_groups, [this](OdDbDxfFiler* f, int code) { return readCommonGroup(f, code); });
-}
+template class OdDbProxyOf<OdDbObject>;
+template class OdDbProxyOf<OdDbEntity>;

@@ -8,10 +8,9 @@
 // Objects and entities of classes this platform does not know. Their groups
 // are kept verbatim from the first subclass marker on, so they are written
 // back unchanged; the class record read with them is kept by the database.
-class OdDbProxyObject : public OdDbObject
+template <typename Base>
+class OdDbProxyOf : public Base
 {
-  ODDB_DECLARE_MEMBERS(OdDbProxyObject);
-
 public:
   OdString dxfName() const override { return m_dxfName; }
   void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
@@ -24,22 +23,17 @@ private:
   OdString m_dxfName;
   DxfItemList m_groups;
 };
+extern template class OdDbProxyOf<OdDbObject>;
+extern template class OdDbProxyOf<OdDbEntity>;
 
-class OdDbProxyEntity : public OdDbEntity
+class OdDbProxyObject : public OdDbProxyOf<OdDbObject>
+{
+  ODDB_DECLARE_MEMBERS(OdDbProxyObject);
+};
+
+class OdDbProxyEntity : public OdDbProxyOf<OdDbEntity>
 {
   ODDB_DECLARE_MEMBERS(OdDbProxyEntity);
-
-public:
-  OdString dxfName() const override { return m_dxfName; }
-  void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
-  const DxfItemList& keptGroups() const { return m_groups; }
-
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
-  OdResult dxfInFields(OdDbDxfFiler* filer) override;
-
-private:
-  OdString m_dxfName;
-  DxfItemList m_groups;
 };
 
 // Reads the groups of an unknown class: the common ones through `object`,
