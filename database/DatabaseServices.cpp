@@ -9,6 +9,7 @@
 #include "platform/kernel/ZrKernel.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -63,7 +64,11 @@ public:
         auto* host = dynamic_cast<OdDbBaseHostAppServices*>(services ? services->GetHostAppServices() : nullptr);
         return host ? CZrString(host->program().c_str()) : CZrString(u"Orvel");
     }
-    QString TemporaryFolder() override { return QDir::tempPath(); }
+    QString TemporaryFolder() override
+    {
+        CZrSystemServices* services = GetZrSystemServices();
+        return UndoSpillFolder(services ? services->GetHostAppServices() : nullptr);
+    }
 
     bool HasDocument(const OdRxObject* database) override { return DocumentOf(database) != nullptr; }
     short CommandActiveOf(const OdRxObject* database) override
@@ -84,6 +89,17 @@ public:
 DatabaseServices* g_installed = nullptr;
 
 } // namespace
+
+QString UndoSpillFolder(const CZrHostAppServices* host)
+{
+    const QString prefix = host ? host->getTEMPPREFIX().toQString() : QString();
+    if (!prefix.isEmpty()) {
+        const QFileInfo folder(prefix);
+        if (folder.isDir() && folder.isWritable())
+            return QDir::cleanPath(QDir::fromNativeSeparators(prefix));
+    }
+    return QDir::tempPath();
+}
 
 DatabaseServices& GetDatabaseServices()
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CZrHostAppServices;
 class OdRxObject;
 
 // What the drawing-database layer needs from the rest of the program, in one
@@ -41,6 +42,12 @@ public:
     // DIASTAT went to 0: the document's dialog has closed.
     virtual void DialogClosed(const OdRxObject* database) = 0;
 };
+
+// The folder for the undo spill files: the current profile's temporary-files
+// folder as the TEMPPREFIX variable reports it, so that the files stay with
+// the user's other temporary files; the system's temporary folder when there
+// are no host services or that folder is missing or cannot take files.
+QString UndoSpillFolder(const CZrHostAppServices* host);
 
 // The services in force: the installed ones, else those over GetZrSystemServices().
 DatabaseServices& GetDatabaseServices();
