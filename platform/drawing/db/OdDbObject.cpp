@@ -287,9 +287,14 @@ void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrHandle(330, OdDbHandle(std::uint64_t{0}));
 }
 
-OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
+namespace {
+// Reads an object's groups up to the next object or its extended data:
+// before the first subclass marker `readCommon(code)` may take a group;
+// every other one goes to `group(code, subclass, markers)`, with the
+// subclass it stands in and how many markers came before it.
+template <typename ReadCommon, typename Group>
+void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
 {
-  m_keptGroups.clear();
   OdString subclass;
   int markers = 0;
   for (;;) {
@@ -303,41 +308,42 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
       ++markers;
       continue;
     }
-    if (subclass.isEmpty() && readCommonGroup(filer, code))
+    if (subclass.isEmpty() && readCommon(code))
       continue;
-    if (!dxfInField(filer, code, subclass))
-      keepUnknownGroup(filer, code, markers);
+    group(code, subclass, markers);
   }
+}
+} // namespace
+
+OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
+{
+  m_keptGroups.clear();
+  readOwnGroups(
+      filer, [&](int code) { return readCommonGroup(filer, code); },
+      [&](int code, const OdString& subclass, int markers) {
+        if (!dxfInField(filer, code, subclass))
+          keepUnknownGroup(filer, code, markers);
+      });
   return eOk;
 }
 
 OdResult OdDbObject::dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept)
 {
   kept.clear();
-  OdString subclass;
-  for (;;) {
-    const int code = filer->nextItem();
-    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
-      filer->pushBackItem();
-      break;
-    }
-    if (code == 100) {
-      subclass = filer->rdString();
-      continue;
-    }
-    if (subclass.isEmpty() && readCommonGroup(filer, code))
-      continue;
-    if (subclass == keptSubclass) {
-      const DxfItem item = dxfReadItem(filer, code);
-      kept.push_back(item);
-      // The typed fields are read from the kept copy.
-      DxfItemFiler one(filer->database(), {item});
-      one.nextItem();
-      dxfInField(&one, code, subclass);
-      continue;
-    }
-    dxfInField(filer, code, subclass);
-  }
+  readOwnGroups(
+      filer, [&](int code) { return readCommonGroup(filer, code); },
+      [&](int code, const OdString& subclass, int) {
+        if (subclass != keptSubclass) {
+          dxfInField(filer, code, subclass);
+          return;
+        }
+        const DxfItem item = dxfReadItem(filer, code);
+        kept.push_back(item);
+        // The typed fields are read from the kept copy.
+        DxfItemFiler one(filer->database(), {item});
+        one.nextItem();
+        dxfInField(&one, code, subclass);
+      });
   return eOk;
 }
 
