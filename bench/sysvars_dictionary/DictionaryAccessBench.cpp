@@ -69,30 +69,41 @@ void report(benchmark::State& state, double byName, double direct, double bare)
     state.counters["by_name_per_bare"] = bare > 0.0 ? byName / bare : 0.0;
 }
 
+// Times kCalls calls of each of the three ways to the same variable on
+// every iteration; each way is handed the call's index.
+template <typename ByName, typename Direct, typename Bare>
+void compareWays(benchmark::State& state, ByName byName, Direct direct, Bare bare)
+{
+    double byNameTime = 0.0;
+    double directTime = 0.0;
+    double bareTime = 0.0;
+    for (auto _ : state) {
+        byNameTime += secondsOf([&] {
+            for (int i = 0; i < kCalls; ++i)
+                byName(i);
+        });
+        directTime += secondsOf([&] {
+            for (int i = 0; i < kCalls; ++i)
+                direct(i);
+        });
+        bareTime += secondsOf([&] {
+            for (int i = 0; i < kCalls; ++i)
+                bare(i);
+        });
+    }
+    report(state, byNameTime, directTime, bareTime);
+}
+
 void GetDocumentVariable(benchmark::State& state)
 {
     Environment environment;
     CZrDatabaseImpl& db = environment.database();
     const OdString name(u"CMDECHO");
-    double byName = 0.0;
-    double direct = 0.0;
-    double bare = 0.0;
-    for (auto _ : state) {
-        byName += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i)
-                benchmark::DoNotOptimize(db.getSysVar(name));
-        });
+    compareWays(
+        state, [&](int) { benchmark::DoNotOptimize(db.getSysVar(name)); },
         // The baseline hands out the same result a caller by name gets.
-        direct += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i)
-                benchmark::DoNotOptimize(OdResBuf::newRb(OdResBuf::kRtInt16, db.GetCMDECHO()));
-        });
-        bare += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i)
-                benchmark::DoNotOptimize(db.GetCMDECHO());
-        });
-    }
-    report(state, byName, direct, bare);
+        [&](int) { benchmark::DoNotOptimize(OdResBuf::newRb(OdResBuf::kRtInt16, db.GetCMDECHO())); },
+        [&](int) { benchmark::DoNotOptimize(db.GetCMDECHO()); });
 }
 
 void SetDocumentVariable(benchmark::State& state)
@@ -100,28 +111,17 @@ void SetDocumentVariable(benchmark::State& state)
     Environment environment;
     CZrDatabaseImpl& db = environment.database();
     const OdString name(u"HPSCALE");
-    double byName = 0.0;
-    double direct = 0.0;
-    double bare = 0.0;
-    for (auto _ : state) {
-        byName += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i) {
-                const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtDouble, 1.0 + (i & 7));
-                db.setSysVar(name, value.get());
-            }
-        });
-        direct += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i) {
-                const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtDouble, 1.0 + (i & 7));
-                benchmark::DoNotOptimize(db.SetHPSCALE(value->getDouble()));
-            }
-        });
-        bare += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i)
-                benchmark::DoNotOptimize(db.SetHPSCALE(1.0 + (i & 7)));
-        });
-    }
-    report(state, byName, direct, bare);
+    compareWays(
+        state,
+        [&](int i) {
+            const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtDouble, 1.0 + (i & 7));
+            db.setSysVar(name, value.get());
+        },
+        [&](int i) {
+            const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtDouble, 1.0 + (i & 7));
+            benchmark::DoNotOptimize(db.SetHPSCALE(value->getDouble()));
+        },
+        [&](int i) { benchmark::DoNotOptimize(db.SetHPSCALE(1.0 + (i & 7))); });
 }
 
 void GetApplicationVariable(benchmark::State& state)
@@ -129,25 +129,12 @@ void GetApplicationVariable(benchmark::State& state)
     Environment environment;
     CZrDatabaseImpl& db = environment.database();
     const OdString name(u"ZOOMFACTOR");
-    double byName = 0.0;
-    double direct = 0.0;
-    double bare = 0.0;
-    for (auto _ : state) {
-        byName += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i)
-                benchmark::DoNotOptimize(db.getSysVar(name));
-        });
-        direct += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i)
-                benchmark::DoNotOptimize(
-                    OdResBuf::newRb(OdResBuf::kRtInt16, environment.hostVariables.getZOOMFACTOR()));
-        });
-        bare += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i)
-                benchmark::DoNotOptimize(environment.hostVariables.getZOOMFACTOR());
-        });
-    }
-    report(state, byName, direct, bare);
+    compareWays(
+        state, [&](int) { benchmark::DoNotOptimize(db.getSysVar(name)); },
+        [&](int) {
+            benchmark::DoNotOptimize(OdResBuf::newRb(OdResBuf::kRtInt16, environment.hostVariables.getZOOMFACTOR()));
+        },
+        [&](int) { benchmark::DoNotOptimize(environment.hostVariables.getZOOMFACTOR()); });
 }
 
 void SetApplicationVariable(benchmark::State& state)
@@ -155,28 +142,17 @@ void SetApplicationVariable(benchmark::State& state)
     Environment environment;
     CZrDatabaseImpl& db = environment.database();
     const OdString name(u"ZOOMFACTOR");
-    double byName = 0.0;
-    double direct = 0.0;
-    double bare = 0.0;
-    for (auto _ : state) {
-        byName += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i) {
-                const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(10 + (i & 7)));
-                db.setSysVar(name, value.get());
-            }
-        });
-        direct += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i) {
-                const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(10 + (i & 7)));
-                environment.hostVariables.setZOOMFACTOR(value->getInt16());
-            }
-        });
-        bare += secondsOf([&] {
-            for (int i = 0; i < kCalls; ++i)
-                environment.hostVariables.setZOOMFACTOR(std::int16_t(10 + (i & 7)));
-        });
-    }
-    report(state, byName, direct, bare);
+    compareWays(
+        state,
+        [&](int i) {
+            const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(10 + (i & 7)));
+            db.setSysVar(name, value.get());
+        },
+        [&](int i) {
+            const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(10 + (i & 7)));
+            environment.hostVariables.setZOOMFACTOR(value->getInt16());
+        },
+        [&](int i) { environment.hostVariables.setZOOMFACTOR(std::int16_t(10 + (i & 7))); });
 }
 
 BENCHMARK(GetDocumentVariable)->Iterations(3)->Unit(benchmark::kMillisecond);
