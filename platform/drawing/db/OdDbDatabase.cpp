@@ -839,13 +839,7 @@ void OdDbDatabase::ensureStandardContents(OdDb::MeasurementValue measurement)
   OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(m_paperSpaceId.openObject(OdDb::kForWrite));
   if (newPaperSpace && !paper.isNull()) {
     // A new paper layout gets its overall viewport (number 1).
-    OdDbViewportPtr overall = OdDbViewport::createObject();
-    const OdGePoint2d lim = getPLIMMAX();
-    overall->setCenterPoint(OdGePoint3d(lim.x / 2, lim.y / 2, 0));
-    overall->setWidth(lim.x);
-    overall->setHeight(lim.y);
-    overall->setViewCenter(OdGePoint2d(lim.x / 2, lim.y / 2));
-    overall->setViewHeight(lim.y);
+    OdDbViewportPtr overall = oddbOverallViewport(getPLIMMAX());
     paper->appendOdDbEntity(overall);
   }
   resolveHeaderReferences();

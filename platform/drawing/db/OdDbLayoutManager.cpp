@@ -138,13 +138,7 @@ OdResult OdDbLayoutManager::createLayout(const OdString& name, OdDbObjectId& lay
   layout->addPersistentReactor(dict->objectId());
   block->setLayoutId(layoutId);
 
-  OdDbViewportPtr overall = OdDbViewport::createObject();
-  const OdGePoint2d lim = db->getPLIMMAX();
-  overall->setCenterPoint(OdGePoint3d(lim.x / 2, lim.y / 2, 0));
-  overall->setWidth(lim.x);
-  overall->setHeight(lim.y);
-  overall->setViewCenter(OdGePoint2d(lim.x / 2, lim.y / 2));
-  overall->setViewHeight(lim.y);
+  OdDbViewportPtr overall = oddbOverallViewport(db->getPLIMMAX());
   block->appendOdDbEntity(overall);
 
   if (blockId)

@@ -20,6 +20,17 @@ void OdDbViewport::setViewDirection(const OdGeVector3d& v) { assertWriteEnabled(
 void OdDbViewport::setViewTarget(const OdGePoint3d& p) { assertWriteEnabled(); m_target = p; }
 void OdDbViewport::setTwistAngle(double a) { assertWriteEnabled(); m_twist.setRadians(a); }
 
+OdDbViewportPtr oddbOverallViewport(const OdGePoint2d& paperLimits)
+{
+  OdDbViewportPtr overall = OdDbViewport::createObject();
+  overall->setCenterPoint(OdGePoint3d(paperLimits.x / 2, paperLimits.y / 2, 0));
+  overall->setWidth(paperLimits.x);
+  overall->setHeight(paperLimits.y);
+  overall->setViewCenter(OdGePoint2d(paperLimits.x / 2, paperLimits.y / 2));
+  overall->setViewHeight(paperLimits.y);
+  return overall;
+}
+
 OdResult OdDbViewport::getGeomExtents(OdGeExtents3d& extents) const
 {
   const OdGeVector3d half(m_width / 2, m_height / 2, 0);

@@ -57,3 +57,7 @@ private:
   DxfItemList m_filed;
 };
 using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;
+
+// The overall viewport of a paper layout: the whole sheet from the origin to
+// `paperLimits`, showing it at full size.
+OdDbViewportPtr oddbOverallViewport(const OdGePoint2d& paperLimits);
