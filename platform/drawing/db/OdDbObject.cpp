@@ -347,6 +347,25 @@ OdResult OdDbObject::dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& kep
   return eOk;
 }
 
+OdResult OdDbObject::dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups)
+{
+  groups.clear();
+  bool inSubclass = false;
+  for (;;) {
+    const int code = filer->nextItem();
+    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
+      filer->pushBackItem();
+      break;
+    }
+    if (code == 100)
+      inSubclass = true;
+    if (!inSubclass && readCommonGroup(filer, code))
+      continue;
+    groups.push_back(dxfReadItem(filer, code));
+  }
+  return eOk;
+}
+
 void OdDbObject::keepUnknownGroup(OdDbDxfFiler* filer, int code, int afterMarker)
 {
   m_keptGroups.push_back({afterMarker, dxfReadItem(filer, code)});

@@ -174,6 +174,10 @@ protected:
   // no class interprets survive a round trip, and its typed fields are read
   // from that copy. Groups of other subclasses go to dxfInField as usual.
   OdResult dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept);
+  // For dxfInFields of classes kept as filed: the common groups as usual,
+  // everything from the first subclass marker up to the extended data into
+  // `groups` (cleared first).
+  OdResult dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups);
 
 private:
   friend class OdDbDatabase;

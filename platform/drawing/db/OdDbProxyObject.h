@@ -3,8 +3,6 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbObject.h"
 
-#include <functional>
-
 // Objects and entities of classes this platform does not know. Their groups
 // are kept verbatim from the first subclass marker on, so they are written
 // back unchanged; the class record read with them is kept by the database.
@@ -35,9 +33,3 @@ class OdDbProxyEntity : public OdDbProxyOf<OdDbEntity>
 {
   ODDB_DECLARE_MEMBERS(OdDbProxyEntity);
 };
-
-// Reads the groups of an unknown class: the common ones through `object`,
-// everything from the first subclass marker up to the extended data into
-// `groups`.
-OdResult oddbReadKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups,
-                            const std::function<bool(OdDbDxfFiler*, int)>& readCommon);

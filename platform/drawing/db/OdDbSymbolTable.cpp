@@ -4,7 +4,6 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/DxfItemFiler.h"
-#include "platform/drawing/db/OdDbProxyObject.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 #include <cmath>
@@ -394,8 +393,7 @@ OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
   m_dashes.clear();
   m_complexFiled.clear();
   DxfItemList filed;
-  const OdResult res =
-      oddbReadKeptGroups(filer, filed, [this](OdDbDxfFiler* f, int code) { return readCommonGroup(f, code); });
+  const OdResult res = dxfInKeptGroups(filer, filed);
   if (res != eOk)
     return res;
   bool complex = false;

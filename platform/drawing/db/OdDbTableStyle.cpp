@@ -3,7 +3,6 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
-#include "platform/drawing/db/OdDbProxyObject.h"
 
 ODDB_DEFINE_MEMBERS(OdDbTableStyle, OdDbObject, "TABLESTYLE")
 
@@ -37,8 +36,7 @@ void OdDbTableStyle::setFlowDirection(std::int16_t flow)
 
 OdResult OdDbTableStyle::dxfInFields(OdDbDxfFiler* filer)
 {
-  const OdResult res =
-      oddbReadKeptGroups(filer, m_filed, [this](OdDbDxfFiler* f, int code) { return readCommonGroup(f, code); });
+  const OdResult res = dxfInKeptGroups(filer, m_filed);
   if (res != eOk)
     return res;
   // The typed fields are the first of their codes.
