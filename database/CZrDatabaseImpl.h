@@ -52,6 +52,13 @@ public:
     OdDbDate getTDUSRTIMER() const override;
     // Switching the timer off freezes the elapsed time, on resumes from it.
     void setUSRTIMER(const std::int16_t& value) override;
+    // Paper limits: those of the current paper layout's sheet, the header's
+    // value only without a paper layout. Setting them sets the layout's
+    // limits too, so that the value set is the value read.
+    OdGePoint2d getPLIMMIN() const override;
+    OdGePoint2d getPLIMMAX() const override;
+    void setPLIMMIN(const OdGePoint2d& value) override;
+    void setPLIMMAX(const OdGePoint2d& value) override;
 
     // ---- CZrDatabase
     bool Save(const CZrFileData* target, bool noBackup) override;
