@@ -25,35 +25,8 @@ public:                                                                         
 // Defines them: the class's parent and DXF name. Creatable classes get a
 // constructor in their class object; abstract ones pass no DXF name and use
 // ODDB_NO_CONS_DEFINE_MEMBERS. Classes register themselves on first use.
-#define ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, CtorPtr, DxfName)                           \
-  OdRxClass* ClassName::g_pDesc = nullptr;                                                             \
-  OdRxClass* ClassName::desc()                                                                         \
-  {                                                                                                    \
-    if (!g_pDesc)                                                                                      \
-      rxInit();                                                                                        \
-    return g_pDesc;                                                                                    \
-  }                                                                                                    \
-  OdRxClass* ClassName::isA() const { return desc(); }                                                 \
-  OdSmartPtr<ClassName> ClassName::cast(const OdRxObject* pObj)                                        \
-  {                                                                                                    \
-    if (!pObj || !desc())                                                                              \
-      return OdSmartPtr<ClassName>();                                                                  \
-    return OdSmartPtr<ClassName>(static_cast<ClassName*>(pObj->queryX(desc())), kOdRxObjAttach);       \
-  }                                                                                                    \
-  OdRxObjectPtr ClassName::pseudoConstructor() { return (CtorPtr) ? (CtorPtr)() : OdRxObjectPtr(); }   \
-  void ClassName::rxInit()                                                                             \
-  {                                                                                                    \
-    if (!g_pDesc)                                                                                      \
-      g_pDesc = ::newOdRxClass(OdString(#ClassName), ParentClass::desc(), (CtorPtr), 0, 0, 0,          \
-                               OdString(DxfName), OdString());                                         \
-  }                                                                                                    \
-  void ClassName::rxUninit()                                                                           \
-  {                                                                                                    \
-    if (g_pDesc) {                                                                                     \
-      ::deleteOdRxClass(g_pDesc);                                                                      \
-      g_pDesc = nullptr;                                                                               \
-    }                                                                                                  \
-  }
+#define ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, CtorPtr, DxfName)                                     \
+  ODRX_DEFINE_MEMBERS_IMPL(ClassName, ParentClass::desc(), CtorPtr, 0, 0, 0, #ClassName, DxfName, "", true)
 
 #define ODDB_DEFINE_MEMBERS(ClassName, ParentClass, DxfName)                                                      \
   OdSmartPtr<ClassName> ClassName::createObject() { return OdSmartPtr<ClassName>(new ClassName, kOdRxObjAttach); } \
