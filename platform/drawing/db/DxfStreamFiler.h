@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/drawing/db/DxfGroupWriter.h"
-#include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/DxfWritingFiler.h"
 
 // The filer the DXF writer hands to objects: every group goes straight to
 // the output text. Text is UTF-8 from the 2007 format on; older formats get
 // \U+XXXX escapes for everything outside ASCII.
-class DxfStreamFiler : public OdDbDxfFiler
+class DxfStreamFiler : public DxfWritingFiler
 {
 public:
   DxfStreamFiler(OdDbDatabase* db, QByteArray& out, OdDb::DwgVersion version, int precision);
@@ -17,15 +17,6 @@ public:
   int filerType() const override { return 1; }
   OdDbDatabase* database() const override { return m_db; }
   OdDb::DwgVersion dwgVersion(OdDb::MaintReleaseVer* pMaintVer = nullptr) const override;
-
-  // Writing only: reads answer the end of data.
-  int nextItem() override { return kEndOfData; }
-  void pushBackItem() override {}
-  OdString rdString() override { return OdString(); }
-  std::int64_t rdInt64() override { return 0; }
-  OdDbHandle rdHandle() override { return OdDbHandle(); }
-  double rdDouble() override { return 0.0; }
-  OdGePoint3d rdPoint3d() override { return OdGePoint3d(); }
 
   void wrString(int groupCode, const OdString& value) override;
   void wrInt64(int groupCode, std::int64_t value) override;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/drawing/db/DxfItem.h"
-#include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/DxfWritingFiler.h"
 
 #include <vector>
 
 // Passes an object's writing on to another filer and puts the object's kept
 // groups back in place: those of a subclass just before the next subclass
 // marker, the rest at the end (finish()).
-class KeptGroupsFiler : public OdDbDxfFiler
+class KeptGroupsFiler : public DxfWritingFiler
 {
 public:
   KeptGroupsFiler(OdDbDxfFiler* target, const std::vector<KeptGroup>& kept) : m_target(target), m_kept(kept) {}
@@ -25,14 +25,6 @@ public:
   }
   int precision() const override { return m_target->precision(); }
   bool includesDefaultValues() const override { return m_target->includesDefaultValues(); }
-
-  int nextItem() override { return kEndOfData; }
-  void pushBackItem() override {}
-  OdString rdString() override { return OdString(); }
-  std::int64_t rdInt64() override { return 0; }
-  OdDbHandle rdHandle() override { return OdDbHandle(); }
-  double rdDouble() override { return 0.0; }
-  OdGePoint3d rdPoint3d() override { return OdGePoint3d(); }
 
   void wrSubclassMarker(const OdString& subClassName) override;
   void wrName(int code, const OdString& value) override { m_target->wrName(code, value); }
