@@ -6,6 +6,7 @@
 #include "app/CZrModalEventLoop.h"
 #include "app/ProgramHostAppServices.h"
 #include "database/CZrDatabaseImpl.h"
+#include "database/CZrLayoutPaper.h"
 #include "database/CZrUndoControllerImpl.h"
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "documents/CZrDocumentImpl.h"
@@ -66,6 +67,7 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     : m_application(application), m_services(services)
 {
     m_dialogs = std::make_unique<QtUserDialogs>();
+    m_layoutPaper = std::make_unique<CZrLayoutPaper>();
     m_environment = std::make_unique<ServicesEnvironment>();
     m_profileVariables = std::make_unique<HostServicesProfileVariables>();
     m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
@@ -156,6 +158,9 @@ void ShellParts::InstallStartupHooks()
         m_host->SetVariableSources(nullptr);
         m_host.reset();
     });
+    // Paper layouts answer the platform's paper requests through the program.
+    startup.SetStartHook(Step::LayoutPaper, [this] { m_layoutPaper->Attach(); });
+    startup.SetStopHook(Step::LayoutPaper, [this] { m_layoutPaper->Detach(); });
     // Commands, scripts, add-ons and automation reach every variable by name.
     startup.SetStartHook(Step::SystemVariables, [] { registerSystemVariables(); });
     startup.SetStartHook(Step::Profiles, [this] {
@@ -695,7 +700,12 @@ void ShellParts::Exit()
 
 void ShellParts::DocumentDestroyed(CZrDocument* document, const CZrString&)
 {
-    m_histories.erase(document);
+    // The command window may still show this history while the notification
+    // goes round; it is deleted once control is back in the event loop.
+    if (auto found = m_histories.find(document); found != m_histories.end()) {
+        found->second.release()->deleteLater();
+        m_histories.erase(found);
+    }
     m_views.erase(document);
 }
 

@@ -16,6 +16,7 @@
 
 class CZrApplication;
 class CZrApplicationsImpl;
+class CZrLayoutPaper;
 class HostServicesProfileVariables;
 class PreferencesPartsFactory;
 class ProfileMigrationImpl;
@@ -145,6 +146,7 @@ private:
     std::unique_ptr<CZrHostAppServicesImpl> m_host;
     std::unique_ptr<CZrApplicationsImpl> m_applications;
     std::unique_ptr<CZrUserDialogs> m_dialogs;
+    std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
     std::unique_ptr<ServicesEnvironment> m_environment;
     QPointer<CZrMainWindowImpl> m_mainWindow;
     std::map<CZrDocument*, std::unique_ptr<QTextDocument>> m_histories;
