@@ -122,8 +122,12 @@ TEST_F(AccessorsTest, ReadOnlyVariablesRefuseWritesAndKeepTheirValue)
         SCOPED_TRACE(utf8(name));
         const OdResBufPtr before = db->getSysVar(name);
         EXPECT_EQ(Outcome([&] { db->setSysVar(name, c.value.get()); }), "error 99");
-        if (name != OdString(u"DATE")) {
+        // The clock moves DATE and CDATE between two reads: for them it is
+        // enough that the refused value did not take.
+        if (name != OdString(u"DATE") && name != OdString(u"CDATE")) {
             EXPECT_TRUE(*db->getSysVar(name) == *before);
+        } else {
+            EXPECT_FALSE(*db->getSysVar(name) == *c.value);
         }
     }
 }
