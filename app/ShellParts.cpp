@@ -532,11 +532,16 @@ CZrSettings* ShellParts::CurrentSettings() const
     return profile ? profile->GetSettings() : nullptr;
 }
 
-bool ShellParts::IsSeparateWindowsMode()
+bool ShellParts::SystemPreference(bool (*read)(CZrPreferencesSystem&)) const
 {
     CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
     auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
-    return groups && groups->GetSystem()->GetTopLevelMode();
+    return groups && read(*groups->GetSystem());
+}
+
+bool ShellParts::IsSeparateWindowsMode()
+{
+    return SystemPreference([](CZrPreferencesSystem& system) { return system.GetTopLevelMode(); });
 }
 
 QByteArray ShellParts::SavedDockState(const CZrString& name)

@@ -28,6 +28,7 @@ class CZrMainWindowImpl;
 class CZrOverallWindow;
 class CZrProfileManagerImpl;
 class CZrSettings;
+class CZrPreferencesSystem;
 class CZrSystemServicesImpl;
 class CZrUserDialogs;
 class OdRxObject;
@@ -54,6 +55,8 @@ public:
     CZrProfileManagerImpl* Profiles() { return m_profiles.get(); }
     void SetMainWindow(CZrMainWindowImpl* window);
     CZrMainWindowImpl* MainWindow() const { return m_mainWindow; }
+    // System preferences that start-up reads: "UsePerformanceMonitor", "LoadMFCUI".
+    bool SystemPreference(bool (*read)(CZrPreferencesSystem&)) const;
 
     // --- MainWindowServices and ModalWaitDocuments
     CZrDocument* ActiveDocument() override;

@@ -6,6 +6,7 @@
 #include "app/SplashProgressDisplay.h"
 #include "app/StartupArguments.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "profiles/CZrPreferencesGroups.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv)
         UseCustomAssert(true);
         {
             CZrIncrementalTimerHelper timer("main: zrMFCUIImpl, zrExtendedApiImpl", true, true);
+            if (application.Parts().SystemPreference([](CZrPreferencesSystem& system) { return system.GetLoadMFCUI(); }))
+                userInterfaceModule->Load();
             extendedApi->Load();
         }
 
@@ -137,6 +140,10 @@ int main(int argc, char** argv)
                 if (!embedding)
                     splash.finish(mainWindow);
             }
+            CZrIncrementalTimerManager& timers = CZrIncrementalTimerManager::instance();
+            if (!timers.isEnabled() &&
+                application.Parts().SystemPreference([](CZrPreferencesSystem& system) { return system.GetUsePerformanceMonitor(); }))
+                timers.enable(true);
             QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
             if (!services.IsQuitting()) {
                 QCoreApplication::postEvent(mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));

@@ -196,4 +196,25 @@ TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
     EXPECT_TRUE(saved.readAll().contains("CIRCLE"));
 }
 
+TEST_F(ProgramEntry, WithoutAScriptTheWindowWaitsUntilExitIsTyped)
+{
+    QProcess program;
+    program.setProcessEnvironment(Environment(QString(), false));
+    program.setWorkingDirectory(Path("work"));
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo")});
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(1500)) << "the idle window must wait for its user";
+
+    // Command text from another program of the same user is run like typed text.
+    SingleInstanceChannel channel(QStringLiteral("CAD Application"), nullptr, Path("runtime"));
+    for (int i = 0; i < 200 && program.state() != QProcess::NotRunning; ++i) {
+        channel.sendCommandText(QStringLiteral("_EXIT\n"), 200);
+        program.waitForFinished(50);
+    }
+    if (program.state() != QProcess::NotRunning)
+        ASSERT_TRUE(program.waitForFinished(30000)) << "_EXIT must end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 } // namespace
