@@ -211,8 +211,9 @@ TEST_F(ProgramEntry, WithoutAScriptTheWindowWaitsUntilExitIsTyped)
         channel.sendCommandText(QStringLiteral("_EXIT\n"), 200);
         program.waitForFinished(50);
     }
-    if (program.state() != QProcess::NotRunning)
+    if (program.state() != QProcess::NotRunning) {
         ASSERT_TRUE(program.waitForFinished(30000)) << "_EXIT must end the program";
+    }
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
