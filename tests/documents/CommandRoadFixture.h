@@ -76,10 +76,17 @@ class FakeShellHost : public CZrShellCommandHost
 public:
   std::vector<std::function<void()>> undoRecords;
   std::vector<QString> saved;
+  std::vector<QString> scripts;
+  QString saveError;   // when set, saving fails with this text
+  QString scriptError; // when set, loading a script fails with this text
   bool exited = false;
 
-  bool SaveDrawing(CZrDocument*, const CZrString& path, CZrString&) override
+  bool SaveDrawing(CZrDocument*, const CZrString& path, CZrString& error) override
   {
+    if (!saveError.isEmpty()) {
+      error = CZrString(saveError);
+      return false;
+    }
     saved.push_back(path.toQString());
     return true;
   }
@@ -96,7 +103,15 @@ public:
     return true;
   }
   bool Redo(CZrDocument*, CZrString&) override { return false; }
-  bool LoadScript(CZrDocument*, const CZrString&, CZrString&) override { return false; }
+  bool LoadScript(CZrDocument*, const CZrString& path, CZrString& error) override
+  {
+    if (!scriptError.isEmpty()) {
+      error = CZrString(scriptError);
+      return false;
+    }
+    scripts.push_back(path.toQString());
+    return true;
+  }
   void Exit() override { exited = true; }
 };
 

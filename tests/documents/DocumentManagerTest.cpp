@@ -219,6 +219,50 @@ TEST_F(DocumentManager, ShellCommandsCloseAndSwitchDocuments)
   EXPECT_TRUE(host.exited);
 }
 
+TEST_F(DocumentManager, ShellCommandsMakeDocumentsAndLoadScripts)
+{
+  CZrDocumentImpl* first = NewDrawing();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Code(Type(first, u"_NEW\n")), RunResult::kDone);
+  ASSERT_EQ(manager->GetDocumentCount(), 2);
+  CZrDocument* made = manager->GetCurrentDocument();
+  EXPECT_NE(made, first);
+  EXPECT_FALSE(Impl(made)->GetZrDatabase().isNull());
+
+  EXPECT_EQ(Code(Type(made, u"_LOADSCRIPT /tmp/setup.scr\n")), RunResult::kDone);
+  EXPECT_EQ(host.scripts, (std::vector<QString>{"/tmp/setup.scr"}));
+}
+
+// A failing shell command says why, gives an error result and changes nothing.
+TEST_F(DocumentManager, ShellCommandsThatFailSayWhyAndChangeNothing)
+{
+  CZrDocumentImpl* document = NewDrawing();
+  ASSERT_NE(document, nullptr);
+  document->SetFileName(CZrString(u"/tmp/kept.dxf"));
+  host.saveError = QStringLiteral("Disk full.");
+  host.scriptError = QStringLiteral("Script not found.");
+  struct Case { const char16_t* text; const char* message; };
+  const Case cases[] = {
+    {u"_SAVE /tmp/other.dxf\n", "Disk full."},
+    {u"_LOADSCRIPT /tmp/missing.scr\n", "Script not found."},
+    {u"_UNDO 0\n", "Requires a positive number of operations."},
+    {u"_UNDO 3\n", "Nothing to undo."},
+    {u"_SETACTIVEDOCUMENT _NU 9\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string what = QString::fromStdU16String(c.text).toStdString();
+    EXPECT_EQ(Code(Type(document, c.text)), RunResult::kError) << what;
+    if (c.message != nullptr)
+      EXPECT_TRUE(Window(document).contains(QString::fromLatin1(c.message))) << what;
+    EXPECT_TRUE(document->GetContext().IsEmpty()) << what;
+  }
+  EXPECT_EQ(document->GetFileName(), CZrString(u"/tmp/kept.dxf"));
+  EXPECT_TRUE(host.saved.empty());
+  EXPECT_TRUE(host.scripts.empty());
+  EXPECT_EQ(manager->GetCurrentDocument(), document);
+  EXPECT_EQ(manager->GetDocumentCount(), 1);
+}
+
 TEST_F(DocumentManager, RecoveryTakesTheTypeFromTheSuffixOrTheFirstBytes)
 {
   std::vector<QString> recoveredTypes;
