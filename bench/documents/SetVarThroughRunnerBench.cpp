@@ -46,9 +46,19 @@ void SetVarThroughRunner(benchmark::State& state)
   double directSeconds = 0.0;
   for (auto _ : state) {
     const Clock::time_point runnerStart = Clock::now();
-    for (const std::u16string& command : commands)
-      RunExpressionArgs(true, document, nullptr, OdResBuf::kDxfText, command.c_str(), RunResult::kDone);
+    int refused = 0;
+    for (const std::u16string& command : commands) {
+      OdResBufPtr result =
+        RunExpressionArgs(true, document, nullptr, OdResBuf::kDxfText, command.c_str(), RunResult::kDone);
+      if (result.isNull() || result->restype() != RunResult::kDone)
+        ++refused;
+    }
     runnerSeconds += std::chrono::duration<double>(Clock::now() - runnerStart).count();
+    // A runner that refused the commands would be timed doing nothing.
+    if (refused != 0 || drawing->getCVPORT() != 2 + (kSets - 1) % 50) {
+      state.SkipWithError("SETVAR through the runner did not set the variable");
+      break;
+    }
 
     const Clock::time_point directStart = Clock::now();
     for (int i = 0; i < kSets; ++i) {
