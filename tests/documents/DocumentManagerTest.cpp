@@ -2,6 +2,7 @@
 
 #include "documents/CZrDocumentManagerReactorImpl.h"
 #include "documents/CommandHistoryLog.h"
+#include "documents/DocumentStateValues.h"
 #include "platform/kernel/CZrModuleEvents.h"
 
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -59,6 +60,8 @@ TEST_F(DocumentManager, OpeningReadsTheFileInTheSecondPhase)
   ASSERT_NE(drawing, nullptr);
   EXPECT_EQ(drawing->path, path);
   EXPECT_TRUE(document->IsTitled());
+  EXPECT_EQ(GetDWGNAMEValue(manager.get(), drawing), OdString(u"plan.dxf"));
+  EXPECT_TRUE(GetDWGTITLEDValue(manager.get(), drawing));
   EXPECT_EQ(manager->GetDocumentByName(CZrString(path.toUpper())), document);
   EXPECT_EQ(manager->GetDocumentByDatabase(drawing), document);
   EXPECT_EQ(addOnNotes.front(), (std::pair<int, QString>{2, path}));
