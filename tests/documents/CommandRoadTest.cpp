@@ -291,3 +291,31 @@ TEST_F(CommandRoad, PostedCommandsWaitWhenTheTokenClosedItsDocument)
   EXPECT_TRUE(posted.empty());
   EXPECT_EQ(linePoints, (Strings{"4,4"}));
 }
+
+// The run's options reach the splitting of its text.
+TEST_F(CommandRoad, TheRunsOptionsDecideHowItsTextIsSplit)
+{
+  std::vector<QString> answers;
+  AddCommand(u"ECHO", 0, [&](OdEdCommandContext* context) {
+    answers.push_back(context->userIO()->getString(OdString(u"Text:")).toQString());
+  });
+  using O = CZrExpressionParserData;
+  struct Case { const char* what; std::vector<O::Option> options; const char16_t* text; QString answer; };
+  const Case cases[] = {
+    {"quotes keep blanks", {}, u"ECHO \"a b\"\n", QStringLiteral("a b")},
+    {"quotes ignored", {O::IgnoreDoubleQuotes}, u"ECHO \"a b\"\n", QStringLiteral("\"a")},
+    {"white space ignored", {O::IgnoreWhiteSpace}, u"ECHO\nmy text here\n", QStringLiteral("my text here")},
+    // The expression stays one token but is handed over as text, not evaluated.
+    {"LISP ignored", {O::IgnoreLISP}, u"ECHO (setq a 1)\n", QStringLiteral("(setq a 1)")},
+  };
+  for (const Case& c : cases) {
+    answers.clear();
+    O options;
+    for (O::Option option : c.options)
+      options.Set(option);
+    RunExpressionArgs(true, document, &options, OdResBuf::kDxfText, c.text, RunResult::kDone);
+    ASSERT_EQ(answers.size(), 1u) << c.what;
+    EXPECT_EQ(answers.front(), c.answer) << c.what;
+    EXPECT_TRUE(document->GetContext().IsEmpty()) << c.what;
+  }
+}
