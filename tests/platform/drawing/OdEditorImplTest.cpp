@@ -127,6 +127,42 @@ TEST_F(EditorTest, ListHoldsAReferenceAndAddingTwiceRegistersOnce)
   EXPECT_EQ(counted->numRefs(), 1);
 }
 
+// A reactor owned by nothing but the list may remove itself while notified
+// (a command ending its own watch): it must live to the end of its own call.
+class SelfRemovingReactor : public RecordingReactor
+{
+public:
+  using RecordingReactor::RecordingReactor;
+  ~SelfRemovingReactor() override { destroyedLog().push_back("self:destroyed"); }
+  std::vector<std::string>*& destroyedTarget() { return m_destroyedLog; }
+
+private:
+  std::vector<std::string>& destroyedLog() { return *m_destroyedLog; }
+  std::vector<std::string>* m_destroyedLog = nullptr;
+};
+
+TEST_F(EditorTest, AReactorHeldOnlyByTheListSurvivesRemovingItself)
+{
+  SelfRemovingReactor* self = nullptr;
+  {
+    OdSmartPtr<SelfRemovingReactor> owned = OdRxObjectImpl<SelfRemovingReactor>::createObject("self", log);
+    self = owned.get();
+    self->destroyedTarget() = &log;
+    editor->addReactor(owned.get());
+  }
+  editor->addReactor(&second);
+  self->onWillChange = [&](const OdString&) {
+    editor->removeReactor(self);
+    log.push_back("self:still here");
+  };
+
+  editor->fire_sysVarWillChange(nullptr, OdString(u"OSMODE"));
+
+  EXPECT_EQ(log, (std::vector<std::string>{"self:will:OSMODE", "self:still here", "second:will:OSMODE",
+                                           "self:destroyed"}));
+  EXPECT_EQ(editor->numReactors(), 1u);
+}
+
 TEST_F(EditorTest, RegisteredEditorIsFoundAndOnlyAnEditorImplCastsToOne)
 {
   odedRegisterEditor(editor.get());
