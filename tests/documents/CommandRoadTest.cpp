@@ -146,6 +146,22 @@ TEST_F(CommandRoad, AddOnsHearEachCommandStartAndEnd)
   EXPECT_EQ(addOnNotes, (std::vector<std::pair<int, QString>>{{10, "FAIL"}, {11, "-5001"}}));
 }
 
+TEST_F(CommandRoad, AddOnsHearTheEndOfEveryTokenByItsResult)
+{
+  using Notes = std::vector<std::pair<int, QString>>;
+  struct Case { const char16_t* text; Notes notes; };
+  const Case cases[] = {
+    {u"LINE 0,0\n\n", {{10, "LINE"}, {11, "5000"}}},
+    {u"LINE\n", {{10, "LINE"}, {11, "-5002"}}},
+    {u"FOO\n", {{11, "5000"}}}, // no command to name, but the token still ends
+  };
+  for (const Case& c : cases) {
+    addOnNotes.clear();
+    Type(c.text);
+    EXPECT_EQ(addOnNotes, c.notes) << QString::fromStdU16String(c.text).toStdString();
+  }
+}
+
 TEST_F(CommandRoad, NestingStopsAtElevenActiveTokens)
 {
   int runs = 0;
