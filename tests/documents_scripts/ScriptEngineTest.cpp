@@ -1,5 +1,8 @@
 #include "documents/CZrScriptEngineImpl.h"
 
+#include "documents/CZrCommandContextImpl.h"
+#include "platform/kernel/CZrDocument.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,6 +18,28 @@ QStringList ChainTexts(OdResBufPtr chain)
                                                          : CZrString(chain->getString()).toQString());
     return texts;
 }
+
+// A document that owns only a command context, where a script leaves its chain.
+class ContextDocument : public CZrDocument
+{
+public:
+    void addRef() override {}
+    void release() override {}
+    CZrCommandContext* GetCommandContext() override { return &context; }
+    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
+    QWidget* GetDocumentWindow() const override { return nullptr; }
+    CZrString GetCommandWindowText() const override { return {}; }
+    CZrString GetFileName() const override { return {}; }
+    void SetFileName(const CZrString&) override {}
+    bool IsOpen() const override { return true; }
+    bool HasCommand() const override { return false; }
+    void InitializeDocument() override {}
+    void AttachDatabase(const OdRxObjectPtr&) override {}
+    void DetachDatabase() override {}
+    void CloseDocument() override {}
+
+    CZrCommandContextImpl context{this};
+};
 
 class ScriptEngineTest : public ::testing::Test
 {
@@ -65,6 +90,36 @@ TEST_F(ScriptEngineTest, AVeryLongLineGoesOnAsTheNextLine)
     const QStringList texts = ChainTexts(chain);
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0].size(), 8191 + 1);
+}
+
+TEST_F(ScriptEngineTest, RunningLeavesTheChainPendingAndAFailedReadKeepsWhatWasPending)
+{
+    ContextDocument document;
+    CZrScriptEngineImpl engine(&document);
+    const CZrString script = Write("SETVAR GRIDMODE 1\n_EXIT\n");
+
+    ASSERT_TRUE(engine.RunScript(script));
+    EXPECT_EQ(ChainTexts(document.context.TakePendingChain()), (QStringList{"SETVAR GRIDMODE 1\n", "_EXIT\n", "<end>"}))
+        << "nothing runs at once: the whole file waits for the command parser";
+
+    // The last script is read again from the file, so a changed file runs as it now stands.
+    Write("_SAVE\n");
+    ASSERT_TRUE(engine.RunLastScript());
+    EXPECT_EQ(ChainTexts(document.context.TakePendingChain()), (QStringList{"_SAVE\n", "<end>"}));
+
+    // A script that cannot be read neither runs nor drops a chain that is already waiting.
+    ASSERT_TRUE(engine.RunScript(script));
+    EXPECT_FALSE(engine.RunScript(CZrString(folder.filePath(QStringLiteral("missing.scr")))));
+    EXPECT_EQ(ChainTexts(document.context.TakePendingChain()), (QStringList{"_SAVE\n", "<end>"}));
+    EXPECT_FALSE(engine.RunLastScript()) << "the last script is the one asked for, even when it failed";
+
+    // An empty file runs nothing and leaves no chain behind.
+    EXPECT_TRUE(engine.RunScript(Write("; only a comment\n", QStringLiteral("empty.scr"))));
+    EXPECT_TRUE(document.context.TakePendingChain().isNull());
+
+    EXPECT_FALSE(engine.IsRunning());
+    document.context.SetScriptRunning(true);
+    EXPECT_TRUE(engine.IsRunning());
 }
 
 } // namespace
