@@ -232,6 +232,11 @@ TEST_F(DocumentManager, ShellCommandsMakeDocumentsAndLoadScripts)
   EXPECT_NE(made, first);
   EXPECT_FALSE(Impl(made)->GetZrDatabase().isNull());
 
+  // Saving asks for the name; Enter keeps the drawing's own.
+  Type(made, u"_SAVE /tmp/made.dxf\n");
+  Type(made, u"_SAVE\n\n");
+  EXPECT_EQ(host.saved, (std::vector<QString>{"/tmp/made.dxf", "/tmp/made.dxf"}));
+
   EXPECT_EQ(Code(Type(made, u"_LOADSCRIPT /tmp/setup.scr\n")), RunResult::kDone);
   EXPECT_EQ(host.scripts, (std::vector<QString>{"/tmp/setup.scr"}));
 }
