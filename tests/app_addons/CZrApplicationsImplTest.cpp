@@ -226,6 +226,39 @@ TEST_F(Registry, MaskOperationsDoNothingUnlessStarted)
     EXPECT_TRUE(log.isEmpty());
 }
 
+TEST_F(Registry, MasksPickRecordsByKindAndByAnyOfTheirReasonsAndUnloadGoesLastFirst)
+{
+    Add(u"a.lsp", 2);
+    Add(u"b.dll", 2 | 8);
+    Add(u"c.lsp", 8);
+    Add(u"d.dll", 4);
+    registry.LoadStartupApplications();
+    log.clear();
+
+    struct Case
+    {
+        int typeMask;
+        int reasonMask;
+        QStringList loaded;
+    } cases[] = {
+        {2, 63, {"first lisp a.lsp", "first lisp c.lsp"}},
+        {4, 8, {"first load b.dll"}},
+        {6, 2, {"first lisp a.lsp", "first load b.dll"}},
+        {6, 16, {}},
+        {1, 63, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        registry.LoadApplications(&first, c.typeMask, c.reasonMask);
+        EXPECT_EQ(log, c.loaded) << c.typeMask << " " << c.reasonMask;
+    }
+
+    registry.LoadApplications(&first, 4, 4);
+    log.clear();
+    registry.UnloadApplications(&first, 4, 63);
+    EXPECT_EQ(log, QStringList({"first unload d.dll", "first unload b.dll"}));
+}
+
 TEST_F(Registry, StartUpLoadsStartupModulesWithoutADocument)
 {
     odrxRegisterBuiltInModule(OdString(u"startmod"), [] { return OdRxModulePtr(OdRxObjectImpl<OdRxModule>::createObject()); });
