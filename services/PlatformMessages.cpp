@@ -9,6 +9,18 @@ namespace {
 
 static_assert(kPlatformMessageCount == 828, "the platform numbers its messages 0 to 827");
 
+constexpr unsigned countTexts()
+{
+    unsigned texts = 0;
+    for (const char* text : kPlatformMessageTexts)
+        texts += text != nullptr;
+    return texts;
+}
+
+// A regenerated table that lost rows or shifted codes would still compile;
+// the number of codes with a text tells.
+static_assert(countTexts() == 684, "the platform has a text for 684 of its codes");
+
 // The printf conversions of a text in order, for comparing a translation with
 // its source.
 QStringList conversionsOf(const QString& text)

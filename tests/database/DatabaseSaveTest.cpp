@@ -1,6 +1,9 @@
 #include "tests/database/DatabaseFixture.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/CZrFileData.h"
 
 #include <QDir>
@@ -71,6 +74,42 @@ TEST_F(DatabaseSaveTest, SavingOverAnExistingDrawingKeepsThePreviousBytesAsBacku
     EXPECT_TRUE(saved.contains("EOF"));
     EXPECT_TRUE(db->GetDWGTITLED());
     EXPECT_EQ(Files(), QStringList({"plan.bak", "plan.dxf"}));
+}
+
+// The bytes saved are this drawing's: reopening the file gives back its
+// entities, layers and header values, not merely some well-formed file.
+TEST_F(DatabaseSaveTest, SavedDrawingReopensWithItsEntitiesLayersAndHeader)
+{
+    const QString plan = m_dir.filePath("plan.dxf");
+    CZrDatabaseImpl* db = DrawingNamed(plan);
+    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+    walls->setName(OdString(u"WALLS"));
+    const OdDbObjectId wallsId = layers->add(walls);
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(1, 2, 0));
+    line->setEndPoint(OdGePoint3d(30, 40, 0));
+    ms->appendOdDbEntity(line);
+    line->setLayer(wallsId);
+    db->setCLAYER(wallsId);
+    db->setLTSCALE(2.5);
+
+    ASSERT_TRUE(db->Save(nullptr, true));
+
+    OdDbDatabasePtr reopened = m_host.readFile(OdString(plan));
+    ASSERT_FALSE(reopened.isNull());
+    EXPECT_EQ(reopened->getLTSCALE(), 2.5);
+    OdDbLayerTableRecordPtr current = OdDbLayerTableRecord::cast(reopened->getCLAYER().openObject());
+    ASSERT_FALSE(current.isNull());
+    EXPECT_EQ(current->getName(), OdString(u"WALLS"));
+    OdDbBlockTableRecordPtr reopenedMs = OdDbBlockTableRecord::cast(reopened->getModelSpaceId().openObject());
+    ASSERT_EQ(reopenedMs->entityIds().size(), 1u);
+    OdDbLinePtr reopenedLine = OdDbLine::cast(reopenedMs->entityIds()[0].openObject());
+    ASSERT_FALSE(reopenedLine.isNull());
+    EXPECT_EQ(reopenedLine->startPoint(), OdGePoint3d(1, 2, 0));
+    EXPECT_EQ(reopenedLine->endPoint(), OdGePoint3d(30, 40, 0));
+    EXPECT_EQ(reopenedLine->layerId(), reopened->getCLAYER());
 }
 
 TEST_F(DatabaseSaveTest, NoBackupFlagLeavesNoBackup)
