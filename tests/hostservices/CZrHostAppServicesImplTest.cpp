@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -135,6 +136,45 @@ TEST_F(HostServicesTest, MirroredSettersKeepThePlatformFieldInStep)
     EXPECT_EQ(platformBase().OdDbHostAppServices::getLWDEFAULT(), OdDb::kLnWtByLwDefault);
     host.setFONTALT(OdString(u"romans.shx"));
     EXPECT_EQ(platformBase().OdDbHostAppServices::getFONTALT(), OdString(u"romans.shx"));
+}
+
+// A value the variable's rule accepts and that differs from `current`.
+template <class T>
+T otherAcceptedValue(const T& current, const std::string& rule, double lo, double hi)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return !current;
+    } else if constexpr (std::is_same_v<T, OdString>) {
+        return current == OdString(u"mirror check") ? OdString(u"other") : OdString(u"mirror check");
+    } else if constexpr (std::is_same_v<T, OdDb::LineWeight>) {
+        return current == OdDb::kLnWtByLwDefault ? OdDb::LineWeight(50) : OdDb::kLnWtByLwDefault;
+    } else if constexpr (std::is_same_v<T, double>) {
+        return rule == "IsInRange" ? (current == lo ? hi : lo) : current + 1.5;
+    } else {
+        if (rule == "IsInRange")
+            return static_cast<T>(static_cast<long long>(static_cast<T>(static_cast<long long>(lo)) == current ? hi : lo));
+        return static_cast<T>(static_cast<long long>(current) + 3);
+    }
+}
+
+// Every mirrored variable starts and stays in step with the platform's own
+// field; a setter wired to the wrong field, or none, shows here by name.
+TEST_F(HostServicesTest, EveryMirroredVariableStartsAndStaysInStepWithThePlatform)
+{
+    int checked = 0;
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
+    {                                                                                                                       \
+        const TYPE before = host.get##IDENT();                                                                              \
+        EXPECT_TRUE(platformBase().OdDbHostAppServices::get##IDENT() == before) << NAME << " starts out of step";          \
+        const TYPE value = otherAcceptedValue<TYPE>(before, #RULE, double(LO), double(HI));                                  \
+        ASSERT_FALSE(value == before) << NAME;                                                                              \
+        EXPECT_EQ(refusalOf([&] { host.set##IDENT(value); }), "") << NAME;                                                 \
+        EXPECT_TRUE(host.get##IDENT() == value) << NAME;                                                                    \
+        EXPECT_TRUE(platformBase().OdDbHostAppServices::get##IDENT() == value) << NAME << " left the platform behind";     \
+        ++checked;                                                                                                          \
+    }
+#include "sysvars/sysvar_table.def"
+    EXPECT_EQ(checked, 50);
 }
 
 TEST_F(HostServicesTest, SaveFilePathTakesAnExistingFolderOnly)
