@@ -148,3 +148,27 @@ TEST_F(CommandHistory, AnswersAreRecordedByKindAndRecalledAtTheirPrompt)
   RunExpressionArgs(true, document, &quiet, OdResBuf::kDxfText, u"ASK secret\n", RunResult::kDone);
   EXPECT_EQ(document->GetHistory().GetInputList(CZrCommandsHistoryImpl::kString).GetCount(), 2u);
 }
+
+// Clearing the log while commands are open forgets the open ones without
+// destroying them twice; what runs afterwards is logged from the top again.
+TEST_F(CommandHistory, ClearingTheLogInsideOpenCommandsLeavesItUsable)
+{
+  AddCommand(u"WIPE", OdEdCommand::kTransparent, [](OdEdCommandContext* context) {
+    ClearHistoryCommands();
+    context->userIO()->getString(OdString(u"Then:"));
+  });
+  ClearHistoryCommands();
+  Type(u"LINE 0,0 'WIPE x 1,1\n\nFOO\n");
+  EXPECT_EQ(GetCurrentHistoryCommand(), nullptr);
+  const CZrHistoryCommandRoots& roots = GetHistoryCommandRoots();
+  ASSERT_FALSE(roots.empty());
+  const CZrHistoryEntry& last = *roots.back();
+  ASSERT_FALSE(last.GetValue().isNull());
+  EXPECT_EQ(last.GetValue()->getString(), OdString(u"FOO"));
+  for (const auto& root : roots) {
+    auto* command = dynamic_cast<const CZrHistoryCommand*>(root.get());
+    EXPECT_TRUE(command == nullptr || command->GetGlobalName() != CZrString(u"LINE"));
+  }
+  ClearHistoryCommands();
+  EXPECT_TRUE(GetHistoryCommandRoots().empty());
+}
