@@ -1,10 +1,15 @@
 // Loading and saving a large profile, set against a plain streaming pass over
 // the same file measured in the same run: the ratio is what the store adds.
+// The profile holds every preference group, every file location and every
+// saved application variable, and a bulk of further groups besides.
 
+#include "hostservices/HostServicesProfileVariables.h"
+#include "platform/drawing/OdStaticRxObject.h"
 #include "profiles/CZrProfileImpl.h"
 #include "profiles/CZrSettingsImpl.h"
 #include "profiles/ProfileContext.h"
 #include "profiles/ProfileMessages.h"
+#include "profiles/PreferencesPartsFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +27,19 @@ namespace {
 constexpr int kGroups = 200;
 constexpr int kKeysPerGroup = 50;
 
+// File locations rooted in the bench's own folder, with the variables the
+// locations read and write.
+class BenchLocations final : public HostServicesFileLocations
+{
+public:
+    BenchLocations(CZrHostAppServicesImpl& host, QString root) : HostServicesFileLocations(host), m_root(std::move(root)) {}
+    QString ProgramFolder() const override { return QDir(m_root).filePath(QStringLiteral("bin")); }
+    QString DocumentsFolder() const override { return QDir(m_root).filePath(QStringLiteral("documents")); }
+
+private:
+    QString m_root;
+};
+
 struct LargeProfile
 {
     LargeProfile()
@@ -29,6 +47,9 @@ struct LargeProfile
         context.folders = ProfileFolders(dir.path(), QStringLiteral("Bench"));
         context.folders.SetVersionFolderName(QStringLiteral("1.0"));
         context.messages = &messages;
+        parts.SetFolders(&context.folders);
+        parts.SetServices(&locations);
+        context.parts = &parts;
         auto profile = std::make_unique<CZrProfileImpl>(context, QString(), false);
         profile->SetName(QStringLiteral("Large"));
         CZrSettingsImpl* store = profile->GetMainStore();
@@ -48,12 +69,17 @@ struct LargeProfile
             }
         }
         profile->SaveToSettings();
+        variables.SaveVariables(*store);
         profile->CommitStores();
         file = store->GetFilePath();
     }
 
     QTemporaryDir dir;
     LoggingProfileMessages messages;
+    OdStaticRxObject<CZrHostAppServicesImpl> host;
+    HostServicesProfileVariables variables{&host};
+    BenchLocations locations{host, dir.path()};
+    PreferencesPartsFactory parts;
     ProfileContext context;
     QString file;
 };
@@ -121,9 +147,24 @@ void BM_PlainStreamingRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainStreamingRead)->Unit(benchmark::kMillisecond);
 
+// A profile that lost its real groups would time the wrong work.
+bool HoldsTheRealGroups(const QString& path)
+{
+    const auto store = CZrSettingsImpl::OnFile(path, nullptr);
+    for (const char* group : {"preferences_display", "preferences_opensave", "files", "variables"})
+        if (!store->HasGroup(QString::fromLatin1(group)))
+            return false;
+    return store->GetChildKeys(QStringLiteral("variables")).size() >= 300;
+}
+
 void BM_LoadProfile(benchmark::State& state)
 {
     LargeProfile& fixture = Fixture();
+    if (!HoldsTheRealGroups(fixture.file))
+    {
+        state.SkipWithError("the profile lacks its preference groups, locations or variables");
+        return;
+    }
     BaselineNanoseconds();
     qint64 total = 0;
     for (auto _ : state)
@@ -133,6 +174,7 @@ void BM_LoadProfile(benchmark::State& state)
         CZrProfileImpl profile(fixture.context, QString(), false);
         profile.SetName(QStringLiteral("Large"));
         benchmark::DoNotOptimize(profile.LoadFromSettings());
+        fixture.variables.LoadVariables(*profile.GetMainStore());
         total += timer.nsecsElapsed();
     }
     ReportRatio(state, total);
@@ -153,6 +195,7 @@ void BM_SaveProfile(benchmark::State& state)
         timer.start();
         profile.GetMainStore()->SetValue(QStringLiteral("Group 0"), QStringLiteral("Key0"), ++round);
         profile.SaveToSettings();
+        fixture.variables.SaveVariables(*profile.GetMainStore());
         benchmark::DoNotOptimize(profile.CommitStores());
         total += timer.nsecsElapsed();
     }
