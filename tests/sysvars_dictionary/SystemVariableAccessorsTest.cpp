@@ -171,10 +171,11 @@ TEST_F(AccessorsTest, ApplicationWriteGoesThroughTheHostSetterAndTellsTheEditor)
     EXPECT_EQ(log, (EventLog{"editor (no db) will EXPERT", "editor (no db) changed EXPERT"}));
 
     // A mirrored variable keeps the platform's own field in step.
-    const OdResBufPtr osmode = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(37));
+    // (37 is the default, so another value shows that the write arrived.)
+    const OdResBufPtr osmode = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(39));
     db->setSysVar(OdString(u"OSMODE"), osmode.get());
-    EXPECT_EQ(m_hostVariables.getOSMODE(), 37);
-    EXPECT_EQ(static_cast<OdDbHostAppServices&>(m_hostVariables).OdDbHostAppServices::getOSMODE(), 37);
+    EXPECT_EQ(m_hostVariables.getOSMODE(), 39);
+    EXPECT_EQ(static_cast<OdDbHostAppServices&>(m_hostVariables).OdDbHostAppServices::getOSMODE(), 39);
 
     // Any database, or none, reads the same application value.
     CZrDatabaseImpl* other = NewDatabase();
