@@ -4,8 +4,12 @@
 #include "database/QuasiVariableAccessors.h"
 #include "platform/kernel/CZrResBufVariant.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdSysVarInfo.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -260,6 +264,61 @@ TEST_F(DatabaseVariablesTest, UserTextsAndBindTypeReadBackWhatWasWritten)
     EXPECT_EQ(db->GetUSERS3(), OdString(u"Sheet 3"));
     EXPECT_TRUE(db->GetUSERS1().isEmpty());
     EXPECT_EQ(db->GetBINDTYPE(), 1);
+}
+
+// A platform that keeps USERS3 and BINDTYPE in its header is read and written
+// by name; without such an entry each drawing keeps its own value.
+struct PlatformUserVariables
+{
+    static inline std::map<const OdDbDatabase*, OdString> users3;
+    static inline std::map<const OdDbDatabase*, std::int16_t> bindType;
+};
+
+TEST_F(DatabaseVariablesTest, UserTextsAndBindTypeGoThroughThePlatformByName)
+{
+    CZrDatabaseImpl* first = NewDatabase();
+    CZrDatabaseImpl* second = NewDatabase();
+    EXPECT_TRUE(first->SetUSERS3(OdString(u"mine")));
+    EXPECT_TRUE(second->GetUSERS3().isEmpty()) << "a drawing's own text is not another's";
+
+    // The platform's variable dictionary, made for this test when the
+    // platform has not started.
+    const bool madeDictionary = odrxSysVarDictionary().isNull();
+    OdRxDictionaryPtr dict = madeDictionary ? odrxCreateSysVarDictionary() : odrxSysVarDictionary();
+    ASSERT_TRUE(dict->getAt(OdString(u"USERS3")).isNull());
+    ASSERT_TRUE(dict->getAt(OdString(u"BINDTYPE")).isNull());
+    OdSysVarInfoPtr users3 = OdRxObjectImpl<OdSysVarInfo>::createObject();
+    users3->getter = [](const OdDbDatabase* db) { return OdResBuf::newRb(OdResBuf::kRtString, PlatformUserVariables::users3[db]); };
+    users3->setter = [](OdDbDatabase* db, const OdResBuf* value) { PlatformUserVariables::users3[db] = value->getString(); };
+    OdSysVarInfoPtr bindType = OdRxObjectImpl<OdSysVarInfo>::createObject();
+    bindType->getter = [](const OdDbDatabase* db) {
+        return OdResBuf::newRb(OdResBuf::kRtInt16, PlatformUserVariables::bindType[db]);
+    };
+    bindType->setter = [](OdDbDatabase* db, const OdResBuf* value) { PlatformUserVariables::bindType[db] = value->getInt16(); };
+    dict->putAt(OdString(u"USERS3"), users3.get());
+    dict->putAt(OdString(u"BINDTYPE"), bindType.get());
+    struct Unregister {
+        OdRxDictionaryPtr dict;
+        bool made;
+        ~Unregister()
+        {
+            dict->remove(OdString(u"USERS3"));
+            dict->remove(OdString(u"BINDTYPE"));
+            if (made)
+                odrxSysRegistry()->remove(OdString(kSysVarDictionaryKey));
+            PlatformUserVariables::users3.clear();
+            PlatformUserVariables::bindType.clear();
+        }
+    } unregister{dict, madeDictionary};
+
+    EXPECT_TRUE(second->SetUSERS3(OdString(u"Sheet 3")));
+    EXPECT_TRUE(second->SetBINDTYPE(1));
+    EXPECT_EQ(PlatformUserVariables::users3[second], OdString(u"Sheet 3"));
+    EXPECT_EQ(PlatformUserVariables::bindType[second], 1);
+    PlatformUserVariables::users3[second] = OdString(u"set by the platform");
+    EXPECT_EQ(second->GetUSERS3(), OdString(u"set by the platform"));
+    EXPECT_EQ(second->GetBINDTYPE(), 1);
+    EXPECT_TRUE(first->GetUSERS3().isEmpty()) << "the platform's value, not the session copy";
 }
 
 TEST_F(DatabaseVariablesTest, ReferencedIdsAreKeptOnceAndAnswer5100)
