@@ -53,6 +53,7 @@ TEST_F(CommandRoad, SetVarSetsTheVariableAndUndoRestoresIt)
        t.posted.push_back(BuildResBufChain(OdResBuf::kDxfText, u"SETVAR CIRCLERAD 2.5\n", RunResult::kDone));
        t.Type(u"LINE 0,0\n\n"); // the queue drains once the document is idle
      }},
+    {"transparent inside a prompt", [](CommandRoad& t) { t.Type(u"LINE 0,0 'SETVAR CIRCLERAD 2.5 1,1\n\n"); }},
   };
   for (const Way& way : ways) {
     circleRad = 1.0;
