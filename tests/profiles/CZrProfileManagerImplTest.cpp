@@ -275,6 +275,27 @@ TEST_F(ProfileManager, ExportedProfilesImportUnderANewName)
               QVariant(3));
 }
 
+TEST_F(ProfileManager, OnlyTheCurrentProfileSavesTheLiveVariablesAndReactorsHearWhichKindOfSave)
+{
+    auto& manager = StartWithTwoProfiles();
+    m_variables.gridMode = 7;
+    const int savesBefore = m_variables.saves;
+    const QVariant planBefore = ReadKeys(InProfiles(QStringLiteral("Plan/profile.xml"))).value(QStringLiteral("variables/GRIDMODE"));
+    m_log.events.clear();
+
+    ASSERT_EQ(manager.SaveProfile(QStringLiteral("plan")), 0);
+    EXPECT_EQ(m_log.events, QStringList{"saving Plan"});
+    EXPECT_EQ(m_variables.saves, savesBefore);
+    EXPECT_EQ(ReadKeys(InProfiles(QStringLiteral("Plan/profile.xml"))).value(QStringLiteral("variables/GRIDMODE")),
+              planBefore);
+
+    m_log.events.clear();
+    ASSERT_EQ(manager.SaveProfile(QStringLiteral("Work")), 0);
+    EXPECT_EQ(m_log.events, QStringList{"current saving Work"});
+    EXPECT_EQ(ReadKeys(InProfiles(QStringLiteral("Work/profile.xml"))).value(QStringLiteral("variables/GRIDMODE")),
+              QVariant(7));
+}
+
 TEST_F(ProfileManager, CopyingAProfileThatIsNotCurrentLeavesTheLiveVariablesAlone)
 {
     auto& manager = StartWithTwoProfiles();
