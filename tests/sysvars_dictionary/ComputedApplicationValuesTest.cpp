@@ -6,9 +6,11 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cmath>
 #include <memory>
@@ -106,6 +108,19 @@ TEST(ComputedApplicationValues, MemorySizeCountsTheProcessMappings)
     auto memory = std::make_unique<char[]>(block);
     memory[0] = 1;
     EXPECT_GE(OwnCommittedMemorySize(), own + static_cast<std::int32_t>(block / 2));
+}
+
+// A process that maps more than the variable's 32-bit range (a 64-bit
+// program does so easily) reads the largest value, never a wrapped negative.
+TEST(ComputedApplicationValues, MemorySizeBeyondThirtyOneBitsReadsTheLargestValue)
+{
+    const std::size_t reserve = std::size_t(3) << 30; // address space only, nothing committed
+    void* region = mmap(nullptr, reserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region == MAP_FAILED)
+        GTEST_SKIP() << "no room to reserve 3 GiB of address space";
+    const std::int32_t size = OwnCommittedMemorySize();
+    munmap(region, reserve);
+    EXPECT_EQ(size, INT32_MAX);
 }
 
 TEST(ComputedApplicationValues, PlatformNamesTheProcessorFamily)
