@@ -105,7 +105,11 @@ TEST_F(PlatformStartupTest, StartsAndStopsNestAndAnUnmatchedStopIsIgnored)
     EXPECT_EQ(platformDown, 0);
     startup.Stop();
     EXPECT_EQ(platformDown, 1);
-    EXPECT_EQ(environment.unloaded, PlatformStartup::ShutdownUnloadOrder().mid(0, 8) + QStringList{"ExtCommands"});
+    // The fixed shut-down order; the professional module was never loaded and
+    // the 3D-mouse and PDF modules are left to the platform.
+    EXPECT_EQ(environment.unloaded,
+              (QStringList{"ZRGripPoints", "ZRProperties", "ZRCurves", "TD_DynBlocks", "ZREvalWatcher", "ZrConstraints",
+                           "ZRCommands", "ZRDimCommands", "ExtCommands"}));
 
     startup.Start();
     EXPECT_EQ(platformUp, 2);
