@@ -181,6 +181,7 @@ TEST_F(DocumentManager, TheDrawingPasswordReachesNoHistory)
     for (const OdResBufPtr& value :
          document->GetHistory().GetInputList(static_cast<CZrCommandsHistoryImpl::InputKind>(kind)).GetItems())
       EXPECT_FALSE(value->getString().toQString().contains(QStringLiteral("s3cret")));
+  EXPECT_FALSE(Window(document).contains(QStringLiteral("s3cret"))); // nor is it shown
 
   manager->CloseDocument(document);
   QFile file(logDir.filePath(QStringLiteral("history.txt")));
