@@ -79,6 +79,20 @@ TEST_F(DocumentManager, AFailedDocInitLeavesNoHalfMadeDocument)
   EXPECT_EQ(reactor.heard, (Heard{"CreateStarted:0", "CreateCanceled:1", "ToBeDestroyed:1", "Destroyed:1"}));
 }
 
+TEST_F(DocumentManager, ANewDrawingWithoutADatabaseLeavesNoHalfMadeDocument)
+{
+  CZrDocumentImpl* kept = NewDrawing();
+  ASSERT_NE(kept, nullptr);
+  reactor.heard.clear();
+  manager->GetEnvironment().createDatabase = [](bool) { return OdRxObjectPtr(); };
+
+  EXPECT_EQ(NewDrawing(), nullptr);
+  EXPECT_EQ(manager->GetDocumentCount(), 1);
+  EXPECT_EQ(manager->GetCurrentDocument(), kept);
+  EXPECT_EQ(reactor.heard, (Heard{"CreateStarted:0", "CreateCanceled:1", "ToBeDestroyed:1", "Destroyed:1"}));
+  EXPECT_TRUE(kept->GetContext().IsEmpty());
+}
+
 TEST_F(DocumentManager, NumbersFillTheFirstGap)
 {
   std::vector<CZrDocumentImpl*> documents;
