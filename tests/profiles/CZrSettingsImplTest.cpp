@@ -133,6 +133,27 @@ TEST_F(SettingsStore, AnUnreadableFileIsSetAsideReportedOnceAndReadsEmpty)
     EXPECT_EQ(ReadBytes(store->GetSetAsidePath()), broken);
 }
 
+TEST_F(SettingsStore, AWriteThatFailsIsReportedAndKeepsTheChangesForTheNextSynchronisation)
+{
+    // A plain file where the store's folder should be: no file can be made below it.
+    WriteBytes(FilePath(QStringLiteral("blocked")), "not a folder");
+    const QString path = QStringLiteral("blocked/settings.xml");
+    auto store = Open(path);
+    store->SetValue(QStringLiteral("g"), QStringLiteral("k"), 3);
+
+    EXPECT_FALSE(store->Sync());
+    ASSERT_EQ(m_messages.texts.size(), 1);
+    EXPECT_TRUE(m_messages.texts.front().contains(FilePath(path)));
+    EXPECT_TRUE(store->HasPendingChanges());
+    EXPECT_EQ(store->GetValue<int>(QStringLiteral("g"), QStringLiteral("k")), 3);
+
+    ASSERT_TRUE(QFile::remove(FilePath(QStringLiteral("blocked"))));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("blocked")));
+    ASSERT_TRUE(store->Sync());
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(ReadKeys(FilePath(path)).value(QStringLiteral("g/k")), QVariant(3));
+}
+
 TEST_F(SettingsStore, AnEmptyFileIsAnEmptyStoreWithoutComplaint)
 {
     WriteBytes(FilePath(), QByteArray());
