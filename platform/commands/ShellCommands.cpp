@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -158,8 +159,13 @@ OdResBufPtr ParseValue(int type, const QString& text)
   case OdResBuf::kRtDouble:
   case OdResBuf::kRtAngle:
   case OdResBuf::kRtOrient:
-    value = OdResBuf::newRb(type, text.toDouble(&ok));
+  {
+    // The number reader takes "nan" and "inf" too; no variable holds them.
+    const double number = text.toDouble(&ok);
+    ok = ok && std::isfinite(number);
+    value = OdResBuf::newRb(type, number);
     break;
+  }
   case OdResBuf::kRtInt16:
     value = OdResBuf::newRb(type, static_cast<std::int16_t>(text.toShort(&ok)));
     break;
@@ -193,8 +199,10 @@ OdResBufPtr ParseValue(int type, const QString& text)
       break;
     }
     double coordinates[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < parts.size() && ok; ++i)
+    for (int i = 0; i < parts.size() && ok; ++i) {
       coordinates[i] = parts[i].trimmed().toDouble(&ok);
+      ok = ok && std::isfinite(coordinates[i]);
+    }
     if (type == OdResBuf::kRtPoint)
       value = OdResBuf::newRb(type, OdGePoint2d(coordinates[0], coordinates[1]));
     else

@@ -73,6 +73,9 @@ TEST_F(CommandRoad, SetVarRefusesWhatItCannotSet)
   EXPECT_TRUE(Window().contains(QStringLiteral("CMDACTIVE is read only.")));
   EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD abc\n")), RunResult::kError);
   EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD -1\n")), RunResult::kError);
+  // Numbers that are no finite value never reach the setter.
+  for (const char16_t* text : {u"SETVAR CIRCLERAD nan\n", u"SETVAR CIRCLERAD inf\n", u"SETVAR CIRCLERAD 1e999\n"})
+    EXPECT_EQ(Code(Type(text)), RunResult::kError) << QString::fromStdU16String(text).toStdString();
   EXPECT_DOUBLE_EQ(circleRad, 1.0);
   EXPECT_TRUE(host.undoRecords.empty());
 }
