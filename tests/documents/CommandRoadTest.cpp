@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxObjectImpl.h"
 #include "documents/CZrCommandParser.h"
 
 using Strings = std::vector<QString>;
@@ -338,4 +339,36 @@ TEST_F(CommandRoad, TheRunsOptionsDecideHowItsTextIsSplit)
     EXPECT_EQ(answers.front(), c.answer) << c.what;
     EXPECT_TRUE(document->GetContext().IsEmpty()) << c.what;
   }
+}
+
+// A command a LISP program defined in one document, in that document's group.
+class LispDefinedCommand : public CZrCommand
+{
+public:
+  LispDefinedCommand(OdString group, int& runs) : m_group(std::move(group)), m_runs(runs) {}
+  OdString globalName() const override { return OdString(u"HELLO"); }
+  OdString groupName() const override { return m_group; }
+  void execute(OdEdCommandContext*) override { ++m_runs; }
+
+private:
+  OdString m_group;
+  int& m_runs;
+};
+
+TEST_F(CommandRoad, LispDefinedCommandsBelongToTheirDocumentAndGoWithIt)
+{
+  int runs = 0;
+  const OdString group(CZrCommand::GetLISPGroupName(document).str());
+  odedRegCmds()->addCommand(OdRxObjectImpl<LispDefinedCommand, OdEdCommand>::createObject(group, runs).get());
+  CZrDocumentImpl* other = NewDrawing();
+
+  Type(other, u"HELLO\n");
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(Window(other).contains(QStringLiteral("Unrecognized command HELLO.")));
+
+  Type(document, u"HELLO\n");
+  EXPECT_EQ(runs, 1);
+
+  manager->CloseDocument(document);
+  EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(u"HELLO")).isNull());
 }
