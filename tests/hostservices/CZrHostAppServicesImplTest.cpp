@@ -177,6 +177,32 @@ TEST_F(HostServicesTest, EveryMirroredVariableStartsAndStaysInStepWithThePlatfor
     EXPECT_EQ(checked, 50);
 }
 
+// Every setter whose rule bounds a double refuses a NaN by name and keeps
+// its value, hand-written setters included.
+TEST_F(HostServicesTest, EveryBoundedRealRefusesNaN)
+{
+    int checked = 0;
+    const auto check = [&](auto& h, const char* name, const std::string& rule, auto get, auto set) {
+        if constexpr (std::is_same_v<decltype(get(h)), double>) {
+            if (rule != "IsInRange" && rule != "IsNonNegative")
+                return;
+            const double before = get(h);
+            EXPECT_EQ(refusalOf([&] { set(h, kNaN); }), name) << name;
+            EXPECT_TRUE(get(h) == before) << name << " changed";
+            ++checked;
+        }
+    };
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
+    check(                                                                                                            \
+        host, NAME, #RULE, [](auto& h) { return h.get##IDENT(); },                                                    \
+        [](auto& h, auto value) {                                                                                     \
+            if constexpr (std::is_same_v<decltype(h.get##IDENT()), double>)                                           \
+                h.set##IDENT(value);                                                                                  \
+        });
+#include "sysvars/sysvar_table.def"
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(HostServicesTest, SaveFilePathTakesAnExistingFolderOnly)
 {
     QTemporaryDir dir;
