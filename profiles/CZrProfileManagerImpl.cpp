@@ -108,6 +108,17 @@ int CZrProfileManagerImpl::GetProfileNames(QStringList& names) const
     return static_cast<int>(names.size());
 }
 
+CZrProfileImpl* CZrProfileManagerImpl::FindProfileByFolder(const QString& folderName) const
+{
+    for (const auto& profile : m_profiles)
+    {
+        const CZrSettingsImpl* store = profile->GetMainStore();
+        if (store && store->GetName().compare(folderName, Qt::CaseInsensitive) == 0)
+            return profile.get();
+    }
+    return nullptr;
+}
+
 CZrProfileImpl* CZrProfileManagerImpl::FindProfileImpl(const QString& name) const
 {
     auto find = [this](const QString& wanted) -> CZrProfileImpl* {
@@ -266,6 +277,16 @@ int CZrProfileManagerImpl::CopyProfile(const QString& newName, const QString& so
         return kProfileNotFound;
 
     CZrProfileImpl* target = FindProfileImpl(newName);
+    if (!target)
+    {
+        // Different names can give one folder ("A/B" and "A:B"): a new name must
+        // never land on another profile's files. The source's own folder is a
+        // change of its name.
+        CZrProfileImpl* owner = FindProfileByFolder(ProfileFolders::MakeProfileFolderName(newName));
+        if (owner && owner != source)
+            return kProfileInvalidInput;
+        target = owner;
+    }
     std::unique_ptr<CZrProfileImpl> made;
     if (!target)
     {
@@ -275,7 +296,7 @@ int CZrProfileManagerImpl::CopyProfile(const QString& newName, const QString& so
     }
     else if (target == m_currentProfile)
     {
-        if (newName.compare(sourceName, Qt::CaseInsensitive) != 0)
+        if (target != source)
             return kProfileIsCurrent;
         target->SetDescription(description);
     }
@@ -305,7 +326,8 @@ int CZrProfileManagerImpl::RenameProfile(const QString& newName, const QString& 
         return copied;
     if (wasCurrent)
         SetActiveProfile(newName);
-    if (newName.compare(oldName, Qt::CaseInsensitive) == 0)
+    // A new name in the same folder renamed the profile in place.
+    if (FindProfileImpl(newName) == old)
         return kProfileOk;
     return DeleteProfile(oldName);
 }
@@ -389,6 +411,9 @@ int CZrProfileManagerImpl::ImportProfile(const QString& name, const QString& fil
     CZrProfileImpl* existing = FindProfileImpl(name);
     if (existing && existing == m_currentProfile)
         return kProfileIsCurrent;
+    // Another profile's folder is never written over by a name that maps to it.
+    if (CZrProfileImpl* owner = FindProfileByFolder(folderName); owner && owner != existing)
+        return kProfileInvalidInput;
 
     // Read and check the file before anything is created, so a bad file leaves nothing behind.
     QFile source(fileName);

@@ -92,6 +92,9 @@ private:
     QString ReadInstalledVersion() const;
     QString DefaultFilesFolder() const;
     std::unique_ptr<CZrProfileImpl> MakeUserProfile();
+    // The profile whose files lie in this folder of the profiles folder; folder
+    // names compare without regard to case, as the fixed profile's name list does.
+    CZrProfileImpl* FindProfileByFolder(const QString& folderName) const;
     void FindUserProfiles(const QString& profilesFolder, QString& currentName);
 
     ProfileManagerSetup m_setup;

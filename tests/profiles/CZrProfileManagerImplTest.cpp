@@ -312,6 +312,28 @@ TEST_F(ProfileManager, CopyingAProfileThatIsNotCurrentLeavesTheLiveVariablesAlon
               ReadKeys(InProfiles(QStringLiteral("Plan/profile.xml"))).value(QStringLiteral("variables/GRIDMODE")));
 }
 
+TEST_F(ProfileManager, ANameWhoseFolderIsTakenByAnotherProfileIsRefused)
+{
+    auto& manager = StartWithTwoProfiles();
+    ASSERT_EQ(manager.CopyProfile(QStringLiteral("A/B"), QStringLiteral("Plan"), QStringLiteral("first")), 0);
+    const QString folder = InProfiles(QStringLiteral("A_B/profile.xml"));
+    const QByteArray before = ReadBytes(folder);
+
+    // "A:B" would live in the folder "A_B" as well, over the other profile's files.
+    EXPECT_EQ(manager.CopyProfile(QStringLiteral("A:B"), QStringLiteral("Work"), QStringLiteral("second")),
+              kProfileInvalidInput);
+    EXPECT_EQ(manager.ImportProfile(QStringLiteral("A?B"), folder, {}, true), kProfileInvalidInput);
+    EXPECT_EQ(manager.RenameProfile(QStringLiteral("A*B"), QStringLiteral("Plan"), {}), kProfileInvalidInput);
+    EXPECT_EQ(Names(), (QStringList{"Work", "Plan", "A/B"}));
+    EXPECT_EQ(ReadBytes(folder), before);
+    EXPECT_EQ(manager.FindProfileImpl(QStringLiteral("A/B"))->GetDescription(), QStringLiteral("first"));
+
+    // The profile itself may take such a name: it stays in its folder.
+    ASSERT_EQ(manager.RenameProfile(QStringLiteral("A:B"), QStringLiteral("A/B"), QStringLiteral("renamed")), 0);
+    EXPECT_EQ(Names(), (QStringList{"Work", "Plan", "A:B"}));
+    EXPECT_EQ(ReadKeys(folder).value(QStringLiteral("profile/name")), QVariant(QStringLiteral("A:B")));
+}
+
 TEST_F(ProfileManager, DeletingRemovesTheProfileThatWasFound)
 {
     auto& manager = StartWithTwoProfiles();
