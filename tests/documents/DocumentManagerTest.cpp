@@ -275,8 +275,9 @@ TEST_F(DocumentManager, ShellCommandsThatFailSayWhyAndChangeNothing)
   for (const Case& c : cases) {
     const std::string what = QString::fromStdU16String(c.text).toStdString();
     EXPECT_EQ(Code(Type(document, c.text)), RunResult::kError) << what;
-    if (c.message != nullptr)
+    if (c.message != nullptr) {
       EXPECT_TRUE(Window(document).contains(QString::fromLatin1(c.message))) << what;
+    }
     EXPECT_TRUE(document->GetContext().IsEmpty()) << what;
   }
   EXPECT_EQ(document->GetFileName(), CZrString(u"/tmp/kept.dxf"));
