@@ -539,6 +539,13 @@ bool ShellParts::SystemPreference(bool (*read)(CZrPreferencesSystem&)) const
     return groups && read(*groups->GetSystem());
 }
 
+void ShellParts::SetSystemPreference(void (*write)(CZrPreferencesSystem&))
+{
+    CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
+    if (auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr)
+        write(*groups->GetSystem());
+}
+
 bool ShellParts::IsSeparateWindowsMode()
 {
     return SystemPreference([](CZrPreferencesSystem& system) { return system.GetTopLevelMode(); });

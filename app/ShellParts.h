@@ -57,6 +57,7 @@ public:
     CZrMainWindowImpl* MainWindow() const { return m_mainWindow; }
     // System preferences that start-up reads: "UsePerformanceMonitor", "LoadMFCUI".
     bool SystemPreference(bool (*read)(CZrPreferencesSystem&)) const;
+    void SetSystemPreference(void (*write)(CZrPreferencesSystem&));
 
     // --- MainWindowServices and ModalWaitDocuments
     CZrDocument* ActiveDocument() override;

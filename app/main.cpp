@@ -5,6 +5,9 @@
 #include "app/ShellParts.h"
 #include "app/SplashProgressDisplay.h"
 #include "app/StartupArguments.h"
+#include "hostservices/CZrHostAppServicesImpl.h"
+#include "platform/dialogs/CZrMessageBox.h"
+#include "platform/render/CZrDriverBlacklist.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "profiles/CZrPreferencesGroups.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
@@ -44,6 +47,47 @@ void ShowSplash(QSplashScreen& splash)
         return;
     splash.setPixmap(image);
     splash.show();
+}
+
+// The graphics driver against the render library's list, warned about at most once.
+void CheckGraphicsDriver(CZrApplication& application)
+{
+    ShellParts& parts = application.Parts();
+    const bool checkBackBuffer =
+        parts.SystemPreference([](CZrPreferencesSystem& system) { return system.GetCheckBackBufferIssues(); });
+    CZrIncrementalTimerHelper timer("main: CZrDriverBlacklist", true, true);
+    CZrDriverBlacklist blacklist;
+    if (blacklist.IsDriverBlackListed()) {
+        const CZrResources resources;
+        QString text = QCoreApplication::translate(
+                           "CZrOverallWindowGL",
+                           "Your graphics driver version (%1) is known to be very unstable and can cause unexpected "
+                           "graphics artifacts or even crashes. Please update your graphics driver.")
+                           .arg(blacklist.GetBlackListedDriverInfo());
+        const QString support = resources.getDriverProblemsSupportUrl();
+        if (!support.isEmpty())
+            text += QCoreApplication::translate("CZrOverallWindowGL", "<p>Visit for help: <a href=\"%1\">%1</a></p>")
+                        .arg(support);
+        const bool abort = checkBackBuffer &&
+                           CZrMessageBox::critical(nullptr,
+                                                   QCoreApplication::translate("CZrOverallWindowGL", "Driver incompatibility"),
+                                                   text, QMessageBox::Abort | QMessageBox::Ignore,
+                                                   QMessageBox::Abort) == QMessageBox::Abort;
+        if (abort)
+            application.GetSystemServices().Quit(0);
+        else
+            parts.SetSystemPreference([](CZrPreferencesSystem& system) { system.SetCheckBackBufferIssues(false); });
+    }
+    if (CZrHostAppServicesImpl* host = parts.HostServices()) {
+        if (blacklist.IsBackBufferProblem() && checkBackBuffer) {
+            host->setDEBUGMODE(0);
+            parts.SetSystemPreference([](CZrPreferencesSystem& system) { system.SetCheckBackBufferIssues(false); });
+        }
+        const auto options = host->getDEVOPTIONS();
+        if (blacklist.IsIntelProblem() && (options & 8) == 0)
+            host->setDEVOPTIONS(options | 8);
+    }
+    blacklist.WriteGLInfoFile(true);
 }
 
 } // namespace
@@ -124,6 +168,7 @@ int main(int argc, char** argv)
                 QObject::connect(mainWindow, &CZrMainWindowImpl::needToShow, &application,
                                  &CZrSingleApplication::activateWindow);
             }
+            CheckGraphicsDriver(application);
             {
                 CZrIncrementalTimerHelper timer("main: zrMFCUIImpl.Initialize", true, true);
                 userInterfaceModule->Initialize();
