@@ -112,7 +112,7 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
     // A blank in the script's path must not split it into two names.
     const QString script = Script(QStringLiteral("save and exit.scr"),
                                   QStringLiteral("; sets drawing values, saves the new drawing\n"
-                                                 "SETVAR GRIDMODE 1\nSETVAR SNAPUNIT 2.5,2.5\n_SAVE %1\n_EXIT\n")
+                                                 "SETVAR GRIDMODE 1\nSETVAR SNAPUNIT 2.5,2.5\nSETVAR LTSCALE 2.5\n_SAVE %1\n_EXIT\n")
                                       .arg(drawing));
     const ProgramRun run = Run({"-nologo", "-b", script});
     ASSERT_TRUE(run.finished) << "the script's _EXIT must end the program";
@@ -127,11 +127,13 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
     // Another DXF implementation accepts what the program wrote.
     if (QFile::exists(QStringLiteral("/usr/bin/python3"))) {
         QProcess check;
-        // The values the script set are in the drawing's active viewport.
+        // The values the script set are in the drawing's header and active viewport.
         check.start(QStringLiteral("/usr/bin/python3"),
                     {QStringLiteral("-c"),
                      QStringLiteral("import sys, ezdxf\n"
-                                    "v = ezdxf.readfile(sys.argv[1]).viewports.get('*Active')[0]\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "assert d.header['$LTSCALE'] == 2.5, d.header['$LTSCALE']\n"
+                                    "v = d.viewports.get('*Active')[0]\n"
                                     "assert v.dxf.grid_on == 1, v.dxf.grid_on\n"
                                     "assert tuple(v.dxf.snap_spacing)[:2] == (2.5, 2.5), v.dxf.snap_spacing\n"),
                      drawing});

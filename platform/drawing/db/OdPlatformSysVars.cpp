@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -235,6 +236,98 @@ const Entry kEntries[] = {
 };
 } // namespace
 
+namespace {
+
+// The drawing's header variables are the platform's variables too: every
+// header value of a plain kind is readable and settable by name, through the
+// database's own accessors (which record undo and tell the reactors). Dates
+// and references to table records are not offered by name.
+template <OdDbHeaderKind K>
+constexpr bool kHeaderKindByName = K == OdDbHeaderKind::Int16 || K == OdDbHeaderKind::Double ||
+                                   K == OdDbHeaderKind::String || K == OdDbHeaderKind::Point2d ||
+                                   K == OdDbHeaderKind::Point3d;
+
+template <OdDbHeaderKind K>
+OdResBufPtr headerValueRb(const typename OdDbHeaderValueType<K>::type& value)
+{
+  if constexpr (K == OdDbHeaderKind::Int16)
+    return shortRb(value);
+  else if constexpr (K == OdDbHeaderKind::Double)
+    return realRb(value);
+  else if constexpr (K == OdDbHeaderKind::String)
+    return stringRb(value);
+  else if constexpr (K == OdDbHeaderKind::Point2d)
+    return point2dRb(value);
+  else if constexpr (K == OdDbHeaderKind::Point3d)
+    return point3dRb(value);
+  else
+    return OdResBufPtr();
+}
+
+template <OdDbHeaderKind K>
+typename OdDbHeaderValueType<K>::type headerValueOf(const OdResBuf& rb)
+{
+  if constexpr (K == OdDbHeaderKind::Int16)
+    return rb.getInt16();
+  else if constexpr (K == OdDbHeaderKind::Double)
+    return rb.getDouble();
+  else if constexpr (K == OdDbHeaderKind::String)
+    return rb.getString();
+  else if constexpr (K == OdDbHeaderKind::Point2d)
+    return rb.getPoint2d();
+  else if constexpr (K == OdDbHeaderKind::Point3d)
+    return rb.getPoint3d();
+  else
+    throw OdError(eNotApplicable);
+}
+
+// A real that is not finite would end up in the drawing's file.
+template <OdDbHeaderKind K>
+void refuseNonFinite(const typename OdDbHeaderValueType<K>::type& value, const char16_t* name)
+{
+  if constexpr (K == OdDbHeaderKind::Double) {
+    if (!std::isfinite(value))
+      throw OdError_InvalidSysvarValue(OdString(name));
+  }
+}
+
+const OdDbDatabase* checkedDatabase(const OdDbDatabase* db)
+{
+  if (!db)
+    throw OdError(eInvalidInput);
+  return db;
+}
+
+#define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE)                                    \
+  OdResBufPtr headerGet_##NAME(const OdDbDatabase* db)                                           \
+  {                                                                                              \
+    return headerValueRb<OdDbHeaderKind::KIND>(checkedDatabase(db)->get##NAME());                \
+  }                                                                                              \
+  void headerSet_##NAME(OdDbDatabase* db, const OdResBuf* rb)                                    \
+  {                                                                                              \
+    needValue(rb);                                                                               \
+    const auto value = headerValueOf<OdDbHeaderKind::KIND>(*rb);                                 \
+    refuseNonFinite<OdDbHeaderKind::KIND>(value, u"" #NAME);                                     \
+    const_cast<OdDbDatabase*>(checkedDatabase(db))->set##NAME(value);                            \
+  }
+#include "platform/drawing/db/OdDbHeaderVariables.def"
+
+struct HeaderEntry
+{
+  const char16_t* name;
+  bool byName;
+  Getter getter;
+  Setter setter;
+};
+
+const HeaderEntry kHeaderEntries[] = {
+#define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE) \
+  {u"" #NAME, kHeaderKindByName<OdDbHeaderKind::KIND> && SINCE != 99, headerGet_##NAME, headerSet_##NAME},
+#include "platform/drawing/db/OdDbHeaderVariables.def"
+};
+
+} // namespace
+
 void oddbInstallPlatformSysVars(OdRxDictionary* dictionary)
 {
   if (!dictionary)
@@ -244,6 +337,16 @@ void oddbInstallPlatformSysVars(OdRxDictionary* dictionary)
     info->getter = e.getter;
     info->setter = e.setter;
     info->mapper = e.mapper;
+    dictionary->putAt(OdString(e.name), info);
+  }
+  // The entries above describe their variables more exactly; a header value of
+  // the same name does not replace them.
+  for (const HeaderEntry& e : kHeaderEntries) {
+    if (!e.byName || dictionary->has(OdString(e.name)))
+      continue;
+    OdSysVarInfoPtr info = OdRxObjectImpl<OdSysVarInfo>::createObject();
+    info->getter = e.getter;
+    info->setter = e.setter;
     dictionary->putAt(OdString(e.name), info);
   }
 }
