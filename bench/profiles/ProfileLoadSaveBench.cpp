@@ -132,18 +132,7 @@ void BM_PlainStreamingRead(benchmark::State& state)
 {
     const QString path = Fixture().file;
     for (auto _ : state)
-    {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        QXmlStreamReader reader(&file);
-        qsizetype attributes = 0;
-        while (!reader.atEnd())
-        {
-            if (reader.readNext() == QXmlStreamReader::StartElement)
-                attributes += reader.attributes().size();
-        }
-        benchmark::DoNotOptimize(attributes);
-    }
+        benchmark::DoNotOptimize(PlainStreamingPass(path));
 }
 BENCHMARK(BM_PlainStreamingRead)->Unit(benchmark::kMillisecond);
 
