@@ -245,8 +245,7 @@ void ShellParts::ShowLayoutTabs(bool)
 
 void ShellParts::ApplyCommandWindowPreferences()
 {
-    CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
-    auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+    CZrPreferencesGroups* groups = CurrentPreferences();
     if (!m_mainWindow || !groups)
         return;
     CZrPreferencesDisplay* display = groups->GetDisplay();
@@ -532,17 +531,21 @@ CZrSettings* ShellParts::CurrentSettings() const
     return profile ? profile->GetSettings() : nullptr;
 }
 
-bool ShellParts::SystemPreference(bool (*read)(CZrPreferencesSystem&)) const
+CZrPreferencesGroups* ShellParts::CurrentPreferences() const
 {
     CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
-    auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+    return profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+}
+
+bool ShellParts::SystemPreference(bool (*read)(CZrPreferencesSystem&)) const
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
     return groups && read(*groups->GetSystem());
 }
 
 void ShellParts::SetSystemPreference(void (*write)(CZrPreferencesSystem&))
 {
-    CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
-    if (auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr)
+    if (CZrPreferencesGroups* groups = CurrentPreferences())
         write(*groups->GetSystem());
 }
 

@@ -29,6 +29,7 @@ class CZrOverallWindow;
 class CZrProfileManagerImpl;
 class CZrSettings;
 class CZrPreferencesSystem;
+class CZrPreferencesGroups;
 class CZrSystemServicesImpl;
 class CZrUserDialogs;
 class OdRxObject;
@@ -134,6 +135,7 @@ private:
     void FillDocumentEnvironment();
     bool WaitForInput(CZrDocument* document);
     CZrSettings* CurrentSettings() const;
+    CZrPreferencesGroups* CurrentPreferences() const;
     CZrOverallWindow* ViewOf(CZrDocument* document) const;
 
     CZrApplication& m_application;
