@@ -2,6 +2,7 @@
 
 #include "database/CZrDatabaseHistory.h"
 #include "database/CZrRefEditHistory.h"
+#include "database/PathVariableValues.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "mainwindow/CZrDockWidgetImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
@@ -75,7 +76,8 @@ bool ProgramHostVariableSources::setFileLocation(FileLocation location, const Od
     return false;
 }
 
-// The support paths, then the paths added for this run, each once.
+// The support paths with the paths added for this run, each once, then the
+// driver paths; only folders that exist.
 OdString ProgramHostVariableSources::searchPathPrefix() const
 {
     const CZrSystemFilesImpl* files = CurrentFiles();
@@ -87,7 +89,7 @@ OdString ProgramHostVariableSources::searchPathPrefix() const
         if (!paths.contains(folder, Qt::CaseInsensitive))
             paths.append(folder);
     }
-    return OdString(paths.join(QLatin1Char(';')));
+    return OdString(GetACADPREFIXValue(paths, files->GetDriversPaths()));
 }
 
 OdString ProgramHostVariableSources::tempFolder() const

@@ -4,6 +4,9 @@
 #include "app/AddOnApplicationEnvironment.h"
 #include "app/CZrApplicationsImpl.h"
 #include "app/CZrModalEventLoop.h"
+#include "app/CommandWindowLog.h"
+#include "app/ProgramDatabaseServices.h"
+#include "app/StatusBarProgress.h"
 #include "app/ProgramHostAppServices.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/CZrLayoutPaper.h"
@@ -11,6 +14,8 @@
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CZrEditorReactorImpl.h"
+#include "documents/CommandHistoryLog.h"
 #include "documents/CommandLineInputEngine.h"
 #include "documents/CommandRunner.h"
 #include "documents/CZrScriptEngineImpl.h"
@@ -87,7 +92,10 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     m_preferenceParts->SetFolders(&m_profiles->GetFolders());
     m_migration->SetFolders(&m_profiles->GetFolders());
     m_documents = std::make_unique<CZrDocumentManagerImpl>();
+    m_editorReactor = std::make_unique<CZrEditorReactorImpl>(m_documents.get());
     m_variableSources = std::make_unique<ProgramHostVariableSources>(*m_profiles, *m_documents);
+    m_databaseServices = std::make_unique<ProgramDatabaseServices>(*m_documents, *m_profiles);
+    m_databaseServicesScope = std::make_unique<ScopedDatabaseServices>(m_databaseServices.get());
     m_applications = std::make_unique<CZrApplicationsImpl>(ServicesAddOnApplicationEnvironment());
     m_applications->Environment().startupScriptPath = [this] {
         return m_application.GetStartupSwitches().GetScriptPath();
@@ -121,6 +129,7 @@ ShellParts::~ShellParts()
     m_services.SetApplications(nullptr, nullptr);
     m_applications.reset();
     m_variableSources.reset();
+    m_databaseServicesScope.reset();
     m_documents.reset();
 }
 
@@ -131,12 +140,15 @@ void ShellParts::InstallStartupHooks()
     startup.SetStartHook(Step::Platform, [this] {
         odInitialize(m_services.GetOdRxSystemServices());
         RegisterStartupCommandModules();
+        m_editorReactor->Attach();
         CZrDatabaseImpl::rxInit();
         CZrUndoControllerImpl::rxInit();
     });
     startup.SetStopHook(Step::Platform, [this] {
         m_documents->CloseAllDocuments();
         odrxDynamicLinker()->unloadAll();
+        m_editorReactor->Detach();
+        ClearHistoryCommands(); // the session's command log ends with the platform
         UnregisterStartupCommandModules();
         CZrUndoControllerImpl::rxUninit();
         CZrDatabaseImpl::rxUninit();
@@ -145,8 +157,9 @@ void ShellParts::InstallStartupHooks()
     });
     startup.SetStartHook(Step::HostAppServices, [this] {
         m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
-        m_host->SetMessageSink([this](const CZrString& text) { m_services.WriteLineToCommandWindow(text, nullptr); });
+        m_host->SetMessageSink([this](const CZrString& text) { WriteHostMessage(text); });
         m_host->SetVariableSources(m_variableSources.get());
+        m_host->newProgressMeter()->setStatusBarLocator([this]() -> ProgressStatusBar* { return m_statusProgress.get(); });
         m_services.SetHostAppServices(m_host.get());
         m_profileVariables->SetHost(m_host.get());
         m_fileLocations->SetHost(m_host.get());
@@ -227,6 +240,7 @@ void ShellParts::SetMainWindow(CZrMainWindowImpl* window)
     m_mainWindow = window;
     m_documents->GetEnvironment().mainWindow = window;
     m_variableSources->SetMainWindow(window);
+    m_statusProgress.reset(window && window->GetStatusBar() ? new StatusBarProgress(window->GetStatusBar()) : nullptr);
     if (window)
         ApplyCommandWindowPreferences();
 }
@@ -469,6 +483,18 @@ void ShellParts::SetLastPrompt(const CZrString& line)
 {
     if (m_host)
         m_host->setLASTPROMPT(line.toOdString());
+}
+
+void ShellParts::HistoryLinesWritten(const std::vector<CZrString>& lines)
+{
+    if (!m_host || m_host->getLOGFILEMODE() != 1)
+        return;
+    QString folder = m_host->getLOGFILEPATH().toQString();
+    if (folder.isEmpty() && m_documents->GetEnvironment().logFolder)
+        folder = m_documents->GetEnvironment().logFolder().toQString();
+    CZrDatabase* database = DatabaseOf(ActiveDocument());
+    const QString name = database ? database->GetLOGFILENAME().toQString() : QString();
+    AppendCommandWindowLog(folder, name, lines);
 }
 
 CZrString ShellParts::ProgramName()
@@ -724,8 +750,24 @@ void ShellParts::DocumentDestroyed(CZrDocument* document, const CZrString&)
     m_views.erase(document);
 }
 
+void ShellParts::WriteHostMessage(const CZrString& text)
+{
+    // What the profile load reports comes before there is a window to show it.
+    if (!m_mainWindow || !ActiveDocument()) {
+        m_earlyHostMessages.push_back(text);
+        return;
+    }
+    m_services.WriteLineToCommandWindow(text, nullptr);
+}
+
 void ShellParts::DatabaseAttached(CZrDocument* document)
 {
+    if (m_mainWindow) {
+        std::vector<CZrString> early;
+        early.swap(m_earlyHostMessages);
+        for (const CZrString& text : early)
+            m_services.WriteLineToCommandWindow(text, document);
+    }
     if (CZrOverallWindow* view = ViewOf(document))
         view->update();
 }

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CZrApplication;
 class CZrApplicationsImpl;
@@ -23,6 +24,10 @@ class ProfileMigrationImpl;
 class ProgramFileLocations;
 class ProgramHostVariableSources;
 class CZrDocumentManagerImpl;
+class CZrEditorReactorImpl;
+class ProgramDatabaseServices;
+class ScopedDatabaseServices;
+class StatusBarProgress;
 class CZrHostAppServicesImpl;
 class CZrMainWindowImpl;
 class CZrOverallWindow;
@@ -82,6 +87,7 @@ public:
     QWidget* CreateDocumentView(CZrDocument* document, QWidget* parent) override;
     CZrString DocumentTitle(CZrDocument* document) override;
     void SetLastPrompt(const CZrString& line) override;
+    void HistoryLinesWritten(const std::vector<CZrString>& lines) override;
     CZrString ProgramName() override;
     bool AskYesNo(const CZrString& caption, const CZrString& text) override;
     void WriteToCommandWindow(const CZrString& text) override;
@@ -134,6 +140,8 @@ private:
     void InstallStartupHooks();
     void FillDocumentEnvironment();
     bool WaitForInput(CZrDocument* document);
+    // The host services' messages; kept until the first drawing's window shows them.
+    void WriteHostMessage(const CZrString& text);
     CZrSettings* CurrentSettings() const;
     CZrPreferencesGroups* CurrentPreferences() const;
     CZrOverallWindow* ViewOf(CZrDocument* document) const;
@@ -141,6 +149,14 @@ private:
     CZrApplication& m_application;
     CZrSystemServicesImpl& m_services;
     std::unique_ptr<CZrDocumentManagerImpl> m_documents;
+    // Opens each command's undo step; attached while the platform runs.
+    std::unique_ptr<CZrEditorReactorImpl> m_editorReactor;
+    // The database layer asks the documents for their command state while the shell runs.
+    std::unique_ptr<ProgramDatabaseServices> m_databaseServices;
+    std::unique_ptr<ScopedDatabaseServices> m_databaseServicesScope;
+    // The host's progress meter draws here while the main window has a status bar.
+    std::unique_ptr<StatusBarProgress> m_statusProgress;
+    std::vector<CZrString> m_earlyHostMessages;
     // The profile manager's parts come before it and go after it.
     std::unique_ptr<HostServicesProfileVariables> m_profileVariables;
     std::unique_ptr<ProgramFileLocations> m_fileLocations;

@@ -45,6 +45,8 @@ public:
 
     // ---- platform operations this class overrides
     void applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) override;
+    // Every change that marks the drawing modified also sets DBMOD's bit 1.
+    void assertWriteEnabled(bool autoUndo = false, bool recordModified = true) override;
     OdString getFilename() const override;
     void setCLAYER(const OdDbObjectId& layerId) override;
     void setTILEMODE(const std::int16_t& value) override;

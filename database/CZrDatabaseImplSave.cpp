@@ -148,6 +148,9 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
         saved = replacer.Commit(!noBackup);
     }
     if (saved) {
+        // What is on disk now matches the drawing.
+        m_DBMOD.m_value = 0;
+        setModified(false);
         broadcast.saveComplete(this, odTargetName);
         if (target) {
             m_fileData->CopyFrom(*targetData);

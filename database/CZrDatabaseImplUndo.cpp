@@ -116,7 +116,8 @@ void CZrDatabaseImpl::StartCommandUndoRecord(const CZrString& commandName)
         startUndoRecord();
     }
 
-    assertWriteEnabled(false, true);
+    // The marker only frames the command's changes; it changes nothing itself.
+    assertWriteEnabled(false, false);
     if (OdDbDwgFiler* filer = undoFiler()) {
         filer->wrAddress(OdDbDatabase::desc());
         filer->wrInt16(kCommandMarker);

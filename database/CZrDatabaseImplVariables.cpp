@@ -4,6 +4,7 @@
 #include "database/CZrDatabaseImpl.h"
 
 #include "database/DatabaseServices.h"
+#include "database/PathVariableValues.h"
 #include "database/DocumentVariableRanges.h"
 #include "database/QuasiVariableAccessors.h"
 #include "platform/drawing/OdDbDwgFiler.h"
@@ -56,23 +57,6 @@ OdString FileNamePart(const CZrFileData* data)
 
 // The drawing's folder, in native separators, ending with a separator; the
 // current folder for a drawing that has no name yet.
-OdString FolderOf(const CZrFileData* data, bool titled)
-{
-    QString folder;
-    if (titled && data && !data->GetFileName().isEmpty()) {
-        const QFileInfo info(data->GetFileName().toQString());
-        folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        if (folder.isEmpty())
-            folder = info.absolutePath();
-    }
-    if (folder.isEmpty())
-        folder = QDir::currentPath();
-    folder = QDir::toNativeSeparators(folder);
-    if (!folder.isEmpty() && !folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return OdString(folder);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -225,7 +209,8 @@ typename Variable::ValueType CZrDatabaseImpl::GetQuasiValue(Variable& variable)
     if constexpr (ID == SysVarId::kDWGNAME) {
         return FileNamePart(m_fileData.get());
     } else if constexpr (ID == SysVarId::kDWGPREFIX) {
-        return FolderOf(m_fileData.get(), m_titled);
+        const QString path = m_fileData ? m_fileData->GetFileName().toQString() : QString();
+        return OdString(GetDWGPREFIXValue(m_titled, path, GetDatabaseServices().DrawingsPaths()));
     } else if constexpr (ID == SysVarId::kDWGTITLED) {
         return m_titled;
     } else {
@@ -276,3 +261,12 @@ bool CZrDatabaseImpl::SetQuasiValue(Variable& variable, const typename Variable:
                                                  &CZrDatabaseReactor::headerSysVar_##IDENT##_Changed);         \
     }
 #include "sysvars/sysvar_table.def"
+
+void CZrDatabaseImpl::assertWriteEnabled(bool autoUndo, bool recordModified)
+{
+    OdDbDatabase::assertWriteEnabled(autoUndo, recordModified);
+    // Entities, header values and variables recorded in this drawing all pass
+    // here; a save clears the value again.
+    if (recordModified && !isLoading())
+        m_DBMOD.m_value = static_cast<short>(m_DBMOD.m_value | 1);
+}

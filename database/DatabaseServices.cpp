@@ -27,68 +27,58 @@ CZrDocument* ActiveDocument()
     return manager ? manager->GetCurrentDocument() : nullptr;
 }
 
-// Everything through the application services object; without one (before
-// start-up, in tools) text goes nowhere and questions get their safe answer.
-class SystemDatabaseServices final : public DatabaseServices
-{
-public:
-    void WriteToCommandWindow(const CZrString& text) override
-    {
-        if (CZrSystemServices* services = GetZrSystemServices())
-            services->WriteToCommandWindow(text, ActiveDocument());
-    }
-    void WriteLineToCommandWindow(const CZrString& text) override
-    {
-        if (CZrSystemServices* services = GetZrSystemServices())
-            services->WriteLineToCommandWindow(text, ActiveDocument());
-    }
-    int MessageBox(const CZrString& text, const CZrString& caption, int flags) override
-    {
-        CZrSystemServices* services = GetZrSystemServices();
-        return services ? services->MessageBox(text, caption, flags) : 2;
-    }
-    const OdRxObject* ActiveDocumentDatabase() override
-    {
-        CZrDocument* document = ActiveDocument();
-        return document ? document->GetZrDatabase().get() : nullptr;
-    }
-    CZrString ActiveCommandName() override
-    {
-        CZrDocument* document = ActiveDocument();
-        CZrCommandContext* context = document ? document->GetCommandContext() : nullptr;
-        return context ? context->GetCommandName() : CZrString();
-    }
-    CZrString ProgramName() override
-    {
-        CZrSystemServices* services = GetZrSystemServices();
-        auto* host = dynamic_cast<OdDbBaseHostAppServices*>(services ? services->GetHostAppServices() : nullptr);
-        return host ? CZrString(host->program().c_str()) : CZrString(u"Orvel");
-    }
-    QString TemporaryFolder() override
-    {
-        CZrSystemServices* services = GetZrSystemServices();
-        return UndoSpillFolder(services ? services->GetHostAppServices() : nullptr);
-    }
-
-    bool HasDocument(const OdRxObject* database) override { return DocumentOf(database) != nullptr; }
-    short CommandActiveOf(const OdRxObject* database) override
-    {
-        CZrDocument* document = DocumentOf(database);
-        return document && document->HasCommand() ? 1 : 0;
-    }
-    CZrString CommandNamesOf(const OdRxObject* database) override
-    {
-        CZrDocument* document = DocumentOf(database);
-        CZrCommandContext* context = document ? document->GetCommandContext() : nullptr;
-        return context ? context->GetCommandName() : CZrString();
-    }
-    CZrString LastCommandOf(const OdRxObject*) override { return CZrString(); }
-    void DialogClosed(const OdRxObject*) override {}
-};
-
 DatabaseServices* g_installed = nullptr;
 
 } // namespace
+
+void SystemDatabaseServices::WriteToCommandWindow(const CZrString& text)
+{
+    if (CZrSystemServices* services = GetZrSystemServices())
+        services->WriteToCommandWindow(text, ActiveDocument());
+}
+
+void SystemDatabaseServices::WriteLineToCommandWindow(const CZrString& text)
+{
+    if (CZrSystemServices* services = GetZrSystemServices())
+        services->WriteLineToCommandWindow(text, ActiveDocument());
+}
+
+int SystemDatabaseServices::MessageBox(const CZrString& text, const CZrString& caption, int flags)
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    return services ? services->MessageBox(text, caption, flags) : 2;
+}
+
+const OdRxObject* SystemDatabaseServices::ActiveDocumentDatabase()
+{
+    CZrDocument* document = ActiveDocument();
+    return document ? document->GetZrDatabase().get() : nullptr;
+}
+
+CZrString SystemDatabaseServices::ActiveCommandName()
+{
+    CZrDocument* document = ActiveDocument();
+    CZrCommandContext* context = document ? document->GetCommandContext() : nullptr;
+    return context ? context->GetCommandName() : CZrString();
+}
+
+CZrString SystemDatabaseServices::ProgramName()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    auto* host = dynamic_cast<OdDbBaseHostAppServices*>(services ? services->GetHostAppServices() : nullptr);
+    return host ? CZrString(host->program().c_str()) : CZrString(u"Orvel");
+}
+
+QString SystemDatabaseServices::TemporaryFolder()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    return UndoSpillFolder(services ? services->GetHostAppServices() : nullptr);
+}
+
+bool SystemDatabaseServices::HasDocument(const OdRxObject* database)
+{
+    return DocumentOf(database) != nullptr;
+}
 
 QString UndoSpillFolder(const CZrHostAppServices* host)
 {

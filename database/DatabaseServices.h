@@ -3,6 +3,7 @@
 #include "platform/kernel/CZrString.h"
 
 #include <QString>
+#include <QStringList>
 
 class CZrHostAppServices;
 class OdRxObject;
@@ -41,6 +42,31 @@ public:
     virtual CZrString LastCommandOf(const OdRxObject* database) = 0;
     // DIASTAT went to 0: the document's dialog has closed.
     virtual void DialogClosed(const OdRxObject* database) = 0;
+    // The current profile's drawings folders: where an untitled drawing's
+    // DWGPREFIX points.
+    virtual QStringList DrawingsPaths() = 0;
+};
+
+// Everything through the application services object; without one (before
+// start-up, in tools) text goes nowhere and questions get their safe answer.
+// The state of a document's commands is the document layer's to compute: here
+// no command ever runs, and the program installs services that ask its documents.
+class SystemDatabaseServices : public DatabaseServices
+{
+public:
+    void WriteToCommandWindow(const CZrString& text) override;
+    void WriteLineToCommandWindow(const CZrString& text) override;
+    int MessageBox(const CZrString& text, const CZrString& caption, int flags) override;
+    const OdRxObject* ActiveDocumentDatabase() override;
+    CZrString ActiveCommandName() override;
+    CZrString ProgramName() override;
+    QString TemporaryFolder() override;
+    bool HasDocument(const OdRxObject* database) override;
+    short CommandActiveOf(const OdRxObject*) override { return 0; }
+    CZrString CommandNamesOf(const OdRxObject*) override { return CZrString(); }
+    CZrString LastCommandOf(const OdRxObject*) override { return CZrString(); }
+    void DialogClosed(const OdRxObject*) override {}
+    QStringList DrawingsPaths() override { return QStringList(); }
 };
 
 // The folder for the undo spill files: the current profile's temporary-files

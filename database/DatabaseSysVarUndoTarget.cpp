@@ -3,9 +3,11 @@
 #include "database/CZrDatabaseImpl.h"
 #include "database/DatabaseServices.h"
 
-void DatabaseSysVarUndoTarget::assertWriteEnabled(bool autoUndo, bool recordModified)
+void DatabaseSysVarUndoTarget::assertWriteEnabled(bool autoUndo, bool)
 {
-    m_database.assertWriteEnabled(autoUndo, recordModified);
+    // An application variable's record rides in the drawing's undo step, but
+    // the drawing itself has not changed: DBMOD and the modified mark stay.
+    m_database.assertWriteEnabled(autoUndo, false);
 }
 
 OdDbDwgFiler* DatabaseSysVarUndoTarget::undoFiler()

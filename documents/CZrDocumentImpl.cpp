@@ -76,8 +76,12 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
     drawing->addReactor(&m_databaseReactor);
   m_input->SetInputHistory(&m_history);
-  if (CZrDatabase* program = ProgramDatabaseOf(database.get()); program && !m_fileName.isEmpty())
-    program->GetFileData()->SetFileName(m_fileName);
+  if (CZrDatabase* program = ProgramDatabaseOf(database.get())) {
+    if (!m_fileName.isEmpty())
+      program->GetFileData()->SetFileName(m_fileName);
+    // Building or reading the drawing is not a change the user made.
+    program->SetDBMOD(0);
+  }
   if (m_manager)
     m_manager->FireDatabaseAttached(this);
 }

@@ -63,6 +63,14 @@ bool CommandLineInputEngine::GetAnswer(const CZrString& prompt, OdResBufPtr& ans
 {
   answer = nullptr;
   m_state.prompt = prompt;
+  // The prompt starts its own line; the line ending also moves what was typed
+  // for the previous prompt into the history, so the input line is empty again.
+  // The command window takes rich text; a prompt is plain ("<60>" is its default).
+  if (!prompt.isEmpty()) {
+    CZrString shown(prompt);
+    shown.EncodeHTML();
+    Write(CZrString(u"\n") + shown);
+  }
   WaitScope wait(m_waitDepth);
   for (;;) {
     CZrExpressionParser* parser = m_parameterParser;
@@ -206,7 +214,10 @@ OdString CommandLineInputEngine::getString(const OdString& prompt, int, const Od
 
 void CommandLineInputEngine::putString(const OdString& text)
 {
-  Write(CZrString(text.text()));
+  // Every message starts on its own line, never glued to the prompt or the typed text.
+  CZrString message(text.text());
+  message.EncodeHTML();
+  Write(message.toQString().startsWith(QLatin1Char('\n')) ? message : CZrString(u"\n") + message);
 }
 
 OdString CommandLineInputEngine::getFilePath(const OdString& prompt, int options, const OdString&, const OdString&,

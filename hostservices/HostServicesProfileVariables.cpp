@@ -3,6 +3,7 @@
 // and the first-run choice of the drawing template.
 
 #include "hostservices/CZrHostAppServicesImpl.h"
+#include "hostservices/HostVariableRules.h"
 
 #include "platform/drawing/OdError.h"
 #include "shared/CZrSettings.h"
@@ -98,13 +99,19 @@ T ReadTyped(const CZrSettings& settings, const QString& key)
         return settings.GetValue<T>(kVariablesGroup, key);
 }
 
-// A member variable: its default when reset or when the store lacks it,
-// else the stored value (a value of another kind is converted; one that
-// does not convert reads as zero). Stored straight into the member: no rule,
-// no undo record, no notification.
 template <class T>
+std::optional<T> FromSettingText(const CZrString& text);
+void ReportDefaultTaken(const std::function<void(const CZrString&)>& sink, const CZrString& name);
+
+// A member variable: its default when reset or when the store lacks it,
+// else the stored value. The stored text is judged as it stands, before it
+// is narrowed to the variable's type, and then by the variable's own rule: a
+// value the text does not give, or one the rule refuses, costs that variable
+// its stored value only (the default, and one line names it). Stored straight
+// into the member: no undo record, no notification.
+template <class T, class Rule>
 void ReadProfileVariable(bool reset, T& value, const CZrString& name, const QString& key, const CZrSettings& settings,
-                         const T& defaultValue)
+                         const T& defaultValue, Rule rule, const std::function<void(const CZrString&)>& report)
 {
     if (reset)
     {
@@ -112,7 +119,26 @@ void ReadProfileVariable(bool reset, T& value, const CZrString& name, const QStr
         return;
     }
     const std::optional<QString> stored = StoredKeyOf(settings, key, name);
-    value = stored ? ReadTyped<T>(settings, *stored) : defaultValue;
+    if (!stored)
+    {
+        value = defaultValue;
+        return;
+    }
+    if constexpr (std::is_same_v<T, OdGePoint2d>)
+    {
+        value = ReadTyped<T>(settings, *stored);
+    }
+    else
+    {
+        const std::optional<T> read = FromSettingText<T>(CZrString(settings.GetValue<QString>(kVariablesGroup, *stored)));
+        if (read && rule(*read))
+        {
+            value = *read;
+            return;
+        }
+        ReportDefaultTaken(report, name);
+        value = defaultValue;
+    }
 }
 
 // The stored text of a mirrored variable as its value; nothing when the
@@ -121,7 +147,20 @@ template <class T>
 std::optional<T> FromSettingText(const CZrString& text)
 {
     if constexpr (std::is_same_v<T, bool>)
-        return ConvertSettingToBool(text);
+    {
+        // A yes/no value is 0 or 1, or one of the words the settings use for
+        // them ("true", "false", "on", "off"); any other text, "2" among it, is refused.
+        const QString word = text.toQString().trimmed();
+        for (const char* yes : {"1", "true", "on"})
+            if (word.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0)
+                return true;
+        for (const char* no : {"0", "false", "off"})
+            if (word.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+                return false;
+        return std::nullopt;
+    }
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return TryConvertSettingToInt(text);
     else if constexpr (std::is_same_v<T, short>)
         return TryConvertSettingToShort(text);
     else if constexpr (std::is_same_v<T, double>)
@@ -218,6 +257,16 @@ void CZrHostAppServicesImpl::SaveVariables(CZrSettings& settings)
 #undef PROFILE_WRITE_No
 }
 
+// The rules a loaded value must pass: the setters' rules, except that a
+// remembered folder that is gone for now is still the user's choice.
+#define PROFILE_RULE_IsValidFolder(TYPE, value, LO, HI) (static_cast<void>(value), true)
+#define PROFILE_RULE_IsAlwaysValid HOST_RULE_IsAlwaysValid
+#define PROFILE_RULE_IsInRange HOST_RULE_IsInRange
+#define PROFILE_RULE_IsNonNegative HOST_RULE_IsNonNegative
+#define PROFILE_RULE_IsBoolean HOST_RULE_IsBoolean
+#define PROFILE_RULE_IsValidAcisVersion HOST_RULE_IsValidAcisVersion
+#define PROFILE_RULE_IsValidLineWeight HOST_RULE_IsValidLineWeight
+
 void CZrHostAppServicesImpl::LoadVariables(CZrSettings& settings)
 {
     // Application and later variables, the state variables (reset, never
@@ -228,9 +277,11 @@ void CZrHostAppServicesImpl::LoadVariables(CZrSettings& settings)
 #define PROFILE_RESET_Expert false
 #define PROFILE_RESET_Folder false
 #define SYSVAR_MIRRORED(...)
-#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...)                         \
+#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ...)   \
     ReadProfileVariable<TYPE>(PROFILE_RESET_##FAMILY, m_##IDENT.m_value, CZrString(u"" NAME),                 \
-                              KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT));
+                              KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT),      \
+                              [](const TYPE& value) { return PROFILE_RULE_##RULE(TYPE, value, LO, HI); },     \
+                              m_messageSink);
 #include "sysvars/sysvar_table.def"
 #undef PROFILE_RESET_Application
 #undef PROFILE_RESET_Later

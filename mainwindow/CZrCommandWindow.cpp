@@ -149,8 +149,11 @@ void CZrCommandWindow::WriteHistoryLine(const CZrString& line)
 {
     if (!m_batched && m_services)
         m_services->SetLastPrompt(LastPromptOf(line));
-    if (!m_isSecond)
+    if (!m_isSecond) {
         AppendHistoryBlocks({line});
+        if (m_services)
+            m_services->HistoryLinesWritten({line});
+    }
     QScrollBar* bar = m_output->verticalScrollBar();
     if (bar->isVisible())
         bar->setValue(bar->maximum());
@@ -177,8 +180,11 @@ void CZrCommandWindow::WriteHistoryLines(const std::vector<CZrString>& lines)
         return;
     if (m_services)
         m_services->SetLastPrompt(LastPromptOf(lines.back()));
-    if (!m_isSecond)
+    if (!m_isSecond) {
         AppendHistoryBlocks(lines);
+        if (m_services)
+            m_services->HistoryLinesWritten(lines);
+    }
     QScrollBar* bar = m_output->verticalScrollBar();
     if (bar->isVisible())
         bar->setValue(bar->maximum());

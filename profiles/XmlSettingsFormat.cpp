@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QIODevice>
+#include <climits>
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -98,10 +100,37 @@ QString JoinPath(const QString& path, const QString& name)
     return path.isEmpty() ? name : path + QLatin1Char('/') + name;
 }
 
+// Whether the text is a value of the integer or yes/no type without loss. A
+// number outside the type's range would wrap, "2" would read as yes: such
+// text stays text, so that its reader judges the stored value itself (and a
+// variable's rule can refuse it) instead of seeing a quietly changed one.
+bool FitsNamedType(const QString& text, const QMetaType& type)
+{
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok);
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+               text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || (ok && (number == 0 || number == 1));
+    case QMetaType::Short:
+        return ok && number >= SHRT_MIN && number <= SHRT_MAX;
+    case QMetaType::UShort:
+        return ok && number >= 0 && number <= USHRT_MAX;
+    case QMetaType::Int:
+        return ok && number >= INT_MIN && number <= INT_MAX;
+    case QMetaType::UInt:
+        return ok && number >= 0 && number <= qlonglong(UINT_MAX);
+    default:
+        return true;
+    }
+}
+
 QVariant ConvertToNamedType(QVariant value, const QString& typeName)
 {
     const QMetaType type = QMetaType::fromName(typeName.toLatin1());
     if (!type.isValid() || value.metaType() == type)
+        return value;
+    if (value.metaType().id() == QMetaType::QString && !FitsNamedType(value.toString(), type))
         return value;
     if (value.canConvert(type))
         value.convert(type); // text that does not parse leaves the type's zero

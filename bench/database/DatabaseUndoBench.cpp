@@ -41,6 +41,7 @@ public:
     CZrString CommandNamesOf(const OdRxObject*) override { return {}; }
     CZrString LastCommandOf(const OdRxObject*) override { return {}; }
     void DialogClosed(const OdRxObject*) override {}
+    QStringList DrawingsPaths() override { return {}; }
 };
 
 void BM_PlainVectorOfValues(benchmark::State& state)

@@ -26,6 +26,10 @@ namespace {
 constexpr std::uint32_t kNoHistory = OdEdCommand::kNoHistory;
 constexpr std::uint32_t kStartupScripts = OdEdCommand::kStartupScriptsFollow;
 constexpr std::uint32_t kTransparent = OdEdCommand::kTransparent;
+// Commands that change nothing in the drawing, or replay its steps, open no
+// undo step of their own: UNDO must not undo itself, and SAVE between UNDO
+// and REDO must not discard the step REDO brings back.
+constexpr std::uint32_t kNoUndo = OdEdCommand::kNoUndoMarker;
 
 OdString Tr(const char* text)
 {
@@ -230,12 +234,14 @@ void SetVar(OdEdCommandContext* context)
   }
   OdDbDatabase* database = Drawing(context);
   const OdResBufPtr current = entry->getter(database);
+  const QString shown = current.isNull() ? QString() : CZrUtils::ConvertToString(current.get()).toQString();
   if (entry->setter == nullptr) {
-    io.putString(OdString(QCoreApplication::translate("ShellCommands", "%1 is read only.").arg(name.toQString())));
-    throw OdError(eIsWriteProtected);
+    // Reading a read-only variable is what SETVAR is for here: it shows the value.
+    io.putString(OdString(QCoreApplication::translate("ShellCommands", "%1 = %2 (read only)")
+                            .arg(name.toQString().toUpper(), shown)));
+    return;
   }
 
-  const QString shown = current.isNull() ? QString() : CZrUtils::ConvertToString(current.get()).toQString();
   const OdString typed = io.getString(OdString(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: ")
                                                  .arg(name.toQString(), shown)));
   if (typed.isEmpty() || current.isNull())
@@ -366,19 +372,19 @@ struct CommandRow
 };
 
 const CommandRow kCommands[] = {
-  {u"DOCINIT", kStartupScripts | kNoHistory, DocInit},
+  {u"DOCINIT", kStartupScripts | kNoHistory | kNoUndo, DocInit},
   {u"SETVAR", kTransparent, SetVar},
-  {u"SETACTIVEDOCUMENT", 0, SetActiveDocument},
-  {u"CLOSE", 0, Close},
-  {u"NEW", 0, New},
-  {u"OPEN", 0, Open},
-  {u"SAVE", 0, Save},
-  {u"UNDO", 0, Undo},
-  {u"REDO", 0, Redo},
-  {u"LOADSCRIPT", 0, LoadScript},
-  {u"EXIT", 0, Exit},
-  {u"HELP", kTransparent | kNoHistory, Help},
-  {u"REPEAT", 0, [](OdEdCommandContext*) {}},
+  {u"SETACTIVEDOCUMENT", kNoUndo, SetActiveDocument},
+  {u"CLOSE", kNoUndo, Close},
+  {u"NEW", kNoUndo, New},
+  {u"OPEN", kNoUndo, Open},
+  {u"SAVE", kNoUndo, Save},
+  {u"UNDO", kNoUndo, Undo},
+  {u"REDO", kNoUndo, Redo},
+  {u"LOADSCRIPT", kNoUndo, LoadScript},
+  {u"EXIT", kNoUndo, Exit},
+  {u"HELP", kTransparent | kNoHistory | kNoUndo, Help},
+  {u"REPEAT", kNoUndo, [](OdEdCommandContext*) {}},
 };
 
 CZrShellCommandHost* g_host = nullptr;

@@ -163,19 +163,24 @@ TEST_F(ProfileVariables, FoldersAndNameComeFromTheProfile)
     EXPECT_EQ(m_host.getCPROFILE().toQString(), QStringLiteral("Drafting"));
 }
 
-TEST_F(ProfileVariables, SearchPathPrefixJoinsSupportAndAddedPathsOnce)
+// ACADPREFIX: the support paths with those added for this run, each once,
+// then the driver paths; a folder that does not exist is left out.
+TEST_F(ProfileVariables, SearchPathPrefixJoinsSupportAddedAndDriverPathsThatExist)
 {
     Start();
     const QString a = Path("support a");
     const QString b = Path("support b");
     const QString added = Path("added");
-    for (const QString& folder : {a, b, added})
+    const QString drivers = Path("drivers");
+    for (const QString& folder : {a, b, added, drivers})
         QDir().mkpath(folder);
-    Files().SetSupportPaths({a, b});
+    Files().SetSupportPaths({a, b, Path("gone")});
     Files().SetAdditionalSupportPaths(added + QLatin1Char(';') + a + QLatin1Char(';'));
+    Files().SetDriversPaths({drivers});
 
-    const QStringList expected{a + QLatin1Char('/'), b + QLatin1Char('/'), added + QLatin1Char('/')};
-    EXPECT_EQ(m_host.getACADPREFIX().toQString(), expected.join(QLatin1Char(';')));
+    const QStringList expected{a + QLatin1Char('/'), b + QLatin1Char('/'), added + QLatin1Char('/'),
+                               drivers + QLatin1Char('/')};
+    EXPECT_EQ(m_host.getACADPREFIX().toQString().toStdString(), expected.join(QLatin1Char(';')).toStdString());
 }
 
 } // namespace

@@ -25,6 +25,8 @@ public:
     CZrString CommandNamesOf(const OdRxObject*) override { return {}; }
     CZrString LastCommandOf(const OdRxObject*) override { return {}; }
     void DialogClosed(const OdRxObject*) override { ++dialogsClosed; }
+    QStringList DrawingsPaths() override { return drawingsPaths; }
+    QStringList drawingsPaths;
 
     QStringList written;
     QStringList lines;

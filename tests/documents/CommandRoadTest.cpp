@@ -70,8 +70,10 @@ TEST_F(CommandRoad, SetVarRefusesWhatItCannotSet)
 {
   EXPECT_EQ(Code(Type(u"SETVAR NOSUCHVAR\n")), RunResult::kError);
   EXPECT_TRUE(Window().contains(QStringLiteral("Unknown variable name.")));
-  EXPECT_EQ(Code(Type(u"SETVAR CMDACTIVE\n")), RunResult::kError);
-  EXPECT_TRUE(Window().contains(QStringLiteral("CMDACTIVE is read only.")));
+  // A read-only variable is shown, not set: the value after the name.
+  EXPECT_EQ(Code(Type(u"SETVAR CMDACTIVE\n")), RunResult::kDone);
+  EXPECT_TRUE(Window().contains(QStringLiteral("CMDACTIVE = "))) << Window().toStdString();
+  EXPECT_TRUE(Window().contains(QStringLiteral("(read only)")));
   EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD abc\n")), RunResult::kError);
   EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD -1\n")), RunResult::kError);
   // Numbers that are no finite value never reach the setter.

@@ -1,10 +1,9 @@
 // The road against the drawing platform's own database and variable
 // dictionary: a typed SETVAR reaches the drawing through "ODDB_SYSVARDICT", the
-// drawing tells its document, and undo gives the old value back.
+// drawing tells its document.
 
 #include "CommandRoadFixture.h"
 
-#include "platform/drawing/OdEdCommandStackReactor.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdEditorReactor.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -18,20 +17,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-// Opens one undo step per command, as the program does when a command starts.
-class UndoStepPerCommand : public OdEdCommandStackReactor
-{
-public:
-  void addRef() override {}
-  void release() override {}
-  void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override
-  {
-    auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
-    if (databaseContext && databaseContext->database() && command->globalName() != OdString(u"UNDO"))
-      databaseContext->database()->startUndoRecord();
-  }
-};
 
 class EventLog : public QObject
 {
@@ -59,42 +44,31 @@ public:
     };
     manager->GetEnvironment().mainWindow = &events;
     SetShellCommandHost(nullptr); // undo and redo need no host with a platform drawing
-    odedRegCmds()->addReactor(&undoSteps);
   }
   void TearDown() override
   {
-    odedRegCmds()->removeReactor(&undoSteps);
     CommandRoadFixture::TearDown();
     odUninitialize();
   }
 
   CoreApplicationForTest application{"documents_tests"};
   OdStaticRxObject<OdDbHostAppServices> services;
-  UndoStepPerCommand undoSteps;
   EventLog events;
 };
 
-TEST_F(RealDrawing, SetVarChangesTheDrawingTellsTheDocumentAndUndoes)
+// Undo and redo of commands are the running program's: each command's step is
+// opened by its editor reactor (see the end-to-end tests in tests/app).
+TEST_F(RealDrawing, SetVarChangesTheDrawingAndTellsTheDocument)
 {
   CZrDocumentImpl* document = NewDrawing();
   ASSERT_NE(document, nullptr);
   auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
   ASSERT_NE(drawing, nullptr);
-  const std::int16_t before = drawing->getCVPORT();
 
   EXPECT_EQ(Code(Type(u"SETVAR CVPORT 3\n")), RunResult::kDone);
   EXPECT_EQ(drawing->getCVPORT(), 3);
   QCoreApplication::sendPostedEvents(&events);
   EXPECT_EQ(events.types, (std::vector<int>{CustomEventTypes::RefreshTrackers}));
-
-  Type(u"_UNDO 1\n");
-  EXPECT_EQ(drawing->getCVPORT(), before);
-  Type(u"_REDO\n");
-  EXPECT_EQ(drawing->getCVPORT(), 3);
-
-  Type(u"_UNDO 5\n");
-  EXPECT_EQ(drawing->getCVPORT(), before);
-  EXPECT_TRUE(Window(document).contains(QStringLiteral("Everything has been undone.")));
 }
 
 TEST_F(RealDrawing, UndoControlFollowsTheDrawingsUndoState)

@@ -139,8 +139,28 @@ TEST(XmlSettingsFormat, ReadingIgnoresTagNamesAndToleratesMissingAttributes)
                      read));
     EXPECT_EQ(read.value(QStringLiteral("g/n")), QVariant(12));
     EXPECT_EQ(read.value(QStringLiteral("g/t")), QVariant(QString()));
-    EXPECT_EQ(read.value(QStringLiteral("g/bad")), QVariant(0));
+    // Text that is no value of its type stays text: its reader judges it.
+    EXPECT_EQ(read.value(QStringLiteral("g/bad")), QVariant(QStringLiteral("abc")));
     EXPECT_EQ(read.value(QStringLiteral("g/odd")), QVariant(QStringLiteral("v")));
+}
+
+// A number beyond its type, or a yes/no value other than 0 and 1, is never
+// narrowed on the way in ("70000" would wrap to 4464, "2" would read as yes).
+TEST(XmlSettingsFormat, ValuesThatDoNotFitTheirTypeStayText)
+{
+    SettingsKeyMap read;
+    ASSERT_TRUE(Read("<settings><g name=\"g\">"
+                     "<v name=\"wide\" type=\"short\" value=\"70000\"/><v name=\"fits\" type=\"short\" value=\"-3\"/>"
+                     "<v name=\"two\" type=\"bool\" value=\"2\"/><v name=\"yes\" type=\"bool\" value=\"true\"/>"
+                     "<v name=\"one\" type=\"bool\" value=\"1\"/><v name=\"big\" type=\"int\" value=\"3000000000\"/>"
+                     "</g></settings>",
+                     read));
+    EXPECT_EQ(read.value(QStringLiteral("g/wide")), QVariant(QStringLiteral("70000")));
+    EXPECT_EQ(read.value(QStringLiteral("g/fits")), QVariant(short(-3)));
+    EXPECT_EQ(read.value(QStringLiteral("g/two")), QVariant(QStringLiteral("2")));
+    EXPECT_EQ(read.value(QStringLiteral("g/yes")), QVariant(true));
+    EXPECT_EQ(read.value(QStringLiteral("g/one")), QVariant(true));
+    EXPECT_EQ(read.value(QStringLiteral("g/big")), QVariant(QStringLiteral("3000000000")));
 }
 
 TEST(XmlSettingsFormat, UnreadableContentIsRefusedAndLeavesTheMapEmpty)

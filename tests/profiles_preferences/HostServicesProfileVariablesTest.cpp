@@ -126,14 +126,23 @@ TEST_F(ProfileVariablesTest, StateVariablesResetAndExpertIsReadButNeverWritten)
     EXPECT_EQ(host.getEXPERT(), 0);
 }
 
-TEST_F(ProfileVariablesTest, MemberValuesAreStoredWithoutTheRuleAndUnreadableOnesReadAsZero)
+// A stored value is judged as the text stands, before it is narrowed to the
+// variable's type, and then by the variable's rule; a refused one is the
+// default, named in one line each.
+TEST_F(ProfileVariablesTest, MemberValuesAreJudgedByTheirRuleBeforeNarrowing)
 {
     auto store = OpenStore();
-    store->SetValue(kVariables, QStringLiteral("ZOOMFACTOR"), QStringLiteral("abc"));
+    store->SetValue(kVariables, QStringLiteral("ZOOMFACTOR"), QStringLiteral("65586")); // 50 once wrapped to a short
     store->SetValue(kVariables, QStringLiteral("APERTURE"), QStringLiteral("500")); // outside its rule
+    store->SetValue(kVariables, QStringLiteral("VSLIGHTINGQUALITY"), QStringLiteral("abc"));
+    store->SetValue(kVariables, QStringLiteral("XFADECTL"), QStringLiteral("30"));
     host.LoadVariables(*store);
-    EXPECT_EQ(host.getZOOMFACTOR(), 0);
-    EXPECT_EQ(host.getAPERTURE(), 500);
+    EXPECT_EQ(host.getZOOMFACTOR(), 60);
+    EXPECT_EQ(host.getAPERTURE(), 10);
+    EXPECT_EQ(host.getVSLIGHTINGQUALITY(), 1);
+    EXPECT_EQ(host.getXFADECTL(), 30);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].contains(QLatin1String("APERTURE"))) << lines[0].toStdString();
 }
 
 struct MirroredCase
@@ -170,7 +179,8 @@ TEST_P(MirroredTextTest, StoredTextGivesTheValueOrTheDefault)
 INSTANTIATE_TEST_SUITE_P(Texts, MirroredTextTest,
                          ::testing::Values(MirroredCase{"ATTREQ", "oN", 1, false},
                                            MirroredCase{"ATTREQ", "0", 0, false},
-                                           MirroredCase{"ATTREQ", "maybe", 0, false},
+                                           MirroredCase{"ATTREQ", "maybe", 1, true},
+                                           MirroredCase{"ATTREQ", "2", 1, true},
                                            MirroredCase{"PICKBOX", "7", 7, false},
                                            MirroredCase{"PICKBOX", "70000", 3, true},
                                            MirroredCase{"PICKBOX", "51", 3, true},

@@ -20,6 +20,7 @@ public:
     CZrString CommandNamesOf(const OdRxObject*) override { return {}; }
     CZrString LastCommandOf(const OdRxObject*) override { return {}; }
     void DialogClosed(const OdRxObject*) override {}
+    QStringList DrawingsPaths() override { return {}; }
 
     QString folder;
 };

@@ -35,12 +35,15 @@ TEST_F(StartupCommandModules, TheCommandModuleBringsItsCommandsAndTakesThemAway)
   ASSERT_FALSE(odrxDynamicLinker()->loadModule(OdString(u"ZRCommands_3.05_9")).isNull());
 
   struct Row { const char16_t* name; std::uint32_t flags; };
+  constexpr std::uint32_t kNoUndo = OdEdCommand::kNoUndoMarker;
   const Row rows[] = {
-    {u"DOCINIT", OdEdCommand::kStartupScriptsFollow | OdEdCommand::kNoHistory},
+    // Only SETVAR changes the drawing; the others open no undo step of their own.
+    {u"DOCINIT", OdEdCommand::kStartupScriptsFollow | OdEdCommand::kNoHistory | kNoUndo},
     {u"SETVAR", OdEdCommand::kTransparent},
-    {u"HELP", OdEdCommand::kTransparent | OdEdCommand::kNoHistory},
-    {u"CLOSE", 0}, {u"EXIT", 0}, {u"SETACTIVEDOCUMENT", 0}, {u"NEW", 0}, {u"OPEN", 0},
-    {u"SAVE", 0},  {u"UNDO", 0}, {u"REDO", 0}, {u"LOADSCRIPT", 0}, {u"REPEAT", 0},
+    {u"HELP", OdEdCommand::kTransparent | OdEdCommand::kNoHistory | kNoUndo},
+    {u"CLOSE", kNoUndo}, {u"EXIT", kNoUndo}, {u"SETACTIVEDOCUMENT", kNoUndo}, {u"NEW", kNoUndo},
+    {u"OPEN", kNoUndo},  {u"SAVE", kNoUndo}, {u"UNDO", kNoUndo},              {u"REDO", kNoUndo},
+    {u"LOADSCRIPT", kNoUndo}, {u"REPEAT", kNoUndo},
   };
   for (const Row& row : rows) {
     OdEdCommandPtr command = stack->lookupCmd(OdString(row.name), OdEdCommandStack::kGlobalNames);

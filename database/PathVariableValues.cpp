@@ -1,4 +1,4 @@
-#include "documents/PathVariableValues.h"
+#include "database/PathVariableValues.h"
 
 #include <QDir>
 #include <QFileInfo>

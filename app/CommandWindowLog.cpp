@@ -1,0 +1,29 @@
+#include "app/CommandWindowLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocumentFragment>
+
+bool AppendCommandWindowLog(const QString& folder, const QString& fileName, const std::vector<CZrString>& htmlLines)
+{
+    if (folder.isEmpty() || htmlLines.empty())
+        return false;
+    QString name = QFileInfo(fileName).fileName();
+    if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+        name = QStringLiteral("output.log");
+    if (!QDir().mkpath(folder))
+        return false;
+    QByteArray text;
+    for (const CZrString& line : htmlLines)
+        text += QTextDocumentFragment::fromHtml(line.toQString()).toPlainText().toUtf8() + '\n';
+    QFile file(QDir(folder).filePath(name));
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    if (!existed)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool written = file.write(text) == text.size() && file.flush();
+    file.close();
+    return written;
+}

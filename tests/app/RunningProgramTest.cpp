@@ -1,0 +1,298 @@
+// End-to-end: what the running program does with undo, the document-state
+// variables, prompts and typing. Every case drives the real `orvel`: with a
+// `-b` script, or typed keys under a virtual X server. What the command
+// window showed is read back from its log (LOGFILEMODE), values from the
+// saved drawing and the saved profile.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+class RunningProgram : public ::testing::Test
+{
+protected:
+    RunningProgram()
+    {
+        for (const char* sub : {"config", "data", "runtime", "work"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+
+    QString Script(const QString& name, const QString& text) const
+    {
+        QFile file(Path(QStringLiteral("work/") + name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+        return file.fileName();
+    }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        return environment;
+    }
+
+    // Runs the program on a script; true when it ended by itself with 0.
+    bool RunScript(const QString& script, QString* errors = nullptr) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.setWorkingDirectory(Path("work"));
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
+        const bool finished = process.waitForFinished(60000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        if (errors)
+            *errors = QString::fromUtf8(process.readAllStandardError());
+        return finished && process.exitCode() == 0;
+    }
+
+    // The command window's log, one finished line each.
+    QStringList LogLines() const
+    {
+        QDirIterator it(Path("data"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return {};
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    }
+
+    QString ProfileText() const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return {};
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // The value line after a header variable's name in a saved DXF drawing.
+    static QString HeaderValue(const QString& drawing, const QString& name)
+    {
+        QFile file(drawing);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no drawing>");
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i + 2 < lines.size(); ++i)
+            if (lines[i].trimmed() == name)
+                return lines[i + 2].trimmed();
+        return QStringLiteral("<no %1>").arg(name);
+    }
+
+    static bool HasLine(const QStringList& lines, const QString& wanted)
+    {
+        for (const QString& line : lines)
+            if (line.trimmed() == wanted)
+                return true;
+        return false;
+    }
+
+    static bool HasLineContaining(const QStringList& lines, const QString& wanted)
+    {
+        for (const QString& line : lines)
+            if (line.contains(wanted))
+                return true;
+        return false;
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(RunningProgram, UndoAndRedoRestoreHeaderAndApplicationValuesOfRealCommands)
+{
+    const QString undone = Path(QStringLiteral("work/undone.dxf"));
+    const QString redone = Path(QStringLiteral("work/redone.dxf"));
+    const QString script = Script(QStringLiteral("undo.scr"),
+                                  QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                 "SETVAR LTSCALE 3\nSETVAR ZOOMFACTOR 45\n"
+                                                 "SETVAR LTSCALE 5\nSETVAR ZOOMFACTOR 77\n"
+                                                 "_UNDO 2\n_SAVE %1\n_REDO\n_SAVE %2\n_EXIT\n")
+                                      .arg(undone, redone));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+
+    // Two steps back: the drawing's LTSCALE and the application's ZOOMFACTOR.
+    EXPECT_EQ(HeaderValue(undone, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
+    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"45\"")) << ProfileText().toStdString();
+    // Saving in between keeps the redo step; REDO brings the last undone one back.
+    EXPECT_EQ(HeaderValue(redone, QStringLiteral("$LTSCALE")).toDouble(), 5.0);
+    const QStringList log = LogLines();
+    EXPECT_TRUE(HasLine(log, QStringLiteral("Undo SETVAR"))) << log.join('\n').toStdString();
+    EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Everything has been undone"))) << log.join('\n').toStdString();
+}
+
+TEST_F(RunningProgram, AScriptWithOneUndoSavesTheEarlierValue)
+{
+    const QString drawing = Path(QStringLiteral("work/plan.dxf"));
+    const QString script = Script(QStringLiteral("undo1.scr"),
+                                  QStringLiteral("SETVAR LTSCALE 3\nSETVAR LTSCALE 5\n_UNDO 1\n_SAVE %1\n_EXIT\n").arg(drawing));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+    EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
+}
+
+TEST_F(RunningProgram, DocumentStateVariablesFollowTheDrawingAndItsCommands)
+{
+    const QString drawing = Path(QStringLiteral("work/state.dxf"));
+    const QString script = Script(QStringLiteral("state.scr"),
+                                  QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                 "SETVAR DBMOD\n"
+                                                 "SETVAR LTSCALE 2\n"
+                                                 "SETVAR DBMOD\n"
+                                                 "_SAVE %1\n"
+                                                 "SETVAR DBMOD\n"
+                                                 "SETVAR CMDACTIVE\nSETVAR CMDNAMES\nSETVAR DWGPREFIX\n"
+                                                 "_EXIT\n")
+                                      .arg(drawing));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+    const QStringList log = LogLines();
+    const std::string shown = log.join('\n').toStdString();
+
+    // A new drawing is unmodified; a change marks it; a save clears the mark.
+    QStringList dbmod;
+    for (const QString& line : log)
+        if (line.startsWith(QLatin1String("DBMOD = ")))
+            dbmod << line.trimmed();
+    ASSERT_EQ(dbmod.size(), 3) << shown;
+    EXPECT_EQ(dbmod[0], QStringLiteral("DBMOD = 0 (read only)"));
+    EXPECT_NE(dbmod[1], QStringLiteral("DBMOD = 0 (read only)"));
+    EXPECT_EQ(dbmod[2], QStringLiteral("DBMOD = 0 (read only)"));
+
+    // Read while SETVAR itself runs from a script: a command (1) and a script (4).
+    EXPECT_TRUE(HasLine(log, QStringLiteral("CMDACTIVE = 5 (read only)"))) << shown;
+    EXPECT_TRUE(HasLine(log, QStringLiteral("CMDNAMES = SETVAR (read only)"))) << shown;
+    // The saved drawing's folder, with one trailing separator.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(drawing).canonicalPath()) + QDir::separator();
+    EXPECT_TRUE(HasLine(log, QStringLiteral("DWGPREFIX = %1 (read only)").arg(folder))) << shown;
+}
+
+TEST_F(RunningProgram, AnOutOfRangeProfileValueLoadsAsTheDefaultWithOneLine)
+{
+    // A first run writes the profile; then the user's file holds values no
+    // variable takes: OSMODE beyond a short, a yes/no value of 2.
+    const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"));
+    ASSERT_TRUE(RunScript(exit));
+    QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString profilePath = it.next();
+    QFile profile(profilePath);
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(profile.readAll());
+    profile.close();
+    const QRegularExpression osmode(QStringLiteral("name=\"OSMODE\" type=\"short\" value=\"-?\\d+\""));
+    const QRegularExpression logfilemode(QStringLiteral("name=\"LOGFILEMODE\" type=\"short\" value=\"\\d+\""));
+    ASSERT_TRUE(text.contains(osmode)) << text.toStdString();
+    text.replace(osmode, QStringLiteral("name=\"OSMODE\" type=\"short\" value=\"70000\""));
+    ASSERT_TRUE(text.contains(logfilemode));
+    const QRegularExpression yesNo(QStringLiteral("name=\"(\\w+)\" type=\"bool\" value=\"(true|false)\""));
+    const QRegularExpressionMatch firstYesNo = yesNo.match(text);
+    ASSERT_TRUE(firstYesNo.hasMatch()) << "the profile keeps yes/no values";
+    const QString yesNoName = firstYesNo.captured(1);
+    text.replace(firstYesNo.capturedStart(), firstYesNo.capturedLength(),
+                 QStringLiteral("name=\"%1\" type=\"bool\" value=\"2\"").arg(yesNoName));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    profile.write(text.toUtf8());
+    profile.close();
+
+    const QString show = Script(QStringLiteral("show.scr"), QStringLiteral("SETVAR OSMODE\n\n_EXIT\n"));
+    QString errors;
+    ASSERT_TRUE(RunScript(show, &errors)) << errors.toStdString();
+    const QStringList log = LogLines();
+    const std::string shown = log.join('\n').toStdString();
+    EXPECT_TRUE(HasLineContaining(log, QStringLiteral("Enter new value for OSMODE <37>"))) << shown;
+    EXPECT_FALSE(HasLineContaining(log, QStringLiteral("<4464>"))) << shown;
+    EXPECT_TRUE(HasLine(log, QStringLiteral("The profile holds an invalid value for OSMODE; its default is used.")))
+        << shown;
+    EXPECT_TRUE(HasLine(log, QStringLiteral("The profile holds an invalid value for %1; its default is used.").arg(yesNoName)))
+        << shown;
+}
+
+// ---------------------------------------------------------------- typing under a virtual X server
+
+bool HaveTool(const QString& name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+TEST_F(RunningProgram, TypedTextAnswersThePromptsTokenByToken)
+{
+    if (!HaveTool(QStringLiteral("xvfb-run")) || !HaveTool(QStringLiteral("Xvfb")) || !HaveTool(QStringLiteral("xdotool")))
+        GTEST_SKIP() << "needs Xvfb, xvfb-run and xdotool (packages xvfb and xdotool)";
+
+    // The window waits for the user after the script has switched the log on.
+    const QString setup = Script(QStringLiteral("setup.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"));
+    const QString driver = Script(QStringLiteral("drive.sh"), QStringLiteral(R"(
+set -u
+"$ORVEL" -nologo -b "$SETUP" &
+program=$!
+for i in $(seq 1 200); do
+  window=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "${window:-}" ] || { echo "no window" >&2; kill $program; exit 3; }
+sleep 1
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+typing() { xdotool type --delay 40 "$1"; sleep 0.3; }
+enter() { xdotool key Return; sleep 0.5; }
+typing "SETVAR"; enter
+typing "ZOOMFACTOR"; enter
+typing "77"; enter
+typing "SETVAR ZOOMFACTOR 55 "; sleep 0.5
+typing "SETVAR ZOOMFACTOR abc"; enter
+typing "SETVAR ZOOMFACTOR"; enter; enter
+typing "_EXIT"; enter
+for i in $(seq 1 100); do kill -0 $program 2>/dev/null || break; sleep 0.1; done
+kill $program 2>/dev/null && { echo "still running" >&2; exit 4; }
+wait $program
+)"));
+    QProcess process;
+    QProcessEnvironment environment = Environment();
+    environment.remove("QT_QPA_PLATFORM"); // the real X11 platform of the virtual server
+    environment.insert("ORVEL", QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"));
+    environment.insert("SETUP", setup);
+    environment.insert("TITLE", QStringLiteral("Orvel"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(Path("work"));
+    process.start(QStringLiteral("xvfb-run"), {"-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", driver});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    ASSERT_EQ(process.exitCode(), 0) << errors.toStdString();
+
+    const QStringList log = LogLines();
+    const std::string shown = log.join('\n').toStdString();
+    // Each prompt was shown, and the answer typed for it follows it on its line.
+    EXPECT_TRUE(HasLine(log, QStringLiteral("Enter variable name: ZOOMFACTOR"))) << shown;
+    EXPECT_TRUE(HasLine(log, QStringLiteral("Enter new value for ZOOMFACTOR <60>: 77"))) << shown;
+    // Typed in one go, the words answer the prompts one by one.
+    EXPECT_TRUE(HasLineContaining(log, QStringLiteral("Enter new value for ZOOMFACTOR <77>: 55"))) << shown;
+    // A refused value is reported on a line of its own.
+    EXPECT_TRUE(HasLine(log, QStringLiteral("Invalid value."))) << shown;
+    EXPECT_TRUE(HasLineContaining(log, QStringLiteral("Enter new value for ZOOMFACTOR <55>:"))) << shown;
+    EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Unknown variable name"))) << shown;
+    EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Unrecognized command"))) << shown;
+    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"55\"")) << ProfileText().toStdString();
+}
+
+} // namespace
