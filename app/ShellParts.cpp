@@ -16,6 +16,7 @@
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrEditorReactorImpl.h"
 #include "documents/CommandHistoryLog.h"
+#include "documents/UserInterfaceSteps.h"
 #include "documents/CommandLineInputEngine.h"
 #include "documents/CommandRunner.h"
 #include "documents/CZrScriptEngineImpl.h"
@@ -108,6 +109,8 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     m_services.SetApplications(m_applications.get(), m_applications.get());
     m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
     m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
+    m_services.Hooks().initialize = [] { InitializeUserInterfaceSteps(); };
+    m_services.Hooks().uninitialize = [this] { return UninitializeUserInterfaceSteps(*m_documents); };
     m_documents->AddReactor(m_applications.get());
     m_documents->AddReactor(this);
     // Application-level variable changes record their undo in the active drawing.

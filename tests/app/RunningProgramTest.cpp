@@ -151,6 +151,27 @@ TEST_F(RunningProgram, AScriptWithOneUndoSavesTheEarlierValue)
     EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
 }
 
+// A transparent command runs inside the step of the command it interrupts:
+// one UNDO takes back both.
+TEST_F(RunningProgram, ATransparentCommandIsUndoneWithTheCommandItInterrupted)
+{
+    const QString before = Path(QStringLiteral("work/before.dxf"));
+    const QString drawing = Path(QStringLiteral("work/transparent.dxf"));
+    const QString script = Script(QStringLiteral("transparent.scr"),
+                                  QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 2\n"
+                                                 "SETVAR ZOOMFACTOR 'SETVAR LTSCALE 4 50\n"
+                                                 "_SAVE %1\n_UNDO 1\n_SAVE %2\n_EXIT\n")
+                                      .arg(before, drawing));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+    const QStringList log = LogLines();
+    EXPECT_TRUE(HasLine(log, QStringLiteral("Resuming SETVAR command."))) << log.join('\n').toStdString();
+    // The transparent SETVAR did set LTSCALE, and the one UNDO took it back.
+    EXPECT_EQ(HeaderValue(before, QStringLiteral("$LTSCALE")).toDouble(), 4.0);
+    EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 2.0);
+    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"60\"")) << ProfileText().toStdString();
+}
+
 TEST_F(RunningProgram, DocumentStateVariablesFollowTheDrawingAndItsCommands)
 {
     const QString drawing = Path(QStringLiteral("work/state.dxf"));
@@ -161,7 +182,7 @@ TEST_F(RunningProgram, DocumentStateVariablesFollowTheDrawingAndItsCommands)
                                                  "SETVAR DBMOD\n"
                                                  "_SAVE %1\n"
                                                  "SETVAR DBMOD\n"
-                                                 "SETVAR CMDACTIVE\nSETVAR CMDNAMES\nSETVAR DWGPREFIX\n"
+                                                 "SETVAR CMDACTIVE\nSETVAR CMDNAMES\nSETVAR DWGPREFIX\nSETVAR PREVCMD\n"
                                                  "_EXIT\n")
                                       .arg(drawing));
     QString errors;
@@ -262,6 +283,7 @@ typing "77"; enter
 typing "SETVAR ZOOMFACTOR 55 "; sleep 0.5
 typing "SETVAR ZOOMFACTOR abc"; enter
 typing "SETVAR ZOOMFACTOR"; enter; enter
+typing "SETVAR PREVCMD"; enter
 typing "_EXIT"; enter
 for i in $(seq 1 100); do kill -0 $program 2>/dev/null || break; sleep 0.1; done
 kill $program 2>/dev/null && { echo "still running" >&2; exit 4; }
@@ -290,6 +312,8 @@ wait $program
     // A refused value is reported on a line of its own.
     EXPECT_TRUE(HasLine(log, QStringLiteral("Invalid value."))) << shown;
     EXPECT_TRUE(HasLineContaining(log, QStringLiteral("Enter new value for ZOOMFACTOR <55>:"))) << shown;
+    // The typed commands are the drawing's command history.
+    EXPECT_TRUE(HasLine(log, QStringLiteral("PREVCMD = SETVAR (read only)"))) << shown;
     EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Unknown variable name"))) << shown;
     EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Unrecognized command"))) << shown;
     EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"55\"")) << ProfileText().toStdString();

@@ -11,6 +11,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "documents/DocumentStateValues.h"
+#include "documents/UserInterfaceSteps.h"
 #include "shared/CustomEventTypes.h"
 #include "tests/support/CoreApplicationForTest.h"
 
@@ -113,4 +114,43 @@ TEST_F(RealDrawing, TheEditorHearsADrawingAboutToClose)
   manager->CloseDocument(document);
   editor->removeReactor(static_cast<OdRxObject*>(&listener));
   EXPECT_EQ(listener.closing, (std::vector<OdDbDatabase*>{drawing}));
+}
+
+namespace {
+
+class VariableListener : public OdEditorReactor
+{
+public:
+  void addRef() override {}
+  void release() override {}
+  void sysVarWillChange(const OdDbDatabase* database, const OdString& name) override
+  {
+    heard.push_back(QStringLiteral("will ") + name.toQString() + (database ? QStringLiteral(" db") : QString()));
+  }
+  void sysVarChanged(const OdDbDatabase* database, const OdString& name) override
+  {
+    heard.push_back(QStringLiteral("changed ") + name.toQString() + (database ? QStringLiteral(" db") : QString()));
+  }
+  QStringList heard;
+};
+
+} // namespace
+
+// Starting the user interface tells the editor's reactors the values they show,
+// with no drawing; ending it closes the drawings while the window exists.
+TEST_F(RealDrawing, TheUserInterfaceStartsFromTheVariablesInForceAndEndsWithoutDrawings)
+{
+  VariableListener listener;
+  auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor().get());
+  ASSERT_NE(editor, nullptr);
+  editor->addReactor(static_cast<OdRxObject*>(&listener));
+  InitializeUserInterfaceSteps();
+  editor->removeReactor(static_cast<OdRxObject*>(&listener));
+  EXPECT_EQ(listener.heard, (QStringList{"will DYNASNAP", "changed DYNASNAP", "will OSMODE", "changed OSMODE",
+                                         "will DYNMODE", "changed DYNMODE", "changed LOCKUI"}));
+
+  ASSERT_NE(NewDrawing(), nullptr);
+  ASSERT_NE(NewDrawing(), nullptr);
+  EXPECT_EQ(UninitializeUserInterfaceSteps(*manager), 0);
+  EXPECT_EQ(manager->GetDocumentCount(), 0);
 }
