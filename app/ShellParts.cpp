@@ -589,6 +589,12 @@ QByteArray ShellParts::SavedDockState(const CZrString& name)
     return settings ? settings->GetValue<QByteArray>(QStringLiteral("window"), name.toQString()) : QByteArray();
 }
 
+void ShellParts::SaveDockState(const CZrString& name, const QByteArray& record)
+{
+    if (CZrSettings* settings = CurrentSettings())
+        settings->SetValue(QStringLiteral("window"), name.toQString(), record);
+}
+
 QByteArray ShellParts::TextWindowGeometry()
 {
     CZrSettings* settings = CurrentSettings();

@@ -99,6 +99,7 @@ public:
     void ShowWarning(const CZrString& caption, const CZrString& text) override;
     bool IsSeparateWindowsMode() override;
     QByteArray SavedDockState(const CZrString& name) override;
+    void SaveDockState(const CZrString& name, const QByteArray& record) override;
     QByteArray TextWindowGeometry() override;
     void SaveTextWindowGeometry(const QByteArray& geometry) override;
     void AddEditorReactor(CZrEditorReactor* reactor) override;

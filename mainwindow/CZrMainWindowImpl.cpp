@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
 
 CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* parent, Qt::WindowFlags flags)
@@ -78,8 +79,12 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
 
 CZrMainWindowImpl::~CZrMainWindowImpl()
 {
-    if (m_services)
+    if (m_services) {
         m_services->RemoveDocumentManagerReactor(this);
+        // Where the docks were and how big they were is the next start's layout.
+        for (CZrDockWidgetImpl* dock : GetDockWidgets())
+            m_services->SaveDockState(dock->GetName(), dock->SaveState());
+    }
     // The docks go before the frame's own members they ask about.
     for (CZrDockWidgetImpl* dock : GetDockWidgets())
         delete dock->GetQWidget();
@@ -88,6 +93,15 @@ CZrMainWindowImpl::~CZrMainWindowImpl()
 void CZrMainWindowImpl::SetStartupComplete(bool complete)
 {
     m_startupComplete = complete;
+    // Without a saved layout the docked command window opens a few history
+    // lines high above its input line, not squeezed to the input line alone.
+    if (complete && !m_separateWindows && m_showCommandWindowAtStart && m_commandDock) {
+        if (auto* dock = dynamic_cast<CZrDockWidgetWin*>(m_commandDock)) {
+            const int title = dock->titleBarWidget() ? dock->titleBarWidget()->sizeHint().height()
+                                                     : dock->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dock);
+            resizeDocks({dock}, {m_commandWindow->sizeHint().height() + title}, Qt::Vertical);
+        }
+    }
     if (complete && m_separateWindows && m_showCommandWindowAtStart && m_commandDock) {
         m_showCommandWindowAtStart = false;
         m_commandDock->setVisible(true);

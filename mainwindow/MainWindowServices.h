@@ -81,6 +81,8 @@ public:
     virtual bool IsSeparateWindowsMode() { return false; }
     // The saved state record of the dock of that name; empty when none was saved.
     virtual QByteArray SavedDockState(const CZrString& /*name*/) { return QByteArray(); }
+    // Keeps the dock's state record for the next start (the frame is going).
+    virtual void SaveDockState(const CZrString& /*name*/, const QByteArray& /*record*/) {}
     // The current workspace's record of the dock follows its visibility.
     virtual void DockVisibilityChanged(const CZrString& /*name*/, bool /*visible*/) {}
     // Settings "window" / "second_cmdwnd_geometry": where the text window was.

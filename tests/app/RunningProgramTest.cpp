@@ -5,6 +5,7 @@
 // saved drawing and the saved profile.
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -247,6 +248,35 @@ TEST_F(RunningProgram, AnOutOfRangeProfileValueLoadsAsTheDefaultWithOneLine)
         << shown;
     EXPECT_TRUE(HasLine(log, QStringLiteral("The profile holds an invalid value for %1; its default is used.").arg(yesNoName)))
         << shown;
+}
+
+// The docked command window's state record in the profile: visible,
+// floating, x, y, width, height, on top. Height -1 when there is none.
+int CommandWindowHeight(const QString& profileText)
+{
+    const QRegularExpression record(QStringLiteral("name=\"CommandWindow\" type=\"QByteArray\" value=\"([^\"]*)\""));
+    const QRegularExpressionMatch match = record.match(profileText);
+    if (!match.hasMatch())
+        return -1;
+    QDataStream in(QByteArray::fromBase64(match.captured(1).toLatin1()));
+    bool visible = false, floating = false;
+    qint32 x = 0, y = 0, width = 0, height = 0;
+    in >> visible >> floating >> x >> y >> width >> height;
+    return in.status() == QDataStream::Ok ? height : -1;
+}
+
+// The history pane shows a few lines from the first start on, and the height
+// the command window had is where the next start puts it.
+TEST_F(RunningProgram, TheCommandWindowOpensAFewLinesHighAndKeepsItsHeight)
+{
+    const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
+    ASSERT_TRUE(RunScript(exit));
+    const int first = CommandWindowHeight(ProfileText());
+    // The title, the input line and at least two history lines.
+    EXPECT_GE(first, 80) << ProfileText().toStdString();
+
+    ASSERT_TRUE(RunScript(exit));
+    EXPECT_EQ(CommandWindowHeight(ProfileText()), first);
 }
 
 // ---------------------------------------------------------------- typing under a virtual X server
