@@ -1,0 +1,63 @@
+// The host progress meter drawn in the main window's status bar.
+#include <gtest/gtest.h>
+
+#include "app/StatusBarProgress.h"
+#include "hostservices/CZrProgressor.h"
+#include "platform/kernel/CZrString.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
+
+namespace {
+
+class StatusBarProgressTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "orvel_app_tests";
+        static char* argv[] = {name, nullptr};
+        // Never destroyed: tearing it down among the static objects at exit is not safe.
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+};
+
+TEST_F(StatusBarProgressTest, TheMeterShowsItsTextAndPercentWhileItRuns)
+{
+    QStatusBar bar;
+    StatusBarProgress drawn(&bar);
+    std::int64_t now = 0;
+    CZrProgressor meter([&drawn]() -> ProgressStatusBar* { return &drawn; }, [&now] { return now; });
+
+    meter.setLimit(4);
+    meter.start(OdString(u"Loading"));
+    ASSERT_NE(drawn.Bar(), nullptr);
+    EXPECT_EQ(bar.currentMessage(), QStringLiteral("Loading"));
+    for (int i = 0; i < 2; ++i) {
+        now += 1000; // the meter redraws at most so often
+        meter.meterProgress();
+    }
+    EXPECT_EQ(drawn.Bar()->value(), 50);
+    const QPointer<QProgressBar> shown = drawn.Bar();
+    meter.stop();
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(bar.currentMessage().isEmpty());
+}
+
+// The status bar may go before the meter: nothing is drawn and nothing breaks.
+TEST_F(StatusBarProgressTest, AStatusBarThatIsGoneIsLeftAlone)
+{
+    auto* bar = new QStatusBar;
+    StatusBarProgress drawn(bar);
+    drawn.BeginProgress(CZrString(u"Saving"));
+    delete bar;
+    drawn.SetProgress(40.0);
+    drawn.EndProgress();
+    EXPECT_EQ(drawn.Bar(), nullptr);
+}
+
+} // namespace
