@@ -14,6 +14,7 @@
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CZrDocumentManagerReactorImpl.h"
 #include "documents/CZrEditorReactorImpl.h"
 #include "documents/CommandHistoryLog.h"
 #include "documents/UserInterfaceSteps.h"
@@ -94,6 +95,7 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     m_migration->SetFolders(&m_profiles->GetFolders());
     m_documents = std::make_unique<CZrDocumentManagerImpl>();
     m_editorReactor = std::make_unique<CZrEditorReactorImpl>(m_documents.get());
+    m_documentReactor = std::make_unique<CZrDocumentManagerReactorImpl>();
     m_variableSources = std::make_unique<ProgramHostVariableSources>(*m_profiles, *m_documents);
     m_databaseServices = std::make_unique<ProgramDatabaseServices>(*m_documents, *m_profiles);
     m_databaseServicesScope = std::make_unique<ScopedDatabaseServices>(m_databaseServices.get());
@@ -144,6 +146,7 @@ void ShellParts::InstallStartupHooks()
         odInitialize(m_services.GetOdRxSystemServices());
         RegisterStartupCommandModules();
         m_editorReactor->Attach();
+        m_documents->AddReactor(m_documentReactor.get());
         CZrDatabaseImpl::rxInit();
         CZrUndoControllerImpl::rxInit();
     });
@@ -151,6 +154,7 @@ void ShellParts::InstallStartupHooks()
         m_documents->CloseAllDocuments();
         odrxDynamicLinker()->unloadAll();
         m_editorReactor->Detach();
+        m_documents->RemoveReactor(m_documentReactor.get());
         ClearHistoryCommands(); // the session's command log ends with the platform
         UnregisterStartupCommandModules();
         CZrUndoControllerImpl::rxUninit();

@@ -25,6 +25,7 @@ class ProgramFileLocations;
 class ProgramHostVariableSources;
 class CZrDocumentManagerImpl;
 class CZrEditorReactorImpl;
+class CZrDocumentManagerReactorImpl;
 class ProgramDatabaseServices;
 class ScopedDatabaseServices;
 class StatusBarProgress;
@@ -152,6 +153,8 @@ private:
     std::unique_ptr<CZrDocumentManagerImpl> m_documents;
     // Opens each command's undo step; attached while the platform runs.
     std::unique_ptr<CZrEditorReactorImpl> m_editorReactor;
+    // Module events for drawings joining and leaving documents; attached with the editor reactor.
+    std::unique_ptr<CZrDocumentManagerReactorImpl> m_documentReactor;
     // The database layer asks the documents for their command state while the shell runs.
     std::unique_ptr<ProgramDatabaseServices> m_databaseServices;
     std::unique_ptr<ScopedDatabaseServices> m_databaseServicesScope;
