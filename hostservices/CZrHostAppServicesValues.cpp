@@ -3,17 +3,13 @@
 // stored elsewhere than in their own member.
 #include "hostservices/CZrHostAppServicesImpl.h"
 
+#include "hostservices/ComputedApplicationValues.h"
+
 #include "platform/drawing/OdError.h"
 #include "platform/resources/CZrResources.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QLocale>
 #include <QStandardPaths>
-#include <QSysInfo>
-
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -25,34 +21,6 @@ using FileLocation = HostVariableSources::FileLocation;
 OdString fromQt(const QString& text)
 {
     return OdString(text);
-}
-
-// Bytes of the process's mapped (committed) memory, in 64 bits and clamped
-// to what a 32-bit signed variable can hold.
-std::int32_t committedMemorySize()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readLine().trimmed().split(' ');
-    bool ok = false;
-    const qint64 pages = fields.isEmpty() ? 0 : fields.first().toLongLong(&ok);
-    if (!ok || pages <= 0)
-        return 0;
-    const qint64 bytes = pages * static_cast<qint64>(sysconf(_SC_PAGESIZE));
-    return bytes > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(bytes);
-}
-
-QString architectureSuffix()
-{
-    const QString arch = QSysInfo::currentCpuArchitecture();
-    if (arch == QLatin1String("x86_64"))
-        return QStringLiteral(" (x64)");
-    if (arch == QLatin1String("i386"))
-        return QStringLiteral(" (x86)");
-    if (arch.startsWith(QLatin1String("arm")))
-        return QStringLiteral(" (ARM)");
-    return {};
 }
 
 } // namespace
@@ -178,15 +146,10 @@ OdString CZrHostAppServicesImpl::GetACADPREFIXValue(const CZrSysVariable<SysVarI
     return m_sources ? m_sources->searchPathPrefix() : OdString();
 }
 
-// YYYYMMDD.HHMMSS followed by the hundredths of a second.
+// YYYYMMDD.HHMMSS followed by the hundredths of a second, in the C locale.
 double CZrHostAppServicesImpl::GetCDATEValue(const CZrSysVariable<SysVarIdValue(CDATE), double>&) const
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate date = now.date();
-    const QTime time = now.time();
-    const double day = date.year() * 10000.0 + date.month() * 100.0 + date.day();
-    const double clock = time.hour() * 10000.0 + time.minute() * 100.0 + time.second();
-    return day + clock / 1e6 + (time.msec() / 10) / 1e8;
+    return CurrentCDateValue();
 }
 
 short CZrHostAppServicesImpl::GetCLEANSCREENSTATEValue(const CZrSysVariable<SysVarIdValue(CLEANSCREENSTATE), short>&) const
@@ -201,12 +164,12 @@ OdString CZrHostAppServicesImpl::GetCPROFILEValue(const CZrSysVariable<SysVarIdV
 
 OdString CZrHostAppServicesImpl::GetLOCALEValue(const CZrSysVariable<SysVarIdValue(LOCALE), OdString>&) const
 {
-    return fromQt(QLocale::system().name());
+    return LocaleName();
 }
 
 std::int32_t CZrHostAppServicesImpl::GetMEMORYSIZEValue(const CZrSysVariable<SysVarIdValue(MEMORYSIZE), std::int32_t>&) const
 {
-    return committedMemorySize();
+    return OwnCommittedMemorySize();
 }
 
 OdString CZrHostAppServicesImpl::GetMYDOCUMENTSPREFIXValue(
@@ -223,7 +186,7 @@ short CZrHostAppServicesImpl::GetOPMSTATEValue(const CZrSysVariable<SysVarIdValu
 // The operating system's name and version, and the processor family.
 OdString CZrHostAppServicesImpl::GetPLATFORMValue(const CZrSysVariable<SysVarIdValue(PLATFORM), OdString>&) const
 {
-    return fromQt(QSysInfo::prettyProductName() + architectureSuffix());
+    return PlatformDescription();
 }
 
 // The user's application-data folder of the profile with one separator;
@@ -231,25 +194,13 @@ OdString CZrHostAppServicesImpl::GetPLATFORMValue(const CZrSysVariable<SysVarIdV
 OdString CZrHostAppServicesImpl::GetROAMABLEROOTPREFIXValue(
     const CZrSysVariable<SysVarIdValue(ROAMABLEROOTPREFIX), OdString>&) const
 {
-    if (!m_sources)
-        return {};
-    const QString folder = m_sources->userAppDataFolder().toQString();
-    if (folder.isEmpty())
-        return {};
-    return fromQt(QDir::toNativeSeparators(folder + QDir::separator()));
+    return m_sources ? RoamableRootPrefix(m_sources->userAppDataFolder().toQString()) : OdString();
 }
 
 // The profile's temporary-files folder with exactly one trailing separator.
 OdString CZrHostAppServicesImpl::GetTEMPPREFIXValue(const CZrSysVariable<SysVarIdValue(TEMPPREFIX), OdString>&) const
 {
-    if (!m_sources)
-        return {};
-    QString folder = m_sources->tempFolder().toQString();
-    while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        folder.chop(1);
-    if (folder.isEmpty())
-        return {};
-    return fromQt(QDir::toNativeSeparators(folder) + QDir::separator());
+    return m_sources ? TemporaryFolderPrefix(m_sources->tempFolder().toQString()) : OdString();
 }
 
 short CZrHostAppServicesImpl::GetCLISTATEValue(const CZrSysVariable<SysVarIdValue(CLISTATE), short>&) const

@@ -183,7 +183,7 @@ TEST_F(RunningProgram, DocumentStateVariablesFollowTheDrawingAndItsCommands)
                                                  "SETVAR DBMOD\n"
                                                  "_SAVE %1\n"
                                                  "SETVAR DBMOD\n"
-                                                 "SETVAR CMDACTIVE\nSETVAR CMDNAMES\nSETVAR DWGPREFIX\nSETVAR PREVCMD\n"
+                                                 "SETVAR CMDACTIVE\nSETVAR CMDNAMES\nSETVAR DWGPREFIX\nSETVAR PREVCMD\nSETVAR CDATE\n"
                                                  "_EXIT\n")
                                       .arg(drawing));
     QString errors;
@@ -207,6 +207,9 @@ TEST_F(RunningProgram, DocumentStateVariablesFollowTheDrawingAndItsCommands)
     // The saved drawing's folder, with one trailing separator.
     const QString folder = QDir::toNativeSeparators(QFileInfo(drawing).canonicalPath()) + QDir::separator();
     EXPECT_TRUE(HasLine(log, QStringLiteral("DWGPREFIX = %1 (read only)").arg(folder))) << shown;
+    // The date as a number: YYYYMMDD.HHMMSS and hundredths.
+    EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral("^CDATE = 20\\d{6}\\.\\d+ \\(read only\\)$"))).size() == 1)
+        << shown;
 }
 
 TEST_F(RunningProgram, AnOutOfRangeProfileValueLoadsAsTheDefaultWithOneLine)

@@ -1,4 +1,4 @@
-#include "sysvars/dictionary/ComputedApplicationValues.h"
+#include "hostservices/ComputedApplicationValues.h"
 #include "tests/sysvars_dictionary/GermanNumberLocale.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sysvars/dictionary/ComputedApplicationValues.h"
+#include "hostservices/ComputedApplicationValues.h"
 
 #include <QDir>
 #include <QFile>
