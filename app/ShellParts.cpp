@@ -53,6 +53,8 @@
 #include <QStatusBar>
 #include <QTextDocument>
 
+#include <cstdio>
+
 void RegisterStartupCommandModules();
 void UnregisterStartupCommandModules();
 
@@ -135,6 +137,9 @@ ShellParts::~ShellParts()
     m_applications.reset();
     m_variableSources.reset();
     m_databaseServicesScope.reset();
+    // A session that never showed a drawing still tells what its start-up found.
+    for (const CZrString& text : m_earlyHostMessages)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text.toQString()));
     m_documents.reset();
 }
 
