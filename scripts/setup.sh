@@ -13,6 +13,7 @@ ORVEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
   xvfb xdotool
+  libssl-dev
 )
 
 install_missing_packages() {

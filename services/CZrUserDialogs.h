@@ -22,6 +22,29 @@ struct FileDialogRequest {
 inline constexpr int kFileDialogChosen = 5100;
 inline constexpr int kFileDialogCancelled = -5002;
 
+// The credentials and proxy dialog as the network access manager fills it.
+// With credentialsOnly the dialog asks for a user name and password alone (a
+// web server's challenge); otherwise it shows the proxy's host, port and type
+// as well. Types are the dialog's 0-4; -1 leaves the dialog's own choice.
+struct ProxyDetailRequest {
+    bool credentialsOnly = false;
+    QString title;
+    QString description;
+    QString host;
+    int port = 0;
+    QString user;
+    int type = -1;
+};
+
+// What the user accepted.
+struct ProxyDetailAnswer {
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    int type = 0;
+};
+
 // Everything the services show modally, seen from the headless side. The GUI
 // implementation draws real dialogs; tests answer them.
 class CZrUserDialogs
@@ -34,4 +57,10 @@ public:
     // The typed password, or nothing when the prompt was not accepted.
     virtual std::optional<QString> AskDrawingPassword(const QString& drawingName) = 0;
     virtual int RunFileDialog(const FileDialogRequest& request, QStringList* chosen) = 0;
+    // The accepted details, or nothing when the dialog was cancelled. Without
+    // a user interface there is nobody to ask.
+    virtual std::optional<ProxyDetailAnswer> AskProxyDetail(const ProxyDetailRequest& /*request*/)
+    {
+        return std::nullopt;
+    }
 };

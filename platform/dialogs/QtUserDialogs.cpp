@@ -1,5 +1,6 @@
 #include "platform/dialogs/QtUserDialogs.h"
 
+#include "platform/commandsbase/CZrDlgProxyDetail.h"
 #include "platform/dialogs/CZrFileDialog.h"
 #include "platform/dialogs/CZrMessageBox.h"
 #include "platform/dialogs/CZrPasswordPrompt.h"
@@ -89,4 +90,20 @@ int QtUserDialogs::RunFileDialog(const FileDialogRequest& request, QStringList* 
     if (result == kZrFileDialogChosen && chosen)
         *chosen = QStringList{path};
     return result;
+}
+
+std::optional<ProxyDetailAnswer> QtUserDialogs::AskProxyDetail(const ProxyDetailRequest& request)
+{
+    ArrowCursorScope arrow;
+    CZrDlgProxyDetail dialog(request.credentialsOnly, QApplication::activeWindow());
+    dialog.SetTitle(request.title);
+    dialog.SetDescription(request.description);
+    dialog.SetHost(request.host);
+    dialog.SetPort(request.port);
+    dialog.SetUserName(request.user);
+    dialog.SetType(request.type);
+    if (dialog.exec() != 1)
+        return std::nullopt;
+    return ProxyDetailAnswer{dialog.GetHost(), dialog.GetPort(), dialog.GetUserName(), dialog.GetPassword(),
+                             dialog.GetType()};
 }

@@ -11,4 +11,5 @@ public:
     std::optional<MessageBoxButton> ShowMessageBox(const MessageBoxRequest& request) override;
     std::optional<QString> AskDrawingPassword(const QString& drawingName) override;
     int RunFileDialog(const FileDialogRequest& request, QStringList* chosen) override;
+    std::optional<ProxyDetailAnswer> AskProxyDetail(const ProxyDetailRequest& request) override;
 };

@@ -66,3 +66,7 @@ constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b)
 constexpr uint8_t GetRValue(COLORREF c) { return uint8_t(c & 0xFF); }
 constexpr uint8_t GetGValue(COLORREF c) { return uint8_t((c >> 8) & 0xFF); }
 constexpr uint8_t GetBValue(COLORREF c) { return uint8_t((c >> 16) & 0xFF); }
+
+// Results of OLE storage and activation.
+inline constexpr HRESULT REGDB_E_CLASSNOTREG = HRESULT(0x80040154u);
+inline constexpr HRESULT STG_E_INVALIDHEADER = HRESULT(0x800300FBu);

@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
+#include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
@@ -42,6 +43,7 @@ OdRxClass* entityClass(const OdString& name)
   if (n == u"LWPOLYLINE") return OdDbPolyline::desc();
   if (n == u"INSERT") return OdDbBlockReference::desc();
   if (n == u"VIEWPORT") return OdDbViewport::desc();
+  if (n == u"OLE2FRAME") return OdDbOle2Frame::desc();
   return nullptr;
 }
 

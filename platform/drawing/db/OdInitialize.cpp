@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
@@ -47,6 +48,7 @@ void registerClasses()
   OdDbPolyline::desc();
   OdDbBlockReference::desc();
   OdDbViewport::desc();
+  OdDbOle2Frame::desc();
   OdDbBlockTableRecord::desc();
   OdDbBlockBegin::desc();
   OdDbBlockEnd::desc();

@@ -1,0 +1,2 @@
+// The interface's meta-object lives here.
+#include "platform/kernel/CZrNetworkAccessManager.h"
