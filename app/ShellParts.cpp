@@ -36,6 +36,7 @@
 #include "platform/resources/CZrResources.h"
 #include "app/ProgramFileLocations.h"
 #include "app/ProgramHostVariableSources.h"
+#include "app/ProgramServicesEnvironment.h"
 #include "hostservices/HostServicesProfileVariables.h"
 #include "profiles/CZrPreferencesGroups.h"
 #include "shared/CZrProfile.h"
@@ -77,7 +78,6 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
 {
     m_dialogs = std::make_unique<QtUserDialogs>();
     m_layoutPaper = std::make_unique<CZrLayoutPaper>();
-    m_environment = std::make_unique<ServicesEnvironment>();
     m_profileVariables = std::make_unique<HostServicesProfileVariables>();
     m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
     m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
@@ -93,6 +93,7 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     setup.migration = m_migration.get();
     m_profiles = std::make_unique<CZrProfileManagerImpl>(setup);
     m_profileManager = m_profiles.get();
+    m_environment = std::make_unique<ProgramServicesEnvironment>(*m_profiles);
     m_preferenceParts->SetFolders(&m_profiles->GetFolders());
     m_migration->SetFolders(&m_profiles->GetFolders());
     m_documents = std::make_unique<CZrDocumentManagerImpl>();

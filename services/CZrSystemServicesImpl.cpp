@@ -13,7 +13,13 @@
 #include "platform/kernel/ZrKernel.h"
 #include "platform/win/MessageBoxFlags.h"
 #include "platform/win/VersionInfo.h"
+#include "platform/drawing/OdMemoryStream.h"
+#include "platform/drawing/db/OdDbOle2Frame.h"
+#include "platform/resources/CZrResources.h"
+#include "services/CZrNetworkAccessManagerImpl.h"
 #include "services/MessageBoxRequest.h"
+#include "services/OdWinNTCrypt.h"
+#include "services/OleBridge.h"
 #include "services/ProgramVersion.h"
 #include "services/ServicesMainWindow.h"
 #include "shared/CustomEventTypes.h"
@@ -23,7 +29,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QLocale>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -51,6 +59,7 @@ CZrSystemServicesImpl::CZrSystemServicesImpl() : m_systemCodePage(CP_DEFAULT_PLA
     m_startupRequestUrl = QUrl(QStringLiteral("http://localhost:80/"));
 #endif
     m_platformServices.SetStatusTarget([this] { return MainWindow(); });
+    m_io = &m_ownIO;
     InstallOwnStartupSteps();
 }
 
@@ -62,6 +71,8 @@ CZrSystemServicesImpl::~CZrSystemServicesImpl()
         SetZrSystemServices(nullptr);
     if (odSystemServices() == &m_platformServices)
         odSetSystemServices(nullptr);
+    if (m_startup.Completed(PlatformStartup::Step::GeometryUtilities))
+        UnregisterDrawingCrypt();
 }
 
 void CZrSystemServicesImpl::SetLinks(ServicesApplication* application, ServicesCommandRoad* commandRoad,
@@ -108,6 +119,24 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
         }
     });
     m_startup.SetStopHook(Step::WebRequest, [this] { m_http.reset(); });
+    // The network access manager, with the proxy of the settings file.
+    m_startup.SetStartHook(Step::Network, [this] {
+        m_ownNetworkAccessManager = std::make_unique<CZrNetworkAccessManagerImpl>(static_cast<NetworkEnvironment&>(*this));
+        m_ownNetworkAccessManager->ReadProxyConfig();
+        m_networkAccessManager = m_ownNetworkAccessManager.get();
+    });
+    m_startup.SetStopHook(Step::Network, [this] {
+        if (m_ownNetworkAccessManager)
+            m_ownNetworkAccessManager->WriteProxyConfig();
+        if (m_networkAccessManager == m_ownNetworkAccessManager.get())
+            m_networkAccessManager = nullptr;
+        m_ownNetworkAccessManager.reset();
+        // The format modules go before the start-up modules are unloaded.
+        m_ownIO.UnloadModules();
+    });
+    // The crypt service for password-protected drawings.
+    m_startup.SetStartHook(Step::GeometryUtilities, [] { RegisterDrawingCrypt(); });
+    m_startup.SetStopHook(Step::GeometryUtilities, [] { UnregisterDrawingCrypt(); });
     m_startup.SetStartHook(Step::HostAppServices, [this] {
         m_ownHostAppServices = std::make_unique<OdStaticRxObject<CZrHostAppServicesImpl>>();
         m_hostAppServices = m_ownHostAppServices.get();
@@ -464,14 +493,39 @@ OdSmartPtr<OdRxObject> CZrSystemServicesImpl::GetRasterServices()
     return OdSmartPtr<OdRxObject>(odrxDynamicLinker()->loadModule(OdString(u"RxRasterServices"), false).get());
 }
 
-bool CZrSystemServicesImpl::LaunchOleServer(const OdDbObjectId&)
+bool CZrSystemServicesImpl::LaunchOleServer(const OdDbObjectId& oleFrame)
 {
-    // Objects of other programs cannot be edited here.
-    return false;
+    const OdDbObjectPtr object = oleFrame.openObject(OdDb::kForRead);
+    if (object.isNull())
+        return false;
+    const OdDbOle2FramePtr frame = OdDbOle2Frame::cast(object.get());
+    if (frame.isNull())
+        throw OdError_NotThatKindOfClass(object->isA(), OdDbOle2Frame::desc());
+
+    // The frame writes its compound document into a block of exactly its size.
+    const OdSmartPtr<OdMemoryStream> block = OdMemoryStream::createNew(frame->getCompoundDocumentDataSize());
+    frame->getCompoundDocument(*block);
+    const HRESULT result = LoadOleObjectForEditing(block->bytes());
+    // Only a server that is not there is worth telling; other failures are silent.
+    if (result == REGDB_E_CLASSNOTREG) {
+        MessageBoxRequest request;
+        request.caption = QCoreApplication::applicationName();
+        request.text = QCoreApplication::translate("CZrSystemServicesImpl", "Failed to launch server application.");
+        request.buttons = {MessageBoxButton::Ok};
+        request.icon = MessageBoxIcon::Warning;
+        if (m_dialogs)
+            m_dialogs->ShowMessageBox(request);
+        else
+            std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption), qUtf8Printable(request.text));
+    }
+    return true;
 }
 
 bool CZrSystemServicesImpl::CopyAsOleObject(QMimeData*, OdSmartPtr<CZrDatabase>, int32_t, int32_t)
 {
+    // No OLE server is registered in this build (the server pointer stays
+    // null), so nothing goes on the clipboard as an embedded object. The
+    // drawing reference passed in is released on return.
     return false;
 }
 
@@ -609,7 +663,78 @@ OdRxObject* CZrSystemServicesImpl::AttachTarget()
 
 int CZrSystemServicesImpl::Download(const QString& url, const QString& localFile)
 {
-    return m_environment ? m_environment->Download(url, localFile) : -1;
+    // Downloads go to the finder's private folder only.
+    const QString folder = m_fileFinder.DownloadFolder();
+    if (folder.isEmpty() || QFileInfo(localFile).absolutePath() != QFileInfo(folder).absoluteFilePath())
+        return E_FAIL;
+    HTTPServices download(m_networkAccessManager, this);
+    return download.Download(CZrString(url), CZrString(localFile));
+}
+
+// ---------------------------------------------------------------- network
+
+void CZrSystemServicesImpl::ShowWarning(const QString& title, const QString& text)
+{
+    MessageBoxRequest request;
+    request.caption = title;
+    request.text = text;
+    request.buttons = {MessageBoxButton::Ok};
+    request.icon = MessageBoxIcon::Warning;
+    if (m_dialogs)
+        m_dialogs->ShowMessageBox(request);
+    else
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+}
+
+std::optional<ProxyDetailAnswer> CZrSystemServicesImpl::AskProxyDetail(const ProxyDetailRequest& request)
+{
+    return m_dialogs ? m_dialogs->AskProxyDetail(request) : std::nullopt;
+}
+
+QString CZrSystemServicesImpl::ProxyConfigFolder()
+{
+    return m_environment ? m_environment->UserAppDataFolder() : QString();
+}
+
+QByteArray CZrSystemServicesImpl::ProxyCipherKey()
+{
+    const QString setting = m_environment ? m_environment->ProxyCipherKeySetting() : QString();
+    return setting.isEmpty() ? QByteArray(kDefaultProxyCipherKey) : setting.toUtf8();
+}
+
+QString CZrSystemServicesImpl::WebHost()
+{
+    return CZrResources().getUrl();
+}
+
+QList<QNetworkProxy> CZrSystemServicesImpl::SystemProxies(const QNetworkProxyQuery& query)
+{
+    return QNetworkProxyFactory::systemProxyForQuery(query);
+}
+
+QString CZrSystemServicesImpl::CacheFolder()
+{
+    return m_environment ? m_environment->NetworkCacheFolder() : QString();
+}
+
+void CZrSystemServicesImpl::BeginProgress(const QString& text)
+{
+    ServicesMainWindow* window = MainWindow();
+    if (!window)
+        return;
+    if (!m_statusBeforeDownload)
+        m_statusBeforeDownload = window->StatusMessage();
+    window->SetStatusMessage(text);
+}
+
+void CZrSystemServicesImpl::SetProgress(int) {}
+
+void CZrSystemServicesImpl::EndProgress()
+{
+    ServicesMainWindow* window = MainWindow();
+    if (window && m_statusBeforeDownload)
+        window->SetStatusMessage(*m_statusBeforeDownload);
+    m_statusBeforeDownload.reset();
 }
 
 void CZrSystemServicesImpl::WriteToCommandWindow(const QString& text)

@@ -3,10 +3,13 @@
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "services/CODASystemServices.h"
+#include "services/CZrIOImpl.h"
 #include "services/CZrUserDialogs.h"
 #include "services/FileFinder.h"
+#include "services/HTTPServices.h"
 #include "services/HeldTemporaryFile.h"
 #include "services/MainWindowDisableCount.h"
+#include "services/NetworkEnvironment.h"
 #include "services/PlatformStartup.h"
 #include "services/RememberedFolders.h"
 #include "services/ServicesLinks.h"
@@ -18,6 +21,7 @@
 
 class CZrExtendedApiModule;
 class CZrHostAppServicesImpl;
+class CZrNetworkAccessManagerImpl;
 class CZrOleServer;
 
 // The one application-wide services object. The application object owns it
@@ -27,7 +31,9 @@ class CZrOleServer;
 class CZrSystemServicesImpl : public CZrSystemServices,
                               private FileFinderContext,
                               private RememberedFolderSource,
-                              private PlatformStartup::Environment
+                              private PlatformStartup::Environment,
+                              private NetworkEnvironment,
+                              private DownloadProgressDisplay
 {
 public:
     CZrSystemServicesImpl();
@@ -155,6 +161,18 @@ public:
     UserInterfaceHooks& Hooks() { return m_hooks; }
 
 private:
+    // NetworkEnvironment
+    void ShowWarning(const QString& title, const QString& text) override;
+    std::optional<ProxyDetailAnswer> AskProxyDetail(const ProxyDetailRequest& request) override;
+    QString ProxyConfigFolder() override;
+    QByteArray ProxyCipherKey() override;
+    QString WebHost() override;
+    QList<QNetworkProxy> SystemProxies(const QNetworkProxyQuery& query) override;
+    QString CacheFolder() override;
+    // DownloadProgressDisplay
+    void BeginProgress(const QString& text) override;
+    void SetProgress(int percent) override;
+    void EndProgress() override;
     // FileFinderContext
     FileSearchLocations SearchLocations() override;
     QString ProgramFolder() override;
@@ -206,10 +224,15 @@ private:
     std::unique_ptr<CZrHostAppServicesImpl> m_ownHostAppServices;
     CZrUI* m_ui = nullptr;
     CZrIO* m_io = nullptr;
+    // The format modules' loader the services own (unless another was set).
+    CZrIOImpl m_ownIO;
     CZrApplications* m_applications = nullptr;
     CZrApplicationsImpl* m_applicationsImpl = nullptr;
     CZrVSTA* m_vsta = nullptr;
     CZrNetworkAccessManager* m_networkAccessManager = nullptr;
+    // The manager the start-up made (unless another was set).
+    std::unique_ptr<CZrNetworkAccessManagerImpl> m_ownNetworkAccessManager;
+    std::optional<QString> m_statusBeforeDownload;
     std::unique_ptr<QNetworkAccessManager> m_http;
     QUrl m_startupRequestUrl;
     CZrObjectManager* m_objectManager = nullptr;

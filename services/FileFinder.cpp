@@ -233,6 +233,11 @@ QString FileFinder::ReportMiss(const QString& name, const QString& key, bool rep
     return {};
 }
 
+QString FileFinder::DownloadFolder() const
+{
+    return m_downloadFolder ? m_downloadFolder->path() : QString();
+}
+
 QString FileFinder::DownloadStep(const QString& name, bool isCode)
 {
     if (const auto done = m_downloads.find(name); done != m_downloads.end())

@@ -47,6 +47,8 @@ public:
     // Whether a file name names code that the program would load or run.
     static bool IsCodeFileName(const QString& name);
     static bool IsSilentName(const QString& name);
+    // The private folder downloads go to; empty before the first download.
+    QString DownloadFolder() const;
 
 private:
     struct CacheEntry {

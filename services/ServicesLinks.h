@@ -71,4 +71,11 @@ public:
     virtual void SetSavedSystemLanguage(int /*language*/) {}
     // Empties the current profile's menu file, so the language's default is used.
     virtual void ClearMenuFile() {}
+    // The current profile's application-data folder, created when missing;
+    // empty without one. The proxy settings file lives there.
+    virtual QString UserAppDataFolder() { return {}; }
+    // The setting "ProxyCipherKey" (group "network"), or empty when unset.
+    virtual QString ProxyCipherKeySetting() { return {}; }
+    // The folder of the HTTP disk cache; empty for none.
+    virtual QString NetworkCacheFolder() { return {}; }
 };

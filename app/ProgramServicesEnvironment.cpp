@@ -1,0 +1,25 @@
+#include "app/ProgramServicesEnvironment.h"
+
+#include "profiles/CZrProfileManagerImpl.h"
+#include "shared/CZrProfile.h"
+#include "shared/CZrSettings.h"
+
+#include <QStandardPaths>
+
+QString ProgramServicesEnvironment::UserAppDataFolder()
+{
+    return m_profiles.GetFolders().GetUserAppDataPath(0, true, true, false);
+}
+
+QString ProgramServicesEnvironment::ProxyCipherKeySetting()
+{
+    CZrProfile* profile = m_profiles.GetCurrentProfile();
+    CZrSettings* settings = profile ? profile->GetSettings() : nullptr;
+    return settings ? settings->GetValue<QString>(QStringLiteral("network"), QStringLiteral("ProxyCipherKey"))
+                    : QString();
+}
+
+QString ProgramServicesEnvironment::NetworkCacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "services/ServicesLinks.h"
+
+class CZrProfileManagerImpl;
+
+// The facts the services read from the running program's profiles.
+class ProgramServicesEnvironment : public ServicesEnvironment
+{
+public:
+    explicit ProgramServicesEnvironment(CZrProfileManagerImpl& profiles) : m_profiles(profiles) {}
+
+    QString UserAppDataFolder() override;
+    QString ProxyCipherKeySetting() override;
+    QString NetworkCacheFolder() override;
+
+private:
+    CZrProfileManagerImpl& m_profiles;
+};

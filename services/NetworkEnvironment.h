@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/CZrUserDialogs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkProxy>
+#include <QString>
+
+#include <optional>
+
+// What the network access manager needs of the rest of the program: the
+// user's dialogs, the folder and key of the proxy settings file, the
+// product's web host and the operating system's proxies. The services object
+// provides it; tests provide their own.
+class NetworkEnvironment
+{
+public:
+    virtual ~NetworkEnvironment() = default;
+
+    virtual void ShowWarning(const QString& title, const QString& text) = 0;
+    virtual std::optional<ProxyDetailAnswer> AskProxyDetail(const ProxyDetailRequest& request) = 0;
+    // The folder of "ProxyServerConfig.xml"; empty when there is none.
+    virtual QString ProxyConfigFolder() = 0;
+    // The key the proxy user name is enciphered with.
+    virtual QByteArray ProxyCipherKey() = 0;
+    // The host CheckConnection asks for "http://<host>/".
+    virtual QString WebHost() = 0;
+    virtual QList<QNetworkProxy> SystemProxies(const QNetworkProxyQuery& query) = 0;
+    // The folder of the HTTP disk cache; empty for no cache.
+    virtual QString CacheFolder() = 0;
+};
+
+// The key proxy user names were always enciphered with; the setting
+// "ProxyCipherKey" (group "network") replaces it where set.
+inline constexpr char kDefaultProxyCipherKey[] = "{6F1C2A94-3E5B-4D07-9A8C-1B2E4F60D7A3}";

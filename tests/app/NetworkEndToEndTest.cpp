@@ -1,0 +1,156 @@
+// End-to-end: the real program fetches a script named by an http URL through
+// its file finder and network access manager, and keeps its proxy in
+// "ProxyServerConfig.xml" from one run to the next. The only server is this
+// test's, on 127.0.0.1.
+#include "tests/support/LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+struct NetworkRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString errors;
+};
+
+class NetworkEndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The local server needs an event loop in this process.
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "orvel_app_tests";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    NetworkEndToEnd()
+    {
+        for (const char* sub : {"config", "data", "runtime", "work", "cache"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+
+    // Runs the program while this process goes on serving.
+    NetworkRun Run(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_CACHE_HOME", Path("cache"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Path("work"));
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
+        NetworkRun run;
+        for (int waited = 0; waited < 60000 && !run.finished; waited += 20) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            run.finished = process.waitForFinished(10);
+        }
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.exitCode = process.exitCode();
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QString ProxyFile() const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("ProxyServerConfig.xml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfTheSettingsFile)
+{
+    const QString drawing = Path(QStringLiteral("work/fetched.dxf"));
+    const QByteArray script = QStringLiteral("SETVAR LTSCALE 3.5\n_SAVE %1\n_EXIT\n").arg(drawing).toUtf8();
+    LocalHttpServer server([&](const LocalHttpRequest& request) {
+        if (request.target.endsWith("/scripts/run.scr"))
+            return LocalHttpResponse::Ok(script);
+        if (request.target.endsWith("/moved.scr"))
+            return LocalHttpResponse::Redirect(302, "/scripts/run.scr");
+        return LocalHttpResponse{404, "Not Found", {}, {}, false};
+    });
+
+    // First run: straight to the server, through one redirection.
+    const NetworkRun first = Run({"-nologo", "-b", QString::fromLatin1(server.Url("/moved.scr"))});
+    ASSERT_TRUE(first.finished) << "the downloaded script's _EXIT must end the program";
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    ASSERT_TRUE(QFile::exists(drawing)) << first.errors.toStdString();
+    QList<QByteArray> fetched;
+    for (const LocalHttpRequest& request : server.Requests())
+        if (request.target.endsWith(".scr")) {
+            fetched << request.target;
+            EXPECT_EQ(request.headers.value("user-agent"), QByteArray("VED Ezarozi 1.0"));
+        }
+    EXPECT_EQ(fetched, (QList<QByteArray>{"/moved.scr", "/scripts/run.scr"}));
+
+    // The shut-down wrote the proxy settings file, with no proxy in it.
+    const QString proxyFile = ProxyFile();
+    ASSERT_FALSE(proxyFile.isEmpty());
+    {
+        QFile file(proxyFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        EXPECT_EQ(content.count('\n'), 13);
+        EXPECT_TRUE(content.contains("  <password></password>\n"));
+    }
+
+    // Second run: the file names this test's server as the HTTP proxy, and
+    // the script's own host does not exist; only the proxy can answer.
+    {
+        QFile file(proxyFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<proxy_config><type>3</type><host>127.0.0.1</host><port>" + QByteArray::number(server.Port())
+                   + "</port><user>plain-user</user></proxy_config>\n");
+    }
+    QFile::remove(drawing);
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QByteArray unreachable = "http://127.0.0.1:" + QByteArray::number(closed.serverPort()) + "/scripts/run.scr";
+    closed.close();
+    const NetworkRun second = Run({"-nologo", "-b", QString::fromLatin1(unreachable)});
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(drawing)) << second.errors.toStdString();
+    bool proxied = false;
+    for (const LocalHttpRequest& request : server.Requests())
+        proxied = proxied || request.target == unreachable;
+    EXPECT_TRUE(proxied);
+    // Written back at shut-down: the proxy kept, the user name enciphered.
+    QFile file(proxyFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_TRUE(content.contains("<type>3</type>")) << content.constData();
+    EXPECT_TRUE(content.contains("<port>" + QByteArray::number(server.Port()) + "</port>"));
+    EXPECT_FALSE(content.contains("plain-user"));
+    EXPECT_FALSE(second.errors.contains("plain-user"));
+}
+
+} // namespace

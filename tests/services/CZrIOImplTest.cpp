@@ -1,0 +1,93 @@
+#include "services/CZrIOImpl.h"
+
+#include "platform/drawing/db/OdDbDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+
+namespace {
+
+using Module = CZrIOImpl::Module;
+
+const QString kFakes = QStringLiteral(ORVEL_FAKE_FORMAT_DIR);
+
+int CallsOf(const CZrIOImpl& io, Module module)
+{
+    QLibrary library(io.ModulePath(module));
+    auto calls = reinterpret_cast<int (*)()>(library.resolve("FAKE_FORMAT_CALLS"));
+    return calls ? calls() : -1;
+}
+
+TEST(FormatModulesTest, AnEntryIsCalledByNameAndTheVersionComesBack)
+{
+    CZrIOImpl io(kFakes);
+    CZrFileData::VkrVersion version = CZrFileData::kVkrVersionDefault;
+    EXPECT_TRUE(io.ReadVkrFile(CZrString(u"/drawings/a.vkr"), version).isNull());
+    EXPECT_EQ(int(version), 21);
+    EXPECT_EQ(CallsOf(io, Module::Vkr), 1);
+    io.UnloadModules();
+}
+
+TEST(FormatModulesTest, AMissingEntryFailsAndTheModuleStaysLoaded)
+{
+    CZrIOImpl io(kFakes);
+    EXPECT_FALSE(io.WriteShpFile(OdDbDatabasePtr(), CZrString(u"/drawings/a.shp")));
+    EXPECT_TRUE(io.IsLoaded(Module::Shp));
+    EXPECT_TRUE(io.ReadShpFile(CZrString(u"/drawings/a.shp")).isNull());
+    EXPECT_EQ(CallsOf(io, Module::Shp), 1);
+
+    // The DWF stand-in has no entry at all.
+    EXPECT_TRUE(io.ReadDwfFile(CZrString(u"/drawings/a.dwf")).isNull());
+    EXPECT_FALSE(io.WriteDwfFile(OdDbDatabasePtr(), CZrString(u"/drawings/a.dwf")));
+    EXPECT_TRUE(io.IsLoaded(Module::Dwf));
+
+    io.UnloadModules();
+    EXPECT_FALSE(io.IsLoaded(Module::Shp));
+    EXPECT_FALSE(io.IsLoaded(Module::Dwf));
+    // Unloading again, with nothing loaded, does nothing.
+    io.UnloadModules();
+}
+
+TEST(FormatModulesTest, AnAbsentModuleIsTriedAgainAtTheNextOperation)
+{
+    QTemporaryDir folder;
+    CZrIOImpl io(folder.path());
+    EXPECT_TRUE(io.ReadShpFile(CZrString(u"/drawings/a.shp")).isNull());
+    EXPECT_FALSE(io.IsLoaded(Module::Shp));
+
+    ASSERT_TRUE(QFile::copy(kFakes + QStringLiteral("/libZRSHPIO.so"), folder.filePath(QStringLiteral("libZRSHPIO.so"))));
+    EXPECT_TRUE(io.ReadShpFile(CZrString(u"/drawings/a.shp")).isNull());
+    EXPECT_TRUE(io.IsLoaded(Module::Shp));
+    io.UnloadModules();
+}
+
+TEST(FormatModulesTest, ModulesLoadOnlyByAbsolutePath)
+{
+    CZrIOImpl io(QStringLiteral("fake_formats"));
+    EXPECT_TRUE(io.ModulePath(Module::Vkr).isEmpty());
+    CZrFileData::VkrVersion version = CZrFileData::kVkrVersionDefault;
+    EXPECT_TRUE(io.ReadVkrFile(CZrString(u"a.vkr"), version).isNull());
+    EXPECT_FALSE(io.IsLoaded(Module::Vkr));
+}
+
+TEST(FormatModulesTest, TheProgramsOwnModulesRefuseEveryFormat)
+{
+    CZrIOImpl io(QStringLiteral(ORVEL_PROGRAM_DIR));
+    CZrFileData::VkrVersion version = CZrFileData::kVkrVersionDefault;
+    EXPECT_TRUE(io.ReadVkrFile(CZrString(u"/d/a.vkr"), version).isNull());
+    EXPECT_FALSE(io.WriteVkrFile(OdDbDatabasePtr(), CZrString(u"/d/a.vkr"), version));
+    EXPECT_TRUE(io.ReadDwfFile(CZrString(u"/d/a.dwf")).isNull());
+    EXPECT_FALSE(io.WriteDwfFile(OdDbDatabasePtr(), CZrString(u"/d/a.dwf")));
+    EXPECT_TRUE(io.ReadShpFile(CZrString(u"/d/a.shp")).isNull());
+    EXPECT_FALSE(io.WriteShpFile(OdDbDatabasePtr(), CZrString(u"/d/a.shp")));
+    // Loaded, with their entries found: the refusal is the module's own.
+    EXPECT_TRUE(io.IsLoaded(Module::Vkr));
+    EXPECT_TRUE(io.IsLoaded(Module::Dwf));
+    EXPECT_TRUE(io.IsLoaded(Module::Shp));
+    io.UnloadModules();
+}
+
+} // namespace
