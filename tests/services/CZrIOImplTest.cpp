@@ -1,6 +1,7 @@
 #include "services/CZrIOImpl.h"
 
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/FormatModuleEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,12 @@ TEST(FormatModulesTest, AnAbsentModuleIsTriedAgainAtTheNextOperation)
 {
     QTemporaryDir folder;
     CZrIOImpl io(folder.path());
-    EXPECT_TRUE(io.ReadShpFile(CZrString(u"/drawings/a.shp")).isNull());
-    EXPECT_FALSE(io.IsLoaded(Module::Shp));
+    EXPECT_TRUE(io.ReadDwfFile(CZrString(u"/drawings/a.dwf")).isNull());
+    EXPECT_FALSE(io.IsLoaded(Module::Dwf));
 
-    ASSERT_TRUE(QFile::copy(kFakes + QStringLiteral("/libZRSHPIO.so"), folder.filePath(QStringLiteral("libZRSHPIO.so"))));
-    EXPECT_TRUE(io.ReadShpFile(CZrString(u"/drawings/a.shp")).isNull());
-    EXPECT_TRUE(io.IsLoaded(Module::Shp));
+    ASSERT_TRUE(QFile::copy(kFakes + QStringLiteral("/libZRDWFIO.so"), folder.filePath(QStringLiteral("libZRDWFIO.so"))));
+    EXPECT_TRUE(io.ReadDwfFile(CZrString(u"/drawings/a.dwf")).isNull());
+    EXPECT_TRUE(io.IsLoaded(Module::Dwf));
     io.UnloadModules();
 }
 
@@ -83,10 +84,15 @@ TEST(FormatModulesTest, TheProgramsOwnModulesRefuseEveryFormat)
     EXPECT_FALSE(io.WriteDwfFile(OdDbDatabasePtr(), CZrString(u"/d/a.dwf")));
     EXPECT_TRUE(io.ReadShpFile(CZrString(u"/d/a.shp")).isNull());
     EXPECT_FALSE(io.WriteShpFile(OdDbDatabasePtr(), CZrString(u"/d/a.shp")));
-    // Loaded, with their entries found: the refusal is the module's own.
-    EXPECT_TRUE(io.IsLoaded(Module::Vkr));
-    EXPECT_TRUE(io.IsLoaded(Module::Dwf));
-    EXPECT_TRUE(io.IsLoaded(Module::Shp));
+    // Loaded, with their entries there: the refusal is the modules' own.
+    const std::pair<Module, const char*> entries[] = {
+        {Module::Vkr, kVkrReadEntryName}, {Module::Vkr, kVkrWriteEntryName}, {Module::Dwf, kDwfReadEntryName},
+        {Module::Dwf, kDwfWriteEntryName}, {Module::Shp, kShpReadEntryName}, {Module::Shp, kShpWriteEntryName}};
+    for (const auto& [module, name] : entries) {
+        EXPECT_TRUE(io.IsLoaded(module)) << name;
+        QLibrary library(io.ModulePath(module));
+        EXPECT_NE(library.resolve(name), nullptr) << name;
+    }
     io.UnloadModules();
 }
 

@@ -37,10 +37,7 @@ protected:
     static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override
     {
-        // A quit asked for by an earlier test would end every wait at once,
-        // as it does in the quitting program; a finished run clears it.
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
+        ClearQuitRequest();
         manager.SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     }
 
