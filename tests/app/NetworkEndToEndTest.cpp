@@ -90,7 +90,11 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
 {
     const QString drawing = Path(QStringLiteral("work/fetched.dxf"));
     const QByteArray script = QStringLiteral("SETVAR LTSCALE 3.5\n_SAVE %1\n_EXIT\n").arg(drawing).toUtf8();
+    // As a proxy the server wants the credentials of the settings file.
+    const QByteArray credentials = "Basic " + QByteArray("plain-user:plain-pw").toBase64();
     LocalHttpServer server([&](const LocalHttpRequest& request) {
+        if (request.target.startsWith("http://") && request.headers.value("proxy-authorization") != credentials)
+            return LocalHttpResponse{407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
         if (request.target.endsWith("/scripts/run.scr"))
             return LocalHttpResponse::Ok(script);
         if (request.target.endsWith("/moved.scr"))
@@ -122,13 +126,14 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
         EXPECT_TRUE(content.contains("  <password></password>\n"));
     }
 
-    // Second run: the file names this test's server as the HTTP proxy, and
-    // the script's own host does not exist; only the proxy can answer.
+    // Second run: the file names this test's server as the HTTP proxy, with
+    // credentials written by hand in plain text; the script's own address
+    // does not answer, so only the proxy can. No dialog is needed.
     {
         QFile file(proxyFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("<proxy_config><type>3</type><host>127.0.0.1</host><port>" + QByteArray::number(server.Port())
-                   + "</port><user>plain-user</user></proxy_config>\n");
+                   + "</port><user>plain-user</user><password>plain-pw</password></proxy_config>\n");
     }
     QFile::remove(drawing);
     QTcpServer closed;
@@ -150,7 +155,10 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     EXPECT_TRUE(content.contains("<type>3</type>")) << content.constData();
     EXPECT_TRUE(content.contains("<port>" + QByteArray::number(server.Port()) + "</port>"));
     EXPECT_FALSE(content.contains("plain-user"));
+    EXPECT_FALSE(content.contains("plain-pw"));
+    EXPECT_TRUE(content.contains("<password></password>"));
     EXPECT_FALSE(second.errors.contains("plain-user"));
+    EXPECT_FALSE(second.errors.contains("plain-pw"));
 }
 
 } // namespace
