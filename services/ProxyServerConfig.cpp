@@ -34,13 +34,17 @@ const char* const kTypeComments[] = {
 std::map<QString, QString> readElements(const QByteArray& content, const QStringList& names)
 {
     std::map<QString, QString> found;
+    QStringList seen;
     QXmlStreamReader reader(content);
     QString pending;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             const QString name = reader.name().toString();
-            pending = names.contains(name) && !found.count(name) ? name : QString();
+            // Only the first element of a name counts, even an empty one.
+            pending = names.contains(name) && !seen.contains(name) ? name : QString();
+            if (!pending.isEmpty())
+                seen << name;
             continue;
         }
         if (pending.isEmpty())
