@@ -94,6 +94,9 @@ private:
     QNetworkProxy m_savedProxy;
     std::map<QNetworkReply*, TrackedRequest> m_requests;
     std::map<QNetworkReply*, CZrNetworkReplyTimer*> m_timers;
+    // The key read with the file at start-up, for the write at shut-down,
+    // when the profile that holds the setting may be gone.
+    QByteArray m_cipherKey;
     bool m_promptCancelled = false;
     int m_replyLimitMs = kDefaultReplyLimitMs;
 };

@@ -87,6 +87,7 @@ void CZrNetworkAccessManagerImpl::ReadProxyConfig()
 {
     if (!m_accessManager)
         return;
+    m_cipherKey = m_environment.ProxyCipherKey();
     const QString path = GetProxyConfigFilePath();
     QFile file(path);
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -95,7 +96,7 @@ void CZrNetworkAccessManagerImpl::ReadProxyConfig()
             readElements(file.readAll(), {QStringLiteral("type"), QStringLiteral("host"), QStringLiteral("port"),
                                           QStringLiteral("user"), QStringLiteral("password")});
         file.close();
-        const QByteArray key = m_environment.ProxyCipherKey();
+        const QByteArray& key = m_cipherKey;
         auto value = [&values](const char* name) -> const QString* {
             const auto found = values.find(QString::fromLatin1(name));
             return found == values.end() ? nullptr : &found->second;
@@ -137,7 +138,8 @@ void CZrNetworkAccessManagerImpl::WriteProxyConfig()
         return;
     const QNetworkProxy proxy = GetProxy();
     QByteArray user;
-    if (!GetCZrCryptLib()->Encipher(m_environment.ProxyCipherKey(), proxy.user().toUtf8(), &user))
+    const QByteArray key = m_cipherKey.isEmpty() ? m_environment.ProxyCipherKey() : m_cipherKey;
+    if (!GetCZrCryptLib()->Encipher(key, proxy.user().toUtf8(), &user))
         return;
 
     // Replaced whole: a failed write leaves the earlier file as it was.

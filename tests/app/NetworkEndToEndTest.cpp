@@ -2,6 +2,8 @@
 // its file finder and network access manager, and keeps its proxy in
 // "ProxyServerConfig.xml" from one run to the next. The only server is this
 // test's, on 127.0.0.1.
+#include "platform/kernel/CZrCryptLib.h"
+#include "services/NetworkEnvironment.h"
 #include "tests/support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,20 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
         file.write("<proxy_config><type>3</type><host>127.0.0.1</host><port>" + QByteArray::number(server.Port())
                    + "</port><user>plain-user</user><password>plain-pw</password></proxy_config>\n");
     }
+    // The profile's setting gives the key the user name is enciphered with.
+    const QByteArray key = "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(it.hasNext());
+        QFile profile(it.next());
+        ASSERT_TRUE(profile.open(QIODevice::ReadWrite));
+        QByteArray text = profile.readAll();
+        ASSERT_TRUE(text.contains("</settings>"));
+        text.replace("</settings>", "    <group name=\"network\">\n        <setting name=\"ProxyCipherKey\" "
+                                    "type=\"QString\" value=\"" + key + "\"/>\n    </group>\n</settings>");
+        profile.resize(0);
+        profile.write(text);
+    }
     QFile::remove(drawing);
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
@@ -156,6 +172,12 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     EXPECT_TRUE(content.contains("<port>" + QByteArray::number(server.Port()) + "</port>"));
     EXPECT_FALSE(content.contains("plain-user"));
     EXPECT_FALSE(content.contains("plain-pw"));
+    const qsizetype userStart = content.indexOf("<user>") + 6;
+    const QByteArray sealed = QByteArray::fromBase64(content.mid(userStart, content.indexOf("</user>") - userStart));
+    QByteArray user;
+    EXPECT_TRUE(GetCZrCryptLib()->Decipher(key, sealed, &user));
+    EXPECT_EQ(user, QByteArray("plain-user"));
+    EXPECT_FALSE(GetCZrCryptLib()->Decipher(kDefaultProxyCipherKey, sealed, &user));
     EXPECT_TRUE(content.contains("<password></password>"));
     EXPECT_FALSE(second.errors.contains("plain-user"));
     EXPECT_FALSE(second.errors.contains("plain-pw"));
