@@ -128,6 +128,11 @@ int CZrDlgProxyDetail::exec()
 {
     if (const Answerer& answerer = answererSlot())
         return answerer(*this);
+    // The user types where the answer is missing: the user name, or its password.
+    if (m_user->text().isEmpty())
+        m_user->setFocus();
+    else
+        m_password->setFocus();
     return QDialog::exec();
 }
 
