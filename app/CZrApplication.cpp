@@ -5,6 +5,7 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/render/CZrEditor.h"
 
 #include <QDir>
 
@@ -70,13 +71,15 @@ void CZrApplication::UninitializeDWGDirect()
     m_services.Uninitialize();
 }
 
-void CZrApplication::MainFrameCreated(QWidget*)
+void CZrApplication::MainFrameCreated(QWidget* mainWindow)
 {
     m_services.InitializeUserInterface();
+    ProgramEditor()->fire_mainFrameCreated(mainWindow);
 }
 
-void CZrApplication::MainFrameDestroyed(QWidget*)
+void CZrApplication::MainFrameDestroyed(QWidget* mainWindow)
 {
+    ProgramEditor()->fire_mainFrameDestroyed(mainWindow);
     m_services.UninitializeUserInterface();
 }
 

@@ -2,13 +2,16 @@
 
 #include "platform/win/SingleInstanceChannel.h"
 
+#include <QMetaMethod>
 #include <QWidget>
 
 CZrSingleApplication::CZrSingleApplication(const QString& id, int& argc, char** argv, bool)
     : QApplication(argc, argv), m_id(id), m_channel(new SingleInstanceChannel(id, this))
 {
-    connect(m_channel, &SingleInstanceChannel::messageReceived, this,
-            [this](const QString& text, bool& handled) { emit messageReceived(text, handled); });
+    connect(m_channel, &SingleInstanceChannel::messageReceived, this, [this](const QString& text, bool&) {
+        m_pendingMessages.append(text);
+        DeliverPendingMessages();
+    });
     connect(m_channel, &SingleInstanceChannel::commandTextReceived, this,
             [this](const QString& text) { emit commandTextReceived(text); });
 }
@@ -44,4 +47,15 @@ void CZrSingleApplication::activateWindow()
     m_activationWindow->setWindowState(m_activationWindow->windowState() & ~Qt::WindowMinimized);
     m_activationWindow->activateWindow();
     m_activationWindow->raise();
+}
+
+void CZrSingleApplication::DeliverPendingMessages()
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CZrSingleApplication::messageReceived)))
+        return;
+    while (!m_pendingMessages.isEmpty()) {
+        const QString text = m_pendingMessages.takeFirst();
+        bool handled = false;
+        emit messageReceived(text, handled);
+    }
 }

@@ -24,6 +24,9 @@ public:
     void setActivationWindow(QWidget* window) { m_activationWindow = window; }
     QWidget* activationWindow() const { return m_activationWindow; }
     SingleInstanceChannel& Channel() { return *m_channel; }
+    // Emits messageReceived for the messages that arrived while nothing was
+    // connected to it (start-up runs before the main window exists).
+    void DeliverPendingMessages();
 
 public slots:
     void activateWindow();
@@ -38,4 +41,5 @@ private:
     SingleInstanceChannel* m_channel;
     QPointer<QWidget> m_activationWindow;
     bool m_activateOnMessage = false;
+    QStringList m_pendingMessages;
 };

@@ -136,10 +136,8 @@ void CZrStartupSwitches::SplitList(const CZrString& text)
     m_listS = text.SplitW(u";");
 }
 
-CZrString CZrStartupSwitches::Resolve(Field field, CZrString& value, const char* missingText)
+CZrString CZrStartupSwitches::Search(const CZrString& value, const char* missingText)
 {
-    if (WasHandedOut(field) || value.isEmpty())
-        return value;
     CZrSystemServices* services = GetZrSystemServices();
     CZrString found = value;
     if (m_search.findFile)
@@ -154,9 +152,23 @@ CZrString CZrStartupSwitches::Resolve(Field field, CZrString& value, const char*
         else if (services)
             services->MessageBox(CZrString(text), CZrString(title), MB_OK);
     }
-    value = found;
+    return found;
+}
+
+CZrString CZrStartupSwitches::Resolve(Field field, CZrString& value, const char* missingText)
+{
+    if (WasHandedOut(field) || value.isEmpty())
+        return value;
+    value = Search(value, missingText);
     MarkHandedOut(field);
     return value;
+}
+
+CZrString CZrStartupSwitches::FindDrawing(const CZrString& name)
+{
+    if (name.isEmpty())
+        return name;
+    return Search(name, QT_TRANSLATE_NOOP("CZrStartupSwitches", "Cannot find drawing %1."));
 }
 
 CZrString CZrStartupSwitches::GetDrawingPath()

@@ -49,6 +49,11 @@ public:
 
     // Resolved once through the file search; later calls return the stored result.
     CZrString GetDrawingPath();
+    // The drawing name as the command line wrote it, never searched.
+    const CZrString& GetDrawingName() const { return m_drawingName; }
+    // The file search of GetDrawingPath for any name, with its message when
+    // nothing is found; the switches keep nothing of it.
+    CZrString FindDrawing(const CZrString& name);
     CZrString GetScriptPath();
     CZrString GetProfileName() const { return m_profileName; }
 
@@ -93,6 +98,7 @@ public:
 
 private:
     CZrString Resolve(Field field, CZrString& value, const char* missingText);
+    CZrString Search(const CZrString& value, const char* missingText);
     CZrString HandOut(Field field, const CZrString& value);
 
     CZrString m_scriptName;

@@ -32,9 +32,11 @@
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrUtils.h"
+#include "platform/render/CZrEditor.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/resources/CZrResources.h"
 #include "app/ProgramFileLocations.h"
+#include "app/ProgramMessageChannel.h"
 #include "app/ProgramHostVariableSources.h"
 #include "app/ProgramServicesEnvironment.h"
 #include "hostservices/HostServicesProfileVariables.h"
@@ -78,6 +80,8 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
 {
     m_dialogs = std::make_unique<QtUserDialogs>();
     m_layoutPaper = std::make_unique<CZrLayoutPaper>();
+    // What the profiles report goes the host's way: kept until a drawing shows.
+    m_profileMessages = std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });
     m_profileVariables = std::make_unique<HostServicesProfileVariables>();
     m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
     m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
@@ -86,7 +90,11 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     ProfileMigrationImpl::Setup migrationSetup;
     migrationSetup.services = m_fileLocations.get();
     m_migration = std::make_unique<ProfileMigrationImpl>(migrationSetup);
+    // The recent-file list hears the documents' opens from the first one on.
+    m_documents = std::make_unique<CZrDocumentManagerImpl>();
     ProfileManagerSetup setup;
+    setup.documentManager = m_documents.get();
+    setup.messages = m_profileMessages.get();
     setup.startupProfileName = m_application.GetStartupSwitches().GetProfileName().toQString();
     setup.variables = m_profileVariables.get();
     setup.parts = m_preferenceParts.get();
@@ -96,7 +104,6 @@ ShellParts::ShellParts(CZrApplication& application, CZrSystemServicesImpl& servi
     m_environment = std::make_unique<ProgramServicesEnvironment>(*m_profiles);
     m_preferenceParts->SetFolders(&m_profiles->GetFolders());
     m_migration->SetFolders(&m_profiles->GetFolders());
-    m_documents = std::make_unique<CZrDocumentManagerImpl>();
     m_editorReactor = std::make_unique<CZrEditorReactorImpl>(m_documents.get());
     m_documentReactor = std::make_unique<CZrDocumentManagerReactorImpl>();
     m_variableSources = std::make_unique<ProgramHostVariableSources>(*m_profiles, *m_documents);
@@ -150,6 +157,8 @@ void ShellParts::InstallStartupHooks()
     PlatformStartup& startup = m_services.Startup();
     startup.SetStartHook(Step::Platform, [this] {
         odInitialize(m_services.GetOdRxSystemServices());
+        // The program's editor replaces the platform's before any reactor is attached.
+        RegisterProgramEditor();
         RegisterStartupCommandModules();
         m_editorReactor->Attach();
         m_documents->AddReactor(m_documentReactor.get());
@@ -459,7 +468,12 @@ CZrString ShellParts::DrawingPathFromArguments(const std::vector<CZrString>& arg
     for (const CZrString& argument : arguments)
         unicode << argument.toQString();
     CZrStartupSwitches switches(argc, argv.data(), unicode);
-    return switches.GetDrawingPath();
+    return switches.GetDrawingName();
+}
+
+CZrString ShellParts::FindDrawing(const CZrString& name)
+{
+    return m_application.GetStartupSwitches().FindDrawing(name);
 }
 
 void ShellParts::AddDocumentManagerReactor(CZrDocumentManagerReactor* reactor)

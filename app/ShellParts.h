@@ -20,6 +20,7 @@ class CZrApplicationsImpl;
 class CZrLayoutPaper;
 class HostServicesProfileVariables;
 class PreferencesPartsFactory;
+class ProgramMessageChannel;
 class ProfileMigrationImpl;
 class ProgramFileLocations;
 class ProgramHostVariableSources;
@@ -83,6 +84,7 @@ public:
     void OpenDocumentOrNew(const CZrString& path) override;
     CZrString StartupDrawingPath() override;
     CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) override;
+    CZrString FindDrawing(const CZrString& name) override;
     void AddDocumentManagerReactor(CZrDocumentManagerReactor* reactor) override;
     void RemoveDocumentManagerReactor(CZrDocumentManagerReactor* reactor) override;
     QWidget* CreateDocumentView(CZrDocument* document, QWidget* parent) override;
@@ -162,6 +164,7 @@ private:
     std::unique_ptr<StatusBarProgress> m_statusProgress;
     std::vector<CZrString> m_earlyHostMessages;
     // The profile manager's parts come before it and go after it.
+    std::unique_ptr<ProgramMessageChannel> m_profileMessages;
     std::unique_ptr<HostServicesProfileVariables> m_profileVariables;
     std::unique_ptr<ProgramFileLocations> m_fileLocations;
     std::unique_ptr<PreferencesPartsFactory> m_preferenceParts;

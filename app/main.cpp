@@ -14,9 +14,12 @@
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/resources/CZrResources.h"
+#include "platform/win/SingleInstanceChannel.h"
+#include "shared/InstanceArguments.h"
 #include "shared/CustomEventTypes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QResource>
 #include <QSplashScreen>
 
@@ -27,17 +30,47 @@ class CViVOROModule;
 
 namespace {
 
-// Another instance already runs: hand it every argument, each in double quotes
-// followed by a blank. True when it took them.
-bool HandToRunningInstance(CZrApplication& application, int argc, char** argv)
+// The text handed to a running instance: every argument of this start. A
+// drawing named relative to this start's working folder is handed over with
+// its full path, since the running instance works in another folder.
+QString InstanceMessage(CZrApplication& application, int argc, char** argv)
 {
-    QString message;
+    if (application.GetStartupSwitches().GetDrawingName().isEmpty())
+        return QString(); // without a drawing nothing is handed over
+    const QString drawing = application.GetStartupSwitches().GetDrawingName().toQString();
     const QStringList arguments = QCoreApplication::arguments();
+    QStringList message;
     for (int i = 0; i < argc; ++i) {
-        const QString argument = i < arguments.size() ? arguments[i] : QString::fromLocal8Bit(argv[i]);
-        message += QLatin1Char('"') + argument + QStringLiteral("\" ");
+        QString argument = i < arguments.size() ? arguments[i] : QString::fromLocal8Bit(argv[i]);
+        if (i > 0 && argument == drawing && QFileInfo(argument).isRelative() && QFileInfo::exists(argument))
+            argument = QFileInfo(argument).absoluteFilePath();
+        message << argument;
     }
-    return application.sendMessage(message, 5000);
+    return JoinInstanceArguments(message);
+}
+
+// Hands the drawing to a running instance, or makes this start the running
+// instance, as one step under the channel's lock. True when this process is
+// done (the running instance took the drawing).
+bool HandOverOrRegister(CZrApplication& application, int argc, char** argv)
+{
+    SingleInstanceChannel& channel = application.Channel();
+    // A running instance still starting up answers once its event loop runs,
+    // which under load can take longer than a few seconds.
+    switch (channel.ClaimOrHandOver(InstanceMessage(application, argc, argv), 20000)) {
+    case SingleInstanceChannel::Claim::HandedOver:
+        return true;
+    case SingleInstanceChannel::Claim::Registered:
+        return false;
+    case SingleInstanceChannel::Claim::Running:
+        std::cerr << "Another instance of the program is running; drawings started later are handed to that one."
+                  << std::endl;
+        return false;
+    case SingleInstanceChannel::Claim::Failed:
+        std::cerr << "This instance cannot be found by later starts: " << channel.LastError().toStdString() << std::endl;
+        return false;
+    }
+    return false;
 }
 
 void ShowSplash(QSplashScreen& splash)
@@ -113,7 +146,7 @@ int main(int argc, char** argv)
         SetApplicationFilePath(CZrString(QCoreApplication::applicationFilePath()));
         ReportSwitchErrors(application.GetStartupSwitches(), std::cerr);
 
-        if (!application.GetStartupSwitches().GetDrawingPath().isEmpty() && HandToRunningInstance(application, argc, argv)) {
+        if (HandOverOrRegister(application, argc, argv)) {
             zrUninit();
             return 0;
         }
@@ -167,6 +200,8 @@ int main(int argc, char** argv)
                 application.setActivationWindow(mainWindow);
                 QObject::connect(mainWindow, &CZrMainWindowImpl::needToShow, &application,
                                  &CZrSingleApplication::activateWindow);
+                // Drawings handed over while start-up ran reach the window now.
+                application.DeliverPendingMessages();
             }
             CheckGraphicsDriver(application);
             {

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
+#include "shared/InstanceArguments.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -85,6 +86,12 @@ CZrMainWindowImpl::~CZrMainWindowImpl()
         for (CZrDockWidgetImpl* dock : GetDockWidgets())
             m_services->SaveDockState(dock->GetName(), dock->SaveState());
     }
+    // The base classes take the children down after this body and its members
+    // are gone; a signal a child sends meanwhile (the drawing area announcing
+    // that no drawing window is active any more) must not reach this frame.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    m_documentWindows.clear();
     // The docks go before the frame's own members they ask about.
     for (CZrDockWidgetImpl* dock : GetDockWidgets())
         delete dock->GetQWidget();
@@ -370,26 +377,24 @@ void CZrMainWindowImpl::OpenForwardedDrawing(QEvent* event)
     std::unique_ptr<QString> path = custom->TakeText();
     if (!path)
         return;
-    if (!m_services->OpenDocument(CZrString(*path), 0))
+    const CZrString found = m_services->FindDrawing(CZrString(*path));
+    if (found.isEmpty() || !m_services->OpenDocument(found, 0))
         m_services->OpenDocumentOrNew(CZrString());
 }
 
 void CZrMainWindowImpl::handleMessage(const QString& message, bool& handled)
 {
     handled = false;
-    QString text = message.simplified();
-    const int first = text.indexOf(QLatin1Char('"'));
-    if (first >= 0)
-        text.remove(first, 1);
-    const int last = text.lastIndexOf(QLatin1Char('"'));
-    if (last >= 0)
-        text.remove(last, 1);
+    // Each argument exactly as the other start had it: blanks and line ends
+    // inside a path are part of the path.
     std::vector<CZrString> arguments;
-    for (const QString& part : text.split(QStringLiteral("\" \""), Qt::KeepEmptyParts))
-        arguments.emplace_back(part);
+    for (const QString& argument : SplitInstanceArguments(message))
+        arguments.emplace_back(argument);
     if (!m_services)
         return;
-    // Only the drawing is taken from the other instance; its other switches are ignored.
+    // Only the drawing is taken from the other instance; its other switches are
+    // ignored. It is looked for when the posted event is handled, so that a
+    // message about it never shows while the channel is still answering.
     const CZrString path = m_services->DrawingPathFromArguments(arguments);
     if (path.isEmpty())
         return;

@@ -51,8 +51,12 @@ public:
     virtual void OpenDocumentOrNew(const CZrString& path) = 0;
     // The drawing named by the start-up switches.
     virtual CZrString StartupDrawingPath() = 0;
-    // The drawing named in another instance's arguments (entry 0 is its program).
+    // The drawing named in another instance's arguments (entry 0 is its
+    // program), as written there: not yet looked for.
     virtual CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) = 0;
+    // The file search for a drawing name, with its "Cannot find drawing" message
+    // when nothing is found (then empty).
+    virtual CZrString FindDrawing(const CZrString& name) = 0;
 
     // Hands a document's event to the trackers of its input engine.
     virtual void DeliverDocumentEvent(CZrDocument* /*document*/, QEvent* /*event*/) {}

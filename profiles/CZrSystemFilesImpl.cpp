@@ -1,5 +1,7 @@
 #include "profiles/CZrSystemFilesImpl.h"
 
+#include "platform/win/PrivateFolders.h"
+
 #include "platform/resources/CZrResources.h"
 #include "profiles/CZrAppDataManager.h"
 #include "profiles/DefaultLocations.h"
@@ -310,13 +312,25 @@ void CZrSystemFilesImpl::CompleteMenuFile()
     }
 }
 
+namespace {
+
+// A folder right in the shared temporary folder, such as the "/tmp/<program>_temp"
+// of earlier releases: any user can make one of that name first.
+bool IsSharedTemporaryFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    return QFileInfo(clean).path() == QDir::cleanPath(QDir::tempPath());
+}
+
+} // namespace
+
 bool CZrSystemFilesImpl::TempFolderChanged() const
 {
     CZrSettings* fixed = Services().FixedProfileStore();
     if (!fixed)
         return false;
     const QString previous = fixed->GetValue<QString>(kSystemGroup, kPreviousTempKey);
-    const QString current = QDir::tempPath();
+    const QString current = UserRuntimeOrCacheFolder();
     fixed->SetValue<QString>(kSystemGroup, kPreviousTempKey, current);
     return previous.compare(current, Qt::CaseInsensitive) != 0;
 }
@@ -393,9 +407,15 @@ void CZrSystemFilesImpl::CompleteDefaults()
     const bool tempChanged = TempFolderChanged();
     progress.Step();
     // 9. Temporary folder.
-    if (IsMissingFolder(GetTempPath()) || tempChanged)
-        SetTempPath(Native(QDir::tempPath() + QLatin1Char('/') + programName + QStringLiteral("_temp")));
-    QDir().mkpath(GetTempPath());
+    // Both folders are private to the user: below the user's runtime or cache
+    // folder, made 0700 and checked before use. A folder that fails the check
+    // (another user's, a symbolic link) or the shared one of earlier releases
+    // gives way to the default.
+    const QString defaultTemp = Native(UserRuntimeOrCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_temp"));
+    if (IsMissingFolder(GetTempPath()) || tempChanged || IsSharedTemporaryFolder(GetTempPath()) ||
+        !MakePrivateFolder(GetTempPath()))
+        SetTempPath(defaultTemp);
+    MakePrivateFolder(GetTempPath());
     if (m_services)
         m_services->TempFolderReady(GetTempPath());
     progress.Step();
@@ -412,10 +432,12 @@ void CZrSystemFilesImpl::CompleteDefaults()
         SetWblockPath(drawings.front());
     progress.Step();
     // 13. Automatic-save folder (SAVEFILEPATH), which ends with a separator afterwards.
-    if (IsMissingFolder(GetAutoSavePath()))
+    if (IsMissingFolder(GetAutoSavePath()) || IsSharedTemporaryFolder(GetAutoSavePath()) ||
+        !MakePrivateFolder(GetAutoSavePath()))
     {
-        const QString autoSave = Native(QDir::tempPath() + QLatin1Char('/') + programName + QStringLiteral("_autosave"));
-        QDir().mkpath(autoSave);
+        // The cache folder, not the runtime one: automatic saves must outlive the session.
+        const QString autoSave = Native(UserCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_autosave"));
+        MakePrivateFolder(autoSave);
         SetAutoSavePath(FolderForm(autoSave));
     }
     else

@@ -1,12 +1,19 @@
 #include "platform/win/SingleInstanceChannel.h"
 
+#include "platform/win/PrivateFolders.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
+
+#include <algorithm>
+#include <memory>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,12 +24,12 @@ namespace {
 // keeps a misbehaving peer from making the program buffer without bound.
 constexpr quint32 kMaximumPayload = 1u << 20;
 constexpr int kHeaderSize = 8;
+constexpr int kIncompleteFrameTimeoutMs = 30000;
 
 QString RuntimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    const QString folder = UserRuntimeOrCacheFolder();
+    MakePrivateFolder(folder);
     return folder;
 }
 
@@ -51,34 +58,63 @@ bool SingleInstanceChannel::isRegistered() const
     return m_server && m_server->isListening();
 }
 
+bool SingleInstanceChannel::Listen()
+{
+    // A socket that still answers belongs to a live instance; one that does not
+    // was left behind by a crash and is removed (the caller holds the lock).
+    QLocalServer::removeServer(ServerPath());
+    auto server = std::make_unique<QLocalServer>(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(ServerPath())) {
+        m_lastError = tr("The socket %1 could not be made: %2").arg(ServerPath(), server->errorString());
+        return false;
+    }
+    m_server = server.release();
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceChannel::OnNewConnection);
+    return true;
+}
+
 bool SingleInstanceChannel::registerInstance()
 {
     if (isRegistered())
         return true;
-    QLockFile lock(ServerPath() + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
-        return false;
+    return ClaimOrHandOver(QString(), 0) == Claim::Registered;
+}
 
-    // A socket that still answers belongs to a live instance; one that does not
-    // was left behind by a crash and is removed under the lock.
-    {
-        QLocalSocket probe;
-        probe.connectToServer(ServerPath());
-        if (probe.waitForConnected(500))
-            return false;
+SingleInstanceChannel::Claim SingleInstanceChannel::ClaimOrHandOver(const QString& message, int timeoutMs)
+{
+    if (isRegistered())
+        return Claim::Registered;
+    m_lastError.clear();
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QLocalSocket socket;
+        {
+            QLockFile lock(ServerPath() + QStringLiteral(".lock"));
+            // Held for milliseconds only; a holder that died is noticed at once.
+            lock.setStaleLockTime(30000);
+            if (!lock.tryLock(int(std::max<qint64>(deadline.remainingTime(), 5000)))) {
+                m_lastError = tr("The lock %1 could not be taken.").arg(lock.fileName());
+                return Claim::Failed;
+            }
+            socket.connectToServer(ServerPath());
+            if (!socket.waitForConnected(1000))
+                return Listen() ? Claim::Registered : Claim::Failed;
+        }
+        // Another instance listens; it is asked without holding the lock.
+        if (message.isEmpty())
+            return Claim::Running;
+        // The message is written once: waiting longer never makes the drawing open twice.
+        if (SendOn(socket, kInstanceTag, InstancePayload(message), int(deadline.remainingTime())))
+            return Claim::HandedOver;
+        if (deadline.hasExpired() || socket.state() == QLocalSocket::ConnectedState) {
+            m_lastError = tr("The running instance did not take the message in time.");
+            return Claim::Failed;
+        }
+        // The running instance went away before it answered: try again, and
+        // become the running instance if it is gone for good.
+        QThread::msleep(50);
     }
-    QLocalServer::removeServer(ServerPath());
-
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(ServerPath())) {
-        delete m_server;
-        m_server = nullptr;
-        return false;
-    }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceChannel::OnNewConnection);
-    return true;
 }
 
 bool SingleInstanceChannel::IsSameUser(qintptr socketDescriptor)
@@ -101,6 +137,8 @@ void SingleInstanceChannel::OnNewConnection()
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that never completes its frame does not hold its connection for ever.
+        QTimer::singleShot(kIncompleteFrameTimeoutMs, socket, [socket] { socket->abort(); });
         if (socket->bytesAvailable() > 0)
             OnReadyRead(socket);
     }
@@ -108,40 +146,64 @@ void SingleInstanceChannel::OnNewConnection()
 
 void SingleInstanceChannel::OnReadyRead(QLocalSocket* socket)
 {
-    if (socket->bytesAvailable() < kHeaderSize)
-        return;
-    const QByteArray header = socket->peek(kHeaderSize);
-    const quint32 tag = qFromLittleEndian<quint32>(header.constData());
-    const quint32 length = qFromLittleEndian<quint32>(header.constData() + 4);
-    if ((tag != kInstanceTag && tag != kCommandTextTag) || length > kMaximumPayload) {
-        emit messageRefused(tr("A malformed message was refused."));
-        socket->abort();
-        return;
-    }
-    if (socket->bytesAvailable() < kHeaderSize + qint64(length))
-        return; // the rest of the frame is still on its way
-    socket->read(kHeaderSize);
-    const QByteArray payload = socket->read(length);
+    while (socket->bytesAvailable() >= kHeaderSize) {
+        const QByteArray header = socket->peek(kHeaderSize);
+        const quint32 tag = qFromLittleEndian<quint32>(header.constData());
+        const quint32 length = qFromLittleEndian<quint32>(header.constData() + 4);
+        if ((tag != kInstanceTag && tag != kCommandTextTag) || length > kMaximumPayload) {
+            emit messageRefused(tr("A malformed message was refused."));
+            socket->abort();
+            return;
+        }
+        if (socket->bytesAvailable() < kHeaderSize + qint64(length))
+            return; // the rest of the frame is still on its way
+        socket->read(kHeaderSize);
+        const QByteArray payload = socket->read(length);
 
-    bool handled = false;
+        // Answered first: the sender may go as soon as it knows the message arrived.
+        const char answer = 1;
+        socket->write(&answer, 1);
+        socket->flush();
+        QMetaObject::invokeMethod(this, [this, tag, payload] { Deliver(tag, payload); }, Qt::QueuedConnection);
+    }
+}
+
+void SingleInstanceChannel::Deliver(quint32 tag, const QByteArray& payload)
+{
     if (tag == kInstanceTag) {
         // UTF-16 up to the first zero code unit.
         QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(payload.constData()), payload.size() / 2);
         const int end = text.indexOf(QChar(0));
         if (end >= 0)
             text.truncate(end);
+        bool handled = false;
         emit messageReceived(text, handled);
-    } else {
-        QByteArray utf8 = payload;
-        const int end = utf8.indexOf('\0');
-        if (end >= 0)
-            utf8.truncate(end);
-        emit commandTextReceived(QString::fromUtf8(utf8));
-        handled = true;
+        return;
     }
-    const char answer = handled ? 1 : 0;
-    socket->write(&answer, 1);
-    socket->flush();
+    QByteArray utf8 = payload;
+    const int end = utf8.indexOf('\0');
+    if (end >= 0)
+        utf8.truncate(end);
+    emit commandTextReceived(QString::fromUtf8(utf8));
+}
+
+bool SingleInstanceChannel::SendOn(QLocalSocket& socket, quint32 tag, const QByteArray& payload, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QByteArray frame(kHeaderSize, '\0');
+    qToLittleEndian<quint32>(tag, frame.data());
+    qToLittleEndian<quint32>(quint32(payload.size()), frame.data() + 4);
+    frame += payload;
+    socket.write(frame);
+    while (socket.bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return false;
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+    return true;
 }
 
 bool SingleInstanceChannel::Send(quint32 tag, const QByteArray& payload, int timeoutMs) const
@@ -151,25 +213,19 @@ bool SingleInstanceChannel::Send(quint32 tag, const QByteArray& payload, int tim
     socket.connectToServer(ServerPath());
     if (!socket.waitForConnected(int(deadline.remainingTime())))
         return false;
-    QByteArray frame(kHeaderSize, '\0');
-    qToLittleEndian<quint32>(tag, frame.data());
-    qToLittleEndian<quint32>(quint32(payload.size()), frame.data() + 4);
-    frame += payload;
-    socket.write(frame);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return false;
-    while (socket.bytesAvailable() < 1) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
-    }
-    return true;
+    return SendOn(socket, tag, payload, int(deadline.remainingTime()));
+}
+
+QByteArray SingleInstanceChannel::InstancePayload(const QString& text)
+{
+    QByteArray payload(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    payload.append(2, '\0');
+    return payload;
 }
 
 bool SingleInstanceChannel::sendMessage(const QString& text, int timeoutMs) const
 {
-    QByteArray payload(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    payload.append(2, '\0');
-    return Send(kInstanceTag, payload, timeoutMs);
+    return Send(kInstanceTag, InstancePayload(text), timeoutMs);
 }
 
 bool SingleInstanceChannel::sendCommandText(const QString& text, int timeoutMs) const

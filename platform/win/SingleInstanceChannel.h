@@ -14,9 +14,16 @@ class QLocalSocket;
 // is checked before a byte of its message is read.
 //
 // Frame: tag (32-bit little-endian), byte length (32-bit little-endian), text,
-// then a terminator (a zero code unit). The receiver answers one byte when it
-// has handled the frame; a sender counts the message delivered when that byte
-// arrives within its time-out.
+// then a terminator (a zero code unit). The receiver answers one byte as soon
+// as it has read the whole frame, and only then, from the event loop, passes the
+// message on: whatever the message leads to (a drawing opened, a message box)
+// never runs inside the socket's handler, so a sender that has gone meanwhile
+// does no harm. A sender counts the message delivered when that byte arrives
+// within its time-out.
+//
+// Finding the running instance and becoming it are one step under a lock file
+// beside the socket, so that of any number of starts at once exactly one
+// becomes the running instance and every other one finds it.
 class SingleInstanceChannel : public QObject
 {
     Q_OBJECT
@@ -34,8 +41,24 @@ public:
     QString ServerPath() const;
 
     // Makes this instance findable. Answers false when another live instance
-    // already listens; a stale socket left by a crashed instance is replaced.
+    // already listens or the socket cannot be made (see LastError); a stale
+    // socket left by a crashed instance is replaced.
     bool registerInstance();
+
+    enum class Claim {
+        Registered, // this process is now the running instance
+        HandedOver, // the running instance took `message`
+        Running,    // another instance runs; no message was to be handed over
+        Failed,     // neither: see LastError
+    };
+    // Under the lock: hands `message` to the running instance when there is
+    // one (an empty message is not sent), else makes this process the running
+    // instance. The message is written once and its answer awaited for up to
+    // `timeoutMs`; when the running instance goes away unanswered, the whole
+    // step is tried again.
+    Claim ClaimOrHandOver(const QString& message, int timeoutMs = 5000);
+    // Why the last registration or claim failed.
+    QString LastError() const { return m_lastError; }
     bool isRegistered() const;
 
     // Sends another instance's arguments; true when the running instance took the
@@ -54,10 +77,16 @@ signals:
 
 private:
     bool Send(quint32 tag, const QByteArray& payload, int timeoutMs) const;
+    static bool SendOn(QLocalSocket& socket, quint32 tag, const QByteArray& payload, int timeoutMs);
+    static QByteArray InstancePayload(const QString& text);
+    bool Listen();
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
+    // Passes a received frame on from the event loop, after it was answered.
+    void Deliver(quint32 tag, const QByteArray& payload);
 
     QString m_id;
     QString m_folder;
     QLocalServer* m_server = nullptr;
+    QString m_lastError;
 };

@@ -78,6 +78,13 @@ public:
     {
         return arguments.size() > 1 ? arguments[1] : CZrString();
     }
+    CZrString FindDrawing(const CZrString& name) override
+    {
+        searched << name.toQString();
+        return missing.contains(name.toQString()) ? CZrString() : name;
+    }
+    QStringList searched;
+    QStringList missing;
     void AddDocumentManagerReactor(CZrDocumentManagerReactor*) override {}
     void RemoveDocumentManagerReactor(CZrDocumentManagerReactor*) override {}
     QWidget* CreateDocumentView(CZrDocument*, QWidget*) override { return nullptr; }

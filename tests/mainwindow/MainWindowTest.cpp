@@ -4,6 +4,7 @@
 #include "mainwindow/CZrDockWidgetTopLevel.h"
 #include "mainwindow/CZrFileListEvent.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "shared/InstanceArguments.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
@@ -61,6 +62,26 @@ TEST_F(MainWindowTest, SecondInstanceMessageOpensOnlyItsDrawing)
     EXPECT_EQ(services.runs.last(), QStringLiteral("cancel"));
     QCoreApplication::sendPostedEvents(&frame);
     EXPECT_EQ(services.opened, (QStringList{QStringLiteral("/tmp/plan.dxf"), QStringLiteral("new:")}));
+}
+
+TEST_F(MainWindowTest, AHandedOverPathArrivesByteForByteAndIsLookedForOnlyAfterTheHandler)
+{
+    CZrMainWindowImpl frame(&services);
+    const QString path = QStringLiteral("/tmp/two  blanks\nline \"quoted\" \\back\\slash\r\n.dxf");
+    bool handled = false;
+    frame.handleMessage(JoinInstanceArguments({QStringLiteral("/usr/bin/orvel"), path}), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(services.searched.isEmpty()) << "nothing is looked for while the channel answers";
+    QCoreApplication::sendPostedEvents(&frame);
+    EXPECT_EQ(services.searched, QStringList{path});
+    EXPECT_EQ(services.opened, (QStringList{path, QStringLiteral("new:")}));
+
+    // A name the search does not find opens nothing of its own; a new drawing follows.
+    services.opened.clear();
+    services.missing << QStringLiteral("nosuch.dxf");
+    frame.handleMessage(JoinInstanceArguments({QStringLiteral("orvel"), QStringLiteral("nosuch.dxf")}), handled);
+    QCoreApplication::sendPostedEvents(&frame);
+    EXPECT_EQ(services.opened, QStringList{QStringLiteral("new:")});
 }
 
 TEST_F(MainWindowTest, SecondInstanceMessageWithoutDrawingIsIgnored)

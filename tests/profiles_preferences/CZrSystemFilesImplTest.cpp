@@ -6,13 +6,18 @@
 #include "profiles/DefaultLocations.h"
 #include "profiles/FileLocationServices.h"
 #include "profiles/ProfileFolders.h"
+#include "platform/win/PrivateFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,6 +75,11 @@ protected:
         services.programFolder = dir.filePath(QStringLiteral("install/bin"));
         services.documents = dir.filePath(QStringLiteral("documents"));
         QDir().mkpath(services.programFolder);
+        // The private folders go below this test's own runtime and cache folders.
+        QDir().mkpath(Path(QStringLiteral("runtime")));
+        QFile::setPermissions(Path(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", Path(QStringLiteral("cache")).toLocal8Bit());
     }
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     QString VersionFolder() const { return folders.GetUserAppDataPath(0, true, false, false) + QLatin1Char('/'); }
@@ -212,7 +222,8 @@ TEST_F(SystemFilesTest, TheTemporaryFolderFollowsAMovedSystemFolderAndTheHelpNam
 
     files.CompleteDefaults();
     EXPECT_NE(files.GetTempPath(), kept + QLatin1Char('/'));
-    EXPECT_EQ(fixed->GetValue<QString>(QStringLiteral("system"), QStringLiteral("previous_temppath")), QDir::tempPath());
+    EXPECT_EQ(fixed->GetValue<QString>(QStringLiteral("system"), QStringLiteral("previous_temppath")),
+              UserRuntimeOrCacheFolder());
     EXPECT_EQ(files.GetHelpFile(), QDir::cleanPath(Path(QStringLiteral("install/Help"))) + QStringLiteral("/guide.chm"));
 
     // The same system folder next time: a temporary folder that exists stays.
@@ -297,3 +308,70 @@ TEST(AppDataManager, StepsOnlyWhileEnabledAndFinishAlwaysResets)
 }
 
 } // namespace
+
+namespace {
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {};
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+} // namespace
+
+TEST_F(SystemFilesTest, TemporaryAndAutoSaveFoldersArePrivateToTheUser)
+{
+    const QString programName = CZrResources().getProgramName();
+    const QString ownTemp = Path(QStringLiteral("runtime/")) + programName + QStringLiteral("_temp/");
+    struct Case
+    {
+        const char* what;
+        std::function<QString()> prepare; // the stored folder, made as the case needs
+    };
+    const Case cases[] = {
+        {"no folder stored", [] { return QString(); }},
+        {"the shared folder of earlier releases",
+         [&] {
+             const QString shared = QDir::tempPath() + QLatin1Char('/') + programName + QStringLiteral("_temp");
+             QDir().mkpath(shared);
+             return shared;
+         }},
+        {"a symbolic link",
+         [&] {
+             QDir().mkpath(Path(QStringLiteral("elsewhere")));
+             QFile::link(Path(QStringLiteral("elsewhere")), Path(QStringLiteral("link")));
+             return Path(QStringLiteral("link"));
+         }},
+        {"a folder of another user",
+         [&] {
+             const QString foreign = Path(QStringLiteral("foreign"));
+             QDir().mkpath(foreign);
+             return chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0 ? foreign : QString();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString stored = c.prepare();
+        if (QString(c.what).contains("another user") && stored.isEmpty())
+            continue; // only root can hand a folder to another user
+        files.SetTempPath(stored);
+        files.SetAutoSavePath(stored);
+        files.CompleteDefaults();
+        EXPECT_EQ(files.GetTempPath(), ownTemp);
+        EXPECT_TRUE(files.GetAutoSavePath().startsWith(UserCacheFolder())) << files.GetAutoSavePath().toStdString();
+        for (const QString& folder : {files.GetTempPath(), files.GetAutoSavePath()}) {
+            const mode_t mode = ModeOf(folder);
+            EXPECT_TRUE(S_ISDIR(mode)) << folder.toStdString();
+            EXPECT_EQ(mode & 0777, 0700u) << folder.toStdString();
+        }
+    }
+
+    // A private folder the user chose stays, and is closed to others when it was open.
+    const QString chosen = Path(QStringLiteral("chosen"));
+    QDir().mkpath(chosen);
+    chmod(QFile::encodeName(chosen).constData(), 0755);
+    files.SetTempPath(chosen);
+    files.CompleteDefaults();
+    EXPECT_EQ(files.GetTempPath(), chosen + QLatin1Char('/'));
+    EXPECT_EQ(ModeOf(chosen) & 0777, 0700u);
+}

@@ -1,0 +1,87 @@
+#include "platform/win/PrivateFolders.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsPrivateFolder(const QString& path, QString* reason)
+{
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(path);
+    if (lstat(native.constData(), &info) != 0) {
+        if (reason)
+            *reason = QCoreApplication::translate("PrivateFolders", "The folder %1 could not be made.").arg(path);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        if (reason)
+            *reason = QCoreApplication::translate("PrivateFolders", "%1 is not a folder (or is a symbolic link).").arg(path);
+        return false;
+    }
+    if (info.st_uid != geteuid()) {
+        if (reason)
+            *reason = QCoreApplication::translate("PrivateFolders", "The folder %1 belongs to another user.").arg(path);
+        return false;
+    }
+    if ((info.st_mode & 077) != 0 && chmod(native.constData(), 0700) != 0) {
+        if (reason)
+            *reason = QCoreApplication::translate("PrivateFolders", "The folder %1 is open to other users and could not be closed.")
+                          .arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString UserCacheFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.cache/") + QCoreApplication::applicationName();
+    return folder;
+}
+
+QString UserRuntimeOrCacheFolder()
+{
+    // Only a runtime folder the session gave us: Qt's own stand-in for a
+    // missing one is a predictable name in /tmp.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty() && IsPrivateFolder(runtime, nullptr))
+            return runtime;
+    }
+    return UserCacheFolder();
+}
+
+bool MakePrivateFolder(const QString& path, QString* reason)
+{
+    if (path.isEmpty()) {
+        if (reason)
+            *reason = QCoreApplication::translate("PrivateFolders", "No folder was named.");
+        return false;
+    }
+    const QString clean = QDir::cleanPath(path);
+    if (!QFileInfo::exists(clean)) {
+        const QString parent = QFileInfo(clean).absolutePath();
+        QDir().mkpath(parent);
+        const QByteArray native = QFile::encodeName(clean);
+        // mkdir with 0700 leaves no moment in which the folder is open.
+        if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            if (reason)
+                *reason = QCoreApplication::translate("PrivateFolders", "The folder %1 could not be made.").arg(path);
+            return false;
+        }
+    }
+    return IsPrivateFolder(clean, reason);
+}
