@@ -10,7 +10,8 @@ CZrSingleApplication::CZrSingleApplication(const QString& id, int& argc, char** 
 {
     connect(m_channel, &SingleInstanceChannel::messageReceived, this, [this](const QString& text, bool&) {
         m_pendingMessages.append(text);
-        DeliverPendingMessages();
+        if (!m_holdingMessages)
+            DeliverPendingMessages();
     });
     connect(m_channel, &SingleInstanceChannel::commandTextReceived, this,
             [this](const QString& text) { emit commandTextReceived(text); });
@@ -51,6 +52,7 @@ void CZrSingleApplication::activateWindow()
 
 void CZrSingleApplication::DeliverPendingMessages()
 {
+    m_holdingMessages = false;
     if (!isSignalConnected(QMetaMethod::fromSignal(&CZrSingleApplication::messageReceived)))
         return;
     while (!m_pendingMessages.isEmpty()) {

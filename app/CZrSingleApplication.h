@@ -24,8 +24,10 @@ public:
     void setActivationWindow(QWidget* window) { m_activationWindow = window; }
     QWidget* activationWindow() const { return m_activationWindow; }
     SingleInstanceChannel& Channel() { return *m_channel; }
-    // Emits messageReceived for the messages that arrived while nothing was
-    // connected to it (start-up runs before the main window exists).
+    // Messages are held from construction until this is called: start-up calls
+    // it once the start-up drawing is on its way, so that a drawing handed over
+    // meanwhile opens after it (and is not hidden behind it). Emits
+    // messageReceived for the held messages.
     void DeliverPendingMessages();
 
 public slots:
@@ -42,4 +44,5 @@ private:
     QPointer<QWidget> m_activationWindow;
     bool m_activateOnMessage = false;
     QStringList m_pendingMessages;
+    bool m_holdingMessages = true;
 };

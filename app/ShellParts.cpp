@@ -35,6 +35,7 @@
 #include "platform/render/CZrEditor.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/resources/CZrResources.h"
+#include "app/LastNewFileTemplate.h"
 #include "app/ProgramFileLocations.h"
 #include "app/ProgramMessageChannel.h"
 #include "app/ProgramHostVariableSources.h"
@@ -446,7 +447,9 @@ void ShellParts::OpenDocumentOrNew(const CZrString& path)
 {
     if (!path.isEmpty() && OpenDocument(path, 0))
         return;
-    m_documents->NewDocument(CZrString(), CZrNewDocumentRequest(), OdString(), CZrString());
+    const QString startTemplate =
+        StartupNewDrawingTemplate(m_host && m_host->getAUTONEW(), m_profiles ? m_profiles->GetCurrentProfile() : nullptr);
+    m_documents->NewDocument(CZrString(startTemplate), CZrNewDocumentRequest(), OdString(), CZrString());
 }
 
 CZrString ShellParts::StartupDrawingPath()

@@ -200,8 +200,6 @@ int main(int argc, char** argv)
                 application.setActivationWindow(mainWindow);
                 QObject::connect(mainWindow, &CZrMainWindowImpl::needToShow, &application,
                                  &CZrSingleApplication::activateWindow);
-                // Drawings handed over while start-up ran reach the window now.
-                application.DeliverPendingMessages();
             }
             CheckGraphicsDriver(application);
             {
@@ -227,6 +225,8 @@ int main(int argc, char** argv)
             QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
             if (!services.IsQuitting()) {
                 QCoreApplication::postEvent(mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
+                // Drawings handed over while start-up ran follow the start-up drawing.
+                application.DeliverPendingMessages();
                 exitCode = QApplication::exec();
             }
             application.UnloadApplications();

@@ -10,6 +10,7 @@
 #include "profiles/ProfileFolders.h"
 #include "profiles/SettingsPatch.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -178,8 +179,19 @@ void ProfileMigrationImpl::MigrateFixedProfile(const QString& earlierProfiles, c
     installedCurrent = CurrentProfileOf(Join(installedProfiles, kFixedFile));
     const QString earlierFixed = Join(earlierProfiles, kFixedFile);
     const QString installedFixed = Join(installedProfiles, kFixedFile);
-    if (!QFileInfo::exists(earlierFixed) || !QFileInfo::exists(installedFixed))
+    if (!QFileInfo::exists(earlierFixed))
         return;
+    if (!QFileInfo::exists(installedFixed))
+    {
+        // This release ships no fixed profile: there are no new defaults to put
+        // the user's changes on, so the user's fixed profile (current profile,
+        // recent files, profile names) is taken over whole, with its baseline.
+        QDir().mkpath(installedProfiles);
+        QFile::copy(earlierFixed, installedFixed);
+        if (QFileInfo::exists(Join(earlierProfiles, kFixedCopyFile)))
+            QFile::copy(Join(earlierProfiles, kFixedCopyFile), Join(installedProfiles, kFixedCopyFile));
+        return;
+    }
     const TemporaryFile patch(Join(earlierProfiles, kPatchFile));
     MakeSettingsPatch(earlierFixed, Join(earlierProfiles, kFixedCopyFile), patch.path());
     if (QFileInfo::exists(patch.path()))
@@ -206,6 +218,14 @@ void ProfileMigrationImpl::MigrateProfiles(const QString& earlierProfiles, const
         // release's default current profile, in a folder named after it.
         const QString installedFolder =
             installedCurrent.isEmpty() ? earlierFolder : ProfileFolders::MakeProfileFolderName(installedCurrent);
+        if (!QFileInfo::exists(Join(Join(installedProfiles, installedFolder), kProfileFile)))
+        {
+            // No default of this release to merge into: the profile is taken over as it is.
+            const QString copy = Join(installedProfiles, earlierFolder);
+            QDir().mkpath(copy);
+            CopyFolderContents(source, copy);
+            continue;
+        }
         const QString target = installed.GetProfileFilePath(0, installedFolder, false);
         if (target.isEmpty())
             continue;
@@ -222,6 +242,12 @@ void ProfileMigrationImpl::MigrateProfiles(const QString& earlierProfiles, const
 
 void ProfileMigrationImpl::MigrateCustomizationFolder(const QString& earlier, const QString& installed)
 {
+    if (!m_setup.changeSets)
+    {
+        if (QDir(earlier).exists())
+            ReportNothingToMerge(earlier);
+        return;
+    }
     const QDir from(earlier);
     const QDir to(installed);
     if (!from.exists() || !to.exists())
@@ -229,8 +255,6 @@ void ProfileMigrationImpl::MigrateCustomizationFolder(const QString& earlier, co
     ForEachCommonSubfolder(from, to, [this](const QString& earlierSub, const QString& installedSub) {
         MigrateCustomizationFolder(earlierSub, installedSub);
     });
-    if (!m_setup.changeSets)
-        return;
     for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
     {
         const QString baseline = Sibling(file, ".bak");
@@ -258,7 +282,12 @@ void ProfileMigrationImpl::MigrateWorkspaces(const QString& earlier, const QStri
             continue;
         }
         const QString baseline = Sibling(file, ".bak");
-        if (!m_setup.changeSets || !QFileInfo::exists(baseline))
+        if (!m_setup.changeSets)
+        {
+            ReportNothingToMerge(file.filePath());
+            continue;
+        }
+        if (!QFileInfo::exists(baseline))
             continue;
         const TemporaryFile changeSet(Sibling(file, ".patch"));
         m_setup.changeSets->MergeWorkspace(file.filePath(), baseline, changeSet.path(), counterpart);
@@ -322,6 +351,13 @@ void ProfileMigrationImpl::MergeAliasFile(const QString& targetFile, const QStri
     writer.writeEndElement();
     if (!writer.hasError())
         file.commit();
+}
+
+void ProfileMigrationImpl::ReportNothingToMerge(const QString& what) const
+{
+    // Without the customisation model the user's menu, toolbar and workspace
+    // changes cannot be read; the new release's files stay as shipped.
+    qInfo().noquote() << QStringLiteral("Profile migration: nothing to merge for %1 (no customisation model).").arg(what);
 }
 
 void ProfileMigrationImpl::MigrateFromVersion(const QString& earlierVersion, const QString& installedVersion)

@@ -63,6 +63,7 @@ private:
     void MigrateCustomizationFolder(const QString& earlier, const QString& installed);
     void MigrateAliasFolder(const QString& earlier, const QString& installed);
     void MigrateWorkspaces(const QString& earlier, const QString& installed);
+    void ReportNothingToMerge(const QString& what) const;
 
     Setup m_setup;
 };

@@ -1,0 +1,527 @@
+// End-to-end: the start-up road of the real program as a user meets it — the
+// single-instance channel with slow, vanishing and concurrent senders, drawings
+// handed over with awkward names, recent files, migration from an earlier
+// release, private folders and problems in the profile.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+#include "platform/win/SingleInstanceChannel.h"
+
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel");
+const QString kChannelId = QStringLiteral("CAD Application");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// One user's home: configuration, data, cache and runtime folders of its own,
+// so that runs never share profiles or find another test's instance.
+class UserHome
+{
+public:
+    UserHome()
+    {
+        for (const char* sub : {"config", "data", "cache", "runtime", "work", "other"})
+            QDir(m_home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return QDir(m_home.path()).filePath(name); }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        environment.insert("HOME", Path("."));
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_CACHE_HOME", Path("cache"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        return environment;
+    }
+
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, const QString& folder = QStringLiteral("work")) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(Environment());
+        process->setWorkingDirectory(Path(folder));
+        process->start(kProgram, arguments);
+        process->waitForStarted();
+        return process;
+    }
+
+    // Runs to the end; the exit code, or -1 when it did not end in time.
+    int Run(const QStringList& arguments, const QString& folder = QStringLiteral("work"), QString* errors = nullptr,
+            int timeoutMs = 60000) const
+    {
+        std::unique_ptr<QProcess> process = Start(arguments, folder);
+        const bool finished = process->waitForFinished(timeoutMs);
+        if (errors)
+            *errors = QString::fromUtf8(process->readAllStandardError());
+        if (!finished) {
+            process->kill();
+            process->waitForFinished();
+            return -1;
+        }
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
+    }
+
+    // Waits until an instance of this user answers on the channel.
+    bool WaitForInstance() const
+    {
+        SingleInstanceChannel channel(kChannelId, nullptr, Path("runtime"));
+        for (int i = 0; i < 300; ++i) {
+            if (channel.sendCommandText(QString(), 200))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    bool SendCommandText(const QString& text) const
+    {
+        return SingleInstanceChannel(kChannelId, nullptr, Path("runtime")).sendCommandText(text, 10000);
+    }
+
+    QString ProfilesFolder() const { return Path("config/Orvel/1.0.0/Profiles"); }
+
+    QString display;
+
+private:
+    QTemporaryDir m_home;
+};
+
+QString Drawing(const UserHome& home, const QString& name)
+{
+    const QString path = home.Path(QStringLiteral("work/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/outside_library_r2010.dxf"), path);
+    return path;
+}
+
+bool EndsWithExitCode(QProcess& process, int timeoutMs, int expected = 0)
+{
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == expected;
+}
+
+// Whether the running instance's active drawing is (or within a few seconds
+// becomes) one read from the fixture: saved under `copy`, its circle is in it.
+// Asked again while the hand-over may still be on its way.
+bool ActiveDrawingIsTheFixture(const UserHome& home, const QString& copy)
+{
+    const QString path = home.Path(QStringLiteral("work/") + copy);
+    QByteArray saved;
+    for (int attempt = 0; attempt < 20 && !saved.contains("CIRCLE"); ++attempt) {
+        QThread::msleep(500);
+        QFile::remove(path);
+        if (!home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(path))) {
+            ADD_FAILURE() << "command text not taken";
+            return false;
+        }
+        for (int i = 0; i < 40 && !QFile::exists(path); ++i)
+            QThread::msleep(25);
+        saved = ReadAll(path);
+    }
+    if (!saved.contains("CIRCLE"))
+        ADD_FAILURE() << copy.toStdString() << ": " << saved.size() << " bytes";
+    return saved.contains("CIRCLE");
+}
+
+QByteArray InstanceFrame(const QString& text)
+{
+    QByteArray payload(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    payload.append(2, '\0');
+    QByteArray frame(8, '\0');
+    qToLittleEndian<quint32>(SingleInstanceChannel::kInstanceTag, frame.data());
+    qToLittleEndian<quint32>(quint32(payload.size()), frame.data() + 4);
+    return frame + payload;
+}
+
+QString HandOverText(const QStringList& arguments)
+{
+    QString text;
+    for (const QString& argument : arguments) {
+        QString quoted = argument;
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        text += QLatin1Char('"') + quoted + QStringLiteral("\" ");
+    }
+    return text;
+}
+
+TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly)
+{
+    UserHome home;
+    std::unique_ptr<QProcess> running = home.Start({QStringLiteral("-nologo")});
+    ASSERT_TRUE(home.WaitForInstance()) << "the first instance never answered";
+    // Its start-up drawing is open: what is handed over below comes after it.
+    const QString ready = home.Path(QStringLiteral("work/ready.dxf"));
+    for (int i = 0; i < 100 && !QFile::exists(ready); ++i) {
+        home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(ready));
+        QThread::msleep(200);
+    }
+    ASSERT_TRUE(QFile::exists(ready));
+    const QString serverPath = SingleInstanceChannel(kChannelId, nullptr, home.Path("runtime")).ServerPath();
+
+    // A sender that goes as soon as its frame is written.
+    const QString first = Drawing(home, QStringLiteral("first.dxf"));
+    {
+        QLocalSocket socket;
+        socket.connectToServer(serverPath);
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(InstanceFrame(HandOverText({kProgram, first})));
+        socket.waitForBytesWritten(5000);
+        socket.abort();
+    }
+    QThread::msleep(500);
+    EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-vanishing.dxf")));
+
+    // A sender that writes its frame in two parts with a pause between them,
+    // and a path whose blanks, line ends and quotes are part of the name.
+    // (A backslash is a folder separator to the program's file search.)
+    const QString awkward = Drawing(home, QStringLiteral("two  blanks\nand \"quotes\" .dxf"));
+    {
+        QLocalSocket socket;
+        socket.connectToServer(serverPath);
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        const QByteArray frame = InstanceFrame(HandOverText({kProgram, awkward}));
+        socket.write(frame.left(11));
+        socket.waitForBytesWritten(5000);
+        QThread::msleep(700);
+        socket.write(frame.mid(11));
+        socket.waitForBytesWritten(5000);
+        ASSERT_TRUE(socket.waitForReadyRead(5000)) << "the running instance answers a complete frame";
+    }
+    QThread::msleep(500);
+    EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-slow.dxf")));
+
+    // A second start of the program with such a name, relative to its own
+    // working folder, hands it over and ends at once.
+    const QString nested = Drawing(home, QStringLiteral("sub/line\nend  name.dxf"));
+    EXPECT_EQ(home.Run({QStringLiteral("line\nend  name.dxf")}, QStringLiteral("work/sub"), nullptr, 30000), 0);
+    QThread::msleep(500);
+    EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-second-start.dxf")));
+
+    EXPECT_TRUE(home.SendCommandText(QStringLiteral("_EXIT\n")));
+    EXPECT_TRUE(EndsWithExitCode(*running, 30000));
+    if (HasFailure())
+        ADD_FAILURE() << "instance said: " << running->readAllStandardError().toStdString();
+    (void)nested;
+}
+
+TEST(StartupRoad, OfManyStartsAtOnceExactlyOneRunsAndTheOthersHandOver)
+{
+    UserHome home;
+    const QString plan = Drawing(home, QStringLiteral("plan.dxf"));
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 8; ++i)
+        starts.push_back(home.Start({QStringLiteral("-nologo"), plan}));
+
+    // Seven hand over and end with 0; one keeps running.
+    int handedOver = 0;
+    for (int waited = 0; waited < 60000 && handedOver < 7; waited += 100) {
+        handedOver = 0;
+        for (auto& start : starts)
+            if (start->state() == QProcess::NotRunning)
+                ++handedOver;
+        QThread::msleep(100);
+        for (auto& start : starts)
+            start->waitForFinished(0);
+    }
+    QThread::msleep(1000);
+    int running = 0;
+    for (auto& start : starts) {
+        if (start->state() != QProcess::NotRunning) {
+            ++running;
+            continue;
+        }
+        EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(running, 1);
+
+    EXPECT_TRUE(home.SendCommandText(QStringLiteral("_EXIT\n")));
+    for (auto& start : starts) {
+        if (start->state() != QProcess::NotRunning) {
+            EXPECT_TRUE(EndsWithExitCode(*start, 30000));
+        }
+    }
+}
+
+TEST(StartupRoad, AnOpenedAndSavedDrawingLeadsTheRecentFilesAfterExit)
+{
+    UserHome home;
+    const QString plan = Drawing(home, QStringLiteral("plan.dxf"));
+    const QString script = home.Path(QStringLiteral("work/save.scr"));
+    Write(script, QStringLiteral("_SAVE %1\n_EXIT\n").arg(plan).toUtf8());
+    QString errors;
+    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("plan.dxf"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0)
+        << errors.toStdString();
+
+    const QString fixed = QString::fromUtf8(ReadAll(home.ProfilesFolder() + QStringLiteral("/profile_fixed.xml")));
+    static const QRegularExpression first(QStringLiteral("<setting name=\"File 1\" type=\"QString\" value=\"([^\"]*)\""));
+    const QRegularExpressionMatch match = first.match(fixed);
+    ASSERT_TRUE(match.hasMatch()) << fixed.toStdString();
+    EXPECT_EQ(match.captured(1), plan);
+}
+
+TEST(StartupRoad, MigrationFromAnEarlierReleaseKeepsTheCurrentProfileAndRecentFiles)
+{
+    UserHome home;
+    // The earlier release's folder as that release left it: the user switched
+    // to the profile "Work", which holds a change, and opened two drawings.
+    const QString earlier = home.Path(QStringLiteral("config/Orvel/0.9.0/Profiles/"));
+    const QByteArray fixed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
+                             "    <group name=\"Recent Files\">\n"
+                             "        <setting name=\"File 1\" type=\"QString\" value=\"/drawings/b.dxf\"/>\n"
+                             "        <setting name=\"File 2\" type=\"QString\" value=\"/drawings/a.dxf\"/>\n"
+                             "    </group>\n"
+                             "    <group name=\"profile_names\">\n"
+                             "        <setting name=\"work\" type=\"QString\" value=\"Work\"/>\n"
+                             "    </group>\n"
+                             "    <group name=\"variables\">\n"
+                             "        <setting name=\"CPROFILE\" type=\"QString\" value=\"Work\"/>\n"
+                             "    </group>\n</settings>\n";
+    Write(earlier + QStringLiteral("profile_fixed.xml"), fixed);
+    Write(earlier + QStringLiteral("profile_fixed_copy.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings/>\n");
+    const QByteArray work = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
+                            "    <group name=\"profile\">\n"
+                            "        <setting name=\"name\" type=\"QString\" value=\"Work\"/>\n"
+                            "    </group>\n"
+                            "    <group name=\"variables\">\n"
+                            "        <setting name=\"ZOOMFACTOR\" type=\"short\" value=\"77\"/>\n"
+                            "    </group>\n</settings>\n";
+    Write(earlier + QStringLiteral("Work/profile.xml"), work);
+    Write(earlier + QStringLiteral("Work/profile_copy.xml"), work);
+
+    Write(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.xml")), "<group/>\n");
+    Write(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.bak")), "<group/>\n");
+
+    const QString script = home.Path(QStringLiteral("work/exit.scr"));
+    Write(script, "_EXIT\n");
+    QString errors;
+    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0)
+        << errors.toStdString();
+
+    const QString migrated = QString::fromUtf8(ReadAll(home.ProfilesFolder() + QStringLiteral("/profile_fixed.xml")));
+    EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"CPROFILE\" type=\"QString\" value=\"Work\""))) << migrated.toStdString();
+    EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"File 1\" type=\"QString\" value=\"/drawings/b.dxf\"")));
+    EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"File 2\" type=\"QString\" value=\"/drawings/a.dxf\"")));
+    EXPECT_TRUE(ReadAll(home.ProfilesFolder() + QStringLiteral("/Work/profile.xml")).contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"77\""));
+    // Menus and workspaces: the step says that it had nothing to merge them with.
+    EXPECT_TRUE(errors.contains(QStringLiteral("nothing to merge"))) << errors.toStdString();
+    EXPECT_FALSE(QDir(home.ProfilesFolder() + QStringLiteral("/__unnamed profile__")).exists())
+        << "no empty profile is made beside the migrated one";
+}
+
+TEST(StartupRoad, TwoUsersGetTheirOwnPrivateTemporaryAndAutoSaveFolders)
+{
+    UserHome first;
+    UserHome second;
+    for (UserHome* home : {&first, &second}) {
+        const QString script = home->Path(QStringLiteral("work/exit.scr"));
+        Write(script, "_EXIT\n");
+        ASSERT_EQ(home->Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}), 0);
+    }
+    auto folderOf = [](const UserHome& home, const char* key) {
+        QDirIterator it(home.ProfilesFolder(), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        const QString profile = it.hasNext() ? QString::fromUtf8(ReadAll(it.next())) : QString();
+        const QRegularExpression pattern(QStringLiteral("name=\"%1\" type=\"QString\" value=\"([^\"]*)\"").arg(QLatin1String(key)));
+        return pattern.match(profile).captured(1);
+    };
+    QStringList seen;
+    for (const UserHome* home : {&first, &second}) {
+        for (const char* key : {"temp_path", "SAVEFILEPATH"}) {
+            const QString folder = folderOf(*home, key);
+            SCOPED_TRACE(folder.toStdString());
+            ASSERT_FALSE(folder.isEmpty()) << key;
+            EXPECT_TRUE(folder.startsWith(home->Path(QStringLiteral("runtime"))) ||
+                        folder.startsWith(home->Path(QStringLiteral("cache"))));
+            EXPECT_FALSE(folder.startsWith(QDir::tempPath() + QStringLiteral("/Orvel")));
+            struct stat info {};
+            ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+            EXPECT_FALSE(seen.contains(folder));
+            seen << folder;
+        }
+    }
+}
+
+TEST(StartupRoad, AnUnreadableProfileIsSetAsideAndTheUserIsTold)
+{
+    UserHome home;
+    const QString script = home.Path(QStringLiteral("work/exit.scr"));
+    Write(script, "_EXIT\n");
+    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}), 0);
+    QDirIterator it(home.ProfilesFolder(), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString profile = it.next();
+    Write(profile, "<settings><group name=\"x\"><setting");
+
+    QString errors;
+    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("could not be read; it has been kept as"))) << errors.toStdString();
+    EXPECT_TRUE(QFile::exists(profile + QStringLiteral(".unreadable")));
+}
+
+TEST(StartupRoad, ANewDrawingAtStartFollowsAutoNewAndTheRememberedTemplate)
+{
+    UserHome home;
+    const QString script = home.Path(QStringLiteral("work/first.scr"));
+    Write(script, "_EXIT\n");
+    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}), 0);
+    QDirIterator it(home.ProfilesFolder(), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString profile = it.next();
+    // The profile remembers the template of the last new drawing.
+    const QString templateFile = Drawing(home, QStringLiteral("templates/mine.dxf"));
+    QByteArray text = ReadAll(profile);
+    text.replace("</settings>", QStringLiteral("    <group name=\"last_new_drawing\">\n"
+                                               "        <setting name=\"template_folder\" type=\"QString\" value=\"%1/\"/>\n"
+                                               "        <setting name=\"template_file\" type=\"QString\" value=\"mine.dxf\"/>\n"
+                                               "    </group>\n</settings>")
+                                    .arg(QFileInfo(templateFile).absolutePath())
+                                    .toUtf8());
+    Write(profile, text);
+
+    struct Case
+    {
+        const char* autoNew;
+        bool fromTemplate;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"0", false}}) {
+        SCOPED_TRACE(c.autoNew);
+        const QString saved = home.Path(QStringLiteral("work/new-%1.dxf").arg(QLatin1String(c.autoNew)));
+        const QString run = home.Path(QStringLiteral("work/run.scr"));
+        // AUTONEW takes effect at the next start; this run saves the start-up drawing.
+        Write(run, QStringLiteral("SETVAR AUTONEW %1\n_EXIT\n").arg(QLatin1String(c.autoNew)).toUtf8());
+        ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), run}), 0);
+        Write(run, QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved).toUtf8());
+        ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), run}), 0);
+        EXPECT_EQ(ReadAll(saved).contains("CIRCLE"), c.fromTemplate);
+    }
+}
+
+// Under a real X server: a message box the running instance shows for a
+// handed-over name it cannot find is answered like a user would.
+class StartupRoadOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh installs them)";
+        m_server.setProgram(QStringLiteral("Xvfb"));
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp")});
+        m_server.start();
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        if (number.trimmed().isEmpty())
+            GTEST_SKIP() << "Xvfb did not start";
+        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+    void TearDown() override
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    QString Xdotool(const QStringList& arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(20000);
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    QString display;
+
+private:
+    QProcess m_server;
+};
+
+TEST_F(StartupRoadOnScreen, AnUnfoundHandedOverNameIsReportedAndTheInstanceGoesOn)
+{
+    UserHome home;
+    home.display = display;
+    std::unique_ptr<QProcess> running = home.Start({QStringLiteral("-nologo")});
+    ASSERT_TRUE(home.WaitForInstance());
+
+    // "nosuch.dxf" relative to another folder: the second start ends at once.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(home.Run({QStringLiteral("nosuch.dxf")}, QStringLiteral("other"), nullptr, 30000), 0);
+    EXPECT_LT(clock.elapsed(), 4000) << "the sender must not wait for the message box";
+
+    const QString box = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                 QStringLiteral("^Error$")})
+                            .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(box.isEmpty()) << "the running instance shows its message";
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    for (int i = 0; i < 50 && !Xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Error$")}).isEmpty(); ++i)
+        QThread::msleep(100);
+    ASSERT_EQ(running->state(), QProcess::Running) << "OK must not end the running instance";
+
+    // An absolute name is still taken over, and typed _EXIT ends the program.
+    const QString plan = Drawing(home, QStringLiteral("plan.dxf"));
+    EXPECT_EQ(home.Run({plan}, QStringLiteral("other"), nullptr, 30000), 0);
+    QThread::msleep(1000);
+    const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Orvel$")})
+                               .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(window.isEmpty());
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("_EXIT")});
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(EndsWithExitCode(*running, 30000)) << running->readAllStandardError().toStdString();
+}
+
+} // namespace
