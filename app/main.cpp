@@ -1,6 +1,8 @@
 // The program's start-up sequence, its event loop and its shut-down.
 #include "app/CZrApplication.h"
 #include "app/CZrStartupSwitches.h"
+#include "app/LoadTranslators.h"
+#include "app/MainWindowLayout.h"
 #include "app/OptionalModules.h"
 #include "app/ShellParts.h"
 #include "app/SplashProgressDisplay.h"
@@ -10,9 +12,13 @@
 #include "platform/render/CZrDriverBlacklist.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "profiles/CZrPreferencesGroups.h"
+#include "profiles/CZrProfileManagerImpl.h"
+#include "shared/CZrProfile.h"
+#include "shared/CZrSettings.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/resources/CZrResources.h"
 #include "platform/win/SingleInstanceChannel.h"
 #include "shared/InstanceArguments.h"
@@ -21,7 +27,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QResource>
+#include <QScreen>
 #include <QSplashScreen>
+
+#include <algorithm>
 
 #include <iostream>
 #include <memory>
@@ -73,12 +82,54 @@ bool HandOverOrRegister(CZrApplication& application, int argc, char** argv)
     return false;
 }
 
+CZrSettings* CurrentSettings(CZrApplication& application)
+{
+    CZrProfileManagerImpl* profiles = application.Parts().Profiles();
+    CZrProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetSettings() : nullptr;
+}
+
+// The splash image laid over what lay behind it on the desktop, so that its
+// translucent edges fade into the screen. Where the desktop cannot be grabbed
+// (the offscreen platform, Wayland) the image is shown as it is.
+QImage BlendOverDesktop(const QImage& foreground)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return foreground;
+    const QSize desktop = screen->size();
+    const QPixmap grab = screen->grabWindow(0, (desktop.width() - foreground.width()) / 2,
+                                            (desktop.height() - foreground.height()) / 2, foreground.width(),
+                                            foreground.height());
+    if (grab.isNull())
+        return foreground;
+    const QImage background = grab.toImage().convertToFormat(QImage::Format_RGB32);
+    QImage blended = foreground.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::min(background.width(), blended.width());
+    const int height = std::min(background.height(), blended.height());
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const QRgb f = blended.pixel(x, y);
+            const QRgb b = background.pixel(x, y);
+            const int a = qAlpha(f);
+            auto channel = [a](int fc, int bc) {
+                const int v = a * fc + (255 - a) * bc + 128;
+                return (v + (v >> 8)) >> 8;
+            };
+            blended.setPixel(x, y, qRgba(channel(qRed(f), qRed(b)), channel(qGreen(f), qGreen(b)),
+                                         channel(qBlue(f), qBlue(b)), 255));
+        }
+    }
+    return blended;
+}
+
 void ShowSplash(QSplashScreen& splash)
 {
     QPixmap image(QStringLiteral(":/images/splash.png"));
     if (image.isNull())
         return;
     splash.setPixmap(image);
+    splash.setPixmap(QPixmap::fromImage(BlendOverDesktop(image.toImage())));
     splash.show();
 }
 
@@ -162,6 +213,7 @@ int main(int argc, char** argv)
             SetZrApplication(&application);
             QResource::registerResource(QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("resource.rcc"));
         }
+        LoadTranslators(application, 0);
         QSplashScreen splash{QPixmap()};
         const bool embedding = application.GetStartupSwitches().IsEmbedding();
         if (!application.GetStartupSwitches().IsNoLogo() && !embedding) {
@@ -180,6 +232,11 @@ int main(int argc, char** argv)
             application.InitializeDWGDirect(extendedApi.get(), userInterfaceModule.get(), lisp);
         }
         UseCustomAssert(true);
+        // The translations follow the LANGUAGE variable from now on.
+        LanguageTranslatorsReactor languageReactor(application);
+        OdEditorImplPtr editor = OdEditorImpl::cast(odedEditor().get());
+        if (!editor.isNull())
+            editor->addReactor(languageReactor.asRxObject());
         {
             CZrIncrementalTimerHelper timer("main: zrMFCUIImpl, zrExtendedApiImpl", true, true);
             if (application.Parts().SystemPreference([](CZrPreferencesSystem& system) { return system.GetLoadMFCUI(); }))
@@ -210,10 +267,7 @@ int main(int argc, char** argv)
             }
             {
                 CZrIncrementalTimerHelper timer("main: pMainWindow->show", true, true);
-                if (application.GetStartupSwitches().IsMinimised())
-                    mainWindow->showMinimized();
-                else
-                    mainWindow->showMaximized();
+                ShowMainWindow(*mainWindow, CurrentSettings(application), application.GetStartupSwitches().IsMinimised());
                 mainWindow->SetStartupComplete(true);
                 if (!embedding)
                     splash.finish(mainWindow);
@@ -229,6 +283,7 @@ int main(int argc, char** argv)
                 application.DeliverPendingMessages();
                 exitCode = QApplication::exec();
             }
+            SaveMainWindowLayout(*mainWindow, CurrentSettings(application));
             application.UnloadApplications();
             extendedApi->Uninitialize();
             userInterfaceModule->Uninitialize();
@@ -236,6 +291,9 @@ int main(int argc, char** argv)
             application.SetMainWindow(nullptr);
             delete mainWindow;
         }
+        if (!editor.isNull())
+            editor->removeReactor(languageReactor.asRxObject());
+        editor = OdEditorImplPtr();
         CZrAppDataManager::instance().SetDisplay(nullptr);
         UseCustomAssert(false);
         application.UninitializeDWGDirect();

@@ -524,4 +524,56 @@ TEST_F(StartupRoadOnScreen, AnUnfoundHandedOverNameIsReportedAndTheInstanceGoesO
     EXPECT_TRUE(EndsWithExitCode(*running, 30000)) << running->readAllStandardError().toStdString();
 }
 
+TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
+{
+    UserHome home;
+    home.display = display;
+    auto mainWindow = [this] {
+        QString window;
+        for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+            window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("^Orvel$")})
+                         .section(QLatin1Char('\n'), 0, 0);
+            QThread::msleep(100);
+        }
+        return window;
+    };
+
+    // The user makes the window 640 by 480 and ends the program.
+    std::unique_ptr<QProcess> first = home.Start({QStringLiteral("-nologo")});
+    ASSERT_TRUE(home.WaitForInstance());
+    QString window = mainWindow();
+    ASSERT_FALSE(window.isEmpty());
+    Xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("640"), QStringLiteral("480")});
+    QThread::msleep(300);
+    EXPECT_TRUE(home.SendCommandText(QStringLiteral("_EXIT\n")));
+    ASSERT_TRUE(EndsWithExitCode(*first, 30000));
+
+    // Without a window manager the window keeps the maximised mark it started
+    // with; a user's window manager takes it away on resizing, and so does this.
+    QDirIterator it(home.ProfilesFolder(), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString profile = it.next();
+    QString text = QString::fromUtf8(ReadAll(profile));
+    static const QRegularExpression saved(QStringLiteral("(name=\"geometry\" type=\"QByteArray\" value=\")([^\"]*)\""));
+    const QRegularExpressionMatch match = saved.match(text);
+    ASSERT_TRUE(match.hasMatch()) << "the window's geometry is kept when the program ends";
+    QByteArray geometry = QByteArray::fromBase64(match.captured(2).toLatin1());
+    ASSERT_GT(geometry.size(), 45);
+    geometry[44] = 0; // the maximised mark of Qt's geometry record (version 3)
+    text.replace(match.capturedStart(2), match.capturedLength(2), QString::fromLatin1(geometry.toBase64()));
+    Write(profile, text.toUtf8());
+
+    // The next start shows it so again.
+    std::unique_ptr<QProcess> second = home.Start({QStringLiteral("-nologo")});
+    ASSERT_TRUE(home.WaitForInstance());
+    window = mainWindow();
+    ASSERT_FALSE(window.isEmpty());
+    QThread::msleep(500);
+    const QString shown = Xdotool({QStringLiteral("getwindowgeometry"), window});
+    EXPECT_TRUE(shown.contains(QStringLiteral("Geometry: 640x480"))) << shown.toStdString();
+    EXPECT_TRUE(home.SendCommandText(QStringLiteral("_EXIT\n")));
+    EXPECT_TRUE(EndsWithExitCode(*second, 30000));
+}
+
 } // namespace
