@@ -285,6 +285,18 @@ TEST(StartupRoad, OfManyStartsAtOnceExactlyOneRunsAndTheOthersHandOver)
     }
 }
 
+TEST(StartupRoad, AChannelThatCannotBeMadeIsReportedNotIgnored)
+{
+    UserHome home;
+    // Something that is no socket stands where the channel's socket goes.
+    QDir().mkpath(SingleInstanceChannel(kChannelId, nullptr, home.Path("runtime")).ServerPath());
+    const QString script = home.Path(QStringLiteral("work/exit.scr"));
+    Write(script, "_EXIT\n");
+    QString errors;
+    EXPECT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("cannot be found by later starts"))) << errors.toStdString();
+}
+
 TEST(StartupRoad, AnOpenedAndSavedDrawingLeadsTheRecentFilesAfterExit)
 {
     UserHome home;
