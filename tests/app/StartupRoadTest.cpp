@@ -400,18 +400,23 @@ TEST(StartupRoad, TwoUsersGetTheirOwnPrivateTemporaryAndAutoSaveFolders)
 TEST(StartupRoad, AnUnreadableProfileIsSetAsideAndTheUserIsTold)
 {
     UserHome home;
-    const QString script = home.Path(QStringLiteral("work/exit.scr"));
-    Write(script, "_EXIT\n");
+    // The command window's lines go to the log file from now on.
+    const QString script = home.Path(QStringLiteral("work/first.scr"));
+    Write(script, "SETVAR LOGFILEMODE 1\n_EXIT\n");
     ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}), 0);
-    QDirIterator it(home.ProfilesFolder(), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-    ASSERT_TRUE(it.hasNext());
-    const QString profile = it.next();
-    Write(profile, "<settings><group name=\"x\"><setting");
+    const QString fixed = home.ProfilesFolder() + QStringLiteral("/profile_fixed.xml");
+    ASSERT_TRUE(QFile::exists(fixed));
+    Write(fixed, "<settings><group name=\"x\"><setting");
 
-    QString errors;
-    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0);
-    EXPECT_TRUE(errors.contains(QStringLiteral("could not be read; it has been kept as"))) << errors.toStdString();
-    EXPECT_TRUE(QFile::exists(profile + QStringLiteral(".unreadable")));
+    const QString exit = home.Path(QStringLiteral("work/exit.scr"));
+    Write(exit, "_EXIT\n");
+    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), exit}), 0);
+    EXPECT_TRUE(QFile::exists(fixed + QStringLiteral(".unreadable")));
+    QString log;
+    QDirIterator it(home.Path(QStringLiteral("data")), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        log += QString::fromUtf8(ReadAll(it.next()));
+    EXPECT_TRUE(log.contains(QStringLiteral("could not be read; it has been kept as"))) << "command window: " << log.toStdString();
 }
 
 TEST(StartupRoad, ANewDrawingAtStartFollowsAutoNewAndTheRememberedTemplate)
