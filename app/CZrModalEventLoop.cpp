@@ -3,7 +3,9 @@
 #include "app/CZrEventFilter.h"
 #include "app/ModalWaitDocuments.h"
 #include "platform/drawing/OdError.h"
+#include "platform/commandsbase/CZrCursor.h"
 #include "platform/kernel/CZrExpressionParser.h"
+#include "platform/render/CZrInputPointManagerImpl.h"
 #include "shared/CustomEventTypes.h"
 
 #include <QApplication>
@@ -65,11 +67,16 @@ bool CZrModalEventLoop::eventFilter(QObject* receiver, QEvent* event)
             const bool picks = type == QEvent::MouseButtonPress ? PicksOnPress(receiver, mouse, target)
                                                                 : PicksOnRelease(receiver, mouse, target);
             if (picks) {
-                QWidget* view = documents->ViewWidget(target);
-                const QPointF local = view->mapFromGlobal(mouse->globalPosition());
-                m_result = OdResBuf::newRb(OdResBuf::kRtPoint3d, documents->PickedPoint(m_document, local.x(), local.y()));
+                CZrInputPointManagerImpl* manager = documents->InputPointManager(target);
+                if (manager)
+                    manager->UpdateTrackers(event);
+                m_result = OdResBuf::newRb(OdResBuf::kRtPoint3d, CZrCursor::GetFinalPoint(manager));
                 m_done = true;
             }
+        } else if (type == QEvent::MouseMove && receiver == documents->ViewWidget(target)) {
+            // The rubber band and the cursor point follow the mouse.
+            if (CZrInputPointManagerImpl* manager = documents->InputPointManager(target))
+                manager->UpdateTrackers(event);
         } else if (type == CustomEventTypes::InputTokenReady) {
             if (CZrExpressionParser* parser = documents->ParameterParser(target)) {
                 OdResBufPtr token;
@@ -77,8 +84,6 @@ bool CZrModalEventLoop::eventFilter(QObject* receiver, QEvent* event)
                     m_done = true;
                     parser->ProcessToken(token, m_result);
                 }
-            } else if (m_endOnTokenEvent) {
-                m_done = true;
             }
         }
     } catch (...) {

@@ -12,6 +12,8 @@ class QMouseEvent;
 
 // The nested wait of a command that asks for input: runs until a typed token
 // arrives (event 1264) or the user picks a point in the waiting document's view.
+// Cursor moves and picks in the view reach the document's input-point manager
+// first; a pick answers with the manager's final point.
 // An error raised while the wait handles an event is kept, ends the loop and is
 // raised again once the loop has returned: no exception crosses the event loop.
 class CZrModalEventLoop : public QEventLoop
@@ -24,9 +26,6 @@ public:
     CZrDocument* WaitingDocument() const { return m_document; }
     void SetPickOnPress(bool on) { m_pickOnPress = on; }
     void SetPickOnRelease(bool on) { m_pickOnRelease = on; }
-    // For an input engine that reads its own tokens: a token-ready event for
-    // the waiting document ends the wait with an empty result.
-    void SetEndOnTokenEvent(bool on) { m_endOnTokenEvent = on; }
 
     // Runs the wait and answers its result: a 5009 point, the parser's answer,
     // or -5001 after an error (which is then raised again).
@@ -45,7 +44,6 @@ private:
     CZrDocument* m_document = nullptr;
     bool m_pickOnPress = false;
     bool m_pickOnRelease = false;
-    bool m_endOnTokenEvent = false;
     OdResBufPtr m_result;
     bool m_done = false;
     std::exception_ptr m_error;

@@ -4,6 +4,7 @@
 
 class CZrDocument;
 class CZrExpressionParser;
+class CZrInputPointManagerImpl;
 class QWidget;
 
 // What the nested wait needs of the documents, their views and the variables.
@@ -18,8 +19,9 @@ public:
     virtual QWidget* ViewWidget(CZrDocument* document) = 0;
     // Whether the document's active view accepts a click at (x, y) of its widget.
     virtual bool ViewAccepts(CZrDocument* document, double x, double y) = 0;
-    // The drawing point under (x, y) of the document's view widget.
-    virtual OdGePoint3d PickedPoint(CZrDocument* document, double x, double y) = 0;
+    // The document's input points and trackers: a pick or a cursor move in its
+    // view reaches them, and a pick answers with their final point.
+    virtual CZrInputPointManagerImpl* InputPointManager(CZrDocument* document) = 0;
     virtual bool TouchScreenMode() = 0;
     // The parser that input currently feeds in the document, or null.
     virtual CZrExpressionParser* ParameterParser(CZrDocument* document) = 0;

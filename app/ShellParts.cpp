@@ -18,7 +18,6 @@
 #include "documents/CZrEditorReactorImpl.h"
 #include "documents/CommandHistoryLog.h"
 #include "documents/UserInterfaceSteps.h"
-#include "documents/CommandLineInputEngine.h"
 #include "documents/CommandRunner.h"
 #include "documents/CZrScriptEngineImpl.h"
 #include "mainwindow/CZrCommandWindow.h"
@@ -34,6 +33,7 @@
 #include "platform/kernel/CZrUtils.h"
 #include "platform/render/CZrEditor.h"
 #include "platform/render/CZrOverallWindow.h"
+#include "platform/render/CZrInputPointManagerImpl.h"
 #include "platform/resources/CZrResources.h"
 #include "app/LastNewFileTemplate.h"
 #include "app/ProgramFileLocations.h"
@@ -247,15 +247,26 @@ void ShellParts::FillDocumentEnvironment()
     // script named with "-b".
     environment.loadStartupScripts = [this](CZrDocument* document) { m_applications->InitializeDocument(document); };
     environment.isReferenceEditing = [this] { return m_host && !m_host->getREFEDITNAME().isEmpty(); };
-    environment.makeInputEngine = [this](CZrDocument* document) -> std::unique_ptr<DocumentInputEngine> {
-        return std::make_unique<CommandLineInputEngine>(
-            [this, document](const CZrString& text) { m_services.WriteToCommandWindow(text, document); },
-            [document] {
-                if (CZrDocumentImpl* impl = AsDocumentImpl(document))
-                    impl->BeginQuiescentState();
-            },
-            [this, document] { return WaitForInput(document); });
+    // The documents' input engines: unsuppressed prompt text, the nested wait,
+    // message boxes, file dialogs and the variables they read.
+    environment.putTextToCommandWindow = [this](const CZrString& text, CZrDocument* document) {
+        m_services.PutTextToCommandWindow(text, document);
     };
+    environment.modalWait = this;
+    environment.isQuitting = [this] { return m_services.IsQuitting(); };
+    environment.messageBoxWithStyle = [this](const CZrString& text, const CZrString& caption, int style) {
+        return m_services.MessageBox(text, caption, style);
+    };
+    environment.getFileName = [this](int* answerKind, CZrString* path, int type, const CZrString& title,
+                                     const CZrString& defaultSuffix, const CZrString& filter,
+                                     const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter,
+                                     int flags) {
+        return m_services.GetFileName(answerKind, path, 0, type, title, defaultSuffix, filter, initialPath,
+                                      filterIndex, chosenFilter, flags, nullptr);
+    };
+    environment.fileDialogs = [this] { return m_host && m_host->getFILEDIA() != 0; };
+    environment.osnapMode = [this] { return m_host ? int(m_host->getOSMODE()) : 0; };
+    environment.setInputStateFlag = [this](bool flag) { m_services.SetInputStateFlag(flag); };
 }
 
 void ShellParts::SetMainWindow(CZrMainWindowImpl* window)
@@ -306,32 +317,19 @@ std::optional<bool> ShellParts::IsModelLayoutCurrent() const
     return database->getTILEMODE() != 0;
 }
 
-bool ShellParts::WaitForInput(CZrDocument* document)
+OdResBufPtr ShellParts::WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks)
 {
     // Without a window there is nobody to answer: the prompt is cancelled.
     if (!m_mainWindow || !IsDocumentOpen(document))
-        return false;
+        return OdResBufPtr();
     CZrModalEventLoop loop(m_application.GetEventFilter());
     loop.SetWaitingDocument(document);
-    loop.SetPickOnRelease(true);
-    loop.SetEndOnTokenEvent(true);
+    loop.SetPickOnPress(pressPicks);
+    loop.SetPickOnRelease(releasePicks);
     const OdResBufPtr result = loop.Run();
     if (!loop.IsDone())
-        return false; // the program is ending
-    if (result->restype() == OdResBuf::kRtPoint3d) {
-        // A picked point answers the prompt like a typed one.
-        if (CZrDocumentImpl* impl = AsDocumentImpl(document))
-            if (CZrExpressionParser* parser = impl->GetInputEngine().GetParameterParser()) {
-                OdResBufPtr chain = parser->GetBuffer();
-                OdResBufPtr point = OdResBuf::newRb(OdResBuf::kRtPoint3d, result->getPoint3d());
-                if (chain.isNull())
-                    chain = point;
-                else
-                    chain->insert(point.get());
-                parser->SetBuffer(chain);
-            }
-    }
-    return true;
+        return OdResBufPtr(); // the program is ending
+    return result;
 }
 
 // ---------------------------------------------------------------- documents
@@ -498,8 +496,11 @@ QWidget* ShellParts::CreateDocumentView(CZrDocument* document, QWidget* parent)
         return dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
     });
     m_views[document] = view;
-    if (CZrDocumentImpl* impl = AsDocumentImpl(document))
+    if (CZrDocumentImpl* impl = AsDocumentImpl(document)) {
         impl->SetDocumentWindow(view);
+        // The document's active view maps picks as this window draws.
+        impl->GetInputPointManager().GetActiveView()->SetWindow(view);
+    }
     return view;
 }
 
@@ -559,10 +560,10 @@ bool ShellParts::ViewAccepts(CZrDocument* document, double x, double y)
     return view && view->HitTest(x, y);
 }
 
-OdGePoint3d ShellParts::PickedPoint(CZrDocument* document, double x, double y)
+CZrInputPointManagerImpl* ShellParts::InputPointManager(CZrDocument* document)
 {
-    CZrOverallWindow* view = ViewOf(document);
-    return view ? view->ScreenToWorld(QPointF(x, y)) : OdGePoint3d();
+    CZrDocumentImpl* impl = AsDocumentImpl(document);
+    return impl ? &impl->GetInputPointManager() : nullptr;
 }
 
 bool ShellParts::TouchScreenMode()
@@ -570,10 +571,10 @@ bool ShellParts::TouchScreenMode()
     return m_host && m_host->getTOUCHSCREENMODE();
 }
 
-CZrExpressionParser* ShellParts::ParameterParser(CZrDocument*)
+CZrExpressionParser* ShellParts::ParameterParser(CZrDocument* document)
 {
-    // The command-line input engine reads its own tokens after the wait.
-    return nullptr;
+    CZrDocumentImpl* impl = AsDocumentImpl(document);
+    return impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
 }
 
 void ShellParts::ShowWarning(const CZrString& caption, const CZrString& text)

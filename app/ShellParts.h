@@ -8,6 +8,7 @@
 #include "profiles/PreferenceDisplayTarget.h"
 #include "services/ServicesLinks.h"
 #include "services/ServicesMainWindow.h"
+#include "shared/CZrModalWait.h"
 
 #include <QPointer>
 
@@ -48,6 +49,7 @@ class OdRxObject;
 // shell's commands reach documents, drawings and variables.
 class ShellParts final : public MainWindowServices,
                          public ModalWaitDocuments,
+                         public CZrModalWait,
                          public ServicesCommandRoad,
                          public ServicesMainWindow,
                          public CZrShellCommandHost,
@@ -96,9 +98,12 @@ public:
     void WriteToCommandWindow(const CZrString& text) override;
     QWidget* ViewWidget(CZrDocument* document) override;
     bool ViewAccepts(CZrDocument* document, double x, double y) override;
-    OdGePoint3d PickedPoint(CZrDocument* document, double x, double y) override;
+    CZrInputPointManagerImpl* InputPointManager(CZrDocument* document) override;
     bool TouchScreenMode() override;
     CZrExpressionParser* ParameterParser(CZrDocument* document) override;
+
+    // --- CZrModalWait
+    OdResBufPtr WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks) override;
     void ShowWarning(const CZrString& caption, const CZrString& text) override;
     bool IsSeparateWindowsMode() override;
     QByteArray SavedDockState(const CZrString& name) override;
@@ -143,7 +148,6 @@ public:
 private:
     void InstallStartupHooks();
     void FillDocumentEnvironment();
-    bool WaitForInput(CZrDocument* document);
     // The host services' messages; kept until the first drawing's window shows them.
     void WriteHostMessage(const CZrString& text);
     CZrSettings* CurrentSettings() const;

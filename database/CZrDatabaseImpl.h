@@ -6,6 +6,7 @@
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDatabaseReactor.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrUnitsFormatter.h"
 #include "sysvars/CZrQuasiVariable.h"
 #include "sysvars/CZrVariable.h"
 #include "sysvars/SysVarIds.h"
@@ -65,7 +66,8 @@ public:
     // ---- CZrDatabase
     bool Save(const CZrFileData* target, bool noBackup) override;
     bool LockFile(bool lock) override;
-    CZrUnitsFormatter* GetUnitsFormatter() override { return nullptr; }
+    // Reads and writes values in this drawing's units.
+    CZrUnitsFormatter* GetUnitsFormatter() override { return &m_unitsFormatter; }
     CZrFileData* GetFileData() override { return m_fileData.get(); }
     CZrGsModel* GetGsModel() override { return nullptr; }
     CZrRecentlyErasedImpl* GetRecentlyErased() override { return m_recentlyErased.get(); }
@@ -179,6 +181,7 @@ private:
     OdTimeStamp m_userElapsedTime;
     std::unique_ptr<CZrDatabaseHistoryImpl> m_history;
     std::set<OdDbObjectId> m_referencedIds;
+    CZrUnitsFormatter m_unitsFormatter{this};
     // Not owned, no reference held; a reactor added twice stands here twice.
     std::vector<CZrDatabaseReactor*> m_ownReactors;
     std::shared_ptr<DrawingWriter> m_writer;

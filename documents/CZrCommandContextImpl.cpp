@@ -88,7 +88,7 @@ CZrString CZrCommandContextImpl::GetActiveCommandNames() const
 OdEdUserIO* CZrCommandContextImpl::userIO()
 {
   auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
-  return document ? document->GetInputEngine().GetUserIO() : nullptr;
+  return document ? &document->GetInputEngine() : nullptr;
 }
 
 OdRxObject* CZrCommandContextImpl::baseDatabase()

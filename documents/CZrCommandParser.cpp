@@ -77,7 +77,7 @@ private:
 class ParameterParserScope
 {
 public:
-  ParameterParserScope(DocumentInputEngine& input, CZrExpressionParser* parser)
+  ParameterParserScope(CZrUserIOImpl& input, CZrExpressionParser* parser)
     : m_input(input), m_saved(input.GetParameterParser())
   {
     m_input.SetParameterParser(parser);
@@ -87,7 +87,7 @@ public:
   ParameterParserScope& operator=(const ParameterParserScope&) = delete;
 
 private:
-  DocumentInputEngine& m_input;
+  CZrUserIOImpl& m_input;
   CZrExpressionParser* m_saved;
 };
 
@@ -222,7 +222,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
 
   std::unique_ptr<ParameterParserScope> parameterParser;
   if (document != nullptr) {
-    DocumentInputEngine& input = document->GetInputEngine();
+    CZrUserIOImpl& input = document->GetInputEngine();
     CZrCommandContextImpl& context = document->GetContext();
     if (input.IsPending()) {
       if (!commandToken.IsQuoted() && !commandToken.IsLISP()) {
@@ -342,10 +342,22 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
   }
 
   CZrCommandContextImpl& context = document->GetContext();
-  DocumentInputEngine& input = document->GetInputEngine();
-  DocumentInputEngine::PromptState savedPrompt;
-  if (token.IsQuoted())
-    savedPrompt = input.SavePromptState();
+  CZrUserIOImpl& input = document->GetInputEngine();
+  // A transparent command asks its own questions inside the waiting request:
+  // that request's prompt, option bits and keywords come back afterwards.
+  struct SavedPrompt
+  {
+    CZrString prompt;
+    int options = 0;
+    std::vector<CZrString> global;
+    std::vector<CZrString> local;
+  } savedPrompt;
+  if (token.IsQuoted()) {
+    savedPrompt.prompt = input.GetCurrentPrompt();
+    savedPrompt.options = input.GetCurrentInputOptions();
+    savedPrompt.global = input.GetKeywordsResolver().GetKeywords();
+    savedPrompt.local = input.GetKeywordsResolver().GetKeywordsLocal();
+  }
 
   const int answersBefore = input.GetAnswerCount();
   {
@@ -372,7 +384,9 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
 
   if (token.IsQuoted() && !context.IsEmpty()) {
     WriteLine(Tr("Resuming %1 command.").toQString().arg(context.GetCommandName().toQString()));
-    input.RestorePromptState(savedPrompt);
+    input.SetCurrentPrompt(savedPrompt.prompt);
+    input.InitGet(savedPrompt.options, savedPrompt.global, savedPrompt.local);
+    input.SetCurrentPrompt(savedPrompt.prompt);
     if (!savedPrompt.prompt.isEmpty())
       WriteLine(savedPrompt.prompt);
   }
@@ -399,8 +413,8 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
 
   if (token.IsQuoted() && document && document->GetContext().GetCount() > 1 &&
       !(command && (command->flags() & kTransparentFlag))) {
-    document->GetInputEngine().Write(
-      CZrUtils::quoteString(Tr("Command cannot be activated while another command is active"), true));
+    document->GetInputEngine().putString(
+      CZrUtils::quoteString(Tr("Command cannot be activated while another command is active"), true).toOdString());
     result = NewResult(RunResult::kDone);
     return;
   }

@@ -1,7 +1,7 @@
 #include "documents/CZrCommandsHistoryImpl.h"
 
 #include "documents/CZrDocumentImpl.h"
-#include "documents/DocumentInputEngine.h"
+#include "input/CZrUserIOImpl.h"
 #include "platform/kernel/CZrExpressionParser.h"
 
 namespace {
@@ -71,9 +71,18 @@ void CZrCommandsHistoryImpl::BeginInput(InputKind kind)
   m_current = kind == kCommandPrompt || kind == kUnused ? nullptr : &m_inputLists[kind];
 }
 
+void CZrCommandsHistoryImpl::BeginQuiescentState()
+{
+  m_document.BeginQuiescentState();
+}
+
 void CZrCommandsHistoryImpl::EndInput(InputKind kind, int resultCode, const OdResBufPtr& value)
 {
-  if (m_recording && resultCode == kNormalResult && kind != kCommandPrompt && kind != kUnused)
+  // A run that keeps no history (the drawing password travels in one) leaves
+  // its answers out of the recall lists too.
+  CZrExpressionParser* parser = m_document.GetInputEngine().GetParameterParser();
+  const bool historyDisabled = parser != nullptr && parser->IsHistoryDisabled();
+  if (m_recording && !historyDisabled && resultCode == kNormalResult && kind != kCommandPrompt && kind != kUnused)
     m_inputLists[kind].Add(value);
   for (InputList& list : m_inputLists)
     list.MoveToEnd();
@@ -107,7 +116,7 @@ bool CZrCommandsHistoryImpl::Step(OdResBufPtr& out, bool back, bool moveTracker)
     OdResBufPtr stored;
     if (step(keywords, stored)) {
       CZrString local;
-      if (m_document.GetInputEngine().GetLocalKeyword(CZrString(stored->getString().text()), local)) {
+      if (FindLocalKeyword(CZrString(stored->getString().text()), local)) {
         out = OdResBuf::newRb(OdResBuf::kRtString, OdString(local.str()));
         return true;
       }
@@ -119,6 +128,20 @@ bool CZrCommandsHistoryImpl::Step(OdResBufPtr& out, bool back, bool moveTracker)
     if (keywords.GetCount() == 0)
       return false;
   }
+}
+
+bool CZrCommandsHistoryImpl::FindLocalKeyword(const CZrString& stored, CZrString& local) const
+{
+  // The waiting prompt's keywords, global forms compared with the recorded one.
+  const CZrKeywordsResolver& resolver = m_document.GetInputEngine().GetKeywordsResolver();
+  const std::vector<CZrString>& global = resolver.GetKeywords();
+  for (size_t i = 0; i < global.size(); ++i) {
+    if (global[i].equalNoCase(stored) || resolver.GetKeywordsLocal()[i].equalNoCase(stored)) {
+      local = resolver.GetKeywordsLocal()[i];
+      return true;
+    }
+  }
+  return false;
 }
 
 bool CZrCommandsHistoryImpl::GetPreviousInput(OdResBufPtr& out, bool moveTracker)

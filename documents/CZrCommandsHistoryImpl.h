@@ -4,6 +4,7 @@
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrCommandToken.h"
+#include "platform/kernel/CZrInputContextReactor.h"
 
 #include <array>
 
@@ -12,7 +13,7 @@ class CZrDocumentImpl;
 // A document's memory of what the user typed: the commands started at the
 // command prompt (for an empty Enter and PREVCMD) and one list of answers per
 // kind of input (for the Up and Down keys of the command line).
-class CZrCommandsHistoryImpl
+class CZrCommandsHistoryImpl : public CZrInputContextReactor
 {
 public:
   enum InputKind : int
@@ -43,33 +44,35 @@ public:
   void GetLastCommand(CZrString& out);
   void Clear();
 
-  // Input-context notifications from the input engine. Begin makes the kind's
-  // list current; End records a normal answer in the kind's list and ends the input.
+  // Begin makes the kind's list current; End records a normal answer in the
+  // kind's list and ends the input.
   void BeginInput(InputKind kind);
   void EndInput(InputKind kind, int resultCode, const OdResBufPtr& value);
 
-  void BeginGetPoint() { BeginInput(kPoint); }
-  void EndGetPoint(int result, const OdGePoint3d& point) { EndInput(kPoint, result, OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
-  void BeginGetCorner() { BeginInput(kPoint); }
-  void EndGetCorner(int result, const OdGePoint3d& point) { EndInput(kPoint, result, OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
-  void BeginGetAngle() { BeginInput(kAngle); }
-  void EndGetAngle(int result, double value) { EndInput(kAngle, result, OdResBuf::newRb(OdResBuf::kRtAngle, value)); }
-  void BeginGetDistance() { BeginInput(kDistance); }
-  void EndGetDistance(int result, double value) { EndInput(kDistance, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
-  void BeginGetOrientation() { BeginInput(kOrientation); }
-  void EndGetOrientation(int result, double value) { EndInput(kOrientation, result, OdResBuf::newRb(OdResBuf::kRtAngle, value)); }
-  void BeginGetScaleFactor() { BeginInput(kScaleFactor); }
-  void EndGetScaleFactor(int result, double value) { EndInput(kScaleFactor, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
-  void BeginGetString() { BeginInput(kString); }
-  void EndGetString(int result, const CZrString& value) { EndInput(kString, result, OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str()))); }
-  void BeginGetKeyword() { BeginInput(kKeyword); }
-  void EndGetKeyword(int result, const CZrString& value) { EndInput(kKeyword, result, OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str()))); }
-  void BeginGetInteger() { BeginInput(kInteger); }
-  void EndGetInteger(int result, int value) { EndInput(kInteger, result, OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
-  void BeginGetColor() { BeginInput(kColor); }
-  void EndGetColor(int result, int value) { EndInput(kColor, result, OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
-  void BeginGetReal() { BeginInput(kReal); }
-  void EndGetReal(int result, double value) { EndInput(kReal, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+  // The document's input engine announces every request here.
+  void BeginQuiescentState() override;
+  void BeginGetPoint(CZrUserIO*) override { BeginInput(kPoint); }
+  void EndGetPoint(int result, CZrUserIO*, const OdGePoint3d& point) override { EndInput(kPoint, result, OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
+  void BeginGetCorner(CZrUserIO*) override { BeginInput(kPoint); }
+  void EndGetCorner(int result, CZrUserIO*, const OdGePoint3d& point) override { EndInput(kPoint, result, OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
+  void BeginGetAngle(CZrUserIO*) override { BeginInput(kAngle); }
+  void EndGetAngle(int result, CZrUserIO*, double value) override { EndInput(kAngle, result, OdResBuf::newRb(OdResBuf::kRtAngle, value)); }
+  void BeginGetDistance(CZrUserIO*) override { BeginInput(kDistance); }
+  void EndGetDistance(int result, CZrUserIO*, double value) override { EndInput(kDistance, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+  void BeginGetOrientation(CZrUserIO*) override { BeginInput(kOrientation); }
+  void EndGetOrientation(int result, CZrUserIO*, double value) override { EndInput(kOrientation, result, OdResBuf::newRb(OdResBuf::kRtAngle, value)); }
+  void BeginGetScaleFactor(CZrUserIO*) override { BeginInput(kScaleFactor); }
+  void EndGetScaleFactor(int result, CZrUserIO*, double value) override { EndInput(kScaleFactor, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+  void BeginGetString(CZrUserIO*) override { BeginInput(kString); }
+  void EndGetString(int result, CZrUserIO*, const CZrString& value) override { EndInput(kString, result, OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str()))); }
+  void BeginGetKeyword(CZrUserIO*) override { BeginInput(kKeyword); }
+  void EndGetKeyword(int result, CZrUserIO*, const CZrString& value) override { EndInput(kKeyword, result, OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str()))); }
+  void BeginGetInteger(CZrUserIO*) override { BeginInput(kInteger); }
+  void EndGetInteger(int result, CZrUserIO*, int value) override { EndInput(kInteger, result, OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
+  void BeginGetColor(CZrUserIO*) override { BeginInput(kColor); }
+  void EndGetColor(int result, CZrUserIO*, int value) override { EndInput(kColor, result, OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
+  void BeginGetReal(CZrUserIO*) override { BeginInput(kReal); }
+  void EndGetReal(int result, CZrUserIO*, double value) override { EndInput(kReal, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
 
   bool IsRecording() const { return m_recording; }
   const CZrHistoryList<CZrString>& GetEnteredCommands() const { return m_enteredCommands; }
@@ -80,6 +83,9 @@ public:
 private:
   using InputList = CZrHistoryList<OdResBufPtr>;
   bool Step(OdResBufPtr& out, bool back, bool moveTracker);
+  // The waiting prompt's own spelling of a recorded keyword; false when the
+  // prompt does not offer it.
+  bool FindLocalKeyword(const CZrString& stored, CZrString& local) const;
 
   CZrDocumentImpl& m_document;
   CZrHistoryList<CZrString> m_enteredCommands;

@@ -1,7 +1,6 @@
 #include "documents/CZrDocumentImpl.h"
 
 #include "documents/CZrDocumentManagerImpl.h"
-#include "documents/CommandLineInputEngine.h"
 #include "documents/DocumentEnvironment.h"
 #include "documents/HistoryFileWriter.h"
 #include "documents/ProgramDatabase.h"
@@ -18,14 +17,9 @@
 #include <QDir>
 
 CZrDocumentImpl::CZrDocumentImpl(CZrDocumentManagerImpl* manager, const DocumentEnvironment* environment)
-  : m_manager(manager), m_environment(environment), m_context(this), m_history(*this), m_databaseReactor(*this)
+  : m_manager(manager), m_environment(environment), m_context(this), m_history(*this), m_inputHost(*this),
+    m_input(this, &m_inputHost), m_databaseReactor(*this)
 {
-  if (m_environment->makeInputEngine)
-    m_input = m_environment->makeInputEngine(this);
-  if (!m_input)
-    m_input = std::make_unique<CommandLineInputEngine>(
-      [this](const CZrString& text) { AppendCommandWindowText(text, false); },
-      [this] { BeginQuiescentState(); });
 }
 
 CZrDocumentImpl::~CZrDocumentImpl() = default;
@@ -75,7 +69,7 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
     return;
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
     drawing->addReactor(&m_databaseReactor);
-  m_input->SetInputHistory(&m_history);
+  m_input.AddInputContextReactor(&m_history);
   if (CZrDatabase* program = ProgramDatabaseOf(database.get())) {
     if (!m_fileName.isEmpty())
       program->GetFileData()->SetFileName(m_fileName);
@@ -92,8 +86,10 @@ void CZrDocumentImpl::DetachDatabase()
     m_manager->FireDatabaseDetached(this);
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(GetZrDatabase().get()))
     drawing->removeReactor(&m_databaseReactor);
-  if (!GetZrDatabase().isNull())
-    m_input->SetInputHistory(nullptr);
+  if (!GetZrDatabase().isNull()) {
+    m_input.RemoveInputContextReactor(&m_history);
+    m_input.ShutDown();
+  }
   SetZrDatabaseValue(OdRxObjectPtr());
 }
 

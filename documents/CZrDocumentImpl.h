@@ -3,7 +3,8 @@
 #include "documents/CZrCommandContextImpl.h"
 #include "documents/CZrCommandsHistoryImpl.h"
 #include "documents/DocumentDatabaseReactor.h"
-#include "documents/DocumentInputEngine.h"
+#include "documents/DocumentInputHost.h"
+#include "input/CZrUserIOImpl.h"
 #include "platform/kernel/CZrDocument.h"
 
 #include <QStringList>
@@ -38,7 +39,8 @@ public:
   void DetachDatabase() override;
   void CloseDocument() override;
 
-  // The input engine broadcasts this when it becomes idle: a fresh prompt line.
+  // The document's history hears this from the input engine when no command
+  // runs any more: a fresh prompt line.
   void BeginQuiescentState();
 
   // A header variable of the document's drawing changed: the trackers refresh
@@ -50,7 +52,8 @@ public:
   CZrCommandContextImpl& GetContext() { return m_context; }
   const CZrCommandContextImpl& GetContext() const { return m_context; }
   CZrCommandsHistoryImpl& GetHistory() { return m_history; }
-  DocumentInputEngine& GetInputEngine() { return *m_input; }
+  CZrUserIOImpl& GetInputEngine() { return m_input; }
+  CZrUserIOImpl& GetInputPointManager() { return m_input; }
   const DocumentEnvironment& GetEnvironment() const { return *m_environment; }
   CZrDocumentManagerImpl* GetManager() const { return m_manager; }
 
@@ -73,7 +76,8 @@ private:
   const DocumentEnvironment* m_environment;
   CZrCommandContextImpl m_context;
   CZrCommandsHistoryImpl m_history;
-  std::unique_ptr<DocumentInputEngine> m_input;
+  DocumentInputHost m_inputHost;
+  CZrUserIOImpl m_input;
   DocumentDatabaseReactor m_databaseReactor;
   QStringList m_commandWindowBlocks;
   QWidget* m_window = nullptr;

@@ -36,6 +36,9 @@ CZrExpressionParserData DocInitOptions()
 {
   CZrExpressionParserData options;
   options.Set(CZrExpressionParserData::DisableHistory);
+  // Its answers are the program's own (numbers, paths, the drawing password):
+  // no prompt and no echo of them reaches the command window.
+  options.Set(CZrExpressionParserData::SuppressSystemOutput);
   return options;
 }
 

@@ -9,7 +9,7 @@
 
 class CZrDocument;
 class CZrExpressionParser;
-class DocumentInputEngine;
+class CZrModalWait;
 class QObject;
 
 // The neighbours of the document layer that reach it through narrow seams: the
@@ -73,6 +73,23 @@ struct DocumentEnvironment
   // when it is absent. The runner owns what it returns.
   std::function<CZrExpressionParser*(CZrDocument* document, const OdResBufPtr& chain)> makeMacroParser;
 
-  // Builds a document's input engine; CommandLineInputEngine when empty.
-  std::function<std::unique_ptr<DocumentInputEngine>(CZrDocument* document)> makeInputEngine;
+  // What the documents' input engines need of the application. Without them a
+  // prompt's text stays in the document's own command-window text and a prompt
+  // with no queued answer is cancelled (nobody could answer it).
+  // Command-window text that is never suppressed (prompts, echoes, messages).
+  std::function<void(const CZrString& text, CZrDocument* document)> putTextToCommandWindow;
+  // The nested wait for an answer typed or picked in a document's view.
+  CZrModalWait* modalWait = nullptr;
+  std::function<bool()> isQuitting;
+  // A message box by Windows style; answers the pressed button's identifier.
+  std::function<int(const CZrString& text, const CZrString& caption, int style)> messageBoxWithStyle;
+  // The file dialog of a file-name prompt; answers 5100 with the path set.
+  std::function<int(int* answerKind, CZrString* path, int type, const CZrString& title,
+                    const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
+                    int* filterIndex, CZrString* chosenFilter, int flags)>
+    getFileName;
+  // FILEDIA and OSMODE.
+  std::function<bool()> fileDialogs;
+  std::function<int()> osnapMode;
+  std::function<void(bool)> setInputStateFlag;
 };

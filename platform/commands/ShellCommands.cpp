@@ -194,25 +194,6 @@ OdResBufPtr ParseValue(int type, const QString& text)
     value = OdResBuf::newRb(type, number == 1);
     break;
   }
-  case OdResBuf::kRtPoint:
-  case OdResBuf::kRtPoint3d: {
-    const QStringList parts = text.split(QLatin1Char(','));
-    const int wanted = type == OdResBuf::kRtPoint ? 2 : 3;
-    if (parts.size() < 2 || parts.size() > wanted) {
-      ok = false;
-      break;
-    }
-    double coordinates[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < parts.size() && ok; ++i) {
-      coordinates[i] = parts[i].trimmed().toDouble(&ok);
-      ok = ok && std::isfinite(coordinates[i]);
-    }
-    if (type == OdResBuf::kRtPoint)
-      value = OdResBuf::newRb(type, OdGePoint2d(coordinates[0], coordinates[1]));
-    else
-      value = OdResBuf::newRb(type, OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]));
-    break;
-  }
   default:
     ok = false;
   }
@@ -242,8 +223,25 @@ void SetVar(OdEdCommandContext* context)
     return;
   }
 
-  const OdString typed = io.getString(OdString(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: ")
-                                                 .arg(name.toQString(), shown)));
+  const OdString prompt(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: ")
+                          .arg(name.toQString(), shown));
+  auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
+  if (pointIO && !current.isNull() &&
+      (current->restype() == OdResBuf::kRtPoint || current->restype() == OdResBuf::kRtPoint3d)) {
+    // A point is asked as a point: typed coordinates, a relative or polar
+    // point, or a pick in the view. Enter keeps the current value.
+    const bool flat = current->restype() == OdResBuf::kRtPoint;
+    const OdGePoint3d now =
+      flat ? OdGePoint3d(current->getPoint2d().x, current->getPoint2d().y, 0.0) : current->getPoint3d();
+    const OdGePoint3d chosen = pointIO->getPoint(prompt, 0, &now);
+    if (chosen.x == now.x && chosen.y == now.y && chosen.z == now.z)
+      return;
+    const OdResBufPtr value = flat ? OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(chosen.x, chosen.y))
+                                   : OdResBuf::newRb(OdResBuf::kRtPoint3d, chosen);
+    entry->setter(database, value.get());
+    return;
+  }
+  const OdString typed = io.getString(prompt);
   if (typed.isEmpty() || current.isNull())
     return;
   const OdResBufPtr value = ParseValue(current->restype(), typed.toQString().trimmed());

@@ -79,6 +79,11 @@ CZrString CZrUtils::quoteString(const CZrString& text, bool forRichText)
     return CZrString(u"*") + body + CZrString(u"*");
 }
 
+CZrString CZrUtils::getKwdDefaultColor()
+{
+    return CZrString(u"#1e90ff");
+}
+
 CZrString CZrUtils::ConvertFromArray(const std::vector<CZrString>& items, const CZrString& separator)
 {
     CZrString joined;

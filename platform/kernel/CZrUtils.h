@@ -25,6 +25,8 @@ public:
     // A message word in the command window's quoted form: "*text*". With
     // `forRichText` the text is HTML-escaped as well, for the rich-text pane.
     static CZrString quoteString(const CZrString& text, bool forRichText);
+    // The colour of a prompt's default value in the command line (an HTML colour).
+    static CZrString getKwdDefaultColor();
 
     // The list joined with `separator` ("a;b;c").
     static CZrString ConvertFromArray(const std::vector<CZrString>& items, const CZrString& separator);

@@ -2,6 +2,7 @@
 #include "app/CZrModalEventLoop.h"
 #include "app/ModalWaitDocuments.h"
 #include "platform/drawing/OdError.h"
+#include "platform/render/CZrInputPointManagerImpl.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
@@ -22,6 +23,7 @@ class FakeDocuments : public ModalWaitDocuments
 public:
     CZrDocument* active = Document(1);
     QWidget views[2];
+    CZrInputPointManagerImpl managers[2] = {CZrInputPointManagerImpl(Document(1)), CZrInputPointManagerImpl(Document(2))};
     bool touch = false;
 
     CZrDocument* ActiveDocument() override { return active; }
@@ -31,7 +33,10 @@ public:
         return d == Document(1) ? &views[0] : d == Document(2) ? &views[1] : nullptr;
     }
     bool ViewAccepts(CZrDocument*, double, double) override { return true; }
-    OdGePoint3d PickedPoint(CZrDocument*, double x, double y) override { return OdGePoint3d(x, y, 0); }
+    CZrInputPointManagerImpl* InputPointManager(CZrDocument* d) override
+    {
+        return d == Document(1) ? &managers[0] : d == Document(2) ? &managers[1] : nullptr;
+    }
     bool TouchScreenMode() override { return touch; }
     CZrExpressionParser* ParameterParser(CZrDocument*) override { return nullptr; }
 };
@@ -67,9 +72,11 @@ TEST_F(ModalEventLoopTest, LeftReleaseOnTheViewPicksAPointAndOtherButtonsDoNot)
         QTest::mouseRelease(&documents.views[0], Qt::LeftButton, {}, QPoint(10, 20));
     });
     const OdResBufPtr result = loop.Run();
+    // The answer is the document's final point, as its view maps the click.
+    const OdGePoint3d expected = documents.managers[0].GetActiveView()->ScreenToWorld(QPointF(10, 20));
     ASSERT_EQ(result->restype(), OdResBuf::kRtPoint3d);
-    EXPECT_DOUBLE_EQ(result->getPoint3d().x, 10);
-    EXPECT_DOUBLE_EQ(result->getPoint3d().y, 20);
+    EXPECT_DOUBLE_EQ(result->getPoint3d().x, expected.x);
+    EXPECT_DOUBLE_EQ(result->getPoint3d().y, expected.y);
 }
 
 TEST_F(ModalEventLoopTest, AClickIsHandedToTheNewestWaitOfItsOwnDocument)

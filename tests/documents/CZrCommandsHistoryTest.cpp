@@ -71,22 +71,22 @@ TEST_F(CommandHistory, ARunWithoutHistoryRecordsNothing)
 TEST_F(CommandHistory, NormalAnswersAreRecordedByKindAndOthersOnlyEndTheInput)
 {
   CZrCommandsHistoryImpl& history = document->GetHistory();
-  history.BeginGetPoint();
-  history.EndGetPoint(CZrCommandsHistoryImpl::kNormalResult, OdGePoint3d(1, 2, 3));
-  history.BeginGetCorner();
-  history.EndGetCorner(RunResult::kCancelled, OdGePoint3d(9, 9, 9));
-  history.BeginGetDistance();
-  history.EndGetDistance(CZrCommandsHistoryImpl::kNormalResult, 4.5);
+  history.BeginGetPoint(nullptr);
+  history.EndGetPoint(CZrCommandsHistoryImpl::kNormalResult, nullptr, OdGePoint3d(1, 2, 3));
+  history.BeginGetCorner(nullptr);
+  history.EndGetCorner(RunResult::kCancelled, nullptr, OdGePoint3d(9, 9, 9));
+  history.BeginGetDistance(nullptr);
+  history.EndGetDistance(CZrCommandsHistoryImpl::kNormalResult, nullptr, 4.5);
   EXPECT_EQ(history.GetInputList(CZrCommandsHistoryImpl::kPoint).GetCount(), 1u);
   EXPECT_EQ(history.GetInputList(CZrCommandsHistoryImpl::kDistance).GetCount(), 1u);
 
   // At a point prompt, Up recalls the point and moves the last-point tracker to it.
-  history.BeginGetPoint();
+  history.BeginGetPoint(nullptr);
   OdResBufPtr recalled;
   ASSERT_TRUE(history.GetPreviousInput(recalled, true));
   EXPECT_EQ(recalled->getPoint3d(), OdGePoint3d(1, 2, 3));
   EXPECT_FALSE(history.GetLastRecalledPoint().isNull());
-  history.EndGetPoint(RunResult::kCancelled, OdGePoint3d());
+  history.EndGetPoint(RunResult::kCancelled, nullptr, OdGePoint3d());
   EXPECT_TRUE(history.GetLastRecalledPoint().isNull());
   EXPECT_EQ(history.GetInputList(CZrCommandsHistoryImpl::kPoint).GetCursor(), 1u);
 }

@@ -1,5 +1,7 @@
 #include "CommandRoadFixture.h"
 
+#include "platform/kernel/CZrUserIO.h"
+
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -77,14 +79,29 @@ void CommandRoadFixture::SetUp()
   readOnly->getter = [](const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(3)); };
   variables->putAt(OdString(u"CMDACTIVE"), readOnly.get());
 
+  // Asks for points as a drawing command does: an empty answer ends it.
   AddCommand(u"LINE", 0, [this](OdEdCommandContext* context) {
-    linePoints.push_back(context->userIO()->getString(OdString(u"Specify first point:")).toQString());
-    for (;;) {
-      const QString next = context->userIO()->getString(OdString(u"Specify next point:")).toQString();
-      if (next.isEmpty())
-        return;
-      linePoints.push_back(next);
-    }
+    auto* io = dynamic_cast<CZrUserIO*>(context->userIO());
+    ASSERT_NE(io, nullptr);
+    const auto ask = [io](const char16_t* prompt, QString& text) {
+      OdGePoint3d point;
+      const int code = io->GetPoint(io->BuildPrompt(CZrString(prompt)), nullptr, nullptr, &point, nullptr, CZrString(),
+                                    false, nullptr, nullptr);
+      if (code == CZrUserIO::kCancel)
+        throw OdEdCancel();
+      if (code == CZrUserIO::kKeyword)
+        return false;
+      if (code != CZrUserIO::kNormal)
+        throw OdError(eInvalidInput);
+      text = QStringLiteral("%1,%2").arg(point.x).arg(point.y);
+      return true;
+    };
+    QString text;
+    if (!ask(u"Specify first point", text))
+      return;
+    linePoints.push_back(text);
+    while (ask(u"Specify next point", text))
+      linePoints.push_back(text);
   });
 }
 

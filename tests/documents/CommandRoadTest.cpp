@@ -117,7 +117,7 @@ TEST_F(CommandRoad, ATransparentCommandRunsInsideAPromptAndThePromptComesBack)
   const QString window = Window();
   const int resuming = window.indexOf(QStringLiteral("Resuming LINE command."));
   ASSERT_GE(resuming, 0);
-  EXPECT_GT(window.indexOf(QStringLiteral("Specify next point:"), resuming), resuming);
+  EXPECT_GT(window.indexOf(QStringLiteral("Specify next point"), resuming), resuming);
 }
 
 TEST_F(CommandRoad, ANonTransparentCommandIsRefusedDuringAPrompt)

@@ -1,6 +1,7 @@
 #include "CommandRoadFixture.h"
 
-#include "documents/CommandLineInputEngine.h"
+#include "platform/kernel/CZrExpressionParser.h"
+#include "shared/CZrModalWait.h"
 #include "documents/DocumentStateValues.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -89,25 +90,44 @@ public:
   }
 };
 
+// The user types while a prompt waits: each line goes through the runner, and
+// the wait then takes the token the runner chained to the waiting parser, as
+// the application's nested loop does on the input-token-ready event.
+class TypingWait : public CZrModalWait
+{
+public:
+  std::function<void(CZrDocument*)> type;
+  OdResBufPtr WaitForAnswer(CZrDocument* document, bool, bool) override
+  {
+    if (!type)
+      return OdResBufPtr();
+    type(document);
+    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
+    CZrExpressionParser* parser = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
+    OdResBufPtr token;
+    OdResBufPtr answer = OdResBuf::newRb(5000);
+    if (parser && parser->GetToken(token))
+      parser->ProcessToken(token, answer);
+    return answer;
+  }
+};
+
 TEST_F(CommandRoadFixture, TextTypedWhileACommandWaitsReachesItThroughTheWaitingParser)
 {
   const CoreApplicationForTest application("documents_tests");
   InputReadyReceiver mainWindow;
-  std::vector<const char16_t*> typing = {u"7,7\n", u"\n"};
+  std::vector<const char16_t*> typing;
   std::vector<int> runnerResults;
-  manager->GetEnvironment().mainWindow = &mainWindow;
-  manager->GetEnvironment().makeInputEngine = [&](CZrDocument* target) -> std::unique_ptr<DocumentInputEngine> {
-    // The user types while the prompt waits: each line goes through the runner.
-    return std::make_unique<CommandLineInputEngine>(CommandLineInputEngine::Writer(), CommandLineInputEngine::QuiescentHandler(),
-                                                    [&, target] {
-                                                      if (typing.empty())
-                                                        return false;
-                                                      const char16_t* line = typing.front();
-                                                      typing.erase(typing.begin());
-                                                      runnerResults.push_back(Code(Type(target, line)));
-                                                      return true;
-                                                    });
+  TypingWait wait;
+  wait.type = [&](CZrDocument* target) {
+    if (typing.empty())
+      return;
+    const char16_t* line = typing.front();
+    typing.erase(typing.begin());
+    runnerResults.push_back(Code(Type(static_cast<CZrDocumentImpl*>(target), line)));
   };
+  manager->GetEnvironment().mainWindow = &mainWindow;
+  manager->GetEnvironment().modalWait = &wait;
   CZrDocumentImpl* document = NewDrawing();
   ASSERT_NE(document, nullptr);
   typing = {u"7,7\n", u"\n"};
@@ -117,4 +137,5 @@ TEST_F(CommandRoadFixture, TextTypedWhileACommandWaitsReachesItThroughTheWaiting
   EXPECT_EQ(runnerResults, (std::vector<int>{RunResult::kDone, RunResult::kDone}));
   EXPECT_EQ(mainWindow.documents, (std::vector<CZrDocument*>{document, document}));
   EXPECT_FALSE(document->GetInputEngine().IsPending());
+  manager->GetEnvironment().modalWait = nullptr;
 }

@@ -1,0 +1,75 @@
+#include "documents/DocumentInputHost.h"
+
+#include "documents/CZrDocumentImpl.h"
+#include "documents/CommandHistoryLog.h"
+#include "documents/DocumentEnvironment.h"
+#include "platform/kernel/CZrHistoryArg.h"
+#include "shared/CZrModalWait.h"
+
+void DocumentInputHost::PutTextToCommandWindow(const CZrString& text, CZrDocument* document)
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  if (environment.putTextToCommandWindow)
+    environment.putTextToCommandWindow(text, document);
+  else
+    m_document.AppendCommandWindowText(text, false);
+}
+
+OdResBufPtr DocumentInputHost::WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks)
+{
+  CZrModalWait* wait = m_document.GetEnvironment().modalWait;
+  return wait ? wait->WaitForAnswer(document, pressPicks, releasePicks) : OdResBufPtr();
+}
+
+bool DocumentInputHost::IsQuitting()
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  return environment.isQuitting && environment.isQuitting();
+}
+
+void DocumentInputHost::RecordAnswer(const OdResBufPtr& answer)
+{
+  if (CZrHistoryEntry* entry = GetCurrentHistoryCommand())
+    entry->AddChild(CZrHistoryArg::Create(answer));
+}
+
+void DocumentInputHost::ClearRepeat()
+{
+  m_document.GetContext().SetRepeating(false);
+}
+
+void DocumentInputHost::SetInputStateFlag(bool flag)
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  if (environment.setInputStateFlag)
+    environment.setInputStateFlag(flag);
+}
+
+int DocumentInputHost::MessageBox(const CZrString& text, const CZrString& caption, int style)
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  return environment.messageBoxWithStyle ? environment.messageBoxWithStyle(text, caption, style) : 0;
+}
+
+int DocumentInputHost::GetFileName(int* answerKind, CZrString* path, quintptr, int type, const CZrString& title,
+                                   const CZrString& defaultSuffix, const CZrString& filter,
+                                   const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter, int flags)
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  if (!environment.getFileName)
+    return -5001;
+  return environment.getFileName(answerKind, path, type, title, defaultSuffix, filter, initialPath, filterIndex,
+                                 chosenFilter, flags);
+}
+
+bool DocumentInputHost::GetFILEDIA()
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  return environment.fileDialogs && environment.fileDialogs();
+}
+
+int DocumentInputHost::GetOSMODE()
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  return environment.osnapMode ? environment.osnapMode() : 0;
+}

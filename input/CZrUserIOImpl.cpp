@@ -1,0 +1,478 @@
+#include "input/CZrUserIOImpl.h"
+
+#include "input/CZrUserIOHost.h"
+#include "input/UserIOText.h"
+#include "input/RequestFrame.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrExpressionParser.h"
+#include "platform/kernel/CZrTracker.h"
+#include "platform/kernel/CZrUtils.h"
+#include "shared/CZrCustomEvent.h"
+#include "shared/CustomEventTypes.h"
+
+#include <cmath>
+
+CZrDatabase* ProgramDatabaseOfDrawing(OdRxObject* drawing)
+{
+  auto* database = dynamic_cast<OdDbDatabase*>(drawing);
+  if (database == nullptr)
+    return nullptr;
+  OdRxObjectPtr entry = odrxClassDictionary()->getAt(OdString(u"CZrDatabase"));
+  auto* programClass = static_cast<OdRxClass*>(entry.get());
+  if (programClass == nullptr || !database->isKindOf(programClass))
+    return nullptr;
+  return static_cast<CZrDatabase*>(database);
+}
+
+namespace {
+
+// Restores the chained parser's white-space mode on every exit.
+class WhiteSpaceScope
+{
+public:
+  WhiteSpaceScope(CZrExpressionParser* parser, bool whiteSpace) : m_parser(parser)
+  {
+    if (m_parser) {
+      m_saved = m_parser->IsWhiteSpaceIgnored();
+      m_parser->SetIgnoreWhiteSpace(whiteSpace);
+    }
+  }
+  ~WhiteSpaceScope()
+  {
+    if (m_parser)
+      m_parser->SetIgnoreWhiteSpace(m_saved);
+  }
+  WhiteSpaceScope(const WhiteSpaceScope&) = delete;
+  WhiteSpaceScope& operator=(const WhiteSpaceScope&) = delete;
+
+private:
+  CZrExpressionParser* m_parser;
+  bool m_saved = false;
+};
+
+// Takes the trackers of a wait away again on every exit.
+class TrackerScope
+{
+public:
+  TrackerScope(CZrUserIOImpl& engine, CZrTracker* tracker, std::vector<CZrTracker*>* additional)
+    : m_engine(engine), m_tracker(tracker), m_additional(additional)
+  {
+    m_engine.PushTrackers(tracker, additional);
+  }
+  ~TrackerScope() { m_engine.PopTrackers(m_tracker, m_additional); }
+  TrackerScope(const TrackerScope&) = delete;
+  TrackerScope& operator=(const TrackerScope&) = delete;
+
+private:
+  CZrUserIOImpl& m_engine;
+  CZrTracker* m_tracker;
+  std::vector<CZrTracker*>* m_additional;
+};
+
+} // namespace
+
+CZrUserIOImpl::CZrUserIOImpl(CZrDocument* document, CZrUserIOHost* host)
+  : CZrInputPointManagerImpl(document), m_document(document), m_host(host)
+{
+  GetHitTestInfoImpl().SetDocument(document);
+  m_echoSelectionResults = true;
+  PushInputContext();
+}
+
+CZrUserIOImpl::~CZrUserIOImpl()
+{
+  PopInputContext();
+}
+
+CZrDatabase* CZrUserIOImpl::GetDatabase() const
+{
+  return m_document ? ProgramDatabaseOfDrawing(m_document->GetZrDatabase().get()) : nullptr;
+}
+
+CZrUnitsFormatter* CZrUserIOImpl::GetUnitsFormatter()
+{
+  CZrDatabase* database = GetDatabase();
+  return database ? database->GetUnitsFormatter() : nullptr;
+}
+
+// ---------------------------------------------------------------- contexts
+
+CZrUserIOContext* CZrUserIOImpl::GetCurrentContext()
+{
+  return m_contexts.empty() ? nullptr : m_contexts.back().get();
+}
+
+const CZrUserIOContext* CZrUserIOImpl::GetCurrentContext() const
+{
+  return m_contexts.empty() ? nullptr : m_contexts.back().get();
+}
+
+int CZrUserIOImpl::GetCurrentInputOptions() const
+{
+  const CZrUserIOContext* context = GetCurrentContext();
+  return context ? context->m_options : 0;
+}
+
+bool CZrUserIOImpl::IsSelectingEntities() const
+{
+  const CZrUserIOContext* context = GetCurrentContext();
+  return context && context->m_selectingEntities;
+}
+
+bool CZrUserIOImpl::IsPickingSingleEntity() const
+{
+  const CZrUserIOContext* context = GetCurrentContext();
+  return context && context->m_singlePick;
+}
+
+bool CZrUserIOImpl::IsPickingNestedEntity() const
+{
+  const CZrUserIOContext* context = GetCurrentContext();
+  return context && context->m_nestedPick;
+}
+
+bool CZrUserIOImpl::IsEnteringPolygon() const
+{
+  const CZrUserIOContext* context = GetCurrentContext();
+  return context && context->m_polygonEntry;
+}
+
+void CZrUserIOImpl::SetObjectIdArray(const OdArray<OdDbObjectId>& ids)
+{
+  if (!ids.empty())
+    m_objectIds = ids;
+}
+
+void CZrUserIOImpl::PushInputContext()
+{
+  CZrUserIOContext* previous = GetCurrentContext();
+  m_contexts.push_back(std::make_unique<CZrUserIOContext>(m_document));
+  CZrUserIOContext* context = m_contexts.back().get();
+  context->GetOsnapPointNodes().clear();
+  if (previous)
+    context->m_options = previous->m_options;
+  if (CZrDatabase* database = GetDatabase()) {
+    if (m_host)
+      SetCurrentOSMODE(m_host->GetOSMODE());
+    SetPrimaryPoint(previous ? previous->GetPrimaryPoint() : database->GetLASTPOINT(), false);
+  }
+}
+
+void CZrUserIOImpl::PopInputContext()
+{
+  const OdGePoint3d primary = GetPrimaryPoint();
+  m_resolver.SetKeywords(CZrKeywordArray());
+  if (m_contexts.empty())
+    return;
+  std::unique_ptr<CZrUserIOContext> removed = std::move(m_contexts.back());
+  m_contexts.pop_back();
+  removed->FinalRelease();
+  if (m_contexts.size() == 1)
+    m_contexts.front()->m_options = 0;
+  SetPrimaryPoint(primary, false);
+}
+
+void CZrUserIOImpl::InitGet(int options, const CZrKeywordArray& keywords)
+{
+  if (CZrUserIOContext* context = GetCurrentContext())
+    context->m_options = options;
+  m_resolver.SetKeywords(keywords);
+  m_currentPrompt = CZrString();
+  m_keywordPromptText = CZrString();
+}
+
+void CZrUserIOImpl::InitGet(int options, const std::vector<CZrString>& global, const std::vector<CZrString>& local)
+{
+  if (CZrUserIOContext* context = GetCurrentContext())
+    context->m_options = options;
+  m_resolver.SetKeywords(global, local);
+  m_currentPrompt = CZrString();
+  m_keywordPromptText = CZrString();
+}
+
+void CZrUserIOImpl::InitGet(int options)
+{
+  if (CZrUserIOContext* context = GetCurrentContext())
+    context->m_options = options;
+  m_resolver.SetKeywords(CZrKeywordArray());
+  m_keywordPromptText = CZrString();
+}
+
+int CZrUserIOImpl::GetInput(CZrString& text)
+{
+  text = m_lastInput;
+  return kNormal;
+}
+
+void CZrUserIOImpl::ShutDown()
+{
+  CZrInputPointManagerImpl::FinalRelease();
+  for (auto& context : m_contexts)
+    context->FinalRelease();
+  GetHitTestInfoImpl().Uninit();
+}
+
+// ---------------------------------------------------------------- trackers
+
+void CZrUserIOImpl::PushTrackers(CZrTracker* tracker, std::vector<CZrTracker*>* additional)
+{
+  if (!m_trackerStack.empty()) {
+    auto& [outerAdditional, outerTracker] = m_trackerStack.back();
+    RemoveTracker(outerTracker);
+    if (outerAdditional)
+      for (CZrTracker* extra : *outerAdditional)
+        RemoveTracker(extra);
+  }
+  m_trackerStack.emplace_back(additional, tracker);
+  if (additional)
+    for (CZrTracker* extra : *additional)
+      AddTracker(extra, false);
+  AddTracker(tracker, false);
+}
+
+void CZrUserIOImpl::PopTrackers(CZrTracker* tracker, std::vector<CZrTracker*>* additional)
+{
+  RemoveTracker(tracker);
+  if (additional)
+    for (CZrTracker* extra : *additional)
+      RemoveTracker(extra);
+  if (m_trackerStack.size() >= 2) {
+    auto& [outerAdditional, outerTracker] = m_trackerStack[m_trackerStack.size() - 2];
+    if (outerAdditional)
+      for (CZrTracker* extra : *outerAdditional)
+        AddTracker(extra, false);
+    AddTracker(outerTracker, false);
+  }
+  if (!m_trackerStack.empty())
+    m_trackerStack.pop_back();
+}
+
+// ---------------------------------------------------------------- output
+
+bool CZrUserIOImpl::IsOutputSuppressed() const
+{
+  CZrExpressionParser* parser = GetParameterParser();
+  return parser && parser->IsSystemOutputSuppressed();
+}
+
+void CZrUserIOImpl::Print(const CZrString& text, bool withDocument)
+{
+  if (m_host && !text.isEmpty())
+    m_host->PutTextToCommandWindow(text, withDocument ? m_document : nullptr);
+}
+
+void CZrUserIOImpl::putString(const OdString& text)
+{
+  // A command's message is plain text on a line of its own, never glued to
+  // the prompt or to what was typed.
+  CZrString message(text.text());
+  message.EncodeHTML();
+  Print(message.getLength() > 0 && message[0] == u'\n' ? message : CZrString(u"\n") + message, false);
+}
+
+void CZrUserIOImpl::RecordAnswer(const OdResBufPtr& answer)
+{
+  // A run that keeps no history (the drawing password travels in one) leaves
+  // its answers out of the command history.
+  CZrExpressionParser* parser = GetParameterParser();
+  if (m_host && !answer.isNull() && !(parser && parser->IsHistoryDisabled()))
+    m_host->RecordAnswer(answer);
+}
+
+// ---------------------------------------------------------------- reading
+
+void CZrUserIOImpl::TakeAnswer(const CZrString& prompt, CZrTracker* tracker, std::vector<CZrTracker*>* additional,
+                               int pressPick, int releasePick, bool whiteSpace, OdResBufPtr& answer)
+{
+  while (answer.isNull() || answer->restype() == kNone) {
+    CZrExpressionParser* parser = GetParameterParser();
+    OdResBufPtr token;
+    if (parser && parser->GetToken(token)) {
+      answer = nullptr;
+      parser->ProcessToken(token, answer);
+      if (!answer.isNull() && answer->restype() != kNone && !parser->IsSystemOutputSuppressed())
+        Print(prompt, true);
+      // Answered, or a transparent command ran: the next queued token, if
+      // any, comes before a wait.
+      continue;
+    }
+    Print(prompt, true);
+    answer = nullptr;
+    WaitForInput(pressPick, releasePick, whiteSpace, tracker, answer, additional);
+  }
+  ++m_answerCount;
+}
+
+void CZrUserIOImpl::ReadStep(const CZrString& prompt, CZrTracker* tracker, std::vector<CZrTracker*>* additional,
+                             int pressPick, int releasePick, bool whiteSpace, CZrTracker* modifierTracker,
+                             bool modifiersOn, OdResBufPtr& answer)
+{
+  m_lastInput = CZrString();
+  answer = nullptr;
+  {
+    CZrUserIOReadStep pending(*this);
+    TakeAnswer(prompt, tracker, additional, pressPick, releasePick, whiteSpace, answer);
+  }
+  RecordAnswer(answer);
+  if (IsType(answer, OdResBuf::kRtString))
+    answer = ParseInputModifier(TrimTypedText(AnswerText(answer)), modifierTracker, additional, modifiersOn);
+}
+
+void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace, CZrTracker* tracker,
+                                 OdResBufPtr& answer, std::vector<CZrTracker*>* additional)
+{
+  if (!m_host || m_host->IsQuitting()) {
+    answer = OdResBuf::newRb(kCancel);
+    return;
+  }
+  WhiteSpaceScope whiteSpaceMode(GetParameterParser(), whiteSpace);
+  TrackerScope trackers(*this, tracker, additional);
+  CZrView* view = GetActiveView();
+  if (view) {
+    const OdGePoint3d cursor = GetHitTestInfo().GetCursorPoint();
+    view->Update(cursor);
+    SetPrimaryPoint(cursor, false);
+  }
+  {
+    CZrCustomEvent begins(m_document, CustomEventTypes::WaitBegins, nullptr);
+    InitializeHitTestInfo(&begins, view);
+    UpdateTrackers(&begins);
+  }
+  OdResBufPtr result;
+  std::exception_ptr failure;
+  try {
+    result = m_host->WaitForAnswer(m_document, pressPick != 0, releasePick != 0);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    CZrCustomEvent ends(m_document, CustomEventTypes::WaitEnds, nullptr);
+    InitializeHitTestInfo(&ends, view);
+    UpdateTrackers(&ends);
+  }
+  if (failure)
+    std::rethrow_exception(failure);
+  // Nobody can answer (no window, or the program ends): the request is cancelled.
+  answer = result.isNull() ? OdResBuf::newRb(kCancel) : result;
+  if (answer->restype() == kCancel)
+    m_host->ClearRepeat();
+}
+
+void CZrUserIOImpl::ReadAnyInput(int pressPick, bool whiteSpace, CZrTracker* tracker, OdResBufPtr& answer,
+                                 std::vector<CZrTracker*>* additional)
+{
+  PushInputContext();
+  struct Pop
+  {
+    CZrUserIOImpl& engine;
+    ~Pop() { engine.PopInputContext(); }
+  } pop{*this};
+  answer = nullptr;
+  {
+    CZrUserIOReadStep pending(*this);
+    while (answer.isNull() || answer->restype() == kNone) {
+      CZrExpressionParser* parser = GetParameterParser();
+      OdResBufPtr token;
+      if (parser && parser->GetToken(token)) {
+        answer = nullptr;
+        parser->ProcessToken(token, answer);
+        continue;
+      }
+      answer = nullptr;
+      WaitForInput(pressPick, 0, whiteSpace, tracker, answer, additional);
+    }
+  }
+  ++m_answerCount;
+  RecordAnswer(answer);
+}
+
+// ---------------------------------------------------------------- checks
+
+CZrString CZrUserIOImpl::BuildValueErrorMessage(int kind) const
+{
+  const int options = GetCurrentInputOptions();
+  if (kind >= 0 && kind <= 2) {
+    if ((options & kNoZero) && (options & kNoNegative))
+      return TrUserIO("\nValue must be positive and nonzero.");
+    if (options & kNoZero)
+      return TrUserIO("\nValue must be nonzero.");
+    if (options & kNoNegative)
+      return TrUserIO("\nValue must be positive.");
+  } else if (kind == 3 || kind == 4) {
+    if (options & kNoZero)
+      return TrUserIO("\nValue must be nonzero.");
+  } else if (kind == 5 || kind == 6) {
+    CZrDatabase* database = GetDatabase();
+    if (database && database->getLIMCHECK() == 1)
+      return TrUserIO("\nOutside drawing boundaries") + CZrString(u"\n");
+  }
+  return CZrString(u"\nERROR!");
+}
+
+bool CZrUserIOImpl::IsInsideLimits(const OdGePoint3d& point) const
+{
+  CZrDatabase* database = GetDatabase();
+  if (!database || database->getLIMCHECK() != 1)
+    return true;
+  if (GetCurrentInputOptions() & kNoLimitsCheck)
+    return true;
+  const OdGePoint2d low = database->getLIMMIN();
+  const OdGePoint2d high = database->getLIMMAX();
+  // NaN compares false everywhere, so a coordinate that is not a number is outside.
+  return low.x <= point.x && point.x <= high.x && low.y <= point.y && point.y <= high.y;
+}
+
+// ---------------------------------------------------------------- notifications
+
+template <class Notify>
+void CZrUserIOImpl::Broadcast(Notify notify)
+{
+  // A snapshot: a reactor may add or remove reactors, itself too, meanwhile.
+  const std::vector<CZrInputContextReactor*> snapshot(GetInputContextReactors().begin(),
+                                                      GetInputContextReactors().end());
+  for (CZrInputContextReactor* reactor : snapshot)
+    notify(reactor);
+}
+
+void CZrUserIOImpl::FireBeginQuiescentState()
+{
+  if (m_host)
+    m_host->SetInputStateFlag(false);
+  Broadcast([](CZrInputContextReactor* r) { r->BeginQuiescentState(); });
+}
+
+void CZrUserIOImpl::FireEndQuiescentState()
+{
+  Broadcast([](CZrInputContextReactor* r) { r->EndQuiescentState(); });
+}
+
+#define ZR_FIRE_PAIR(NAME, TYPE)                                                                \
+  void CZrUserIOImpl::FireBegin##NAME()                                                         \
+  {                                                                                             \
+    Broadcast([this](CZrInputContextReactor* r) { r->Begin##NAME(this); });                     \
+  }                                                                                             \
+  void CZrUserIOImpl::FireEnd##NAME(int status, TYPE value)                                     \
+  {                                                                                             \
+    Broadcast([&](CZrInputContextReactor* r) { r->End##NAME(status, this, value); });           \
+  }
+ZR_FIRE_PAIR(GetPoint, const OdGePoint3d&)
+ZR_FIRE_PAIR(GetAngle, double)
+ZR_FIRE_PAIR(GetDistance, double)
+ZR_FIRE_PAIR(GetOrientation, double)
+ZR_FIRE_PAIR(GetCorner, const OdGePoint3d&)
+ZR_FIRE_PAIR(GetScaleFactor, double)
+ZR_FIRE_PAIR(GetString, const CZrString&)
+ZR_FIRE_PAIR(GetKeyword, const CZrString&)
+ZR_FIRE_PAIR(GetInteger, int)
+ZR_FIRE_PAIR(GetFileName, const CZrString&)
+ZR_FIRE_PAIR(GetColor, int)
+ZR_FIRE_PAIR(GetReal, double)
+ZR_FIRE_PAIR(Entsel, const OdArray<OdDbObjectId>&)
+ZR_FIRE_PAIR(Nentsel, const OdDbObjectId&)
+ZR_FIRE_PAIR(SSGet, const OdArray<OdDbObjectId>&)
+#undef ZR_FIRE_PAIR

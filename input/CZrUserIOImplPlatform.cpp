@@ -1,0 +1,197 @@
+#include "input/CZrUserIOImpl.h"
+
+#include "input/CZrUserIOHost.h"
+#include "platform/drawing/OdError.h"
+#include "platform/kernel/CZrEdInputTracker.h"
+
+#include <optional>
+
+namespace {
+
+// The platform's trackers as the kernel requests see them.
+class PointTrackerAdapter : public CZrEdInputTracker
+{
+public:
+  explicit PointTrackerAdapter(OdEdPointTracker* tracker) : m_tracker(tracker) {}
+  void SetPointValue(const OdGePoint3d& point) override
+  {
+    if (m_tracker)
+      m_tracker->setValue(point);
+  }
+
+private:
+  OdEdPointTracker* m_tracker;
+};
+
+class NoTracker : public CZrEdInputTracker
+{
+};
+
+// A platform command's prompt is plain text: escaped for the command line,
+// and on a line of its own like every composed prompt, so the line ending also
+// moves what was typed for the previous prompt into the history.
+CZrString Escaped(const OdString& prompt)
+{
+  CZrString text(prompt.text());
+  text.EncodeHTML();
+  if (text.isEmpty() || text[0] == u'\n')
+    return text;
+  return CZrString(u"\n") + text;
+}
+
+[[noreturn]] void Fail(const char16_t* message)
+{
+  throw OdError(OdString(message));
+}
+
+} // namespace
+
+bool CZrUserIOImpl::CheckUserInputResult(int code, const CZrKeywordArray& keywords)
+{
+  switch (code) {
+  case kNormal:
+    return true;
+  case kKeyword: {
+    CZrString text;
+    GetInput(text);
+    if (text.isEmpty())
+      return true;
+    for (size_t i = 0; i < keywords.size(); ++i)
+      if (keywords[i].first.equalNoCase(text))
+        throw OdEdKeyword(int(i), OdString(text.str()));
+    return true;
+  }
+  case kCancel:
+    throw OdEdCancel();
+  default:
+    return false;
+  }
+}
+
+int CZrUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, int defIndex, int, OdEdIntegerTracker*)
+{
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0, list);
+  const CZrString fallback = defIndex >= 0 && size_t(defIndex) < list.size() ? list[size_t(defIndex)].first : CZrString();
+  NoTracker tracker;
+  CZrString chosen;
+  const int code = GetKeyword(Escaped(prompt), fallback, chosen, &tracker, nullptr);
+  try {
+    if (CheckUserInputResult(code == kNormal ? kKeyword : code, list)) {
+      if (code == kNormal)
+        Fail(u"error in getKeyword()");
+      return -1;
+    }
+  } catch (const OdEdKeyword& keyword) {
+    return keyword.keywordIndex();
+  }
+  Fail(u"error in getKeyword()");
+}
+
+int CZrUserIOImpl::getInt(const OdString& prompt, int, int defVal, const OdString& keywords, OdEdIntegerTracker*)
+{
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0, list);
+  NoTracker tracker;
+  int value = defVal;
+  const int code = GetInteger(Escaped(prompt), &defVal, &value, nullptr, &tracker, CZrString(), nullptr);
+  if (!CheckUserInputResult(code, list))
+    Fail(u"error in getInt()");
+  return value;
+}
+
+double CZrUserIOImpl::getReal(const OdString& prompt, int, double defVal, const OdString& keywords, OdEdRealTracker*)
+{
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0, list);
+  NoTracker tracker;
+  double value = defVal;
+  const int code = GetReal(Escaped(prompt), &defVal, &value, nullptr, &tracker, CZrString(), nullptr);
+  if (!CheckUserInputResult(code, list))
+    Fail(u"error in getReal()");
+  return value;
+}
+
+OdString CZrUserIOImpl::getString(const OdString& prompt, int, const OdString& defVal, const OdString& keywords,
+                                  OdEdStringTracker*)
+{
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0, list);
+  NoTracker tracker;
+  CZrString value;
+  const int code = GetString(0, Escaped(prompt), CZrString(defVal.text()), value, &tracker, nullptr);
+  if (!CheckUserInputResult(code, list))
+    Fail(u"error in getString()");
+  // A token keeps the double quotes that held its blanks together; the
+  // command receives the text between them.
+  QString text = value.toQString();
+  if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+    text = text.mid(1, text.size() - 2);
+  return OdString(text);
+}
+
+OdString CZrUserIOImpl::getFilePath(const OdString& prompt, int options, const OdString& dialogCaption,
+                                    const OdString& defExt, const OdString& fileName, const OdString& filter,
+                                    const OdString& keywords, OdEdStringTracker*)
+{
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0, list);
+  bool dialog = m_host && m_host->GetFILEDIA();
+  CZrString filterText(filter.text());
+  filterText.replace(u'|', u'&');
+  CZrString value;
+  const int code =
+    GetFileName(&dialog, CZrString(prompt.text()), CZrString(fileName.text()), nullptr, &value, 0,
+                (options & 0x01) ? kOpenMustExist : kOpen, CZrString(dialogCaption.text()), CZrString(defExt.text()),
+                filterText, CZrString(), nullptr, nullptr, kNoFlags, 0);
+  if (!CheckUserInputResult(code, list))
+    Fail(u"error in getFilePath()");
+  return OdString(value.str());
+}
+
+OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int, const OdGePoint3d* defVal, const OdString& keywords,
+                                    OdEdPointTracker* tracker)
+{
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0, list);
+  PointTrackerAdapter wrapper(tracker);
+  OdGePoint3d point(0.0, 0.0, 0.0);
+  const int code = GetPoint(Escaped(prompt), defVal, nullptr, &point, &wrapper, CZrString(), false, nullptr, nullptr);
+  if (!CheckUserInputResult(code, list))
+    Fail(u"error in getPoint()");
+  return point;
+}
+
+double CZrUserIOImpl::getAngle(const OdString&, int, double, const OdString&, OdEdRealTracker*)
+{
+  // Angle requests come with the angle input; until then the platform's
+  // callers get the failure they already handle.
+  Fail(u"error in getAngle()");
+}
+
+double CZrUserIOImpl::getDist(const OdString& prompt, int, double defVal, const OdString& keywords, OdEdRealTracker*)
+{
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0, list);
+  NoTracker tracker;
+  double value = defVal;
+  const int code = GetDistance(Escaped(prompt), &defVal, nullptr, &value, nullptr, &tracker, CZrString(), false,
+                               nullptr, nullptr);
+  if (!CheckUserInputResult(code, list))
+    Fail(u"error in getDist()");
+  return value;
+}
+
+OdDbSelectionSetPtr CZrUserIOImpl::select(const OdString&, int, const OdDbSelectionSet*, const OdString&,
+                                          OdEdSSetTracker*)
+{
+  // Entity selection comes with the selection requests.
+  Fail(u"error in select()");
+}

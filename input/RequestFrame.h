@@ -1,0 +1,91 @@
+#pragma once
+
+#include "input/CZrUserIOImpl.h"
+#include "platform/kernel/CZrExpressionParser.h"
+
+// One request's input context: pushed when the request starts and popped on
+// every exit, so an error never leaves a context (or its option bits and
+// keywords) behind for the next request.
+class RequestContextScope
+{
+public:
+  explicit RequestContextScope(CZrUserIOImpl& engine) : m_engine(engine) { m_engine.PushInputContext(); }
+  ~RequestContextScope() { m_engine.PopInputContext(); }
+  RequestContextScope(const RequestContextScope&) = delete;
+  RequestContextScope& operator=(const RequestContextScope&) = delete;
+
+private:
+  CZrUserIOImpl& m_engine;
+};
+
+// Runs a request's attempts between its Begin and End notifications. When an
+// error leaves the attempts, End still goes out (with -5001) before the error
+// travels on; the context scope then removes the request's context.
+template <class Attempts, class End>
+int RunAttempts(Attempts attempts, End end)
+{
+  int code = CZrUserIO::kError;
+  try {
+    code = attempts();
+  } catch (...) {
+    end(CZrUserIO::kError);
+    throw;
+  }
+  end(code);
+  return code;
+}
+
+// Sets the chained parser's white-space, LISP and macro-symbol modes for a
+// request and gives the old ones back on every exit.
+class ParserModesScope
+{
+public:
+  ParserModesScope(CZrExpressionParser* parser, bool whiteSpace, bool ignoreLisp) : m_parser(parser)
+  {
+    if (!m_parser)
+      return;
+    m_whiteSpace = m_parser->IsWhiteSpaceIgnored();
+    m_lisp = m_parser->IsLISPIgnored();
+    m_macro = m_parser->AreMacroSymbolsIgnored();
+    // A run that keeps blanks in its answers (a caller's option) keeps them.
+    m_parser->SetIgnoreWhiteSpace(whiteSpace || m_whiteSpace);
+    if (ignoreLisp)
+      m_parser->SetIgnoreLISP(true);
+  }
+  ~ParserModesScope()
+  {
+    if (!m_parser)
+      return;
+    m_parser->SetIgnoreWhiteSpace(m_whiteSpace);
+    m_parser->SetIgnoreLISP(m_lisp);
+    m_parser->SetIgnoreMacroSymbols(m_macro);
+  }
+  ParserModesScope(const ParserModesScope&) = delete;
+  ParserModesScope& operator=(const ParserModesScope&) = delete;
+
+private:
+  CZrExpressionParser* m_parser;
+  bool m_whiteSpace = false;
+  bool m_lisp = false;
+  bool m_macro = false;
+};
+
+// Marks the engine as waiting for exactly as long as a read takes its answer,
+// whatever way the read ends. A transparent command's read inside another one
+// leaves the outer read still waiting, so the mark returns to what it was.
+class CZrUserIOReadStep
+{
+public:
+  explicit CZrUserIOReadStep(CZrUserIOImpl& engine) : m_engine(engine), m_was(engine.IsPending())
+  {
+    m_engine.SetPending(true);
+  }
+  ~CZrUserIOReadStep() { m_engine.SetPending(m_was); }
+  CZrUserIOReadStep(const CZrUserIOReadStep&) = delete;
+  CZrUserIOReadStep& operator=(const CZrUserIOReadStep&) = delete;
+
+private:
+  CZrUserIOImpl& m_engine;
+  bool m_was;
+};
+

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/kernel/CZrTracker.h"
+
+#include <vector>
+
+class CZrEdInputTracker;
+
+// Wraps a caller's tracker for one wait: the caller hears every cursor point.
+class CZrUserIOTracker : public CZrTracker
+{
+public:
+  explicit CZrUserIOTracker(CZrEdInputTracker* caller, const CZrString& name = CZrString(u"CZrUserIOTracker"));
+  CZrEdInputTracker* GetCaller() const { return m_caller; }
+  void Update(const OdGePoint3d& point) override;
+  const OdGePoint3d& GetCursor() const { return m_cursor; }
+
+private:
+  CZrEdInputTracker* m_caller;
+  OdGePoint3d m_cursor;
+};
+
+// A rubber line from a base point to the cursor, dashed or solid.
+class CZrUserIOLineTracker : public CZrUserIOTracker
+{
+public:
+  CZrUserIOLineTracker(CZrEdInputTracker* caller, const OdGePoint3d& base, bool dashed, bool flag);
+  const OdGePoint3d& GetBase() const { return m_base; }
+  bool IsDashed() const { return m_dashed; }
+  void DrawTracker(QPainter* painter) override;
+
+private:
+  OdGePoint3d m_base;
+  bool m_dashed;
+  bool m_flag;
+};
+
+// A rubber frame: a rectangle from the first corner to the cursor (frame mode
+// 0), or a polygon through the corners and the cursor (modes 1 and 2).
+// Colour mode -1 draws dashed, -2 solid; 0 to 2 pick the selection colours.
+class CZrFrameTracker : public CZrTracker
+{
+public:
+  CZrFrameTracker(int frameMode, int colourMode, const std::vector<OdGePoint3d>& corners);
+  int GetFrameMode() const { return m_frameMode; }
+  int GetColourMode() const { return m_colourMode; }
+  const std::vector<OdGePoint3d>& GetCorners() const { return m_corners; }
+  void Update(const OdGePoint3d& point) override { m_cursor = point; }
+
+private:
+  int m_frameMode;
+  int m_colourMode;
+  std::vector<OdGePoint3d> m_corners;
+  OdGePoint3d m_cursor;
+};
+
+// Recognised by name only: an additional tracker so named lets a point request
+// take a pick on the button's release as well (dragging a point).
+class CZrPickDragEnablerTracker : public CZrTracker
+{
+public:
+  CZrPickDragEnablerTracker() : CZrTracker(CZrString(u"CZrPickDragEnablerTracker")) {}
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/kernel/CZrKeywordArray.h"
+#include "platform/kernel/CZrString.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+class CZrEdInputTracker;
+class CZrTracker;
+class CZrUnitsFormatter;
+
+// The kernel face of a document's input engine. Requests answer a result code:
+// 5100 done, -5001 error, -5002 cancelled, -5005 a keyword or an empty answer
+// (the text is read back with GetInput). InitGet arms the next request only.
+// The drawing platform's face (OdDbUserIO) reports the same outcomes as values
+// and exceptions.
+class CZrUserIO : public OdDbUserIO
+{
+public:
+  static constexpr int kNormal = 5100;
+  static constexpr int kNone = 5000;
+  static constexpr int kError = -5001;
+  static constexpr int kCancel = -5002;
+  static constexpr int kKeyword = -5005;
+
+  // Option bits of InitGet.
+  static constexpr int kNoEmpty = 0x01;
+  static constexpr int kNoZero = 0x02;
+  static constexpr int kNoNegative = 0x04;
+  static constexpr int kNoLimitsCheck = 0x08;
+  static constexpr int kDashed = 0x20;
+  static constexpr int kNoZ = 0x40;
+  static constexpr int kArbitraryText = 0x80;
+
+  // The file-name dialog's kinds, as the dialog library numbers them.
+  enum _FileNameType : int { kOpen = 2, kOpenMustExist = 4 };
+  enum _FileNameFlags : int { kNoFlags = 0 };
+  using _FileNameRetVal = int;
+
+  virtual int GetInput(CZrString& text) = 0;
+  virtual int GetPoint(const CZrString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d* basePoint,
+                       OdGePoint3d* result, CZrEdInputTracker* tracker, const CZrString& message, bool lineFlag,
+                       std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane) = 0;
+  virtual int GetString(int spacesAllowed, const CZrString& prompt, const CZrString& defaultText, CZrString& result,
+                        CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional) = 0;
+  virtual int GetKeyword(const CZrString& prompt, const CZrString& defaultText, CZrString& result,
+                         CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional) = 0;
+  virtual int GetReal(const CZrString& prompt, const double* defaultValue, double* result, const double* range,
+                      CZrEdInputTracker* tracker, const CZrString& message, std::vector<CZrTracker*>* additional) = 0;
+  virtual int GetInteger(const CZrString& prompt, const int* defaultValue, int* result, const int* range,
+                         CZrEdInputTracker* tracker, const CZrString& message,
+                         std::vector<CZrTracker*>* additional) = 0;
+  virtual int GetCorner(const CZrString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d& firstCorner,
+                        OdGePoint3d* result, CZrEdInputTracker* tracker, const CZrString& message,
+                        std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane) = 0;
+  virtual int GetDistance(const CZrString& prompt, const double* defaultValue, const OdGePoint3d* basePoint,
+                          double* result, const double* range, CZrEdInputTracker* tracker, const CZrString& message,
+                          bool lineFlag, std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane) = 0;
+  virtual int GetFileName(bool* dialog, const CZrString& prompt, const CZrString& defaultName, _FileNameRetVal* retVal,
+                          CZrString* result, quintptr parent, _FileNameType type, const CZrString& caption,
+                          const CZrString& defaultExtension, const CZrString& filter, const CZrString& initial,
+                          int* filterIndex, CZrString* chosenFilter, _FileNameFlags flags, int unused) = 0;
+  virtual int MessageBoxPrompt(bool realBox, const CZrString& text, const CZrString& caption, int style) = 0;
+
+  virtual void InitGet(int options, const CZrKeywordArray& keywords) = 0;
+  virtual void InitGet(int options, const std::vector<CZrString>& global, const std::vector<CZrString>& local) = 0;
+  virtual void InitGet(int options) = 0;
+  virtual CZrUnitsFormatter* GetUnitsFormatter() = 0;
+  virtual void SetKeywordPromptText(const CZrString& text) = 0;
+
+  virtual CZrString BuildPromptWithNote(const CZrString& prompt, const CZrString& note) = 0;
+  virtual CZrString BuildPrompt(const CZrString& prompt) = 0;
+  virtual CZrString BuildPointPrompt(const CZrString& prompt, const OdGePoint3d* defaultPoint) = 0;
+  virtual CZrString BuildPoint2dPrompt(const CZrString& prompt, const OdGePoint2d* defaultPoint) = 0;
+  virtual CZrString BuildStringPromptWithNote(const CZrString& prompt, const CZrString* defaultText,
+                                              const CZrString& note) = 0;
+  virtual CZrString BuildStringPrompt(const CZrString& prompt, const CZrString* defaultText) = 0;
+  virtual CZrString BuildDistancePrompt(const CZrString& prompt, const double* defaultValue) = 0;
+  virtual CZrString BuildRealPrompt(const CZrString& prompt, const double* defaultValue) = 0;
+  virtual CZrString BuildAnglePrompt(const CZrString& prompt, const double* defaultValue, bool flag) = 0;
+  virtual CZrString BuildIntegerPromptWithNote(const CZrString& prompt, const int* defaultValue,
+                                               const CZrString& note) = 0;
+  virtual CZrString BuildIntegerPrompt(const CZrString& prompt, const int* defaultValue) = 0;
+  virtual CZrString BuildConfirmPrompt(const CZrString& subject, const CZrString* defaultText) = 0;
+  virtual CZrString BuildOptionPrompt(const CZrString* defaultText, const CZrString* prompt) = 0;
+
+  virtual bool IsPendingInput() const = 0;
+};

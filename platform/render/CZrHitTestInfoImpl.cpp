@@ -1,0 +1,52 @@
+#include "platform/render/CZrHitTestInfoImpl.h"
+
+#include "platform/render/CZrView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+void CZrHitTestInfoImpl::Uninit()
+{
+  *this = CZrHitTestInfoImpl();
+}
+
+void CZrHitTestInfoImpl::Update(QEvent* event, const CZrView* view)
+{
+  m_pressed = m_released = m_doubleClick = false;
+  m_wheelDelta = 0;
+  m_esc = false;
+  m_text = CZrString();
+  switch (event->type()) {
+  case QEvent::MouseMove:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick: {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    m_screen = mouse->position();
+    m_shift = mouse->modifiers() & Qt::ShiftModifier;
+    m_ctrl = mouse->modifiers() & Qt::ControlModifier;
+    m_pressed = event->type() == QEvent::MouseButtonPress;
+    m_released = event->type() == QEvent::MouseButtonRelease;
+    m_doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (view) {
+      m_cursor = view->ScreenToWorld(m_screen);
+      m_final = m_cursor;
+    }
+    break;
+  }
+  case QEvent::Wheel:
+    m_wheelDelta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    break;
+  case QEvent::KeyPress: {
+    auto* key = static_cast<QKeyEvent*>(event);
+    m_esc = key->key() == Qt::Key_Escape;
+    m_text = CZrString(key->text());
+    m_shift = key->modifiers() & Qt::ShiftModifier;
+    m_ctrl = key->modifiers() & Qt::ControlModifier;
+    break;
+  }
+  default:
+    break;
+  }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/kernel/CZrString.h"
+
+#include <QPointF>
+
+class CZrDocument;
+class CZrView;
+class QEvent;
+
+// What the latest input event of a document's views said: where the cursor is
+// (screen and drawing), the point a pick settles on, the buttons, Shift and
+// Ctrl, the wheel, Esc and typed text.
+class CZrHitTestInfoImpl
+{
+public:
+  void SetDocument(CZrDocument* document) { m_document = document; }
+  CZrDocument* GetDocument() const { return m_document; }
+  // Forgets the document and every event detail.
+  void Uninit();
+
+  // Takes the details of one event, with `view` mapping positions to points.
+  void Update(QEvent* event, const CZrView* view);
+
+  const OdGePoint3d& GetCursorPoint() const { return m_cursor; }
+  void SetCursorPoint(const OdGePoint3d& point) { m_cursor = point; }
+  // The point a pick settles on: the cursor point (object snaps come later).
+  const OdGePoint3d& GetFinalPoint() const { return m_final; }
+  void SetFinalPoint(const OdGePoint3d& point) { m_final = point; }
+  const QPointF& GetScreenPoint() const { return m_screen; }
+  bool IsButtonPressed() const { return m_pressed; }
+  bool IsButtonReleased() const { return m_released; }
+  bool IsDoubleClick() const { return m_doubleClick; }
+  bool IsShift() const { return m_shift; }
+  bool IsCtrl() const { return m_ctrl; }
+  int GetWheelDelta() const { return m_wheelDelta; }
+  bool IsEsc() const { return m_esc; }
+  void SetEsc(bool esc) { m_esc = esc; }
+  const CZrString& GetKeyboardText() const { return m_text; }
+
+private:
+  CZrDocument* m_document = nullptr;
+  OdGePoint3d m_cursor;
+  OdGePoint3d m_final;
+  QPointF m_screen;
+  bool m_pressed = false;
+  bool m_released = false;
+  bool m_doubleClick = false;
+  bool m_shift = false;
+  bool m_ctrl = false;
+  int m_wheelDelta = 0;
+  bool m_esc = false;
+  CZrString m_text;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+
+#include <vector>
+
+class CZrDocument;
+
+// The render library's part of one active input request: the object-snap
+// points the request collected and its primary point.
+class CZrInputContext
+{
+public:
+  explicit CZrInputContext(CZrDocument* document) : m_document(document) {}
+  virtual ~CZrInputContext() = default;
+  CZrInputContext(const CZrInputContext&) = delete;
+  CZrInputContext& operator=(const CZrInputContext&) = delete;
+
+  CZrDocument* GetDocument() const { return m_document; }
+  std::vector<OdGePoint3d>& GetOsnapPointNodes() { return m_osnapNodes; }
+  const OdGePoint3d& GetPrimaryPoint() const { return m_primary; }
+  void SetPrimaryPoint(const OdGePoint3d& point) { m_primary = point; }
+  bool IsReleased() const { return m_released; }
+  // Lets go of what the request collected. A second call does nothing, so an
+  // engine that shuts down and is then destroyed releases each context once.
+  virtual void FinalRelease()
+  {
+    if (m_released)
+      return;
+    m_released = true;
+    m_osnapNodes.clear();
+  }
+
+private:
+  CZrDocument* m_document;
+  std::vector<OdGePoint3d> m_osnapNodes;
+  OdGePoint3d m_primary;
+  bool m_released = false;
+};

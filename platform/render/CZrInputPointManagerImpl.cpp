@@ -1,0 +1,108 @@
+#include "platform/render/CZrInputPointManagerImpl.h"
+
+#include "platform/kernel/CZrTracker.h"
+
+#include <QEvent>
+
+#include <algorithm>
+#include <vector>
+
+CZrInputPointManagerImpl::CZrInputPointManagerImpl(CZrDocument* document) : m_document(document), m_view(document)
+{
+  m_hitTest.SetDocument(document);
+}
+
+CZrInputPointManagerImpl::~CZrInputPointManagerImpl() = default;
+
+void CZrInputPointManagerImpl::AddTracker(CZrTracker* tracker, bool front)
+{
+  if (!tracker)
+    return;
+  if (front)
+    m_trackers.push_front(tracker);
+  else
+    m_trackers.push_back(tracker);
+}
+
+void CZrInputPointManagerImpl::RemoveTracker(CZrTracker* tracker)
+{
+  // One registration goes: the last one, so that nested waits that add the
+  // same tracker again unwind in order.
+  const auto found = std::find(m_trackers.rbegin(), m_trackers.rend(), tracker);
+  if (found != m_trackers.rend())
+    m_trackers.erase(std::next(found).base());
+}
+
+void CZrInputPointManagerImpl::InitializeHitTestInfo(QEvent* event, CZrView* view)
+{
+  m_hitTest.SetDocument(m_document);
+  if (event && view)
+    m_hitTest.SetCursorPoint(view->GetCursor());
+}
+
+void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
+{
+  if (!event)
+    return;
+  m_hitTest.Update(event, &m_view);
+  const bool moved = event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
+                     event->type() == QEvent::MouseButtonRelease;
+  if (moved)
+    m_view.Update(m_hitTest.GetCursorPoint());
+  // A snapshot: a tracker may add or remove trackers while it handles the event.
+  std::vector<CZrTracker*> trackers(m_trackers.begin(), m_trackers.end());
+  std::stable_partition(trackers.begin(), trackers.end(), [](CZrTracker* tracker) { return tracker->IsEager(); });
+  if (moved)
+    for (CZrTracker* tracker : trackers)
+      tracker->Update(m_hitTest.GetCursorPoint());
+  for (CZrTracker* tracker : trackers)
+    if (tracker->DoAction(event))
+      return;
+  if (m_mainTracker)
+    m_mainTracker->DoAction(event);
+}
+
+void CZrInputPointManagerImpl::AddInputContextReactor(CZrInputContextReactor* reactor)
+{
+  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+    m_reactors.push_back(reactor);
+}
+
+void CZrInputPointManagerImpl::RemoveInputContextReactor(CZrInputContextReactor* reactor)
+{
+  m_reactors.remove(reactor);
+}
+
+void CZrInputPointManagerImpl::SetBasePoint(const OdGePoint3d* point)
+{
+  if (point)
+    m_base = *point;
+  else
+    m_base.reset();
+}
+
+bool CZrInputPointManagerImpl::GetBasePoint(OdGePoint3d& point) const
+{
+  if (!m_base)
+    return false;
+  point = *m_base;
+  return true;
+}
+
+void CZrInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool)
+{
+  m_primary = point;
+}
+
+void CZrInputPointManagerImpl::SetWorkingPlane(const OdGePoint3d& origin, const OdGeVector3d& normal)
+{
+  m_planeOrigin = origin;
+  m_planeNormal = normal;
+}
+
+void CZrInputPointManagerImpl::FinalRelease()
+{
+  m_trackers.clear();
+  m_mainTracker = nullptr;
+  m_base.reset();
+}

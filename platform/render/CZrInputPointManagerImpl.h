@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/render/CZrHitTestInfoImpl.h"
+#include "platform/render/CZrView.h"
+
+#include <QObject>
+
+#include <list>
+#include <optional>
+#include <vector>
+
+class CZrDocument;
+class CZrExpressionParser;
+class CZrInputContext;
+class CZrInputContextReactor;
+class CZrTracker;
+class QEvent;
+
+// A document's input points and trackers: the parser that feeds answers to a
+// waiting request, whether a request waits, the trackers that hear every input
+// event of the document's views, the input-context reactors, the base, primary
+// and rubber-band points, and the object-snap settings of the request. The
+// input engine derives from it.
+class CZrInputPointManagerImpl : public QObject
+{
+public:
+  explicit CZrInputPointManagerImpl(CZrDocument* document);
+  ~CZrInputPointManagerImpl() override;
+
+  CZrDocument* GetManagerDocument() const { return m_document; }
+  CZrView* GetActiveView() { return &m_view; }
+
+  // The innermost input context and the number of them; the engine answers.
+  virtual CZrInputContext* GetCurrentContext() { return nullptr; }
+  virtual const CZrInputContext* GetCurrentContext() const { return nullptr; }
+  virtual int GetInputContextCount() const { return 0; }
+  virtual bool IsPending() const { return m_pending; }
+  void SetPending(bool pending) { m_pending = pending; }
+
+  CZrExpressionParser* GetParameterParser() const { return m_parser; }
+  void SetParameterParser(CZrExpressionParser* parser) { m_parser = parser; }
+
+  // Trackers hear events in the order they were added; `front` puts one first.
+  void AddTracker(CZrTracker* tracker, bool front);
+  void RemoveTracker(CZrTracker* tracker);
+  const std::list<CZrTracker*>& GetTrackers() const { return m_trackers; }
+  void SetMainTracker(CZrTracker* tracker) { m_mainTracker = tracker; }
+
+  // The events that open and close a wait (1265, 1266) and every input event
+  // of the document's views: the hit-test information takes the event's
+  // details, the trackers hear the cursor, and then the event itself, until
+  // one handles it; what none handles goes to the main tracker.
+  void InitializeHitTestInfo(QEvent* event, CZrView* view);
+  void UpdateTrackers(QEvent* event);
+  CZrHitTestInfoImpl& GetHitTestInfoImpl() { return m_hitTest; }
+  const CZrHitTestInfoImpl& GetHitTestInfo() const { return m_hitTest; }
+
+  void AddInputContextReactor(CZrInputContextReactor* reactor);
+  void RemoveInputContextReactor(CZrInputContextReactor* reactor);
+  const std::list<CZrInputContextReactor*>& GetInputContextReactors() const { return m_reactors; }
+
+  void SetCurrentOSMODE(int mode) { m_osmode = mode; }
+  int GetCurrentOSMODE() const { return m_osmode; }
+  void EnableOsnapCalculation(bool on) { m_osnapOn = on; }
+  bool IsOsnapCalculationEnabled() const { return m_osnapOn; }
+  void EnableOtrackCalculation(bool on) { m_otrackOn = on; }
+  bool IsOtrackCalculationEnabled() const { return m_otrackOn; }
+  // Object tracking points; none are collected until tracking exists.
+  bool GetOtrackPoint(OdGePoint3d&) const { return false; }
+
+  void SetBasePoint(const OdGePoint3d* point);
+  bool GetBasePoint(OdGePoint3d& point) const;
+  void SetPrimaryPoint(const OdGePoint3d& point, bool update);
+  const OdGePoint3d& GetPrimaryPoint() const { return m_primary; }
+  // Where the rubber band from the base point ends: the cursor.
+  const OdGePoint3d& GetRubberBandEndPoint() const { return m_hitTest.GetCursorPoint(); }
+  void SetWorkingPlane(const OdGePoint3d& origin, const OdGeVector3d& normal);
+
+  // Lets go of the trackers and the hit-test state; tolerates a second call.
+  virtual void FinalRelease();
+
+private:
+  CZrDocument* m_document;
+  CZrView m_view;
+  CZrHitTestInfoImpl m_hitTest;
+  bool m_pending = false;
+  CZrExpressionParser* m_parser = nullptr;
+  std::list<CZrTracker*> m_trackers;
+  CZrTracker* m_mainTracker = nullptr;
+  std::list<CZrInputContextReactor*> m_reactors;
+  int m_osmode = 0;
+  bool m_osnapOn = true;
+  bool m_otrackOn = true;
+  std::optional<OdGePoint3d> m_base;
+  OdGePoint3d m_primary;
+  OdGePoint3d m_planeOrigin;
+  OdGeVector3d m_planeNormal{0.0, 0.0, 1.0};
+};

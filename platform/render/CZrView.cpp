@@ -1,0 +1,56 @@
+#include "platform/render/CZrView.h"
+
+#include "platform/render/CZrOverallWindow.h"
+
+namespace {
+constexpr double kPlanWidth = 800.0;
+constexpr double kPlanHeight = 600.0;
+} // namespace
+
+void CZrView::SetWindow(CZrOverallWindow* window)
+{
+  m_window = window;
+}
+
+CZrOverallWindow* CZrView::GetWindow() const
+{
+  return m_window.data();
+}
+
+OdGePoint3d CZrView::ScreenToWorld(const QPointF& position) const
+{
+  if (m_window)
+    return m_window->ScreenToWorld(position);
+  return OdGePoint3d(position.x() - kPlanWidth / 2.0, kPlanHeight / 2.0 - position.y(), 0.0);
+}
+
+bool CZrView::HitTest(double x, double y) const
+{
+  if (m_window)
+    return m_window->HitTest(x, y);
+  return x >= 0 && y >= 0 && x < kPlanWidth && y < kPlanHeight;
+}
+
+double CZrView::GetDeviceWidth() const
+{
+  return m_window ? m_window->width() : kPlanWidth;
+}
+
+double CZrView::GetDeviceHeight() const
+{
+  return m_window ? m_window->height() : kPlanHeight;
+}
+
+double CZrView::GetFieldWidth() const
+{
+  if (!m_window)
+    return kPlanWidth;
+  return m_window->ScreenToWorld(QPointF(m_window->width(), 0)).x - m_window->ScreenToWorld(QPointF(0, 0)).x;
+}
+
+double CZrView::GetFieldHeight() const
+{
+  if (!m_window)
+    return kPlanHeight;
+  return m_window->ScreenToWorld(QPointF(0, 0)).y - m_window->ScreenToWorld(QPointF(0, m_window->height())).y;
+}

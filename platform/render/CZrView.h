@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint3d.h"
+
+#include <QPointer>
+
+class CZrOverallWindow;
+class CZrDocument;
+class QPointF;
+
+// The active view of a document. Shown in a CZrOverallWindow it maps widget
+// positions to drawing points as the window draws them; with no widget it is a
+// plan view of 800 x 600 pixels centred on the origin at one pixel per drawing
+// unit, so headless runs still turn positions into points.
+class CZrView
+{
+public:
+  explicit CZrView(CZrDocument* document) : m_document(document) {}
+
+  CZrDocument* GetDocument() const { return m_document; }
+  void SetWindow(CZrOverallWindow* window);
+  CZrOverallWindow* GetWindow() const;
+
+  OdGePoint3d ScreenToWorld(const QPointF& position) const;
+  // Whether a widget position lies inside the view.
+  bool HitTest(double x, double y) const;
+  double GetDeviceWidth() const;
+  double GetDeviceHeight() const;
+  // The drawing extent the view shows, in drawing units.
+  double GetFieldWidth() const;
+  double GetFieldHeight() const;
+  // This platform's views show model space.
+  bool IsPaperSpaceView() const { return false; }
+  // The cursor moved: the view remembers where, for the trackers.
+  void Update(const OdGePoint3d& cursor) { m_cursor = cursor; }
+  const OdGePoint3d& GetCursor() const { return m_cursor; }
+
+private:
+  CZrDocument* m_document;
+  QPointer<CZrOverallWindow> m_window;
+  OdGePoint3d m_cursor;
+};
