@@ -1,0 +1,454 @@
+#include "InputHarness.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/kernel/CZrInputContextReactor.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Engine = InputHarness;
+
+// ---------------------------------------------------------------- the read step
+
+TEST_F(Engine, AQueuedAnswerPrintsThePromptOnceThenTheEchoAndRunsNoWait)
+{
+  Queue({Text(u"hello")});
+  CZrString result;
+  EXPECT_EQ(engine->GetString(0, CZrString(u"P"), CZrString(), result, nullptr, nullptr), 5100);
+  EXPECT_EQ(result, CZrString(u"hello"));
+  EXPECT_EQ(output, (QStringList{"P", "hello"}));
+  EXPECT_EQ(withDocument, (QList<bool>{true, false})); // the prompt with its document, the echo without
+  EXPECT_EQ(waits, 0);
+  EXPECT_FALSE(engine->IsPending());
+  EXPECT_EQ(recorded, 1);
+}
+
+TEST_F(Engine, TypedTextLosesTrailingBlanksBeforeLineFeedsAndIsNotEchoed)
+{
+  parser.SetUserInput(true);
+  Queue({Text(u"abc \n")});
+  CZrString result;
+  EXPECT_EQ(engine->GetString(1, CZrString(u"P"), CZrString(), result, nullptr, nullptr), 5100);
+  EXPECT_EQ(result, CZrString(u"abc ")); // the blank before the line feed stays
+  EXPECT_EQ(output, (QStringList{"P"}));
+}
+
+TEST_F(Engine, InitGetHoldsForTheNextRequestOnly)
+{
+  engine->InitGet(0x01, CZrKeywordArray{{CZrString(u"_All"), CZrString(u"All")}});
+  Queue({Text(u""), Text(u"a")});
+  CZrString first;
+  EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(), first, nullptr, nullptr), 5100);
+  EXPECT_EQ(first, CZrString(u"_All"));
+  EXPECT_TRUE(Output().contains("\nInvalid option keyword."));
+  // Neither the bits nor the keywords hold for the next request.
+  CZrString second;
+  Queue({Text(u"")});
+  EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(), second, nullptr, nullptr), -5005);
+  Queue({Text(u"a")});
+  EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), second, nullptr, nullptr), 5100);
+  EXPECT_EQ(second, CZrString(u"a"));
+  EXPECT_EQ(engine->GetInputContextCount(), 1);
+  EXPECT_EQ(engine->GetCurrentInputOptions(), 0);
+}
+
+TEST_F(Engine, AnEmptyAnswerIsRefusedOnceAndTheNextRequestTakesIt)
+{
+  engine->InitGet(0x01);
+  Queue({Text(u""), Text(u"7")});
+  int value = 0;
+  EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+  EXPECT_EQ(value, 7);
+  EXPECT_TRUE(Output().contains("\nRequires an integer value."));
+  Queue({Text(u"")});
+  EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), -5005);
+}
+
+// ---------------------------------------------------------------- typed values
+
+TEST_F(Engine, BadNumbersGetTheirMessageAndANewAttempt)
+{
+  const char16_t* bad[] = {u"abc", u"1,,2", u"1e999", u"NaN", u"inf", u"99999999999"};
+  for (const char16_t* text : bad) {
+    output.clear();
+    Queue({Text(text), Text(u"3")});
+    int integer = 0;
+    EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &integer, nullptr, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_EQ(integer, 3);
+    EXPECT_TRUE(Output().contains("\nRequires an integer value.")) << QString::fromStdU16String(text).toStdString();
+    if (std::u16string_view(text) == u"99999999999")
+      continue; // a fine real
+    output.clear();
+    Queue({Text(text), Text(u"2.5")});
+    double real = 0;
+    EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &real, nullptr, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_EQ(real, 2.5);
+    EXPECT_TRUE(Output().contains("\nRequires numeric value.")) << QString::fromStdU16String(text).toStdString();
+  }
+}
+
+TEST_F(Engine, RangesAndSignsGiveTheirMessages)
+{
+  struct Case { int low, high; const char* message; };
+  for (const Case& c : {Case{0, 1, "\nRequires 0 or 1 only."}, Case{1, 10, "\nRequires an integer between 1 and 10."}}) {
+    output.clear();
+    Queue({Text(u"11"), Text(u"1")});
+    const int range[2] = {c.low, c.high};
+    int value = 0;
+    EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, range, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_TRUE(Output().contains(c.message)) << c.message;
+    if (c.high == 10) {
+      EXPECT_FALSE(Output().contains("only"));
+    }
+  }
+  output.clear();
+  engine->InitGet(0x02 | 0x04);
+  Queue({Text(u"0"), Text(u"4")});
+  double real = 0;
+  EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &real, nullptr, nullptr, CZrString(), nullptr), 5100);
+  EXPECT_TRUE(Output().contains("\nValue must be positive and nonzero."));
+  EXPECT_EQ(real, 4);
+}
+
+TEST_F(Engine, ADefaultAnswersAnEmptyLineWithoutChecks)
+{
+  engine->InitGet(0x02 | 0x04);
+  Queue({Text(u"")});
+  const double fallback = -1;
+  const double range[2] = {5, 6};
+  double real = 9;
+  EXPECT_EQ(engine->GetReal(CZrString(u"R"), &fallback, &real, range, nullptr, CZrString(), nullptr), 5100);
+  EXPECT_EQ(real, -1);
+  Queue({Text(u"")});
+  CZrString keyword;
+  EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(u"yes"), keyword, nullptr, nullptr), 5100);
+  EXPECT_EQ(keyword, CZrString(u"YES"));
+}
+
+TEST_F(Engine, AQueuedRealThatIsNoWholeNumberFailsAnIntegerRequest)
+{
+  Queue({OdResBuf::newRb(OdResBuf::kRtDouble, 2.5)});
+  int value = 0;
+  EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), -5001);
+  Queue({OdResBuf::newRb(OdResBuf::kRtDouble, 1e12)});
+  EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), -5001);
+}
+
+// ---------------------------------------------------------------- points and distances
+
+TEST_F(Engine, ANumberAtAPointPromptGoesThatFarAlongTheRubberBand)
+{
+  engine->GetHitTestInfoImpl().SetCursorPoint(OdGePoint3d(3, 4, 0));
+  const OdGePoint3d base(0, 0, 0);
+  Queue({Text(u"10")});
+  OdGePoint3d result;
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, &base, &result, nullptr, CZrString(), false, nullptr, nullptr), 5100);
+  EXPECT_DOUBLE_EQ(result.x, 6);
+  EXPECT_DOUBLE_EQ(result.y, 8);
+  EXPECT_EQ(database->GetLASTPOINT(), result);
+  // With the cursor on the base point the answer is the base point itself.
+  engine->GetHitTestInfoImpl().SetCursorPoint(base);
+  Queue({Text(u"10")});
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, &base, &result, nullptr, CZrString(), false, nullptr, nullptr), 5100);
+  EXPECT_EQ(result, base);
+}
+
+TEST_F(Engine, APointOutsideTheLimitsIsRefusedWhileLimitsAreChecked)
+{
+  database->setLIMCHECK(1);
+  database->setLIMMIN(OdGePoint2d(0, 0));
+  database->setLIMMAX(OdGePoint2d(10, 10));
+  Queue({Text(u"20,20"), Text(u"5,5")});
+  OdGePoint3d result;
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &result, nullptr, CZrString(), false, nullptr, nullptr), 5100);
+  EXPECT_TRUE(Output().contains("\nOutside drawing boundaries\n"));
+  EXPECT_EQ(result, OdGePoint3d(5, 5, 0));
+  // Bit 0x08 turns the check off for one request.
+  engine->InitGet(0x08);
+  Queue({Text(u"20,20")});
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &result, nullptr, CZrString(), false, nullptr, nullptr), 5100);
+  EXPECT_EQ(result, OdGePoint3d(20, 20, 0));
+}
+
+TEST_F(Engine, RelativeAndPolarPointsStartAtTheLastPoint)
+{
+  database->SetLASTPOINT(OdGePoint3d(1, 1, 0));
+  Queue({Text(u"@2,3"), Text(u"@2<90"), Text(u"nonsense"), Text(u"1,2,3")});
+  OdGePoint3d result;
+  const auto ask = [&] {
+    return engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &result, nullptr, CZrString(), false, nullptr, nullptr);
+  };
+  EXPECT_EQ(ask(), 5100);
+  EXPECT_EQ(result, OdGePoint3d(3, 4, 0));
+  EXPECT_EQ(ask(), 5100);
+  EXPECT_NEAR(result.x, 3, 1e-12);
+  EXPECT_NEAR(result.y, 6, 1e-12);
+  EXPECT_EQ(ask(), 5100);
+  EXPECT_TRUE(Output().contains("\nInvalid point."));
+  EXPECT_EQ(result, OdGePoint3d(1, 2, 3));
+}
+
+TEST_F(Engine, ADistanceAfterAPointAsksForTheSecondPoint)
+{
+  engine->InitGet(0x04);
+  Queue({Point(1, 1), Text(u"-5")});
+  double distance = 0;
+  EXPECT_EQ(engine->GetDistance(CZrString(u"D"), nullptr, nullptr, &distance, nullptr, nullptr, CZrString(), false,
+                                nullptr, nullptr),
+            5100);
+  EXPECT_EQ(distance, 5);
+  EXPECT_TRUE(Output().contains("Specify second point: "));
+  // Two points: their distance; with 0x40 the Z coordinates do not count.
+  engine->InitGet(0x40 | 0x02);
+  Queue({Point(0, 0, 0), Point(0, 0, 5), Point(3, 4, 9)});
+  output.clear();
+  EXPECT_EQ(engine->GetDistance(CZrString(u"D"), nullptr, nullptr, &distance, nullptr, nullptr, CZrString(), false,
+                                nullptr, nullptr),
+            5100);
+  EXPECT_TRUE(Output().contains("\nValue must be nonzero."));
+  EXPECT_DOUBLE_EQ(distance, 5);
+}
+
+// ---------------------------------------------------------------- keywords
+
+TEST_F(Engine, KeywordStringsBecomeGlobalAndLocalPairs)
+{
+  CZrKeywordArray list;
+  EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"Yes No"), list), 5100);
+  EXPECT_EQ(list, (CZrKeywordArray{{CZrString(u"_Yes"), CZrString(u"Yes")}, {CZrString(u"_No"), CZrString(u"No")}}));
+  EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"Ja Nein _Yes No"), list), 5100);
+  EXPECT_EQ(list, (CZrKeywordArray{{CZrString(u"_Yes"), CZrString(u"Ja")}, {CZrString(u"_No"), CZrString(u"Nein")}}));
+  EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"A B_C"), list), -5001);
+  EXPECT_TRUE(list.empty());
+  list.push_back(CZrString(u"_Keep"), CZrString(u"Keep"));
+  EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(), list), 5100);
+  EXPECT_EQ(list.size(), 1u);
+}
+
+TEST_F(Engine, AnAmbiguousKeywordIsClarified)
+{
+  engine->InitGet(0, CZrKeywordArray{{CZrString(u"_Crossing"), CZrString(u"Crossing")},
+                                     {CZrString(u"_CRossline"), CZrString(u"CRossline")}});
+  Queue({Text(u"CR"), Text(u"crossl")});
+  CZrString keyword;
+  EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(), keyword, nullptr, nullptr), 5100);
+  EXPECT_EQ(keyword, CZrString(u"_CRossline"));
+  EXPECT_TRUE(Output().contains("\nAmbiguous response, please clarify..."));
+  EXPECT_TRUE(Output().contains("\nCrossing or CRossline? "));
+  // The global form answers too; a keyword at a point prompt ends it with -5005.
+  engine->InitGet(0, CZrKeywordArray{{CZrString(u"_Undo"), CZrString(u"Zurueck")}});
+  Queue({Text(u"_U")});
+  OdGePoint3d point;
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), -5005);
+  CZrString text;
+  engine->GetInput(text);
+  EXPECT_EQ(text, CZrString(u"_Undo"));
+}
+
+TEST_F(Engine, PointModifiersNeedTheirLengthAndAnswerAnErrorUntilBuilt)
+{
+  // Three letters at a point prompt name the endpoint snap, which is not built yet.
+  Queue({Text(u"END")});
+  OdGePoint3d point;
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), -5001);
+  // Two letters are no snap; at a string prompt END is plain text.
+  Queue({Text(u"EN"), Text(u"1,1")});
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), 5100);
+  EXPECT_TRUE(Output().contains("\nInvalid point."));
+  Queue({Text(u"END")});
+  CZrString text;
+  EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), text, nullptr, nullptr), 5100);
+  EXPECT_EQ(text, CZrString(u"END"));
+}
+
+TEST_F(Engine, MessageBoxPromptOffersItsButtonsAsKeywords)
+{
+  Queue({Text(u"Cancel")});
+  EXPECT_EQ(engine->MessageBoxPrompt(false, CZrString(u"Save?"), CZrString(u"T"), 3), -5002);
+  EXPECT_TRUE(Output().contains("[Cancel/Yes/No]"));
+  Queue({Text(u"Y")});
+  EXPECT_EQ(engine->MessageBoxPrompt(false, CZrString(u"Save?"), CZrString(u"T"), 3), -5005);
+  CZrString word;
+  engine->GetInput(word);
+  EXPECT_EQ(word, CZrString(u"_Yes"));
+}
+
+// ---------------------------------------------------------------- file names
+
+TEST_F(Engine, FileNamesKeepBlanksAndTheDialogAnswersATilde)
+{
+  bool dialog = false;
+  CZrString name;
+  Queue({OdResBuf::newRb(OdResBuf::kDxfText, OdString(u"my plan.dxf\n"))});
+  EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(), nullptr, &name, 0, CZrUserIO::kOpen, {}, {},
+                                {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
+            5100);
+  EXPECT_EQ(name, CZrString(u"my plan.dxf"));
+  Queue({Text(u"~")});
+  EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(), nullptr, &name, 0, CZrUserIO::kOpen, {}, {},
+                                {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
+            5100);
+  EXPECT_TRUE(dialog);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(name, CZrString(u"chosen.dxf"));
+  // In dialog mode a queued empty answer takes the default, a queued cancel fails.
+  Queue({Text(u"")});
+  EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(u"a.dxf"), nullptr, &name, 0, CZrUserIO::kOpen,
+                                {}, {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
+            5100);
+  EXPECT_EQ(name, CZrString(u"a.dxf"));
+  Queue({Code(-5002)});
+  EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(u"a.dxf"), nullptr, &name, 0, CZrUserIO::kOpen,
+                                {}, {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
+            -5001);
+}
+
+// ---------------------------------------------------------------- notifications
+
+class RecordingReactor : public CZrInputContextReactor
+{
+public:
+  CZrUserIOImpl* engine = nullptr;
+  bool leaveInBegin = false;
+  QStringList heard;
+  void BeginGetReal(CZrUserIO*) override
+  {
+    heard << "BeginGetReal";
+    if (leaveInBegin)
+      engine->RemoveInputContextReactor(this);
+  }
+  void EndGetReal(int status, CZrUserIO*, double value) override
+  {
+    heard << QStringLiteral("EndGetReal %1 %2").arg(status).arg(value);
+  }
+  void EndGetPoint(int status, CZrUserIO*, const OdGePoint3d&) override { heard << QStringLiteral("EndGetPoint %1").arg(status); }
+};
+
+TEST_F(Engine, ReactorsHearEachRequestBeginAndEnd)
+{
+  RecordingReactor leaving;
+  leaving.engine = engine.get();
+  leaving.leaveInBegin = true;
+  RecordingReactor staying;
+  engine->AddInputContextReactor(&leaving);
+  engine->AddInputContextReactor(&staying);
+  Queue({Text(u"2.5")});
+  double value = 0;
+  EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+  EXPECT_EQ(leaving.heard, (QStringList{"BeginGetReal"}));
+  EXPECT_EQ(staying.heard, (QStringList{"BeginGetReal", "EndGetReal 5100 2.5"}));
+  // A cancelled request ends with -5002.
+  Queue({Code(-5002)});
+  OdGePoint3d point;
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), -5002);
+  EXPECT_EQ(staying.heard.last(), QStringLiteral("EndGetPoint -5002"));
+  engine->RemoveInputContextReactor(&staying);
+}
+
+// ---------------------------------------------------------------- the wait
+
+TEST_F(Engine, TypingDuringTheWaitAnswersThePrompt)
+{
+  TypeDuringWait(u"42");
+  int value = 0;
+  EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(waits, 1);
+  EXPECT_FALSE(engine->IsPending());
+}
+
+TEST_F(Engine, ASyntheticPickAnswersAWaitingPointRequestWithTheViewsPoint)
+{
+  PickDuringWait(410, 290);
+  OdGePoint3d point;
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), 5100);
+  EXPECT_EQ(point, engine->GetActiveView()->ScreenToWorld(QPointF(410, 290)));
+  EXPECT_EQ(waits, 1);
+}
+
+TEST_F(Engine, WithoutAnyoneToAnswerTheRequestIsCancelled)
+{
+  quitting = true;
+  CZrString text;
+  EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), text, nullptr, nullptr), -5002);
+  EXPECT_EQ(waits, 0);
+}
+
+// A tracker that fails while the wait handles an event.
+class ThrowingTracker : public CZrTracker
+{
+public:
+  bool DoAction(QEvent* event) override
+  {
+    if (event->type() == QEvent::MouseButtonPress)
+      throw OdError(eInvalidInput);
+    return false;
+  }
+};
+
+TEST_F(Engine, AnErrorDuringAWaitLeavesNothingPendingAndFiresTheEnd)
+{
+  RecordingReactor reactor;
+  engine->AddInputContextReactor(&reactor);
+  ThrowingTracker throwing;
+  engine->AddTracker(&throwing, true);
+  const int modes = parser.IsWhiteSpaceIgnored();
+  PickDuringWait(410, 290);
+  OdGePoint3d point;
+  EXPECT_THROW(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr),
+               OdError);
+  EXPECT_FALSE(engine->IsPending());
+  EXPECT_EQ(engine->GetInputContextCount(), 1);
+  EXPECT_EQ(reactor.heard, (QStringList{"EndGetPoint -5001"}));
+  EXPECT_EQ(int(parser.IsWhiteSpaceIgnored()), modes);
+  engine->RemoveTracker(&throwing);
+  // The next request is answered normally.
+  Queue({Text(u"1")});
+  int value = 0;
+  EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+  engine->RemoveInputContextReactor(&reactor);
+}
+
+TEST_F(Engine, ShutDownReleasesTheBaseContextOnceAndTheEngineStaysUsable)
+{
+  engine->ShutDown();
+  EXPECT_TRUE(engine->GetCurrentContext()->IsReleased());
+  engine->ShutDown();
+  EXPECT_EQ(engine->GetInputContextCount(), 1);
+  engine.reset(); // the destructor pops the released base context without a second release
+}
+
+// ---------------------------------------------------------------- the platform face
+
+TEST_F(Engine, ThePlatformFaceReturnsValuesAndThrowsKeywordsAndCancels)
+{
+  Queue({Text(u"")});
+  EXPECT_EQ(engine->getKeyword(OdString(u"P"), OdString(u"Yes No"), 1), 1);
+  Queue({Text(u"")});
+  EXPECT_EQ(engine->getKeyword(OdString(u"P"), OdString(u"Yes No"), 2), -1);
+  Queue({Text(u"N")});
+  EXPECT_EQ(engine->getKeyword(OdString(u"P"), OdString(u"Yes No")), 1);
+  Queue({Text(u"Close")});
+  try {
+    engine->getPoint(OdString(u"P"), 0, nullptr, OdString(u"Undo Close"));
+    ADD_FAILURE() << "no keyword";
+  } catch (const OdEdKeyword& keyword) {
+    EXPECT_EQ(keyword.keywordIndex(), 1);
+    EXPECT_EQ(keyword.keyword(), OdString(u"_Close"));
+  }
+  Queue({Code(-5002)});
+  EXPECT_THROW(engine->getPoint(OdString(u"P")), OdEdCancel);
+  Queue({Text(u"")});
+  EXPECT_EQ(engine->getPoint(OdString(u"P")), OdGePoint3d(0, 0, 0));
+  Queue({Text(u"")});
+  EXPECT_EQ(engine->getInt(OdString(u"P"), 0, 7), 7);
+  Queue({Text(u"<b>")});
+  EXPECT_EQ(engine->getString(OdString(u"a<b")), OdString(u"<b>"));
+  EXPECT_TRUE(Output().contains("a&lt;b")); // the platform's prompts are escaped
+  Queue({Text(u"3")});
+  EXPECT_EQ(engine->getDist(OdString(u"P")), 3.0);
+}
+
+} // namespace
