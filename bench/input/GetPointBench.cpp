@@ -1,0 +1,121 @@
+// 100,000 point requests of a document's input engine answered from queued
+// typed points, against 100,000 readings of the same texts with the drawing's
+// units formatter alone, both measured in the same run. The figure that
+// matters is the ratio: what a request costs beyond reading its answer.
+
+#include "input/CZrUserIOHost.h"
+#include "input/CZrUserIOImpl.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrExpressionParser.h"
+#include "platform/kernel/CZrUnitsFormatter.h"
+#include "tests/support/ProgramDrawings.h"
+#include "tests/support/QuietDatabaseServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int kRequests = 100000;
+
+class BenchDocument : public OdStaticRxObject<CZrDocument>
+{
+public:
+  CZrCommandContext* GetCommandContext() override { return nullptr; }
+  CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
+  QWidget* GetDocumentWindow() const override { return nullptr; }
+  CZrString GetCommandWindowText() const override { return {}; }
+  CZrString GetFileName() const override { return {}; }
+  void SetFileName(const CZrString&) override {}
+  bool IsOpen() const override { return true; }
+  bool HasCommand() const override { return true; }
+  void InitializeDocument() override {}
+  void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
+  void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
+  void CloseDocument() override {}
+};
+
+// Takes the prompts and echoes and drops them; nobody waits.
+class QuietHost : public CZrUserIOHost
+{
+public:
+  void PutTextToCommandWindow(const CZrString& text, CZrDocument*) override { characters += text.getLength(); }
+  OdResBufPtr WaitForAnswer(CZrDocument*, bool, bool) override { return OdResBufPtr(); }
+  bool IsQuitting() override { return false; }
+  void RecordAnswer(const OdResBufPtr&) override {}
+  void ClearRepeat() override {}
+  void SetInputStateFlag(bool) override {}
+  int MessageBox(const CZrString&, const CZrString&, int) override { return 0; }
+  int GetFileName(int*, CZrString*, quintptr, int, const CZrString&, const CZrString&, const CZrString&,
+                  const CZrString&, int*, CZrString*, int) override
+  {
+    return -5001;
+  }
+  bool GetFILEDIA() override { return false; }
+  int GetOSMODE() override { return 0; }
+  long long characters = 0;
+};
+
+void GetPointFromQueuedTokens(benchmark::State& state)
+{
+  QuietDatabaseServices services;
+  ScopedDatabaseServices scope(&services);
+  OdStaticRxObject<ProgramDrawingHost> host;
+  ProgramDrawings drawings(host);
+  CZrDatabaseImpl* database = drawings.NewDatabase();
+  BenchDocument document;
+  document.AttachDatabase(OdRxObjectPtr(database));
+  QuietHost quiet;
+  CZrUserIOImpl engine(&document, &quiet);
+
+  std::vector<CZrString> texts;
+  for (int i = 0; i < kRequests; ++i)
+    texts.push_back(CZrString(QStringLiteral("%1,%2").arg(i % 97).arg(i % 89)));
+  const CZrString prompt = engine.BuildPrompt(CZrString(u"Specify point"));
+
+  using Clock = std::chrono::steady_clock;
+  double engineSeconds = 0.0;
+  double formatterSeconds = 0.0;
+  for (auto _ : state) {
+    OdResBufPtr head = OdResBuf::newRb(OdResBuf::kRtString, OdString(texts[0].str()));
+    OdResBuf* tail = head.get();
+    for (int i = 1; i < kRequests; ++i) {
+      OdResBufPtr next = OdResBuf::newRb(OdResBuf::kRtString, OdString(texts[size_t(i)].str()));
+      tail->setNext(next.get());
+      tail = next.get();
+    }
+    CZrExpressionParser parser(&document, head);
+    engine.SetParameterParser(&parser);
+
+    const Clock::time_point engineStart = Clock::now();
+    int refused = 0;
+    OdGePoint3d point;
+    for (int i = 0; i < kRequests; ++i)
+      if (engine.GetPoint(prompt, nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr) != 5100)
+        ++refused;
+    engineSeconds += std::chrono::duration<double>(Clock::now() - engineStart).count();
+    engine.SetParameterParser(nullptr);
+    if (refused != 0 || point.x != double((kRequests - 1) % 97)) {
+      state.SkipWithError("the engine did not answer every request with its point");
+      break;
+    }
+
+    CZrUnitsFormatter* units = database->GetUnitsFormatter();
+    const Clock::time_point formatterStart = Clock::now();
+    for (const CZrString& text : texts)
+      units->StringToPoint(point, text);
+    formatterSeconds += std::chrono::duration<double>(Clock::now() - formatterStart).count();
+    benchmark::DoNotOptimize(point);
+  }
+  state.counters["engine_s"] = engineSeconds;
+  state.counters["formatter_s"] = formatterSeconds;
+  state.counters["engine_per_formatter"] = formatterSeconds > 0.0 ? engineSeconds / formatterSeconds : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(GetPointFromQueuedTokens)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
