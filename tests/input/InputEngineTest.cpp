@@ -211,6 +211,25 @@ TEST_F(Engine, ADistanceAfterAPointAsksForTheSecondPoint)
   EXPECT_DOUBLE_EQ(distance, 5);
 }
 
+TEST_F(Engine, ACornerLeavesTheLastPointAtTheFirstCorner)
+{
+  const OdGePoint3d first(1, 1, 0);
+  Queue({Text(u"5,5")});
+  OdGePoint3d corner;
+  EXPECT_EQ(engine->GetCorner(CZrString(u"C"), nullptr, first, &corner, nullptr, CZrString(), nullptr, nullptr), 5100);
+  EXPECT_EQ(corner, OdGePoint3d(5, 5, 0));
+  EXPECT_EQ(database->GetLASTPOINT(), first);
+  // A number runs from the first corner towards the cursor; a cancel restores the last point.
+  engine->GetHitTestInfoImpl().SetCursorPoint(OdGePoint3d(1, 11, 0));
+  Queue({Text(u"4")});
+  EXPECT_EQ(engine->GetCorner(CZrString(u"C"), nullptr, first, &corner, nullptr, CZrString(), nullptr, nullptr), 5100);
+  EXPECT_EQ(corner, OdGePoint3d(1, 5, 0));
+  database->SetLASTPOINT(OdGePoint3d(9, 9, 9));
+  Queue({Code(-5002)});
+  EXPECT_EQ(engine->GetCorner(CZrString(u"C"), nullptr, first, &corner, nullptr, CZrString(), nullptr, nullptr), -5002);
+  EXPECT_EQ(database->GetLASTPOINT(), OdGePoint3d(9, 9, 9));
+}
+
 // ---------------------------------------------------------------- keywords
 
 TEST_F(Engine, KeywordStringsBecomeGlobalAndLocalPairs)
