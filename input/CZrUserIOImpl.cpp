@@ -31,6 +31,14 @@ CZrDatabase* ProgramDatabaseOfDrawing(OdRxObject* drawing)
 
 namespace {
 
+// The pause of a macro or script: the user gives this answer.
+bool IsPause(const OdResBufPtr& token)
+{
+  if (token.isNull() || (token->restype() != OdResBuf::kRtString && token->restype() != OdResBuf::kDxfText))
+    return false;
+  return TrimTypedText(CZrString(token->getString().text())) == CZrString(u"\\");
+}
+
 // Restores the chained parser's white-space mode on every exit.
 class WhiteSpaceScope
 {
@@ -298,8 +306,9 @@ void CZrUserIOImpl::TakeAnswer(const CZrString& prompt, CZrTracker* tracker, std
       if (!answer.isNull() && answer->restype() != kNone && !parser->IsSystemOutputSuppressed())
         Print(prompt, true);
       // Answered, or a transparent command ran: the next queued token, if
-      // any, comes before a wait.
-      continue;
+      // any, comes before a wait. A pause ("\") leaves this answer to the user.
+      if (!IsPause(token))
+        continue;
     }
     Print(prompt, true);
     answer = nullptr;
