@@ -264,6 +264,14 @@ void ShellParts::FillDocumentEnvironment()
         return m_services.GetFileName(answerKind, path, 0, type, title, defaultSuffix, filter, initialPath,
                                       filterIndex, chosenFilter, flags, nullptr);
     };
+    environment.getFileNames = [this](int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
+                                      const CZrString& defaultSuffix, const CZrString& filter,
+                                      const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter,
+                                      int flags, int* codePage) {
+        return m_services.GetFileNames(answerKind, paths, 0, type, title, defaultSuffix, filter, initialPath,
+                                       filterIndex, chosenFilter, flags, codePage);
+    };
+    environment.systemCodePage = [this] { return int(m_services.GetSystemCodePage()); };
     environment.fileDialogs = [this] { return m_host && m_host->getFILEDIA() != 0; };
     environment.osnapMode = [this] { return m_host ? int(m_host->getOSMODE()) : 0; };
     environment.setInputStateFlag = [this](bool flag) { m_services.SetInputStateFlag(flag); };

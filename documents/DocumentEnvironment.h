@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CZrDocument;
 class CZrExpressionParser;
@@ -88,6 +89,13 @@ struct DocumentEnvironment
                     const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
                     int* filterIndex, CZrString* chosenFilter, int flags)>
     getFileName;
+  // The file dialog choosing several files, with the code page to read them in.
+  std::function<int(int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
+                    const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
+                    int* filterIndex, CZrString* chosenFilter, int flags, int* codePage)>
+    getFileNames;
+  // The system's code page as a drawing code-page id.
+  std::function<int()> systemCodePage;
   // FILEDIA and OSMODE.
   std::function<bool()> fileDialogs;
   std::function<int()> osnapMode;

@@ -62,6 +62,24 @@ int DocumentInputHost::GetFileName(int* answerKind, CZrString* path, quintptr, i
                                  chosenFilter, flags);
 }
 
+int DocumentInputHost::GetFileNames(int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
+                                    const CZrString& defaultSuffix, const CZrString& filter,
+                                    const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter, int flags,
+                                    int* codePage)
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  if (!environment.getFileNames)
+    return -5001;
+  return environment.getFileNames(answerKind, paths, type, title, defaultSuffix, filter, initialPath, filterIndex,
+                                  chosenFilter, flags, codePage);
+}
+
+int DocumentInputHost::GetSystemCodePage()
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  return environment.systemCodePage ? environment.systemCodePage() : 0;
+}
+
 bool DocumentInputHost::GetFILEDIA()
 {
   const DocumentEnvironment& environment = m_document.GetEnvironment();

@@ -23,6 +23,10 @@ public:
   int GetFileName(int* answerKind, CZrString* path, quintptr parent, int type, const CZrString& title,
                   const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
                   int* filterIndex, CZrString* chosenFilter, int flags) override;
+  int GetFileNames(int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
+                   const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
+                   int* filterIndex, CZrString* chosenFilter, int flags, int* codePage) override;
+  int GetSystemCodePage() override;
   bool GetFILEDIA() override;
   int GetOSMODE() override;
 

@@ -33,6 +33,12 @@ public:
   virtual int GetFileName(int* answerKind, CZrString* path, quintptr parent, int type, const CZrString& title,
                           const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
                           int* filterIndex, CZrString* chosenFilter, int flags) = 0;
+  // The file dialog choosing several files; answers 5100 with `paths` filled.
+  virtual int GetFileNames(int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
+                           const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
+                           int* filterIndex, CZrString* chosenFilter, int flags, int* codePage) = 0;
+  // The code page the system runs with, as a drawing code-page id.
+  virtual int GetSystemCodePage() = 0;
   virtual bool GetFILEDIA() = 0;
   virtual int GetOSMODE() = 0;
 };

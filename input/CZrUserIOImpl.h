@@ -101,6 +101,10 @@ public:
                   CZrString* result, quintptr parent, _FileNameType type, const CZrString& caption,
                   const CZrString& defaultExtension, const CZrString& filter, const CZrString& initial,
                   int* filterIndex, CZrString* chosenFilter, _FileNameFlags flags, int unused) override;
+  int GetFileNames(bool* dialog, const CZrString& prompt, const CZrString& defaultName, _FileNameRetVal* retVal,
+                   std::vector<CZrString>* result, quintptr parent, _FileNameType type, const CZrString& caption,
+                   const CZrString& defaultExtension, const CZrString& filter, const CZrString& initial,
+                   int* filterIndex, CZrString* chosenFilter, _FileNameFlags flags, int unused, int** codePage);
   int MessageBoxPrompt(bool realBox, const CZrString& text, const CZrString& caption, int style) override;
 
   void InitGet(int options, const CZrKeywordArray& keywords) override;
@@ -244,4 +248,6 @@ private:
   CZrString m_keywordPromptText;
   bool m_echoSelectionResults = true;
   int m_answerCount = 0;
+  // The code page chosen at a file-names prompt, handed out by pointer.
+  int m_chosenCodePage = 0;
 };

@@ -11,7 +11,12 @@
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/CZrUtils.h"
 
+#include "platform/drawing/OdCharMapper.h"
+#include "platform/drawing/OdCodePageId.h"
+
 #include <QString>
+
+#include <algorithm>
 
 #include <cmath>
 #include <memory>
@@ -525,4 +530,89 @@ int CZrUserIOImpl::GetFileName(bool* dialog, const CZrString& prompt, const CZrS
       return code;
     },
     [&](int code) { FireEndGetFileName(code, name); });
+}
+
+int CZrUserIOImpl::GetFileNames(bool* dialog, const CZrString& prompt, const CZrString& defaultName,
+                                _FileNameRetVal* retVal, std::vector<CZrString>* result, quintptr,
+                                _FileNameType type, const CZrString& caption, const CZrString& defaultExtension,
+                                const CZrString& filter, const CZrString& initial, int* filterIndex,
+                                CZrString* chosenFilter, _FileNameFlags flags, int, int** codePage)
+{
+  RequestContextScope context(*this);
+  if (!result)
+    return kError;
+  ParserModesScope modes(GetParameterParser(), true, false);
+  const auto runDialog = [&]() -> int {
+    m_lastInput = CZrString();
+    CZrExpressionParser* parser = GetParameterParser();
+    OdResBufPtr token;
+    if (parser && parser->GetToken(token)) {
+      OdResBufPtr answer;
+      parser->ProcessToken(token, answer);
+      ++m_answerCount;
+      RecordAnswer(answer);
+      if (IsType(answer, kCancel) || IsType(answer, kError))
+        return kError;
+      const CZrString name = IsType(answer, OdResBuf::kRtString) ? TrimTypedText(AnswerText(answer)) : CZrString();
+      if (!name.isEmpty()) {
+        result->push_back(name);
+        return kNormal;
+      }
+      if (!defaultName.isEmpty()) {
+        result->push_back(defaultName);
+        return kNormal;
+      }
+      return kKeyword;
+    }
+    if (!m_host)
+      return kError;
+    if (codePage)
+      *codePage = &m_chosenCodePage;
+    return m_host->GetFileNames(retVal, result, int(type), caption, defaultExtension, filter, initial, filterIndex,
+                                chosenFilter, int(flags), &m_chosenCodePage);
+  };
+  CZrUserIOReadStep pending(*this);
+  if (dialog && *dialog)
+    return runDialog();
+  const auto askName = [&](CZrString& answer) {
+    InitGet(0, CZrKeywordArray{{CZrString(u"_CODEPAGE"), TrUserIO("CODEPAGE", "Command Option: Codepage conversion.")}});
+    return GetString(1, BuildStringPrompt(prompt, &defaultName), defaultName, answer, nullptr, nullptr);
+  };
+  CZrString answer;
+  int code = askName(answer);
+  while (code == kKeyword && answer.equalNoCase(CZrString(u"_CODEPAGE"))) {
+    // The code pages by their descriptions, the system's own as the default.
+    CZrKeywordArray pages;
+    for (int id = CP_FIRST_NAMED; id <= CP_LAST_NAMED; ++id) {
+      OdString description;
+      if (OdCharMapper::codepageIdToDesc(static_cast<OdCodePageId>(id), description) == eOk)
+        pages.push_back(CZrString(description.text()), CZrString(description.text()));
+    }
+    OdString systemDescription;
+    if (m_host)
+      OdCharMapper::codepageIdToDesc(static_cast<OdCodePageId>(m_host->GetSystemCodePage()), systemDescription);
+    const CZrString fallback(systemDescription.text());
+    InitGet(0, pages);
+    CZrString chosen;
+    const int pageCode =
+      GetString(1, BuildStringPrompt(TrUserIO("Input codepage"), &fallback), fallback, chosen, nullptr, nullptr);
+    OdCodePageId id = CP_UNDEFINED;
+    if ((pageCode == kNormal || pageCode == kKeyword) &&
+        OdCharMapper::codepageDescToId(OdString(chosen.str()), id) == eOk) {
+      m_chosenCodePage = int(id);
+      if (codePage)
+        *codePage = &m_chosenCodePage;
+    }
+    code = askName(answer);
+  }
+  if (code != kNormal)
+    return code;
+  if (answer == CZrString(u"~")) {
+    if (dialog)
+      *dialog = true;
+    return runDialog();
+  }
+  if (std::find(result->begin(), result->end(), answer) == result->end())
+    result->push_back(answer);
+  return kNormal;
 }

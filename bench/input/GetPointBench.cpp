@@ -54,9 +54,18 @@ public:
   {
     return -5001;
   }
+  int GetFileNames(int*, std::vector<CZrString>* paths, int, const CZrString&, const CZrString&, const CZrString&,
+                   const CZrString&, int*, CZrString*, int, int*) override
+  {
+    ++dialogs;
+    paths->push_back(CZrString(u"one.dxf"));
+    return 5100;
+  }
+  int GetSystemCodePage() override { return 29; }
   bool GetFILEDIA() override { return false; }
   int GetOSMODE() override { return 0; }
   long long characters = 0;
+  int dialogs = 0;
 };
 
 void GetPointFromQueuedTokens(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "InputHarness.h"
 
+#include "platform/drawing/OdCharMapper.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/CZrInputContextReactor.h"
 
@@ -322,6 +323,32 @@ TEST_F(Engine, FileNamesKeepBlanksAndTheDialogAnswersATilde)
   EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(u"a.dxf"), nullptr, &name, 0, CZrUserIO::kOpen,
                                 {}, {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
             -5001);
+}
+
+TEST_F(Engine, FileNamesCollectNamesOnceAndTakeACodePage)
+{
+  OdString description;
+  ASSERT_EQ(OdCharMapper::codepageIdToDesc(static_cast<OdCodePageId>(30), description), eOk);
+  bool dialog = false;
+  std::vector<CZrString> names;
+  int* codePage = nullptr;
+  Queue({Text(u"_CODEPAGE"), OdResBuf::newRb(OdResBuf::kRtString, description), OdResBuf::newRb(OdResBuf::kDxfText, OdString(u"a b.dxf\n"))});
+  EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
+                                 {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
+            5100);
+  ASSERT_NE(codePage, nullptr);
+  EXPECT_EQ(*codePage, 30);
+  Queue({Text(u"a b.dxf")});
+  EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
+                                 {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
+            5100);
+  EXPECT_EQ(names, (std::vector<CZrString>{CZrString(u"a b.dxf")}));
+  Queue({Text(u"~")});
+  EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
+                                 {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
+            5100);
+  EXPECT_TRUE(dialog);
+  EXPECT_EQ(names.back(), CZrString(u"one.dxf"));
 }
 
 // ---------------------------------------------------------------- notifications

@@ -160,6 +160,14 @@ protected:
     *path = CZrString(u"chosen.dxf");
     return 5100;
   }
+  int GetFileNames(int*, std::vector<CZrString>* paths, int, const CZrString&, const CZrString&, const CZrString&,
+                   const CZrString&, int*, CZrString*, int, int*) override
+  {
+    ++dialogs;
+    paths->push_back(CZrString(u"one.dxf"));
+    return 5100;
+  }
+  int GetSystemCodePage() override { return 29; }
   bool GetFILEDIA() override { return false; }
   int GetOSMODE() override { return 0; }
 
