@@ -36,7 +36,10 @@ int CZrUserIOImpl::GetString(int spacesAllowed, const CZrString& prompt, const C
   m_currentPrompt = shown;
   result = CZrString();
   FireBeginGetString();
-  ParserModesScope modes(GetParameterParser(), spacesAllowed != 0, true);
+  // A prompt that takes blanks takes its text literally: no LISP, and so no
+  // transparent command either. A one-word prompt (a variable's new value)
+  // still lets a transparent command run inside it.
+  ParserModesScope modes(GetParameterParser(), spacesAllowed != 0, spacesAllowed != 0);
   return RunAttempts(
     [&] {
       for (;;) {
