@@ -56,7 +56,7 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
 {
   DxfItem item;
   item.code = static_cast<std::int16_t>(g.code);
-  item.kind = dxfValueKind(g.code);
+  item.kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
   switch (item.kind) {
   case DxfValueKind::Text:
   case DxfValueKind::Binary:

@@ -15,6 +15,9 @@ public:
   // Older files escape characters outside their code page as \U+XXXX.
   void setUnicodeEscapes(bool on) { m_unicodeEscapes = on; }
 
+  // In a dimension style record 105 is the handle and 5 a block name.
+  void setFiveIsText(bool on) { m_fiveIsText = on; }
+
   DxfItem next();
   // The decoded value of a group already taken from groups().
   DxfItem decode(const DxfGroup& g);
@@ -24,4 +27,5 @@ public:
 private:
   DxfGroupReader m_groups;
   bool m_unicodeEscapes = false;
+  bool m_fiveIsText = false;
 };
