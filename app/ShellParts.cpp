@@ -181,6 +181,16 @@ void ShellParts::InstallStartupHooks()
     startup.SetStartHook(Step::HostAppServices, [this] {
         m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
         m_host->SetMessageSink([this](const CZrString& text) { WriteHostMessage(text); });
+        m_host->SetDrawingReadUi({
+            [this](const CZrString& text, const CZrString& caption, int flags) {
+                return m_services.MessageBox(text, caption, flags);
+            },
+            [this](const CZrString& line) { m_services.WriteLineToCommandWindow(line, ActiveDocument()); },
+            [this] {
+                CZrPreferencesGroups* groups = CurrentPreferences();
+                return groups && groups->GetOpenSave()->GetTryRecovery();
+            },
+        });
         m_host->SetVariableSources(m_variableSources.get());
         m_host->newProgressMeter()->setStatusBarLocator([this]() -> ProgressStatusBar* { return m_statusProgress.get(); });
         m_services.SetHostAppServices(m_host.get());

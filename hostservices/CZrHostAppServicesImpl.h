@@ -17,6 +17,8 @@
 
 class OdDbDwgFiler;
 class CZrSettings;
+class CZrFileData;
+class QString;
 
 // The program's host-application services: the one object that holds the
 // 357 application-level variables (the 50 mirrored ones first, then the 307
@@ -55,6 +57,29 @@ public:
     CZrString GetMappedName(const CZrString& name) const override;
     CZrString GetMappedTargetName(const CZrString& name) const override;
     void PrintMessage(OdDbAuditInfo* auditInfo, const OdString& text, int reserved) override;
+
+    // Reading a drawing file (DrawingFileReading.cpp): by file name through
+    // the system services' file, and from a stream with the reader chosen by
+    // the name's extension, the checks, the file's description and every
+    // failure told through the reading interface below.
+    OdDbDatabasePtr readFile(const OdString& fileName, bool allowConvert = true, bool partialLoad = false,
+                             int shareMode = 0, const OdString& password = OdString()) override;
+    OdDbDatabasePtr readFile(OdStreamBuf* stream, bool allowConvert = true, bool partialLoad = false,
+                             const OdString& password = OdString()) override;
+    // Realigns the texts and attributes of every block but the anonymous ones.
+    static void AdjustTextAlignment(OdDbDatabase* db);
+
+    // What reading a drawing needs from the program: its message boxes
+    // (answering the button pressed), its command-window lines, and the
+    // profile's "TryRecovery" preference. Without them nothing is shown and
+    // recovery is never offered.
+    struct DrawingReadUi
+    {
+        std::function<int(const CZrString& text, const CZrString& caption, int flags)> messageBox;
+        std::function<void(const CZrString& line)> writeLine;
+        std::function<bool()> tryRecovery;
+    };
+    void SetDrawingReadUi(DrawingReadUi ui) { m_drawingReadUi = std::move(ui); }
 
     // The program's name as the platform shows it: the same text as the
     // PROGRAM and PRODUCT variables.
@@ -115,7 +140,12 @@ private:
 #undef HOST_VALUE_FUNCTIONS_Computed
 #undef HOST_VALUE_FUNCTIONS_HandWritten
 
+    void FillFileData(OdDbDatabase* db, CZrFileData& fileData, bool lock);
+    int ShowReadMessage(const QString& text, const QString& caption, int flags);
+    void WriteReadLine(const QString& text);
+
     std::unique_ptr<CZrProgressor> m_progressMeter;
+    DrawingReadUi m_drawingReadUi;
     FontSubstitutions m_fontSubstitutions;
     HostVariableSources* m_sources = nullptr;
     std::function<void(const CZrString&)> m_messageSink;
