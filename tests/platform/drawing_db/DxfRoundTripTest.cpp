@@ -398,6 +398,17 @@ INSTANTIATE_TEST_SUITE_P(
                   eDuplicateDxfField, 0},
         BrokenDxf{"entity outside a section", QByteArray("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nLINE\n0\nEOF\n"),
                   eBadDxfSequence, 0},
+        BrokenDxf{"attribute without its block reference",
+                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nATTRIB\n8\n0\n2\nNO\n1\nA\n0\nENDSEC\n0\nEOF\n"),
+                  eBadDxfSequence, 5},
+        BrokenDxf{"polyline without its sequence end",
+                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\n0\n70\n0\n0\nVERTEX\n8\n0\n10\n1\n20\n1\n"
+                             "0\nLINE\n8\n0\n0\nENDSEC\n0\nEOF\n"),
+                  eBadDxfSequence, 0},
+        BrokenDxf{"vertex after a block reference",
+                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n66\n1\n2\nX\n0\nVERTEX\n8\n0\n10\n1\n20\n1\n"
+                             "0\nSEQEND\n0\nENDSEC\n0\nEOF\n"),
+                  eBadDxfSequence, 0},
         BrokenDxf{"binary garbage", QByteArray("\x00\x01\x02\xff\xfe\n\x7f\x80\n", 10), eUndefinedDxfGroupCode,
                   1}),
     [](const ::testing::TestParamInfo<BrokenDxf>& info) {
