@@ -332,6 +332,8 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
       reader.setUnicodeEscapes(m_version < OdDb::vAC21);
       return true;
     }
+    if (name.iCompare(OdString(u"$DWGCODEPAGE")) == 0)
+      reader.setCodePage(value.text); // and kept as a header value below
     if (name.iCompare(OdString(u"$HANDSEED")) == 0) {
       m_headerHandseed = value.kind == DxfValueKind::Handle ? value.handle() : 0;
       return true;

@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbText.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QFile>
 #include <QProcess>
@@ -604,4 +605,17 @@ TEST_F(DxfRoundTripTest, SingleByteTextOfOlderFilesIsDecoded)
   OdDbBlockTableRecordPtr ms = modelSpace(db);
   OdDbTextPtr text = OdDbText::cast(ms->entityIds().front().openObject());
   EXPECT_EQ(text->textString(), OdString(u"Preis 5€ – fertig é"));
+}
+
+TEST_F(DxfRoundTripTest, TextOfOlderFilesIsDecodedByTheirCodePage)
+{
+  if (!QStringDecoder("windows-1251").isValid())
+    GTEST_SKIP() << "this Qt build decodes no Cyrillic single-byte page";
+  // "Привет" in the Cyrillic single-byte page the header names.
+  const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                       "1\n\xcf\xf0\xe8\xe2\xe5\xf2 \\U+00E9\n0\nENDSEC\n0\nEOF\n");
+  OdDbDatabasePtr db = readDxf(dxf);
+  OdDbTextPtr text = OdDbText::cast(modelSpace(db)->entityIds().front().openObject());
+  EXPECT_EQ(text->textString(), OdString(u"Привет é"));
 }
