@@ -9,6 +9,9 @@
 #include "app/StatusBarProgress.h"
 #include "app/ProgramHostAppServices.h"
 #include "database/CZrDatabaseImpl.h"
+#include "hostservices/CZrAuditInfoOnlyToFile.h"
+#include "platform/drawing/OdRxSystemServices.h"
+#include "platform/drawing/OdStreamBuf.h"
 #include "database/CZrLayoutPaper.h"
 #include "database/CZrUndoControllerImpl.h"
 #include "database/DatabaseSysVarUndoTarget.h"
@@ -243,6 +246,21 @@ void ShellParts::FillDocumentEnvironment()
         }
         try {
             return OdRxObjectPtr(m_host->readFile(path.toOdString(), true, false, 0, password).get());
+        } catch (const OdError& failure) {
+            error = CZrString(failure.description());
+            return OdRxObjectPtr();
+        }
+    };
+    environment.recoverDrawing = [this](const CZrString& path, const CZrString&, const OdString& password,
+                                        CZrString& error) -> OdRxObjectPtr {
+        if (!m_host) {
+            error = CZrString("No drawing services");
+            return OdRxObjectPtr();
+        }
+        try {
+            OdStreamBufPtr stream = odSystemServices()->createFile(path.toOdString());
+            CZrAuditInfoOnlyToFile audit;
+            return OdRxObjectPtr(m_host->recoverFile(stream.get(), &audit, password).get());
         } catch (const OdError& failure) {
             error = CZrString(failure.description());
             return OdRxObjectPtr();

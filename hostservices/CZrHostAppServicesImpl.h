@@ -68,6 +68,18 @@ public:
                              const OdString& password = OdString()) override;
     // Realigns the texts and attributes of every block but the anonymous ones.
     static void AdjustTextAlignment(OdDbDatabase* db);
+    // A drawing without a current table style gets "Standard" (made when
+    // missing); nothing of it is undone.
+    static void EnsureCurrentTableStyle(OdDbDatabase* db);
+    // In model space, the one "*ACTIVE" viewport fills the window again.
+    static void FixStartupViews(OdDbDatabase* db);
+    // The platform's database; a default one gets its current table style.
+    OdDbDatabasePtr createDatabase(bool createDefault = true,
+                                   OdDb::MeasurementValue measurement = OdDb::kEnglish) override;
+    // Recovers a DWG, DWT or DXF (other types give null silently); a
+    // platform error shows "Unable to recover drawing file" and gives null.
+    OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo = nullptr,
+                                const OdString& password = OdString()) override;
 
     // What reading a drawing needs from the program: its message boxes
     // (answering the button pressed), its command-window lines, and the

@@ -23,6 +23,7 @@
 
 namespace {
 constexpr int kIdOk = 1;
+constexpr int kBoxOk = 0;
 constexpr int kIdYes = 6;
 constexpr int kBoxStopOk = 0x10;
 constexpr int kBoxExclamationOk = 0x30;
@@ -128,6 +129,9 @@ OdDbDatabasePtr CZrHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allow
         }
         if (!db.isNull()) {
             checkLayouts(db);
+            if (db->getCTABLESTYLE().isEmpty())
+                EnsureCurrentTableStyle(db);
+            FixStartupViews(db);
             FillFileData(db, *fileData, true);
         }
     } catch (const OdError& error) {
@@ -192,4 +196,35 @@ void CZrHostAppServicesImpl::WriteReadLine(const QString& text)
 {
     if (m_drawingReadUi.writeLine)
         m_drawingReadUi.writeLine(CZrString(text));
+}
+
+OdDbDatabasePtr CZrHostAppServicesImpl::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo, const OdString& password)
+{
+    const QString fullName = stream->fileName().toQString();
+    const QString suffix = QFileInfo(fullName).suffix().toLower();
+    const CZrFileDataPtr fileData = CZrFileData::Create(CZrString());
+    fileData->SetFileName(CZrString(fullName));
+    OdDbDatabasePtr db;
+    try {
+        if (suffix == u"dwg" || suffix == u"dwt" || suffix == u"dxf") {
+            fileData->SetFileType(suffix == u"dxf" ? CZrFileData::kDXF : CZrFileData::kDWG);
+            db = OdDbHostAppServices::recoverFile(stream, auditInfo, password);
+        } else if (suffix == u"vkr" || suffix == u"qcd" || suffix == u"shp") {
+            // Their format modules are not part of this build: nothing is read.
+            return OdDbDatabasePtr();
+        } else {
+            return OdDbDatabasePtr();
+        }
+        if (db.isNull())
+            return db;
+        db->closeInput();
+        fileData->SetVersion(static_cast<int32_t>(db->originalFileVersion()));
+        programDatabase(db)->GetFileData()->CopyFrom(*fileData);
+        FixStartupViews(db);
+    } catch (const OdError&) {
+        db.release();
+        ShowReadMessage(tr("Unable to recover drawing file"), tr("Recover Drawing"), kBoxOk);
+        return OdDbDatabasePtr();
+    }
+    return db;
 }

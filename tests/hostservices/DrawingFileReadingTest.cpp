@@ -6,6 +6,8 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/OdStreamBuf.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrFileData.h"
 
@@ -139,4 +141,60 @@ TEST_F(DrawingFileReadingTest, RecoveryWritesTheAuditReportOnlyWhenAuditctlAsks)
     QFile f(report);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("skipped to the next object"));
+}
+
+TEST_F(DrawingFileReadingTest, OneActiveViewportFillsTheWindowAgainTwoStay)
+{
+    const QByteArray record("0\nVPORT\n2\n*ACTIVE\n70\n0\n10\n0.2\n20\n0\n11\n1\n21\n1\n281\n3\n");
+    const auto drawing = [&](int records) {
+        QByteArray dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n");
+        for (int i = 0; i < records; ++i)
+            dxf += record;
+        return dxf + "0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+    };
+    const auto firstActive = [](OdDbDatabase* db) {
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getViewportTableId().openObject());
+        OdDbViewportTableRecordPtr r = OdDbViewportTableRecord::cast(table->recordIds().front().openObject());
+        return QStringLiteral("%1,%2-%3,%4 %5")
+            .arg(r->lowerLeftCorner().x)
+            .arg(r->lowerLeftCorner().y)
+            .arg(r->upperRightCorner().x)
+            .arg(r->upperRightCorner().y)
+            .arg(r->renderMode());
+    };
+    OdDbDatabasePtr one = read(write(QStringLiteral("one.dxf"), drawing(1)));
+    ASSERT_FALSE(one.isNull()) << seen.log.join(u'\n').toStdString();
+    EXPECT_EQ(firstActive(one), QStringLiteral("0,0-1,1 0"));
+    // Two "*ACTIVE" records are a tiled arrangement, left as it is.
+    OdDbDatabasePtr two = read(write(QStringLiteral("two.dxf"), drawing(2)));
+    ASSERT_FALSE(two.isNull()) << seen.log.join(u'\n').toStdString();
+    EXPECT_EQ(firstActive(two), QStringLiteral("0.2,0-1,1 3"));
+}
+
+TEST_F(DrawingFileReadingTest, ATableStyleIsMadeCurrentWithoutUndoAndRecordingComesBack)
+{
+    OdDbDatabasePtr db = host.createDatabase(true, OdDb::kEnglish);
+    db->disableUndoRecording(true);
+    db->setCTABLESTYLE(OdString());
+    db->disableUndoRecording(false);
+    db->startUndoRecord();
+    CZrHostAppServicesImpl::EnsureCurrentTableStyle(db);
+    EXPECT_EQ(db->getCTABLESTYLE(), OdString(u"Standard"));
+    EXPECT_FALSE(db->isUndoRecordingDisabled());
+}
+
+TEST_F(DrawingFileReadingTest, RecoveryOfOtherTypesGivesNothingSilentlyAndAFailureSaysSo)
+{
+    OdStreamBufPtr dwf = odSystemServices()->createFile(OdString(write(QStringLiteral("p.dwf"), "DWF V06.00")));
+    EXPECT_TRUE(host.recoverFile(dwf.get()).isNull());
+    EXPECT_TRUE(seen.log.isEmpty());
+
+    OdStreamBufPtr empty = odSystemServices()->createFile(OdString(write(QStringLiteral("e.DXF"), "0\nSECTION\n")));
+    EXPECT_TRUE(host.recoverFile(empty.get()).isNull());
+    EXPECT_EQ(seen.log, QStringList{QStringLiteral("Recover Drawing|0x0|Unable to recover drawing file")});
+
+    OdStreamBufPtr damaged = odSystemServices()->createFile(OdString(write(QStringLiteral("d.dxf"), kDamagedDxf)));
+    OdDbDatabasePtr db = host.recoverFile(damaged.get());
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(CZrDatabase::cast(db.get())->GetFileData()->GetFileType(), CZrFileData::kDXF);
 }
