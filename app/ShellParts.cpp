@@ -53,6 +53,7 @@
 #include "profiles/ProfileMigrationImpl.h"
 #include "sysvars/dictionary/SystemVariableDictionary.h"
 
+#include <QFontDatabase>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -184,6 +185,16 @@ void ShellParts::InstallStartupHooks()
     startup.SetStartHook(Step::HostAppServices, [this] {
         m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
         m_host->SetMessageSink([this](const CZrString& text) { WriteHostMessage(text); });
+        m_host->SetFontUi({
+            [this](const CZrString& name, bool report, OdRxObject* database, int hint) {
+                return m_services.FindFile(name, report, database, hint);
+            },
+            [this](const CZrString& drawing, bool isXRef, OdString& password) {
+                return m_services.GetPassword(drawing, isXRef, password);
+            },
+            [] { return QFontDatabase::families(); },
+            {},
+        });
         m_host->SetDrawingReadUi({
             [this](const CZrString& text, const CZrString& caption, int flags) {
                 return m_services.MessageBox(text, caption, flags);

@@ -10,15 +10,19 @@
 #include "sysvars/CZrSysVariable.h"
 #include "sysvars/SysVarIds.h"
 
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class OdDbDwgFiler;
 class CZrSettings;
 class CZrFileData;
-class QString;
 
 // The program's host-application services: the one object that holds the
 // 357 application-level variables (the 50 mirrored ones first, then the 307
@@ -93,6 +97,36 @@ public:
     };
     void SetDrawingReadUi(DrawingReadUi ui) { m_drawingReadUi = std::move(ui); }
 
+    // Files and fonts (FontOperations.cpp): found through the services' file
+    // search; fonts through the remembered substitutions, the installed
+    // families, the alternate-font variables and, last, the user's choice,
+    // asked once per name.
+    OdString findFile(const OdString& fileName, OdDbDatabase* db = nullptr,
+                      FindFileHint hint = OdDbHostAppServicesFind::kDefault) override;
+    OdString getAlternateFontName() const override { return getFONTALT(); }
+    OdString getFontMapFileName() const override;
+    OdString getPreferableFont(const OdString& fontName, OdFontType::Type fontType) override;
+    OdString getSubstituteFont(const OdString& fontName, OdFontType::Type fontType) override;
+    bool getPassword(const OdString& dwgName, bool isXref, OdString& password) override;
+
+    // The services' file search (the full path, or empty) and password
+    // prompt; the installed font families (read once, at the first font
+    // question) and the user's font choice (the chosen file, empty when
+    // cancelled). Without them nothing is found, no family is installed and
+    // nobody is asked.
+    struct FontUi
+    {
+        std::function<CZrString(const CZrString& name, bool reportMissing, OdRxObject* database, int hint)> findFile;
+        std::function<bool(const CZrString& drawingName, bool isXRef, OdString& password)> getPassword;
+        std::function<QStringList()> installedFamilies;
+        std::function<CZrString(int fontType, const CZrString& fontName)> askFont;
+    };
+    void SetFontUi(FontUi ui)
+    {
+        m_fontUi = std::move(ui);
+        m_installedFamilies.reset();
+    }
+
     // The program's name as the platform shows it: the same text as the
     // PROGRAM and PRODUCT variables.
     OdString program() override { return getPROGRAM(); }
@@ -153,11 +187,15 @@ private:
 #undef HOST_VALUE_FUNCTIONS_HandWritten
 
     void FillFileData(OdDbDatabase* db, CZrFileData& fileData, bool lock);
+    QString FindOnSupportPath(const QString& name, bool report, int hint) const;
+    bool IsInstalledFontFamily(const QString& name);
     int ShowReadMessage(const QString& text, const QString& caption, int flags);
     void WriteReadLine(const QString& text);
 
     std::unique_ptr<CZrProgressor> m_progressMeter;
     DrawingReadUi m_drawingReadUi;
+    FontUi m_fontUi;
+    std::optional<QSet<QString>> m_installedFamilies; // upper case
     FontSubstitutions m_fontSubstitutions;
     HostVariableSources* m_sources = nullptr;
     std::function<void(const CZrString&)> m_messageSink;
