@@ -145,10 +145,10 @@ OdDbDatabasePtr CZrHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allow
             ShowReadMessage(tr("Drawing file is password protected."), program().toQString(), kBoxStopOk);
             break;
         case eDwgNotRecoverable:
-            WriteReadLine(tr("Drawing file is not valid. %1").arg(error.description().toQString()));
+            WriteReadLine(tr("Drawing file is not valid. %1").arg(error.description().toQString().toHtmlEscaped()));
             break;
         default:
-            WriteReadLine(tr("Unable to open file. Error %1").arg(error.description().toQString()));
+            WriteReadLine(tr("Unable to open file. Error %1").arg(error.description().toQString().toHtmlEscaped()));
             recoveryWish = true;
             break;
         }
@@ -192,6 +192,8 @@ int CZrHostAppServicesImpl::ShowReadMessage(const QString& text, const QString& 
     return m_drawingReadUi.messageBox ? m_drawingReadUi.messageBox(CZrString(text), CZrString(caption), flags) : kIdOk;
 }
 
+// The command window shows HTML: a description that names a file is
+// escaped where it is put into a line.
 void CZrHostAppServicesImpl::WriteReadLine(const QString& text)
 {
     if (m_drawingReadUi.writeLine)
