@@ -9,6 +9,9 @@
 #include "app/StatusBarProgress.h"
 #include "app/ProgramHostAppServices.h"
 #include "database/CZrDatabaseImpl.h"
+#include "hostservices/CZrAuditInfoOnlyToFile.h"
+#include "platform/drawing/OdRxSystemServices.h"
+#include "platform/drawing/OdStreamBuf.h"
 #include "database/CZrLayoutPaper.h"
 #include "database/CZrUndoControllerImpl.h"
 #include "database/DatabaseSysVarUndoTarget.h"
@@ -50,6 +53,7 @@
 #include "profiles/ProfileMigrationImpl.h"
 #include "sysvars/dictionary/SystemVariableDictionary.h"
 
+#include <QFontDatabase>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -181,6 +185,26 @@ void ShellParts::InstallStartupHooks()
     startup.SetStartHook(Step::HostAppServices, [this] {
         m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
         m_host->SetMessageSink([this](const CZrString& text) { WriteHostMessage(text); });
+        m_host->SetFontUi({
+            [this](const CZrString& name, bool report, OdRxObject* database, int hint) {
+                return m_services.FindFile(name, report, database, hint);
+            },
+            [this](const CZrString& drawing, bool isXRef, OdString& password) {
+                return m_services.GetPassword(drawing, isXRef, password);
+            },
+            [] { return QFontDatabase::families(); },
+            {},
+        });
+        m_host->SetDrawingReadUi({
+            [this](const CZrString& text, const CZrString& caption, int flags) {
+                return m_services.MessageBox(text, caption, flags);
+            },
+            [this](const CZrString& line) { m_services.WriteLineToCommandWindow(line, ActiveDocument()); },
+            [this] {
+                CZrPreferencesGroups* groups = CurrentPreferences();
+                return groups && groups->GetOpenSave()->GetTryRecovery();
+            },
+        });
         m_host->SetVariableSources(m_variableSources.get());
         m_host->newProgressMeter()->setStatusBarLocator([this]() -> ProgressStatusBar* { return m_statusProgress.get(); });
         m_services.SetHostAppServices(m_host.get());
@@ -233,6 +257,21 @@ void ShellParts::FillDocumentEnvironment()
         }
         try {
             return OdRxObjectPtr(m_host->readFile(path.toOdString(), true, false, 0, password).get());
+        } catch (const OdError& failure) {
+            error = CZrString(failure.description());
+            return OdRxObjectPtr();
+        }
+    };
+    environment.recoverDrawing = [this](const CZrString& path, const CZrString&, const OdString& password,
+                                        CZrString& error) -> OdRxObjectPtr {
+        if (!m_host) {
+            error = CZrString("No drawing services");
+            return OdRxObjectPtr();
+        }
+        try {
+            OdStreamBufPtr stream = odSystemServices()->createFile(path.toOdString());
+            CZrAuditInfoOnlyToFile audit;
+            return OdRxObjectPtr(m_host->recoverFile(stream.get(), &audit, password).get());
         } catch (const OdError& failure) {
             error = CZrString(failure.description());
             return OdRxObjectPtr();

@@ -423,9 +423,11 @@ OdRxObjectPtr CZrDocumentManagerImpl::RecoverDrawing(const CZrString& path, cons
   }
   OdRxObjectPtr database;
   CZrString error;
-  if (known.match(type.toQString()).hasMatch() && m_environment.recoverDrawing)
+  const bool recovering = known.match(type.toQString()).hasMatch() && m_environment.recoverDrawing;
+  if (recovering)
     database = m_environment.recoverDrawing(path, type, password, error);
-  if (database.isNull() && m_environment.messageBox)
+  // A recovery that ran has told its own failure.
+  if (database.isNull() && !recovering && m_environment.messageBox)
     m_environment.messageBox(CZrString(QCoreApplication::translate("CZrDatabase", "Unable to recover drawing file")),
                              CZrString(QCoreApplication::translate("CZrDatabase", "Recover Drawing")));
   return database;

@@ -10,13 +10,19 @@
 #include "sysvars/CZrSysVariable.h"
 #include "sysvars/SysVarIds.h"
 
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class OdDbDwgFiler;
 class CZrSettings;
+class CZrFileData;
 
 // The program's host-application services: the one object that holds the
 // 357 application-level variables (the 50 mirrored ones first, then the 307
@@ -55,6 +61,71 @@ public:
     CZrString GetMappedName(const CZrString& name) const override;
     CZrString GetMappedTargetName(const CZrString& name) const override;
     void PrintMessage(OdDbAuditInfo* auditInfo, const OdString& text, int reserved) override;
+
+    // Reading a drawing file (DrawingFileReading.cpp): by file name through
+    // the system services' file, and from a stream with the reader chosen by
+    // the name's extension, the checks, the file's description and every
+    // failure told through the reading interface below.
+    OdDbDatabasePtr readFile(const OdString& fileName, bool allowConvert = true, bool partialLoad = false,
+                             int shareMode = 0, const OdString& password = OdString()) override;
+    OdDbDatabasePtr readFile(OdStreamBuf* stream, bool allowConvert = true, bool partialLoad = false,
+                             const OdString& password = OdString()) override;
+    // Realigns the texts and attributes of every block but the anonymous ones.
+    static void AdjustTextAlignment(OdDbDatabase* db);
+    // A drawing without a current table style gets "Standard" (made when
+    // missing); nothing of it is undone.
+    static void EnsureCurrentTableStyle(OdDbDatabase* db);
+    // In model space, the one "*ACTIVE" viewport fills the window again.
+    static void FixStartupViews(OdDbDatabase* db);
+    // The platform's database; a default one gets its current table style.
+    OdDbDatabasePtr createDatabase(bool createDefault = true,
+                                   OdDb::MeasurementValue measurement = OdDb::kEnglish) override;
+    // Recovers a DWG, DWT or DXF (other types give null silently); a
+    // platform error shows "Unable to recover drawing file" and gives null.
+    OdDbDatabasePtr recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo = nullptr,
+                                const OdString& password = OdString()) override;
+
+    // What reading a drawing needs from the program: its message boxes
+    // (answering the button pressed), its command-window lines, and the
+    // profile's "TryRecovery" preference. Without them nothing is shown and
+    // recovery is never offered.
+    struct DrawingReadUi
+    {
+        std::function<int(const CZrString& text, const CZrString& caption, int flags)> messageBox;
+        std::function<void(const CZrString& line)> writeLine;
+        std::function<bool()> tryRecovery;
+    };
+    void SetDrawingReadUi(DrawingReadUi ui) { m_drawingReadUi = std::move(ui); }
+
+    // Files and fonts (FontOperations.cpp): found through the services' file
+    // search; fonts through the remembered substitutions, the installed
+    // families, the alternate-font variables and, last, the user's choice,
+    // asked once per name.
+    OdString findFile(const OdString& fileName, OdDbDatabase* db = nullptr,
+                      FindFileHint hint = OdDbHostAppServicesFind::kDefault) override;
+    OdString getAlternateFontName() const override { return getFONTALT(); }
+    OdString getFontMapFileName() const override;
+    OdString getPreferableFont(const OdString& fontName, OdFontType::Type fontType) override;
+    OdString getSubstituteFont(const OdString& fontName, OdFontType::Type fontType) override;
+    bool getPassword(const OdString& dwgName, bool isXref, OdString& password) override;
+
+    // The services' file search (the full path, or empty) and password
+    // prompt; the installed font families (read once, at the first font
+    // question) and the user's font choice (the chosen file, empty when
+    // cancelled). Without them nothing is found, no family is installed and
+    // nobody is asked.
+    struct FontUi
+    {
+        std::function<CZrString(const CZrString& name, bool reportMissing, OdRxObject* database, int hint)> findFile;
+        std::function<bool(const CZrString& drawingName, bool isXRef, OdString& password)> getPassword;
+        std::function<QStringList()> installedFamilies;
+        std::function<CZrString(int fontType, const CZrString& fontName)> askFont;
+    };
+    void SetFontUi(FontUi ui)
+    {
+        m_fontUi = std::move(ui);
+        m_installedFamilies.reset();
+    }
 
     // The program's name as the platform shows it: the same text as the
     // PROGRAM and PRODUCT variables.
@@ -115,7 +186,16 @@ private:
 #undef HOST_VALUE_FUNCTIONS_Computed
 #undef HOST_VALUE_FUNCTIONS_HandWritten
 
+    void FillFileData(OdDbDatabase* db, CZrFileData& fileData, bool lock);
+    QString FindOnSupportPath(const QString& name, bool report, int hint) const;
+    bool IsInstalledFontFamily(const QString& name);
+    int ShowReadMessage(const QString& text, const QString& caption, int flags);
+    void WriteReadLine(const QString& text);
+
     std::unique_ptr<CZrProgressor> m_progressMeter;
+    DrawingReadUi m_drawingReadUi;
+    FontUi m_fontUi;
+    std::optional<QSet<QString>> m_installedFamilies; // upper case
     FontSubstitutions m_fontSubstitutions;
     HostVariableSources* m_sources = nullptr;
     std::function<void(const CZrString&)> m_messageSink;

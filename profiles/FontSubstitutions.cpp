@@ -31,7 +31,9 @@ QString FontSubstitutions::RememberSubstitution(const QString& fontName, const Q
 {
     m_table[fontName.toUpper()] = substitute;
     if (m_reporter && !substitute.isEmpty())
+        // The line goes to the command window, which shows HTML; names from
+        // drawings are text.
         m_reporter(QCoreApplication::translate("CZrHostAppServices", "Substituting [%1] for [%2]")
-                       .arg(substitute, fontName));
+                       .arg(substitute.toHtmlEscaped(), fontName.toHtmlEscaped()));
     return substitute;
 }

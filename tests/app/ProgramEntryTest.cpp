@@ -221,3 +221,40 @@ TEST_F(ProgramEntry, WithoutAScriptTheWindowWaitsUntilExitIsTyped)
 }
 
 } // namespace
+
+TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
+{
+    QProcess make;
+    make.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/make_other_writer_drawings.py"), Path("work")});
+    if (!make.waitForFinished(60000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    const QString copy = Path(QStringLiteral("work/copy.dxf"));
+    const QString script =
+        Script(QStringLiteral("save copy.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy));
+    const ProgramRun run = Run({"-nologo", Path(QStringLiteral("work/rich_r2018.dxf")), "-b", script});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(QFile::exists(copy)) << run.errors.toStdString();
+
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys\n"
+                                "from ezdxf import recover\n"
+                                "doc, auditor = recover.readfile(sys.argv[1])\n"
+                                "msp = doc.modelspace()\n"
+                                "ref = msp.query('INSERT').first\n"
+                                "print('ATTRIBS', ','.join(a.dxf.tag + '=' + a.dxf.text for a in ref.attribs))\n"
+                                "print('AUDIT', len(auditor.errors), len(auditor.fixes))\n"
+                                "print('KINDS', ','.join(sorted(set(e.dxftype() for e in msp))))\n"),
+                 copy});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    const QString out = QString::fromUtf8(check.readAll());
+    EXPECT_TRUE(out.contains(QStringLiteral("ATTRIBS NO=A-17,ROOM=Kitchen"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("AUDIT 0 0"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral(
+        "KINDS DIMENSION,ELLIPSE,HATCH,INSERT,LINE,MTEXT,ORVEL_WIDGET,POLYLINE,SPLINE,TEXT")))
+        << out.toStdString();
+}

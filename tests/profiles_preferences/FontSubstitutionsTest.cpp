@@ -24,9 +24,13 @@ TEST(FontSubstitutions, RememberedOncePerNameWhateverItsCaseAndReported)
     ASSERT_TRUE(table.FindRememberedFont(QStringLiteral("RomanS.shx"), found, false));
     EXPECT_EQ(found, QStringLiteral("txt.shx"));
 
+    // Names from drawings are shown as text in the HTML command window.
+    table.RememberSubstitution(QStringLiteral("<b>x.shx"), QStringLiteral("a&b.shx"));
+    EXPECT_EQ(lines.back(), QStringLiteral("Substituting [a&amp;b.shx] for [&lt;b&gt;x.shx]"));
+
     // An empty substitute is remembered but not reported; an empty name is never found.
     table.RememberSubstitution(QString(), QString());
-    EXPECT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.size(), 3);
     EXPECT_FALSE(table.FindRememberedFont(QString(), found, true));
 }
 

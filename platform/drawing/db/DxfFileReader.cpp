@@ -7,6 +7,10 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
+#include "platform/drawing/db/OdDbAttribute.h"
+#include "platform/drawing/db/OdDbSequenceEnd.h"
+#include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbLayout.h"
@@ -32,9 +36,25 @@ OdString OdError_DxfRead::description() const
 }
 
 namespace {
-OdRxClass* entityClass(const OdString& name)
+std::int16_t flagsOf(const DxfItemList& items)
+{
+  for (const DxfItem& i : items)
+    if (i.code == 70 && i.kind == DxfValueKind::Integer)
+      return static_cast<std::int16_t>(i.integer);
+  return 0;
+}
+
+// What follows a complex entity in a file; each is taken by that entity.
+bool isSubentityName(const OdString& name)
 {
   const QString n = name.toQString();
+  return n == u"ATTRIB" || n == u"VERTEX" || n == u"SEQEND";
+}
+
+OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
+{
+  const QString n = name.toQString();
+  if (n == u"POLYLINE") return OdDbComplexPolyline::classForFlags(flagsOf(items));
   if (n == u"LINE" || n == u"3DLINE") return OdDbLine::desc();
   if (n == u"CIRCLE") return OdDbCircle::desc();
   if (n == u"ARC") return OdDbArc::desc();
@@ -112,6 +132,17 @@ OdString textOf(const DxfItemList& items, int code)
     if (i.code == code)
       return i.text;
   return OdString();
+}
+
+// Some writers of the oldest format name the two spaces' blocks with a
+// dollar sign; they are the drawing's spaces all the same.
+OdString layoutBlockName(const OdString& name)
+{
+  if (name.iCompare(OdString(u"$MODEL_SPACE")) == 0)
+    return OdString(u"*Model_Space");
+  if (name.iCompare(OdString(u"$PAPER_SPACE")) == 0)
+    return OdString(u"*Paper_Space");
+  return name;
 }
 
 bool isZero(const DxfItem& item, const char* name)
@@ -206,8 +237,12 @@ void DxfFileReader::read(const QByteArray& bytes)
       if (name.code != 2)
         throw DxfSyntaxError{eInvalidDxfSectionName, reader.groups().line()};
       const QString section = name.text.toQString();
-      if (section == u"HEADER")
+      if (section == u"HEADER") {
         readHeader(reader);
+        // Objects that come without a handle (the tables of older files)
+        // take new ones above every handle the file has.
+        raiseHandseedToHeader();
+      }
       else if (section == u"CLASSES")
         readClasses(reader);
       else if (section == u"TABLES")
@@ -230,6 +265,11 @@ void DxfFileReader::read(const QByteArray& bytes)
     throw OdError_DxfRead(e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile,
                           reader.groups().line());
   }
+  raiseHandseedToHeader();
+}
+
+void DxfFileReader::raiseHandseedToHeader()
+{
   if (m_headerHandseed > m_db->m_handseed.value())
     m_db->m_handseed = OdDbHandle(m_headerHandseed);
 }
@@ -239,6 +279,7 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
   ObjectText text;
   text.dxfName = start.text;
   text.line = reader.groups().line();
+  reader.setFiveIsText(start.text == OdString(u"DIMSTYLE"));
   for (;;) {
     if (reader.groups().atEnd())
       throw DxfSyntaxError{eDxfPartiallyRead, reader.groups().line()};
@@ -291,6 +332,8 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
       reader.setUnicodeEscapes(m_version < OdDb::vAC21);
       return true;
     }
+    if (name.iCompare(OdString(u"$DWGCODEPAGE")) == 0)
+      reader.setCodePage(value.text); // and kept as a header value below
     if (name.iCompare(OdString(u"$HANDSEED")) == 0) {
       m_headerHandseed = value.kind == DxfValueKind::Handle ? value.handle() : 0;
       return true;
@@ -467,7 +510,7 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
 {
   readObjectRun(reader, false, [&](const ObjectText& text) {
     if (text.dxfName == OdString(u"BLOCK")) {
-      const OdString name = textOf(text.items, 2);
+      const OdString name = layoutBlockName(textOf(text.items, 2));
       // The block's record: by owner handle, else by name, else a new one
       // (older files have no BLOCK_RECORD table).
       OdDbBlockTableRecordPtr block =
@@ -495,6 +538,7 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
       block->m_beginId = begin->objectId();
       m_currentBlock = block.get();
     } else if (text.dxfName == OdString(u"ENDBLK")) {
+      closeComplexEntity(text.line);
       if (!m_currentBlock)
         throw DxfSyntaxError{eBadDxfSequence, text.line};
       OdDbBlockTableRecord* block = static_cast<OdDbBlockTableRecord*>(m_currentBlock);
@@ -505,10 +549,10 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
     } else {
       if (!m_currentBlock)
         throw DxfSyntaxError{eBadDxfSequence, text.line};
-      OdDbObject* entity = materialise(text, entityClass(text.dxfName), true);
-      appendToBlock(entity, text, true);
+      takeEntity(text, true);
     }
   });
+  closeComplexEntity(m_lastLine);
 }
 
 void DxfFileReader::readEntities(DxfItemReader& reader)
@@ -525,10 +569,78 @@ void DxfFileReader::readEntities(DxfItemReader& reader)
     m_db->ensureBlock(OdString(u"*Model_Space"), m_db->m_modelSpaceId);
     m_db->ensureBlock(OdString(u"*Paper_Space"), m_db->m_paperSpaceId);
   }
-  readObjectRun(reader, true, [&](const ObjectText& text) {
-    OdDbObject* entity = materialise(text, entityClass(text.dxfName), true);
-    appendToBlock(entity, text, false);
-  });
+  readObjectRun(reader, true, [&](const ObjectText& text) { takeEntity(text, false); });
+  closeComplexEntity(m_lastLine);
+}
+
+void DxfFileReader::reportRepair(const OdString& what, const OdString& value, const OdString& validation,
+                                 const OdString& fix)
+{
+  ++m_repairs;
+  if (m_audit) {
+    m_audit->errorsFound(1);
+    m_audit->errorsFixed(1);
+    m_audit->printError(what, value, validation, fix);
+  }
+}
+
+void DxfFileReader::closeComplexEntity(int line)
+{
+  if (!m_complexOwner)
+    return;
+  OdDbEntity* owner = m_complexOwner;
+  m_complexOwner = nullptr;
+  // A file that ends a complex entity without its sequence end is damaged;
+  // recovery gives it one.
+  if (!m_recover)
+    throw DxfSyntaxError{eBadDxfSequence, line};
+  OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
+  m_db->addOdDbObject(end, owner->objectId());
+  end->setPropertiesFrom(owner);
+  owner->appendSubentity(end);
+  reportRepair(OdString(u"Sequence without its end"), owner->dxfName(), OdString(u"SEQEND"),
+               OdString(u"end added"));
+}
+
+void DxfFileReader::takeEntity(const ObjectText& text, bool inBlocksSection)
+{
+  m_lastLine = text.line;
+  if (isSubentityName(text.dxfName)) {
+    if (!m_complexOwner) {
+      if (!m_recover)
+        throw DxfSyntaxError{eBadDxfSequence, text.line};
+      reportRepair(OdString(u"Sub-entity without its owner"), text.dxfName, OdString(u"after its owner"),
+                   OdString(u"removed"));
+      return;
+    }
+    OdRxClass* cls = OdDbAttribute::desc();
+    if (text.dxfName == OdString(u"SEQEND"))
+      cls = OdDbSequenceEnd::desc();
+    else if (text.dxfName == OdString(u"VERTEX")) {
+      OdDbComplexPolyline* polyline = OdDbComplexPolyline::cast(m_complexOwner).get();
+      cls = polyline ? polyline->vertexClass(flagsOf(text.items)) : nullptr;
+    }
+    OdDbEntity* owner = m_complexOwner;
+    OdDbObject* sub = materialise(text, cls, true);
+    sub->setOwnerId(owner->objectId());
+    if (!owner->appendSubentity(static_cast<OdDbEntity*>(sub))) {
+      // An attribute after a polyline, a vertex after a block reference.
+      if (!m_recover)
+        throw DxfSyntaxError{eBadDxfSequence, text.line};
+      sub->erase();
+      reportRepair(OdString(u"Sub-entity of another kind"), text.dxfName, owner->dxfName(), OdString(u"removed"));
+      return;
+    }
+    if (cls == OdDbSequenceEnd::desc())
+      m_complexOwner = nullptr;
+    return;
+  }
+  closeComplexEntity(text.line);
+  OdDbObject* entity = materialise(text, entityClass(text.dxfName, text.items), true);
+  appendToBlock(entity, text, inBlocksSection);
+  OdDbEntity* asEntity = OdDbEntity::cast(entity).get();
+  if (asEntity && asEntity->expectsSubentities())
+    m_complexOwner = asEntity;
 }
 
 void DxfFileReader::readObjects(DxfItemReader& reader)

@@ -11,6 +11,7 @@
 
 class OdDbAuditInfo;
 class OdDbDatabase;
+class OdDbEntity;
 class OdDbObject;
 class OdDbSymbolTable;
 class OdRxClass;
@@ -72,6 +73,7 @@ private:
   void readEntities(DxfItemReader& reader);
   void readObjects(DxfItemReader& reader);
   void skipSection(DxfItemReader& reader);
+  void raiseHandseedToHeader();
   // In recovery: reports the error and moves to the next object; false
   // when nothing follows. Outside recovery: rethrows.
   bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);
@@ -89,12 +91,20 @@ private:
   // Makes the object resident with its handle and reads its fields.
   OdDbObject* materialise(const ObjectText& text, OdRxClass* cls, bool entity);
   void appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection);
+  // An entity of the BLOCKS or ENTITIES section: a complex entity's
+  // attributes, vertices and sequence end go to it, the rest to a block.
+  void takeEntity(const ObjectText& text, bool inBlocksSection);
+  // Ends the open complex entity, if any, where no sequence end came.
+  void closeComplexEntity(int line);
+  void reportRepair(const OdString& what, const OdString& value, const OdString& validation, const OdString& fix);
 
   OdDbDatabase* m_db;
   OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
   std::uint64_t m_headerHandseed = 0;
   bool m_haveNamedObjects = false;
   OdDbObject* m_currentBlock = nullptr;
+  OdDbEntity* m_complexOwner = nullptr; // awaiting its sub-entities
+  int m_lastLine = 0;
   std::function<void(qsizetype, qsizetype)> m_progress;
   bool m_recover = false;
   OdDbAuditInfo* m_audit = nullptr;

@@ -95,6 +95,15 @@ void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
   f.groups().writeString(0, object->dxfName().toUtf8());
   object->dxfOut(&f);
   m_written.insert(object);
+  // A complex entity's attributes or vertices and its sequence end follow it.
+  const OdDbEntity* entity = OdDbEntity::cast(object).get();
+  if (!entity)
+    return;
+  for (OdDbObjectId id : entity->subentityIds()) {
+    OdDbObjectPtr sub = id.openObject();
+    if (!sub.isNull())
+      writeObject(f, sub);
+  }
 }
 
 void DxfFileWriter::writeHeader(DxfStreamFiler& f)

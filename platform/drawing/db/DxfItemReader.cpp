@@ -52,11 +52,46 @@ OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
   return OdString(text);
 }
 
+void DxfItemReader::setCodePage(const OdString& name)
+{
+  m_codePage.reset();
+  const QString page = name.toQString().trimmed().toUpper();
+  if (!page.startsWith(QLatin1String("ANSI_")) || page == QLatin1String("ANSI_1252"))
+    return;
+  const QByteArray encoding = QByteArray("windows-") + page.mid(5).toLatin1();
+  auto decoder = std::make_shared<QStringDecoder>(encoding.constData());
+  if (decoder->isValid())
+    m_codePage = std::move(decoder);
+}
+
+namespace {
+bool isAscii(std::string_view bytes)
+{
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return false;
+  return true;
+}
+} // namespace
+
 DxfItem DxfItemReader::decode(const DxfGroup& g)
 {
+  if (m_codePage && m_unicodeEscapes && !isAscii(g.value)) {
+    const DxfValueKind kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
+    if (kind == DxfValueKind::Text) {
+      // Decoded by the file's own page, then the escapes and line breaks as usual.
+      const QString text = (*m_codePage)(QByteArrayView(g.value.data(), static_cast<qsizetype>(g.value.size())));
+      const QByteArray utf8 = text.toUtf8();
+      DxfItem item;
+      item.code = static_cast<std::int16_t>(g.code);
+      item.kind = kind;
+      item.text = decodeText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), true);
+      return item;
+    }
+  }
   DxfItem item;
   item.code = static_cast<std::int16_t>(g.code);
-  item.kind = dxfValueKind(g.code);
+  item.kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
   switch (item.kind) {
   case DxfValueKind::Text:
   case DxfValueKind::Binary:

@@ -2,7 +2,9 @@
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbSequenceEnd.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
@@ -127,6 +129,8 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbEntity::dxfOutFields(filer);
   filer->wrSubclassMarker(OdString(u"AcDbBlockReference"));
+  if (!m_attributes.ids().empty())
+    filer->wrInt16(66, 1);
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject(OdDb::kForRead, true));
   filer->wrName(2, block.isNull() ? OdString() : block->getName());
   filer->wrPoint3d(10, m_position);
@@ -152,7 +156,7 @@ bool OdDbBlockReference::dxfInField(OdDbDxfFiler* filer, int code, const OdStrin
   case 43: m_scale.z = filer->rdDouble(); return true;
   case 50: m_rotation.setDegrees(filer->rdAngle()); return true;
   case 210: m_normal = filer->rdVector3d(); return true;
-  case 66: filer->rdInt16(); return true;
+  case 66: m_attributesFollow = filer->rdInt16() != 0; return true;
   default: return OdDbEntity::dxfInField(filer, code, subclass);
   }
 }
@@ -162,4 +166,25 @@ void OdDbBlockReference::subCollectReferences(std::vector<OdDbObjectId>& ids) co
   OdDbEntity::subCollectReferences(ids);
   if (!m_blockId.isNull())
     ids.push_back(m_blockId);
+}
+
+bool OdDbBlockReference::appendSubentity(OdDbEntity* subentity)
+{
+  return m_attributes.append(objectId(), subentity, subentity && subentity->isKindOf(OdDbAttribute::desc()));
+}
+
+OdResult OdDbBlockReference::appendAttribute(OdDbAttribute* attribute)
+{
+  if (!attribute || attribute->objectId().isNull() || attribute->database() != database() || objectId().isNull())
+    return eInvalidInput;
+  assertWriteEnabled();
+  // A reference that had none gets its sequence end with the first one.
+  if (m_attributes.sequenceEnd().isNull()) {
+    OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
+    database()->addOdDbObject(end, objectId());
+    m_attributes.append(objectId(), end, false);
+  }
+  m_attributes.append(objectId(), attribute, true);
+  m_attributesFollow = true;
+  return eOk;
 }

@@ -4,6 +4,9 @@
 #include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/db/DxfAngle.h"
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbSubentityList.h"
+
+class OdDbAttribute;
 
 // An insertion of a block: position, scale factors, rotation and normal.
 class OdDbBlockReference : public OdDbEntity
@@ -30,6 +33,16 @@ public:
   OdResult transformBy(const OdGeMatrix3d& transform) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
+  // The attributes in file order. appendAttribute takes a resident
+  // attribute of the same database.
+  const std::vector<OdDbObjectId>& attributeIds() const { return m_attributes.ids(); }
+  OdResult appendAttribute(OdDbAttribute* attribute);
+  OdDbObjectId sequenceEndId() const { return m_attributes.sequenceEnd(); }
+
+  std::vector<OdDbObjectId> subentityIds() const override { return m_attributes.withSequenceEnd(); }
+  bool expectsSubentities() const override { return m_attributesFollow; }
+  bool appendSubentity(OdDbEntity* subentity) override;
+
 protected:
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
   void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
@@ -40,5 +53,7 @@ private:
   OdGeVector3d m_scale{1, 1, 1};
   DxfAngle m_rotation;
   OdGeVector3d m_normal{0, 0, 1};
+  bool m_attributesFollow = false; // 66 as read
+  OdDbSubentityList m_attributes;
 };
 using OdDbBlockReferencePtr = OdSmartPtr<OdDbBlockReference>;

@@ -160,6 +160,11 @@ OdResult OdDbEntity::transformBy(const OdGeMatrix3d&)
   return eNotApplicable;
 }
 
+bool OdDbEntity::appendSubentity(OdDbEntity*)
+{
+  return false;
+}
+
 void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbObject::dxfOutFields(filer);

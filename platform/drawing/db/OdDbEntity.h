@@ -49,6 +49,17 @@ public:
   virtual OdResult transformBy(const OdGeMatrix3d& transform);
   virtual bool isPlanar() const { return true; }
 
+  // Complex entities (block references with attributes, the old-style
+  // polylines) own sub-entities that files carry right after them, closed by
+  // a sequence end. subentityIds answers them in file order, the sequence
+  // end last; simple entities answer none.
+  virtual std::vector<OdDbObjectId> subentityIds() const { return {}; }
+  // Whether the file said sub-entities follow this entity.
+  virtual bool expectsSubentities() const { return false; }
+  // Takes a resident sub-entity read after this entity (a sequence end
+  // closes the list); false when this entity owns none of its kind.
+  virtual bool appendSubentity(OdDbEntity* subentity);
+
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
 protected:

@@ -643,6 +643,19 @@ void OdDbViewportTableRecord::setUcsPerViewport(bool on)
   m_ucsVp = on;
 }
 
+void OdDbViewportTableRecord::setCorners(const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight)
+{
+  assertWriteEnabled();
+  m_lowerLeft = lowerLeft;
+  m_upperRight = upperRight;
+}
+
+void OdDbViewportTableRecord::setRenderMode(std::int16_t mode)
+{
+  assertWriteEnabled();
+  m_renderMode = mode;
+}
+
 void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbSymbolTableRecord::dxfOutFields(filer);
@@ -673,6 +686,8 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrInt16(77, m_snapStyle ? 1 : 0);
   filer->wrInt16(78, m_snapIsoPair);
   filer->wrInt16(65, m_ucsVp ? 1 : 0);
+  if (m_renderMode != 0)
+    filer->wrInt16(281, m_renderMode);
 }
 
 bool OdDbViewportTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
@@ -680,6 +695,7 @@ bool OdDbViewportTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const Od
   switch (code) {
   case 10: m_lowerLeft = filer->rdPoint2d(); return true;
   case 11: m_upperRight = filer->rdPoint2d(); return true;
+  case 281: m_renderMode = filer->rdInt16(); return true;
   case 12: m_view.centerPoint = filer->rdPoint2d(); return true;
   case 13: m_snapBase = filer->rdPoint2d(); return true;
   case 14: m_snapUnit = filer->rdPoint2d(); return true;

@@ -257,6 +257,11 @@ public:
   void setView(const OdDbViewParameters& view);
   OdGePoint2d lowerLeftCorner() const { return m_lowerLeft; }
   OdGePoint2d upperRightCorner() const { return m_upperRight; }
+  // The viewport's place on the screen, as fractions (0,0)-(1,1).
+  void setCorners(const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight);
+  // Render mode (281): 0 2D optimised, 1 wireframe, 2 hidden line, 3-6 shaded.
+  std::int16_t renderMode() const { return m_renderMode; }
+  void setRenderMode(std::int16_t mode);
   OdGePoint2d snapBase() const { return m_snapBase; }
   void setSnapBase(const OdGePoint2d& p);
   OdGePoint2d snapIncrements() const { return m_snapUnit; }
@@ -289,6 +294,7 @@ private:
   OdDbViewParameters m_view;
   OdGePoint2d m_lowerLeft{0, 0};
   OdGePoint2d m_upperRight{1, 1};
+  std::int16_t m_renderMode = 0;
   OdGePoint2d m_snapBase{0, 0};
   OdGePoint2d m_snapUnit{0.5, 0.5};
   OdGePoint2d m_gridUnit{0.5, 0.5};

@@ -129,6 +129,13 @@ OdResult OdDbText::transformBy(const OdGeMatrix3d& transform)
 
 void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const
 {
+  dxfOutTextFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbText"));
+  filer->wrInt16(73, static_cast<std::int16_t>(m_vmode));
+}
+
+void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
+{
   OdDbEntity::dxfOutFields(filer);
   filer->wrSubclassMarker(OdString(u"AcDbText"));
   filer->wrDouble(39, m_thickness);
@@ -144,8 +151,6 @@ void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrInt16(72, static_cast<std::int16_t>(m_hmode));
   filer->wrPoint3d(11, m_alignment);
   filer->wrVector3d(210, m_normal);
-  filer->wrSubclassMarker(OdString(u"AcDbText"));
-  filer->wrInt16(73, static_cast<std::int16_t>(m_vmode));
 }
 
 bool OdDbText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)

@@ -75,6 +75,10 @@ public:
 protected:
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
   void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
+  // The entity groups and the first text subclass, which attributes share;
+  // the vertical mode follows in a subclass of each class's own.
+  void dxfOutTextFields(OdDbDxfFiler* filer) const;
+  void setVerticalModeFromFile(std::int16_t mode) { m_vmode = static_cast<OdDb::TextVertMode>(mode); }
 
 private:
   double textWidth() const;

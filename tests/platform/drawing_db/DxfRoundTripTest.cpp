@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbText.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QFile>
 #include <QProcess>
@@ -398,6 +399,17 @@ INSTANTIATE_TEST_SUITE_P(
                   eDuplicateDxfField, 0},
         BrokenDxf{"entity outside a section", QByteArray("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nLINE\n0\nEOF\n"),
                   eBadDxfSequence, 0},
+        BrokenDxf{"attribute without its block reference",
+                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nATTRIB\n8\n0\n2\nNO\n1\nA\n0\nENDSEC\n0\nEOF\n"),
+                  eBadDxfSequence, 5},
+        BrokenDxf{"polyline without its sequence end",
+                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\n0\n70\n0\n0\nVERTEX\n8\n0\n10\n1\n20\n1\n"
+                             "0\nLINE\n8\n0\n0\nENDSEC\n0\nEOF\n"),
+                  eBadDxfSequence, 0},
+        BrokenDxf{"vertex after a block reference",
+                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n66\n1\n2\nX\n0\nVERTEX\n8\n0\n10\n1\n20\n1\n"
+                             "0\nSEQEND\n0\nENDSEC\n0\nEOF\n"),
+                  eBadDxfSequence, 0},
         BrokenDxf{"binary garbage", QByteArray("\x00\x01\x02\xff\xfe\n\x7f\x80\n", 10), eUndefinedDxfGroupCode,
                   1}),
     [](const ::testing::TestParamInfo<BrokenDxf>& info) {
@@ -593,4 +605,17 @@ TEST_F(DxfRoundTripTest, SingleByteTextOfOlderFilesIsDecoded)
   OdDbBlockTableRecordPtr ms = modelSpace(db);
   OdDbTextPtr text = OdDbText::cast(ms->entityIds().front().openObject());
   EXPECT_EQ(text->textString(), OdString(u"Preis 5€ – fertig é"));
+}
+
+TEST_F(DxfRoundTripTest, TextOfOlderFilesIsDecodedByTheirCodePage)
+{
+  if (!QStringDecoder("windows-1251").isValid())
+    GTEST_SKIP() << "this Qt build decodes no Cyrillic single-byte page";
+  // "Привет" in the Cyrillic single-byte page the header names.
+  const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                       "1\n\xcf\xf0\xe8\xe2\xe5\xf2 \\U+00E9\n0\nENDSEC\n0\nEOF\n");
+  OdDbDatabasePtr db = readDxf(dxf);
+  OdDbTextPtr text = OdDbText::cast(modelSpace(db)->entityIds().front().openObject());
+  EXPECT_EQ(text->textString(), OdString(u"Привет é"));
 }

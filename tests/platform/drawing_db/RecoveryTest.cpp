@@ -5,6 +5,7 @@
 #include "platform/drawing/db/OdDbAuditInfo.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 
 namespace {
 OdMemoryStreamPtr streamOf(const QByteArray& bytes)
@@ -70,6 +71,25 @@ TEST_F(RecoveryTest, DuplicateHandleGetsANewOneInRecovery)
   OdDbDatabasePtr db = services.recoverFile(streamOf(dxf).get(), &audit);
   EXPECT_EQ(circlesIn(db), 2u);
   EXPECT_EQ(audit.numFixes(), 1);
+}
+
+TEST_F(RecoveryTest, BrokenSequencesAreClosedOrDroppedAndReported)
+{
+  // A polyline cut off by a line, and an attribute that follows nothing.
+  const QByteArray dxf("0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\n0\n70\n1\n0\nVERTEX\n8\n0\n10\n1\n20\n1\n"
+                       "0\nVERTEX\n8\n0\n10\n2\n20\n1\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                       "0\nATTRIB\n8\n0\n2\nNO\n1\nA\n0\nENDSEC\n0\nEOF\n");
+  OdDbAuditInfo audit;
+  OdDbDatabasePtr db = services.recoverFile(streamOf(dxf).get(), &audit);
+  EXPECT_EQ(audit.numFixes(), 2);
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  ASSERT_EQ(ms->entityIds().size(), 2u);
+  OdDbComplexPolylinePtr polyline = OdDbComplexPolyline::cast(ms->entityIds().front().openObject());
+  ASSERT_FALSE(polyline.isNull());
+  EXPECT_EQ(polyline->vertexIds().size(), 2u);
+  // The repaired polyline writes out whole and reads back the same.
+  const QByteArray written = dxfOf(db);
+  EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
 
 TEST_F(RecoveryTest, NothingUsableIs77AndDwgIsStillRefused)

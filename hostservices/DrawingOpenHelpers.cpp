@@ -1,0 +1,83 @@
+// What puts a drawing just read or created into the state the program
+// expects: a current table style and the view it opens with.
+#include "hostservices/CZrHostAppServicesImpl.h"
+
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbTableStyle.h"
+
+namespace {
+// Repairs are part of opening, not of the user's work: nothing of them is
+// undone. The previous recording state comes back on every path.
+class UndoRecordingOff
+{
+public:
+    explicit UndoRecordingOff(OdDbDatabase* db) : m_db(db), m_was(db->isUndoRecordingDisabled())
+    {
+        m_db->disableUndoRecording(true);
+    }
+    ~UndoRecordingOff() { m_db->disableUndoRecording(m_was); }
+    UndoRecordingOff(const UndoRecordingOff&) = delete;
+    UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
+
+private:
+    OdDbDatabase* m_db;
+    bool m_was;
+};
+} // namespace
+
+void CZrHostAppServicesImpl::EnsureCurrentTableStyle(OdDbDatabase* db)
+{
+    if (!db)
+        return;
+    const OdString standard(u"Standard");
+    if (!db->getCTABLESTYLE().isEmpty())
+        return;
+    UndoRecordingOff off(db);
+    OdDbDictionaryPtr styles = OdDbDictionary::cast(db->getTableStyleDictionaryId(true).openObject(OdDb::kForWrite));
+    if (!styles.isNull() && !styles->has(standard)) {
+        OdDbTableStylePtr style = OdDbTableStyle::createObject();
+        styles->setAt(standard, style);
+    }
+    db->setCTABLESTYLE(standard);
+}
+
+void CZrHostAppServicesImpl::FixStartupViews(OdDbDatabase* db)
+{
+    // With a paper-space layout active the layout's own viewport is the
+    // view; this build leaves it as saved.
+    if (!db || db->getTILEMODE() == 0)
+        return;
+    OdDbSymbolTablePtr viewports = OdDbSymbolTable::cast(db->getViewportTableId().openObject());
+    if (viewports.isNull())
+        return;
+    OdDbObjectId active;
+    int count = 0;
+    for (OdDbObjectId id : viewports->recordIds()) {
+        OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(id.openObject());
+        if (!record.isNull() && record->getName().iCompare(OdString(u"*ACTIVE")) == 0) {
+            active = id;
+            ++count;
+        }
+    }
+    // Several active viewports are a tiled arrangement the drawing chose.
+    if (count != 1)
+        return;
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(active.openObject());
+    const OdGePoint2d lowerLeft(0, 0), upperRight(1, 1);
+    if (record->lowerLeftCorner() == lowerLeft && record->upperRightCorner() == upperRight)
+        return;
+    UndoRecordingOff off(db);
+    record = OdDbViewportTableRecord::cast(active.openObject(OdDb::kForWrite));
+    record->setCorners(lowerLeft, upperRight);
+    record->setRenderMode(0);
+}
+
+OdDbDatabasePtr CZrHostAppServicesImpl::createDatabase(bool createDefault, OdDb::MeasurementValue measurement)
+{
+    OdDbDatabasePtr db = OdDbHostAppServices::createDatabase(createDefault, measurement);
+    if (createDefault && !db.isNull())
+        EnsureCurrentTableStyle(db);
+    return db;
+}
