@@ -107,7 +107,7 @@ public:
 #define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...) \
     TYPE Get##IDENT() override;                             \
     bool Set##IDENT(TYPE value) override;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     OdGsView* GetViewOfViewport(const OdDbObjectId& viewportId) override;
 
@@ -187,11 +187,11 @@ private:
     std::shared_ptr<DrawingWriter> m_writer;
 
     // The 65 variables: platform-defined first, then the program's own, each
-    // in table order (sysvars/sysvar_table.def).
+    // in table order (platform/tables/sysvar_table.def).
 #define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, ...) OdStaticRxObject<CZrQuasiVariable<ID, TYPE>> m_##IDENT;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, ...) OdStaticRxObject<CZrVariable<ID, TYPE>> m_##IDENT;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     DatabaseSysVarUndoTarget m_sysVarUndoTarget{*this};
     bool m_titled = true;

@@ -92,7 +92,7 @@ void ReplayHostVariable(OdDbHostAppServices* bound, std::uint16_t opcode, OdDbDw
         value.Read(filer);                                 \
         bound->set##IDENT(static_cast<TYPE>(value));       \
         return;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     default:
         return;
     }
@@ -341,13 +341,13 @@ void CZrDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
     case ID:                                                \
         Set##IDENT(static_cast<TYPE>(readValue()));         \
         return;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     // Application-level variables belong to the host-application services,
     // which restore the recorded value without the variable's rule: it was a
     // stored value, and a refusal would leave the undo step half done.
 #define SYSVAR_HOST(ID, ...) case ID:
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
         ReplayHostVariable(appServices(), static_cast<std::uint16_t>(opcode), filer);
         return;
 

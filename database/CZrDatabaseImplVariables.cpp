@@ -184,7 +184,7 @@ bool CZrDatabaseImpl::SetOwnValue(Variable& variable, const typename Variable::V
                                                &CZrDatabaseReactor::headerSysVar_##IDENT##_WillChange,         \
                                                &CZrDatabaseReactor::headerSysVar_##IDENT##_Changed);           \
     }
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 bool CZrDatabaseImpl::SetLastPoint(const OdGePoint3d& point)
 {
@@ -196,7 +196,7 @@ void SetDocumentVariableDefaults(CZrDatabaseImpl* database)
 {
 #define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...) \
     database->m_##IDENT.m_value = TYPE(DEFAULT);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 }
 
 // ---------------------------------------------------------------------------
@@ -260,7 +260,7 @@ bool CZrDatabaseImpl::SetQuasiValue(Variable& variable, const typename Variable:
                                                  &CZrDatabaseReactor::headerSysVar_##IDENT##_WillChange,       \
                                                  &CZrDatabaseReactor::headerSysVar_##IDENT##_Changed);         \
     }
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 void CZrDatabaseImpl::assertWriteEnabled(bool autoUndo, bool recordModified)
 {

@@ -20,7 +20,7 @@ CZrHostAppServicesImpl::CZrHostAppServicesImpl()
     // and member and platform field agree from the start.
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...) \
     m_##IDENT.m_value = SysVarDefault<TYPE>(DEFAULT);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 }
 
 CZrHostAppServicesImpl::~CZrHostAppServicesImpl() = default;
@@ -35,7 +35,7 @@ CZrHostAppServicesImpl::~CZrHostAppServicesImpl() = default;
 
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
     HOST_GETTER_##ACCESSOR(ID, IDENT, TYPE)
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 // Setters: rule, then SetValue (or the hand-written setter), then the
 // invalid-value error carrying the name exactly as the table spells it.
@@ -59,13 +59,13 @@ CZrHostAppServicesImpl::~CZrHostAppServicesImpl() = default;
 
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
     HOST_SETTER_##ACCESSOR(ID, NAME, IDENT, TYPE, RULE, LO, HI, HOST_MIRROR_##MIRRORED(IDENT))
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 bool CZrHostAppServicesImpl::IsHostSysVarOpcode(std::uint16_t opcode)
 {
     switch (opcode) {
 #define SYSVAR_HOST(ID, ...) case ID:
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
         return true;
     default:
         return false;
@@ -91,7 +91,7 @@ bool CZrHostAppServicesImpl::ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFil
     case ID:                                                                                                         \
         HOST_RESTORE_##ACCESSOR(ID, NAME, IDENT, TYPE, HOST_MIRROR_##MIRRORED(IDENT));                               \
         break;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     default:
         break;
     }

@@ -47,14 +47,14 @@ public:
     // loaded values straight into the members, as it does for every
     // non-mirrored variable.
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...) OdStaticRxObject<CZrSysVariable<ID, TYPE>> m_##IDENT;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     // Getter and setter pairs: the mirrored ones override the platform base,
     // the others implement the kernel interface.
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...) \
     TYPE get##IDENT() const override;                  \
     void set##IDENT(TYPE value) override;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     bool ConfirmQuery(const CZrString& first, const CZrString& second) override;
     CZrString GetMappedSourceName(const CZrString& name) const override;
@@ -181,7 +181,7 @@ private:
 #define HOST_VALUE_FUNCTIONS_HandWritten(ID, IDENT, TYPE)                   \
     TYPE Get##IDENT##Value(const CZrSysVariable<ID, TYPE>& variable) const; \
     bool Set##IDENT##Value(CZrSysVariable<ID, TYPE>& variable, TYPE value, const CZrString& name, bool valid);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #undef HOST_VALUE_FUNCTIONS_Plain
 #undef HOST_VALUE_FUNCTIONS_Computed
 #undef HOST_VALUE_FUNCTIONS_HandWritten

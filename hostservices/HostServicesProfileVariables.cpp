@@ -29,11 +29,11 @@ const QString kImperialTemplateKey = QStringLiteral("imperialtemplate");
 constexpr int kSavedVariableCount = 0
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...) \
     +(SysVarProfile::PROFILE == SysVarProfile::Saved ? 1 : 0)
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     ;
 constexpr int kHostVariableCount = 0
 #define SYSVAR_HOST(...) +1
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     ;
 static_assert(kSavedVariableCount == 310, "the profile keeps 310 application variables");
 static_assert(kHostVariableCount == 357, "a profile load sets all 357 application variables");
@@ -246,12 +246,12 @@ void CZrHostAppServicesImpl::SaveVariables(CZrSettings& settings)
 #define SYSVAR_MIRRORED(...)
 #define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...) \
     PROFILE_WRITE_##PROFILE(NAME, IDENT, TYPE)
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 #define SYSVAR_APPLICATION(...)
 #define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, ...) \
     WriteMirroredVariable<TYPE>(KeyOf(*this, CZrString(u"" NAME)), settings, get##IDENT());
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #undef PROFILE_WRITE_Saved
 #undef PROFILE_WRITE_Loaded
 #undef PROFILE_WRITE_No
@@ -282,7 +282,7 @@ void CZrHostAppServicesImpl::LoadVariables(CZrSettings& settings)
                               KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT),      \
                               [](const TYPE& value) { return PROFILE_RULE_##RULE(TYPE, value, LO, HI); },     \
                               m_messageSink);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #undef PROFILE_RESET_Application
 #undef PROFILE_RESET_Later
 #undef PROFILE_RESET_State
@@ -294,7 +294,7 @@ void CZrHostAppServicesImpl::LoadVariables(CZrSettings& settings)
     ReadMirroredVariable<TYPE>(*this, &CZrHostAppServicesImpl::set##IDENT, CZrString(u"" NAME),               \
                                KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT),     \
                                m_messageSink);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     if (ConsumeFirstRunMark(settings))
         ApplyFirstRunTemplate(*this, settings);

@@ -17,7 +17,7 @@
 #include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/resources/CZrResources.h"
 #include "services/CZrNetworkAccessManagerImpl.h"
-#include "services/MessageBoxRequest.h"
+#include "platform/kernel/MessageBoxRequest.h"
 #include "services/OdWinNTCrypt.h"
 #include "services/OleBridge.h"
 #include "services/ProgramVersion.h"

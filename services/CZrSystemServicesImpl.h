@@ -4,7 +4,7 @@
 #include "platform/kernel/CZrSystemServices.h"
 #include "services/CODASystemServices.h"
 #include "services/CZrIOImpl.h"
-#include "services/CZrUserDialogs.h"
+#include "platform/kernel/CZrUserDialogs.h"
 #include "services/FileFinder.h"
 #include "services/HTTPServices.h"
 #include "services/HeldTemporaryFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/CZrUserDialogs.h"
+#include "platform/kernel/CZrUserDialogs.h"
 
 #include <QByteArray>
 #include <QList>

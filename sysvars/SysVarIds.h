@@ -9,29 +9,29 @@
 // of the variable's undo records.
 enum class SysVarId : std::uint16_t {
 #define SYSVAR(ID, NAME, IDENT, ...) k##IDENT = ID,
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 };
 
 namespace sysvar_counts {
 inline constexpr int kAll = 0
 #define SYSVAR(...) +1
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     ;
 inline constexpr int kDocument = 0
 #define SYSVAR_DOCUMENT(...) +1
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     ;
 inline constexpr int kPlatform = 0
 #define SYSVAR_PLATFORM(...) +1
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     ;
 inline constexpr int kMirrored = 0
 #define SYSVAR_MIRRORED(...) +1
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     ;
 inline constexpr int kApplication = 0
 #define SYSVAR_APPLICATION(...) +1
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     ;
 } // namespace sysvar_counts
 

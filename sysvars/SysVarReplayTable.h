@@ -32,7 +32,7 @@ inline constexpr std::array<SysVarReplayKind, kUndoOpcodeCount> buildTable()
 #define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...) \
     at(ID) = (READONLY) ? SysVarReplayKind::Ignored : SysVarReplayKind::PlatformVariable;
 #define SYSVAR_HOST(ID, ...) at(ID) = SysVarReplayKind::HostVariable;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     for (std::uint16_t opcode : {0x1176, 0x1177, 0x1178})
         at(opcode) = SysVarReplayKind::HeaderValue;
     for (std::uint16_t opcode = 0x11BE; opcode <= 0x11C6; ++opcode)

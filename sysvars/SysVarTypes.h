@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The vocabulary of the variable table's columns (sysvars/sysvar_table.def).
+// The vocabulary of the variable table's columns (platform/tables/sysvar_table.def).
 // Kept free of platform headers so that every layer can name a variable's
 // kind without pulling in the drawing platform.
 

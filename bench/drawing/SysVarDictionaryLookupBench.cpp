@@ -19,7 +19,7 @@ std::vector<OdString> variableNames()
 {
   std::vector<OdString> names{
 #define SYSVAR(ID, NAME, ...) OdString(NAME),
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
   };
   names.push_back(OdString(u"RE-INIT"));
   return names;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/CZrUserDialogs.h"
+#include "platform/kernel/CZrUserDialogs.h"
 
 // The services' dialogs drawn with the program's message box, file dialogs
 // and password prompt. The parent is the active window; the arrow cursor shows

@@ -99,11 +99,11 @@ public:
 #define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, ...) \
     virtual TYPE Get##IDENT() = 0;                          \
     virtual bool Set##IDENT(TYPE value) = 0;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, ...) \
     virtual TYPE Get##IDENT() = 0;                          \
     virtual bool Set##IDENT(TYPE value) = 0;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     // The graphics view that shows the viewport object, or null.
     virtual OdGsView* GetViewOfViewport(const OdDbObjectId& viewportId) = 0;

@@ -18,16 +18,16 @@ public:
 #define SYSVAR_PLATFORM(ID, NAME, IDENT, ...)                               \
     virtual void headerSysVar_##IDENT##_WillChange(const OdDbDatabase*) {}  \
     virtual void headerSysVar_##IDENT##_Changed(const OdDbDatabase*) {}
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #define SYSVAR_DOCUMENT(ID, NAME, IDENT, ...)                               \
     virtual void headerSysVar_##IDENT##_WillChange(const OdDbDatabase*) {}  \
     virtual void headerSysVar_##IDENT##_Changed(const OdDbDatabase*) {}
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     // Number of variables with a pair of notifications.
     static constexpr int kNotifiedVariableCount = 0
 #define SYSVAR_DATABASE(...) +1
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
         ;
 };
 

@@ -26,7 +26,7 @@ public:
 #define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, ...) \
     virtual TYPE get##IDENT() const = 0;                       \
     virtual void set##IDENT(TYPE value) = 0;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     // A yes/no query that the platform may ask; the program agrees to all.
     virtual bool ConfirmQuery(const CZrString& first, const CZrString& second) = 0;

@@ -81,7 +81,7 @@ void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariab
     {                                                                                        \
         writeHostVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME);    \
     }
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 OdString (OdDbDatabase::*systemVariableGetter_MENUNAME)() const = nullptr;
 void (OdDbDatabase::*systemVariableSetter_MENUNAME)(const OdString&) = nullptr;

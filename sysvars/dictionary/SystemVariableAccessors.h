@@ -42,7 +42,7 @@ using HostVariableSetter = void (CZrHostAppServicesImpl::*)(T);
     extern HostVariableSetter<TYPE> systemVariableSetter_##IDENT;             \
     OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase* database);      \
     void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 // MENUNAME: the platform's own database keeps it; the program has no setter.
 extern OdString (OdDbDatabase::*systemVariableGetter_MENUNAME)() const;

@@ -57,25 +57,25 @@ void registerSystemVariables()
     installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));   \
     systemVariableGetter_##IDENT = &CZrHostAppServicesImpl::get##IDENT;                \
     systemVariableSetter_##IDENT = &CZrHostAppServicesImpl::set##IDENT;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 #define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)           \
     installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));   \
     systemVariableGetter_##IDENT = &CZrDatabase::Get##IDENT;                           \
     systemVariableSetter_##IDENT = &CZrDatabase::Set##IDENT;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 #define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)           \
     overrideSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));  \
     systemVariableGetter_##IDENT = &CZrDatabase::Get##IDENT;                           \
     systemVariableSetter_##IDENT = &CZrDatabase::Set##IDENT;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 #define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)           \
     installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));   \
     systemVariableGetter_##IDENT = &CZrHostAppServicesImpl::get##IDENT;                \
     systemVariableSetter_##IDENT = &CZrHostAppServicesImpl::set##IDENT;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
     rekeyReInit(dictionary);
     giveCtabItsMapper(dictionary);
@@ -108,13 +108,13 @@ const std::array<SystemVariableInstall, kInstalledSystemVariableCount>& SystemVa
     static const std::array<SystemVariableInstall, kInstalledSystemVariableCount> order = {{
         {u"MENUNAME", true},
 #define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...) {u"" NAME, READONLY},
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...) {u"" NAME, READONLY},
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...) {u"" NAME, READONLY},
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 #define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...) {u"" NAME, READONLY},
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     }};
     static_assert(1 + kApplicationSysVarCount + kDocumentSysVarCount + kPlatformSysVarCount
                       + kMirroredSysVarCount

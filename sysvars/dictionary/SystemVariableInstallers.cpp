@@ -63,7 +63,7 @@ void OverrideSystemVariableEntry(bool readOnly, OdRxDictionaryPtr dictionary, Od
         InstallSystemVariableEntry(readOnly, std::move(dictionary), entry, name, &getSystemVariable_##IDENT,   \
                                    &setSystemVariable_##IDENT);                                                \
     }
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 void installSystemVariable_MENUNAME(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,
                                     const CZrString& name)
@@ -81,7 +81,7 @@ void installSystemVariable_MENUNAME(bool readOnly, OdRxDictionaryPtr dictionary,
         OverrideSystemVariableEntry(readOnly, std::move(dictionary), entry, name, savedPlatformGetter_##IDENT,  \
                                     savedPlatformSetter_##IDENT, &installSystemVariable_##IDENT);              \
     }
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 SavedPlatformAccessors LookUpSavedPlatformAccessors(SysVarId id)
 {
@@ -89,7 +89,7 @@ SavedPlatformAccessors LookUpSavedPlatformAccessors(SysVarId id)
 #define SYSVAR_PLATFORM(ID, NAME, IDENT, ...) \
     case SysVarId::k##IDENT:                  \
         return {savedPlatformGetter_##IDENT, savedPlatformSetter_##IDENT};
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     default:
         return {};
     }

@@ -26,7 +26,7 @@ void InstallSystemVariableEntry(bool readOnly, OdRxDictionaryPtr dictionary, OdS
 #define SYSVAR(ID, NAME, IDENT, ...)                                                                   \
     void installSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry, \
                                        const CZrString& name);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 void installSystemVariable_MENUNAME(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,
                                     const CZrString& name);
 
@@ -45,7 +45,7 @@ void OverrideSystemVariableEntry(bool readOnly, OdRxDictionaryPtr dictionary, Od
     extern OdSysVarInfo::Setter savedPlatformSetter_##IDENT;                                            \
     void overrideSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry, \
                                         const CZrString& name);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 // The kept pair of a platform-defined variable by id; empty for other ids.
 SavedPlatformAccessors LookUpSavedPlatformAccessors(SysVarId id);

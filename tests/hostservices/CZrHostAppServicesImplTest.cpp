@@ -173,7 +173,7 @@ TEST_F(HostServicesTest, EveryMirroredVariableStartsAndStaysInStepWithThePlatfor
         EXPECT_TRUE(platformBase().OdDbHostAppServices::get##IDENT() == value) << NAME << " left the platform behind";     \
         ++checked;                                                                                                          \
     }
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     EXPECT_EQ(checked, 50);
 }
 
@@ -199,7 +199,7 @@ TEST_F(HostServicesTest, EveryBoundedRealRefusesNaN)
             if constexpr (std::is_same_v<decltype(h.get##IDENT()), double>)                                           \
                 h.set##IDENT(value);                                                                                  \
         });
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     EXPECT_GT(checked, 0);
 }
 

@@ -43,7 +43,7 @@ int SavedRowCount()
     int count = 0;
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...) \
     count += SysVarProfile::PROFILE == SysVarProfile::Saved ? 1 : 0;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     return count;
 }
 

@@ -67,7 +67,7 @@ const std::vector<Row>& tableRows()
             const TYPE value = SysVarDefault<TYPE>(DEFAULT);                                                  \
             return ROW_RULE_##RULE(TYPE, value, LO, HI);                                                      \
         }()},
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     };
     return rows;
 }

@@ -163,13 +163,13 @@ public:
                         MIRRORED)                                                                                \
   virtual TYPE get##IDENT() const { return m_##IDENT; }                                                         \
   virtual void set##IDENT(TYPE value) { m_##IDENT = value; }
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
   // The number of mirrored fields, counted from the table.
   static constexpr int kMirroredCount = 0
 #define SYSVAR(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED)
 #define SYSVAR_MIRRORED(...) +1
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
       ;
 
 protected:
@@ -177,7 +177,7 @@ protected:
 #define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR,  \
                         MIRRORED)                                                                                \
   TYPE m_##IDENT = DEFAULT;
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
 
 private:
   std::unique_ptr<OdDbLayoutManager> m_layoutManager;

@@ -2,7 +2,7 @@
 #include "platform/dialogs/CZrMessageBox.h"
 #include "platform/dialogs/CZrPasswordPrompt.h"
 #include "platform/dialogs/QtUserDialogs.h"
-#include "services/MessageBoxRequest.h"
+#include "platform/kernel/MessageBoxRequest.h"
 
 #include <gtest/gtest.h>
 

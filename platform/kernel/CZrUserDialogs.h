@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/MessageBoxRequest.h"
+#include "platform/kernel/MessageBoxRequest.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes sysvars/sysvar_table.def from the variable list (sysvars.tsv).
+"""Writes platform/tables/sysvar_table.def from the variable list (sysvars.tsv).
 
 Run by hand when the list changes; the build never runs it. The .def file it
 writes is the checked-in source of truth, so any later correction is made in
@@ -164,7 +164,7 @@ def main():
 
 PREAMBLE = r'''// The system-variable table: one row per variable object the program keeps.
 //
-// Generated once by sysvars/tools/generate_sysvar_table.py and then kept by
+// Generated once by platform/tables/generate_sysvar_table.py and then kept by
 // hand: this file is the source of truth. Every family that repeats the
 // variables (ids, members, getters and setters, installers, profile lists,
 // undo replay cases, tests) is an expansion of these rows; nothing copies

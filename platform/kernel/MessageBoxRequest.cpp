@@ -1,4 +1,4 @@
-#include "services/MessageBoxRequest.h"
+#include "platform/kernel/MessageBoxRequest.h"
 
 #include "platform/win/MessageBoxFlags.h"
 
