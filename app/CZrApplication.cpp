@@ -1,6 +1,6 @@
 #include "app/CZrApplication.h"
 
-#include "app/ShellParts.h"
+#include "app/ProgramComposition.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/kernel/CZrDocument.h"
@@ -29,7 +29,7 @@ CZrApplication::CZrApplication(int& argc, char** argv)
     : CZrSingleApplication(QStringLiteral("CAD Application"), argc, argv, true)
 {
     m_switches = std::make_unique<CZrStartupSwitches>(argc, argv, QCoreApplication::arguments());
-    m_parts = std::make_unique<ShellParts>(*this, m_services);
+    m_composition = std::make_unique<ProgramComposition>(*this, m_services);
     // Numbers are read and written the same way whatever the user's locale is.
     std::setlocale(LC_NUMERIC, "POSIX");
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
@@ -41,7 +41,7 @@ CZrApplication::~CZrApplication()
 {
     m_posted.clear();
     m_currentPosted.release();
-    m_parts.reset();
+    m_composition.reset();
     ReplaceTranslators({});
     if (g_application == this)
         g_application = nullptr;
@@ -55,7 +55,7 @@ CZrMainFrame* CZrApplication::GetMainFrame() const
 void CZrApplication::SetMainWindow(CZrMainWindowImpl* window)
 {
     m_mainWindow = window;
-    m_parts->SetMainWindow(window);
+    m_composition->SetMainWindow(window);
 }
 
 void CZrApplication::InitializeDWGDirect(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface,
@@ -110,7 +110,7 @@ bool CZrApplication::notify(QObject* receiver, QEvent* event)
     // event closes it.
     OdSmartPtr<CZrDocument> active;
     if (GetZrSystemServices())
-        active = m_parts->ActiveDocument();
+        active = m_composition->ActiveDocument();
     return QApplication::notify(receiver, event);
 }
 
@@ -131,5 +131,5 @@ void CZrApplication::EvaluateCommandText(const QString& text)
 
 ServicesMainWindow* CZrApplication::MainWindow()
 {
-    return m_mainWindow ? static_cast<ServicesMainWindow*>(m_parts.get()) : nullptr;
+    return m_mainWindow ? static_cast<ServicesMainWindow*>(m_composition.get()) : nullptr;
 }

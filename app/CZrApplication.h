@@ -18,7 +18,7 @@ class CZrExtendedApiModule;
 class CZrMFCUIImpl;
 class CZrMainFrame;
 class CZrMainWindowImpl;
-class ShellParts;
+class ProgramComposition;
 
 // The program's one Qt application object. It owns the application services
 // object, the parsed start-up switches, the application event filter, the
@@ -38,7 +38,7 @@ public:
     CZrMainWindowImpl* GetMainWindow() const { return m_mainWindow; }
     CZrMainFrame* GetMainFrame() const;
     void SetMainWindow(CZrMainWindowImpl* window);
-    ShellParts& Parts() { return *m_parts; }
+    ProgramComposition& Composition() { return *m_composition; }
 
     virtual void InitializeDWGDirect(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface, CViVOROModule* lisp);
     virtual void UninitializeDWGDirect();
@@ -70,7 +70,7 @@ private:
     std::unique_ptr<CZrStartupSwitches> m_switches;
     OdResBufPtr m_currentPosted;
     std::list<OdResBufPtr> m_posted;
-    std::unique_ptr<ShellParts> m_parts;
+    std::unique_ptr<ProgramComposition> m_composition;
 };
 
 // The one application object while main runs, or null.

@@ -1,7 +1,7 @@
 #include "app/LoadTranslators.h"
 
 #include "app/CZrApplication.h"
-#include "app/ShellParts.h"
+#include "app/ProgramComposition.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 
@@ -99,6 +99,6 @@ void LanguageTranslatorsReactor::sysVarChanged(const OdDbDatabase*, const OdStri
 {
     if (name.iCompare(u"LANGUAGE") != 0)
         return;
-    CZrHostAppServicesImpl* host = m_application.Parts().HostServices();
+    CZrHostAppServicesImpl* host = m_application.Composition().HostServices();
     LoadTranslators(m_application, host ? int(host->getLANGUAGE()) : 0);
 }

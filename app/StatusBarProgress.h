@@ -5,7 +5,7 @@
 #include <QPointer>
 
 class QProgressBar;
-class QStatusBar;
+#include <QStatusBar>
 
 // The host-application progress meter drawn in a status bar: the meter's text
 // as the bar's message and a progress bar at its right end while it runs.

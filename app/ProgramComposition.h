@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ModalWaitDocuments.h"
+#include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/commands/CZrShellCommandHost.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -32,7 +33,6 @@ class ProgramDatabaseServices;
 class ScopedDatabaseServices;
 class StatusBarProgress;
 class CZrHostAppServicesImpl;
-class CZrMainWindowImpl;
 class CZrOverallWindow;
 class CZrProfileManagerImpl;
 class CZrSettings;
@@ -41,24 +41,32 @@ class CZrPreferencesGroups;
 class CZrSystemServicesImpl;
 class CZrUserDialogs;
 class OdRxObject;
+struct DocumentEnvironment;
 
-// The composition of the program's subsystems: it creates the document
-// manager, the profile manager and the host-application services, gives the
-// services object its links, fills the start-up hooks in their order, and is
-// the one bridge through which the main window, the nested wait and the
-// shell's commands reach documents, drawings and variables.
-class ShellParts final : public MainWindowServices,
-                         public ModalWaitDocuments,
-                         public CZrModalWait,
-                         public ServicesCommandRoad,
-                         public ServicesMainWindow,
-                         public CZrShellCommandHost,
-                         public PreferenceDisplayTarget,
-                         public OdStaticRxObject<CZrDocumentManagerReactor>
+// The composition root: it creates the document manager, the profile manager
+// and the host-application services, gives the services object its links,
+// fills the start-up steps in their order, and is the one bridge through which
+// the main window, the nested wait and the shell's commands reach documents,
+// drawings and variables. Its definitions are split by what they wire:
+//   ProgramComposition.cpp       what is built, in which order, and torn down
+//   PlatformStartupSteps.cpp     the platform, editor, command modules, host
+//                                services, variables and profiles at start-up
+//   DocumentsAndCommandRoad.cpp  documents, drawings and running commands
+//   DocumentInputWiring.cpp      each document's input engine and its wait
+//   MainWindowWiring.cpp         command window, views, docks, preferences
+//   ShellCommandsWiring.cpp      SAVE, UNDO, REDO, LOADSCRIPT and EXIT
+class ProgramComposition final : public MainWindowServices,
+                                 public ModalWaitDocuments,
+                                 public CZrModalWait,
+                                 public ServicesCommandRoad,
+                                 public ServicesMainWindow,
+                                 public CZrShellCommandHost,
+                                 public PreferenceDisplayTarget,
+                                 public OdStaticRxObject<CZrDocumentManagerReactor>
 {
 public:
-    ShellParts(CZrApplication& application, CZrSystemServicesImpl& services);
-    ~ShellParts() override;
+    ProgramComposition(CZrApplication& application, CZrSystemServicesImpl& services);
+    ~ProgramComposition() override;
 
     CZrDocumentManagerImpl& Documents() { return *m_documents; }
     CZrHostAppServicesImpl* HostServices() { return m_host.get(); }
@@ -148,6 +156,8 @@ public:
 private:
     void InstallStartupHooks();
     void FillDocumentEnvironment();
+    // Each document's input engine and the wait that answers it.
+    void ConnectInputEngine(DocumentEnvironment& environment);
     // The host services' messages; kept until the first drawing's window shows them.
     void WriteHostMessage(const CZrString& text);
     CZrSettings* CurrentSettings() const;

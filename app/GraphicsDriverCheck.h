@@ -1,0 +1,6 @@
+#pragma once
+
+class CZrApplication;
+
+// The graphics driver against the render library's list, warned about at most once.
+void CheckGraphicsDriver(CZrApplication& application);

@@ -1,0 +1,248 @@
+// The main window's links: the command window and its history, the drawing
+// views, dock and window state kept in the profile, display preferences, and
+// what the services show through the window (text, status, disabling).
+#include "app/ProgramComposition.h"
+
+#include "app/CommandWindowLog.h"
+#include "app/ProgramCompositionHelpers.h"
+#include "app/ProgramHostVariableSources.h"
+#include "app/StatusBarProgress.h"
+#include "documents/CZrDocumentImpl.h"
+#include "documents/CZrDocumentManagerImpl.h"
+#include "hostservices/CZrHostAppServicesImpl.h"
+#include "mainwindow/CZrCommandWindow.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "platform/render/CZrOverallWindow.h"
+#include "platform/resources/CZrResources.h"
+#include "profiles/CZrPreferencesGroups.h"
+#include "profiles/CZrProfileManagerImpl.h"
+#include "services/CZrSystemServicesImpl.h"
+#include "shared/CZrProfile.h"
+#include "shared/CZrSettings.h"
+
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextDocument>
+
+void ProgramComposition::SetMainWindow(CZrMainWindowImpl* window)
+{
+    m_mainWindow = window;
+    m_documents->GetEnvironment().mainWindow = window;
+    m_variableSources->SetMainWindow(window);
+    m_statusProgress.reset(window && window->GetStatusBar() ? new StatusBarProgress(window->GetStatusBar()) : nullptr);
+    if (window)
+        ApplyCommandWindowPreferences();
+}
+
+void ProgramComposition::ShowScrollBars(bool)
+{
+    // The drawing views of this platform have no scroll bars.
+}
+
+void ProgramComposition::ShowLayoutTabs(bool)
+{
+    // The drawing views of this platform have no layout tabs.
+}
+
+void ProgramComposition::ApplyCommandWindowPreferences()
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    if (!m_mainWindow || !groups)
+        return;
+    CZrPreferencesDisplay* display = groups->GetDisplay();
+    m_mainWindow->GetCommandWindow()->ApplyDisplayPreferences(display->GetTextWinBackgrndColor(),
+                                                              display->GetTextWinTextColor(),
+                                                              display->GetTextFont().toQString(),
+                                                              display->GetTextFontSize());
+}
+
+void ProgramComposition::RefreshToolbarButtonSize(int)
+{
+    // No live tool bars exist without the customisation model.
+}
+
+std::optional<bool> ProgramComposition::IsModelLayoutCurrent() const
+{
+    CZrDocument* active = m_documents ? m_documents->GetCurrentDocument() : nullptr;
+    CZrDatabase* database = DatabaseOf(active);
+    if (!database)
+        return std::nullopt;
+    return database->getTILEMODE() != 0;
+}
+
+QTextDocument* ProgramComposition::HistoryDocument(CZrDocument* document)
+{
+    auto& history = m_histories[document];
+    if (!history)
+        history = std::make_unique<QTextDocument>();
+    return history.get();
+}
+
+QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* parent)
+{
+    CZrOverallWindow* view = CZrOverallWindow::CreateOverallWindow(parent, [this, document]() -> OdDbDatabase* {
+        if (!IsDocumentOpen(document))
+            return nullptr;
+        return dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+    });
+    m_views[document] = view;
+    if (CZrDocumentImpl* impl = AsDocumentImpl(document)) {
+        impl->SetDocumentWindow(view);
+        // The document's active view maps picks as this window draws.
+        impl->GetInputPointManager().GetActiveView()->SetWindow(view);
+    }
+    return view;
+}
+
+CZrString ProgramComposition::DocumentTitle(CZrDocument* document)
+{
+    const QString name = document->GetFileName().toQString();
+    return CZrString(name.isEmpty() ? QStringLiteral("Drawing%1").arg(document->GetZrNumber()) : QFileInfo(name).fileName());
+}
+
+void ProgramComposition::SetLastPrompt(const CZrString& line)
+{
+    if (m_host)
+        m_host->setLASTPROMPT(line.toOdString());
+}
+
+void ProgramComposition::HistoryLinesWritten(const std::vector<CZrString>& lines)
+{
+    if (!m_host || m_host->getLOGFILEMODE() != 1)
+        return;
+    QString folder = m_host->getLOGFILEPATH().toQString();
+    if (folder.isEmpty() && m_documents->GetEnvironment().logFolder)
+        folder = m_documents->GetEnvironment().logFolder().toQString();
+    CZrDatabase* database = DatabaseOf(ActiveDocument());
+    const QString name = database ? database->GetLOGFILENAME().toQString() : QString();
+    AppendCommandWindowLog(folder, name, lines);
+}
+
+CZrString ProgramComposition::ProgramName()
+{
+    return CZrString(CZrResources().getProgramName());
+}
+
+bool ProgramComposition::AskYesNo(const CZrString& caption, const CZrString& text)
+{
+    return m_services.MessageBox(text, caption, 0x34) == 6;
+}
+
+void ProgramComposition::WriteToCommandWindow(const CZrString& text)
+{
+    m_services.WriteToCommandWindow(text, ActiveDocument());
+}
+
+CZrOverallWindow* ProgramComposition::ViewOf(CZrDocument* document) const
+{
+    auto found = m_views.find(document);
+    return found == m_views.end() ? nullptr : found->second.data();
+}
+
+QWidget* ProgramComposition::ViewWidget(CZrDocument* document)
+{
+    return ViewOf(document);
+}
+
+void ProgramComposition::ShowWarning(const CZrString& caption, const CZrString& text)
+{
+    m_services.MessageBox(text, caption, 0x30); // OK with the warning icon
+}
+
+CZrSettings* ProgramComposition::CurrentSettings() const
+{
+    CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetSettings() : nullptr;
+}
+
+CZrPreferencesGroups* ProgramComposition::CurrentPreferences() const
+{
+    CZrProfile* profile = m_profiles ? m_profiles->GetCurrentProfile() : nullptr;
+    return profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+}
+
+bool ProgramComposition::SystemPreference(bool (*read)(CZrPreferencesSystem&)) const
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    return groups && read(*groups->GetSystem());
+}
+
+void ProgramComposition::SetSystemPreference(void (*write)(CZrPreferencesSystem&))
+{
+    if (CZrPreferencesGroups* groups = CurrentPreferences())
+        write(*groups->GetSystem());
+}
+
+bool ProgramComposition::IsSeparateWindowsMode()
+{
+    return SystemPreference([](CZrPreferencesSystem& system) { return system.GetTopLevelMode(); });
+}
+
+QByteArray ProgramComposition::SavedDockState(const CZrString& name)
+{
+    CZrSettings* settings = CurrentSettings();
+    return settings ? settings->GetValue<QByteArray>(QStringLiteral("window"), name.toQString()) : QByteArray();
+}
+
+void ProgramComposition::SaveDockState(const CZrString& name, const QByteArray& record)
+{
+    if (CZrSettings* settings = CurrentSettings())
+        settings->SetValue(QStringLiteral("window"), name.toQString(), record);
+}
+
+QByteArray ProgramComposition::TextWindowGeometry()
+{
+    CZrSettings* settings = CurrentSettings();
+    return settings ? settings->GetValue<QByteArray>(QStringLiteral("window"), QStringLiteral("second_cmdwnd_geometry"))
+                    : QByteArray();
+}
+
+void ProgramComposition::SaveTextWindowGeometry(const QByteArray& geometry)
+{
+    if (CZrSettings* settings = CurrentSettings())
+        settings->SetValue(QStringLiteral("window"), QStringLiteral("second_cmdwnd_geometry"), geometry);
+}
+
+bool ProgramComposition::WriteCommandText(const QString& text, CZrDocument* document)
+{
+    if (!m_mainWindow)
+        return false;
+    m_mainWindow->GetCommandWindow()->WriteText(CZrString(text), document);
+    return true;
+}
+
+void ProgramComposition::SetMainWindowDisabled(bool disabled, bool includeCommandWindow)
+{
+    if (!m_mainWindow)
+        return;
+    if (QWidget* drawings = m_mainWindow->centralWidget())
+        drawings->setDisabled(disabled); // no central area when drawings are separate windows
+    m_mainWindow->menuBar()->setDisabled(disabled);
+    if (includeCommandWindow)
+        m_mainWindow->GetCommandWindow()->setDisabled(disabled);
+}
+
+void ProgramComposition::ShowPropertiesWindow(bool show)
+{
+    if (m_mainWindow)
+        m_mainWindow->ShowPropertiesWindow(show);
+}
+
+QObject* ProgramComposition::EventTarget()
+{
+    return m_mainWindow;
+}
+
+QString ProgramComposition::StatusMessage()
+{
+    QStatusBar* bar = m_mainWindow ? m_mainWindow->GetStatusBar() : nullptr;
+    return bar ? bar->currentMessage() : QString();
+}
+
+void ProgramComposition::SetStatusMessage(const QString& text)
+{
+    if (m_mainWindow)
+        if (QStatusBar* bar = m_mainWindow->GetStatusBar())
+            bar->showMessage(text);
+}

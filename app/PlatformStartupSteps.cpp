@@ -1,0 +1,111 @@
+// The program's share of the services' start-up and shut-down steps: the
+// drawing platform with the program's editor, reactors and command modules,
+// the host-application services, paper layouts, the variable dictionary and
+// the profiles, each stopped in the reverse order.
+#include "app/ProgramComposition.h"
+
+#include "app/CZrApplication.h"
+#include "app/CZrApplicationsImpl.h"
+#include "app/ProgramFileLocations.h"
+#include "app/ProgramHostAppServices.h"
+#include "app/ProgramHostVariableSources.h"
+#include "app/StatusBarProgress.h"
+#include "database/CZrDatabaseImpl.h"
+#include "database/CZrLayoutPaper.h"
+#include "database/CZrUndoControllerImpl.h"
+#include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CZrDocumentManagerReactorImpl.h"
+#include "documents/CZrEditorReactorImpl.h"
+#include "documents/CommandHistoryLog.h"
+#include "hostservices/HostServicesProfileVariables.h"
+#include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/db/OdInitialize.h"
+#include "platform/render/CZrEditor.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+
+#include <QFontDatabase>
+#include "profiles/CZrProfileManagerImpl.h"
+#include "services/CZrSystemServicesImpl.h"
+#include "sysvars/dictionary/SystemVariableDictionary.h"
+
+// The command modules built into the program; registered while the platform runs.
+void RegisterStartupCommandModules();
+void UnregisterStartupCommandModules();
+
+void ProgramComposition::InstallStartupHooks()
+{
+    using Step = PlatformStartup::Step;
+    PlatformStartup& startup = m_services.Startup();
+    startup.SetStartHook(Step::Platform, [this] {
+        odInitialize(m_services.GetOdRxSystemServices());
+        // The program's editor replaces the platform's before any reactor is attached.
+        RegisterProgramEditor();
+        RegisterStartupCommandModules();
+        m_editorReactor->Attach();
+        m_documents->AddReactor(m_documentReactor.get());
+        CZrDatabaseImpl::rxInit();
+        CZrUndoControllerImpl::rxInit();
+    });
+    startup.SetStopHook(Step::Platform, [this] {
+        m_documents->CloseAllDocuments();
+        odrxDynamicLinker()->unloadAll();
+        m_editorReactor->Detach();
+        m_documents->RemoveReactor(m_documentReactor.get());
+        ClearHistoryCommands(); // the session's command log ends with the platform
+        UnregisterStartupCommandModules();
+        CZrUndoControllerImpl::rxUninit();
+        CZrDatabaseImpl::rxUninit();
+        odUninitialize();
+        m_application.RemoveTranslators();
+    });
+    startup.SetStartHook(Step::HostAppServices, [this] {
+        m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
+        m_host->SetMessageSink([this](const CZrString& text) { WriteHostMessage(text); });
+        m_host->SetFontUi({
+            [this](const CZrString& name, bool report, OdRxObject* database, int hint) {
+                return m_services.FindFile(name, report, database, hint);
+            },
+            [this](const CZrString& drawing, bool isXRef, OdString& password) {
+                return m_services.GetPassword(drawing, isXRef, password);
+            },
+            [] { return QFontDatabase::families(); },
+            {},
+        });
+        m_host->SetDrawingReadUi({
+            [this](const CZrString& text, const CZrString& caption, int flags) {
+                return m_services.MessageBox(text, caption, flags);
+            },
+            [this](const CZrString& line) { m_services.WriteLineToCommandWindow(line, ActiveDocument()); },
+            [this] {
+                CZrPreferencesGroups* groups = CurrentPreferences();
+                return groups && groups->GetOpenSave()->GetTryRecovery();
+            },
+        });
+        m_host->SetVariableSources(m_variableSources.get());
+        m_host->newProgressMeter()->setStatusBarLocator([this]() -> ProgressStatusBar* { return m_statusProgress.get(); });
+        m_services.SetHostAppServices(m_host.get());
+        m_profileVariables->SetHost(m_host.get());
+        m_fileLocations->SetHost(m_host.get());
+    });
+    startup.SetStopHook(Step::HostAppServices, [this] {
+        m_fileLocations->SetHost(nullptr);
+        m_profileVariables->SetHost(nullptr);
+        m_services.SetHostAppServices(nullptr);
+        m_host->SetVariableSources(nullptr);
+        m_host.reset();
+    });
+    // Paper layouts answer the platform's paper requests through the program.
+    startup.SetStartHook(Step::LayoutPaper, [this] { m_layoutPaper->Attach(); });
+    startup.SetStopHook(Step::LayoutPaper, [this] { m_layoutPaper->Detach(); });
+    // Commands, scripts, add-ons and automation reach every variable by name.
+    startup.SetStartHook(Step::SystemVariables, [] { registerSystemVariables(); });
+    startup.SetStartHook(Step::Profiles, [this] {
+        m_profiles->AddReactor(m_applications.get());
+        if (!m_profiles->Initialize())
+            m_services.Quit(0);
+    });
+    startup.SetStopHook(Step::Profiles, [this] {
+        m_profiles->Terminate();
+        m_profiles->RemoveReactor(m_applications.get());
+    });
+}

@@ -1,0 +1,119 @@
+// The composition root: builds the program's subsystems in order, links them
+// to the services object and takes them down again in reverse. What each link
+// does lives in the files named after it (start-up steps, documents and the
+// command road, document input, the main window, the shell's commands).
+#include "app/ProgramComposition.h"
+
+#include "app/AddOnApplicationEnvironment.h"
+#include "app/CZrApplication.h"
+#include "app/CZrApplicationsImpl.h"
+#include "app/ProgramDatabaseServices.h"
+#include "app/ProgramFileLocations.h"
+#include "app/ProgramHostVariableSources.h"
+#include "app/ProgramMessageChannel.h"
+#include "app/ProgramServicesEnvironment.h"
+#include "app/StatusBarProgress.h"
+#include "database/CZrLayoutPaper.h"
+#include "database/DatabaseSysVarUndoTarget.h"
+#include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CZrDocumentManagerReactorImpl.h"
+#include "documents/CZrEditorReactorImpl.h"
+#include "documents/UserInterfaceSteps.h"
+#include "hostservices/CZrHostAppServicesImpl.h"
+#include "hostservices/HostServicesProfileVariables.h"
+#include "platform/commands/ShellCommands.h"
+#include "platform/dialogs/QtUserDialogs.h"
+#include "profiles/CZrProfileManagerImpl.h"
+#include "profiles/PreferencesPartsFactory.h"
+#include "profiles/ProfileMigrationImpl.h"
+#include "services/CZrSystemServicesImpl.h"
+
+#include <QTextDocument>
+
+#include <cstdio>
+
+ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemServicesImpl& services)
+    : m_application(application), m_services(services)
+{
+    m_dialogs = std::make_unique<QtUserDialogs>();
+    m_layoutPaper = std::make_unique<CZrLayoutPaper>();
+    // What the profiles report goes the host's way: kept until a drawing shows.
+    m_profileMessages = std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });
+    m_profileVariables = std::make_unique<HostServicesProfileVariables>();
+    m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
+    m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
+    m_preferenceParts->SetServices(m_fileLocations.get());
+    m_preferenceParts->SetDisplayTarget(this);
+    ProfileMigrationImpl::Setup migrationSetup;
+    migrationSetup.services = m_fileLocations.get();
+    m_migration = std::make_unique<ProfileMigrationImpl>(migrationSetup);
+    // The recent-file list hears the documents' opens from the first one on.
+    m_documents = std::make_unique<CZrDocumentManagerImpl>();
+    ProfileManagerSetup setup;
+    setup.documentManager = m_documents.get();
+    setup.messages = m_profileMessages.get();
+    setup.startupProfileName = m_application.GetStartupSwitches().GetProfileName().toQString();
+    setup.variables = m_profileVariables.get();
+    setup.parts = m_preferenceParts.get();
+    setup.migration = m_migration.get();
+    m_profiles = std::make_unique<CZrProfileManagerImpl>(setup);
+    m_profileManager = m_profiles.get();
+    m_environment = std::make_unique<ProgramServicesEnvironment>(*m_profiles);
+    m_preferenceParts->SetFolders(&m_profiles->GetFolders());
+    m_migration->SetFolders(&m_profiles->GetFolders());
+    m_editorReactor = std::make_unique<CZrEditorReactorImpl>(m_documents.get());
+    m_documentReactor = std::make_unique<CZrDocumentManagerReactorImpl>();
+    m_variableSources = std::make_unique<ProgramHostVariableSources>(*m_profiles, *m_documents);
+    m_databaseServices = std::make_unique<ProgramDatabaseServices>(*m_documents, *m_profiles);
+    m_databaseServicesScope = std::make_unique<ScopedDatabaseServices>(m_databaseServices.get());
+    m_applications = std::make_unique<CZrApplicationsImpl>(ServicesAddOnApplicationEnvironment());
+    m_applications->Environment().startupScriptPath = [this] {
+        return m_application.GetStartupSwitches().GetScriptPath();
+    };
+    FillDocumentEnvironment();
+
+    m_services.SetLinks(&m_application, this, m_dialogs.get(), m_environment.get());
+    m_services.SetDocumentManager(m_documents.get());
+    m_services.SetProfileManager(m_profiles.get());
+    m_services.SetApplications(m_applications.get(), m_applications.get());
+    m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
+    m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
+    m_services.Hooks().initialize = [] { InitializeUserInterfaceSteps(); };
+    m_services.Hooks().uninitialize = [this] { return UninitializeUserInterfaceSteps(*m_documents); };
+    m_documents->AddReactor(m_applications.get());
+    m_documents->AddReactor(this);
+    // Application-level variable changes record their undo in the active drawing.
+    SetSysVarUndoDatabaseLocator(&ActiveDocumentSysVarUndoDatabase);
+    m_application.GetEventFilter().SetDocuments(this);
+    SetShellCommandHost(this);
+    InstallStartupHooks();
+}
+
+ProgramComposition::~ProgramComposition()
+{
+    if (GetShellCommandHost() == this)
+        SetShellCommandHost(nullptr);
+    SetSysVarUndoDatabaseLocator(nullptr);
+    m_documents->RemoveReactor(this);
+    m_application.GetEventFilter().SetDocuments(nullptr);
+    m_documents->CloseAllDocuments();
+    m_documents->RemoveReactor(m_applications.get());
+    m_services.SetApplications(nullptr, nullptr);
+    m_applications.reset();
+    m_variableSources.reset();
+    m_databaseServicesScope.reset();
+    // A session that never showed a drawing still tells what its start-up found.
+    for (const CZrString& text : m_earlyHostMessages)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text.toQString()));
+    m_documents.reset();
+}
+
+void ProgramComposition::WriteHostMessage(const CZrString& text)
+{
+    // What the profile load reports comes before there is a window to show it.
+    if (!m_mainWindow || !ActiveDocument()) {
+        m_earlyHostMessages.push_back(text);
+        return;
+    }
+    m_services.WriteLineToCommandWindow(text, nullptr);
+}

@@ -1,0 +1,74 @@
+// What the shell's own commands (SAVE, UNDO, REDO, LOADSCRIPT, EXIT) do to
+// the program's documents and drawings.
+#include "app/ProgramComposition.h"
+
+#include "app/ProgramCompositionHelpers.h"
+#include "documents/CZrDocumentImpl.h"
+#include "documents/CZrScriptEngineImpl.h"
+#include "platform/kernel/CZrFileData.h"
+#include "services/CZrSystemServicesImpl.h"
+
+#include <QCoreApplication>
+
+bool ProgramComposition::SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error)
+{
+    CZrDatabase* database = DatabaseOf(document);
+    if (!database) {
+        error = CZrString("The document has no drawing.");
+        return false;
+    }
+    CZrFileDataPtr target = CZrFileData::Create(path);
+    if (!database->Save(target.get(), false)) {
+        error = CZrString(QStringLiteral("Could not save %1.").arg(path.toQString()));
+        return false;
+    }
+    document->SetFileName(path);
+    if (CZrDocumentImpl* impl = AsDocumentImpl(document))
+        impl->SetTitled(true);
+    return true;
+}
+
+bool ProgramComposition::Undo(CZrDocument* document, int steps, CZrString& error)
+{
+    CZrDatabase* database = DatabaseOf(document);
+    if (!database) {
+        error = CZrString("The document has no drawing.");
+        return false;
+    }
+    for (int i = 0; i < steps && database->hasUndo(); ++i)
+        database->undo();
+    return true;
+}
+
+bool ProgramComposition::Redo(CZrDocument* document, CZrString& error)
+{
+    CZrDatabase* database = DatabaseOf(document);
+    if (!database) {
+        error = CZrString("The document has no drawing.");
+        return false;
+    }
+    if (database->hasRedo())
+        database->redo();
+    return true;
+}
+
+bool ProgramComposition::LoadScript(CZrDocument* document, const CZrString& path, CZrString& error)
+{
+    if (!document) {
+        error = CZrString("A script needs an open drawing.");
+        return false;
+    }
+    CZrScriptEngineImpl engine(document);
+    if (!engine.RunScript(path)) {
+        error = CZrString(QStringLiteral("Cannot read the script %1.").arg(path.toQString()));
+        return false;
+    }
+    return true;
+}
+
+void ProgramComposition::Exit()
+{
+    // Leaving the event loop ends the session; main then shuts down in order.
+    m_services.Quit(0);
+    QCoreApplication::exit(0);
+}
