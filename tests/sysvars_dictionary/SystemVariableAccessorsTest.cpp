@@ -37,7 +37,7 @@ std::vector<VariableRow> allVariables()
     {dictionaryKey(u"" NAME), READONLY, [](CZrDatabase&, CZrHostAppServicesImpl& host) {                    \
          return MakeSystemVariableBuffer<TYPE>(host.get##IDENT());                                         \
      }},
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     };
     return rows;
 }
@@ -75,7 +75,7 @@ TEST_F(AccessorsTest, EveryNameReadsItsHoldersValueInAnyLetterCase)
 {
     CZrDatabaseImpl* db = NewDatabase();
 #define SYSVAR_HOST(ID, NAME, IDENT, ...) giveOwnValue(m_hostVariables.m_##IDENT.m_value, ID);
-#include "sysvars/sysvar_table.def"
+#include "platform/tables/sysvar_table.def"
     const std::vector<VariableRow> rows = allVariables();
     ASSERT_EQ(rows.size(), 423u);
     int readOnly = 0;
