@@ -24,6 +24,7 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 
 #include <QFontDatabase>
+#include "profiles/CZrPreferencesGroups.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "services/CZrSystemServicesImpl.h"
 #include "sysvars/dictionary/SystemVariableDictionary.h"
