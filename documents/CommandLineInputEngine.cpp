@@ -95,8 +95,7 @@ bool CommandLineInputEngine::GetAnswer(const CZrString& prompt, OdResBufPtr& ans
     // Answers of a run that keeps no history (the drawing password among them)
     // never reach the command history log.
     if (!parser->IsHistoryDisabled())
-      if (CZrHistoryEntry* entry = GetCurrentHistoryCommand())
-        entry->AddChild(CZrHistoryArg::Create(result));
+      AddHistoryAnswer(result);
     return true;
   }
 }
