@@ -48,9 +48,10 @@ constexpr bool IsNonNegative(T value)
     return !(value < 0);
 }
 
-// A bool that arrives through a conversion may carry any byte; only 0 and 1
-// are truth values.
-bool IsBoolean(bool value);
+// Only 0 and 1 are truth values. A bool can hold nothing else, so the rule
+// matters where the value is still an integer: the dictionary applies it to a
+// buffer's integer before converting (2 must not become true).
+constexpr bool IsBoolean(std::int64_t value) { return value == 0 || value == 1; }
 
 constexpr bool IsValidAcisVersion(short value)
 {
