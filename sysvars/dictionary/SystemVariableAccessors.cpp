@@ -17,35 +17,6 @@ void requireBound(Pointer pointer)
         throw OdError(eNotInitializedYet);
 }
 
-template<class T>
-OdResBufPtr readDatabaseVariable(const OdDbDatabase* database, DatabaseVariableGetter<T> getter)
-{
-    CZrDatabase& holder = DictionaryDatabase(database);
-    requireBound(getter);
-    return MakeSystemVariableBuffer<T>((holder.*getter)());
-}
-
-// A value the database refuses is reported, not dropped in silence: its
-// setter answers false and the caller hears it as an invalid value.
-template<class T>
-void writeDatabaseVariable(OdDbDatabase* database, const OdResBuf* value, DatabaseVariableSetter<T> setter,
-                           const OdChar* name)
-{
-    CZrDatabase& holder = DictionaryDatabase(database);
-    requireBound(setter);
-    const T converted = ConvertSystemVariableBuffer<T>(&holder, value, name);
-    if (!(holder.*setter)(converted))
-        throw OdError_InvalidSysvarValue(OdString(name));
-}
-
-template<class T>
-OdResBufPtr readHostVariable(HostVariableGetter<T> getter)
-{
-    CZrHostAppServicesImpl& holder = DictionaryHostServices();
-    requireBound(getter);
-    return MakeSystemVariableBuffer<T>((holder.*getter)());
-}
-
 // A variable whose rule allows only the truth values 0 and 1 is checked while
 // the value is still the buffer's integer: once converted to bool, 2 would
 // already be true and no rule could tell.
@@ -61,6 +32,37 @@ void refuseOtherThanZeroOrOne(const OdResBuf* value, const OdChar* name)
     }
     if (!sysvar_rules::IsBoolean(integer))
         throw OdError_InvalidSysvarValue(OdString(name));
+}
+
+template<class T>
+OdResBufPtr readDatabaseVariable(const OdDbDatabase* database, DatabaseVariableGetter<T> getter)
+{
+    CZrDatabase& holder = DictionaryDatabase(database);
+    requireBound(getter);
+    return MakeSystemVariableBuffer<T>((holder.*getter)());
+}
+
+// A value the database refuses is reported, not dropped in silence: its
+// setter answers false and the caller hears it as an invalid value.
+template<class T>
+void writeDatabaseVariable(OdDbDatabase* database, const OdResBuf* value, DatabaseVariableSetter<T> setter,
+                           const OdChar* name, bool onlyZeroOrOne)
+{
+    if (onlyZeroOrOne)
+        refuseOtherThanZeroOrOne(value, name);
+    CZrDatabase& holder = DictionaryDatabase(database);
+    requireBound(setter);
+    const T converted = ConvertSystemVariableBuffer<T>(&holder, value, name);
+    if (!(holder.*setter)(converted))
+        throw OdError_InvalidSysvarValue(OdString(name));
+}
+
+template<class T>
+OdResBufPtr readHostVariable(HostVariableGetter<T> getter)
+{
+    CZrHostAppServicesImpl& holder = DictionaryHostServices();
+    requireBound(getter);
+    return MakeSystemVariableBuffer<T>((holder.*getter)());
 }
 
 // Converted before the holder is reached, so a buffer that cannot serve
@@ -88,7 +90,8 @@ void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariab
     }                                                                                        \
     void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value)            \
     {                                                                                        \
-        writeDatabaseVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME); \
+        writeDatabaseVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME,  \
+                                    sysvar_rules::TakesOnlyZeroOrOne(SysVarId::k##IDENT));    \
     }
 #define HOST_ONLY_ZERO_OR_ONE_IsBoolean true
 #define HOST_ONLY_ZERO_OR_ONE_IsAlwaysValid false

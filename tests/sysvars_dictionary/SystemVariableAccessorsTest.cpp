@@ -205,6 +205,7 @@ TEST_F(AccessorsTest, RefusedValuesNameTheVariableAndKeepTheOldValue)
         // Truth values only where the rule says so: 2 is refused, not taken as true.
         {u"ATTREQ", OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(2)), "invalid ATTREQ"},
         {u"PICKFIRST", OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(-1)), "invalid PICKFIRST"},
+        {u"UCSFOLLOW", OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(2)), "invalid UCSFOLLOW"},
     };
     for (const Case& c : cases) {
         const OdString key(c.key);
