@@ -183,6 +183,11 @@ def main():
         write_script(45)
         run(args.orvel, home, script, drawing)
         left = [n for n in os.listdir(work) if n not in ("plan.dxf", "plan.bak", "save.scr")]
+        profile_left = [os.path.basename(p) for p in profile_files(home)
+                        if not p.endswith((".xml", ".txt", ".dat", ".rx"))]
+        if profile_left:
+            print("left beside the profile after the normal run: %s" % ", ".join(sorted(profile_left)),
+                  file=sys.stderr)
         print("kill -9 trials: %d during saves of a %d-entity drawing and the profile (normal run %.1f s): "
               "%d torn, %d lost; stray files after %d killed saves (at most %d at once), "
               "%d after the next normal save%s"
