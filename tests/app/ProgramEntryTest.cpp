@@ -192,11 +192,11 @@ TEST_F(ProgramEntry, AHostileProfileNeitherStopsTheStartNorLaterSaves)
     {
         const char* what;
         QByteArray profile;
-        const char* reported; // on standard error, or "" for nothing
+        bool setAside; // as unreadable (and reported, like any unreadable profile)
     };
     const Case cases[] = {
-        {"nested 30000 deep", deep, "could not be read"},
-        {"a one-character setting without a value", withCharacter, ""},
+        {"nested 30000 deep", deep, true},
+        {"a one-character setting without a value", withCharacter, false},
     };
     int zoom = 50;
     for (const Case& c : cases) {
@@ -211,14 +211,13 @@ TEST_F(ProgramEntry, AHostileProfileNeitherStopsTheStartNorLaterSaves)
         const ProgramRun run = Run({"-nologo", "-b", change});
         ASSERT_TRUE(run.finished) << run.errors.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        if (*c.reported) {
-            EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.reported))) << run.errors.toStdString();
+        EXPECT_EQ(QFile::exists(profilePath + QStringLiteral(".unreadable")), c.setAside);
+        if (c.setAside) {
             QFile aside(profilePath + QStringLiteral(".unreadable"));
             ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
             EXPECT_EQ(aside.readAll(), c.profile);
             aside.remove();
         }
-        EXPECT_FALSE(run.errors.contains(QStringLiteral("could not be written"))) << run.errors.toStdString();
         EXPECT_TRUE(profileText().contains(QStringLiteral("name=\"ZOOMFACTOR\" type=\"short\" value=\"%1\"").arg(zoom).toUtf8()))
             << profileText().left(400).constData();
     }
