@@ -1,6 +1,7 @@
 #include "app/SplitArgumentText.h"
 
 #include <cstring>
+#include <memory>
 
 std::vector<std::string> SplitArgumentWords(std::string_view text)
 {
@@ -45,12 +46,27 @@ std::vector<std::string> SplitArgumentWords(std::string_view text)
 
 namespace {
 
+// The vectors and strings made here live as long as the process, as every
+// argument vector does. Held here they stay reachable to the end and are
+// given back at exit, so no leak checker ever reports them.
+struct KeptArguments
+{
+    std::vector<std::unique_ptr<char[]>> texts;
+    std::vector<std::unique_ptr<char*[]>> vectors;
+};
+
+KeptArguments& Kept()
+{
+    static KeptArguments kept;
+    return kept;
+}
+
 char* copyText(std::string_view text)
 {
-    char* copy = new char[text.size() + 1];
-    std::memcpy(copy, text.data(), text.size());
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
     copy[text.size()] = '\0';
-    return copy;
+    return Kept().texts.emplace_back(std::move(copy)).get();
 }
 
 } // namespace
@@ -58,7 +74,7 @@ char* copyText(std::string_view text)
 void SplitArgumentText(const char* text, const char* programPath, int& argc, char**& argv)
 {
     const std::vector<std::string> words = SplitArgumentWords(text ? std::string_view(text) : std::string_view());
-    char** vector = new char*[words.size() + 2];
+    char** vector = Kept().vectors.emplace_back(std::make_unique<char*[]>(words.size() + 2)).get();
     vector[0] = copyText(programPath ? std::string_view(programPath) : std::string_view());
     for (size_t i = 0; i < words.size(); ++i)
         vector[i + 1] = copyText(words[i]);

@@ -11,6 +11,6 @@
 std::vector<std::string> SplitArgumentWords(std::string_view text);
 
 // Builds a new argument vector: entry 0 a copy of programPath, then the words.
-// The vector and its strings are never freed; they live as long as the process,
-// as every argument vector does.
+// The vector and its strings live as long as the process, as every argument
+// vector does; the caller never frees them.
 void SplitArgumentText(const char* text, const char* programPath, int& argc, char**& argv);

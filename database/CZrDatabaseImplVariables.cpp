@@ -37,18 +37,6 @@ OdEditorImpl* NotifiedEditor(OdEditorPtr& holder)
     return editor;
 }
 
-// A bool that arrives through a conversion may carry any byte.
-bool IsZeroOrOneByte(bool value)
-{
-    unsigned char byte = 0;
-    std::memcpy(&byte, &value, 1);
-    return byte <= 1;
-}
-
-template<SysVarId ID>
-constexpr bool kChecksBoolByte = ID == SysVarId::kGRIDMODE || ID == SysVarId::kSNAPMODE || ID == SysVarId::kSNAPSTYL
-    || ID == SysVarId::kUCSFOLLOW || ID == SysVarId::kUCSVP;
-
 // The file-name part of the drawing's file name.
 OdString FileNamePart(const CZrFileData* data)
 {
@@ -235,9 +223,10 @@ bool CZrDatabaseImpl::SetQuasiValue(Variable& variable, const typename Variable:
                                     const CZrString& name, CZrDatabaseReactorNotification willChange,
                                     CZrDatabaseReactorNotification changed)
 {
+    // The switches that take only 0 and 1 are checked by the dictionary while
+    // the value is still an integer (sysvar_rules::TakesOnlyZeroOrOne): a bool
+    // here is always one of the two.
     bool valid = true;
-    if constexpr (kChecksBoolByte<ID>)
-        valid = IsZeroOrOneByte(value);
     if constexpr (ID == SysVarId::kCTAB) {
         // An erased layout that still opens counts as valid.
         valid = !value.openObject(OdDb::kForRead, true).isNull();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -109,7 +110,7 @@ bool DrawingFileReplacer::MakeBackup(const QString& backupPath)
     QString error;
     // The backup first appears under a unique name and is then renamed over
     // any older backup, so a failure leaves the older backup in place.
-    const QString staging = CreateUniqueFile(target.absolutePath(), target.fileName() + QStringLiteral(".XXXXXX.bak"), error);
+    const QString staging = CreateUniqueFile(target.absolutePath(), target.fileName() + QStringLiteral(".XXXXXX.bak.tmp"), error);
     if (staging.isEmpty()) {
         m_error = QStringLiteral("Cannot create the backup of %1: %2").arg(m_targetPath, error);
         return false;
@@ -166,5 +167,29 @@ bool DrawingFileReplacer::Commit(bool keepBackup)
         return Fail(QStringLiteral("Cannot replace %1: %2").arg(m_targetPath, SystemError()));
     m_temporaryPath.clear();
     SyncFolder(target.absolutePath());
+    RemoveStaleTemporaries();
     return true;
+}
+
+void DrawingFileReplacer::RemoveStaleTemporaries() const
+{
+    // Only names this class gives (the target's name, six letters or digits of
+    // QTemporaryFile, ".tmp" or ".bak.tmp"; never a backup of another drawing,
+    // which ends in ".bak"), only plain files of this user, never
+    // a link: whatever else lies in the folder is not ours to remove. While the
+    // drawing is locked for this save no other session writes these names.
+    const QFileInfo target(m_targetPath);
+    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(target.fileName())
+                                  + QStringLiteral("\\.[A-Za-z0-9]{6}\\.(bak\\.)?tmp$"));
+    const QDir folder(target.absolutePath());
+    const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : candidates) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray native = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        ::unlink(native.constData());
+    }
 }

@@ -8,7 +8,8 @@
 // name (as a hard link, or a copy where links are not possible) and then
 // renames the temporary file over the target in one step. Whatever fails, the
 // previous file stays as it was, the temporary file is removed and the caller
-// gets false with ErrorString() saying why.
+// gets false with ErrorString() saying why. A successful Commit also removes
+// the temporary files that earlier, killed saves of the same target left.
 class DrawingFileReplacer
 {
 public:
@@ -42,6 +43,9 @@ public:
 
 private:
     bool Fail(const QString& message);
+    // After a successful replacement: removes what saves of this target that
+    // were killed half-way left behind (their temporary and backup files).
+    void RemoveStaleTemporaries() const;
     bool MakeBackup(const QString& backupPath);
 
     QString m_targetPath;

@@ -18,18 +18,25 @@ bool CZrScriptEngineImpl::ReadScript(const CZrString& path, OdResBufPtr& chain)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     OdResBufPtr first;
-    auto append = [&first](const OdResBufPtr& item) {
+    OdResBufPtr last; // appending at the end keeps reading linear in the number of lines
+    auto append = [&first, &last](const OdResBufPtr& item) {
         if (first.isNull())
             first = item;
         else
-            first->insert(item.get());
+            last->setNext(item.get());
+        last = item;
     };
+    bool inComment = false; // the rest of a comment line longer than one piece
     while (!file.atEnd()) {
         QByteArray line = file.readLine(kLineBuffer + 1);
         if (line.isEmpty() && file.error() != QFileDevice::NoError)
             return false;
-        if (line.startsWith(';'))
+        const bool lineEnds = line.endsWith('\n') || file.atEnd();
+        if (inComment || line.startsWith(';')) {
+            // A comment is skipped whole, however long: no part of it ever runs.
+            inComment = !lineEnds;
             continue;
+        }
         while (!line.isEmpty() && (line.endsWith('\n') || line.endsWith('\r') || line.endsWith(' ')))
             line.chop(1);
         const QString text = QString::fromUtf8(line) + QLatin1Char('\n');

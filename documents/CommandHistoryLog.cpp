@@ -1,8 +1,37 @@
 #include "documents/CommandHistoryLog.h"
 
 #include "platform/drawing/OdEdCommand.h"
+#include "platform/kernel/CZrHistoryArg.h"
 
 namespace {
+
+// The log serves the crash report and the history the user looks back on: the
+// latest commands and a look at each value are what it needs. Without bounds a
+// long session, a script of a million answers or one huge text would keep
+// growing it until memory runs out.
+constexpr std::size_t kMaxRoots = 1000;
+constexpr std::size_t kMaxChildren = 1000;
+constexpr qsizetype kMaxLoggedText = 1024;
+
+// A text longer than the log keeps is cut, and says so.
+OdResBufPtr Loggable(const OdResBufPtr& value)
+{
+  if (value.isNull() || value->restype() != OdResBuf::kRtString)
+    return value;
+  const OdString text = value->getString();
+  if (text.getLength() <= kMaxLoggedText)
+    return value;
+  return OdResBuf::newRb(OdResBuf::kRtString,
+                         text.left(kMaxLoggedText) + OdString(QStringLiteral("... (%1 characters)").arg(text.getLength())));
+}
+
+template<class Entries>
+void DropOldest(Entries& entries, std::size_t keep)
+{
+  // Only the newest entry can still be open: the oldest ones go.
+  if (entries.size() > keep)
+    entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(entries.size() - keep));
+}
 
 struct HistoryLog
 {
@@ -23,8 +52,10 @@ void AddAndOpen(std::unique_ptr<CZrHistoryEntry> entry)
   if (log.open.empty()) {
     log.roots.push_back(std::move(entry));
     added = log.roots.back().get();
+    DropOldest(log.roots, kMaxRoots);
   } else {
     added = log.open.back()->AddChild(std::move(entry));
+    log.open.back()->DropOldestChildren(kMaxChildren);
   }
   log.open.push_back(added);
 }
@@ -56,8 +87,16 @@ void BeginHistoryText(const CZrString& text)
     return;
   }
   std::unique_ptr<CZrHistoryCommand> entry = CZrHistoryCommand::Create(CZrString(), CZrString(), -1);
-  entry->SetValue(OdResBuf::newRb(OdResBuf::kRtString, OdString(text.str())));
+  entry->SetValue(Loggable(OdResBuf::newRb(OdResBuf::kRtString, OdString(text.str()))));
   AddAndOpen(std::move(entry));
+}
+
+void AddHistoryAnswer(const OdResBufPtr& value)
+{
+  if (CZrHistoryEntry* entry = GetCurrentHistoryCommand()) {
+    entry->AddChild(CZrHistoryArg::Create(Loggable(value)));
+    entry->DropOldestChildren(kMaxChildren);
+  }
 }
 
 void ClearHistoryCommands()

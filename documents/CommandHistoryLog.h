@@ -18,5 +18,9 @@ CZrHistoryEntry* GetCurrentHistoryCommand();
 void BeginHistoryCommand(const OdEdCommand* command);
 // Opens an entry for a typed text (an unknown name, a LISP expression).
 void BeginHistoryText(const CZrString& text);
+// Adds an answer to the innermost open entry, if any. The log is bounded: it
+// keeps the latest 1000 roots and 1000 entries below each entry, and the first
+// 1024 characters of a text.
+void AddHistoryAnswer(const OdResBufPtr& value);
 void ClearHistoryCommands();
 const CZrHistoryCommandRoots& GetHistoryCommandRoots();

@@ -29,8 +29,7 @@ bool DocumentInputHost::IsQuitting()
 
 void DocumentInputHost::RecordAnswer(const OdResBufPtr& answer)
 {
-  if (CZrHistoryEntry* entry = GetCurrentHistoryCommand())
-    entry->AddChild(CZrHistoryArg::Create(answer));
+  AddHistoryAnswer(answer);
 }
 
 void DocumentInputHost::ClearRepeat()

@@ -253,9 +253,14 @@ bool CZrSettingsImpl::Sync()
     }
     if (!WriteFile(merged))
     {
-        Report(Translate("The settings file %1 could not be written.").arg(m_filePath));
+        // Every later synchronisation tries again with the changes kept; the
+        // user hears of it once, not at every change.
+        if (!m_writeFailureReported)
+            Report(Translate("The settings file %1 could not be written.").arg(m_filePath));
+        m_writeFailureReported = true;
         return false;
     }
+    m_writeFailureReported = false;
     m_values = std::move(merged);
     m_pendingRemovals.clear();
     m_pendingSets.clear();

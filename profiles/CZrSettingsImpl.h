@@ -126,6 +126,7 @@ private:
     FileFingerprint m_known; // the file as this store last read or wrote it
     bool m_readFailed = false;
     bool m_detached = false;
+    bool m_writeFailureReported = false; // until the next write succeeds
     QString m_setAsidePath;
 };
 

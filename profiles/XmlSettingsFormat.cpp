@@ -21,6 +21,11 @@ const QString kTypeAttribute = QStringLiteral("type");
 const QString kValueAttribute = QStringLiteral("value");
 const QString kListElementPrefix = QStringLiteral("list_element_");
 
+bool IsOneCharacterType(int typeId)
+{
+    return typeId == QMetaType::Char || typeId == QMetaType::SChar || typeId == QMetaType::UChar;
+}
+
 // One element of the tree being written. Children are found by name without
 // regard to case; the first one written keeps its spelling.
 struct WriteNode
@@ -49,11 +54,16 @@ struct WriteNode
     }
 };
 
-void WriteXmlSetting(WriteNode& root, const QString& keyPath, const QVariant& value)
+// False when the key lies deeper than a reader would accept: such a file
+// would be set aside as unreadable at the next start.
+bool WriteXmlSetting(WriteNode& root, const QString& keyPath, const QVariant& value, int depth)
 {
     const QStringList parts = keyPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
-        return;
+        return true;
+    depth += int(parts.size());
+    if (depth > kMaxXmlSettingsDepth)
+        return false;
     WriteNode* current = &root;
     for (qsizetype i = 0; i < parts.size(); ++i)
         current = current->Child(parts[i], i == parts.size() - 1);
@@ -68,18 +78,30 @@ void WriteXmlSetting(WriteNode& root, const QString& keyPath, const QVariant& va
         current->hasValue = false;
         const QVariantList items = value.toList();
         for (qsizetype i = 0; i < items.size(); ++i)
-            WriteXmlSetting(*current, kListElementPrefix + QString::number(i), items[i]);
+        {
+            if (!WriteXmlSetting(*current, kListElementPrefix + QString::number(i), items[i], depth))
+                return false;
+        }
     }
     else if (value.metaType().id() == QMetaType::QByteArray)
     {
         current->hasValue = true;
         current->value = QString::fromLatin1(value.toByteArray().toBase64());
     }
+    else if (IsOneCharacterType(typeId))
+    {
+        // The variant's text of a character is the character itself, which is
+        // no XML at all for control characters and which the reader's
+        // conversion does not take back; its number round-trips every value.
+        current->hasValue = true;
+        current->value = QString::number(value.toInt());
+    }
     else
     {
         current->hasValue = true;
         current->value = value.toString();
     }
+    return true;
 }
 
 void WriteElement(QXmlStreamWriter& writer, const WriteNode& node)
@@ -130,6 +152,14 @@ QVariant ConvertToNamedType(QVariant value, const QString& typeName)
     const QMetaType type = QMetaType::fromName(typeName.toLatin1());
     if (!type.isValid() || value.metaType() == type)
         return value;
+    if (IsOneCharacterType(type.id()))
+    {
+        // Written as its number; a file that holds the character itself (one
+        // that is not a digit) means that character, an empty value 0.
+        const QString text = value.toString();
+        if (text.size() == 1 && !text[0].isDigit())
+            value = QVariant(int(text[0].unicode()));
+    }
     if (value.metaType().id() == QMetaType::QString && !FitsNamedType(value.toString(), type))
         return value;
     if (value.canConvert(type))
@@ -139,15 +169,22 @@ QVariant ConvertToNamedType(QVariant value, const QString& typeName)
 
 // Reads the element at the reader's current start tag and everything below it.
 // Returns the value stored for the element's own path (invalid for a group).
-QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsKeyMap& map, bool isRoot)
+// Nesting deeper than any file the program writes is an error of the file, so
+// a hostile or damaged file can never exhaust the stack.
+QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsKeyMap& map, bool isRoot, int depth)
 {
+    if (depth > kMaxXmlSettingsDepth)
+    {
+        reader.raiseError(QStringLiteral("settings nested deeper than %1 levels").arg(kMaxXmlSettingsDepth));
+        return {};
+    }
     const QXmlStreamAttributes attributes = reader.attributes();
     if (!attributes.hasAttribute(kTypeAttribute))
     {
         while (reader.readNextStartElement())
         {
             const QString childName = reader.attributes().value(kNameAttribute).toString();
-            ReadXmlElement(reader, isRoot ? childName : JoinPath(path, childName), map, false);
+            ReadXmlElement(reader, isRoot ? childName : JoinPath(path, childName), map, false, depth + 1);
         }
         return {};
     }
@@ -163,7 +200,7 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
         {
             const QString childName = reader.attributes().value(kNameAttribute).toString();
             const bool itemHasType = reader.attributes().hasAttribute(kTypeAttribute);
-            const QVariant item = ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false);
+            const QVariant item = ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false, depth + 1);
             if (itemHasType)
                 items.append(item);
         }
@@ -182,7 +219,7 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
         while (reader.readNextStartElement())
         {
             const QString childName = reader.attributes().value(kNameAttribute).toString();
-            ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false);
+            ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false, depth + 1);
         }
     }
     map.insert(path, value);
@@ -201,7 +238,7 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
         return false;
     }
     SettingsKeyMap read;
-    ReadXmlElement(reader, QString(), read, true);
+    ReadXmlElement(reader, QString(), read, true, 0);
     // Anything after the document element, or a document cut short, is an error.
     while (!reader.atEnd() && !reader.hasError())
         reader.readNext();
@@ -220,7 +257,10 @@ bool WriteXmlFile(QIODevice& device, const SettingsKeyMap& map)
     WriteNode root;
     root.tag = QStringLiteral("settings");
     for (auto it = map.cbegin(); it != map.cend(); ++it)
-        WriteXmlSetting(root, it.key(), it.value());
+    {
+        if (!WriteXmlSetting(root, it.key(), it.value(), 0))
+            return false;
+    }
 
     QXmlStreamWriter writer(&device);
     writer.setAutoFormatting(true);

@@ -16,9 +16,16 @@ ORVEL_PACKAGES=(
   libssl-dev
 )
 
+# The sanitizer and fuzzing builds of CI (.ci/run) compile with clang and link its runtimes;
+# llvm gives llvm-symbolizer for readable reports.
+ORVEL_SANITIZER_PACKAGES=(clang libclang-rt-14-dev llvm)
+
+# install_missing_packages [package ...]: the given packages, or ORVEL_PACKAGES.
 install_missing_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${ORVEL_PACKAGES[@]}")
   local missing=()
-  for pkg in "${ORVEL_PACKAGES[@]}"; do
+  for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi

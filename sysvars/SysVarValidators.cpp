@@ -5,16 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstring>
 
 namespace sysvar_rules {
-
-bool IsBoolean(bool value)
-{
-    unsigned char byte = 0;
-    std::memcpy(&byte, &value, 1);
-    return byte == 0 || byte == 1;
-}
 
 bool IsValidFolder(const OdString& path)
 {

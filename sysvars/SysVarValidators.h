@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "sysvars/SysVarIds.h"
+
 class OdString;
 
 // Validity rules of the application-variable setters. Each is a pure
@@ -48,9 +50,18 @@ constexpr bool IsNonNegative(T value)
     return !(value < 0);
 }
 
-// A bool that arrives through a conversion may carry any byte; only 0 and 1
-// are truth values.
-bool IsBoolean(bool value);
+// Only 0 and 1 are truth values. A bool can hold nothing else, so the rule
+// matters where the value is still an integer: the dictionary applies it to a
+// buffer's integer before converting (2 must not become true).
+constexpr bool IsBoolean(std::int64_t value) { return value == 0 || value == 1; }
+
+// The drawing-held switches that take only 0 and 1 (the others of type bool
+// take any integer as a truth value); checked like IsBoolean.
+constexpr bool TakesOnlyZeroOrOne(SysVarId id)
+{
+    return id == SysVarId::kGRIDMODE || id == SysVarId::kSNAPMODE || id == SysVarId::kSNAPSTYL
+        || id == SysVarId::kUCSFOLLOW || id == SysVarId::kUCSVP;
+}
 
 constexpr bool IsValidAcisVersion(short value)
 {

@@ -104,6 +104,16 @@ OdResBufPtr OdResBuf::newRb(int type, const OdDbObjectId& value) { return makeRb
 OdResBufPtr OdResBuf::newRb(int type, const OdDbHandle& value) { return makeRb(type, value); }
 OdResBufPtr OdResBuf::newRb(int type, const OdBinaryData& value) { return makeRb(type, value); }
 
+OdResBuf::~OdResBuf()
+{
+  OdResBufPtr next = std::move(m_next);
+  // Only links held by nobody else go here; a shared tail is left to its other holders.
+  while (!next.isNull() && next->numRefs() == 1) {
+    OdResBufPtr after = std::move(next->m_next);
+    next = std::move(after);
+  }
+}
+
 OdResBufPtr OdResBuf::setNext(OdResBuf* next)
 {
   m_next = next;

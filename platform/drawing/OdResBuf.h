@@ -22,6 +22,10 @@ class OdResBuf : public OdRxObject
   ODRX_DECLARE_MEMBERS(OdResBuf);
 
 public:
+  // Releases the rest of the chain link by link, so that a chain of any length
+  // (a long script, a huge list) never nests one release inside the next.
+  ~OdResBuf() override;
+
   enum ValueType : std::int16_t
   {
     kRtNone = 5000,

@@ -8,6 +8,12 @@ CZrHistoryEntry* CZrHistoryEntry::AddChild(std::unique_ptr<CZrHistoryEntry> chil
   return m_children.back().get();
 }
 
+void CZrHistoryEntry::DropOldestChildren(std::size_t keep)
+{
+  if (keep > 0 && m_children.size() > keep)
+    m_children.erase(m_children.begin(), m_children.begin() + static_cast<std::ptrdiff_t>(m_children.size() - keep));
+}
+
 std::unique_ptr<CZrHistoryCommand> CZrHistoryCommand::Create(const CZrString& localName,
                                                              const CZrString& globalName, std::int32_t flags)
 {

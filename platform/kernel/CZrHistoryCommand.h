@@ -17,6 +17,9 @@ public:
 
   // Takes ownership and returns the added entry.
   CZrHistoryEntry* AddChild(std::unique_ptr<CZrHistoryEntry> child);
+  // Keeps only the newest `keep` children (the newest is the only one that can
+  // still be open).
+  void DropOldestChildren(std::size_t keep);
   void SetValue(const OdResBufPtr& value) { m_value = value; }
 
   const OdResBufPtr& GetValue() const { return m_value; }

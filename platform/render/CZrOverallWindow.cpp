@@ -162,7 +162,15 @@ void CZrOverallWindow::DrawModelSpace(QPainter& painter, OdDbDatabase* database)
             painter.save();
             painter.translate(at);
             painter.rotate(-text->rotation() * 180 / kPi);
-            painter.drawText(QPointF(0, 0), QString::fromStdU16String(text->textString().text()));
+            // Shaping costs time and memory for every character, shown or not; a
+            // line no longer than the view's diagonal in pixels (a glyph advances
+            // at least a pixel) shows all that can be seen, so a huge text value
+            // cannot stall every repaint.
+            const OdString value = text->textString();
+            const std::u16string& all = value.text();
+            const std::size_t visible = std::max<std::size_t>(
+                1024, static_cast<std::size_t>(2 * std::hypot(double(width()), double(height()))));
+            painter.drawText(QPointF(0, 0), QString::fromStdU16String(all.substr(0, visible)));
             painter.restore();
         } else if (OdDbPointPtr point = OdDbPoint::cast(entity.get()); !point.isNull()) {
             painter.drawPoint(WorldToScreen(point->position()));

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
+#include "sysvars/SysVarValidators.h"
 
 namespace {
 
@@ -16,6 +17,23 @@ void requireBound(Pointer pointer)
         throw OdError(eNotInitializedYet);
 }
 
+// A variable whose rule allows only the truth values 0 and 1 is checked while
+// the value is still the buffer's integer: once converted to bool, 2 would
+// already be true and no rule could tell.
+void refuseOtherThanZeroOrOne(const OdResBuf* value, const OdChar* name)
+{
+    if (!value)
+        return;
+    std::int64_t integer = 0;
+    try {
+        integer = value->getInt64();
+    } catch (const OdError&) {
+        return; // not an integer: the conversion refuses it
+    }
+    if (!sysvar_rules::IsBoolean(integer))
+        throw OdError_InvalidSysvarValue(OdString(name));
+}
+
 template<class T>
 OdResBufPtr readDatabaseVariable(const OdDbDatabase* database, DatabaseVariableGetter<T> getter)
 {
@@ -28,8 +46,10 @@ OdResBufPtr readDatabaseVariable(const OdDbDatabase* database, DatabaseVariableG
 // setter answers false and the caller hears it as an invalid value.
 template<class T>
 void writeDatabaseVariable(OdDbDatabase* database, const OdResBuf* value, DatabaseVariableSetter<T> setter,
-                           const OdChar* name)
+                           const OdChar* name, bool onlyZeroOrOne)
 {
+    if (onlyZeroOrOne)
+        refuseOtherThanZeroOrOne(value, name);
     CZrDatabase& holder = DictionaryDatabase(database);
     requireBound(setter);
     const T converted = ConvertSystemVariableBuffer<T>(&holder, value, name);
@@ -49,8 +69,10 @@ OdResBufPtr readHostVariable(HostVariableGetter<T> getter)
 // leaves the holder untouched; the holder's setter throws for a refused value.
 template<class T>
 void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariableSetter<T> setter,
-                       const OdChar* name)
+                       const OdChar* name, bool onlyZeroOrOne)
 {
+    if (onlyZeroOrOne)
+        refuseOtherThanZeroOrOne(value, name);
     const T converted = ConvertSystemVariableBuffer<T>(database, value, name);
     CZrHostAppServicesImpl& holder = DictionaryHostServices();
     requireBound(setter);
@@ -68,9 +90,17 @@ void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariab
     }                                                                                        \
     void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value)            \
     {                                                                                        \
-        writeDatabaseVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME); \
+        writeDatabaseVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME,  \
+                                    sysvar_rules::TakesOnlyZeroOrOne(SysVarId::k##IDENT));    \
     }
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...)                                      \
+#define HOST_ONLY_ZERO_OR_ONE_IsBoolean true
+#define HOST_ONLY_ZERO_OR_ONE_IsAlwaysValid false
+#define HOST_ONLY_ZERO_OR_ONE_IsInRange false
+#define HOST_ONLY_ZERO_OR_ONE_IsNonNegative false
+#define HOST_ONLY_ZERO_OR_ONE_IsValidAcisVersion false
+#define HOST_ONLY_ZERO_OR_ONE_IsValidLineWeight false
+#define HOST_ONLY_ZERO_OR_ONE_IsValidFolder false
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, ...)  \
     HostVariableGetter<TYPE> systemVariableGetter_##IDENT = nullptr;                         \
     HostVariableSetter<TYPE> systemVariableSetter_##IDENT = nullptr;                         \
     OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase*)                               \
@@ -79,7 +109,8 @@ void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariab
     }                                                                                        \
     void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value)            \
     {                                                                                        \
-        writeHostVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME);    \
+        writeHostVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME,     \
+                                HOST_ONLY_ZERO_OR_ONE_##RULE);                               \
     }
 #include "platform/tables/sysvar_table.def"
 

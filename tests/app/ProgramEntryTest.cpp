@@ -163,6 +163,66 @@ TEST_F(ProgramEntry, VariablesSetByScriptLiveOnInTheProfile)
     EXPECT_TRUE(profile.readAll().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"45\""));
 }
 
+// A profile file that a hostile or damaged writer left: the program still starts,
+// and what the user changes in the session reaches the profile.
+TEST_F(ProgramEntry, AHostileProfileNeitherStopsTheStartNorLaterSaves)
+{
+    const QString set = Script(QStringLiteral("set.scr"), QStringLiteral("SETVAR ZOOMFACTOR 45\n_EXIT\n"));
+    ASSERT_TRUE(Run({"-nologo", "-b", set}).finished);
+    QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString profilePath = it.next();
+    auto profileText = [&] {
+        QFile file(profilePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray good = profileText();
+    ASSERT_TRUE(good.contains("<settings>"));
+
+    QByteArray deep = "<settings>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<group name=\"g\">";
+    for (int i = 0; i < 30000; ++i)
+        deep += "</group>";
+    deep += "</settings>";
+    QByteArray withCharacter = good;
+    withCharacter.replace("<settings>", "<settings>\n    <setting name=\"bell\" type=\"char\"/>");
+
+    struct Case
+    {
+        const char* what;
+        QByteArray profile;
+        bool setAside; // as unreadable (and reported, like any unreadable profile)
+    };
+    const Case cases[] = {
+        {"nested 30000 deep", deep, true},
+        {"a one-character setting without a value", withCharacter, false},
+    };
+    int zoom = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(profilePath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.profile);
+        }
+        const QString change =
+            Script(QStringLiteral("change.scr"), QStringLiteral("SETVAR ZOOMFACTOR %1\n_EXIT\n").arg(++zoom));
+        const ProgramRun run = Run({"-nologo", "-b", change});
+        ASSERT_TRUE(run.finished) << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(QFile::exists(profilePath + QStringLiteral(".unreadable")), c.setAside);
+        if (c.setAside) {
+            QFile aside(profilePath + QStringLiteral(".unreadable"));
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), c.profile);
+            aside.remove();
+        }
+        EXPECT_TRUE(profileText().contains(QStringLiteral("name=\"ZOOMFACTOR\" type=\"short\" value=\"%1\"").arg(zoom).toUtf8()))
+            << profileText().left(400).constData();
+    }
+}
+
 TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
 {
     // A drawing to hand over, written by another DXF implementation.

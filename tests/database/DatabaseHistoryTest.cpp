@@ -92,6 +92,8 @@ TEST_F(DatabaseHistoryTest, ReplacedStackIsNotDeletedByTheContainer)
     CZrHistoryStack* original = nullptr;
     {
         CZrDatabaseHistoryImpl history(nullptr);
+        // Whoever replaces a stack takes over the one it replaces.
+        const std::unique_ptr<CZrHistoryStack> replaced(history.GetHistory(CZrString(u"LASTDIM")));
         original = history.SetHistory(CZrString(u"LASTDIM"), replacement.get());
         EXPECT_EQ(history.GetHistory(CZrString(u"LASTDIM")), replacement.get());
         history.SetHistory(CZrString(u"LASTDIM"), nullptr); // the test keeps ownership

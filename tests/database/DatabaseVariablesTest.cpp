@@ -189,13 +189,11 @@ TEST_F(DatabaseVariablesTest, PlatformDefinedVariableWithoutPlatformAccessorKeep
 {
     CZrDatabaseImpl* db = NewDatabase();
     db->startUndoRecord();
-    // No saved platform setter: the byte check applies and refuses 2.
-    bool two = false;
-    const unsigned char byte = 2;
-    std::memcpy(&two, &byte, 1);
-    EXPECT_FALSE(db->SetGRIDMODE(two));
-    EXPECT_FALSE(db->hasUndo());
-    // PERSPECTIVE has no such check.
+    // No saved platform setter: the value is stored with its undo record.
+    EXPECT_TRUE(db->SetGRIDMODE(true));
+    EXPECT_TRUE(db->GetGRIDMODE());
+    EXPECT_TRUE(db->hasUndo());
+    // PERSPECTIVE likewise.
     EXPECT_TRUE(db->SetPERSPECTIVE(true));
     EXPECT_TRUE(db->GetPERSPECTIVE());
     EXPECT_TRUE(db->hasUndo());

@@ -108,6 +108,34 @@ TEST(DrawingFileReplacerTest, AbortAndDestructionLeaveTheTargetAndNoTemporaryFil
     EXPECT_EQ(Entries(dir.path()), QStringList({"plan.dxf"}));
 }
 
+TEST(DrawingFileReplacerTest, ASaveRemovesWhatKilledSavesOfTheSameDrawingLeftAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dxf");
+    WriteAll(plan, "old");
+    // What saves killed half-way leave: the temporary file and the staged backup.
+    WriteAll(dir.filePath("plan.dxf.a1B2c3.tmp"), "torn");
+    WriteAll(dir.filePath("plan.dxf.Zz9Yy8.bak.tmp"), "old");
+    // Files that only look alike, and files of other drawings, stay.
+    const QStringList kept = {"other.dxf.a1B2c3.tmp", "plan.dxf.a1B2c.tmp", "plan.dxf.abcdef.bak",
+                              "plan.dxf.note.tmp", "xplan.dxf.a1B2c3.tmp"};
+    for (const QString& name : kept)
+        WriteAll(dir.filePath(name), "keep");
+    ASSERT_EQ(::symlink(qPrintable(dir.filePath("other.dxf.a1B2c3.tmp")), qPrintable(dir.filePath("plan.dxf.link00.tmp"))), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("plan.dxf.folder.tmp"));
+
+    DrawingFileReplacer replacer(plan);
+    ASSERT_TRUE(replacer.Begin());
+    WriteAll(replacer.TemporaryPath(), "new");
+    ASSERT_TRUE(replacer.Commit(true));
+
+    QStringList expected = kept + QStringList{"plan.bak", "plan.dxf", "plan.dxf.link00.tmp"};
+    expected.sort();
+    EXPECT_EQ(Entries(dir.path()), expected);
+    EXPECT_TRUE(QFileInfo(dir.filePath("plan.dxf.folder.tmp")).isDir());
+    EXPECT_EQ(ReadAll(plan), "new");
+}
+
 TEST(DrawingFileReplacerTest, ReadOnlyFolderFailsAndTouchesNothing)
 {
     QTemporaryDir dir;

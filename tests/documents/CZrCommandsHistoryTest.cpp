@@ -149,6 +149,35 @@ TEST_F(CommandHistory, AnswersAreRecordedByKindAndRecalledAtTheirPrompt)
   EXPECT_EQ(document->GetHistory().GetInputList(CZrCommandsHistoryImpl::kString).GetCount(), 2u);
 }
 
+// A long session, many answers to one command and one huge text keep the log small.
+TEST_F(CommandHistory, TheLogIsBoundedInRootsAnswersAndText)
+{
+  AddCommand(u"ASK", 0, [](OdEdCommandContext* context) {
+    for (;;)
+      if (context->userIO()->getString(OdString(u"Text:")).isEmpty())
+        return;
+  });
+  ClearHistoryCommands();
+  std::u16string many = u"ASK";
+  for (int i = 0; i < 1500; ++i)
+    many += u" a" + QString::number(i).toStdU16String();
+  const std::u16string huge(200000, u'x');
+  const std::u16string typed = many + u" " + huge + u"\n\n";
+  Type(typed.c_str());
+  ASSERT_EQ(GetHistoryCommandRoots().size(), 1u);
+  const auto& answers = GetHistoryCommandRoots().back()->GetChildren();
+  ASSERT_EQ(answers.size(), 1000u);
+  EXPECT_EQ(answers[0]->GetValue()->getString(), OdString(u"a502"));
+  const OdString kept = answers[998]->GetValue()->getString();
+  EXPECT_LT(kept.getLength(), 1100);
+  EXPECT_TRUE(kept.toQString().endsWith(u"(200000 characters)")) << kept.toQString().right(40).toStdString();
+
+  for (int i = 0; i < 1200; ++i)
+    Type(u"NOPE\n");
+  EXPECT_EQ(GetHistoryCommandRoots().size(), 1000u);
+  ClearHistoryCommands();
+}
+
 // Clearing the log while commands are open forgets the open ones without
 // destroying them twice; what runs afterwards is logged from the top again.
 TEST_F(CommandHistory, ClearingTheLogInsideOpenCommandsLeavesItUsable)

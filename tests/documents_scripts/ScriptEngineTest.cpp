@@ -92,6 +92,31 @@ TEST_F(ScriptEngineTest, AVeryLongLineGoesOnAsTheNextLine)
     EXPECT_EQ(texts[0].size(), 8191 + 1);
 }
 
+TEST_F(ScriptEngineTest, AVeryLongCommentIsSkippedWhole)
+{
+    OdResBufPtr chain;
+    const QByteArray comment = ";" + QByteArray(20000, 'c') + "_ERASE ALL\n";
+    ASSERT_TRUE(CZrScriptEngineImpl::ReadScript(Write(comment + "LINE\n" + comment.chopped(1)), chain));
+    EXPECT_EQ(ChainTexts(chain), (QStringList{"LINE\n", "<end>"}));
+}
+
+// A script of very many lines is read in one pass and released without
+// nesting a call per line (either would end the program: by time or by stack).
+TEST_F(ScriptEngineTest, AScriptOfManyLinesIsReadAndReleased)
+{
+    constexpr int kLines = 300000;
+    QByteArray file;
+    for (int i = 0; i < kLines; ++i)
+        file += "SETVAR GRIDMODE 1\n";
+    OdResBufPtr chain;
+    ASSERT_TRUE(CZrScriptEngineImpl::ReadScript(Write(file), chain));
+    int count = 0;
+    for (OdResBufPtr item = chain; !item.isNull(); item = item->next())
+        ++count;
+    EXPECT_EQ(count, kLines + 1);
+    chain = nullptr;
+}
+
 TEST_F(ScriptEngineTest, RunningLeavesTheChainPendingAndAFailedReadKeepsWhatWasPending)
 {
     ContextDocument document;

@@ -28,13 +28,6 @@ std::string refusalOf(const std::function<void()>& set)
     return {};
 }
 
-bool boolWithByte(unsigned char byte)
-{
-    bool value;
-    std::memcpy(&value, &byte, 1);
-    return value;
-}
-
 class HostServicesTest : public ::testing::Test
 {
 protected:
@@ -86,8 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"PICKBOX 50", [](auto& h) { h.setPICKBOX(50); }, ""},
         RuleCase{"PICKBOX 51", [](auto& h) { h.setPICKBOX(51); }, "PICKBOX"},
         RuleCase{"PICKBOX -1", [](auto& h) { h.setPICKBOX(-1); }, "PICKBOX"},
-        RuleCase{"ATTREQ byte 2", [](auto& h) { h.setATTREQ(boolWithByte(2)); }, "ATTREQ"},
-        RuleCase{"APBOX byte 2", [](auto& h) { h.setAPBOX(boolWithByte(2)); }, ""},
         RuleCase{"DTTOOLAREA 1", [](auto& h) { h.setDTTOOLAREA(1); }, "DTTOOLAREA"},
         RuleCase{"VSEDGEOVERHANG -100", [](auto& h) { h.setVSEDGEOVERHANG(-100); }, ""},
         RuleCase{"VSEDGEOVERHANG 101", [](auto& h) { h.setVSEDGEOVERHANG(101); }, "VSEDGEOVERHANG"},
@@ -105,8 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"PANSCALE -0.5", [](auto& h) { h.setPANSCALE(-0.5); }, "PANSCALE"},
         RuleCase{"ZINSCALE NaN", [](auto& h) { h.setZINSCALE(kNaN); }, "ZINSCALE"},
         RuleCase{"RE_INIT 17", [](auto& h) { h.setRE_INIT(17); }, "RE_INIT"},
-        RuleCase{"DxfTextAdjustAlignment byte 2", [](auto& h) { h.setDxfTextAdjustAlignment(boolWithByte(2)); },
-                 "DxfTextAdjustAlignment"},
         RuleCase{"SAVEFILEPATH missing", [](auto& h) { h.setSAVEFILEPATH(OdString(u"/no/such/folder/here")); },
                  "SAVEFILEPATH"},
         RuleCase{"DIMFIT 6", [](auto& h) { h.setDIMFIT(6); }, "DIMFIT"},

@@ -356,4 +356,52 @@ TEST_F(SettingsStore, PlatformStringsAndPointsReadFromText)
     EXPECT_EQ(bad.y, 0.0);
 }
 
+TEST_F(SettingsStore, AOneCharacterSettingOfAnyValueNeverStopsLaterWrites)
+{
+    QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/profiles/write-fails-after-read-type-char.xml"), FilePath());
+    QFile::setPermissions(FilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto store = Open();
+        store->SetValue(QStringLiteral("later"), QStringLiteral("change"), 7);
+        EXPECT_TRUE(store->Sync());
+    }
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetValue<int>(QStringLiteral("later"), QStringLiteral("change")), 7);
+        EXPECT_EQ(store->GetVariant(QString(), QStringLiteral("g")), QVariant::fromValue(char(0)));
+        store->SetVariant(QString(), QStringLiteral("bell"), QVariant::fromValue(char(7)));
+    }
+    EXPECT_EQ(Open()->GetVariant(QString(), QStringLiteral("bell")), QVariant::fromValue(char(7)));
+    EXPECT_TRUE(m_messages.texts.isEmpty()) << m_messages.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(SettingsStore, AFailedWriteIsReportedOnceHoweverOftenItIsTried)
+{
+    WriteBytes(FilePath(QStringLiteral("blocked")), "not a folder");
+    auto store = Open(QStringLiteral("blocked/settings.xml"));
+    for (int i = 0; i < 3; ++i)
+    {
+        store->SetValue(QStringLiteral("g"), QStringLiteral("k"), i);
+        EXPECT_FALSE(store->Sync());
+    }
+    EXPECT_EQ(m_messages.texts.size(), 1);
+    EXPECT_EQ(store->GetValue<int>(QStringLiteral("g"), QStringLiteral("k")), 2);
+}
+
+TEST_F(SettingsStore, AFileNestedTooDeeplyIsSetAsideAndReported)
+{
+    QByteArray bytes = "<settings>";
+    for (int i = 0; i < 30000; ++i)
+        bytes += "<group name=\"g\">";
+    for (int i = 0; i < 30000; ++i)
+        bytes += "</group>";
+    bytes += "</settings>";
+    WriteBytes(FilePath(), bytes);
+    auto store = Open();
+    EXPECT_TRUE(store->ReadFailed());
+    EXPECT_TRUE(store->IsEmpty());
+    EXPECT_EQ(m_messages.texts.size(), 1);
+    EXPECT_EQ(ReadBytes(store->GetSetAsidePath()), bytes);
+}
+
 } // namespace

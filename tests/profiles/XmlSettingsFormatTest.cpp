@@ -180,4 +180,66 @@ TEST(XmlSettingsFormat, UnreadableContentIsRefusedAndLeavesTheMapEmpty)
     }
 }
 
+// Nesting as deep as a hostile file likes: refused, never a stack overflow.
+QByteArray NestedGroups(int depth)
+{
+    QByteArray bytes = "<settings>";
+    for (int i = 0; i < depth; ++i)
+        bytes += "<group name=\"g\">";
+    bytes += "<setting name=\"k\" type=\"int\" value=\"1\"/>";
+    for (int i = 0; i < depth; ++i)
+        bytes += "</group>";
+    return bytes + "</settings>";
+}
+
+TEST(XmlSettingsFormat, NestingBeyondTheLimitIsUnreadableAndWithinItReads)
+{
+    SettingsKeyMap map;
+    EXPECT_FALSE(Read(NestedGroups(30000), map));
+    EXPECT_TRUE(map.isEmpty());
+    EXPECT_FALSE(Read(NestedGroups(kMaxXmlSettingsDepth), map));
+
+    ASSERT_TRUE(Read(NestedGroups(kMaxXmlSettingsDepth - 1), map));
+    EXPECT_EQ(map.size(), 1);
+
+    // What the writer produces always reads back: a key too deep is not written.
+    QStringList deep(kMaxXmlSettingsDepth + 1, QStringLiteral("g"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(WriteXmlFile(buffer, SettingsKeyMap{{deep.join(QLatin1Char('/')), 1}}));
+    EXPECT_TRUE(buffer.data().isEmpty());
+}
+
+TEST(XmlSettingsFormat, OneCharacterValuesRoundTripWhateverTheirValue)
+{
+    const QVariant cases[] = {
+        QVariant::fromValue(char(0)),          QVariant::fromValue(char(1)),
+        QVariant::fromValue(char('A')),        QVariant::fromValue(char('<')),
+        QVariant::fromValue(char(-1)),         QVariant::fromValue(static_cast<signed char>(-128)),
+        QVariant::fromValue(static_cast<signed char>(7)), QVariant::fromValue(static_cast<unsigned char>(0)),
+        QVariant::fromValue(static_cast<unsigned char>(255)), QVariant::fromValue(static_cast<unsigned char>('5')),
+    };
+    for (const QVariant& value : cases)
+    {
+        SettingsKeyMap map{{QStringLiteral("g/k"), value}};
+        SettingsKeyMap read;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(WriteXmlFile(buffer, map)) << value.typeName() << " " << value.toInt();
+        ASSERT_TRUE(Read(buffer.data(), read)) << buffer.data().constData();
+        EXPECT_EQ(read.value(QStringLiteral("g/k")), value) << buffer.data().constData();
+    }
+}
+
+TEST(XmlSettingsFormat, OneCharacterValuesOfOlderFilesRead)
+{
+    SettingsKeyMap read;
+    ASSERT_TRUE(Read("<settings><s name=\"empty\" type=\"char\"/><s name=\"letter\" type=\"char\" value=\"A\"/>"
+                     "<s name=\"number\" type=\"uchar\" value=\"200\"/></settings>",
+                     read));
+    EXPECT_EQ(read.value(QStringLiteral("empty")), QVariant::fromValue(char(0)));
+    EXPECT_EQ(read.value(QStringLiteral("letter")), QVariant::fromValue(char('A')));
+    EXPECT_EQ(read.value(QStringLiteral("number")), QVariant::fromValue(static_cast<unsigned char>(200)));
+}
+
 } // namespace

@@ -70,14 +70,15 @@ TEST(SysVarRules, NonNegative)
     EXPECT_FALSE(IsNonNegative(std::numeric_limits<double>::quiet_NaN()));
 }
 
-TEST(SysVarRules, BooleanRefusesOtherBytes)
+TEST(SysVarRules, BooleanAcceptsOnlyZeroAndOne)
 {
     EXPECT_TRUE(IsBoolean(true));
     EXPECT_TRUE(IsBoolean(false));
-    bool two;
-    const unsigned char byte = 2;
-    std::memcpy(&two, &byte, 1);
-    EXPECT_FALSE(IsBoolean(two));
+    EXPECT_TRUE(IsBoolean(0));
+    EXPECT_TRUE(IsBoolean(1));
+    EXPECT_FALSE(IsBoolean(2));
+    EXPECT_FALSE(IsBoolean(-1));
+    EXPECT_FALSE(IsBoolean(256));
 }
 
 TEST(SysVarRules, AcisVersions)

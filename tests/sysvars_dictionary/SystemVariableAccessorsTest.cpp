@@ -202,6 +202,10 @@ TEST_F(AccessorsTest, RefusedValuesNameTheVariableAndKeepTheOldValue)
         {u"RE-INIT", OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(17)), "invalid RE_INIT"},
         {u"SELECTBOX", OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(51)), "invalid PICKBOX"},
         {u"SELECTBOX", OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(65541)), "invalid PICKBOX"},
+        // Truth values only where the rule says so: 2 is refused, not taken as true.
+        {u"ATTREQ", OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(2)), "invalid ATTREQ"},
+        {u"PICKFIRST", OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(-1)), "invalid PICKFIRST"},
+        {u"UCSFOLLOW", OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(2)), "invalid UCSFOLLOW"},
     };
     for (const Case& c : cases) {
         const OdString key(c.key);

@@ -28,9 +28,15 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
+constexpr std::uint64_t kLastHandle = std::numeric_limits<std::uint64_t>::max();
+constexpr char16_t kHandlesExhaustedText[] =
+    u"The drawing has used up its object handles (the last one, FFFFFFFFFFFFFFFF, is taken); "
+    u"it cannot be saved as DXF.";
+
 // Raises a flag for the rest of a scope and lowers it on the way out,
 // exceptions included.
 class RaisedFlag
@@ -430,9 +436,12 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerI
   OdDbStub* stub = nullptr;
   if (handle.isNull()) {
     handle = m_handseed;
-    while (m_stubs.count(handle.value()) != 0)
+    while (m_stubs.count(handle.value()) != 0) {
+      if (handle.value() == kLastHandle)
+        throw OdError(OdString(kHandlesExhaustedText));
       handle = OdDbHandle(handle.value() + 1);
-    m_handseed = OdDbHandle(handle.value() + 1);
+    }
+    noteHandleUsed(handle);
     stub = newStub(handle);
   } else {
     auto it = m_stubs.find(handle.value());
@@ -444,8 +453,7 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerI
     } else {
       stub = newStub(handle);
     }
-    if (handle.value() >= m_handseed.value())
-      m_handseed = OdDbHandle(handle.value() + 1);
+    noteHandleUsed(handle);
   }
   stub->m_object = object;
   stub->m_erased = false;
@@ -473,9 +481,21 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool create
     return OdDbObjectId(it->second.get());
   if (!createIfNotFound)
     return OdDbObjectId();
-  if (handle.value() >= m_handseed.value())
-    m_handseed = OdDbHandle(handle.value() + 1);
+  noteHandleUsed(handle);
   return OdDbObjectId(newStub(handle));
+}
+
+void OdDbDatabase::noteHandleUsed(OdDbHandle handle)
+{
+  // The seed is the next handle to give. Past the last handle there is none:
+  // the seed never wraps to 0, and handlesExhausted() tells from then on.
+  if (handle.value() >= m_handseed.value() && handle.value() != kLastHandle)
+    m_handseed = OdDbHandle(handle.value() + 1);
+}
+
+bool OdDbDatabase::handlesExhausted() const
+{
+  return m_stubs.count(kLastHandle) != 0;
 }
 
 std::size_t OdDbDatabase::numObjects() const
@@ -1298,6 +1318,14 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
   }
   if (saveType != OdDb::kDxf)
     throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
+  if (handlesExhausted()) {
+    // No $HANDSEED above every handle exists, and a wrapped one makes the file
+    // unreadable elsewhere: refuse rather than write a broken drawing.
+    const OdString text(kHandlesExhaustedText);
+    if (m_services)
+      m_services->warning(text);
+    throw OdError(text);
+  }
   OdEditorImplPtr editor = platformEditor();
   if (editor)
     editor->fire_beginDxfOut(this);

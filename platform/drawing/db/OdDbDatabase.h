@@ -141,6 +141,9 @@ public:
   void setDimfit(std::int16_t value) { setDIMFIT(value); }
   OdString getMENUNAME() const { return getMENU(); }
   OdDbHandle handseed() const { return m_handseed; }
+  // True once an object holds the last handle (FFFFFFFFFFFFFFFF): no new
+  // handle can be given and no valid $HANDSEED written, so writeFile refuses.
+  bool handlesExhausted() const;
 
   // Header values by name, as DXF items (what the HEADER section holds).
   bool getHeaderItem(int index, DxfItem& item) const;
@@ -319,6 +322,7 @@ private:
   void closeOpenStep(bool discardRedo);
   void openStep();
   void recordHandseed(OdDbHandle old);
+  void noteHandleUsed(OdDbHandle handle);
   OdDbObjectId ensureTable(OdDbObjectId& id, OdRxClass* cls);
   OdDbObjectId ensureRecord(OdDbObjectId tableId, const OdString& name, OdRxClass* cls);
   OdDbObjectId ensureDictionary(OdDbObjectId parentId, const OdString& key);

@@ -298,6 +298,44 @@ TEST_F(DxfRoundTripTest, LinetypeWithTextInItsDashesIsKeptInOrder)
   EXPECT_TRUE(written.contains(ltype.mid(ltype.indexOf("  2\r\nGAS"), ltype.size() - 3 - ltype.indexOf("  2\r\nGAS"))));
 }
 
+// ---- handles at the end of their range
+
+TEST_F(DxfRoundTripTest, HandlesNeverWrapAndAnExhaustedDrawingIsRefusedOnWrite)
+{
+  // A seed one below the last handle: the next object takes FFFFFFFFFFFFFFFE,
+  // the one after it the last handle, and then there is none left.
+  QByteArray dxf = dxfOf(newDrawing());
+  const QByteArray seedGroup = "$HANDSEED\r\n  5\r\n";
+  const qsizetype seed = dxf.indexOf(seedGroup);
+  ASSERT_GT(seed, 0);
+  const qsizetype valueStart = seed + seedGroup.size();
+  dxf.replace(valueStart, dxf.indexOf("\r\n", valueStart) - valueStart, "FFFFFFFFFFFFFFFE");
+  OdDbDatabasePtr db = readDxf(dxf);
+  EXPECT_EQ(db->handseed().value(), 0xFFFFFFFFFFFFFFFEull);
+
+  OdDbBlockTableRecordPtr ms = modelSpace(db, OdDb::kForWrite);
+  OdDbLinePtr first = OdDbLine::createObject();
+  ms->appendOdDbEntity(first);
+  EXPECT_EQ(first->objectId().getHandle().value(), 0xFFFFFFFFFFFFFFFEull);
+  EXPECT_TRUE(dxfOf(db).contains("$HANDSEED\r\n  5\r\nFFFFFFFFFFFFFFFF\r\n"));
+
+  OdDbLinePtr last = OdDbLine::createObject();
+  ms->appendOdDbEntity(last);
+  EXPECT_EQ(last->objectId().getHandle().value(), 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_NE(db->handseed().value(), 0u);
+  EXPECT_TRUE(db->handlesExhausted());
+
+  OdDbLinePtr none = OdDbLine::createObject();
+  EXPECT_THROW(ms->appendOdDbEntity(none), OdError);
+
+  services.warnings.clear();
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  EXPECT_THROW(db->writeFile(out.get(), OdDb::kDxf, OdDb::kDHL_CURRENT), OdError);
+  EXPECT_EQ(out->length(), 0u);
+  ASSERT_EQ(services.warnings.size(), 1u);
+  EXPECT_TRUE(services.warnings[0].contains(u"handles"));
+}
+
 // ---- DWG and DWT refusal
 
 TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
