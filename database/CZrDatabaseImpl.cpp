@@ -20,8 +20,6 @@
 // ---------------------------------------------------------------------------
 // The kernel interface's own members
 
-ODRX_NO_CONS_DEFINE_MEMBERS(CZrDatabase, OdDbDatabase)
-
 CZrDatabasePtr CZrDatabase::LoadFile(const CZrString& path, OdCodePageId* codePage, const OdString& password)
 {
     CZrSystemServices* services = GetZrSystemServices();

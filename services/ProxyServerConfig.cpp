@@ -103,8 +103,10 @@ void CZrNetworkAccessManagerImpl::ReadProxyConfig()
         };
         bool ok = false;
         if (const QString* type = value("type")) {
+            // A number the network library has no proxy kind for is read like
+            // any other unusable type: it would be no valid value of its enum.
             const int number = type->toInt(&ok);
-            if (ok)
+            if (ok && number >= QNetworkProxy::DefaultProxy && number <= QNetworkProxy::FtpCachingProxy)
                 proxy.setType(QNetworkProxy::ProxyType(number));
         }
         if (const QString* host = value("host"))

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -177,7 +179,9 @@ TEST_F(HostServicesTest, EveryBoundedRealRefusesNaN)
                 return;
             const double before = get(h);
             EXPECT_EQ(refusalOf([&] { set(h, kNaN); }), name) << name;
-            EXPECT_TRUE(get(h) == before) << name << " changed";
+            // CDATE reads the clock, so only its refusal is comparable.
+            if (std::string_view(name) != "CDATE")
+                EXPECT_TRUE(get(h) == before) << name << " changed";
             ++checked;
         }
     };

@@ -64,7 +64,8 @@ TEST_F(ProxyFileTest, OddValuesReadAsTheRulesSay)
         {"<p><type>abc</type><port>65536</port></p>", QNetworkProxy::NoProxy, {}, 0},
         {"<p><type>1</type><host></host><port>1080</port></p>", QNetworkProxy::Socks5Proxy, {}, 1080},
         {"<p><type>4</type><host/><host>second</host></p>", QNetworkProxy::HttpCachingProxy, {}, 0},
-        {"<p><type>77</type></p>", QNetworkProxy::ProxyType(77), {}, 0},
+        {"<p><type>77</type></p>", QNetworkProxy::NoProxy, {}, 0},
+        {"<p><type>-1</type></p>", QNetworkProxy::NoProxy, {}, 0},
         // A file that does not parse has no elements at all.
         {"<p><type>3</type><host>h</host>", QNetworkProxy::NoProxy, {}, 0},
         {"not xml", QNetworkProxy::NoProxy, {}, 0},
