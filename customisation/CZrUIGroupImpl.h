@@ -1,0 +1,126 @@
+#pragma once
+
+#include "customisation/CZrUIItemDefinitionImpl.h"
+#include "customisation/CZrUIMenuItemImpl.h"
+#include "customisation/CZrUIToolbarItemImpl.h"
+#include "customisation/UIXmlNode.h"
+#include "platform/kernel/CZrUIGroup.h"
+
+#include <array>
+#include <map>
+#include <vector>
+
+class CZrUIImpl;
+
+// One customisation group and its file. The sections whose families are not
+// modelled yet (shortcut keys, buttons, double-click actions, tablet menus,
+// override keys) are kept as read and written back unchanged, so no entry of
+// the user's is lost on a save.
+class CZrUIGroupImpl : public CZrUIGroup
+{
+public:
+    enum UidCounter
+    {
+        MenuItemCounter,
+        ToolbarItemCounter,
+        ButtonCounter,
+        TempOverrideKeyCounter,
+        AcceleratorCounter,
+        TabletMenuCounter,
+        DoubleClickActionCounter,
+        UidCounterCount
+    };
+
+    explicit CZrUIGroupImpl(CZrUIImpl& root);
+    CZrUIGroupImpl(CZrUIImpl& root, const CZrString& name, const CZrString& fileName);
+    ~CZrUIGroupImpl() override;
+    CZrUIGroupImpl(const CZrUIGroupImpl&) = delete;
+    CZrUIGroupImpl& operator=(const CZrUIGroupImpl&) = delete;
+
+    CZrString GetName() const override { return m_name; }
+    CZrString GetFileName() const override { return m_fileName; }
+    bool IsMainGroup() const override { return m_main; }
+    CZrUIIterator<CZrUIWorkspace>* GetWorkspaceIterator() const override { return nullptr; }
+    CZrUIItemDefinitionCollection* GetItemDefinitions() override { return &m_definitions; }
+    CZrUIToolbarItemCollection* GetToolbars() override { return &m_toolbars; }
+    CZrUIMenuItemCollection* GetMenus() override { return &m_menus; }
+    CZrUIMenuItemCollection* GetContextMenus() override { return &m_contextMenus; }
+    CZrUIDoubleClickActionsCollection* GetDoubleClickActions() override { return nullptr; }
+    CZrUIButtonsCollection* GetButtons() override { return GetMouseClicks(); }
+    CZrUIButtonsCollection* GetMouseClicks() override { return nullptr; }
+    CZrUIButtonsCollection* GetMouseShiftClicks() override { return nullptr; }
+    CZrUIButtonsCollection* GetMouseCtrlClicks() override { return nullptr; }
+    CZrUIButtonsCollection* GetMouseCtrlShiftClicks() override { return nullptr; }
+    CZrUIAcceleratorsCollection* GetAccelerators() override { return nullptr; }
+    CZrUITabletMenusCollection* GetTabletMenus() override { return nullptr; }
+    CZrUIButtonsCollection* GetTabletClicks() override { return nullptr; }
+    CZrUIButtonsCollection* GetTabletShiftClicks() override { return nullptr; }
+    CZrUIButtonsCollection* GetTabletCtrlClicks() override { return nullptr; }
+    CZrUIButtonsCollection* GetTabletCtrlShiftClicks() override { return nullptr; }
+    CZrUITempOverrideKeysCollection* GetTempOverrideKeys() override { return nullptr; }
+    CZrUIItemDefinition* GetMiddleButtonDefinition() const override { return m_middleButton; }
+    void SetMiddleButtonDefinition(CZrUIItemDefinition* definition) override;
+
+    void SetMainGroup(bool main) { m_main = main; }
+    CZrString GetId() const { return m_id; }
+    void SetName(const CZrString& name) { m_name = name; }
+    CZrString GetSavePath() const { return m_savePath; }
+    const std::vector<CZrString>& GetPartialFiles() const { return m_partialFiles; }
+    void AddPartialFile(const CZrString& name);
+    void RemovePartialFile(const CZrString& name);
+    void RegisterMenuAlias(const CZrString& alias, CZrUIMenuItemImpl* menu);
+    CZrUIMenuItemImpl* FindMenuByAlias(const CZrString& text) const;
+
+    CZrUIItemDefinitionCollectionImpl& Definitions() { return m_definitions; }
+    CZrUIMenuItemCollectionImpl& Menus() { return m_menus; }
+    CZrUIMenuItemCollectionImpl& ContextMenus() { return m_contextMenus; }
+    CZrUIToolbarItemCollectionImpl& Toolbars() { return m_toolbars; }
+    CZrUIImpl& Root() const { return m_root; }
+    // The next number of a family's generated uids; the stored counter moves on.
+    int NextUidNumber(UidCounter counter) { return m_uidCounters[counter]++; }
+    // The definition an item of this group uses in place of another group's:
+    // the same one when it has no group or is ours, else our definition of that
+    // id, made as a copy when we have none.
+    CZrUIItemDefinitionImpl* DefinitionForGroup(CZrUIItemDefinitionImpl* definition);
+
+    // The group file.
+    bool WriteXml(UIXmlNode& root) const;
+    bool ReadXml(const UIXmlNode& root);
+    bool Save(const QString& path) const;
+    bool Load(const QString& path);
+    bool LoadFile(const QString& path);
+    bool ImportForeignFile(const QString& path);
+    bool ImportForeignXml(const UIXmlNode& root);
+
+    // Change sets: what turns a base group into this one.
+    bool SaveChanges(const CZrUIGroupImpl& base, const QString& path) const;
+    bool LoadChanges(const QString& path);
+
+private:
+    void ImportForeignPopMenus(const UIXmlNode* element);
+    void ImportForeignToolbars(const UIXmlNode* element);
+    void ApplyDefinitionReplacements(const CZrUIDefinitionReplacements& replacements);
+    void RepointItems(CZrUIItemDefinitionImpl* from, CZrUIItemDefinitionImpl* to);
+
+    CZrUIImpl& m_root;
+    std::vector<CZrString> m_partialFiles;
+    CZrUIItemDefinitionCollectionImpl m_definitions;
+    CZrUIMenuItemCollectionImpl m_menus;
+    CZrUIToolbarItemCollectionImpl m_toolbars;
+    CZrUIMenuItemCollectionImpl m_contextMenus;
+    // Section name to the section as read, for the families kept verbatim.
+    std::map<QString, UIXmlNode> m_keptSections;
+    CZrUIItemDefinitionImpl* m_middleButton = nullptr;
+    CZrString m_name;
+    CZrString m_id;
+    CZrString m_fileName;
+    CZrString m_savePath;
+    std::map<CZrString, CZrUIMenuItemImpl*> m_menuAliases;
+    bool m_main = false;
+    std::array<int, UidCounterCount> m_uidCounters{1, 1, 1, 1, 1, 1, 1};
+};
+
+// Whether the path names the main customisation file inside the current
+// profile's own folder (whose ".bak" copy the profile upgrade compares with).
+bool IsMainCustomizationFileInProfile(const QString& path, const QString& mainFileName,
+                                      const QString& profileFolder);

@@ -1,0 +1,495 @@
+#include "customisation/CZrUIImpl.h"
+
+#include "customisation/CZrUIGroupImpl.h"
+#include "customisation/CZrUIItemDefinitionImpl.h"
+#include "customisation/CZrUIIteratorImpl.h"
+#include "customisation/CZrUIMenuItemImpl.h"
+#include "customisation/CZrUIToolbarItemImpl.h"
+#include "platform/kernel/CZrUIReactor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QResource>
+#include <QSettings>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+QString Q(const CZrString& text)
+{
+    return text.toQString();
+}
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CZrUIImpl", text);
+}
+} // namespace
+
+CZrUIImpl::CZrUIImpl() = default;
+
+CZrUIImpl::~CZrUIImpl()
+{
+    Clear();
+}
+
+CZrString CZrUIImpl::MakeUniqueId()
+{
+    return CZrString(QUuid::createUuid().toString(QUuid::WithBraces));
+}
+
+template <class Notify>
+void CZrUIImpl::NotifyReactors(Notify notify)
+{
+    const std::vector<CZrUIReactor*> reactors = m_reactors;
+    for (CZrUIReactor* reactor : reactors)
+        if (reactor)
+            notify(reactor);
+}
+
+void CZrUIImpl::AddReactor(CZrUIReactor* reactor)
+{
+    m_reactors.push_back(reactor);
+}
+
+void CZrUIImpl::RemoveReactor(CZrUIReactor* reactor)
+{
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+}
+
+// ---------------------------------------------------------------------------
+// Languages and files
+
+QString CZrUIImpl::GetLanguageFolderName(int code) const
+{
+    if (code == 0)
+    {
+        switch (QLocale::system().language())
+        {
+        case QLocale::Catalan: code = 15; break;
+        case QLocale::Chinese:
+            code = QLocale::system().script() == QLocale::TraditionalChineseScript ? 8 : 9;
+            break;
+        case QLocale::Czech: code = 20; break;
+        case QLocale::Dutch: code = 17; break;
+        case QLocale::French: code = 7; break;
+        case QLocale::German: code = 1; break;
+        case QLocale::Greek: code = 12; break;
+        case QLocale::Hungarian: code = 4; break;
+        case QLocale::Italian: code = 10; break;
+        case QLocale::Japanese: code = 6; break;
+        case QLocale::Korean: code = 13; break;
+        case QLocale::Polish: code = 5; break;
+        case QLocale::Portuguese: code = 19; break;
+        case QLocale::Russian: code = 18; break;
+        case QLocale::Spanish: code = 11; break;
+        case QLocale::Thai: code = 16; break;
+        case QLocale::Turkish: code = 3; break;
+        case QLocale::Vietnamese: code = 14; break;
+        default: code = 2; break;
+        }
+    }
+    static const char* const kFolders[] = {"german",  "english",   "turkish", "hungarian", "polish",
+                                           "japanese", "french",   "chinese/traditional", "chinese/simplified",
+                                           "italian", "spanish",   "greek",   "korean",    "vietnamese",
+                                           "catalan", "thai",      "dutch",   "russian",   "portuguese",
+                                           "czech"};
+    const QString folder = QString::fromLatin1(code >= 1 && code <= 20 ? kFolders[code - 1] : "english");
+    const QString separator = QDir::separator();
+    return separator + QString(folder).replace(QLatin1Char('/'), separator) + separator;
+}
+
+QString CZrUIImpl::GetLanguageFolderName() const
+{
+    return GetLanguageFolderName(m_environment.language ? m_environment.language() : 0);
+}
+
+QString CZrUIImpl::StartupMenuFile() const
+{
+    const QString program =
+        m_environment.programFolder ? m_environment.programFolder() : QCoreApplication::applicationDirPath();
+    const QString file = QDir::cleanPath(program + QStringLiteral("/../Default Files/StartupMenu/") +
+                                         GetLanguageFolderName() + QStringLiteral("menu.xml"));
+    if (QFileInfo::exists(file))
+        return file;
+    return QDir::cleanPath(program + QStringLiteral("/../Default Files/StartupMenu/english/menu.xml"));
+}
+
+QString CZrUIImpl::MainFileName() const
+{
+    return QStringLiteral("menu.xml");
+}
+
+QString CZrUIImpl::ProfileFolder() const
+{
+    return m_environment.profileFolder ? m_environment.profileFolder() : QString();
+}
+
+void CZrUIImpl::ReportXmlError(const QString& text) const
+{
+    if (m_environment.xmlError)
+        m_environment.xmlError(text);
+}
+
+QStringList CZrUIImpl::IconSearchFolders() const
+{
+    return m_environment.iconFolders ? m_environment.iconFolders() : QStringList();
+}
+
+void CZrUIImpl::RegisterResourceFile(const CZrString& name)
+{
+    const QString file = Q(name);
+    if (file.isEmpty() || m_resourceFiles.contains(file))
+        return;
+    QString path = file;
+    if (!QFileInfo::exists(path) && m_environment.programFolder)
+        path = QDir(m_environment.programFolder()).filePath(file);
+    if (QResource::registerResource(path))
+        m_resourceFiles.insert(file, path);
+}
+
+// ---------------------------------------------------------------------------
+// Lifetime
+
+void CZrUIImpl::Initialize()
+{
+    auto* startup = new CZrUIGroupImpl(*this);
+    if (startup->Load(StartupMenuFile()))
+        m_startupGroup = startup;
+    else
+        delete startup;
+    const QString mainFile = m_environment.mainCustomizationFile ? m_environment.mainCustomizationFile() : QString();
+    if (mainFile.isEmpty())
+        return;
+    auto* main = new CZrUIGroupImpl(*this, CZrString(), CZrString(mainFile));
+    main->LoadFile(mainFile);
+    main->SetMainGroup(true);
+    m_mainGroup = main;
+    if (!AddGroup(main))
+    {
+        // Only a group of a taken name is refused, and the map is empty here.
+        m_mainGroup = nullptr;
+        delete main;
+        return;
+    }
+    const std::vector<CZrString> partials = main->GetPartialFiles();
+    for (const CZrString& partial : partials)
+    {
+        CZrUIGroup* group = nullptr;
+        LoadPartialCustomizationFile(partial, group);
+    }
+}
+
+bool CZrUIImpl::SaveGroups()
+{
+    bool ok = true;
+    for (const auto& [name, group] : m_groups)
+    {
+        const QFileInfo info(Q(group->GetFileName()));
+        if (info.fileName().isEmpty())
+            continue;
+        ok = group->Save(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml")) &&
+             ok;
+    }
+    return ok;
+}
+
+void CZrUIImpl::Clear()
+{
+    delete m_startupGroup;
+    m_startupGroup = nullptr;
+    std::map<CZrString, CZrUIGroupImpl*> groups;
+    groups.swap(m_groups);
+    m_mainGroup = nullptr;
+    for (auto& [name, group] : groups)
+        delete group;
+    for (auto it = m_resourceFiles.cbegin(); it != m_resourceFiles.cend(); ++it)
+        QResource::unregisterResource(it.value());
+    m_resourceFiles.clear();
+}
+
+void CZrUIImpl::Reload(bool full)
+{
+    if (full)
+    {
+        NotifyReactors([](CZrUIReactor* reactor) { reactor->NotifyReloading(); });
+        SaveGroups();
+        Clear();
+        Initialize();
+        NotifyReactors([](CZrUIReactor* reactor) { reactor->NotifyReloaded(); });
+    }
+}
+
+bool CZrUIImpl::LoadPartialCustomizationFile(const CZrString& path, CZrUIGroup*& group)
+{
+    group = nullptr;
+    const QString given = Q(path);
+    const QString mainFile = m_environment.mainCustomizationFile ? m_environment.mainCustomizationFile() : QString();
+    QString resolved = given;
+    if (!QFileInfo(resolved).isFile())
+    {
+        const QString found = m_environment.findFile ? m_environment.findFile(given) : QString();
+        if (!found.isEmpty() && QFileInfo(found).isFile())
+            resolved = found;
+        else
+            resolved = QDir::cleanPath(QFileInfo(mainFile).absolutePath() + QLatin1Char('/') + given);
+    }
+    if (!QFileInfo(resolved).isFile())
+        return false;
+    auto* loaded = new CZrUIGroupImpl(*this, CZrString(), path);
+    const bool ok = loaded->LoadFile(QDir::toNativeSeparators(resolved));
+    // Without a main group there is nothing a partial file could clash with.
+    if (m_mainGroup && (loaded->GetName().compare(m_mainGroup->GetName()) == 0 ||
+                        loaded->GetId().compare(m_mainGroup->GetId()) == 0))
+    {
+        if (m_environment.information)
+            m_environment.information(Tr("Loading customization file"),
+                                      Tr("Partial customization file cannot be the same as the main customization file"));
+        delete loaded;
+        return false;
+    }
+    if (!ok || !AddGroup(loaded))
+    {
+        delete loaded;
+        return false;
+    }
+    group = loaded;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Groups
+
+bool CZrUIImpl::AddGroup(CZrUIGroup* group)
+{
+    auto* impl = static_cast<CZrUIGroupImpl*>(group);
+    if (!impl || m_groups.count(impl->GetName()))
+        return false;
+    m_groups.emplace(impl->GetName(), impl);
+    // The main group remembers its partial files.
+    if (m_mainGroup && impl != m_mainGroup)
+        m_mainGroup->AddPartialFile(impl->GetFileName());
+    return true;
+}
+
+bool CZrUIImpl::RemoveGroup(const CZrString& name)
+{
+    const auto it = m_groups.find(name);
+    if (it == m_groups.end())
+        return false;
+    CZrUIGroupImpl* group = it->second;
+    m_groups.erase(it);
+    if (m_mainGroup == group)
+        m_mainGroup = nullptr;
+    else if (m_mainGroup)
+        m_mainGroup->RemovePartialFile(group->GetFileName());
+    delete group;
+    return true;
+}
+
+CZrUIGroup* CZrUIImpl::GetStartupGroup() const
+{
+    return m_startupGroup;
+}
+
+CZrUIGroup* CZrUIImpl::GetMainGroup() const
+{
+    return m_mainGroup;
+}
+
+CZrUIGroup* CZrUIImpl::FindGroup(const CZrString& name) const
+{
+    const auto it = m_groups.find(name);
+    return it == m_groups.end() ? nullptr : it->second;
+}
+
+CZrUIIterator<CZrUIGroup>* CZrUIImpl::CreateGroupIterator() const
+{
+    struct Iterator : CZrUIIterator<CZrUIGroup>
+    {
+        explicit Iterator(const std::map<CZrString, CZrUIGroupImpl*>* map) : inner(map) {}
+        bool IsDone() const override { return inner.IsDone(); }
+        void Next() override { inner.Next(); }
+        void First() override { inner.First(); }
+        CZrUIGroup* Current() const override { return inner.Current(); }
+        CZrUIIteratorImpl<CZrUIGroupImpl, std::map<CZrString, CZrUIGroupImpl*>> inner;
+    };
+    return new Iterator(&m_groups);
+}
+
+CZrUIGroup* CZrUIImpl::CreateGroup(const CZrString& name, const CZrString& file)
+{
+    return new CZrUIGroupImpl(*this, name, file);
+}
+
+CZrUIMenuItemCollection* CZrUIImpl::GetActiveMenus() const
+{
+    return m_startupGroup ? &m_startupGroup->Menus() : nullptr;
+}
+
+CZrUIToolbarItemCollection* CZrUIImpl::GetActiveToolbars() const
+{
+    if (m_cleanScreen)
+        return nullptr;
+    return m_startupGroup ? &m_startupGroup->Toolbars() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Definitions and the item factory
+
+CZrUIItemDefinition* CZrUIImpl::FindDefinition(const CZrString& groupName, const CZrString& id) const
+{
+    if (!groupName.isEmpty())
+    {
+        const auto it = m_groups.find(groupName);
+        return it == m_groups.end() ? nullptr : it->second->Definitions().Find(id);
+    }
+    for (const auto& [name, group] : m_groups)
+        if (CZrUIItemDefinitionImpl* definition = group->Definitions().Find(id))
+            return definition;
+    return nullptr;
+}
+
+CZrUIItemDefinitionImpl* CZrUIImpl::NewDefinition(const CZrString& id, CZrUIContext* context, bool external)
+{
+    auto* definition = new CZrUIItemDefinitionImpl(this, id, context ? context : &m_context, external);
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyDefinitionCreated(definition); });
+    return definition;
+}
+
+CZrUIItemDefinition* CZrUIImpl::CreateDefinition(const CZrString& id, CZrUIContext* context)
+{
+    return NewDefinition(id, context);
+}
+
+void CZrUIImpl::ReleaseDefinition(CZrUIItemDefinition* definition)
+{
+    if (!definition)
+        return;
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyDefinitionReleased(definition); });
+    delete definition;
+}
+
+bool CZrUIImpl::RemoveItemDefinition(CZrUIItemDefinition* definition)
+{
+    auto* impl = static_cast<CZrUIItemDefinitionImpl*>(definition);
+    if (!impl || impl->GetUseCount() != 0)
+        return false;
+    for (const auto& [name, group] : m_groups)
+        if (group->Definitions().Find(impl->GetId()) == impl)
+            return group->Definitions().Remove(impl);
+    return false;
+}
+
+CZrUIMenuItem* CZrUIImpl::CreateMenuItem(int kind, const CZrString& objectName, const CZrString& commandName,
+                                         const CZrString& uid)
+{
+    auto* item = new CZrUIMenuItemImpl(this, kind, objectName, commandName, uid);
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyMenuItemCreated(item); });
+    return item;
+}
+
+void CZrUIImpl::ReleaseMenuItem(CZrUIMenuItem* item)
+{
+    if (!item)
+        return;
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyMenuItemReleased(item); });
+    delete item;
+}
+
+CZrUIToolbarItem* CZrUIImpl::CreateToolbarItem(int type, const CZrString& uid)
+{
+    auto* item = new CZrUIToolbarItemImpl(this, type, uid);
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemCreated(item); });
+    return item;
+}
+
+void CZrUIImpl::ReleaseToolbarItem(CZrUIToolbarItem* item)
+{
+    if (!item)
+        return;
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemReleased(item); });
+    delete item;
+}
+
+CZrUIItemDefinition* CZrUIImpl::CreateExternalItemDefinition(const CZrString& id, CZrUIContext* context)
+{
+    return NewDefinition(id, context, true);
+}
+
+void CZrUIImpl::DeleteExternalItemDefinition(CZrUIItemDefinition* definition)
+{
+    ReleaseDefinition(definition);
+}
+
+CZrUIMenuItem* CZrUIImpl::CreateExternalMenuItem(int kind, const CZrString& objectName,
+                                                 const CZrString& commandName, const CZrString& uid)
+{
+    auto* item = new CZrUIMenuItemImpl(this, kind, objectName, commandName, uid, true);
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyMenuItemCreated(item); });
+    return item;
+}
+
+void CZrUIImpl::DeleteExternalMenuItem(CZrUIMenuItem* item)
+{
+    ReleaseMenuItem(item);
+}
+
+CZrUIToolbarItem* CZrUIImpl::CreateExternalToolbarItem(int type, const CZrString&)
+{
+    auto* item = new CZrUIToolbarItemImpl(this, type, CZrString(), true);
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemCreated(item); });
+    return item;
+}
+
+void CZrUIImpl::DeleteExternalToolbarItem(CZrUIToolbarItem* item)
+{
+    ReleaseToolbarItem(item);
+}
+
+void CZrUIImpl::ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed)
+{
+    if (changed)
+        NotifyReactors([&](CZrUIReactor* reactor) {
+            reactor->NotifyToolbarVisibilityChanged(item, item->IsVisible());
+        });
+}
+
+// ---------------------------------------------------------------------------
+// Main window state
+
+void CZrUIImpl::SaveState(QSettings& settings) const
+{
+    settings.beginGroup(QStringLiteral("window"));
+    settings.setValue(QStringLiteral("layout"), m_layout);
+    settings.setValue(QStringLiteral("geometry"), m_geometry);
+    QString docks;
+    for (const auto& [name, state] : m_dockStates)
+    {
+        settings.setValue(name, state);
+        docks += name + QLatin1Char('|');
+    }
+    if (!docks.isEmpty())
+        settings.setValue(QStringLiteral("dockwidgets"), docks);
+    settings.setValue(QStringLiteral("toolbars"), m_floatingToolbars.join(QLatin1Char('|')));
+    settings.endGroup();
+}
+
+void CZrUIImpl::LoadState(QSettings& settings)
+{
+    if (!settings.childGroups().contains(QStringLiteral("window")))
+        return;
+    settings.beginGroup(QStringLiteral("window"));
+    m_layout = settings.value(QStringLiteral("layout")).toByteArray();
+    m_geometry = settings.value(QStringLiteral("geometry")).toByteArray();
+    const QStringList docks =
+        settings.value(QStringLiteral("dockwidgets")).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString& name : docks)
+        if (const QByteArray state = settings.value(name).toByteArray(); !state.isEmpty())
+            m_dockStates[name] = state;
+    m_floatingToolbars = settings.value(QStringLiteral("toolbars")).toString().split(QLatin1Char('|'));
+    settings.endGroup();
+}

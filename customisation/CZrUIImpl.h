@@ -1,0 +1,175 @@
+#pragma once
+
+#include "customisation/CZrUIContextImpl.h"
+#include "platform/kernel/CZrUI.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CZrUIGroupImpl;
+class CZrUIItemDefinitionImpl;
+class CZrUIMenuItemImpl;
+class CZrUIToolbarItemImpl;
+class QSettings;
+
+// The root of the customisation model: it owns the groups read from the
+// start-up menu file, the profile's main customisation file and the partial
+// files that one names, and is the one factory of their items.
+class CZrUIImpl : public CZrUI
+{
+public:
+    // What the root reads from the program around it. Empty functions answer
+    // nothing: no profile, no messages shown.
+    struct Environment
+    {
+        std::function<QString()> programFolder;
+        // The profile's "menu_file" location.
+        std::function<QString()> mainCustomizationFile;
+        // The current profile's own folder; empty without a profile.
+        std::function<QString()> profileFolder;
+        std::function<int()> language;
+        std::function<QStringList()> iconFolders;
+        // A file search for a partial file given by a bare name.
+        std::function<QString(const QString&)> findFile;
+        // The "Xml error" warning of a file that cannot be read.
+        std::function<void(const QString& text)> xmlError;
+        // An information box: title and text.
+        std::function<void(const QString& title, const QString& text)> information;
+    };
+
+    CZrUIImpl();
+    ~CZrUIImpl() override;
+    CZrUIImpl(const CZrUIImpl&) = delete;
+    CZrUIImpl& operator=(const CZrUIImpl&) = delete;
+
+    void SetEnvironment(Environment environment) { m_environment = std::move(environment); }
+    CZrUIContextImpl& Context() { return m_context; }
+
+    void Initialize() override;
+    bool SaveGroups() override;
+    bool LoadPartialCustomizationFile(const CZrString& path, CZrUIGroup*& group) override;
+    CZrUIItemDefinition* FindDefinition(const CZrString& groupName, const CZrString& id) const override;
+    CZrUIItemDefinition* CreateDefinition(const CZrString& id, CZrUIContext* context) override;
+    void ReleaseDefinition(CZrUIItemDefinition* definition) override;
+    bool RemoveItemDefinition(CZrUIItemDefinition* definition) override;
+    bool AddGroup(CZrUIGroup* group) override;
+    bool RemoveGroup(const CZrString& name) override;
+    CZrUIGroup* GetStartupGroup() const override;
+    CZrUIGroup* FindGroup(const CZrString& name) const override;
+    CZrUIIterator<CZrUIGroup>* CreateGroupIterator() const override;
+    // Workspaces come with the workspace object.
+    bool AddWorkspace(CZrUIWorkspace*) override { return false; }
+    bool RemoveWorkspace(CZrUIWorkspace*) override { return false; }
+    CZrUIWorkspace* FindWorkspace(const CZrString&) const override { return nullptr; }
+    CZrUIIterator<CZrUIWorkspace>* CreateWorkspaceIterator() const override { return nullptr; }
+    CZrUIWorkspace* GetCurrentWorkspace() const override { return nullptr; }
+    void SetCurrentWorkspace(CZrUIWorkspace*) override {}
+    CZrString NewUniqueId() const override { return MakeUniqueId(); }
+    CZrUIGroup* CreateGroup(const CZrString& name, const CZrString& file) override;
+    CZrUIWorkspace* CreateWorkspace(const CZrString&, const CZrString&) override { return nullptr; }
+    CZrUIMenuItem* CreateMenuItem(int kind, const CZrString& objectName, const CZrString& commandName,
+                                  const CZrString& uid) override;
+    void ReleaseMenuItem(CZrUIMenuItem* item) override;
+    CZrUIToolbarItem* CreateToolbarItem(int type, const CZrString& uid) override;
+    void ReleaseToolbarItem(CZrUIToolbarItem* item) override;
+    // The families below are kept verbatim in their group files until they are built.
+    CZrUIDoubleClickAction* CreateDoubleClickAction() override { return nullptr; }
+    void DeleteDoubleClickAction(CZrUIDoubleClickAction*) override {}
+    CZrUIAccelerator* CreateAccelerator() override { return nullptr; }
+    void DeleteAccelerator(CZrUIAccelerator*) override {}
+    CZrUIButton* CreateButton() override { return nullptr; }
+    void DeleteButton(CZrUIButton*) override {}
+    CZrUITabletMenu* CreateTabletMenu() override { return nullptr; }
+    void DeleteTabletMenu(CZrUITabletMenu*) override {}
+    CZrUITempOverrideKey* CreateTempOverrideKey() override { return nullptr; }
+    void DeleteTempOverrideKey(CZrUITempOverrideKey*) override {}
+    // The live menu bar, tool bars and context menus are built from the model
+    // by the main window's interface, which is not part of the model.
+    QToolBar* CreateToolbar(const CZrString&) override { return nullptr; }
+    void DeleteToolbar(const CZrString&) override {}
+    void AddDefaultMenuProvider(CZrUIMenuProvider*) override {}
+    void RemoveDefaultMenuProvider(CZrUIMenuProvider*) override {}
+    void SetObjectMenuProvider(const CZrString&, CZrUIMenuProvider*) override {}
+    void RemoveObjectMenuProvider(const CZrString&) override {}
+    void SetCommandMenuProvider(const CZrString&, CZrUIMenuProvider*) override {}
+    void RemoveCommandMenuProvider(const CZrString&) override {}
+    bool MenuCommand(const CZrString&, CZrString&) override { return false; }
+    bool HasInputActivity() override { return false; }
+    void ResetInputActivity() override {}
+    void Reload(bool full) override;
+    void RebuildMenuBar() override {}
+    void SetCleanScreen(bool on) override { m_cleanScreen = on; }
+    void AddReactor(CZrUIReactor* reactor) override;
+    void RemoveReactor(CZrUIReactor* reactor) override;
+    CZrUIItemDefinition* CreateExternalItemDefinition(const CZrString& id, CZrUIContext* context) override;
+    void DeleteExternalItemDefinition(CZrUIItemDefinition* definition) override;
+    CZrUIMenuItem* CreateExternalMenuItem(int kind, const CZrString& objectName, const CZrString& commandName,
+                                          const CZrString& uid) override;
+    void DeleteExternalMenuItem(CZrUIMenuItem* item) override;
+    CZrUIToolbarItem* CreateExternalToolbarItem(int type, const CZrString& uid) override;
+    void DeleteExternalToolbarItem(CZrUIToolbarItem* item) override;
+    CZrUIMenuItemCollection* GetActiveMenus() const override;
+    CZrUIToolbarItemCollection* GetActiveToolbars() const override;
+    bool ShowContextMenu() override { return false; }
+    bool RunDoubleClickAction() override { return false; }
+    bool RunMiddleButtonDoubleClick() override { return false; }
+    CZrUIGroup* GetMainGroup() const override;
+
+    // The braced text of a fresh UUID.
+    static CZrString MakeUniqueId();
+    // The language folder framed by separators, "/english/" for codes outside
+    // 1 to 20; code 0 follows the system locale. Without a code, LANGUAGE.
+    QString GetLanguageFolderName(int code) const;
+    QString GetLanguageFolderName() const;
+    // "…/Default Files/StartupMenu/<language>/menu.xml", or the English one
+    // when the language has none.
+    QString StartupMenuFile() const;
+    int GetGroupCount() const { return int(m_groups.size()); }
+    bool IsCleanScreen() const { return m_cleanScreen; }
+    void SetDocumentMode(int mode) { m_documentMode = mode; }
+
+    // Main window state in the profile's settings, group "window".
+    void SetLayout(const QByteArray& layout) { m_layout = layout; }
+    void SetGeometry(const QByteArray& geometry) { m_geometry = geometry; }
+    void SetDockState(const QString& name, const QByteArray& state) { m_dockStates[name] = state; }
+    void SetFloatingToolbars(const QStringList& names) { m_floatingToolbars = names; }
+    QStringList FloatingToolbars() const { return m_floatingToolbars; }
+    bool IsLayoutEmpty() const { return m_layout.isEmpty(); }
+    void SaveState(QSettings& settings) const;
+    void LoadState(QSettings& settings);
+
+    // Used by the groups and items of this root.
+    CZrUIItemDefinitionImpl* NewDefinition(const CZrString& id, CZrUIContext* context, bool external = false);
+    void RemoveMenuFromWorkspaces(CZrUIMenuItemImpl*) {}
+    void RemoveToolbarFromWorkspaces(CZrUIToolbarItemImpl*) {}
+    void ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed);
+    void RegisterResourceFile(const CZrString& name);
+    QStringList IconSearchFolders() const;
+    void ReportXmlError(const QString& text) const;
+    QString MainFileName() const;
+    QString ProfileFolder() const;
+
+private:
+    void Clear();
+    template <class Notify>
+    void NotifyReactors(Notify notify);
+
+    Environment m_environment;
+    std::map<CZrString, CZrUIGroupImpl*> m_groups;
+    CZrUIContextImpl m_context;
+    CZrUIGroupImpl* m_startupGroup = nullptr;
+    QByteArray m_layout;
+    QByteArray m_geometry;
+    std::map<QString, QByteArray> m_dockStates;
+    QStringList m_floatingToolbars;
+    bool m_cleanScreen = false;
+    CZrUIGroupImpl* m_mainGroup = nullptr;
+    std::vector<CZrUIReactor*> m_reactors;
+    int m_documentMode = -1;
+    QMap<QString, QString> m_resourceFiles;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/kernel/CZrString.h"
+
+class CZrUIGroupImpl;
+class CZrUIImpl;
+
+// The fields every customisation entry has: its uid within its collection, the
+// group holding it, the obsolete mark and whether the model may destroy it.
+// The root that made the item is kept so that its collections can hand their
+// items back to the same factory.
+template <class Interface>
+class CZrUIItemImpl : public Interface
+{
+public:
+    CZrUIItemImpl(CZrUIImpl* root, bool externallyOwned) : m_root(root), m_externallyOwned(externallyOwned) {}
+    // A copy keeps the flags and the group and leaves the uid empty.
+    CZrUIItemImpl(const CZrUIItemImpl& other)
+        : Interface(), m_root(other.m_root), m_group(other.m_group), m_obsolete(other.m_obsolete),
+          m_externallyOwned(other.m_externallyOwned)
+    {
+    }
+    CZrUIItemImpl& operator=(const CZrUIItemImpl&) = delete;
+
+    bool IsObsolete() const override { return m_obsolete; }
+    void SetObsolete(bool obsolete) override { m_obsolete = obsolete; }
+    bool IsExternallyOwned() const override { return m_externallyOwned; }
+    virtual void SetGroup(CZrUIGroupImpl* group) { m_group = group; }
+    virtual CZrString GetUid() const { return m_uid; }
+    virtual void SetUid(const CZrString& uid) { m_uid = uid; }
+
+    CZrUIGroupImpl* Group() const { return m_group; }
+    CZrUIImpl* Root() const { return m_root; }
+
+protected:
+    CZrUIImpl* m_root = nullptr;
+    CZrString m_uid;
+    CZrUIGroupImpl* m_group = nullptr;
+    bool m_obsolete = false;
+    bool m_externallyOwned = false;
+};

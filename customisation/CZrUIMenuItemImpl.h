@@ -1,0 +1,117 @@
+#pragma once
+
+#include "customisation/CZrUICollectionImpl.h"
+#include "customisation/CZrUIItemImpl.h"
+#include "platform/kernel/CZrUIMenuItem.h"
+
+#include <memory>
+#include <vector>
+
+class CZrUIItemDefinitionImpl;
+class CZrUIMenuItemImpl;
+class UIXmlNode;
+
+// An ordered list of menu items. A group's menus and an item's entries are
+// managed: items added without a uid get one, and removing a menu takes it off
+// every workspace too.
+class CZrUIMenuItemCollectionImpl : public CZrUICollectionImpl<CZrUIMenuItemCollection, CZrUIMenuItemImpl>
+{
+public:
+    explicit CZrUIMenuItemCollectionImpl(CZrUIImpl* root) : CZrUICollectionImpl(root) {}
+    // Copies of the other's items, no group, not managed.
+    CZrUIMenuItemCollectionImpl(const CZrUIMenuItemCollectionImpl& other);
+    CZrUIMenuItemCollectionImpl& operator=(const CZrUIMenuItemCollectionImpl&) = delete;
+    ~CZrUIMenuItemCollectionImpl() override;
+
+    bool InsertAfter(CZrUIMenuItem* after, CZrUIMenuItem* item) override;
+    bool Add(CZrUIMenuItem* item) override;
+    bool Remove(CZrUIMenuItem* item) override;
+    unsigned GetCount() const override { return unsigned(m_items.size()); }
+    CZrUIMenuItem* GetAt(unsigned index) const override;
+    CZrUIMenuItemImpl* ItemAt(unsigned index) const;
+    void Clear(bool release) override;
+    bool Contains(const CZrUIMenuItem* item) const override;
+    void SetGroup(CZrUIGroupImpl* group) override;
+    CZrString GetUidPrefix() const override { return CZrString("PMI"); }
+
+    CZrUIMenuItemImpl* FindItem(const CZrString& uid) const;
+    CZrUIMenuItemImpl* FindItemById(const CZrString& label) const;
+    CZrUIMenuItemImpl* FindContextMenu(int kind, const CZrString& objectName, const CZrString& commandName) const;
+    void SetManaged(bool managed) { m_managed = managed; }
+    bool IsManaged() const { return m_managed; }
+    CZrString NewUid();
+    void EnsureUid(CZrUIMenuItemImpl* item);
+    void AppendCopies(const CZrUIMenuItemCollectionImpl& other);
+
+    bool WriteAll(UIXmlNode& parent) const;
+    bool ReadAll(const UIXmlNode* parent, CZrUIGroupImpl* group);
+    bool WriteChanges(UIXmlNode& parent, const CZrUIMenuItemCollectionImpl& base) const;
+    void ReadChanges(const UIXmlNode* parent);
+
+private:
+    int IndexOf(const CZrUIMenuItem* item) const;
+    void ReleaseItem(CZrUIMenuItemImpl* item);
+
+    std::vector<CZrUIMenuItemImpl*> m_items;
+    bool m_managed = false;
+};
+
+class CZrUIMenuItemImpl : public CZrUIItemImpl<CZrUIMenuItem>
+{
+public:
+    CZrUIMenuItemImpl(CZrUIImpl* root, int kind, const CZrString& objectName, const CZrString& commandName,
+                      const CZrString& uid, bool externallyOwned = false);
+    CZrUIMenuItemImpl(const CZrUIMenuItemImpl& other);
+    CZrUIMenuItemImpl& operator=(const CZrUIMenuItemImpl&) = delete;
+    ~CZrUIMenuItemImpl() override = default;
+
+    CZrString GetUid() const override { return m_uid; }
+    CZrString GetLabel() const override { return m_label; }
+    void SetLabel(const CZrString& label) override { m_label = label; }
+    const std::vector<CZrString>& GetAliases() const override { return m_aliases; }
+    void AddAlias(const CZrString& alias) override;
+    void SetDefinition(CZrUIItemDefinition* definition) override;
+    CZrUIItemDefinition* GetDefinition() const override;
+    CZrUIItemDefinitionImpl* Definition() const { return m_definition; }
+    int GetReserved() const override { return m_reserved; }
+    CZrUIMenuItemCollectionImpl* GetSubItems() override { return &m_subItems; }
+    bool HasNoSubItems() const override { return m_subItems.GetCount() == 0; }
+    bool IsSeparator() const override { return !m_definition && m_label.isEmpty(); }
+    void MakeSeparator() override;
+    int GetKind() const override { return m_kind; }
+    void SetKind(int kind) override { m_kind = kind; }
+    void SetGroup(CZrUIGroupImpl* group) override;
+
+    const CZrUIMenuItemCollectionImpl& SubItems() const { return m_subItems; }
+    void CopyFrom(const CZrUIMenuItemImpl& other);
+    void ResolveReferences(CZrUIMenuItemCollectionImpl& collection);
+    void SyncDefinitionGroup();
+    CZrString GetContextObject() const { return m_objectName; }
+    CZrString GetContextCommand() const { return m_commandName; }
+    void SetReference(const CZrString& reference) { m_reference = reference; }
+    CZrString GetReference() const { return m_reference; }
+
+    bool Write(UIXmlNode& parent) const;
+    bool Read(const UIXmlNode& element, CZrUIGroupImpl* group);
+    bool WriteChanges(UIXmlNode& element, const CZrUIMenuItemImpl& base) const;
+    void ReadChanges(const UIXmlNode& element);
+    void ImportForeignPopMenu(const UIXmlNode& element, CZrUIGroupImpl* group);
+    bool ImportForeignItem(const UIXmlNode& element, CZrUIGroupImpl* group);
+
+private:
+    CZrUIItemDefinitionImpl* m_definition = nullptr;
+    int m_reserved = 0;
+    CZrUIMenuItemCollectionImpl m_subItems;
+    CZrString m_label;
+    int m_kind = 0;
+    CZrString m_objectName;
+    CZrString m_commandName;
+    std::vector<CZrString> m_aliases;
+    CZrString m_reference;
+};
+
+// The "added"/"removed" records of a list of texts against a base list: the
+// partial-file list of a change set and the aliases of a menu.
+bool WriteStringListChanges(UIXmlNode& element, const std::vector<CZrString>& list,
+                            const std::vector<CZrString>& base);
+void ReadStringListChanges(const UIXmlNode* element, std::vector<CZrString>& list);

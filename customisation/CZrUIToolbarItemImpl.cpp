@@ -1,0 +1,341 @@
+#include "customisation/CZrUIToolbarItemImpl.h"
+
+#include "customisation/CZrUIGroupImpl.h"
+#include "customisation/CZrUIImpl.h"
+#include "customisation/CZrUIItemDefinitionImpl.h"
+#include "customisation/UIXmlNode.h"
+
+#include <algorithm>
+
+namespace {
+QString Q(const CZrString& text)
+{
+    return text.toQString();
+}
+
+int ToInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString Bool(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+} // namespace
+
+CZrUIToolbarItemImpl::CZrUIToolbarItemImpl(CZrUIImpl* root, int type, const CZrString& uid, bool externallyOwned)
+    : CZrUIItemImpl(root, externallyOwned), m_subItems(root), m_type(type)
+{
+    m_uid = uid;
+}
+
+void CZrUIToolbarItemImpl::SetDefinition(CZrUIItemDefinition* definition)
+{
+    auto* impl = static_cast<CZrUIItemDefinitionImpl*>(definition);
+    if (impl)
+        impl->AddUse();
+    if (m_definition)
+        m_definition->ReleaseUse();
+    m_definition = impl;
+    SyncDefinitionGroup();
+}
+
+CZrUIItemDefinition* CZrUIToolbarItemImpl::GetDefinition() const
+{
+    return m_definition;
+}
+
+void CZrUIToolbarItemImpl::MakeSeparator()
+{
+    SetDefinition(nullptr);
+    m_name = CZrString();
+}
+
+void CZrUIToolbarItemImpl::SetVisible(bool visible)
+{
+    const bool changed = visible != m_visible;
+    m_visible = visible;
+    if (m_root)
+        m_root->ToolbarVisibilityChanged(this, changed);
+}
+
+void CZrUIToolbarItemImpl::SetFlyout(const CZrString& flyout)
+{
+    m_flyout = flyout;
+    if (!flyout.isEmpty())
+        m_type = 2;
+}
+
+void CZrUIToolbarItemImpl::SetGroup(CZrUIGroupImpl* group)
+{
+    m_group = group;
+    m_subItems.SetGroup(group);
+    m_subItems.SetManaged(true);
+    SyncDefinitionGroup();
+}
+
+void CZrUIToolbarItemImpl::SyncDefinitionGroup()
+{
+    if (!m_definition || !m_group)
+        return;
+    if (auto* own = m_group->DefinitionForGroup(m_definition); own != m_definition)
+        SetDefinition(own);
+}
+
+bool CZrUIToolbarItemImpl::Write(UIXmlNode& parent, bool topLevel) const
+{
+    UIXmlNode& element = parent.AppendChild(QStringLiteral("toolbar"));
+    if (!m_uid.isEmpty())
+        element.SetAttribute(QStringLiteral("UID"), Q(m_uid));
+    element.SetAttribute(QStringLiteral("name"), Q(m_name));
+    element.SetAttribute(QStringLiteral("definition_ref"), m_definition ? Q(m_definition->GetId()) : Q(m_flyout));
+    if (m_type != 0)
+        element.SetAttribute(QStringLiteral("type"), QString::number(m_type));
+    if (topLevel)
+    {
+        element.SetAttribute(QStringLiteral("on_by_default"), Bool(m_onByDefault));
+        element.SetAttribute(QStringLiteral("movable"), Bool(m_movable));
+        element.SetAttribute(QStringLiteral("orientation"), QString::number(m_orientation));
+        element.SetAttribute(QStringLiteral("def_x_location"), QString::number(m_defX));
+        element.SetAttribute(QStringLiteral("def_y_location"), QString::number(m_defY));
+        element.SetAttribute(QStringLiteral("rows"), QString::number(m_rows));
+        element.SetAttribute(QStringLiteral("dock_row"), QString::number(m_dockRow));
+        element.SetAttribute(QStringLiteral("dock_column"), QString::number(m_dockColumn));
+    }
+    if (m_obsolete)
+        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    m_subItems.WriteAll(element, false);
+    return true;
+}
+
+bool CZrUIToolbarItemImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group, bool topLevel)
+{
+    m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
+    const QString reference = element.Attribute(QStringLiteral("definition_ref"));
+    CZrUIItemDefinitionImpl* definition = group ? group->Definitions().Find(CZrString(reference)) : nullptr;
+    SetDefinition(definition);
+    m_type = 0;
+    if (!definition && !reference.isEmpty())
+        SetFlyout(CZrString(reference));
+    m_name = CZrString(element.Attribute(QStringLiteral("name")));
+    if (topLevel && group)
+        m_objectName = CZrString(Q(group->GetId()) + QLatin1Char('_') + Q(m_uid));
+    m_subItems.ReadAll(&element, group, false);
+    if (element.HasAttribute(QStringLiteral("type")))
+        m_type = ToInt(element.Attribute(QStringLiteral("type")));
+    if (topLevel)
+    {
+        m_onByDefault = element.Attribute(QStringLiteral("on_by_default")) == QLatin1String("true");
+        m_movable = element.Attribute(QStringLiteral("movable")) != QLatin1String("false");
+        if (const int orientation = ToInt(element.Attribute(QStringLiteral("orientation"))); orientation != 0)
+            m_orientation = orientation;
+        m_defX = ToInt(element.Attribute(QStringLiteral("def_x_location")));
+        m_defY = ToInt(element.Attribute(QStringLiteral("def_y_location")));
+        m_rows = ToInt(element.Attribute(QStringLiteral("rows")));
+        m_dockRow = ToInt(element.Attribute(QStringLiteral("dock_row")));
+        m_dockColumn = ToInt(element.Attribute(QStringLiteral("dock_column")));
+    }
+    if (element.HasAttribute(QStringLiteral("obsolete")))
+        m_obsolete =
+            element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return true;
+}
+
+void CZrUIToolbarItemImpl::ImportForeign(const UIXmlNode& element, CZrUIGroupImpl* group)
+{
+    m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
+    m_visible = element.Attribute(QStringLiteral("ToolbarVisible")) == QLatin1String("show");
+    for (const auto& child : element.Children())
+    {
+        if (child->Name() == QLatin1String("Name"))
+            m_name = CZrString(child->Text());
+        else if (child->Name() == QLatin1String("ToolbarButton"))
+        {
+            auto* button = new CZrUIToolbarItemImpl(m_root);
+            if (button->ImportForeignButton(*child, group))
+                m_subItems.Add(button);
+            else
+                delete button;
+        }
+    }
+    if (group)
+        m_objectName = CZrString(Q(group->GetId()) + QLatin1Char('_') + Q(m_uid));
+}
+
+bool CZrUIToolbarItemImpl::ImportForeignButton(const UIXmlNode& element, CZrUIGroupImpl* group)
+{
+    m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
+    if (element.Attribute(QStringLiteral("IsSeparator")) == QLatin1String("true"))
+    {
+        MakeSeparator();
+        return true;
+    }
+    if (const UIXmlNode* name = element.FirstDescendant(QStringLiteral("Name")))
+        m_name = CZrString(name->Text());
+    const UIXmlNode* macro = element.FirstDescendant(QStringLiteral("MacroRef"));
+    CZrUIItemDefinitionImpl* definition =
+        macro && group ? group->Definitions().Find(CZrString(macro->Attribute(QStringLiteral("MenuMacroID"))))
+                       : nullptr;
+    if (!definition)
+        return false;
+    SetDefinition(definition);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+CZrUIToolbarItemCollectionImpl::~CZrUIToolbarItemCollectionImpl()
+{
+    std::vector<CZrUIToolbarItemImpl*> items;
+    items.swap(m_items);
+    for (CZrUIToolbarItemImpl* item : items)
+        if (!item->IsExternallyOwned())
+        {
+            if (m_root)
+                m_root->ReleaseToolbarItem(item);
+            else
+                delete item;
+        }
+}
+
+int CZrUIToolbarItemCollectionImpl::IndexOf(const CZrUIToolbarItem* item) const
+{
+    const auto it = std::find(m_items.begin(), m_items.end(), item);
+    return it == m_items.end() ? -1 : int(it - m_items.begin());
+}
+
+bool CZrUIToolbarItemCollectionImpl::InsertAfter(CZrUIToolbarItem* after, CZrUIToolbarItem* item)
+{
+    auto* impl = static_cast<CZrUIToolbarItemImpl*>(item);
+    if (!impl)
+        return false;
+    if (!after)
+    {
+        m_items.insert(m_items.begin(), impl);
+        return true;
+    }
+    const int index = IndexOf(after);
+    if (index < 0)
+        return false;
+    m_items.insert(m_items.begin() + index + 1, impl);
+    return true;
+}
+
+bool CZrUIToolbarItemCollectionImpl::Add(CZrUIToolbarItem* item)
+{
+    auto* impl = static_cast<CZrUIToolbarItemImpl*>(item);
+    if (!impl || IndexOf(impl) >= 0)
+        return false;
+    if (m_managed && !impl->IsSeparator() && impl->GetUid().isEmpty())
+        EnsureUid(impl);
+    if (!impl->Group() && m_group)
+        impl->SetGroup(m_group);
+    m_items.push_back(impl);
+    return true;
+}
+
+bool CZrUIToolbarItemCollectionImpl::Remove(CZrUIToolbarItem* item)
+{
+    const int index = IndexOf(item);
+    if (index < 0)
+        return false;
+    m_items.erase(m_items.begin() + index);
+    item->SetDefinition(nullptr);
+    if (m_managed && m_root)
+        m_root->RemoveToolbarFromWorkspaces(static_cast<CZrUIToolbarItemImpl*>(item));
+    return true;
+}
+
+CZrUIToolbarItem* CZrUIToolbarItemCollectionImpl::GetAt(unsigned index) const
+{
+    return ItemAt(index);
+}
+
+CZrUIToolbarItemImpl* CZrUIToolbarItemCollectionImpl::ItemAt(unsigned index) const
+{
+    return index < m_items.size() ? m_items[index] : nullptr;
+}
+
+void CZrUIToolbarItemCollectionImpl::Clear(bool release)
+{
+    std::vector<CZrUIToolbarItemImpl*> items;
+    items.swap(m_items);
+    if (!release)
+        return;
+    for (CZrUIToolbarItemImpl* item : items)
+    {
+        item->SetDefinition(nullptr);
+        m_root->ReleaseToolbarItem(item);
+    }
+}
+
+bool CZrUIToolbarItemCollectionImpl::Contains(const CZrUIToolbarItem* item) const
+{
+    return IndexOf(item) >= 0;
+}
+
+void CZrUIToolbarItemCollectionImpl::SetGroup(CZrUIGroupImpl* group)
+{
+    m_group = group;
+    for (CZrUIToolbarItemImpl* item : m_items)
+        item->SetGroup(group);
+}
+
+CZrUIToolbarItemImpl* CZrUIToolbarItemCollectionImpl::FindItem(const CZrString& uid) const
+{
+    for (CZrUIToolbarItemImpl* item : m_items)
+        if (item->GetUid().compare(uid) == 0)
+            return item;
+    return nullptr;
+}
+
+CZrUIToolbarItemImpl* CZrUIToolbarItemCollectionImpl::FindItemById(const CZrString& name) const
+{
+    for (CZrUIToolbarItemImpl* item : m_items)
+        if (item->GetName().compare(name) == 0)
+            return item;
+    return nullptr;
+}
+
+CZrString CZrUIToolbarItemCollectionImpl::NewUid()
+{
+    if (!m_group)
+        return CZrUIImpl::MakeUniqueId();
+    return CZrString(Q(GetUidPrefix()) + QLatin1Char('_') +
+                     QString::number(m_group->NextUidNumber(CZrUIGroupImpl::ToolbarItemCounter)));
+}
+
+void CZrUIToolbarItemCollectionImpl::EnsureUid(CZrUIToolbarItemImpl* item)
+{
+    if (!item->GetUid().isEmpty())
+        return;
+    CZrString uid = NewUid();
+    while (FindItem(uid))
+        uid = NewUid();
+    item->SetUid(uid);
+}
+
+bool CZrUIToolbarItemCollectionImpl::WriteAll(UIXmlNode& parent, bool topLevel) const
+{
+    for (const CZrUIToolbarItemImpl* item : m_items)
+        item->Write(parent, topLevel);
+    return true;
+}
+
+bool CZrUIToolbarItemCollectionImpl::ReadAll(const UIXmlNode* parent, CZrUIGroupImpl* group, bool topLevel)
+{
+    if (!parent)
+        return true;
+    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("toolbar")))
+    {
+        auto* item = static_cast<CZrUIToolbarItemImpl*>(m_root->CreateToolbarItem(0, CZrString()));
+        item->SetGroup(group);
+        item->Read(*element, group, topLevel);
+        if (item->IsObsolete() || !Add(item))
+            m_root->ReleaseToolbarItem(item);
+    }
+    return true;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "customisation/CZrUICollectionImpl.h"
+#include "customisation/CZrUIItemImpl.h"
+#include "platform/kernel/CZrUIToolbarItem.h"
+
+#include <QPointer>
+
+#include <vector>
+
+class CZrUIItemDefinitionImpl;
+class CZrUIToolbarItemImpl;
+class QObject;
+class UIXmlNode;
+
+class CZrUIToolbarItemCollectionImpl
+    : public CZrUICollectionImpl<CZrUIToolbarItemCollection, CZrUIToolbarItemImpl>
+{
+public:
+    explicit CZrUIToolbarItemCollectionImpl(CZrUIImpl* root) : CZrUICollectionImpl(root) {}
+    CZrUIToolbarItemCollectionImpl(const CZrUIToolbarItemCollectionImpl&) = delete;
+    CZrUIToolbarItemCollectionImpl& operator=(const CZrUIToolbarItemCollectionImpl&) = delete;
+    ~CZrUIToolbarItemCollectionImpl() override;
+
+    bool InsertAfter(CZrUIToolbarItem* after, CZrUIToolbarItem* item) override;
+    bool Add(CZrUIToolbarItem* item) override;
+    bool Remove(CZrUIToolbarItem* item) override;
+    unsigned GetCount() const override { return unsigned(m_items.size()); }
+    CZrUIToolbarItem* GetAt(unsigned index) const override;
+    CZrUIToolbarItemImpl* ItemAt(unsigned index) const;
+    void Clear(bool release) override;
+    bool Contains(const CZrUIToolbarItem* item) const override;
+    void SetGroup(CZrUIGroupImpl* group) override;
+    CZrString GetUidPrefix() const override { return CZrString("TTB"); }
+
+    CZrUIToolbarItemImpl* FindItem(const CZrString& uid) const;
+    CZrUIToolbarItemImpl* FindItemById(const CZrString& name) const;
+    void SetManaged(bool managed) { m_managed = managed; }
+    CZrString NewUid();
+    void EnsureUid(CZrUIToolbarItemImpl* item);
+
+    bool WriteAll(UIXmlNode& parent, bool topLevel) const;
+    bool ReadAll(const UIXmlNode* parent, CZrUIGroupImpl* group, bool topLevel);
+
+private:
+    int IndexOf(const CZrUIToolbarItem* item) const;
+
+    std::vector<CZrUIToolbarItemImpl*> m_items;
+    bool m_managed = false;
+};
+
+class CZrUIToolbarItemImpl : public CZrUIItemImpl<CZrUIToolbarItem>
+{
+public:
+    explicit CZrUIToolbarItemImpl(CZrUIImpl* root, int type = 0, const CZrString& uid = CZrString(),
+                                  bool externallyOwned = false);
+    ~CZrUIToolbarItemImpl() override = default;
+
+    CZrString GetUid() const override { return m_uid; }
+    void SetUid(const CZrString& uid) override { m_uid = uid; }
+    CZrString GetName() const override { return m_name; }
+    void SetName(const CZrString& name) override { m_name = name; }
+    void SetDefinition(CZrUIItemDefinition* definition) override;
+    CZrUIItemDefinition* GetDefinition() const override;
+    CZrUIItemDefinitionImpl* Definition() const { return m_definition; }
+    int GetReserved() const override { return 0; }
+    CZrUIToolbarItemCollectionImpl* GetSubItems() override { return &m_subItems; }
+    int GetType() const override { return m_type; }
+    bool HasNoSubItems() const override { return m_subItems.GetCount() == 0; }
+    bool IsSeparator() const override { return !m_definition && m_name.isEmpty() && m_flyout.isEmpty(); }
+    void MakeSeparator() override;
+    bool IsVisible() const override { return m_visible; }
+    void SetVisible(bool visible) override;
+    bool IsVisibleInMatrix() const override { return m_visibleInMatrix; }
+    void SetVisibleInMatrix(bool visible) override { m_visibleInMatrix = visible; }
+    bool IsOnByDefault() const override { return m_onByDefault; }
+    void SetOnByDefault(bool on) override { m_onByDefault = on; }
+    int GetOrientation() const override { return m_orientation; }
+    void SetOrientation(int orientation) override { m_orientation = orientation; }
+    bool IsMovable() const override { return m_movable; }
+    void SetMovable(bool movable) override { m_movable = movable; }
+    int GetDefaultX() const override { return m_defX; }
+    void SetDefaultX(int x) override { m_defX = x; }
+    int GetDefaultY() const override { return m_defY; }
+    void SetDefaultY(int y) override { m_defY = y; }
+    bool IsInMatrix() const override { return m_inMatrix; }
+    void SetInMatrix(bool in) override { m_inMatrix = in; }
+    int GetMatrixIndex() const override { return m_matrixIndex; }
+    void SetMatrixIndex(int index) override { m_matrixIndex = index; }
+    // The Tool Matrix panel is built with the live interface; until then there
+    // is nothing to drop the tool bar from.
+    bool DropFromHiddenMatrix() override { return false; }
+    bool IsExpanded() const override { return m_expanded; }
+    void SetExpanded(bool expanded) override { m_expanded = expanded; }
+    int GetRows() const override { return m_rows; }
+    void SetRows(int rows) override { m_rows = rows; }
+    void SyncMatrixEntry() override {}
+    CZrString GetFlyout() const override { return m_flyout; }
+    void SetFlyout(const CZrString& flyout) override;
+    int GetDockRow() const override { return m_dockRow; }
+    void SetDockRow(int row) override { m_dockRow = row; }
+    int GetDockColumn() const override { return m_dockColumn; }
+    void SetDockColumn(int column) override { m_dockColumn = column; }
+    void SetGroup(CZrUIGroupImpl* group) override;
+
+    CZrString GetObjectName() const { return m_objectName; }
+    void SetObjectName(const CZrString& name) { m_objectName = name; }
+    void SyncDefinitionGroup();
+
+    bool Write(UIXmlNode& parent, bool topLevel) const;
+    bool Read(const UIXmlNode& element, CZrUIGroupImpl* group, bool topLevel);
+    void ImportForeign(const UIXmlNode& element, CZrUIGroupImpl* group);
+    bool ImportForeignButton(const UIXmlNode& element, CZrUIGroupImpl* group);
+
+private:
+    CZrUIItemDefinitionImpl* m_definition = nullptr;
+    CZrUIToolbarItemCollectionImpl m_subItems;
+    CZrString m_name;
+    CZrString m_flyout;
+    CZrString m_objectName;
+    int m_type = 0;
+    QPointer<QObject> m_liveObject;
+    bool m_visible = false;
+    bool m_onByDefault = true;
+    int m_orientation = 16;
+    int m_defX = 200;
+    int m_defY = 200;
+    int m_rows = 1;
+    int m_dockRow = 0;
+    int m_dockColumn = 0;
+    bool m_movable = true;
+    bool m_inMatrix = false;
+    bool m_expanded = true;
+    int m_matrixIndex = -1;
+    bool m_visibleInMatrix = false;
+};

@@ -1,0 +1,221 @@
+#include "customisation/UIXmlNode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+UIXmlNode::UIXmlNode(const UIXmlNode& other)
+    : m_name(other.m_name), m_attributes(other.m_attributes), m_text(other.m_text)
+{
+    m_children.reserve(other.m_children.size());
+    for (const auto& child : other.m_children)
+        m_children.push_back(std::make_unique<UIXmlNode>(*child));
+}
+
+UIXmlNode& UIXmlNode::operator=(const UIXmlNode& other)
+{
+    if (this != &other)
+    {
+        UIXmlNode copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+bool UIXmlNode::HasAttribute(const QString& name) const
+{
+    for (const auto& attribute : m_attributes)
+        if (attribute.first == name)
+            return true;
+    return false;
+}
+
+QString UIXmlNode::Attribute(const QString& name) const
+{
+    for (const auto& attribute : m_attributes)
+        if (attribute.first == name)
+            return attribute.second;
+    return {};
+}
+
+void UIXmlNode::SetAttribute(const QString& name, const QString& value)
+{
+    for (auto& attribute : m_attributes)
+        if (attribute.first == name)
+        {
+            attribute.second = value;
+            return;
+        }
+    m_attributes.append({name, value});
+}
+
+UIXmlNode& UIXmlNode::AppendChild(const QString& name)
+{
+    m_children.push_back(std::make_unique<UIXmlNode>(name));
+    return *m_children.back();
+}
+
+void UIXmlNode::AppendChild(UIXmlNode child)
+{
+    m_children.push_back(std::make_unique<UIXmlNode>(std::move(child)));
+}
+
+std::vector<const UIXmlNode*> UIXmlNode::ChildElements(const QString& name) const
+{
+    std::vector<const UIXmlNode*> out;
+    for (const auto& child : m_children)
+        if (child->m_name == name)
+            out.push_back(child.get());
+    return out;
+}
+
+const UIXmlNode* UIXmlNode::FirstChild(const QString& name) const
+{
+    for (const auto& child : m_children)
+        if (child->m_name == name)
+            return child.get();
+    return nullptr;
+}
+
+const UIXmlNode* UIXmlNode::FirstDescendant(const QString& name) const
+{
+    for (const auto& child : m_children)
+    {
+        if (child->m_name == name)
+            return child.get();
+        if (const UIXmlNode* found = child->FirstDescendant(name))
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<const UIXmlNode*> UIXmlNode::Descendants(const QString& name) const
+{
+    std::vector<const UIXmlNode*> out;
+    CollectDescendants(name, out);
+    return out;
+}
+
+void UIXmlNode::CollectDescendants(const QString& name, std::vector<const UIXmlNode*>& out) const
+{
+    for (const auto& child : m_children)
+    {
+        if (child->m_name == name)
+            out.push_back(child.get());
+        child->CollectDescendants(name, out);
+    }
+}
+
+bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error)
+{
+    QXmlStreamReader reader(&device);
+    std::vector<UIXmlNode*> open;
+    UIXmlNode document;
+    bool hasRoot = false;
+    while (!reader.atEnd())
+    {
+        switch (reader.readNext())
+        {
+        case QXmlStreamReader::StartElement:
+        {
+            UIXmlNode* node = nullptr;
+            if (open.empty())
+            {
+                document = UIXmlNode(reader.name().toString());
+                node = &document;
+                hasRoot = true;
+            }
+            else
+                node = &open.back()->AppendChild(reader.name().toString());
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                node->SetAttribute(attribute.name().toString(), attribute.value().toString());
+            open.push_back(node);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!open.empty() && !reader.isWhitespace())
+                open.back()->SetText(open.back()->Text() + reader.text().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    if (!reader.hasError() && !hasRoot)
+        reader.raiseError(QStringLiteral("unexpected end of file"));
+    if (reader.hasError())
+    {
+        error.message = reader.errorString();
+        error.line = reader.lineNumber();
+        error.column = reader.columnNumber();
+        return false;
+    }
+    root = std::move(document);
+    return true;
+}
+
+bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        error.message = file.errorString();
+        error.line = 0;
+        error.column = 0;
+        return false;
+    }
+    return ParseUIXml(file, root, error);
+}
+
+static void WriteNode(QXmlStreamWriter& writer, const UIXmlNode& node)
+{
+    writer.writeStartElement(node.Name());
+    for (const auto& attribute : node.Attributes())
+        writer.writeAttribute(attribute.first, attribute.second);
+    if (!node.Text().isEmpty())
+        writer.writeCharacters(node.Text());
+    for (const auto& child : node.Children())
+        WriteNode(writer, *child);
+    writer.writeEndElement();
+}
+
+QByteArray WriteUIXml(const UIXmlNode& root)
+{
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    WriteNode(writer, root);
+    bytes.append('\n');
+    return bytes;
+}
+
+bool SaveUIXmlFile(const QString& path, const UIXmlNode& root)
+{
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = WriteUIXml(root);
+    if (file.write(bytes) != bytes.size())
+    {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString UIXmlErrorText(const UIXmlError& error, const QString& path)
+{
+    return QStringLiteral("Xml error: %1, line = %2, column = %3 \nwhile loading %4")
+        .arg(error.message)
+        .arg(error.line)
+        .arg(error.column)
+        .arg(path);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+// One element of a customisation file, kept with its attributes in the order
+// they were read or set. The group file keeps the sections it does not model
+// as such trees and writes them back unchanged; the writers build trees in the
+// attribute order the file format states, which a DOM would not keep.
+class UIXmlNode
+{
+public:
+    UIXmlNode() = default;
+    explicit UIXmlNode(QString name) : m_name(std::move(name)) {}
+    UIXmlNode(const UIXmlNode& other);
+    UIXmlNode& operator=(const UIXmlNode& other);
+    UIXmlNode(UIXmlNode&&) = default;
+    UIXmlNode& operator=(UIXmlNode&&) = default;
+
+    const QString& Name() const { return m_name; }
+    bool HasAttribute(const QString& name) const;
+    // Empty when absent.
+    QString Attribute(const QString& name) const;
+    // Replaces the value in place, or appends a new attribute at the end.
+    void SetAttribute(const QString& name, const QString& value);
+    const QList<QPair<QString, QString>>& Attributes() const { return m_attributes; }
+    const QString& Text() const { return m_text; }
+    void SetText(const QString& text) { m_text = text; }
+
+    UIXmlNode& AppendChild(const QString& name);
+    void AppendChild(UIXmlNode child);
+    const std::vector<std::unique_ptr<UIXmlNode>>& Children() const { return m_children; }
+    int ChildCount() const { return int(m_children.size()); }
+    // Direct children with that name, in order.
+    std::vector<const UIXmlNode*> ChildElements(const QString& name) const;
+    const UIXmlNode* FirstChild(const QString& name) const;
+    // The first element of that name below this one, in document order; null when none.
+    const UIXmlNode* FirstDescendant(const QString& name) const;
+    // Every element of that name below this one, in document order.
+    std::vector<const UIXmlNode*> Descendants(const QString& name) const;
+
+private:
+    void CollectDescendants(const QString& name, std::vector<const UIXmlNode*>& out) const;
+
+    QString m_name;
+    QList<QPair<QString, QString>> m_attributes;
+    QString m_text;
+    std::vector<std::unique_ptr<UIXmlNode>> m_children;
+};
+
+// What the parser says when a file is not well-formed XML.
+struct UIXmlError
+{
+    QString message;
+    qint64 line = 0;
+    qint64 column = 0;
+};
+
+// Parses a whole document; false with the error filled in when the text is not
+// well-formed (an empty or unreadable file included). Namespace prefixes are
+// dropped from element names, as the files are read by local name.
+bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error);
+bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error);
+// The document as the customisation files store it: UTF-8, indentation 4, no
+// XML declaration.
+QByteArray WriteUIXml(const UIXmlNode& root);
+// Writes the document as a complete new file: the old file stays until the new
+// one is whole. False when the file could not be written.
+bool SaveUIXmlFile(const QString& path, const UIXmlNode& root);
+// "Xml error: %1, line = %2, column = %3 \nwhile loading %4"
+QString UIXmlErrorText(const UIXmlError& error, const QString& path);
