@@ -113,6 +113,13 @@ void CZrUIMenuItemImpl::SetDefinition(CZrUIItemDefinition* definition)
     SyncDefinitionGroup();
 }
 
+void CZrUIMenuItemImpl::DropDefinitions()
+{
+    SetDefinition(nullptr);
+    for (CZrUIMenuItemImpl* sub : m_subItems.Items())
+        sub->DropDefinitions();
+}
+
 void CZrUIMenuItemImpl::MakeSeparator()
 {
     SetDefinition(nullptr);
@@ -252,8 +259,12 @@ void CZrUIMenuItemImpl::ReadChanges(const UIXmlNode& element)
     if (element.HasAttribute(QStringLiteral("name")))
         m_label = CZrString(element.Attribute(QStringLiteral("name")));
     if (element.HasAttribute(QStringLiteral("definition_ref")))
-        SetDefinition(
-            m_root->FindDefinition(CZrString(), CZrString(element.Attribute(QStringLiteral("definition_ref")))));
+    {
+        // The item's own group first: a group being upgraded is not among the root's.
+        const CZrString id(element.Attribute(QStringLiteral("definition_ref")));
+        CZrUIItemDefinition* definition = m_group ? m_group->Definitions().Find(id) : nullptr;
+        SetDefinition(definition ? definition : m_root->FindDefinition(CZrString(), id));
+    }
     if (element.HasAttribute(QStringLiteral("type")))
         m_kind = ToInt(element.Attribute(QStringLiteral("type")));
     ReadStringListChanges(element.FirstChild(QStringLiteral("aliases")), m_aliases);
@@ -569,6 +580,8 @@ void CZrUIMenuItemCollectionImpl::ReadChanges(const UIXmlNode* parent)
         if (CZrUIMenuItemImpl* item = FindItem(CZrString(removed->Attribute(QStringLiteral("UID")))))
         {
             Remove(item);
+            // The definitions it used may go with the same change set.
+            item->DropDefinitions();
             m_root->ReleaseMenuItem(item);
         }
     for (const UIXmlNode* changed : parent->ChildElements(QStringLiteral("changed")))

@@ -42,6 +42,7 @@ public:
     CZrString NewUid();
     void EnsureUid(CZrUIMenuItemImpl* item);
     void AppendCopies(const CZrUIMenuItemCollectionImpl& other);
+    const std::vector<CZrUIMenuItemImpl*>& Items() const { return m_items; }
 
     bool WriteAll(UIXmlNode& parent) const;
     bool ReadAll(const UIXmlNode* parent, CZrUIGroupImpl* group);
@@ -86,6 +87,8 @@ public:
     void CopyFrom(const CZrUIMenuItemImpl& other);
     void ResolveReferences(CZrUIMenuItemCollectionImpl& collection);
     void SyncDefinitionGroup();
+    // Lets go of this item's definition and those of its entries.
+    void DropDefinitions();
     CZrString GetContextObject() const { return m_objectName; }
     CZrString GetContextCommand() const { return m_commandName; }
     void SetReference(const CZrString& reference) { m_reference = reference; }

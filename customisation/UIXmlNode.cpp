@@ -191,6 +191,9 @@ QByteArray WriteUIXml(const UIXmlNode& root)
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
     WriteNode(writer, root);
+    // Auto-formatting starts the document with a line break of its own.
+    if (bytes.startsWith('\n'))
+        bytes.remove(0, 1);
     bytes.append('\n');
     return bytes;
 }

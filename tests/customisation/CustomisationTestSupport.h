@@ -1,0 +1,58 @@
+#pragma once
+
+#include "customisation/CZrUIGroupImpl.h"
+#include "customisation/CZrUIImpl.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A root with its messages collected, and a temporary folder for files.
+class CustomisationTest : public ::testing::Test
+{
+protected:
+    CustomisationTest()
+    {
+        CZrUIImpl::Environment environment;
+        environment.xmlError = [this](const QString& text) { xmlErrors << text; };
+        environment.information = [this](const QString& title, const QString& text) {
+            information << title + QStringLiteral(" / ") + text;
+        };
+        environment.profileFolder = [this] { return profileFolder; };
+        environment.mainCustomizationFile = [this] { return mainFile; };
+        environment.programFolder = [this] { return dir.filePath(QStringLiteral("bin")); };
+        environment.language = [this] { return language; };
+        root.SetEnvironment(environment);
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    void WriteFile(const QString& path, const QByteArray& bytes) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    CZrUIGroupImpl* NewGroup() { return static_cast<CZrUIGroupImpl*>(root.CreateGroup({}, {})); }
+
+    QTemporaryDir dir;
+    QStringList xmlErrors;
+    QStringList information;
+    QString profileFolder;
+    QString mainFile;
+    int language = 2;
+    CZrUIImpl root;
+};
+
+inline QString Q(const CZrString& text)
+{
+    return text.toQString();
+}

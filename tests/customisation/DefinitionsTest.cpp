@@ -1,0 +1,98 @@
+#include "CustomisationTestSupport.h"
+
+#include <QAction>
+
+#include <memory>
+
+namespace {
+
+using DefinitionsTest = CustomisationTest;
+
+TEST_F(DefinitionsTest, ReadingDropsObsoleteAndDuplicateDefinitionsAndTrimsCommands)
+{
+    WriteFile(Path("d.xml"), "<ui><group><definitions>"
+                             "<definition id=\"A\" name=\"first\" command=\"_LINE  \"/>"
+                             "<definition id=\"A\" name=\"second\"/>"
+                             "<definition id=\"B\" obsolete=\"TRUE\"/>"
+                             "<definition id=\"C\" obsolete=\"no\"/>"
+                             "<definition name=\"no id\"/>"
+                             "</definitions></group></ui>");
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    ASSERT_TRUE(group->Load(Path("d.xml")));
+    EXPECT_EQ(group->Definitions().GetCount(), 2);
+    EXPECT_EQ(Q(group->Definitions().Find(CZrString("A"))->GetName()), "first");
+    EXPECT_EQ(Q(group->Definitions().Find(CZrString("A"))->GetCommand()), "_LINE");
+    EXPECT_EQ(group->Definitions().Find(CZrString("B")), nullptr);
+    EXPECT_NE(group->Definitions().Find(CZrString("C")), nullptr);
+}
+
+TEST_F(DefinitionsTest, TheRepeatEntryIsWrittenWithoutItsCommandAndAttributesInOrder)
+{
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    CZrUIItemDefinitionImpl* repeat = root.NewDefinition(CZrString("action_Repeat"), nullptr);
+    repeat->SetCommand(CZrString("_LINE"));
+    repeat->SetDescription(CZrString("d"));
+    ASSERT_TRUE(group->Definitions().Add(repeat));
+    ASSERT_TRUE(group->Save(Path("r.xml")));
+    EXPECT_TRUE(ReadFile(Path("r.xml")).contains(
+        "<definition id=\"action_Repeat\" name=\"\" command=\"\" iconRecource=\"\" iconName=\"\" "
+        "smallIconName=\"\" description=\"d\"/>"));
+    EXPECT_EQ(Q(repeat->GetCommand()), "");
+}
+
+TEST_F(DefinitionsTest, OnlyTheExactIdsWorkWithoutADrawing)
+{
+    struct Case
+    {
+        const char* id;
+        bool required;
+    };
+    for (const Case& c : {Case{"ID_OPEN", false}, Case{"ID_NEW", false}, Case{"ID_QUIT", false},
+                          Case{"ID_REPORTBUG", false}, Case{"id_open", true}, Case{"ID_LINE", true}})
+    {
+        std::unique_ptr<CZrUIItemDefinitionImpl> definition(root.NewDefinition(CZrString(c.id), nullptr));
+        EXPECT_EQ(definition->IsDocumentRequired(), c.required) << c.id;
+        EXPECT_EQ(definition->GetContext(), &root.Context());
+    }
+}
+
+TEST_F(DefinitionsTest, IconsFallBackToEachOtherAndATildeNameResolvesBesideTheGroupFile)
+{
+    QDir(dir.path()).mkpath("icons");
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(Path("icons/a.png")));
+    std::unique_ptr<CZrUIGroupImpl> group(
+        static_cast<CZrUIGroupImpl*>(root.CreateGroup(CZrString("G"), CZrString(Path("g.xml")))));
+    CZrUIItemDefinitionImpl* definition = root.NewDefinition(CZrString("ID_A"), nullptr);
+    group->Definitions().Add(definition);
+    definition->SetSmallIconName(CZrString("~icons/a.png"), CZrString());
+    EXPECT_TRUE(definition->GetLargeIcon().isNull()); // the large one is empty, the small one not built yet
+    EXPECT_FALSE(definition->GetSmallIcon().isNull());
+    EXPECT_FALSE(definition->GetLargeIcon().isNull());
+    CZrString resource;
+    EXPECT_EQ(Q(definition->GetSmallIconName(resource)), Path("icons/a.png"));
+
+    std::unique_ptr<QAction> action(definition->CreateMenuAction(nullptr));
+    EXPECT_EQ(action->data().toULongLong(), quint64(reinterpret_cast<quintptr>(definition)));
+    EXPECT_FALSE(action->icon().isNull());
+}
+
+TEST_F(DefinitionsTest, ItemsOfOneGroupTakingAnotherGroupsDefinitionGetTheirOwnCopy)
+{
+    std::unique_ptr<CZrUIGroupImpl> a(static_cast<CZrUIGroupImpl*>(root.CreateGroup(CZrString("A"), {})));
+    std::unique_ptr<CZrUIGroupImpl> b(static_cast<CZrUIGroupImpl*>(root.CreateGroup(CZrString("B"), {})));
+    CZrUIItemDefinitionImpl* definition = root.NewDefinition(CZrString("ID_X"), nullptr);
+    definition->SetCommand(CZrString("_X"));
+    a->Definitions().Add(definition);
+    auto* item = static_cast<CZrUIMenuItemImpl*>(root.CreateMenuItem(0, {}, {}, {}));
+    b->Menus().Add(item);
+    item->SetDefinition(definition);
+    ASSERT_NE(item->Definition(), definition);
+    EXPECT_EQ(item->Definition(), b->Definitions().Find(CZrString("ID_X")));
+    EXPECT_EQ(Q(item->Definition()->GetCommand()), "_X");
+    EXPECT_EQ(definition->GetUseCount(), 0);
+    EXPECT_EQ(item->Definition()->GetUseCount(), 1);
+}
+
+} // namespace

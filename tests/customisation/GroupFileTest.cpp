@@ -1,0 +1,197 @@
+#include "CustomisationTestSupport.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+using GroupFileTest = CustomisationTest;
+
+const QByteArray kEmptyGroup = "<ui>\n"
+                               "    <partial_file_list/>\n"
+                               "    <group name=\"G\" id=\"{1}\">\n"
+                               "        <menus/>\n"
+                               "        <toolbars/>\n"
+                               "        <context_menus/>\n"
+                               "        <double_click_actions/>\n"
+                               "        <shortcut_keys/>\n"
+                               "        <mouse_clicks/>\n"
+                               "        <mouse_shift_clicks/>\n"
+                               "        <mouse_ctrl_clicks/>\n"
+                               "        <mouse_ctrl_shift_clicks/>\n"
+                               "        <tablet_menus/>\n"
+                               "        <tablet_clicks/>\n"
+                               "        <tablet_shift_clicks/>\n"
+                               "        <tablet_ctrl_clicks/>\n"
+                               "        <tablet_ctrl_shift_clicks/>\n"
+                               "        <temp_override_keys/>\n"
+                               "        <middle_button_double_click_action id=\"\"/>\n"
+                               "        <definitions/>\n"
+                               "    </group>\n"
+                               "</ui>\n";
+
+TEST_F(GroupFileTest, AnEmptyGroupWritesEverySectionInOrderIndentedByFourWithoutDeclaration)
+{
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    group->SetName(CZrString("G"));
+    ASSERT_TRUE(group->Save(Path("empty.xml")));
+    QByteArray written = ReadFile(Path("empty.xml"));
+    written.replace(Q(group->GetId()).toUtf8(), "{1}");
+    EXPECT_EQ(written, kEmptyGroup);
+}
+
+TEST_F(GroupFileTest, SaveAndLoadKeepNameIdPartialFilesAndEveryItemAndKeptSectionsExactly)
+{
+    const QByteArray file =
+        "<ui><partial_file_list><partial_file file_name=\"a.xml\"/><partial_file file_name=\"a.xml\"/>"
+        "<partial_file file_name=\"\"/></partial_file_list>"
+        "<group name=\"Main\" id=\"{42}\"><menus><menu UID=\"M1\" name=\"&amp;File\" definition_ref=\"\">"
+        "<menu UID=\"E1\" name=\"New\" definition_ref=\"ID_NEW\"/><menu name=\"\" definition_ref=\"\"/></menu></menus>"
+        "<toolbars><toolbar UID=\"T1\" name=\"Standard\" definition_ref=\"\" on_by_default=\"true\" movable=\"false\" "
+        "orientation=\"4\" def_x_location=\"1\" def_y_location=\"2\" rows=\"1\" dock_row=\"3\" dock_column=\"4\">"
+        "<toolbar UID=\"B1\" name=\"\" definition_ref=\"ID_NEW\"/></toolbar></toolbars>"
+        "<shortcut_keys><shortcut zeta=\"1\" alpha=\"2\" id=\"MA_1\"><extra>text</extra></shortcut></shortcut_keys>"
+        "<middle_button_double_click_action id=\"ID_NEW\"/>"
+        "<definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\" iconRecource=\"\" iconName=\"\" "
+        "smallIconName=\"\" description=\"Makes a drawing\"/></definitions></group></ui>";
+    WriteFile(Path("in.xml"), file);
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    ASSERT_TRUE(group->Load(Path("in.xml")));
+    ASSERT_TRUE(group->Save(Path("out.xml")));
+    std::unique_ptr<CZrUIGroupImpl> again(NewGroup());
+    ASSERT_TRUE(again->Load(Path("out.xml")));
+    ASSERT_TRUE(again->Save(Path("out2.xml")));
+
+    EXPECT_EQ(ReadFile(Path("out.xml")), ReadFile(Path("out2.xml")));
+    EXPECT_EQ(Q(again->GetName()), "Main");
+    EXPECT_EQ(Q(again->GetId()), "{42}");
+    ASSERT_EQ(again->GetPartialFiles().size(), 3u);
+    EXPECT_EQ(Q(again->GetPartialFiles()[1]), "a.xml");
+    ASSERT_EQ(again->Menus().GetCount(), 1u);
+    CZrUIMenuItemImpl* file0 = again->Menus().ItemAt(0);
+    EXPECT_EQ(Q(file0->GetLabel()), "&File");
+    ASSERT_EQ(file0->GetSubItems()->GetCount(), 2u);
+    EXPECT_EQ(Q(file0->GetSubItems()->ItemAt(0)->Definition()->GetCommand()), "^C^C_NEW");
+    EXPECT_TRUE(file0->GetSubItems()->ItemAt(1)->IsSeparator());
+    CZrUIToolbarItemImpl* toolbar = again->Toolbars().ItemAt(0);
+    EXPECT_FALSE(toolbar->IsMovable());
+    EXPECT_EQ(toolbar->GetOrientation(), 4);
+    EXPECT_EQ(toolbar->GetDockColumn(), 4);
+    EXPECT_EQ(again->GetMiddleButtonDefinition(), again->Definitions().Find(CZrString("ID_NEW")));
+    // Three users: the entry, the button and the middle button.
+    EXPECT_EQ(again->Definitions().Find(CZrString("ID_NEW"))->GetUseCount(), 3);
+    // The shortcut keys are not modelled yet: they come back as written, attribute order and all.
+    EXPECT_TRUE(ReadFile(Path("out.xml")).contains(
+        "<shortcut zeta=\"1\" alpha=\"2\" id=\"MA_1\">\n                <extra>text</extra>"));
+}
+
+TEST_F(GroupFileTest, ItemsReadWithoutUidGetTheGroupsNumbersAndSeparatorsNone)
+{
+    WriteFile(Path("g.xml"),
+              "<ui><group><menus><menu name=\"A\" definition_ref=\"\"/><menu name=\"\" definition_ref=\"\"/>"
+              "<menu name=\"B\" definition_ref=\"\"/></menus><toolbars><toolbar name=\"T\"><toolbar name=\"x\"/>"
+              "</toolbar></toolbars></group></ui>");
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    ASSERT_TRUE(group->Load(Path("g.xml")));
+    EXPECT_EQ(Q(group->Menus().ItemAt(0)->GetUid()), "PMI_1");
+    EXPECT_EQ(Q(group->Menus().ItemAt(1)->GetUid()), "");
+    EXPECT_EQ(Q(group->Menus().ItemAt(2)->GetUid()), "PMI_2");
+    CZrUIToolbarItemImpl* toolbar = group->Toolbars().ItemAt(0);
+    EXPECT_EQ(Q(toolbar->GetSubItems()->ItemAt(0)->GetUid()), "TTB_1");
+    EXPECT_EQ(Q(toolbar->GetUid()), "TTB_2");
+    EXPECT_FALSE(toolbar->IsOnByDefault());
+    EXPECT_TRUE(toolbar->IsMovable());
+    EXPECT_EQ(toolbar->GetOrientation(), 16);
+
+    // Without a group a collection hands out braced UUIDs.
+    CZrUIMenuItemCollectionImpl loose(&root);
+    auto* item = static_cast<CZrUIMenuItemImpl*>(root.CreateMenuItem(0, {}, {}, {}));
+    item->SetLabel(CZrString("x"));
+    loose.SetManaged(true);
+    loose.Add(item);
+    EXPECT_TRUE(Q(item->GetUid()).startsWith('{'));
+}
+
+TEST_F(GroupFileTest, MalformedXmlIsReportedAndChangesNothing)
+{
+    WriteFile(Path("bad.xml"), "<ui><group name=\"x\"></ui>");
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    group->SetName(CZrString("kept"));
+    EXPECT_FALSE(group->Load(Path("bad.xml")));
+    ASSERT_EQ(xmlErrors.size(), 1);
+    EXPECT_TRUE(xmlErrors[0].startsWith("Xml error: "));
+    EXPECT_TRUE(xmlErrors[0].contains(", line = 1, column = "));
+    EXPECT_TRUE(xmlErrors[0].endsWith(" \nwhile loading " + Path("bad.xml")));
+    EXPECT_EQ(Q(group->GetName()), "kept");
+}
+
+TEST_F(GroupFileTest, LoadFileChoosesByTheSuffixAndDerivesTheGroupFileName)
+{
+    const QByteArray foreign = "<Root><MacroGroup><MenuMacro UID=\"ID_X\"><Macro><Name>X</Name>"
+                               "<Command>_X</Command></Macro></MenuMacro></MacroGroup></Root>";
+    WriteFile(Path("MENU.CUI"), foreign);
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    EXPECT_TRUE(group->LoadFile(Path("MENU.CUI")));
+    EXPECT_TRUE(QFileInfo::exists(Path("MENU.xml")));
+    EXPECT_EQ(Q(group->GetFileName()), Path("MENU.xml"));
+
+    WriteFile(Path("menu.Xml"), kEmptyGroup);
+    const QDateTime before = QFileInfo(Path("menu.Xml")).lastModified();
+    std::unique_ptr<CZrUIGroupImpl> xml(NewGroup());
+    EXPECT_TRUE(xml->LoadFile(Path("menu.Xml")));
+    EXPECT_EQ(QFileInfo(Path("menu.Xml")).lastModified(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+
+    // A legacy menu the model cannot convert yet, or an unknown suffix: nothing is written.
+    WriteFile(Path("a.b.mnu"), "***MENUGROUP=A");
+    std::unique_ptr<CZrUIGroupImpl> legacy(NewGroup());
+    EXPECT_FALSE(legacy->LoadFile(Path("a.b.mnu")));
+    EXPECT_FALSE(QFileInfo::exists(Path("a.xml")));
+    WriteFile(Path("x.txt"), "");
+    EXPECT_FALSE(legacy->LoadFile(Path("x.txt")));
+    EXPECT_FALSE(legacy->LoadFile(Path("missing.xml")));
+}
+
+TEST_F(GroupFileTest, ABrokenImportOrAFailedSaveKeepsTheExistingFile)
+{
+    WriteFile(Path("MENU.xml"), kEmptyGroup);
+    WriteFile(Path("MENU.cui"), "<Root><MacroGroup>");
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    EXPECT_FALSE(group->LoadFile(Path("MENU.cui")));
+    EXPECT_EQ(ReadFile(Path("MENU.xml")), kEmptyGroup);
+
+    // A save into a folder that cannot be written reports failure.
+    QDir(dir.path()).mkdir("locked");
+    WriteFile(Path("locked/g.xml"), kEmptyGroup);
+    QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool writable = QFileInfo(Path("locked")).isWritable() && QFile(Path("locked/probe")).open(QIODevice::WriteOnly);
+    if (!writable)
+    {
+        EXPECT_FALSE(group->Save(Path("locked/g.xml")));
+        EXPECT_EQ(ReadFile(Path("locked/g.xml")), kEmptyGroup);
+    }
+    QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(GroupFileTest, TheMainFileInTheProfileGetsItsBackupOnceAndOnlyThere)
+{
+    profileFolder = Path("P1");
+    QDir(dir.path()).mkpath("P1/UI");
+    QDir(dir.path()).mkpath("P10/UI");
+    WriteFile(Path("P1/UI/menu.xml"), kEmptyGroup);
+    WriteFile(Path("P10/UI/menu.xml"), kEmptyGroup);
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    ASSERT_TRUE(group->Load(Path("P1/UI/menu.xml")));
+    EXPECT_EQ(ReadFile(Path("P1/UI/menu.bak")), kEmptyGroup);
+    WriteFile(Path("P1/UI/menu.xml"), QByteArray(kEmptyGroup).replace("G", "H"));
+    std::unique_ptr<CZrUIGroupImpl> second(NewGroup());
+    ASSERT_TRUE(second->Load(Path("P1/UI/menu.xml")));
+    EXPECT_EQ(ReadFile(Path("P1/UI/menu.bak")), kEmptyGroup);
+    // ".../P1" is no prefix of ".../P10/".
+    std::unique_ptr<CZrUIGroupImpl> other(NewGroup());
+    ASSERT_TRUE(other->Load(Path("P10/UI/menu.xml")));
+    EXPECT_FALSE(QFileInfo::exists(Path("P10/UI/menu.bak")));
+}
+
+} // namespace
