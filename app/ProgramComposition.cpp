@@ -4,6 +4,8 @@
 // command road, document input, the main window, the shell's commands).
 #include "app/ProgramComposition.h"
 
+#include "app/ProgramCustomisation.h"
+
 #include "app/AddOnApplicationEnvironment.h"
 #include "app/CZrApplication.h"
 #include "app/CZrApplicationsImpl.h"
@@ -78,8 +80,15 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_services.SetApplications(m_applications.get(), m_applications.get());
     m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
     m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
-    m_services.Hooks().initialize = [] { InitializeUserInterfaceSteps(); };
-    m_services.Hooks().uninitialize = [this] { return UninitializeUserInterfaceSteps(*m_documents); };
+    m_customisation = std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents);
+    m_services.Hooks().initialize = [this] {
+        InitializeUserInterfaceSteps();
+        m_customisation->Initialize();
+    };
+    m_services.Hooks().uninitialize = [this] {
+        m_customisation->Uninitialize();
+        return UninitializeUserInterfaceSteps(*m_documents);
+    };
     m_documents->AddReactor(m_applications.get());
     m_documents->AddReactor(this);
     // Application-level variable changes record their undo in the active drawing.
@@ -100,6 +109,7 @@ ProgramComposition::~ProgramComposition()
     m_documents->RemoveReactor(m_applications.get());
     m_services.SetApplications(nullptr, nullptr);
     m_applications.reset();
+    m_customisation.reset();
     m_variableSources.reset();
     m_databaseServicesScope.reset();
     // A session that never showed a drawing still tells what its start-up found.

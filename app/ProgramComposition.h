@@ -40,6 +40,7 @@ class CZrPreferencesSystem;
 class CZrPreferencesGroups;
 class CZrSystemServicesImpl;
 class CZrUserDialogs;
+class ProgramCustomisation;
 class OdRxObject;
 struct DocumentEnvironment;
 
@@ -188,6 +189,7 @@ private:
     std::unique_ptr<ProgramHostVariableSources> m_variableSources;
     std::unique_ptr<CZrHostAppServicesImpl> m_host;
     std::unique_ptr<CZrApplicationsImpl> m_applications;
+    std::unique_ptr<ProgramCustomisation> m_customisation;
     std::unique_ptr<CZrUserDialogs> m_dialogs;
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
     std::unique_ptr<ServicesEnvironment> m_environment;

@@ -1,5 +1,7 @@
 #include "app/ProgramFileLocations.h"
 
+#include "customisation/CZrUIImpl.h"
+
 #include "hostservices/HostServicesProfileVariables.h"
 #include "profiles/CZrProfileImpl.h"
 #include "profiles/CZrProfileManagerImpl.h"
@@ -69,4 +71,9 @@ CZrSettings* ProgramFileLocations::FixedProfileStore() const
 {
     CZrProfileImpl* fixed = m_profiles ? m_profiles->GetFixedProfileImpl() : nullptr;
     return fixed ? fixed->GetMainStore() : nullptr;
+}
+
+QString ProgramFileLocations::LanguageFolderName(int language) const
+{
+    return CZrUIImpl::LanguageFolderNameForCode(language);
 }

@@ -22,6 +22,9 @@ public:
     void SetHost(CZrHostAppServicesImpl* host);
 
     int Language() const override;
+    // The customisation model's language folders ("/english/"), which the
+    // shipped customisation files are kept in.
+    QString LanguageFolderName(int language) const override;
     QString AutoSavePath() const override;
     void SetAutoSavePath(const QString& path) override;
     QString TempXrefPath() const override;

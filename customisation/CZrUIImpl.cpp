@@ -65,6 +65,11 @@ void CZrUIImpl::RemoveReactor(CZrUIReactor* reactor)
 
 QString CZrUIImpl::GetLanguageFolderName(int code) const
 {
+    return LanguageFolderNameForCode(code);
+}
+
+QString CZrUIImpl::LanguageFolderNameForCode(int code)
+{
     if (code == 0)
     {
         switch (QLocale::system().language())

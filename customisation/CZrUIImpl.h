@@ -125,6 +125,7 @@ public:
     // The language folder framed by separators, "/english/" for codes outside
     // 1 to 20; code 0 follows the system locale. Without a code, LANGUAGE.
     QString GetLanguageFolderName(int code) const;
+    static QString LanguageFolderNameForCode(int code);
     QString GetLanguageFolderName() const;
     // "…/Default Files/StartupMenu/<language>/menu.xml", or the English one
     // when the language has none.

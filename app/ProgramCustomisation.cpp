@@ -1,0 +1,67 @@
+#include "app/ProgramCustomisation.h"
+
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrHostAppServices.h"
+#include "platform/win/MessageBoxFlags.h"
+#include "profiles/CZrProfileManagerImpl.h"
+#include "services/CZrSystemServicesImpl.h"
+#include "shared/CZrProfile.h"
+#include "shared/CZrSystemFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
+                                           CZrDocumentManager& documents)
+    : m_services(services)
+{
+    CZrUIImpl::Environment environment;
+    environment.programFolder = [] { return QCoreApplication::applicationDirPath(); };
+    environment.mainCustomizationFile = [&profiles] {
+        CZrProfile* profile = profiles.GetCurrentProfile();
+        return profile && profile->GetSystemFiles() ? profile->GetSystemFiles()->GetMenuFile() : QString();
+    };
+    // The profile's customisation files lie in the user's release folder; only
+    // the main file there keeps the copy the next release's upgrade compares with.
+    environment.profileFolder = [&profiles] {
+        return profiles.GetCurrentProfile() ? profiles.GetFolders().GetUserAppDataPath(0, true, false, false)
+                                            : QString();
+    };
+    environment.language = [&services] {
+        return services.GetHostAppServices() ? int(services.GetHostAppServices()->getLANGUAGE()) : 0;
+    };
+    environment.findFile = [&services](const QString& name) {
+        return services.FindFile(CZrString(name), false, nullptr, 0).toQString();
+    };
+    environment.xmlError = [&services](const QString& text) {
+        services.WriteLineToCommandWindow(CZrString(text.toHtmlEscaped()), nullptr);
+        services.MessageBox(CZrString(text), CZrString(), MB_OK | MB_ICONWARNING);
+    };
+    environment.information = [&services](const QString& title, const QString& text) {
+        services.MessageBox(CZrString(text), CZrString(title), MB_OK | MB_ICONINFORMATION);
+    };
+    m_root.SetEnvironment(environment);
+    CZrUIContextImpl::Sources sources;
+    sources.activeDocument = [&documents] { return documents.GetCurrentDocument(); };
+    sources.menuEcho = [&services] {
+        return services.GetHostAppServices() ? int(services.GetHostAppServices()->getMENUECHO()) : 0;
+    };
+    m_root.Context().SetSources(sources);
+    m_services.SetUI(&m_root);
+}
+
+ProgramCustomisation::~ProgramCustomisation()
+{
+    if (m_services.GetUI() == &m_root)
+        m_services.SetUI(nullptr);
+}
+
+void ProgramCustomisation::Initialize()
+{
+    m_root.Initialize();
+}
+
+void ProgramCustomisation::Uninitialize()
+{
+    m_root.SaveGroups();
+}
