@@ -80,7 +80,8 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_services.SetApplications(m_applications.get(), m_applications.get());
     m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
     m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
-    m_customisation = std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents);
+    m_customisation = std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents,
+                                                             [this] { return MainWindow(); });
     m_services.Hooks().initialize = [this] {
         InitializeUserInterfaceSteps();
         m_customisation->Initialize();

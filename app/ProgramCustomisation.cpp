@@ -1,5 +1,8 @@
 #include "app/ProgramCustomisation.h"
 
+#include "mainwindow/CZrCommandLine.h"
+#include "mainwindow/CZrCommandWindow.h"
+#include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/win/MessageBoxFlags.h"
@@ -8,11 +11,13 @@
 #include "shared/CZrProfile.h"
 #include "shared/CZrSystemFiles.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 
 ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
-                                           CZrDocumentManager& documents)
+                                           CZrDocumentManager& documents,
+                                           std::function<CZrMainWindowImpl*()> mainWindow)
     : m_services(services)
 {
     CZrUIImpl::Environment environment;
@@ -40,8 +45,22 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     environment.information = [&services](const QString& title, const QString& text) {
         services.MessageBox(CZrString(text), CZrString(title), MB_OK | MB_ICONINFORMATION);
     };
+    environment.connectAction = [mainWindow](QAction* action) {
+        CZrMainWindowImpl* window = mainWindow();
+        if (!window || !window->GetCommandWindow())
+            return;
+        CZrCommandWindow* commandWindow = window->GetCommandWindow();
+        QObject::connect(action, &QAction::triggered, commandWindow,
+                         [commandWindow, action] { commandWindow->OnAcceleratorAction(action); });
+    };
     m_root.SetEnvironment(environment);
     CZrUIContextImpl::Sources sources;
+    sources.typedInput = [mainWindow] {
+        CZrMainWindowImpl* window = mainWindow();
+        CZrCommandWindow* commandWindow = window ? window->GetCommandWindow() : nullptr;
+        return commandWindow && commandWindow->GetCommandLine() ? commandWindow->GetCommandLine()->GetInput()
+                                                                : CZrString();
+    };
     sources.activeDocument = [&documents] { return documents.GetCurrentDocument(); };
     sources.menuEcho = [&services] {
         return services.GetHostAppServices() ? int(services.GetHostAppServices()->getMENUECHO()) : 0;

@@ -2,7 +2,10 @@
 
 #include "customisation/CZrUIImpl.h"
 
+#include <functional>
+
 class CZrDocumentManager;
+class CZrMainWindowImpl;
 class CZrProfileManagerImpl;
 class CZrSystemServicesImpl;
 
@@ -14,7 +17,7 @@ class ProgramCustomisation
 {
 public:
     ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
-                         CZrDocumentManager& documents);
+                         CZrDocumentManager& documents, std::function<CZrMainWindowImpl*()> mainWindow);
     ~ProgramCustomisation();
     ProgramCustomisation(const ProgramCustomisation&) = delete;
     ProgramCustomisation& operator=(const ProgramCustomisation&) = delete;

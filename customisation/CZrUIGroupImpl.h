@@ -62,6 +62,9 @@ public:
     void SetMiddleButtonDefinition(CZrUIItemDefinition* definition) override;
 
     void SetMainGroup(bool main) { m_main = main; }
+    // A group whose file could not be read is never written back over it.
+    void SetKeepFile(bool keep) { m_keepFile = keep; }
+    bool KeepsFile() const { return m_keepFile; }
     CZrString GetId() const { return m_id; }
     void SetName(const CZrString& name) { m_name = name; }
     CZrString GetSavePath() const { return m_savePath; }
@@ -117,6 +120,7 @@ private:
     CZrString m_savePath;
     std::map<CZrString, CZrUIMenuItemImpl*> m_menuAliases;
     bool m_main = false;
+    bool m_keepFile = false;
     std::array<int, UidCounterCount> m_uidCounters{1, 1, 1, 1, 1, 1, 1};
 };
 

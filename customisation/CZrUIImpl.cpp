@@ -139,6 +139,12 @@ void CZrUIImpl::ReportXmlError(const QString& text) const
         m_environment.xmlError(text);
 }
 
+void CZrUIImpl::ConnectAction(QAction* action) const
+{
+    if (m_environment.connectAction)
+        m_environment.connectAction(action);
+}
+
 QStringList CZrUIImpl::IconSearchFolders() const
 {
     return m_environment.iconFolders ? m_environment.iconFolders() : QStringList();
@@ -161,8 +167,10 @@ void CZrUIImpl::RegisterResourceFile(const CZrString& name)
 
 void CZrUIImpl::Initialize()
 {
+    // Without a start-up menu the menus come from the workspace alone; only a
+    // file that is there but cannot be read is worth a message.
     auto* startup = new CZrUIGroupImpl(*this);
-    if (startup->Load(StartupMenuFile()))
+    if (QFileInfo::exists(StartupMenuFile()) && startup->Load(StartupMenuFile()))
         m_startupGroup = startup;
     else
         delete startup;
@@ -170,7 +178,9 @@ void CZrUIImpl::Initialize()
     if (mainFile.isEmpty())
         return;
     auto* main = new CZrUIGroupImpl(*this, CZrString(), CZrString(mainFile));
-    main->LoadFile(mainFile);
+    // The group stands even when its file cannot be read, so that the profile
+    // has its main group; it is then never saved over the user's file.
+    main->SetKeepFile(!main->LoadFile(mainFile));
     main->SetMainGroup(true);
     m_mainGroup = main;
     if (!AddGroup(main))
@@ -194,7 +204,7 @@ bool CZrUIImpl::SaveGroups()
     for (const auto& [name, group] : m_groups)
     {
         const QFileInfo info(Q(group->GetFileName()));
-        if (info.fileName().isEmpty())
+        if (info.fileName().isEmpty() || group->KeepsFile())
             continue;
         ok = group->Save(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml")) &&
              ok;

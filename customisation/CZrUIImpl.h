@@ -15,6 +15,7 @@ class CZrUIGroupImpl;
 class CZrUIItemDefinitionImpl;
 class CZrUIMenuItemImpl;
 class CZrUIToolbarItemImpl;
+class QAction;
 class QSettings;
 
 // The root of the customisation model: it owns the groups read from the
@@ -40,6 +41,9 @@ public:
         std::function<void(const QString& text)> xmlError;
         // An information box: title and text.
         std::function<void(const QString& title, const QString& text)> information;
+        // Connects an action a definition made to the command road (the
+        // command window); unset while there is no main window.
+        std::function<void(QAction*)> connectAction;
     };
 
     CZrUIImpl();
@@ -152,6 +156,7 @@ public:
     void RegisterResourceFile(const CZrString& name);
     QStringList IconSearchFolders() const;
     void ReportXmlError(const QString& text) const;
+    void ConnectAction(QAction* action) const;
     QString MainFileName() const;
     QString ProfileFolder() const;
 

@@ -125,6 +125,8 @@ QAction* CZrUIItemDefinitionImpl::CreateMenuAction(QObject* parent)
         action->setIcon(large);
     action->setToolTip(Q(m_name));
     action->setStatusTip(Q(m_description));
+    if (m_root)
+        m_root->ConnectAction(action);
     return action;
 }
 

@@ -1,5 +1,10 @@
 #include "mainwindow/CZrCommandWindow.h"
 
+#include "platform/kernel/CZrUIContext.h"
+#include "platform/kernel/CZrUIItemDefinition.h"
+
+#include <QAction>
+
 #include "mainwindow/CZrCommandLine.h"
 #include "mainwindow/CZrOutputWindow.h"
 #include "mainwindow/CommandItems.h"
@@ -567,4 +572,13 @@ void CZrCommandWindow::DisplayContextMenu(const QPoint& position)
         return;
     std::unique_ptr<QMenu> menu(CreateContextMenu(window()));
     menu->exec(sender->mapToGlobal(position));
+}
+
+void CZrCommandWindow::OnAcceleratorAction(QAction* action)
+{
+    if (!action)
+        return;
+    auto* definition = reinterpret_cast<CZrUIItemDefinition*>(quintptr(action->data().toULongLong()));
+    if (definition && definition->GetContext())
+        definition->GetContext()->RunDefinition(definition);
 }

@@ -12,6 +12,7 @@
 class CZrCommandLine;
 class CZrOutputWindow;
 class MainWindowServices;
+class QAction;
 class QMenu;
 class QKeyEvent;
 class QTextDocument;
@@ -33,6 +34,9 @@ public:
 
     void WriteText(const CZrString& text, CZrDocument* document = nullptr);
     void SubmitInput(const CZrString& text);
+    // A menu entry, tool button or key of the customisation model was used: the
+    // action carries its command definition, whose context runs it.
+    void OnAcceleratorAction(QAction* action);
     void CancelCommand();
     void RecallInput(bool previous);
     bool ShouldSkipKeyboardInput(QKeyEvent* event);

@@ -65,3 +65,19 @@ TEST_F(RootTest, StateKeepsGeometryDocksAndFloatingToolbars)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RootTest, AMainFileThatCannotBeReadIsReportedAndNeverSavedOver)
+{
+    QDir(dir.path()).mkpath("UI");
+    mainFile = Path("UI/menu.xml");
+    WriteFile(mainFile, "<ui><group name=\"Main\"");
+    root.Initialize();
+    ASSERT_NE(root.GetMainGroup(), nullptr);
+    EXPECT_EQ(xmlErrors.size(), 1);
+    EXPECT_TRUE(root.SaveGroups());
+    EXPECT_EQ(ReadFile(mainFile), "<ui><group name=\"Main\"");
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "CustomisationTestSupport.h"
+
+#include "platform/commands/ShellCommands.h"
+#include "platform/drawing/OdEdCommandStack.h"
+
+#include <memory>
+
+namespace {
+
+using ShippedFilesTest = CustomisationTest;
+
+// The command a macro starts: "^C^C_NEW" and "'_HELP" name NEW and HELP.
+QString CommandName(QString macro)
+{
+    while (macro.startsWith(QLatin1String("^C")))
+        macro.remove(0, 2);
+    while (!macro.isEmpty() && QStringLiteral("'_.").contains(macro.front()))
+        macro.remove(0, 1);
+    return macro.section(QLatin1Char(' '), 0, 0);
+}
+
+template <class Collection>
+void ExpectEveryEntryResolves(Collection& collection, const QString& where)
+{
+    for (unsigned i = 0; i < collection.GetCount(); ++i)
+    {
+        auto* item = collection.ItemAt(i);
+        if (item->HasNoSubItems())
+        {
+            EXPECT_TRUE(item->IsSeparator() || item->Definition()) << where.toStdString() << " " << i;
+        }
+        ExpectEveryEntryResolves(*item->GetSubItems(), where);
+    }
+}
+
+TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
+{
+    OdEdCommandStack* stack = odedRegCmds();
+    RegisterShellCommands(stack);
+    for (const char* file : {"StartupMenu/english/menu.xml", "UI/english/menu.xml"})
+    {
+        const QString path = QStringLiteral(ORVEL_DEFAULT_FILES_DIR "/") + QLatin1String(file);
+        std::unique_ptr<CZrUIGroupImpl> group(
+            static_cast<CZrUIGroupImpl*>(root.CreateGroup({}, CZrString(path))));
+        ASSERT_TRUE(group->Load(path)) << file;
+        ExpectEveryEntryResolves(group->Menus(), path);
+        ExpectEveryEntryResolves(group->Toolbars(), path);
+        for (const auto& [id, definition] : group->Definitions().Map())
+        {
+            const QString name = CommandName(Q(definition->GetCommand()));
+            EXPECT_FALSE(stack->lookupCmd(OdString(name.toStdU16String().c_str())).isNull())
+                << file << ": " << name.toStdString();
+            CZrString resource;
+            EXPECT_TRUE(definition->GetSmallIconName(resource).isEmpty() || !definition->GetSmallIcon().isNull())
+                << file << ": " << Q(id).toStdString();
+        }
+        if (QLatin1String(file).startsWith(QLatin1String("Startup")))
+        {
+            for (const char* id : {"ID_NEW", "ID_OPEN", "ID_QUIT"})
+                EXPECT_NE(group->Definitions().Find(CZrString(id)), nullptr) << id;
+        }
+    }
+    EXPECT_TRUE(xmlErrors.isEmpty());
+    UnregisterShellCommands(stack);
+}
+
+} // namespace
