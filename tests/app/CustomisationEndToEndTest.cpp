@@ -1,0 +1,181 @@
+// End-to-end: the real program reads the shipped customisation files into a
+// new profile at start-up, keeps the copy the next release's upgrade compares
+// with, writes the user's file back whole at the end, and never writes over a
+// main file it could not read.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString kProgram = QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel");
+const QString kShippedMain = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../Default Files/UI/english/menu.xml");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A user of its own: configuration, data and runtime folders no other run shares.
+class CustomisationUser : public ::testing::Test
+{
+protected:
+    CustomisationUser()
+    {
+        for (const char* sub : {"config", "data", "cache", "runtime", "work"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+    QString MainFile() const { return Path("config/Orvel/1.0.0/UI/english/menu.xml"); }
+
+    // Starts a script with the command window's lines going to the log.
+    std::unique_ptr<QProcess> StartScript(const QByteArray& script, const QString& display = {})
+    {
+        Write(Path("work/run.scr"), "SETVAR LOGFILEMODE 1\n" + script + "_EXIT\n");
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        environment.insert("HOME", Path("."));
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_CACHE_HOME", Path("cache"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(Path("work"));
+        process->start(kProgram, {QStringLiteral("-nologo"), QStringLiteral("-b"), Path("work/run.scr")});
+        return process;
+    }
+
+    // The exit code, or -1 when the program did not end in time.
+    static int Finish(QProcess& process)
+    {
+        if (!process.waitForFinished(60000))
+        {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+    int RunScript(const QByteArray& script) { return Finish(*StartScript(script)); }
+
+    QString Log() const
+    {
+        QString log;
+        QDirIterator it(Path("data"), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            log += QString::fromUtf8(ReadAll(it.next()));
+        return log;
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    // The profile's own copy of the shipped main file was read: its first-load copy is there.
+    ASSERT_TRUE(QFile::exists(MainFile()));
+    EXPECT_EQ(ReadAll(Path("config/Orvel/1.0.0/UI/english/menu.bak")), ReadAll(kShippedMain));
+    // Saved back at the end, it reads as it was shipped: nothing lost or reordered.
+    EXPECT_EQ(ReadAll(MainFile()), ReadAll(kShippedMain));
+    EXPECT_FALSE(Log().contains(QStringLiteral("Xml error"))) << Log().toStdString();
+
+    // A user's entries of a kind the program does not model yet survive a session.
+    QByteArray edited = ReadAll(MainFile());
+    edited.replace("<shortcut_keys/>",
+                   "<shortcut_keys>\n            <shortcut id=\"MA_1\" name=\"Mine\" definition_ref=\"ID_SAVE\" "
+                   "key=\"Ctrl+Shift+S\"/>\n        </shortcut_keys>");
+    Write(MainFile(), edited);
+    ASSERT_EQ(RunScript(""), 0);
+    EXPECT_EQ(ReadAll(MainFile()), edited);
+}
+
+// The warning is a message box: answered by the user under a virtual screen.
+class CustomisationUserOnScreen : public CustomisationUser
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh installs them)";
+        m_server.setProgram(QStringLiteral("Xvfb"));
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp")});
+        m_server.start();
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        if (number.trimmed().isEmpty())
+            GTEST_SKIP() << "Xvfb did not start";
+        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+    void TearDown() override
+    {
+        if (m_server.state() != QProcess::NotRunning)
+        {
+            m_server.terminate();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    QString Xdotool(const QStringList& arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(20000);
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    QString display;
+
+private:
+    QProcess m_server;
+};
+
+TEST_F(CustomisationUserOnScreen, AMainFileThatCannotBeReadIsReportedAndLeftAsItIs)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    Write(MainFile(), "<ui><group name=\"broken\"");
+    std::unique_ptr<QProcess> running = StartScript("", display);
+    const QString box = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), QStringLiteral("^Alert$")})
+                            .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(box.isEmpty()) << "the user is told about the file";
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_EQ(Finish(*running), 0);
+    EXPECT_EQ(ReadAll(MainFile()), "<ui><group name=\"broken\"");
+    EXPECT_TRUE(Log().contains(QStringLiteral("Xml error: "))) << Log().toStdString();
+}
+
+} // namespace
