@@ -82,6 +82,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
     m_customisation = std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents,
                                                              [this] { return MainWindow(); });
+    m_migration->SetChangeSets(m_customisation.get());
     m_services.Hooks().initialize = [this] {
         InitializeUserInterfaceSteps();
         m_customisation->Initialize();

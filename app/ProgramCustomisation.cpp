@@ -1,5 +1,6 @@
 #include "app/ProgramCustomisation.h"
 
+#include "customisation/CZrUIGroupImpl.h"
 #include "mainwindow/CZrCommandLine.h"
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
@@ -83,4 +84,10 @@ void ProgramCustomisation::Initialize()
 void ProgramCustomisation::Uninitialize()
 {
     m_root.SaveGroups();
+}
+
+bool ProgramCustomisation::MergeGroup(const QString& earlierFile, const QString& baselineFile,
+                                      const QString& changeSetFile, const QString& targetFile)
+{
+    return MergeGroupChanges(m_root, earlierFile, baselineFile, changeSetFile, targetFile);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customisation/CZrUIImpl.h"
+#include "profiles/ProfileMigrationImpl.h"
 
 #include <functional>
 
@@ -13,18 +14,25 @@ class CZrSystemServicesImpl;
 // out, it reads the profile's customisation files when the user interface
 // starts, runs definitions in the active drawing and saves the groups when the
 // user interface ends.
-class ProgramCustomisation
+class ProgramCustomisation final : public ProfileMigrationChangeSets
 {
 public:
     ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
                          CZrDocumentManager& documents, std::function<CZrMainWindowImpl*()> mainWindow);
-    ~ProgramCustomisation();
+    ~ProgramCustomisation() override;
     ProgramCustomisation(const ProgramCustomisation&) = delete;
     ProgramCustomisation& operator=(const ProgramCustomisation&) = delete;
 
     CZrUIImpl& Root() { return m_root; }
     void Initialize();
     void Uninitialize();
+
+    // The profile upgrade: the user's changes to the earlier file (against its
+    // ".bak" baseline) are written as a change set and applied to the new file.
+    bool MergeGroup(const QString& earlierFile, const QString& baselineFile, const QString& changeSetFile,
+                    const QString& targetFile) override;
+    // Workspaces are not modelled yet: the new release's workspace files stay as shipped.
+    void MergeWorkspace(const QString&, const QString&, const QString&, const QString&) override {}
 
 private:
     CZrSystemServicesImpl& m_services;

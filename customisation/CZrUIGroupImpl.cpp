@@ -415,3 +415,16 @@ void CZrUIGroupImpl::ApplyDefinitionReplacements(const CZrUIDefinitionReplacemen
         m_root.ReleaseDefinition(existing);
     }
 }
+
+bool MergeGroupChanges(CZrUIImpl& root, const QString& earlierFile, const QString& baselineFile,
+                       const QString& changeSetFile, const QString& targetFile)
+{
+    CZrUIGroupImpl earlier(root);
+    CZrUIGroupImpl baseline(root);
+    if (!earlier.Load(earlierFile) || !baseline.Load(baselineFile) || !earlier.SaveChanges(baseline, changeSetFile))
+        return false;
+    CZrUIGroupImpl target(root);
+    if (!target.Load(targetFile) || !target.LoadChanges(changeSetFile))
+        return false;
+    return target.Save(targetFile);
+}

@@ -128,3 +128,9 @@ private:
 // profile's own folder (whose ".bak" copy the profile upgrade compares with).
 bool IsMainCustomizationFileInProfile(const QString& path, const QString& mainFileName,
                                       const QString& profileFolder);
+
+// The profile upgrade's merge: the user's changes to the earlier file against
+// its baseline are written as a change set, applied to the target file and the
+// target saved. False, with the target unchanged, when a step fails.
+bool MergeGroupChanges(CZrUIImpl& root, const QString& earlierFile, const QString& baselineFile,
+                       const QString& changeSetFile, const QString& targetFile);

@@ -1,5 +1,7 @@
 #include "profiles/ProfileMigrationImpl.h"
 
+#include "profiles/ProfileMessages.h"
+
 #include "profiles/AliasFile.h"
 #include "profiles/CZrAppDataManager.h"
 #include "profiles/CZrProfileImpl.h"
@@ -33,13 +35,20 @@ class TemporaryFile
 {
 public:
     explicit TemporaryFile(QString path) : m_path(std::move(path)) { QFile::remove(m_path); }
-    ~TemporaryFile() { QFile::remove(m_path); }
+    ~TemporaryFile()
+    {
+        if (!m_kept)
+            QFile::remove(m_path);
+    }
+    // Left in place for the user when a step could not finish with it.
+    void Keep() { m_kept = true; }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     const QString& path() const { return m_path; }
 
 private:
     QString m_path;
+    bool m_kept = false;
 };
 
 QStringList SubfoldersOf(const QString& folder)
@@ -261,8 +270,16 @@ void ProfileMigrationImpl::MigrateCustomizationFolder(const QString& earlier, co
         const QString counterpart = to.filePath(file.fileName());
         if (!QFileInfo::exists(baseline) || !QFileInfo::exists(counterpart))
             continue;
-        const TemporaryFile changeSet(Sibling(file, ".patch"));
-        m_setup.changeSets->MergeGroup(file.filePath(), baseline, changeSet.path(), counterpart);
+        TemporaryFile changeSet(Sibling(file, ".patch"));
+        if (!m_setup.changeSets->MergeGroup(file.filePath(), baseline, changeSet.path(), counterpart))
+        {
+            // The user's changes stay where they are: the file, its ".bak" and the change set.
+            changeSet.Keep();
+            if (m_setup.messages)
+                m_setup.messages->Report(
+                    QStringLiteral("Your changes to %1 could not be carried over to the new release; they are kept in %2.")
+                        .arg(QDir::toNativeSeparators(file.filePath()), QDir::toNativeSeparators(changeSet.path())));
+        }
     }
 }
 

@@ -16,7 +16,9 @@ class ProfileMigrationChangeSets
 {
 public:
     virtual ~ProfileMigrationChangeSets() = default;
-    virtual void MergeGroup(const QString& earlierFile, const QString& baselineFile, const QString& changeSetFile,
+    // False when the change set could not be written or applied; the target
+    // is then left as it was.
+    virtual bool MergeGroup(const QString& earlierFile, const QString& baselineFile, const QString& changeSetFile,
                             const QString& targetFile) = 0;
     virtual void MergeWorkspace(const QString& earlierFile, const QString& baselineFile,
                                 const QString& changeSetFile, const QString& targetFile) = 0;
@@ -42,6 +44,8 @@ public:
     explicit ProfileMigrationImpl(Setup setup) : m_setup(setup) {}
     // The manager's folders, once the manager exists and before it starts.
     void SetFolders(const ProfileFolders* folders) { m_setup.folders = folders; }
+    // The customisation model, once it exists and before a migration runs.
+    void SetChangeSets(ProfileMigrationChangeSets* changeSets) { m_setup.changeSets = changeSets; }
 
     EarlierRelease DetectPreviousVersion(const QString& installedVersion) override;
     void PrepareDefaultProfiles(const QString& profilesFolder) override;

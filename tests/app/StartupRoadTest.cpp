@@ -357,8 +357,9 @@ TEST(StartupRoad, MigrationFromAnEarlierReleaseKeepsTheCurrentProfileAndRecentFi
     EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"File 1\" type=\"QString\" value=\"/drawings/b.dxf\"")));
     EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"File 2\" type=\"QString\" value=\"/drawings/a.dxf\"")));
     EXPECT_TRUE(ReadAll(home.ProfilesFolder() + QStringLiteral("/Work/profile.xml")).contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"77\""));
-    // Menus and workspaces: the step says that it had nothing to merge them with.
-    EXPECT_TRUE(errors.contains(QStringLiteral("nothing to merge"))) << errors.toStdString();
+    // A customisation file the new release does not ship stays where the user had it.
+    EXPECT_EQ(ReadAll(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.xml"))), "<group/>\n");
+    EXPECT_TRUE(QFile::exists(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.bak"))));
     EXPECT_FALSE(QDir(home.ProfilesFolder() + QStringLiteral("/__unnamed profile__")).exists())
         << "no empty profile is made beside the migrated one";
 }

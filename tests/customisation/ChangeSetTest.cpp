@@ -106,3 +106,25 @@ TEST_F(ChangeSetFixture, AnAddedMenuBeyondTheEndIsAppendedAndAReAddedDefinitionR
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChangeSetFixture, TheUpgradeMergeCarriesTheUsersChangesOrLeavesTheNewFileAlone)
+{
+    WriteFile(Path("old.bak"), kBase);
+    WriteFile(Path("old.xml"), QByteArray(kBase).replace("name=\"Two\"", "name=\"Mine\""));
+    const QByteArray shipped = QByteArray(kBase).replace("</menus>", "<menu UID=\"M4\" name=\"Four\" definition_ref=\"\"/></menus>");
+    WriteFile(Path("new.xml"), shipped);
+    ASSERT_TRUE(MergeGroupChanges(root, Path("old.xml"), Path("old.bak"), Path("old.patch"), Path("new.xml")));
+    auto merged = Read(ReadFile(Path("new.xml")), "check.xml");
+    EXPECT_EQ(Q(merged->Menus().FindItem(CZrString("M2"))->GetLabel()), "Mine");
+    EXPECT_NE(merged->Menus().FindItem(CZrString("M4")), nullptr);
+
+    // A baseline that cannot be read: nothing is applied and the new file stays.
+    WriteFile(Path("new.xml"), shipped);
+    WriteFile(Path("old.bak"), "<ui><group");
+    EXPECT_FALSE(MergeGroupChanges(root, Path("old.xml"), Path("old.bak"), Path("old2.patch"), Path("new.xml")));
+    EXPECT_EQ(ReadFile(Path("new.xml")), shipped);
+}
+
+} // namespace
