@@ -7,6 +7,7 @@
 #include "profiles/CZrSettingsImpl.h"
 #include "profiles/FileLocationServices.h"
 #include "profiles/PreferencesPartsFactory.h"
+#include "profiles/ProfileMessages.h"
 #include "profiles/XmlSettingsFormat.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ protected:
         manager = std::make_unique<CZrProfileManagerImpl>(setup);
         parts.SetFolders(&manager->GetFolders());
         parts.SetServices(&services);
-        migration = ProfileMigrationImpl({&manager->GetFolders(), &parts, &services, nullptr, nullptr});
+        migration = ProfileMigrationImpl({&manager->GetFolders(), &parts, &services, changeSets, messages});
         EXPECT_TRUE(manager->Initialize());
         return *manager;
     }
@@ -140,6 +141,8 @@ protected:
     TestServices services{dir.path()};
     PreferencesPartsFactory parts;
     ProfileMigrationImpl migration;
+    ProfileMigrationChangeSets* changeSets = nullptr;
+    ProfileMessages* messages = nullptr;
     std::unique_ptr<CZrProfileManagerImpl> manager;
 };
 
@@ -174,6 +177,47 @@ TEST_F(Migration, TheUsersChangesComeOverOnceAndNoPatchFileRemains)
     AliasTable again;
     ReadAliasFile(Path(QStringLiteral("config/Orvel/2.0.0/Alias/aliases.xml")), again);
     EXPECT_EQ(again, aliases);
+}
+
+// A customisation model whose merge writes its change set and then fails.
+class FailingChangeSets final : public ProfileMigrationChangeSets
+{
+public:
+    bool MergeGroup(const QString&, const QString&, const QString& changeSetFile, const QString&) override
+    {
+        QFile file(changeSetFile);
+        file.open(QIODevice::WriteOnly);
+        file.write("<ovverides/>");
+        return false;
+    }
+    void MergeWorkspace(const QString&, const QString&, const QString&, const QString&) override {}
+};
+
+class CollectedMessages final : public ProfileMessages
+{
+public:
+    void Report(const QString& text) override { reports << text; }
+    QStringList reports;
+};
+
+TEST_F(Migration, AMergeThatCannotFinishKeepsTheUsersFilesAndChangeSetAndSaysSo)
+{
+    WriteEarlierRelease();
+    const QString earlierUi = Path(QStringLiteral("config/Orvel/1.0.0/UI/"));
+    WriteSettings(earlierUi + "menu.xml", {{"mine/a", 1}});
+    WriteSettings(earlierUi + "menu.bak", {{"mine/a", 0}});
+    WriteSettings(Path(QStringLiteral("Default Files/UI/menu.xml")), {{"shipped/a", 2}});
+    FailingChangeSets failing;
+    CollectedMessages collected;
+    changeSets = &failing;
+    messages = &collected;
+    Start();
+    EXPECT_TRUE(QFile::exists(earlierUi + "menu.xml"));
+    EXPECT_TRUE(QFile::exists(earlierUi + "menu.bak"));
+    EXPECT_TRUE(QFile::exists(earlierUi + "menu.patch")) << "the change set is kept for the user";
+    ASSERT_EQ(collected.reports.size(), 1);
+    EXPECT_TRUE(collected.reports[0].contains(QStringLiteral("could not be carried over")));
+    EXPECT_TRUE(collected.reports[0].contains(QStringLiteral("menu.patch")));
 }
 
 TEST_F(Migration, AFirstStartWithoutAnEarlierReleasePreparesTheDefaultsWithTheirBaselines)
