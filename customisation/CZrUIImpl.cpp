@@ -203,7 +203,10 @@ bool CZrUIImpl::SaveGroups()
     bool ok = true;
     for (const auto& [name, group] : m_groups)
     {
-        const QFileInfo info(Q(group->GetFileName()));
+        // Where the group was read from: a partial file named by a bare name
+        // lies beside the main file, not in the working folder.
+        const QString file = group->GetSavePath().isEmpty() ? Q(group->GetFileName()) : Q(group->GetSavePath());
+        const QFileInfo info(file);
         if (info.fileName().isEmpty() || group->KeepsFile())
             continue;
         ok = group->Save(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml")) &&

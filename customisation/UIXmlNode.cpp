@@ -136,10 +136,14 @@ bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error)
             break;
         }
         case QXmlStreamReader::EndElement:
+            // Indentation between child elements is no content of the element.
+            if (open.back()->Text().trimmed().isEmpty())
+                open.back()->SetText(QString());
             open.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            if (!open.empty() && !reader.isWhitespace())
+            // Every piece counts: "&lt; &gt;" arrives as three, the middle one a blank.
+            if (!open.empty())
                 open.back()->SetText(open.back()->Text() + reader.text().toString());
             break;
         default:

@@ -18,7 +18,7 @@ TEST_F(ForeignImportTest, PopMenusAreFiledByAliasAndReferencesTakeOverSubMenus)
 {
     QByteArray file = "<CustSection><MenuGroup><MacroGroup>"
                       "<MenuMacro UID=\"ID_Line\"><Macro><Name>Line</Name><Command>^C^C_LINE </Command>"
-                      "<HelpString>Draws</HelpString><SmallImage Name=\"l.png\"/></Macro></MenuMacro>"
+                      "<HelpString>Draws &lt; &gt;</HelpString><SmallImage Name=\"l.png\"/></Macro></MenuMacro>"
                       "</MacroGroup><MenuRoot><PopMenuRoot>";
     for (const char* alias : {"POP1", "POP499", "POP0", "POP500", "pop1"})
         file += PopMenu(alias, alias, alias);
@@ -53,7 +53,7 @@ TEST_F(ForeignImportTest, PopMenusAreFiledByAliasAndReferencesTakeOverSubMenus)
     EXPECT_EQ(group->FindMenuByAlias(CZrString("A.B.POP1")), group->Menus().ItemAt(0));
 
     CZrUIItemDefinitionImpl* line = group->Definitions().Find(CZrString("ID_Line"));
-    EXPECT_EQ(Q(line->GetDescription()), "Draws");
+    EXPECT_EQ(Q(line->GetDescription()), "Draws < >");
     CZrString resource;
     EXPECT_EQ(Q(line->GetSmallIconName(resource)), "l.png");
     CZrUIToolbarItemImpl* toolbar = group->Toolbars().ItemAt(0);

@@ -41,6 +41,16 @@ TEST_F(RootTest, InitializeLoadsTheStartupMenuTheMainFileAndItsPartialFiles)
                                         "as the main customization file"}));
     root.SetCleanScreen(true);
     EXPECT_EQ(root.GetActiveToolbars(), nullptr);
+
+    // Saved where they were read from, the partial file beside the main one.
+    const QString working = QDir::currentPath();
+    QDir(dir.path()).mkpath("cwd");
+    QDir::setCurrent(Path("cwd"));
+    EXPECT_TRUE(root.SaveGroups());
+    QDir::setCurrent(working);
+    EXPECT_TRUE(QDir(Path("cwd")).isEmpty());
+    EXPECT_TRUE(ReadFile(Path("UI/extra.xml")).contains("<group name=\"Extra\" id=\"{e}\">"));
+    EXPECT_TRUE(ReadFile(mainFile).contains("<partial_file file_name=\"extra.xml\"/>"));
 }
 
 TEST_F(RootTest, StateKeepsGeometryDocksAndFloatingToolbars)
