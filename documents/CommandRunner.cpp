@@ -3,6 +3,7 @@
 #include "documents/CZrCommandParser.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CZrMacroParser.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
@@ -36,9 +37,8 @@ std::unique_ptr<CZrExpressionParser> MakeParser(bool commandMode, CZrDocument* d
 {
   if (!commandMode) {
     auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
-    if (impl && impl->GetEnvironment().makeMacroParser)
-      if (CZrExpressionParser* macro = impl->GetEnvironment().makeMacroParser(document, chain))
-        return std::unique_ptr<CZrExpressionParser>(macro);
+    return std::make_unique<CZrMacroParser>(document, chain,
+                                            impl ? impl->GetEnvironment().macroPanels : CZrMacroParser::Panels{});
   }
   return std::make_unique<CZrCommandParser>(document, chain);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/CZrMacroParser.h"
 #include "platform/drawing/OdCodePageId.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrString.h"
@@ -70,9 +71,9 @@ struct DocumentEnvironment
   // asks for them (DOCINIT).
   std::function<void(CZrDocument* document)> loadStartupScripts;
 
-  // Builds the macro parser of a macro-mode run; the command parser runs macros
-  // when it is absent. The runner owns what it returns.
-  std::function<CZrExpressionParser*(CZrDocument* document, const OdResBufPtr& chain)> makeMacroParser;
+  // The panels that macros reach (the ORTHO button, menu areas); empty until
+  // those panels exist.
+  CZrMacroParser::Panels macroPanels;
 
   // What the documents' input engines need of the application. Without them a
   // prompt's text stays in the document's own command-window text and a prompt

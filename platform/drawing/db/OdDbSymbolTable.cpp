@@ -113,9 +113,21 @@ bool OdDbSymbolTable::has(OdDbObjectId id) const
   return std::find(m_records.begin(), m_records.end(), id) != m_records.end() && !id.isErased();
 }
 
+namespace {
+
+// The viewport table holds one "*ACTIVE" record per tiled model viewport, so
+// that name may repeat there.
+bool MayRepeat(const OdDbSymbolTable* table, const OdString& name)
+{
+  return dynamic_cast<const OdDbViewportTable*>(table) != nullptr &&
+         name.toQString().compare(QLatin1String("*ACTIVE"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
 {
-  if (!record || record->getName().isEmpty() || has(record->getName()))
+  if (!record || record->getName().isEmpty() || (has(record->getName()) && !MayRepeat(this, record->getName())))
     throw OdError(eInvalidInput);
   OdDbDatabase* db = database();
   if (!db)
@@ -202,7 +214,7 @@ void OdDbSymbolTableRecord::setName(const OdString& name)
   OdSmartPtr<OdDbSymbolTable> table = OdDbSymbolTable::cast(owner);
   if (!table.isNull()) {
     const OdDbObjectId other = table->getAt(name);
-    if (!other.isNull() && other != objectId())
+    if (!other.isNull() && other != objectId() && !MayRepeat(table.get(), name))
       throw OdError(eInvalidInput);
   }
   assertWriteEnabled();
