@@ -3,6 +3,7 @@
 // does lives in the files named after it (start-up steps, documents and the
 // command road, document input, the main window, the shell's commands).
 #include "app/ProgramComposition.h"
+#include "app/LispEngineWiring.h"
 
 #include "app/ProgramCustomisation.h"
 
@@ -73,6 +74,8 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
         return m_application.GetStartupSwitches().GetScriptPath();
     };
     FillDocumentEnvironment();
+    m_lispWiring = std::make_unique<LispEngineWiring>(*m_documents, m_applications->Environment(),
+                                                      m_documents->GetEnvironment());
 
     m_services.SetLinks(&m_application, this, m_dialogs.get(), m_environment.get());
     m_services.SetDocumentManager(m_documents.get());
@@ -102,6 +105,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
 
 ProgramComposition::~ProgramComposition()
 {
+    m_lispWiring.reset();
     if (GetShellCommandHost() == this)
         SetShellCommandHost(nullptr);
     SetSysVarUndoDatabaseLocator(nullptr);

@@ -28,6 +28,7 @@ class ProgramFileLocations;
 class ProgramHostVariableSources;
 class CZrDocumentManagerImpl;
 class CZrEditorReactorImpl;
+class LispEngineWiring;
 class CZrDocumentManagerReactorImpl;
 class ProgramDatabaseServices;
 class ScopedDatabaseServices;
@@ -196,4 +197,6 @@ private:
     QPointer<CZrMainWindowImpl> m_mainWindow;
     std::map<CZrDocument*, std::unique_ptr<QTextDocument>> m_histories;
     std::map<CZrDocument*, QPointer<CZrOverallWindow>> m_views;
+    // Last, so that it goes first, while the documents it serves still exist.
+    std::unique_ptr<LispEngineWiring> m_lispWiring;
 };

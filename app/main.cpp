@@ -31,7 +31,7 @@
 #include <iostream>
 #include <memory>
 
-class CViVOROModule;
+#include "documents/CViVOROModule.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ int main(int argc, char** argv)
     {
         auto extendedApi = std::make_unique<CZrExtendedApiModule>();
         auto userInterfaceModule = std::make_unique<CZrMFCUIImpl>();
-        CViVOROModule* lisp = nullptr; // no LISP engine module is installed on this platform
+        // The LISP engine from the program folder; without it LISP is refused with a message.
+        auto lispModule = std::make_unique<CViVOROModule>();
+        CViVOROModule* lisp = lispModule.get();
         CZrIncrementalTimerHelper startupTimer("main: startup", true, true);
 
         ApplyArgumentsFromEnvironment(argc, argv);
@@ -97,6 +99,7 @@ int main(int argc, char** argv)
         }
         {
             CZrIncrementalTimerHelper timer("main: InitializeDWGDirect", true, true);
+            lispModule->Load();
             application.InitializeDWGDirect(extendedApi.get(), userInterfaceModule.get(), lisp);
         }
         UseCustomAssert(true);

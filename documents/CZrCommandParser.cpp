@@ -5,6 +5,7 @@
 #include "documents/CommandRunner.h"
 #include "documents/DocumentEnvironment.h"
 #include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/CZrCommand.h"
 #include "platform/kernel/CZrUtils.h"
@@ -483,20 +484,33 @@ void CZrCommandParser::ProcessLISPToken(const CZrString& expression, OdResBufPtr
     result = NewResult(RunResult::kDone);
   if (document == nullptr)
     return;
-  if (!document->GetEnvironment().evaluateLisp) {
+  CViVOROKernelImpl& kernel = document->GetLISPKernel();
+  if (!kernel.HasEngine()) {
     // Without a LISP engine the expression is refused, not silently dropped.
     WriteLine(Tr("LISP is not available."));
     result = NewResult(RunResult::kError);
     return;
   }
   BeginHistoryText(expression);
+  OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor().get());
+  OdEdCommandContext* context = &document->GetContext();
+  if (editor)
+    editor->fire_lispWillStart(context, OdString(expression.str()));
+  OdResBufPtr value;
   try {
-    OdResBufPtr value = document->GetEnvironment().evaluateLisp(document, expression, wanted);
-    if (wanted || (value && value->restype() == RunResult::kCancelled))
-      result = value;
+    value = kernel.Evaluate(expression, wanted);
   } catch (const OdError&) {
-    result = NewResult(RunResult::kError);
+    value = NewResult(RunResult::kError);
   }
+  const int code = value.isNull() ? RunResult::kError : value->restype();
+  if (editor) {
+    if (code == RunResult::kCancelled)
+      editor->fire_lispCancelled(context);
+    else
+      editor->fire_lispEnded(context);
+  }
+  if (wanted || code == RunResult::kCancelled || code == RunResult::kError)
+    result = value.isNull() ? NewResult(RunResult::kError) : value;
   BeginHistoryCommand(nullptr);
   if (result && result->restype() == RunResult::kCancelled)
     result = NewResult(RunResult::kDone);

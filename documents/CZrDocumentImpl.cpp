@@ -20,9 +20,15 @@ CZrDocumentImpl::CZrDocumentImpl(CZrDocumentManagerImpl* manager, const Document
   : m_manager(manager), m_environment(environment), m_context(this), m_history(*this), m_inputHost(*this),
     m_input(this, &m_inputHost), m_databaseReactor(*this)
 {
+  m_lispKernel = std::make_unique<CViVOROKernelImpl>(*this);
 }
 
-CZrDocumentImpl::~CZrDocumentImpl() = default;
+CZrDocumentImpl::~CZrDocumentImpl()
+{
+  // The engine and the document's LISP-defined commands go first, while the
+  // document they answer for is still whole.
+  m_lispKernel.reset();
+}
 
 CZrString CZrDocumentImpl::GetCommandWindowText() const
 {
@@ -70,6 +76,7 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
     drawing->addReactor(&m_databaseReactor);
   m_input.AddInputContextReactor(&m_history);
+  m_lispKernel->Attach();
   if (CZrDatabase* program = ProgramDatabaseOf(database.get())) {
     if (!m_fileName.isEmpty())
       program->GetFileData()->SetFileName(m_fileName);

@@ -2,6 +2,7 @@
 
 #include "documents/CZrCommandContextImpl.h"
 #include "documents/CZrCommandsHistoryImpl.h"
+#include "documents/CViVOROKernelImpl.h"
 #include "documents/DocumentDatabaseReactor.h"
 #include "documents/DocumentInputHost.h"
 #include "input/CZrUserIOImpl.h"
@@ -54,6 +55,9 @@ public:
   CZrCommandsHistoryImpl& GetHistory() { return m_history; }
   CZrUserIOImpl& GetInputEngine() { return m_input; }
   CZrUserIOImpl& GetInputPointManager() { return m_input; }
+  // The document's side of the LISP engine; it has an engine once a drawing is
+  // attached and the program's LISP module is loaded.
+  CViVOROKernelImpl& GetLISPKernel() { return *m_lispKernel; }
   const DocumentEnvironment& GetEnvironment() const { return *m_environment; }
   CZrDocumentManagerImpl* GetManager() const { return m_manager; }
 
@@ -78,6 +82,7 @@ private:
   CZrCommandsHistoryImpl m_history;
   DocumentInputHost m_inputHost;
   CZrUserIOImpl m_input;
+  std::unique_ptr<CViVOROKernelImpl> m_lispKernel;
   DocumentDatabaseReactor m_databaseReactor;
   QStringList m_commandWindowBlocks;
   QWidget* m_window = nullptr;

@@ -64,8 +64,13 @@ struct DocumentEnvironment
   // True while a reference is being edited (REFEDITNAME not empty).
   std::function<bool()> isReferenceEditing;
 
-  // Evaluates a LISP expression for a document; absent without a LISP engine.
-  std::function<OdResBufPtr(CZrDocument* document, const CZrString& expression, bool resultWanted)> evaluateLisp;
+  // The main window's native handle for the LISP engine; 0 without one.
+  std::function<std::uintptr_t()> mainWindowHandle;
+
+  // A folder or file of the current profile by the LISP engine's path code
+  // (1 drivers, 2 fonts, 3 menu folder, 4 and 9 support, 5 temporary, 6 help,
+  // 7 drawings, 10 the alias file); empty when unknown.
+  std::function<CZrString(int code)> fileLocation;
 
   // The document's start-up applications and LISP files, after a command that
   // asks for them (DOCINIT).

@@ -296,11 +296,6 @@ TEST_F(CommandRoad, ALispExpressionWithoutAnEngineIsRefused)
 {
   EXPECT_EQ(Code(Type(u"(setq a 1)\n")), RunResult::kError);
   EXPECT_TRUE(Window().contains(QStringLiteral("LISP is not available.")));
-
-  manager->GetEnvironment().evaluateLisp = [](CZrDocument*, const CZrString& expression, bool) {
-    return OdResBuf::newRb(OdResBuf::kRtString, OdString(expression.str()));
-  };
-  EXPECT_EQ(Code(Type(u"(setq a 1)\n")), RunResult::kDone);
 }
 
 TEST_F(CommandRoad, PostedCommandsWaitWhenTheTokenClosedItsDocument)

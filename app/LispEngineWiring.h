@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/AddOnApplicationEnvironment.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/kernel/CZrDocumentManagerReactor.h"
+
+#include <map>
+#include <memory>
+
+class CZrDocumentManagerImpl;
+struct DocumentEnvironment;
+
+// Connects each document's LISP kernel to the add-on application registry:
+// start-up LISP files, ".mnl" files and the drawing's LSPALOAD reach the
+// engine's load as file names, and a document's start tells its engine. Also
+// gives the kernels the main window's handle.
+class LispEngineWiring
+{
+public:
+  LispEngineWiring(CZrDocumentManagerImpl& documents, AddOnApplicationEnvironment& applications,
+                   DocumentEnvironment& environment);
+  ~LispEngineWiring();
+
+  LispEngineWiring(const LispEngineWiring&) = delete;
+  LispEngineWiring& operator=(const LispEngineWiring&) = delete;
+
+  // The add-on interface object of a document, made on first use.
+  AddOnDocumentInterface* InterfaceOf(CZrDocument* document);
+
+private:
+  class Forget : public CZrDocumentManagerReactor
+  {
+  public:
+    explicit Forget(LispEngineWiring& owner) : m_owner(owner) {}
+    void DocumentToBeDestroyed(CZrDocument* document) override { m_owner.m_interfaces.erase(document); }
+
+  private:
+    LispEngineWiring& m_owner;
+  };
+
+  CZrDocumentManagerImpl& m_documents;
+  OdStaticRxObject<Forget> m_forget{*this};
+  std::map<CZrDocument*, std::unique_ptr<AddOnDocumentInterface>> m_interfaces;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+// What the program and the LISP engine module (libVIVORO.so) hand each other.
+// Header-only on purpose: the module links none of the program's libraries,
+// so everything crossing the boundary is a virtual call or a plain value.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One LISP value as the program sees it.
+struct ViVOROValue
+{
+  enum class Kind { Nil, True, Int, Real, String, Symbol, List };
+
+  Kind kind = Kind::Nil;
+  std::int32_t integer = 0;
+  double real = 0.0;
+  std::u16string text; // a string's text or a symbol's name
+  std::vector<ViVOROValue> items;
+
+  static ViVOROValue Int(std::int32_t value)
+  {
+    ViVOROValue v;
+    v.kind = Kind::Int;
+    v.integer = value;
+    return v;
+  }
+  static ViVOROValue Real(double value)
+  {
+    ViVOROValue v;
+    v.kind = Kind::Real;
+    v.real = value;
+    return v;
+  }
+  static ViVOROValue String(std::u16string value)
+  {
+    ViVOROValue v;
+    v.kind = Kind::String;
+    v.text = std::move(value);
+    return v;
+  }
+};
+
+class ViVOROEngine;
+
+// The program's side, one per document: the engine asks it about variables,
+// files, paths and numbers, and has it print, alert and run commands.
+// Answers are 0 for success and -1 (or the codes given) otherwise.
+class CViVOROKernel
+{
+public:
+  virtual std::uintptr_t GetMainWindowHandle() = 0;
+  virtual int FormatReal(double value, char16_t* buffer, int size) = 0;
+  virtual int FindFile(const std::u16string& name, std::u16string& result) = 0;
+  virtual int SetCommandDefined(const std::u16string& name, int mode) = 0;
+  virtual int RegisterCommand(const std::u16string& name, int number) = 0;
+  virtual int UnregisterCommand(const std::u16string& name) = 0;
+  virtual int SetCommandTexts(const std::u16string& name, const std::u16string& first,
+                              const std::u16string& second) = 0;
+  // The result type of a variable's value (5001, 5003, 5005 ...), -1 when unknown.
+  virtual int GetVariableType(const std::u16string& name, int spare) = 0;
+  virtual int Answer0() = 0;
+  // Reads a system variable of the document's drawing.
+  virtual int GetVariable(const std::u16string& name, ViVOROValue& value) = 0;
+  // Absolute, resolved paths only; null otherwise.
+  virtual void* LoadLibrary(const std::u16string& path) = 0;
+  virtual int GetLanguage() = 0;
+  // Writes a system variable; -1 for an unknown name or a refused value.
+  virtual int SetVariable(const std::u16string& name, const ViVOROValue& value) = 0;
+  virtual int GetErrno() = 0;
+  virtual void SetErrno(int value) = 0;
+  // Runs a command given as a list of its tokens: 0 done, -3 done and waiting,
+  // -1000 cancelled, -1 failed.
+  virtual int RunCommandList(const std::vector<ViVOROValue>& list) = 0;
+  virtual int IsNotHelpFile(const std::u16string& path) = 0;
+  virtual int GetPath(int code, char16_t* buffer, int size) = 0;
+  virtual char16_t Answer1() = 0;
+  virtual int Alert(const std::u16string& text) = 0;
+  virtual void Nothing() = 0;
+  virtual int Print(const std::u16string& text) = 0;
+  virtual ViVOROEngine* GetEngine() = 0;
+  virtual void* GetAddOnInterface() = 0;
+  virtual ~CViVOROKernel() = default;
+};
+
+// The engine's side, one instance per document.
+class ViVOROEngine
+{
+public:
+  // Result codes of evaluate and loadFile.
+  static constexpr int kNormal = 5100;
+  static constexpr int kError = -5001;
+  static constexpr int kCancelled = -5002;
+
+  virtual ~ViVOROEngine() = default;
+  virtual void attach(CViVOROKernel* kernel) = 0;
+  // Evaluates every expression of the text; the last value goes to `result`.
+  // Without `resultWanted` the value is echoed as the command line shows it.
+  virtual int evaluate(const std::u16string& expression, ViVOROValue& result, bool resultWanted) = 0;
+  // Before a document's start-up files load: nothing of the old run is kept
+  // but the definitions.
+  virtual void reset() = 0;
+  virtual void documentClosing() = 0;
+  // Loads a LISP file by its name (searched with the kernel's FindFile).
+  virtual int loadFile(const std::u16string& name) = 0;
+};
+
+extern "C" {
+using CreateViVOROFunction = ViVOROEngine* (*)();
+using DeleteViVOROFunction = void (*)(ViVOROEngine*);
+}
