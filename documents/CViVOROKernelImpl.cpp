@@ -5,6 +5,8 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandRunner.h"
 #include "documents/DocumentEnvironment.h"
+#include "documents/ProgramDatabase.h"
+#include "platform/kernel/CZrDatabase.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDictionary.h"
@@ -387,15 +389,14 @@ int CViVOROKernelImpl::GetLanguage()
 
 int CViVOROKernelImpl::GetErrno()
 {
-  ViVOROValue value;
-  if (GetVariable(u"ERRNO", value) != 0)
-    return kNoDatabaseErrno;
-  return value.integer;
+  CZrDatabase* database = ProgramDatabaseOf(m_document.GetZrDatabase().get());
+  return database ? database->GetERRNO() : kNoDatabaseErrno;
 }
 
 void CViVOROKernelImpl::SetErrno(int value)
 {
-  SetVariable(u"ERRNO", ViVOROValue::Int(value));
+  if (CZrDatabase* database = ProgramDatabaseOf(m_document.GetZrDatabase().get()))
+    database->SetERRNO(static_cast<short>(value));
 }
 
 int CViVOROKernelImpl::RunCommandList(const std::vector<ViVOROValue>& list)
