@@ -4,6 +4,7 @@
 // command road, document input, the main window, the shell's commands).
 #include "app/ProgramComposition.h"
 #include "app/LispEngineWiring.h"
+#include "app/EditorReactorWiring.h"
 
 #include "app/ProgramCustomisation.h"
 
@@ -65,6 +66,8 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_preferenceParts->SetFolders(&m_profiles->GetFolders());
     m_migration->SetFolders(&m_profiles->GetFolders());
     m_editorReactor = std::make_unique<CZrEditorReactorImpl>(m_documents.get());
+    WireEditorReactorPanels(m_editorReactor->GetPanels(), [this] { return m_mainWindow.data(); }, m_environment.get(),
+                            m_documents.get());
     m_documentReactor = std::make_unique<CZrDocumentManagerReactorImpl>();
     m_variableSources = std::make_unique<ProgramHostVariableSources>(*m_profiles, *m_documents);
     m_databaseServices = std::make_unique<ProgramDatabaseServices>(*m_documents, *m_profiles);

@@ -2,19 +2,42 @@
 
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrEditorReactor.h"
+#include "platform/kernel/CZrString.h"
+
+#include <functional>
 
 class CZrDatabase;
 class CZrDocument;
 class CZrDocumentManager;
 
 // The program's one editor reactor. It turns events of the drawing platform
-// into reactions of the shell; the one it has today is the command-start
-// undo record, so that every command the user, a script or an add-on starts
-// is one step for UNDO and REDO. The services' composition owns it and
-// attaches it to the command stack while the platform runs.
+// into reactions of the shell: add-on notices for saves and attaches, the
+// window title after a save, each command's undo step, the failure line, and
+// the reactions to eight system variables (status bar, input engine, toolbars,
+// language) followed by the status bar's mode macro. The services'
+// composition owns it and attaches it while the platform runs.
 class CZrEditorReactorImpl : public OdStaticRxObject<CZrEditorReactor>
 {
 public:
+    // The panels the reactions reach. Each may be empty until its panel
+    // exists; the reaction then does without it.
+    struct Panels
+    {
+        // A status-bar toggle ("ESNAP", "ORTHO", "POLAR", "ETRACK", "DYN") shown checked or not.
+        std::function<void(const char* button, bool checked)> statusButton;
+        // The status bar evaluates MODEMACRO again after a variable changed.
+        std::function<void(const OdDbDatabase* database, const OdString& name)> updateModeMacro;
+        // The title of the active document's window after a save.
+        std::function<void(CZrDocument* document, const OdString& fileName, bool readOnly)> setTitle;
+        // The customisation groups are saved and the profile's menu file cleared
+        // (LANGUAGE changed while the main window is up).
+        std::function<void()> saveGroupsAndClearMenuFile;
+        std::function<void()> applyToolbarLocks;
+        std::function<void()> showPickAdd;
+        // True once the main window exists.
+        std::function<bool()> hasMainWindow;
+    };
+
     // Without a manager the services' document manager is asked.
     explicit CZrEditorReactorImpl(CZrDocumentManager* manager = nullptr) : m_manager(manager) {}
 
@@ -22,14 +45,35 @@ public:
     void Attach();
     void Detach();
 
+    Panels& GetPanels() { return m_panels; }
+
+    // Editor face.
+    void beginSave(OdDbDatabase* database, const OdString& intendedName) override;
+    void saveComplete(OdDbDatabase* database, const OdString& actualName) override;
+    void beginAttach(OdDbDatabase* to, const OdString& fileName, OdDbDatabase* from) override;
+    void abortAttach(OdDbDatabase* from) override;
+    void endAttach(OdDbDatabase* to) override;
+    void sysVarChanged(const OdDbDatabase* database, const OdString& name) override;
+
+    // Command-stack face.
     void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandFailed(OdEdCommand* command, OdEdCommandContext* context) override;
 
     // The drawing being attached into while an attach runs, else null.
-    CZrDatabase* GetAttachTarget() const { return m_attachTarget; }
+    OdDbDatabase* GetAttachTarget() const { return m_attachTarget; }
 
 private:
+    CZrDocumentManager* Manager() const;
     CZrDocument* DocumentOf(OdEdCommandContext* context) const;
+    void NotifyAddOns(int code, const CZrString& text) const;
+    void OnORTHOMODE(const OdDbDatabase* database);
+    void OnDYNASNAP();
+    void OnLANGUAGE();
+    void Button(const char* name, bool checked) const;
 
     CZrDocumentManager* m_manager;
-    CZrDatabase* m_attachTarget = nullptr;
+    Panels m_panels;
+    OdDbDatabase* m_attachTarget = nullptr;
+    int m_attachDepth = 0;
+    bool m_updatingModeMacro = false;
 };

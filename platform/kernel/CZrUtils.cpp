@@ -1,5 +1,7 @@
 #include "platform/kernel/CZrUtils.h"
 
+#include <QLocale>
+
 #include "platform/kernel/ZrKernel.h"
 
 #include "platform/drawing/OdDxfCode.h"
@@ -193,4 +195,20 @@ OdBinaryData CZrUtils::ConvertToBinaryData(const QByteArray& bytes)
 QByteArray CZrUtils::ConvertToByteArray(const OdBinaryData& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+CZrString CZrUtils::getBaseString(int which)
+{
+    switch (which) {
+    case 1: return CZrString(u"Yes");
+    case 2: return CZrString(u"No");
+    case 3: return CZrString(u"Command failed.");
+    default: return CZrString();
+    }
+}
+
+bool CZrUtils::isChineseSimplified()
+{
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::Chinese && system.territory() == QLocale::China;
 }

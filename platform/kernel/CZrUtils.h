@@ -55,5 +55,12 @@ public:
     // The OSMODE bit of an object-snap mode: 1 << (mode - 1) for modes 1-14,
     // the suppression bit 0x4000 for mode 15, and 0 for 0 or any other mode.
     static int16_t ConvertToOSMODE(int mode);
+
+    // The kernel's short standard texts by number; 3 is the line a failed
+    // command leaves. Empty for any other number.
+    static CZrString getBaseString(int which);
+    // True when the system locale is Chinese written in simplified characters
+    // (zh_CN).
+    static bool isChineseSimplified();
     static constexpr int16_t kOsnapSuppressBit = 0x4000;
 };

@@ -1261,12 +1261,17 @@ void OdDbDatabase::fireHeaderSysVarWillChange(const OdString& name)
   if (m_loading)
     return;
   broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarWillChange(this, name); });
+  // The editor hears every variable change, header values included.
+  if (auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor().get()))
+    editor->fire_sysVarWillChange(this, name);
 }
 void OdDbDatabase::fireHeaderSysVarChanged(const OdString& name)
 {
   if (m_loading)
     return;
   broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->headerSysVarChanged(this, name); });
+  if (auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor().get()))
+    editor->fire_sysVarChanged(this, name);
 }
 
 // ---------------------------------------------------------------- extents
