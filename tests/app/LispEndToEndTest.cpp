@@ -146,4 +146,20 @@ TEST_F(LispProgram, WithoutTheEngineInTheProgramFolderLispIsRefusedAndOneInTheWo
     EXPECT_TRUE(log.contains(QStringLiteral("LISP is not available."))) << log.toStdString();
 }
 
+TEST_F(LispProgram, OrthogonalModeAndPolarTrackingExcludeEachOther)
+{
+    // The values are read back through LISP and printed into the log.
+    const QString script = Write(QStringLiteral("work/modes.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                "SETVAR DYNASNAP 63\nSETVAR ORTHOMODE 1\n"
+                                                "(princ (strcat \"[DYN=\" (itoa (getvar \"DYNASNAP\")) \"]\"))\n"
+                                                "SETVAR DYNASNAP 8\n"
+                                                "(princ (strcat \"[ORTHO=\" (itoa (getvar \"ORTHOMODE\")) \"]\"))\n"
+                                                "_EXIT\n"));
+    ASSERT_TRUE(RunScript(script));
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("[DYN=55]"))) << log.toStdString(); // 63 without the polar bit 8
+    EXPECT_TRUE(log.contains(QStringLiteral("[ORTHO=0]"))) << log.toStdString();
+}
+
 } // namespace
