@@ -182,9 +182,16 @@ TEST_F(MacroRoad, CancelTokensComeFirstAndTheCommandRunsAfterThem)
 
 TEST_F(MacroRoad, SemicolonAnswersEnterAndBackslashPauses)
 {
-  EXPECT_EQ(Code(Macro(u"_PROBE;\\;")), RunResult::kDone);
-  ASSERT_EQ(probeAnswers.size(), 2u);
+  // ";" answers the first prompt with Enter; "\\" leaves the second prompt to
+  // the user, and with nobody to answer here the wait ends as a cancel, so the
+  // last ";" never answers it.
+  EXPECT_EQ(Code(Macro(u"_PROBE;\\;")), RunResult::kCancelled);
+  ASSERT_EQ(probeAnswers.size(), 1u);
   EXPECT_TRUE(probeAnswers[0].trimmed().isEmpty());
+
+  probeAnswers.clear();
+  EXPECT_EQ(Code(Macro(u"_PROBE;;")), RunResult::kDone);
+  ASSERT_EQ(probeAnswers.size(), 2u);
   EXPECT_TRUE(probeAnswers[1].trimmed().isEmpty());
 }
 
