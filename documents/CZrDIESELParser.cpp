@@ -511,6 +511,12 @@ CallResult Evaluator::EdTime(const Args& args) const
   double julian = 0.0;
   if (!ReadReal(when, julian) || !std::isfinite(julian))
     return Refuse();
+  // A date the calendar cannot show (before the year 1 or after 9999) is no
+  // date at all; its day number would not even fit the time stamp.
+  constexpr double kFirstDay = 1721426.0; // 1 January of the year 1
+  constexpr double kLastDay = 5373485.0;  // the day after 31 December 9999
+  if (std::fabs(julian) >= 1e-10 && (julian < kFirstDay || julian >= kLastDay))
+    return Refuse();
   OdTimeStamp stamp;
   if (std::fabs(julian) < 1e-10) {
     stamp = OdTimeStamp::getCurrentUniversalTime();

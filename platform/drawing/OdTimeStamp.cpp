@@ -4,7 +4,9 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -88,9 +90,13 @@ double OdTimeStamp::julianFraction() const
 
 void OdTimeStamp::setJulianFraction(double value)
 {
-  const double day = std::floor(value);
+  // Day numbers beyond what the stamp holds are pinned to its ends rather than
+  // wrapped by an out-of-range conversion.
+  const double whole = std::floor(value);
+  const double day = std::clamp(whole, double(std::numeric_limits<std::int32_t>::min()),
+                                double(std::numeric_limits<std::int32_t>::max()));
   m_julianDay = static_cast<std::int32_t>(day);
-  m_msec = static_cast<std::int32_t>(std::llround((value - day) * static_cast<double>(kMsecPerDay)));
+  m_msec = static_cast<std::int32_t>(std::llround((value - whole) * static_cast<double>(kMsecPerDay)));
   normalise();
 }
 

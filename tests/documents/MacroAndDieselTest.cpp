@@ -96,6 +96,9 @@ TEST(DIESEL, EdtimeWritesTodayInEnglishAndKeepsTheTimeOfADate)
   tzset();
   EXPECT_EQ(Diesel(u"$(edtime,2451545.5,YYYY-MO-DD HH:MM:SS AM/PM)"), QStringLiteral("2000-01-01 12:00:00 PM"));
   EXPECT_EQ(Diesel(u"$(edtime,2451545.25,H:MM a/p DDD MON)"), QStringLiteral("6:00 a Sat Jan"));
+  // A day number no calendar year can show is refused, not wrapped.
+  EXPECT_EQ(Diesel(u"$(edtime,3e92,YYYY)"), QStringLiteral(" $(EDTIME,?\?) "));
+  EXPECT_EQ(Diesel(u"$(edtime,-5,YYYY)"), QStringLiteral(" $(EDTIME,?\?) "));
   if (savedZone)
     setenv("TZ", saved.c_str(), 1);
   else
