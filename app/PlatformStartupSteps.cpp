@@ -11,6 +11,7 @@
 #include "app/ProgramHostVariableSources.h"
 #include "app/StatusBarProgress.h"
 #include "database/CZrDatabaseImpl.h"
+#include "database/CZrDbExtensionImpl.h"
 #include "database/CZrLayoutPaper.h"
 #include "database/CZrUndoControllerImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
@@ -59,6 +60,10 @@ void ProgramComposition::InstallStartupHooks()
         odUninitialize();
         m_application.RemoveTranslators();
     });
+    // The platform's hooks into the program exist before any host services,
+    // variable or module, and go only after everything that could call them.
+    startup.SetStartHook(Step::ExtensionServices, [] { InstallPlatformExtensions(); });
+    startup.SetStopHook(Step::ExtensionServices, [] { UninstallPlatformExtensions(); });
     startup.SetStartHook(Step::HostAppServices, [this] {
         m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
         m_host->SetMessageSink([this](const CZrString& text) { WriteHostMessage(text); });

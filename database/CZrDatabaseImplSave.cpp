@@ -9,6 +9,7 @@
 #include "platform/drawing/OdFileBuf.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdResult.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
@@ -43,6 +44,34 @@ QString CleanNativeName(const CZrString& name)
     return QDir::toNativeSeparators(QDir::cleanPath(name.toQString()));
 }
 
+class SaveStateScope
+{
+public:
+    explicit SaveStateScope(const QString& path) : m_hook(GetZrDbExtension())
+    {
+        if (!m_hook)
+            return;
+        m_fileName = m_hook->SavingFileName();
+        m_hook->SavingFileName() = OdString(path);
+        m_flag = m_hook->SavingFlag();
+        m_hook->SavingFlag() = true;
+    }
+    ~SaveStateScope()
+    {
+        if (!m_hook)
+            return;
+        m_hook->SavingFlag() = m_flag;
+        m_hook->SavingFileName() = m_fileName;
+    }
+    SaveStateScope(const SaveStateScope&) = delete;
+    SaveStateScope& operator=(const SaveStateScope&) = delete;
+
+private:
+    CZrDbExtension* m_hook;
+    OdString m_fileName;
+    bool m_flag = false;
+};
+
 class PlatformDrawingWriter final : public DrawingWriter
 {
 public:
@@ -71,7 +100,14 @@ public:
         }
         OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
         stream->open(OdString(path), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways);
-        database.writeFile(stream.get(), saveType, static_cast<OdDb::DwgVersion>(version), thumbnail, precision);
+        {
+            // Platform code running inside the write learns from the hook that
+            // a save is in progress and to which path; put back afterwards,
+            // also when writing fails.
+            SaveStateScope saving(path);
+            database.writeFile(stream.get(), saveType, static_cast<OdDb::DwgVersion>(version), thumbnail,
+                               precision);
+        }
         stream->close();
         return true;
     }

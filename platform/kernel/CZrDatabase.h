@@ -39,6 +39,9 @@ public:
     // platform's default code page unless SetDWGCODEPAGE chose another.
     OdCodePageId getDWGCODEPAGEId() const { return m_codePageId; }
 
+    // The objects the platform's marking operations picked, in id order.
+    std::set<OdDbObjectId>& MarkedObjects() { return m_markedObjects; }
+
     // Reads a drawing through the application's host services and fills its
     // file description (name, type, format version). `codePage`, when given,
     // receives the drawing's code page. Errors of the reader pass through as
@@ -112,6 +115,7 @@ protected:
     CZrDatabase() = default;
 
     OdCodePageId m_codePageId = CP_DEFAULT_PLATFORM;
+    std::set<OdDbObjectId> m_markedObjects;
 };
 
 using CZrDatabasePtr = OdSmartPtr<CZrDatabase>;

@@ -318,3 +318,51 @@ TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
         "KINDS DIMENSION,ELLIPSE,HATCH,INSERT,LINE,MTEXT,ORVEL_WIDGET,POLYLINE,SPLINE,TEXT")))
         << out.toStdString();
 }
+
+// The drawing's extents written on save follow the exact curves: an arc's
+// box from its sweep, a strongly bulged polyline segment's from the arc it
+// makes (its extremes fall between any samples), an insert's nested box
+// carried by the insert's rotation and scale.
+TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
+{
+    QDir().mkpath(Path("work"));
+    const QString source = Path(QStringLiteral("work/curves.dxf"));
+    QProcess make;
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.new('R2010')\n"
+                               "m = d.modelspace()\n"
+                               "m.add_arc((0, 0), 10, 30, 150)\n"
+                               "m.add_lwpolyline([(200, 0, 0, 0, 2), (210, 0)], format='xyseb')\n"
+                               "b = d.blocks.new('DOT')\n"
+                               "b.add_circle((0, 0), 1)\n"
+                               "m.add_blockref('DOT', (100, 20), dxfattribs={'rotation': 90, 'xscale': 2, "
+                               "'yscale': 2})\n"
+                               "d.saveas(sys.argv[1])\n"),
+                source});
+    if (!make.waitForFinished(60000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    const QString copy = Path(QStringLiteral("work/saved.dxf"));
+    const QString script = Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy));
+    const ProgramRun run = Run({"-nologo", source, "-b", script});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(QFile::exists(copy)) << run.errors.toStdString();
+
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, ezdxf\n"
+                                "d = ezdxf.readfile(sys.argv[1])\n"
+                                "lo, hi = d.header['$EXTMIN'], d.header['$EXTMAX']\n"
+                                "want_lo, want_hi = (-8.660254037844, -10, 0), (211.25, 22, 0)\n"
+                                "ok = all(abs(a - b) < 1e-6 for a, b in zip(list(lo) + list(hi), want_lo + want_hi))\n"
+                                "print('EXT', tuple(lo), tuple(hi))\n"
+                                "sys.exit(0 if ok else 1)\n"),
+                 copy});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << QString::fromUtf8(check.readAll()).toStdString();
+}

@@ -1,5 +1,7 @@
 #include "platform/drawing/db/OdDbArc.h"
 
+#include "platform/drawing/db/CZrDbExtension.h"
+
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
@@ -42,6 +44,8 @@ OdGePoint3d OdDbArc::endPoint() const { return pointAt(m_endAngle.radians()); }
 
 OdResult OdDbArc::getGeomExtents(OdGeExtents3d& extents) const
 {
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->GetCurveExtents(this, extents, true, true); // the application measures exactly
   extents = OdGeExtents3d();
   extents.addPoint(startPoint());
   extents.addPoint(endPoint());

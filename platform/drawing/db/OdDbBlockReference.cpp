@@ -1,5 +1,7 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 
+#include "platform/drawing/db/CZrDbExtension.h"
+
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbAttribute.h"
@@ -92,6 +94,8 @@ OdResult blockExtents(OdDbObjectId blockId, const OdGeMatrix3d& xform, OdGeExten
 
 OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& extents) const
 {
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->GetCurveExtents(this, extents, true, true); // the application measures exactly
   extents = OdGeExtents3d();
   std::set<OdDbObjectId> visiting;
   const OdResult res = blockExtents(m_blockId, blockTransform(), extents, visiting);

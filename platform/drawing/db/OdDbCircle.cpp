@@ -1,5 +1,7 @@
 #include "platform/drawing/db/OdDbCircle.h"
 
+#include "platform/drawing/db/CZrDbExtension.h"
+
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
@@ -38,6 +40,8 @@ void OdDbCircle::setNormal(const OdGeVector3d& n)
 
 OdResult OdDbCircle::getGeomExtents(OdGeExtents3d& extents) const
 {
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->GetCurveExtents(this, extents, true, true); // the application measures exactly
   // Half-extent along each world axis of a circle in the plane of its normal.
   const OdGeVector3d n = m_normal.normal();
   const double ex = m_radius * std::sqrt(std::max(0.0, 1.0 - n.x * n.x));

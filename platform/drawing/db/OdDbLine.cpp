@@ -1,5 +1,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 
+#include "platform/drawing/db/CZrDbExtension.h"
+
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
@@ -31,6 +33,8 @@ void OdDbLine::setNormal(const OdGeVector3d& n)
 
 OdResult OdDbLine::getGeomExtents(OdGeExtents3d& extents) const
 {
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->GetCurveExtents(this, extents, true, true); // the application measures exactly
   extents = OdGeExtents3d();
   extents.addPoint(m_start);
   extents.addPoint(m_end);

@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/KeptGroupsFiler.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -12,7 +13,12 @@
 ODDB_DEFINE_MEMBERS_COMMON(OdDbObject, OdRxObject, static_cast<OdPseudoConstructorType>(nullptr), "")
 
 OdDbObject::OdDbObject() = default;
-OdDbObject::~OdDbObject() = default;
+OdDbObject::~OdDbObject()
+{
+  // A later object at this address must not find this one's measured boxes.
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    hook->ResetObjectCache(nullptr, this);
+}
 
 void OdDbObject::addRef()
 {
@@ -109,6 +115,12 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
 {
   if (m_openMode != OdDb::kForWrite)
     throw OdError(eNotOpenForWrite);
+  // A box measured before the change must not answer for the object after
+  // it, also for an object not yet in a drawing.
+  if (recordModified) {
+    if (CZrDbExtension* hook = GetZrDbExtension())
+      hook->ResetObjectCaches(nullptr, this);
+  }
   OdDbDatabase* db = database();
   if (!db)
     return;

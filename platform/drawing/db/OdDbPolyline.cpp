@@ -1,5 +1,7 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 
+#include "platform/drawing/db/CZrDbExtension.h"
+
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
@@ -130,6 +132,8 @@ void OdDbPolyline::setNormal(const OdGeVector3d& n)
 
 OdResult OdDbPolyline::getGeomExtents(OdGeExtents3d& extents) const
 {
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->GetCurveExtents(this, extents, true, true); // the application measures exactly
   if (m_vertices.empty())
     return eNullExtents;
   extents = OdGeExtents3d();

@@ -1,0 +1,287 @@
+// Exact extents of curves and inserts, answered from the kernel's per-object
+// cache while an object stays unchanged.
+#include "database/CZrDbExtensionImpl.h"
+
+#include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/OdGeTol.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/kernel/ZrCurvesHelper.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+enum ObjectKind { kOther = 0, kLine = 2, kArc = 5, kCircle = 6, kPolyline = 8, kBlockReference = 28 };
+
+// Built on first use and kept for the process. The nearest mapped class
+// wins, so an arc is measured as an arc and not as the circle it derives from.
+int objectKind(const OdDbObject* object)
+{
+  static const std::map<const OdRxClass*, int> kinds = {
+      {OdDbLine::desc(), kLine},         {OdDbArc::desc(), kArc},
+      {OdDbCircle::desc(), kCircle},     {OdDbPolyline::desc(), kPolyline},
+      {OdDbBlockReference::desc(), kBlockReference},
+  };
+  for (const OdRxClass* c = object->isA(); c; c = c->myParent()) {
+    const auto it = kinds.find(c);
+    if (it != kinds.end())
+      return it->second;
+  }
+  return kOther;
+}
+
+bool isModified(const OdDbObject* object) { return object->isModified() || object->isModifiedGraphics(); }
+
+// The tolerance below which a thickness sweeps nothing, grown with the size of
+// the coordinates so that it stays meaningful far from the origin.
+double vectorTolerance(const OdGeExtents3d& box)
+{
+  double scale = 1.0;
+  if (box.isValidExtents()) {
+    for (const OdGePoint3d& p : {box.minPoint(), box.maxPoint()})
+      scale = std::max({scale, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  }
+  return OdGeContext::gTol.equalVector() * scale;
+}
+
+void extrude(OdGeExtents3d& box, double thickness, const OdGeVector3d& normal)
+{
+  if (thickness == 0.0 || !box.isValidExtents())
+    return;
+  const double e = vectorTolerance(box);
+  if (thickness > e || thickness < -e) {
+    const OdGeVector3d up = normal * thickness;
+    const OdGePoint3d lo = box.minPoint();
+    const OdGePoint3d hi = box.maxPoint();
+    box.addPoint(lo + up);
+    box.addPoint(hi + up);
+  }
+}
+
+void storeBox(double (&slot)[6], const OdGeExtents3d& box)
+{
+  const double values[6] = {box.minPoint().x, box.minPoint().y, box.minPoint().z,
+                            box.maxPoint().x, box.maxPoint().y, box.maxPoint().z};
+  std::memcpy(slot, values, sizeof values);
+}
+
+OdGeExtents3d loadBox(const double (&slot)[6])
+{
+  return OdGeExtents3d(OdGePoint3d(slot[0], slot[1], slot[2]), OdGePoint3d(slot[3], slot[4], slot[5]));
+}
+
+// Blocks whose contents are being measured, so that a block that holds an
+// insert of itself ends instead of recursing without end.
+std::vector<OdDbObjectId>& blocksInProgress()
+{
+  static std::vector<OdDbObjectId> blocks;
+  return blocks;
+}
+
+} // namespace
+
+template <typename Measure>
+OdResult CZrDbExtensionImpl::CachedExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                           bool useCache, double thickness, const OdGeVector3d& normal,
+                                           Measure measure)
+{
+  extents = OdGeExtents3d();
+  if (isModified(object))
+    useCache = false;
+  ObjectCacheScope scope(m_objects);
+  CZrObjectCtx* context = useCache ? scope.Insert(object) : nullptr;
+  const uint32_t wanted = variant ? 2u : 1u;
+  if (context && (context->GetFlags() & 1) && (context->Record().validity & wanted)) {
+    const OdGeExtents3d cached = loadBox(variant ? context->Record().variant : context->Record().plain);
+    if (cached.isValidExtents()) {
+      extents = cached;
+      return eOk;
+    }
+  }
+  // The stand-in keeps no graphics-system cache nodes, so there is nothing
+  // drawn to ask before measuring.
+  const OdResult measured = measure(extents);
+  if (measured != eOk)
+    return measured;
+  if (!extents.isValidExtents())
+    return eInvalidExtents;
+  extrude(extents, thickness, normal);
+  if (context) {
+    CZrObjectExtentsRecord& record = context->Record();
+    storeBox(variant ? record.variant : record.plain, extents);
+    record.validity |= wanted;
+    context->SetFlags(context->GetFlags() | 1);
+    scope.Keep();
+  }
+  return eOk;
+}
+
+OdResult CZrDbExtensionImpl::GetCurveExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                             bool useCache)
+{
+  extents = OdGeExtents3d();
+  if (!object)
+    return eNotApplicable;
+  if (isModified(object))
+    useCache = false;
+  switch (objectKind(object)) {
+  case kLine:
+    return GetLineExtents(object, extents);
+  case kArc:
+    return GetArcExtents(object, extents, variant, useCache);
+  case kCircle:
+    return GetCircleExtents(object, extents, useCache);
+  case kPolyline:
+    return GetPolylineExtents(object, extents, useCache);
+  case kBlockReference:
+    return GetBlockReferenceExtents(object, extents, variant, useCache);
+  default:
+    break;
+  }
+  // Anything else is measured as it draws itself.
+  const OdDbEntity* entity = dynamic_cast<const OdDbEntity*>(object);
+  if (!entity)
+    return eNotApplicable;
+  const OdResult drawn = entity->getGeomExtents(extents);
+  if (drawn == eNullExtents)
+    return eNullExtents;
+  return drawn == eOk && extents.isValidExtents() ? eOk : eInvalidExtents;
+}
+
+OdResult CZrDbExtensionImpl::GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents)
+{
+  extents = OdGeExtents3d();
+  const OdDbLine* line = dynamic_cast<const OdDbLine*>(object);
+  if (!line)
+    return eNotApplicable;
+  extents.addPoint(line->startPoint());
+  extents.addPoint(line->endPoint());
+  extrude(extents, line->thickness(), line->normal());
+  return eOk;
+}
+
+OdResult CZrDbExtensionImpl::GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                           bool useCache)
+{
+  const OdDbArc* arc = dynamic_cast<const OdDbArc*>(object);
+  if (!arc) {
+    extents = OdGeExtents3d();
+    return eNotApplicable;
+  }
+  return CachedExtents(object, extents, variant, useCache, arc->thickness(), arc->normal(),
+                       [arc](OdGeExtents3d& box) {
+                         double sweep = arc->endAngle() - arc->startAngle();
+                         sweep = std::fmod(sweep, 2.0 * std::numbers::pi);
+                         if (sweep <= 0.0)
+                           sweep += 2.0 * std::numbers::pi;
+                         ZrCurvesHelper::AddCircularArcExtents(arc->center(), arc->normal(), arc->radius(),
+                                                               arc->startAngle(), sweep, box);
+                         return eOk;
+                       });
+}
+
+OdResult CZrDbExtensionImpl::GetCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache)
+{
+  const OdDbCircle* circle = dynamic_cast<const OdDbCircle*>(object);
+  if (!circle) {
+    extents = OdGeExtents3d();
+    return eNotApplicable;
+  }
+  return CachedExtents(object, extents, false, useCache, circle->thickness(), circle->normal(),
+                       [circle](OdGeExtents3d& box) {
+                         ZrCurvesHelper::AddCircularArcExtents(circle->center(), circle->normal(),
+                                                               circle->radius(), 0.0, 2.0 * std::numbers::pi,
+                                                               box);
+                         return eOk;
+                       });
+}
+
+OdResult CZrDbExtensionImpl::GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache)
+{
+  const OdDbPolyline* polyline = dynamic_cast<const OdDbPolyline*>(object);
+  if (!polyline) {
+    extents = OdGeExtents3d();
+    return eNotApplicable;
+  }
+  return CachedExtents(object, extents, false, useCache, polyline->thickness(), polyline->normal(),
+                       [polyline](OdGeExtents3d& box) {
+                         const unsigned int n = polyline->numVerts();
+                         const unsigned int segments = polyline->isClosed() ? n : (n > 0 ? n - 1 : 0);
+                         for (unsigned int i = 0; i < segments; ++i) {
+                           OdGePoint2d from;
+                           OdGePoint2d to;
+                           polyline->getPointAt(i, from);
+                           polyline->getPointAt((i + 1) % n, to);
+                           ZrCurvesHelper::AddBulgeSegmentExtents(from, to, polyline->getBulgeAt(i),
+                                                                  polyline->elevation(), polyline->normal(), box);
+                         }
+                         return eOk;
+                       });
+}
+
+OdResult CZrDbExtensionImpl::GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents,
+                                                      bool variant, bool useCache)
+{
+  extents = OdGeExtents3d();
+  const OdDbBlockReference* reference = dynamic_cast<const OdDbBlockReference*>(object);
+  if (!reference)
+    return eNotApplicable;
+  if (!variant && useCache)
+    return reference->getGeomExtents(extents);
+  if (isModified(object))
+    useCache = false;
+  const OdDbObjectId blockId = reference->blockTableRecord();
+  std::vector<OdDbObjectId>& inProgress = blocksInProgress();
+  if (std::find(inProgress.begin(), inProgress.end(), blockId) != inProgress.end())
+    return eNullExtents; // a block inside itself adds nothing more
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+  if (block.isNull())
+    return eNotApplicable;
+  inProgress.push_back(blockId);
+  struct PopOnExit
+  {
+    std::vector<OdDbObjectId>& blocks;
+    ~PopOnExit() { blocks.pop_back(); }
+  } pop{inProgress};
+
+  // The nested boxes are in the block's coordinates; each is carried into
+  // the insert's by its eight corners.
+  const OdGeMatrix3d transform = reference->blockTransform();
+  bool failure = false;
+  bool success = false;
+  for (OdDbObjectId id : block->entityIds()) {
+    if (id.isErased())
+      continue;
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (entity.isNull()) {
+      failure = true;
+      continue;
+    }
+    OdGeExtents3d box;
+    const OdResult r = GetCurveExtents(entity.get(), box, variant, useCache);
+    if (r == eNullExtents)
+      continue;
+    if (r != eOk)
+      return r;
+    extents.addExt(box.transformBy(transform));
+    success = true;
+  }
+  if (failure)
+    return eNotApplicable;
+  if (success)
+    return extents.isValidExtents() ? eOk : eInvalidExtents;
+  return eNullExtents;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/drawing/OdArray.h"
+#include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdGeExtents3d.h"
+#include "platform/drawing/OdResult.h"
+#include "platform/drawing/OdString.h"
+
+#include <span>
+
+class OdDbObject;
+class OdRxObject;
+
+// The database library's hook into the application: what the platform cannot
+// know by itself (a drawing's path and save state, the marked objects, the
+// exact extents of curves and inserts). The application registers one object
+// with SetZrDbExtension; the platform reads it back with GetZrDbExtension and
+// keeps its own behaviour while none is registered. The program owns it.
+class CZrDbExtension
+{
+public:
+  virtual ~CZrDbExtension() = default;
+
+  virtual bool GetDrawingFilePath(OdRxObject* database, OdString& path) = 0;
+  // Both work on the database's marked-object set and answer false.
+  virtual bool RemoveMarkedObjects(OdRxObject* database, OdArray<OdDbObjectId>& ids) = 0;
+  // `counters` must be at least as long as `ids`; a shorter one is refused.
+  virtual bool CountMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids,
+                                  std::span<int> counters) = 0;
+  // Called when an object changes, so no stale box outlives it.
+  virtual void ResetObjectCaches(OdRxObject* unused, const OdDbObject* object) = 0;
+  virtual void ResetObjectCache(OdRxObject* unused, const OdDbObject* object) = 0;
+
+  virtual OdResult GetCurveExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                   bool useCache) = 0;
+  virtual OdResult GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                            bool useCache) = 0;
+  virtual OdResult GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
+  virtual OdResult GetCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
+  virtual OdResult GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                 bool useCache) = 0;
+  virtual OdResult GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents) = 0;
+
+  virtual void SetFlag1(bool value) = 0;
+  virtual bool GetFlag1() = 0;
+  // The save state: true, and the target's path, while a drawing is written.
+  virtual bool& SavingFlag() = 0;
+  virtual OdString& SavingFileName() = 0;
+  virtual void SetFlag2(bool value) = 0;
+  virtual bool GetFlag2() = 0;
+  virtual void IncrementCounter() = 0;
+  virtual void ResetCounter() = 0;
+  virtual int GetCounter() = 0;
+  virtual void PrintGroupName(OdRxObject* unused) = 0;
+};
+
+void SetZrDbExtension(CZrDbExtension* extension);
+CZrDbExtension* GetZrDbExtension();
+
+// The database-root library's hook (fonts and text); no operations yet.
+class CZrDbRootExtension
+{
+public:
+  virtual ~CZrDbRootExtension() = default;
+};
+
+void SetZrDbRootExtension(CZrDbRootExtension* extension);
+CZrDbRootExtension* GetZrDbRootExtension();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/drawing/OdGeExtents3d.h"
+#include "platform/drawing/OdGePoint2d.h"
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGeVector3d.h"
+
+// Exact boxes of curves from their geometry, never from samples: an arc
+// reaches its extreme on an axis where its tangent is perpendicular to that
+// axis, so the box is the end points plus those few points within the sweep.
+namespace ZrCurvesHelper {
+
+// A circular arc in the plane of `normal` (axes as the drawing's arbitrary-axis
+// rule gives them), from `startAngle` through `sweep` radians (negative turns
+// clockwise; a full turn or more is the whole circle). Adds to `box`.
+void AddCircularArcExtents(const OdGePoint3d& center, const OdGeVector3d& normal, double radius,
+                           double startAngle, double sweep, OdGeExtents3d& box);
+
+// A lightweight-polyline segment from `from` to `to` in its plane at
+// `elevation`, bulged by `bulge` (the tangent of a quarter of the sweep; 0 is
+// straight). Adds to `box`.
+void AddBulgeSegmentExtents(const OdGePoint2d& from, const OdGePoint2d& to, double bulge, double elevation,
+                            const OdGeVector3d& normal, OdGeExtents3d& box);
+
+} // namespace ZrCurvesHelper

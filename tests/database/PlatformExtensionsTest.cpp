@@ -1,0 +1,261 @@
+// The program's hooks into the drawing platform: installation and teardown,
+// the marked-object operations, the save state, and exact extents with the
+// per-object cache as the platform's own extents requests reach them.
+#include "database/CZrDbExtensionImpl.h"
+#include "tests/database/DatabaseFixture.h"
+
+#include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrFileData.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void expectBox(const OdGeExtents3d& box, const OdGePoint3d& lo, const OdGePoint3d& hi)
+{
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(box.minPoint()[k], lo[k], 1e-9) << "min axis " << k;
+    EXPECT_NEAR(box.maxPoint()[k], hi[k], 1e-9) << "max axis " << k;
+  }
+}
+
+struct InstalledExtensions
+{
+  InstalledExtensions() { InstallPlatformExtensions(); }
+  ~InstalledExtensions() { UninstallPlatformExtensions(); }
+  CZrDbExtensionImpl& db() { return *static_cast<CZrDbExtensionImpl*>(GetZrDbExtension()); }
+};
+
+class PlatformExtensionsTest : public DatabaseFixture
+{
+protected:
+  OdDbBlockTableRecordPtr ModelSpace(CZrDatabaseImpl* db)
+  {
+    return OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  }
+
+  InstalledExtensions m_extensions;
+};
+
+} // namespace
+
+TEST(PlatformExtensionsLifetime, InstallRegistersAllFourAndTeardownUnregistersThem)
+{
+  {
+    InstalledExtensions installed;
+    ASSERT_NE(GetZrDbExtension(), nullptr);
+    EXPECT_NE(GetZrGeExtension(), nullptr);
+    EXPECT_NE(GetZrDbRootExtension(), nullptr);
+    EXPECT_NE(GetZrRootExtension(), nullptr);
+    CZrDbExtension& ext = *GetZrDbExtension();
+    EXPECT_EQ(ext.GetCounter(), 0);
+    ext.IncrementCounter();
+    ext.IncrementCounter();
+    EXPECT_EQ(ext.GetCounter(), 2);
+    ext.ResetCounter();
+    EXPECT_EQ(ext.GetCounter(), 0);
+    EXPECT_FALSE(ext.GetFlag1());
+    ext.SetFlag1(true);
+    EXPECT_TRUE(ext.GetFlag1());
+    EXPECT_FALSE(ext.SavingFlag());
+    EXPECT_TRUE(ext.SavingFileName().isEmpty());
+  }
+  EXPECT_EQ(GetZrDbExtension(), nullptr);
+  EXPECT_EQ(GetZrGeExtension(), nullptr);
+  EXPECT_EQ(GetZrDbRootExtension(), nullptr);
+  EXPECT_EQ(GetZrRootExtension(), nullptr);
+}
+
+TEST_F(PlatformExtensionsTest, MarkedObjectsRemoveFirstOccurrenceOnlyAndCountIntoALongEnoughArray)
+{
+  CZrDatabaseImpl* db = NewDatabase();
+  const OdDbObjectId a = db->getModelSpaceId();
+  const OdDbObjectId b = db->getPaperSpaceId();
+  db->MarkedObjects().insert(a);
+
+  OdArray<OdDbObjectId> ids;
+  ids.push_back(a);
+  ids.push_back(b);
+  ids.push_back(a);
+  int counters[3] = {0, 0, 0};
+  EXPECT_FALSE(m_extensions.db().CountMarkedObjects(db, ids, counters));
+  EXPECT_EQ(counters[0], 1);
+  EXPECT_EQ(counters[1], 0);
+  EXPECT_EQ(counters[2], 0);
+
+  // A counter array shorter than the ids is refused, not written past.
+  int shortCounters[2] = {7, 7};
+  EXPECT_FALSE(m_extensions.db().CountMarkedObjects(db, ids, shortCounters));
+  EXPECT_EQ(shortCounters[0], 7);
+  EXPECT_EQ(shortCounters[1], 7);
+
+  EXPECT_FALSE(m_extensions.db().RemoveMarkedObjects(db, ids));
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(ids[0], b);
+  EXPECT_EQ(ids[1], a);
+
+  // Something that is not a drawing is left alone.
+  OdDbLinePtr line = OdDbLine::createObject();
+  EXPECT_FALSE(m_extensions.db().RemoveMarkedObjects(line.get(), ids));
+  EXPECT_EQ(ids.size(), 2u);
+}
+
+TEST_F(PlatformExtensionsTest, DrawingFilePathComesFromTheFileDescription)
+{
+  CZrDatabaseImpl* db = NewDatabase();
+  OdString path(u"stale");
+  EXPECT_FALSE(m_extensions.db().GetDrawingFilePath(db, path));
+  EXPECT_TRUE(path.isEmpty());
+  db->GetFileData()->SetFileName(CZrString(u"/plans/house.dxf"));
+  EXPECT_TRUE(m_extensions.db().GetDrawingFilePath(db, path));
+  EXPECT_EQ(path, OdString(u"/plans/house.dxf"));
+  OdDbLinePtr line = OdDbLine::createObject();
+  EXPECT_FALSE(m_extensions.db().GetDrawingFilePath(line.get(), path));
+}
+
+TEST_F(PlatformExtensionsTest, LineThicknessSweepsTheBoxOnlyBeyondTheTolerance)
+{
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(1, 2, 0));
+  line->setEndPoint(OdGePoint3d(4, 6, 0));
+  OdGeExtents3d box;
+  line->setThickness(5);
+  ASSERT_EQ(line->getGeomExtents(box), eOk);
+  expectBox(box, OdGePoint3d(1, 2, 0), OdGePoint3d(4, 6, 5));
+  line->setThickness(1e-12);
+  ASSERT_EQ(m_extensions.db().GetCurveExtents(line.get(), box, false, true), eOk);
+  EXPECT_EQ(box, OdGeExtents3d(OdGePoint3d(1, 2, 0), OdGePoint3d(4, 6, 0)));
+}
+
+TEST_F(PlatformExtensionsTest, ArcsAndBulgesAreMeasuredExactly)
+{
+  struct Case
+  {
+    double start, end;
+    OdGePoint3d lo, hi;
+  } cases[] = {
+      {0, kPi / 2, {0, 0, 0}, {1, 1, 0}},
+      {kPi / 4, 3 * kPi / 4, {-std::sqrt(0.5), std::sqrt(0.5), 0}, {std::sqrt(0.5), 1, 0}},
+      {3 * kPi / 2, kPi / 2, {0, -1, 0}, {1, 1, 0}}, // across angle 0
+      {kPi / 3, kPi / 3, {-1, -1, 0}, {1, 1, 0}},    // equal angles: the whole circle
+  };
+  for (const Case& c : cases) {
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setRadius(1);
+    arc->setStartAngle(c.start);
+    arc->setEndAngle(c.end);
+    OdGeExtents3d box;
+    ASSERT_EQ(arc->getGeomExtents(box), eOk);
+    expectBox(box, c.lo, c.hi);
+  }
+
+  // A half circle bulging below its chord, then a straight segment back.
+  OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+  polyline->addVertexAt(0, OdGePoint2d(0, 0), 1.0);
+  polyline->addVertexAt(1, OdGePoint2d(2, 0), 0.0);
+  polyline->addVertexAt(2, OdGePoint2d(2, 3), 0.0);
+  OdGeExtents3d box;
+  ASSERT_EQ(polyline->getGeomExtents(box), eOk);
+  expectBox(box, OdGePoint3d(0, -1, 0), OdGePoint3d(2, 3, 0));
+  // Closing it with a clockwise quarter arc from (2, 3) to (0, 0) widens nothing it should not.
+  polyline->setBulgeAt(2, -std::tan(kPi / 8));
+  polyline->setClosed(true);
+  ASSERT_EQ(polyline->getGeomExtents(box), eOk);
+  EXPECT_LE(box.maxPoint().y, 3.0 + 1e-9);
+}
+
+TEST_F(PlatformExtensionsTest, CacheAnswersUnchangedObjectsPerRequestKindAndNeverModifiedOnes)
+{
+  CZrObjectManager& cache = m_extensions.db().ObjectManager();
+  OdDbArcPtr arc = OdDbArc::createObject();
+  arc->setRadius(1);
+  arc->setStartAngle(0);
+  arc->setEndAngle(kPi / 2);
+  OdGeExtents3d box;
+  ASSERT_EQ(m_extensions.db().GetCurveExtents(arc.get(), box, false, true), eOk);
+  EXPECT_EQ(cache.Size(), 1u);
+
+  // A stored plain box answers plain requests only; the variant one is measured.
+  bool added = true;
+  CZrObjectCtx* ctx = cache.InsertObj(arc.get(), added);
+  EXPECT_FALSE(added);
+  CZrObjectExtentsRecord& record = ctx->Record();
+  const double seeded[6] = {-5, -5, -5, 5, 5, 5};
+  std::copy(std::begin(seeded), std::end(seeded), record.plain);
+  record.validity = 1;
+  ASSERT_EQ(m_extensions.db().GetArcExtents(arc.get(), box, false, true), eOk);
+  expectBox(box, OdGePoint3d(-5, -5, -5), OdGePoint3d(5, 5, 5));
+  ASSERT_EQ(m_extensions.db().GetArcExtents(arc.get(), box, true, true), eOk);
+  expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0));
+  EXPECT_EQ(record.validity, 3u);
+
+  // Changing the arc drops its entry.
+  arc->setRadius(2);
+  EXPECT_EQ(cache.Size(), 0u);
+  ASSERT_EQ(arc->getGeomExtents(box), eOk);
+  expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(2, 2, 0));
+
+  // An arc of a drawing that has been modified is never answered from the
+  // cache, even when a current record for it is there.
+  CZrDatabaseImpl* db = NewDatabase();
+  ModelSpace(db)->appendOdDbEntity(arc);
+  arc->setRadius(3);
+  ctx = cache.InsertObj(arc.get(), added);
+  std::copy(std::begin(seeded), std::end(seeded), ctx->Record().plain);
+  ctx->Record().validity = 1;
+  ctx->SetFlags(1);
+  ASSERT_EQ(m_extensions.db().GetCurveExtents(arc.get(), box, false, true), eOk);
+  expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(3, 3, 0));
+
+  // A destroyed object takes its entry with it.
+  OdDbArcPtr temporary = OdDbArc::createObject();
+  const std::size_t before = cache.Size();
+  ASSERT_EQ(m_extensions.db().GetCurveExtents(temporary.get(), box, false, true), eOk);
+  EXPECT_EQ(cache.Size(), before + 1);
+  temporary = OdDbArcPtr();
+  EXPECT_EQ(cache.Size(), before);
+}
+
+TEST_F(PlatformExtensionsTest, InsertBoxesAreTheNestedBoxesCarriedByTheInsertTransform)
+{
+  CZrDatabaseImpl* db = NewDatabase();
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr quarter = OdDbBlockTableRecord::createObject();
+  quarter->setName(OdString(u"QUARTER"));
+  const OdDbObjectId quarterId = blocks->add(quarter);
+  OdDbArcPtr arc = OdDbArc::createObject();
+  arc->setRadius(1);
+  arc->setStartAngle(0);
+  arc->setEndAngle(kPi / 2);
+  quarter->appendOdDbEntity(arc);
+
+  OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+  insert->setBlockTableRecord(quarterId);
+  insert->setPosition(OdGePoint3d(10, 0, 0));
+  insert->setRotation(kPi / 2);
+  ModelSpace(db)->appendOdDbEntity(insert);
+  OdGeExtents3d box;
+  ASSERT_EQ(insert->getGeomExtents(box), eOk);
+  expectBox(box, OdGePoint3d(9, 0, 0), OdGePoint3d(10, 1, 0));
+
+  // A block whose only entity has no extents (an insert of the block
+  // itself) gives none, and the self-reference ends.
+  OdDbBlockTableRecordPtr loop = OdDbBlockTableRecord::createObject();
+  loop->setName(OdString(u"LOOP"));
+  const OdDbObjectId loopId = blocks->add(loop);
+  OdDbBlockReferencePtr self = OdDbBlockReference::createObject();
+  self->setBlockTableRecord(loopId);
+  loop->appendOdDbEntity(self);
+  OdDbBlockReferencePtr outer = OdDbBlockReference::createObject();
+  outer->setBlockTableRecord(loopId);
+  EXPECT_EQ(m_extensions.db().GetCurveExtents(outer.get(), box, true, true), eNullExtents);
+}
