@@ -11,6 +11,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrEditorReactor.h"
 #include "platform/kernel/CZrFileData.h"
 
 #include <cmath>
@@ -258,4 +259,64 @@ TEST_F(PlatformExtensionsTest, InsertBoxesAreTheNestedBoxesCarriedByTheInsertTra
   OdDbBlockReferencePtr outer = OdDbBlockReference::createObject();
   outer->setBlockTableRecord(loopId);
   EXPECT_EQ(m_extensions.db().GetCurveExtents(outer.get(), box, true, true), eNullExtents);
+}
+
+// Platform code running inside a write sees the save in progress and its
+// target (the temporary file beside the drawing); before and after, also
+// after a failed write, the state is what it was.
+TEST_F(PlatformExtensionsTest, SaveStateIsSetOnlyWhileTheDrawingIsWritten)
+{
+  class WriteLog : public OdRxEventReactor
+  {
+  public:
+    void beginDxfOut(OdDbDatabase*) override
+    {
+      CZrDbExtension* ext = GetZrDbExtension();
+      seen << QStringLiteral("%1 %2").arg(ext->SavingFlag()).arg(ext->SavingFileName().toQString());
+    }
+    QStringList seen;
+  };
+  OdStaticRxObject<WriteLog> log;
+  m_editor->addReactor(static_cast<OdRxEventReactor*>(&log));
+  CZrDbExtension& ext = m_extensions.db();
+  ext.SavingFileName() = OdString(u"outer");
+
+  const QString plan = m_dir.filePath("plan.dxf");
+  CZrDatabaseImpl* db = NewDatabase();
+  db->GetFileData()->SetFileName(CZrString(plan));
+  ASSERT_TRUE(db->Save(nullptr, true));
+  ASSERT_EQ(log.seen.size(), 1);
+  EXPECT_TRUE(log.seen[0].startsWith(QStringLiteral("1 ") + m_dir.path())) << log.seen[0].toStdString();
+  EXPECT_FALSE(ext.SavingFlag());
+  EXPECT_EQ(ext.SavingFileName(), OdString(u"outer"));
+
+  // A drawing the platform cannot write fails inside the write.
+  db->GetFileData()->SetFileType(CZrFileData::kDWG);
+  EXPECT_FALSE(db->Save(nullptr, true));
+  EXPECT_FALSE(ext.SavingFlag());
+  EXPECT_EQ(ext.SavingFileName(), OdString(u"outer"));
+  m_editor->removeReactor(static_cast<OdRxEventReactor*>(&log));
+}
+
+TEST(PlatformExtensionsRoot, EditorReactorFlagsAreConsumedAndMarked)
+{
+  InstalledExtensions installed;
+  CZrRootExtension& root = *GetZrRootExtension();
+  CZrEditorReactor first;
+  CZrEditorReactor second;
+  first.SetReactorState(0x05);
+  second.SetReactorState(0x02);
+  OdDbLinePtr notAReactor = OdDbLine::createObject();
+  OdArray<OdRxObject*> reactors;
+  reactors.push_back(second.asRxObject());
+  reactors.push_back(notAReactor.get());
+  reactors.push_back(first.asRxObject());
+  EXPECT_TRUE(root.MarkEditorReactors(reactors));
+  EXPECT_EQ(first.GetReactorState(), 0x07);
+  EXPECT_EQ(second.GetReactorState(), 0x02);
+  EXPECT_TRUE(root.ConsumeEditorReactorFlag(reactors));
+  EXPECT_EQ(first.GetReactorState(), 0);
+  EXPECT_EQ(second.GetReactorState(), 0);
+  EXPECT_FALSE(root.ConsumeEditorReactorFlag(reactors));
+  EXPECT_FALSE(root.ConsumeEditorReactorFlag(OdArray<OdRxObject*>()));
 }
