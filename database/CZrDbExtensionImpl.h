@@ -22,6 +22,8 @@ public:
   OdResult GetCurveExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant, bool useCache) override;
   OdResult GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                     bool useCache) override;
+  OdResult GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                             bool useCache) override;
   OdResult GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
   OdResult GetCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
   OdResult GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant, bool useCache) override;

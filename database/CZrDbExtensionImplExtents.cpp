@@ -9,6 +9,7 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-enum ObjectKind { kOther = 0, kLine = 2, kArc = 5, kCircle = 6, kPolyline = 8, kBlockReference = 28 };
+enum ObjectKind { kOther = 0, kLine = 2, kArc = 5, kCircle = 6, kEllipse = 7, kPolyline = 8, kBlockReference = 28 };
 
 // Built on first use and kept for the process. The nearest mapped class
 // wins, so an arc is measured as an arc and not as the circle it derives from.
@@ -32,7 +33,8 @@ int objectKind(const OdDbObject* object)
 {
   static const std::map<const OdRxClass*, int> kinds = {
       {OdDbLine::desc(), kLine},         {OdDbArc::desc(), kArc},
-      {OdDbCircle::desc(), kCircle},     {OdDbPolyline::desc(), kPolyline},
+      {OdDbCircle::desc(), kCircle},     {OdDbEllipse::desc(), kEllipse},
+      {OdDbPolyline::desc(), kPolyline},
       {OdDbBlockReference::desc(), kBlockReference},
   };
   for (const OdRxClass* c = object->isA(); c; c = c->myParent()) {
@@ -144,6 +146,8 @@ OdResult CZrDbExtensionImpl::GetCurveExtents(const OdDbObject* object, OdGeExten
     return GetArcExtents(object, extents, variant, useCache);
   case kCircle:
     return GetCircleExtents(object, extents, useCache);
+  case kEllipse:
+    return GetEllipseExtents(object, extents, variant, useCache);
   case kPolyline:
     return GetPolylineExtents(object, extents, useCache);
   case kBlockReference:
@@ -207,6 +211,26 @@ OdResult CZrDbExtensionImpl::GetCircleExtents(const OdDbObject* object, OdGeExte
                                                                box);
                          return eOk;
                        });
+}
+
+OdResult CZrDbExtensionImpl::GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                               bool useCache)
+{
+  const OdDbEllipse* ellipse = dynamic_cast<const OdDbEllipse*>(object);
+  if (!ellipse) {
+    extents = OdGeExtents3d();
+    return eNotApplicable;
+  }
+  // Ellipses have no thickness.
+  return CachedExtents(object, extents, variant, useCache, 0.0, ellipse->normal(), [ellipse](OdGeExtents3d& box) {
+    double sweep = ellipse->endParam() - ellipse->startParam();
+    sweep = std::fmod(sweep, 2.0 * std::numbers::pi);
+    if (sweep <= 0.0)
+      sweep += 2.0 * std::numbers::pi;
+    ZrCurvesHelper::AddEllipticalArcExtents(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(),
+                                            ellipse->startParam(), sweep, box);
+    return eOk;
+  });
 }
 
 OdResult CZrDbExtensionImpl::GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache)

@@ -19,27 +19,32 @@ double normalised(double a)
 void ZrCurvesHelper::AddCircularArcExtents(const OdGePoint3d& center, const OdGeVector3d& normal, double radius,
                                            double startAngle, double sweep, OdGeExtents3d& box)
 {
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(normal);
+  AddEllipticalArcExtents(center, toWorld.transformVector(OdGeVector3d(radius, 0, 0)),
+                          toWorld.transformVector(OdGeVector3d(0, radius, 0)), startAngle, sweep, box);
+}
+
+void ZrCurvesHelper::AddEllipticalArcExtents(const OdGePoint3d& center, const OdGeVector3d& major,
+                                             const OdGeVector3d& minor, double startParam, double sweep,
+                                             OdGeExtents3d& box)
+{
   if (sweep < 0) {
-    startAngle += sweep;
+    startParam += sweep;
     sweep = -sweep;
   }
   const bool full = sweep >= kTwoPi;
-  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(normal);
-  const OdGeVector3d u = toWorld.transformVector(OdGeVector3d(1, 0, 0));
-  const OdGeVector3d v = toWorld.transformVector(OdGeVector3d(0, 1, 0));
-  const auto pointAt = [&](double t) {
-    return center + u * (radius * std::cos(t)) + v * (radius * std::sin(t));
-  };
-  box.addPoint(pointAt(startAngle));
-  box.addPoint(pointAt(startAngle + sweep));
-  const double uc[3] = {u.x, u.y, u.z};
-  const double vc[3] = {v.x, v.y, v.z};
+  const auto pointAt = [&](double t) { return center + major * std::cos(t) + minor * std::sin(t); };
+  box.addPoint(pointAt(startParam));
+  box.addPoint(pointAt(startParam + sweep));
+  const double uc[3] = {major.x, major.y, major.z};
+  const double vc[3] = {minor.x, minor.y, minor.z};
   for (int axis = 0; axis < 3; ++axis) {
     if (uc[axis] == 0.0 && vc[axis] == 0.0)
-      continue; // the arc is flat along this axis
+      continue; // the curve is flat along this axis
+    // The coordinate's derivative -u·sin t + v·cos t vanishes here.
     const double t0 = std::atan2(vc[axis], uc[axis]);
     for (double t : {t0, t0 + std::numbers::pi}) {
-      if (full || normalised(t - startAngle) <= sweep)
+      if (full || normalised(t - startParam) <= sweep)
         box.addPoint(pointAt(t));
     }
   }

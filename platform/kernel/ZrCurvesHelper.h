@@ -16,6 +16,11 @@ namespace ZrCurvesHelper {
 void AddCircularArcExtents(const OdGePoint3d& center, const OdGeVector3d& normal, double radius,
                            double startAngle, double sweep, OdGeExtents3d& box);
 
+// An elliptical arc: centre + major·cos t + minor·sin t for t from
+// `startParam` through `sweep` (a full turn or more is the whole ellipse).
+void AddEllipticalArcExtents(const OdGePoint3d& center, const OdGeVector3d& major, const OdGeVector3d& minor,
+                             double startParam, double sweep, OdGeExtents3d& box);
+
 // A lightweight-polyline segment from `from` to `to` in its plane at
 // `elevation`, bulged by `bulge` (the tangent of a quarter of the sweep; 0 is
 // straight). Adds to `box`.

@@ -320,7 +320,7 @@ TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
 }
 
 // The drawing's extents written on save follow the exact curves: an arc's
-// box from its sweep, a strongly bulged polyline segment's from the arc it
+// box from its sweep, a turned ellipse's from its axes (not their box), a strongly bulged polyline segment's from the arc it
 // makes (its extremes fall between any samples), an insert's nested box
 // carried by the insert's rotation and scale.
 TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
@@ -335,6 +335,7 @@ TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
                                "d = ezdxf.new('R2010')\n"
                                "m = d.modelspace()\n"
                                "m.add_arc((0, 0), 10, 30, 150)\n"
+                               "m.add_ellipse((0, -40), major_axis=(10, 10), ratio=0.5)\n"
                                "m.add_lwpolyline([(200, 0, 0, 0, 2), (210, 0)], format='xyseb')\n"
                                "b = d.blocks.new('DOT')\n"
                                "b.add_circle((0, 0), 1)\n"
@@ -358,7 +359,7 @@ TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
                  QStringLiteral("import sys, ezdxf\n"
                                 "d = ezdxf.readfile(sys.argv[1])\n"
                                 "lo, hi = d.header['$EXTMIN'], d.header['$EXTMAX']\n"
-                                "want_lo, want_hi = (-8.660254037844, -10, 0), (211.25, 22, 0)\n"
+                                "want_lo, want_hi = (-125 ** 0.5, -40 - 125 ** 0.5, 0), (211.25, 22, 0)\n"
                                 "ok = all(abs(a - b) < 1e-6 for a, b in zip(list(lo) + list(hi), want_lo + want_hi))\n"
                                 "print('EXT', tuple(lo), tuple(hi))\n"
                                 "sys.exit(0 if ok else 1)\n"),

@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -158,6 +159,18 @@ TEST_F(PlatformExtensionsTest, ArcsAndBulgesAreMeasuredExactly)
     ASSERT_EQ(arc->getGeomExtents(box), eOk);
     expectBox(box, c.lo, c.hi);
   }
+
+  // The upper half of a flat ellipse, and a whole one turned by 45 degrees
+  // whose box is narrower than the box of its axes.
+  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+  ellipse->set(OdGePoint3d(0, 0, 0), OdGeVector3d(0, 0, 1), OdGeVector3d(2, 0, 0), 0.5, 0, kPi);
+  OdGeExtents3d ellipseBox;
+  ASSERT_EQ(ellipse->getGeomExtents(ellipseBox), eOk);
+  expectBox(ellipseBox, OdGePoint3d(-2, 0, 0), OdGePoint3d(2, 1, 0));
+  ellipse->set(OdGePoint3d(0, 0, 0), OdGeVector3d(0, 0, 1), OdGeVector3d(2, 2, 0), 0.5);
+  ASSERT_EQ(ellipse->getGeomExtents(ellipseBox), eOk);
+  const double half = std::sqrt(4.0 + 1.0);
+  expectBox(ellipseBox, OdGePoint3d(-half, -half, 0), OdGePoint3d(half, half, 0));
 
   // A half circle bulging below its chord, then a straight segment back.
   OdDbPolylinePtr polyline = OdDbPolyline::createObject();

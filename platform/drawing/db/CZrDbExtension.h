@@ -35,6 +35,8 @@ public:
                                    bool useCache) = 0;
   virtual OdResult GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                             bool useCache) = 0;
+  virtual OdResult GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                     bool useCache) = 0;
   virtual OdResult GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
   virtual OdResult GetCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
   virtual OdResult GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,

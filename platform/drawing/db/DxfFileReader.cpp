@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
+#include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
@@ -59,6 +60,7 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
   if (n == u"CIRCLE") return OdDbCircle::desc();
   if (n == u"ARC") return OdDbArc::desc();
   if (n == u"POINT") return OdDbPoint::desc();
+  if (n == u"ELLIPSE") return OdDbEllipse::desc();
   if (n == u"TEXT") return OdDbText::desc();
   if (n == u"LWPOLYLINE") return OdDbPolyline::desc();
   if (n == u"INSERT") return OdDbBlockReference::desc();

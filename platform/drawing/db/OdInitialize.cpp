@@ -15,6 +15,7 @@
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
+#include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
@@ -44,6 +45,7 @@ void registerClasses()
   OdDbCircle::desc();
   OdDbArc::desc();
   OdDbPoint::desc();
+  OdDbEllipse::desc();
   OdDbText::desc();
   OdDbPolyline::desc();
   OdDbBlockReference::desc();
