@@ -27,6 +27,8 @@ public:
   OdResult GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
   OdResult GetCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
   OdResult GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant, bool useCache) override;
+  OdResult GetRayExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) override;
+  OdResult GetXlineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) override;
   OdResult GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents) override;
 
   void SetFlag1(bool value) override { m_bFlag1 = value; }

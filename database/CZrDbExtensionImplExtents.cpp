@@ -13,6 +13,8 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbXline.h"
 #include "platform/kernel/ZrCurvesHelper.h"
 
 #include <algorithm>
@@ -25,14 +27,15 @@
 
 namespace {
 
-enum ObjectKind { kOther = 0, kLine = 2, kArc = 5, kCircle = 6, kEllipse = 7, kPolyline = 8, kBlockReference = 28 };
+enum ObjectKind { kOther = 0, kLine = 2, kXline = 3, kRay = 4, kArc = 5, kCircle = 6, kEllipse = 7, kPolyline = 8, kBlockReference = 28 };
 
 // Built on first use and kept for the process. The nearest mapped class
 // wins, so an arc is measured as an arc and not as the circle it derives from.
 int objectKind(const OdDbObject* object)
 {
   static const std::map<const OdRxClass*, int> kinds = {
-      {OdDbLine::desc(), kLine},         {OdDbArc::desc(), kArc},
+      {OdDbLine::desc(), kLine},         {OdDbXline::desc(), kXline},
+      {OdDbRay::desc(), kRay},         {OdDbArc::desc(), kArc},
       {OdDbCircle::desc(), kCircle},     {OdDbEllipse::desc(), kEllipse},
       {OdDbPolyline::desc(), kPolyline},
       {OdDbBlockReference::desc(), kBlockReference},
@@ -142,6 +145,10 @@ OdResult CZrDbExtensionImpl::GetCurveExtents(const OdDbObject* object, OdGeExten
   switch (objectKind(object)) {
   case kLine:
     return GetLineExtents(object, extents);
+  case kXline:
+    return GetXlineExtents(object, extents, variant);
+  case kRay:
+    return GetRayExtents(object, extents, variant);
   case kArc:
     return GetArcExtents(object, extents, variant, useCache);
   case kCircle:
@@ -175,6 +182,34 @@ OdResult CZrDbExtensionImpl::GetLineExtents(const OdDbObject* object, OdGeExtent
   extents.addPoint(line->endPoint());
   extrude(extents, line->thickness(), line->normal());
   return eOk;
+}
+
+namespace {
+// Endless lines have a box only when the caller asks for one: their base
+// point and one unit along them.
+template <typename Endless>
+OdResult endlessExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant)
+{
+  extents = OdGeExtents3d();
+  const Endless* line = dynamic_cast<const Endless*>(object);
+  if (!line)
+    return eNotApplicable;
+  if (!variant)
+    return eInvalidExtents;
+  extents.addPoint(line->basePoint());
+  extents.addPoint(line->basePoint() + line->unitDir());
+  return eOk;
+}
+} // namespace
+
+OdResult CZrDbExtensionImpl::GetRayExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant)
+{
+  return endlessExtents<OdDbRay>(object, extents, variant);
+}
+
+OdResult CZrDbExtensionImpl::GetXlineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant)
+{
+  return endlessExtents<OdDbXline>(object, extents, variant);
 }
 
 OdResult CZrDbExtensionImpl::GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,

@@ -322,7 +322,8 @@ TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
 // The drawing's extents written on save follow the exact curves: an arc's
 // box from its sweep, a turned ellipse's from its axes (not their box), a strongly bulged polyline segment's from the arc it
 // makes (its extremes fall between any samples), an insert's nested box
-// carried by the insert's rotation and scale.
+// carried by the insert's rotation and scale. Endless lines are kept but
+// left out of the box.
 TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
 {
     QDir().mkpath(Path("work"));
@@ -336,6 +337,8 @@ TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
                                "m = d.modelspace()\n"
                                "m.add_arc((0, 0), 10, 30, 150)\n"
                                "m.add_ellipse((0, -40), major_axis=(10, 10), ratio=0.5)\n"
+                               "m.add_ray((500, 500, 0), (0, 1, 0))\n"
+                               "m.add_xline((-500, 0, 0), (1, 1, 0))\n"
                                "m.add_lwpolyline([(200, 0, 0, 0, 2), (210, 0)], format='xyseb')\n"
                                "b = d.blocks.new('DOT')\n"
                                "b.add_circle((0, 0), 1)\n"
@@ -362,6 +365,9 @@ TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
                                 "want_lo, want_hi = (-125 ** 0.5, -40 - 125 ** 0.5, 0), (211.25, 22, 0)\n"
                                 "ok = all(abs(a - b) < 1e-6 for a, b in zip(list(lo) + list(hi), want_lo + want_hi))\n"
                                 "print('EXT', tuple(lo), tuple(hi))\n"
+                                "r = d.modelspace().query('RAY').first\n"
+                                "ok = ok and tuple(r.dxf.start) == (500, 500, 0) and tuple(r.dxf.unit_vector) == (0, 1, 0)\n"
+                                "ok = ok and len(d.modelspace().query('XLINE')) == 1\n"
                                 "sys.exit(0 if ok else 1)\n"),
                  copy});
     ASSERT_TRUE(check.waitForFinished(60000));

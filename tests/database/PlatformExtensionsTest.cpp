@@ -11,6 +11,8 @@
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/CZrEditorReactor.h"
 #include "platform/kernel/CZrFileData.h"
@@ -136,6 +138,25 @@ TEST_F(PlatformExtensionsTest, LineThicknessSweepsTheBoxOnlyBeyondTheTolerance)
   line->setThickness(1e-12);
   ASSERT_EQ(m_extensions.db().GetCurveExtents(line.get(), box, false, true), eOk);
   EXPECT_EQ(box, OdGeExtents3d(OdGePoint3d(1, 2, 0), OdGePoint3d(4, 6, 0)));
+}
+
+TEST_F(PlatformExtensionsTest, EndlessLinesHaveABoxOnlyWhenAskedForOne)
+{
+  OdDbRayPtr ray = OdDbRay::createObject();
+  ray->setBasePoint(OdGePoint3d(1, 1, 0));
+  ray->setUnitDir(OdGeVector3d(0, 3, 0));
+  OdDbXlinePtr xline = OdDbXline::createObject();
+  xline->setBasePoint(OdGePoint3d(1, 1, 0));
+  xline->setUnitDir(OdGeVector3d(0, 3, 0));
+  for (OdDbEntity* endless : {static_cast<OdDbEntity*>(ray.get()), static_cast<OdDbEntity*>(xline.get())}) {
+    OdGeExtents3d box(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 1));
+    EXPECT_EQ(m_extensions.db().GetCurveExtents(endless, box, false, true), eInvalidExtents);
+    EXPECT_EQ(box, OdGeExtents3d());
+    // The drawing's extents leave them out.
+    EXPECT_EQ(endless->getGeomExtents(box), eInvalidExtents);
+    ASSERT_EQ(m_extensions.db().GetCurveExtents(endless, box, true, true), eOk);
+    expectBox(box, OdGePoint3d(1, 1, 0), OdGePoint3d(1, 2, 0));
+  }
 }
 
 TEST_F(PlatformExtensionsTest, ArcsAndBulgesAreMeasuredExactly)

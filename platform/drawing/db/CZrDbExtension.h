@@ -41,6 +41,8 @@ public:
   virtual OdResult GetCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
   virtual OdResult GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                  bool useCache) = 0;
+  virtual OdResult GetRayExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) = 0;
+  virtual OdResult GetXlineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) = 0;
   virtual OdResult GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents) = 0;
 
   virtual void SetFlag1(bool value) = 0;

@@ -20,6 +20,8 @@
 #include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
 #include "platform/drawing/db/OdDbStub.h"
@@ -61,6 +63,8 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
   if (n == u"ARC") return OdDbArc::desc();
   if (n == u"POINT") return OdDbPoint::desc();
   if (n == u"ELLIPSE") return OdDbEllipse::desc();
+  if (n == u"RAY") return OdDbRay::desc();
+  if (n == u"XLINE") return OdDbXline::desc();
   if (n == u"TEXT") return OdDbText::desc();
   if (n == u"LWPOLYLINE") return OdDbPolyline::desc();
   if (n == u"INSERT") return OdDbBlockReference::desc();

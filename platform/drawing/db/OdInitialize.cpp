@@ -17,6 +17,8 @@
 #include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -46,6 +48,8 @@ void registerClasses()
   OdDbArc::desc();
   OdDbPoint::desc();
   OdDbEllipse::desc();
+  OdDbRay::desc();
+  OdDbXline::desc();
   OdDbText::desc();
   OdDbPolyline::desc();
   OdDbBlockReference::desc();
