@@ -1,32 +1,13 @@
 #pragma once
 
-#include "platform/drawing/OdGePoint3d.h"
-#include "platform/drawing/OdGeVector3d.h"
-#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbEndlessLine.h"
 
 // A half-line from a base point along a unit direction.
-class OdDbRay : public OdDbEntity
+class OdDbRay : public OdDbEndlessLine
 {
   ODDB_DECLARE_MEMBERS(OdDbRay);
 
 public:
-  OdDbRay() = default;
-
-  OdGePoint3d basePoint() const { return m_basePoint; }
-  void setBasePoint(const OdGePoint3d& p);
-  OdGeVector3d unitDir() const { return m_unitDir; }
-  // Kept as a unit vector; a zero direction is refused.
-  void setUnitDir(const OdGeVector3d& direction);
-
-  // Endless, so no box of its own: the drawing's extents leave it out.
-  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
-
-protected:
-  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
-
-private:
-  OdGePoint3d m_basePoint{0, 0, 0};
-  OdGeVector3d m_unitDir{1, 0, 0};
+  OdDbRay() : OdDbEndlessLine(u"AcDbRay") {}
 };
 using OdDbRayPtr = OdSmartPtr<OdDbRay>;
