@@ -371,7 +371,7 @@ CallResult Evaluator::Call(const Text& name, const Args& args) const
     long index = 0;
     if (!evaluated(0, which))
       return failure;
-    if (!ReadInt(which, index) || index < 0 || index + 1 >= static_cast<long>(args.size()))
+    if (!ReadInt(which, index) || index < 0 || index >= static_cast<long>(args.size()) - 1)
       return Refuse();
     Text chosen;
     if (!evaluated(static_cast<size_t>(index) + 1, chosen))

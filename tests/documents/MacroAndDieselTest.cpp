@@ -99,6 +99,7 @@ TEST(DIESEL, EdtimeWritesTodayInEnglishAndKeepsTheTimeOfADate)
   // A day number no calendar year can show is refused, not wrapped.
   EXPECT_EQ(Diesel(u"$(edtime,3e92,YYYY)"), QStringLiteral(" $(EDTIME,?\?) "));
   EXPECT_EQ(Diesel(u"$(edtime,-5,YYYY)"), QStringLiteral(" $(EDTIME,?\?) "));
+  EXPECT_EQ(Diesel(u"$(nth,99999999999999999999,x,y)"), QStringLiteral(" $(NTH,?\?) "));
   if (savedZone)
     setenv("TZ", saved.c_str(), 1);
   else
