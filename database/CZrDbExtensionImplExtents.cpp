@@ -76,15 +76,17 @@ void extrude(OdGeExtents3d& box, double thickness, const OdGeVector3d& normal)
   }
 }
 
-void storeBox(double (&slot)[6], const OdGeExtents3d& box)
+void storeBox(CZrObjectExtentsRecord& record, bool variant, const OdGeExtents3d& box)
 {
   const double values[6] = {box.minPoint().x, box.minPoint().y, box.minPoint().z,
                             box.maxPoint().x, box.maxPoint().y, box.maxPoint().z};
-  std::memcpy(slot, values, sizeof values);
+  record.SetBox(variant, values);
 }
 
-OdGeExtents3d loadBox(const double (&slot)[6])
+OdGeExtents3d loadBox(const CZrObjectExtentsRecord& record, bool variant)
 {
+  double slot[6];
+  record.GetBox(variant, slot);
   return OdGeExtents3d(OdGePoint3d(slot[0], slot[1], slot[2]), OdGePoint3d(slot[3], slot[4], slot[5]));
 }
 
@@ -110,7 +112,7 @@ OdResult CZrDbExtensionImpl::CachedExtents(const OdDbObject* object, OdGeExtents
   CZrObjectCtx* context = useCache ? scope.Insert(object) : nullptr;
   const uint32_t wanted = variant ? 2u : 1u;
   if (context && (context->GetFlags() & 1) && (context->Record().validity & wanted)) {
-    const OdGeExtents3d cached = loadBox(variant ? context->Record().variant : context->Record().plain);
+    const OdGeExtents3d cached = loadBox(context->Record(), variant);
     if (cached.isValidExtents()) {
       extents = cached;
       return eOk;
@@ -126,7 +128,7 @@ OdResult CZrDbExtensionImpl::CachedExtents(const OdDbObject* object, OdGeExtents
   extrude(extents, thickness, normal);
   if (context) {
     CZrObjectExtentsRecord& record = context->Record();
-    storeBox(variant ? record.variant : record.plain, extents);
+    storeBox(record, variant, extents);
     record.validity |= wanted;
     context->SetFlags(context->GetFlags() | 1);
     scope.Keep();

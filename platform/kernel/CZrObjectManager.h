@@ -2,7 +2,9 @@
 
 #include "platform/drawing/OdGeExtents3d.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 class OdDbObject;
@@ -15,6 +17,20 @@ struct CZrObjectExtentsRecord
   double plain[6];
   double variant[6];
   uint32_t validity; // bit 0: plain holds a value; bit 1: variant does
+
+  // The packed layout leaves the boxes on 4-byte boundaries inside an entry,
+  // so they are only ever copied as bytes, never read as doubles in place.
+  void SetBox(bool variantBox, const double (&values)[6])
+  {
+    std::memcpy(reinterpret_cast<unsigned char*>(this) + BoxOffset(variantBox), values, sizeof values);
+  }
+  void GetBox(bool variantBox, double (&values)[6]) const
+  {
+    std::memcpy(values, reinterpret_cast<const unsigned char*>(this) + BoxOffset(variantBox), sizeof values);
+  }
+
+private:
+  static std::size_t BoxOffset(bool variantBox) { return variantBox ? sizeof(double[6]) : 0; }
 };
 #pragma pack(pop)
 static_assert(sizeof(CZrObjectExtentsRecord) == 100, "the record is exchanged with its fixed layout");

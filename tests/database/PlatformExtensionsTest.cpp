@@ -225,7 +225,7 @@ TEST_F(PlatformExtensionsTest, CacheAnswersUnchangedObjectsPerRequestKindAndNeve
   EXPECT_FALSE(added);
   CZrObjectExtentsRecord& record = ctx->Record();
   const double seeded[6] = {-5, -5, -5, 5, 5, 5};
-  std::copy(std::begin(seeded), std::end(seeded), record.plain);
+  record.SetBox(false, seeded);
   record.validity = 1;
   ASSERT_EQ(m_extensions.db().GetArcExtents(arc.get(), box, false, true), eOk);
   expectBox(box, OdGePoint3d(-5, -5, -5), OdGePoint3d(5, 5, 5));
@@ -245,7 +245,7 @@ TEST_F(PlatformExtensionsTest, CacheAnswersUnchangedObjectsPerRequestKindAndNeve
   ModelSpace(db)->appendOdDbEntity(arc);
   arc->setRadius(3);
   ctx = cache.InsertObj(arc.get(), added);
-  std::copy(std::begin(seeded), std::end(seeded), ctx->Record().plain);
+  ctx->Record().SetBox(false, seeded);
   ctx->Record().validity = 1;
   ctx->SetFlags(1);
   ASSERT_EQ(m_extensions.db().GetCurveExtents(arc.get(), box, false, true), eOk);
