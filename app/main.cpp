@@ -1,6 +1,7 @@
 // The program's start-up sequence, its event loop and its shut-down.
 #include "app/CZrApplication.h"
 #include "app/CZrStartupSwitches.h"
+#include "app/CrashReporting.h"
 #include "app/GraphicsDriverCheck.h"
 #include "app/InstanceHandOver.h"
 #include "app/LoadTranslators.h"
@@ -149,10 +150,12 @@ int main(int argc, char** argv)
                 timers.enable(true);
             QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
             if (!services.IsQuitting()) {
+                InstallCrashReporting(application);
                 QCoreApplication::postEvent(mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
                 // Drawings handed over while start-up ran follow the start-up drawing.
                 application.DeliverPendingMessages();
                 exitCode = QApplication::exec();
+                UninstallCrashReporting();
             }
             SaveMainWindowLayout(*mainWindow, CurrentSettings(application));
             application.UnloadApplications();

@@ -1,0 +1,96 @@
+// The recovery copies made while the program fails.
+#include "services/CZrSystemServicesImpl.h"
+
+#include "platform/crash/CZrCrashManager.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrHostAppServices.h"
+#include "services/CrashRecoveryName.h"
+#include "services/ServicesLinks.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <atomic>
+
+namespace {
+
+// The crash-time save runs once per process, whichever thread fails.
+std::atomic<bool> g_crashSaveAllowed{true};
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CZrSystemServicesImpl", text);
+}
+
+} // namespace
+
+void CZrSystemServicesImpl::SaveDocumentsOnCrash()
+{
+    if (!g_crashSaveAllowed.exchange(false))
+        return;
+    auto* host = dynamic_cast<OdDbHostAppServices*>(m_hostAppServices);
+    const QString program = host ? host->program().toQString() : QString();
+    const CZrString caption(Tr("%1 Alert").arg(program));
+    // From a fatal signal the work runs in a child process that cannot show a
+    // window: every drawing is copied, and the crash report says how it went.
+    CZrCrashManager* crash = GetCrashManager();
+    const bool ask = !(crash && crash->IsReporting() && !crash->CanAskUser());
+    const QStringList drawingsFolders = m_environment ? m_environment->DrawingsPaths() : QStringList();
+
+    CZrDocumentManager* documents = m_documentManager;
+    const int count = documents ? static_cast<std::uint16_t>(documents->GetDocumentCount()) : 0;
+    bool attempted = false;
+    QStringList failed;
+    for (int i = 0; i < count; ++i) {
+        CZrDocument* document = documents->GetDocumentAt(i);
+        auto* database = document ? dynamic_cast<CZrDatabase*>(document->GetZrDatabase().get()) : nullptr;
+        if (!database || !database->GetFileData())
+            continue;
+        const QString drawing = database->GetFileData()->GetFileName().toQString();
+        const QString recovery = CrashRecoveryFileName(drawing, drawingsFolders, QDate::currentDate());
+        if (recovery.isEmpty()) {
+            failed.append(drawing);
+            continue;
+        }
+        if (ask) {
+            const QString question =
+                Tr("The program must close. Before the program closes, you can try to save changes in:\n\n%1\n\n"
+                   "Any changes that are saved are those prior to the last command you used.\n\n"
+                   "Do you want to try to save changes?")
+                    .arg(recovery);
+            if (MessageBox(CZrString(question), caption, 0x14) != 6)
+                continue;
+        }
+        const CZrFileDataPtr target = CZrFileData::Create(CZrString());
+        target->CopyFrom(*database->GetFileData());
+        target->SetFileName(CZrString(recovery));
+        if (target->IsAutoNamed()) {
+            target->SetFileType(CZrFileData::kDWG);
+            target->SetVersion(29);
+        }
+        attempted = true;
+        bool saved = false;
+        try {
+            saved = database->Save(target.get(), true);
+        } catch (...) {
+            saved = false;
+        }
+        if (!saved)
+            failed.append(drawing);
+        if (crash && crash->IsReporting())
+            crash->AddNote(saved ? QStringLiteral("Recovery copy of %1 saved as %2").arg(drawing, recovery)
+                                 : QStringLiteral("Recovery copy of %1 could not be saved").arg(drawing));
+    }
+    if (!ask || count == 0 || (!attempted && failed.isEmpty()))
+        return;
+    // "Completed" only when every copy was written; otherwise the box names the drawings that were not.
+    const QString text = failed.isEmpty()
+                             ? Tr("Saving Completed. %1 will now create a crash report.").arg(program)
+                             : Tr("These drawings could not be saved:\n\n%1\n\n%2 will now create a crash report.")
+                                   .arg(failed.join(QLatin1Char('\n')), program);
+    MessageBox(CZrString(text), caption, 0x10);
+}
