@@ -6,6 +6,7 @@
 #include "app/InstanceHandOver.h"
 #include "app/LoadTranslators.h"
 #include "app/MainWindowLayout.h"
+#include "app/PerformanceDataShortcut.h"
 #include "app/OptionalModules.h"
 #include "app/ProgramComposition.h"
 #include "app/SplashProgressDisplay.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
                 application.setActivationWindow(mainWindow);
                 QObject::connect(mainWindow, &CZrMainWindowImpl::needToShow, &application,
                                  &CZrSingleApplication::activateWindow);
+                new PerformanceDataShortcut(mainWindow); // owned by the window
             }
             CheckGraphicsDriver(application);
             {
