@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 
 #include <atomic>
 
@@ -24,6 +25,26 @@ std::atomic<bool> g_crashSaveAllowed{true};
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("CZrSystemServicesImpl", text);
+}
+
+// Writes the drawing to a new description named `path` without a backup;
+// the database's own description and file stay as they were.
+bool SaveCopy(CZrDatabase& database, const QString& path, bool asDxf)
+{
+    const CZrFileDataPtr target = CZrFileData::Create(CZrString());
+    target->CopyFrom(*database.GetFileData());
+    target->SetFileName(CZrString(path));
+    if (asDxf) {
+        target->SetFileType(CZrFileData::kDXF);
+    } else if (target->IsAutoNamed()) {
+        target->SetFileType(CZrFileData::kDWG);
+        target->SetVersion(29);
+    }
+    try {
+        return database.Save(target.get(), true);
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace
@@ -65,24 +86,22 @@ void CZrSystemServicesImpl::SaveDocumentsOnCrash()
             if (MessageBox(CZrString(question), caption, 0x14) != 6)
                 continue;
         }
-        const CZrFileDataPtr target = CZrFileData::Create(CZrString());
-        target->CopyFrom(*database->GetFileData());
-        target->SetFileName(CZrString(recovery));
-        if (target->IsAutoNamed()) {
-            target->SetFileType(CZrFileData::kDWG);
-            target->SetVersion(29);
-        }
         attempted = true;
-        bool saved = false;
-        try {
-            saved = database->Save(target.get(), true);
-        } catch (...) {
-            saved = false;
+        QString savedAs = recovery;
+        bool saved = SaveCopy(*database, recovery, false);
+        if (!saved && (database->GetFileData()->IsAutoNamed() ||
+                       database->GetFileData()->GetFileType() == CZrFileData::kDWG)) {
+            // A new drawing goes out as DWG; where this platform cannot write
+            // DWG the unsaved work would be lost, so it is copied as DXF instead.
+            const QFileInfo info(drawing);
+            const QString asDxf = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
+            savedAs = CrashRecoveryFileName(asDxf, drawingsFolders, QDate::currentDate());
+            saved = !savedAs.isEmpty() && SaveCopy(*database, savedAs, true);
         }
         if (!saved)
             failed.append(drawing);
         if (crash && crash->IsReporting())
-            crash->AddNote(saved ? QStringLiteral("Recovery copy of %1 saved as %2").arg(drawing, recovery)
+            crash->AddNote(saved ? QStringLiteral("Recovery copy of %1 saved as %2").arg(drawing, savedAs)
                                  : QStringLiteral("Recovery copy of %1 could not be saved").arg(drawing));
     }
     if (!ask || count == 0 || (!attempted && failed.isEmpty()))

@@ -161,4 +161,27 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
     }
 }
 
+TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReportedWithSizeZero)
+{
+    const QString script = Path("work/unsaved.scr");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 4\n");
+    file.close();
+
+    const int status = RunAndSignal(script, Path("config/Orvel/1.0.0/output.log"), SIGBUS);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGBUS);
+
+    const QStringList copies = QDir(Path("work")).entryList({QStringLiteral("*_recover_*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
+    // This platform writes no DWG, so the new drawing's copy is DXF.
+    EXPECT_TRUE(copies.first().endsWith(QStringLiteral(".dxf")));
+    EXPECT_EQ(HeaderValue(Path(QStringLiteral("work/") + copies.first()), QStringLiteral("$LTSCALE")), QStringLiteral("4.0"));
+    const QStringList facts = Found(QStringLiteral("tmp"), QStringLiteral("Drawing*.txt"));
+    ASSERT_FALSE(facts.isEmpty());
+    const QString text = Read(facts.first());
+    EXPECT_TRUE(text.contains(QStringLiteral("File Size : 0 MB\nWas Active : True\n"))) << text.toStdString();
+}
+
 } // namespace
