@@ -50,6 +50,7 @@ protected:
         return QStringLiteral("<no %1>").arg(name);
     }
 
+    // Below the test's home: the temporary folder is the profile's choice.
     QStringList Found(const QString& under, const QString& pattern, QDir::Filters filters = QDir::Files) const
     {
         QStringList found;
@@ -118,9 +119,13 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
     for (int signalNumber : {SIGSEGV, SIGABRT}) {
         SCOPED_TRACE(signalNumber);
         QDir(Path("work")).removeRecursively();
-        QDir(Path("tmp")).removeRecursively();
+        // The earlier run's report and fact file go, so that this run's are
+        // found under their first names.
+        for (const QString& report : Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs))
+            QDir(report).removeRecursively();
+        for (const QString& facts : Found(QString(), QStringLiteral("site*.txt")))
+            QFile::remove(facts);
         QDir(home.path()).mkpath(QStringLiteral("work"));
-        QDir(home.path()).mkpath(QStringLiteral("tmp"));
         const QString drawing = Path("work/site.dxf");
         const QString script = Path("work/crash.scr");
         QFile file(script);
@@ -139,7 +144,7 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
         EXPECT_EQ(HeaderValue(recovery, QStringLiteral("$LTSCALE")), QStringLiteral("9.0"));
         EXPECT_EQ(QDir(Path("work")).entryList(QDir::Files).size(), 3) << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
 
-        const QStringList reports = Found(QStringLiteral("tmp"), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
+        const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
         ASSERT_EQ(reports.size(), 1);
         const QDir report(reports.first());
         for (const char* name : {"crash.xml", "history.txt", "variables.txt", "site.txt"})
@@ -178,7 +183,7 @@ TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReporte
     // This platform writes no DWG, so the new drawing's copy is DXF.
     EXPECT_TRUE(copies.first().endsWith(QStringLiteral(".dxf")));
     EXPECT_EQ(HeaderValue(Path(QStringLiteral("work/") + copies.first()), QStringLiteral("$LTSCALE")), QStringLiteral("4.0"));
-    const QStringList facts = Found(QStringLiteral("tmp"), QStringLiteral("Drawing*.txt"));
+    const QStringList facts = Found(QString(), QStringLiteral("Drawing*.txt"));
     ASSERT_FALSE(facts.isEmpty());
     const QString text = Read(facts.first());
     EXPECT_TRUE(text.contains(QStringLiteral("File Size : 0 MB\nWas Active : True\n"))) << text.toStdString();
