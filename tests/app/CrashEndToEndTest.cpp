@@ -189,4 +189,35 @@ TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReporte
     EXPECT_TRUE(text.contains(QStringLiteral("File Size : 0 MB\nWas Active : True\n"))) << text.toStdString();
 }
 
+TEST_F(CrashingProgram, TwoDrawingsOfOneBaseNameGetTheirOwnFactFilesAndCopies)
+{
+    QDir(Path("work")).mkpath(QStringLiteral("one"));
+    QDir(Path("work")).mkpath(QStringLiteral("two"));
+    const QString first = Path("work/one/plan.b.dxf");
+    const QString second = Path("work/two/plan.c.dxf");
+    const QString script = Path("work/two.scr");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\n").arg(first, second).toUtf8());
+    file.close();
+
+    const int status = RunAndSignal(script, second, SIGSEGV);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("work/one/plan.b_recover_%1.b.dxf").arg(day))));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("work/two/plan.c_recover_%1.c.dxf").arg(day))));
+    const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
+    ASSERT_EQ(reports.size(), 1);
+    const QDir report(reports.first());
+    // One fact file each, under its own name, each handed over once.
+    const QString one = Read(report.filePath(QStringLiteral("plan.txt")));
+    const QString two = Read(report.filePath(QStringLiteral("plan_2.txt")));
+    EXPECT_TRUE(one.startsWith(QStringLiteral("File Name : plan\nFile Path : %1\n").arg(first))) << one.toStdString();
+    EXPECT_TRUE(one.contains(QStringLiteral("Was Active : False\n"))) << one.toStdString();
+    EXPECT_TRUE(two.startsWith(QStringLiteral("File Name : plan\nFile Path : %1\n").arg(second))) << two.toStdString();
+    EXPECT_TRUE(two.contains(QStringLiteral("Was Active : True\n"))) << two.toStdString();
+    EXPECT_EQ(Read(report.filePath(QStringLiteral("crash.xml"))).count(QStringLiteral("plan's command history")), 2);
+}
+
 } // namespace
