@@ -13,9 +13,14 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,24 +32,55 @@ QString Tr(const char* text)
     return QCoreApplication::translate("CZrSystemServicesImpl", text);
 }
 
-// Writes the drawing to a new description named `path` without a backup;
-// the database's own description and file stay as they were.
-bool SaveCopy(CZrDatabase& database, const QString& path, bool asDxf)
+// Takes the name for this process by creating the file exclusively (never
+// through a link), so that the copy can only ever replace this empty file of
+// its own. The next free name when another file took it meanwhile; empty
+// when none can be made.
+QString ReserveRecoveryFile(const QString& drawing, const QStringList& drawingsFolders)
 {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = CrashRecoveryFileName(drawing, drawingsFolders, QDate::currentDate());
+        if (name.isEmpty())
+            return {};
+        const int descriptor = ::open(QFile::encodeName(name).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return name;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// Writes the drawing as a new file without a backup; the database's own
+// description and file stay as they were. The reserved file goes again when
+// nothing could be written.
+bool SaveCopy(CZrDatabase& database, const QString& drawing, const QStringList& drawingsFolders, bool asDxf,
+              QString& savedAs)
+{
+    savedAs = ReserveRecoveryFile(drawing, drawingsFolders);
+    if (savedAs.isEmpty())
+        return false;
     const CZrFileDataPtr target = CZrFileData::Create(CZrString());
     target->CopyFrom(*database.GetFileData());
-    target->SetFileName(CZrString(path));
+    target->SetFileName(CZrString(savedAs));
     if (asDxf) {
         target->SetFileType(CZrFileData::kDXF);
     } else if (target->IsAutoNamed()) {
         target->SetFileType(CZrFileData::kDWG);
         target->SetVersion(29);
     }
+    bool saved = false;
     try {
-        return database.Save(target.get(), true);
+        saved = database.Save(target.get(), true);
     } catch (...) {
-        return false;
+        saved = false;
     }
+    if (!saved && QFileInfo(savedAs).size() == 0)
+        QFile::remove(savedAs);
+    return saved;
 }
 
 } // namespace
@@ -87,16 +123,15 @@ void CZrSystemServicesImpl::SaveDocumentsOnCrash()
                 continue;
         }
         attempted = true;
-        QString savedAs = recovery;
-        bool saved = SaveCopy(*database, recovery, false);
+        QString savedAs;
+        bool saved = SaveCopy(*database, drawing, drawingsFolders, false, savedAs);
         if (!saved && (database->GetFileData()->IsAutoNamed() ||
                        database->GetFileData()->GetFileType() == CZrFileData::kDWG)) {
             // A new drawing goes out as DWG; where this platform cannot write
             // DWG the unsaved work would be lost, so it is copied as DXF instead.
             const QFileInfo info(drawing);
-            const QString asDxf = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
-            savedAs = CrashRecoveryFileName(asDxf, drawingsFolders, QDate::currentDate());
-            saved = !savedAs.isEmpty() && SaveCopy(*database, savedAs, true);
+            saved = SaveCopy(*database, info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf"),
+                             drawingsFolders, true, savedAs);
         }
         if (!saved)
             failed.append(drawing);
