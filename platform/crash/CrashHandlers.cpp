@@ -1,5 +1,5 @@
 // Everything here may run inside a signal handler of a process in any state:
-// only async-signal-safe calls (write, fork, alarm, waitpid, kill, nanosleep,
+// only async-signal-safe calls (write, _Fork, alarm, waitpid, kill, nanosleep,
 // clock_gettime, sigaction, sigprocmask, raise, _exit) and lock-free atomics.
 #include "platform/crash/CrashHandlers.h"
 
@@ -113,6 +113,18 @@ void WaitForChild(pid_t child)
     }
 }
 
+// A fault inside malloc may hold its locks; fork() would take them for its
+// fork handlers and hang. _Fork runs no handlers and is safe in a signal
+// handler; the child may still hang on such a lock, which its alarm ends.
+pid_t ForkFromHandler()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    return ::_Fork();
+#else
+    return ::fork();
+#endif
+}
+
 const char* SignalName(int signalNumber)
 {
     switch (signalNumber) {
@@ -186,7 +198,7 @@ void RunReportInChild(int signalNumber, uint32_t code)
     CZrCrashManager* manager = g_manager.load();
     if (!manager)
         return;
-    const pid_t child = ::fork();
+    const pid_t child = ForkFromHandler();
     if (child < 0) {
         WriteText("No crash report: the report process could not start.\n");
         return;
