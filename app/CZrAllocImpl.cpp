@@ -1,5 +1,6 @@
 #include "app/CZrAllocImpl.h"
 
+#include "platform/crash/CZrCrashManager.h"
 #include "platform/win/ProcessMemory.h"
 #include "platform/win/WinConstants.h"
 
@@ -33,7 +34,14 @@ HeapFailureHandler::Hooks CZrAllocImpl::DefaultFailureHooks()
     HeapFailureHandler::Hooks hooks;
     hooks.availableMemory = [] { return ProcessMemory::available(); };
     hooks.setOutOfMemoryFlag = [](bool on) { g_outOfMemory = on; };
-    hooks.hasCrashManager = [] { return false; };
+    hooks.hasCrashManager = [] {
+        CZrCrashManager* manager = GetCrashManager();
+        return manager && manager->IsInstalled();
+    };
+    hooks.makeCrashReport = [](uint32_t code) {
+        if (CZrCrashManager* manager = GetCrashManager())
+            manager->MakeReport(code, nullptr);
+    };
     hooks.exitProcess = [] { _exit(kOutOfMemoryExitStatus); };
     return hooks;
 }

@@ -47,6 +47,10 @@ public:
     virtual void LoadStartupApplications();
     virtual void UnloadApplications();
 
+    // The program's part of a crash report (given to the crash manager): the
+    // history, fact and variables files, then the recovery copies. Returns 1.
+    static int CrashCallback(void* unused);
+
     void ReplaceTranslators(std::vector<QTranslator*> translators);
     bool notify(QObject* receiver, QEvent* event) override;
 

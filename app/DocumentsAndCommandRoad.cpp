@@ -3,6 +3,7 @@
 // the document queries of the main window and the nested wait, and the road
 // by which the services, posted commands and the main window run commands.
 #include "app/ProgramComposition.h"
+#include "app/ProgramLogFolder.h"
 
 #include "app/CZrApplication.h"
 #include "app/CZrApplicationsImpl.h"
@@ -70,11 +71,7 @@ void ProgramComposition::FillDocumentEnvironment()
             return OdRxObjectPtr();
         }
     };
-    environment.logFolder = [] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/log");
-        QDir().mkpath(folder);
-        return CZrString(folder);
-    };
+    environment.logFolder = [this] { return CZrString(ProgramLogFolder(m_profiles.get())); };
     // The document's start-up applications and, for the first drawing, the
     // script named with "-b".
     environment.loadStartupScripts = [this](CZrDocument* document) { m_applications->InitializeDocument(document); };

@@ -1,6 +1,7 @@
 #include "app/ProgramServicesEnvironment.h"
 
 #include "profiles/CZrProfileManagerImpl.h"
+#include "profiles/CZrSystemFilesImpl.h"
 #include "shared/CZrProfile.h"
 #include "shared/CZrSettings.h"
 
@@ -22,4 +23,11 @@ QString ProgramServicesEnvironment::ProxyCipherKeySetting()
 QString ProgramServicesEnvironment::NetworkCacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+QStringList ProgramServicesEnvironment::DrawingsPaths()
+{
+    CZrProfile* profile = m_profiles.GetCurrentProfile();
+    auto* files = profile ? dynamic_cast<CZrSystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
+    return files ? files->GetDrawingsPaths() : QStringList();
 }

@@ -13,6 +13,7 @@ public:
     QString UserAppDataFolder() override;
     QString ProxyCipherKeySetting() override;
     QString NetworkCacheFolder() override;
+    QStringList DrawingsPaths() override;
 
 private:
     CZrProfileManagerImpl& m_profiles;

@@ -1,10 +1,12 @@
 // The program's start-up sequence, its event loop and its shut-down.
 #include "app/CZrApplication.h"
 #include "app/CZrStartupSwitches.h"
+#include "app/CrashReporting.h"
 #include "app/GraphicsDriverCheck.h"
 #include "app/InstanceHandOver.h"
 #include "app/LoadTranslators.h"
 #include "app/MainWindowLayout.h"
+#include "app/PerformanceDataShortcut.h"
 #include "app/OptionalModules.h"
 #include "app/ProgramComposition.h"
 #include "app/SplashProgressDisplay.h"
@@ -128,6 +130,7 @@ int main(int argc, char** argv)
                 application.setActivationWindow(mainWindow);
                 QObject::connect(mainWindow, &CZrMainWindowImpl::needToShow, &application,
                                  &CZrSingleApplication::activateWindow);
+                new PerformanceDataShortcut(mainWindow); // owned by the window
             }
             CheckGraphicsDriver(application);
             {
@@ -149,10 +152,12 @@ int main(int argc, char** argv)
                 timers.enable(true);
             QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
             if (!services.IsQuitting()) {
+                InstallCrashReporting(application);
                 QCoreApplication::postEvent(mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
                 // Drawings handed over while start-up ran follow the start-up drawing.
                 application.DeliverPendingMessages();
                 exitCode = QApplication::exec();
+                UninstallCrashReporting();
             }
             SaveMainWindowLayout(*mainWindow, CurrentSettings(application));
             application.UnloadApplications();

@@ -50,6 +50,12 @@ public:
     void WriteLineToCommandWindow(const CZrString& text, CZrDocument* document) override;
     CZrMainFrame* GetMainFrame() override;
     int MessageBox(const CZrString& text, const CZrString& caption, int flags) override;
+    // While the program fails: a recovery copy of each open drawing, written
+    // as a new file beside it; the drawing's own file is never touched. Asks
+    // drawing by drawing when the user can answer; from a fatal signal every
+    // drawing is copied and the outcome goes into the crash report. Runs once
+    // per process.
+    void SaveDocumentsOnCrash();
     CZrDocumentManager* GetDocumentManager() override { return m_documentManager; }
     CZrHostAppServices* GetHostAppServices() override { return m_hostAppServices; }
     OdRxSystemServices* GetOdRxSystemServices() override { return &m_platformServices; }

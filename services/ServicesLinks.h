@@ -78,4 +78,7 @@ public:
     virtual QString ProxyCipherKeySetting() { return {}; }
     // The folder of the HTTP disk cache; empty for none.
     virtual QString NetworkCacheFolder() { return {}; }
+    // The current profile's drawings folders ("drawings_paths"), each ending
+    // with a separator; empty without a profile.
+    virtual QStringList DrawingsPaths() { return {}; }
 };

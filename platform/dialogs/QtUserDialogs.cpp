@@ -3,7 +3,7 @@
 #include "platform/commandsbase/CZrDlgProxyDetail.h"
 #include "platform/dialogs/CZrFileDialog.h"
 #include "platform/dialogs/CZrMessageBox.h"
-#include "platform/dialogs/CZrPasswordPrompt.h"
+#include "platform/dialogs/CZrDlgPassword.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -71,7 +71,11 @@ std::optional<MessageBoxButton> QtUserDialogs::ShowMessageBox(const MessageBoxRe
 
 std::optional<QString> QtUserDialogs::AskDrawingPassword(const QString& drawingName)
 {
-    return CZrPasswordPrompt::Ask(nullptr, drawingName);
+    CZrDlgPassword dialog(drawingName, nullptr);
+    const ArrowCursorScope arrow;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetPassword();
 }
 
 int QtUserDialogs::RunFileDialog(const FileDialogRequest& request, QStringList* chosen)

@@ -18,6 +18,8 @@ public:
     // Writes "glinfo.txt" (replaced only by a complete new file); false when it could not.
     bool WriteGLInfoFile(bool force);
     bool WaitForGLInfoFileReady() const { return true; }
+    // The file is written at once by WriteGLInfoFile, so there is never anything to wait for.
+    bool WaitForGLInfoFileReady(int /*milliseconds*/, bool /*force*/) const { return true; }
     QString InfoFilePath() const;
 
 private:

@@ -83,10 +83,11 @@ protected:
 
     int RunScript(const QByteArray& script) { return Finish(*StartScript(script)); }
 
+    // The command window's log, in the profile's log folder.
     QString Log() const
     {
         QString log;
-        QDirIterator it(Path("data"), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(Path("config"), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             log += QString::fromUtf8(ReadAll(it.next()));
         return log;

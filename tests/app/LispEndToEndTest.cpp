@@ -54,9 +54,10 @@ protected:
         return finished && process.exitCode() == 0;
     }
 
+    // The command window's log, in the profile's log folder.
     QString Log() const
     {
-        QDirIterator it(Path("data"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
         if (!it.hasNext())
             return {};
         QFile file(it.next());

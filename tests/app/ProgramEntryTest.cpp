@@ -73,9 +73,10 @@ protected:
         return run;
     }
 
+    // "history.txt" lies in the profile's log folder ("log_file_path").
     QString HistoryText() const
     {
-        QDirIterator it(Path("data"), {QStringLiteral("history.txt")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(Path("config"), {QStringLiteral("history.txt")}, QDir::Files, QDirIterator::Subdirectories);
         if (!it.hasNext())
             return {};
         QFile file(it.next());

@@ -414,7 +414,8 @@ TEST(StartupRoad, AnUnreadableProfileIsSetAsideAndTheUserIsTold)
     ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), exit}), 0);
     EXPECT_TRUE(QFile::exists(fixed + QStringLiteral(".unreadable")));
     QString log;
-    QDirIterator it(home.Path(QStringLiteral("data")), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    // The log lies in the profile's log folder, wherever that is.
+    QDirIterator it(home.Path(QString()), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         log += QString::fromUtf8(ReadAll(it.next()));
     EXPECT_TRUE(log.contains(QStringLiteral("could not be read; it has been kept as"))) << "command window: " << log.toStdString();

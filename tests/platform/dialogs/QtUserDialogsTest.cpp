@@ -1,6 +1,9 @@
 #include "platform/dialogs/CZrFileDialog.h"
 #include "platform/dialogs/CZrMessageBox.h"
-#include "platform/dialogs/CZrPasswordPrompt.h"
+#include "platform/dialogs/CZrDlgPassword.h"
+
+#include <QLabel>
+#include <QLineEdit>
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/kernel/MessageBoxRequest.h"
 
@@ -121,18 +124,24 @@ TEST_F(DialogsTest, FileDialogsAnswerChosenCancelledOrNotStarted)
     CZrFileDialog::Destroy();
 }
 
-TEST_F(DialogsTest, PasswordPromptGivesTheTypedTextOrNothing)
+TEST_F(DialogsTest, ThePasswordDialogGivesTheTypedTextInUpperCaseOrNothing)
 {
-    QString label;
-    CZrPasswordPrompt::SetAnswerer([&](const QString& l) -> std::optional<QString> {
-        label = l;
-        return QStringLiteral("secret");
+    QString shownName;
+    QString typed = QStringLiteral("abc");
+    int result = QDialog::Accepted;
+    CZrDialog::SetAnswerer([&](CZrDialog& dialog) {
+        shownName = dialog.findChild<QLabel*>(QStringLiteral("label_drawingName"))->text();
+        dialog.findChild<QLineEdit*>(QStringLiteral("lePassword"))->setText(typed);
+        return result;
     });
-    EXPECT_EQ(dialogs.AskDrawingPassword(QStringLiteral("plan.dxf")), QStringLiteral("secret"));
-    EXPECT_EQ(label, QStringLiteral("plan.dxf"));
-    CZrPasswordPrompt::SetAnswerer([](const QString&) -> std::optional<QString> { return std::nullopt; });
+    EXPECT_EQ(dialogs.AskDrawingPassword(QStringLiteral("plan.dxf")), QStringLiteral("ABC"));
+    EXPECT_EQ(shownName, QStringLiteral("plan.dxf"));
+    typed.clear();
+    EXPECT_EQ(dialogs.AskDrawingPassword(QStringLiteral("plan.dxf")), QString());
+    result = QDialog::Rejected;
+    typed = QStringLiteral("abc");
     EXPECT_EQ(dialogs.AskDrawingPassword(QStringLiteral("plan.dxf")), std::nullopt);
-    CZrPasswordPrompt::SetAnswerer(nullptr);
+    CZrDialog::SetAnswerer(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#include "app/CrashReporting.h"
+
+#include "app/CZrApplication.h"
+#include "app/ProgramLogFolder.h"
+#include "app/ProgramComposition.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "platform/crash/CZrCrashManager.h"
+#include "platform/resources/CZrResources.h"
+#include "services/CZrNetworkAccessManagerImpl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+void InstallCrashReporting(CZrApplication& application)
+{
+    const CZrResources resources;
+    CZrSystemServicesImpl& services = application.GetSystemServices();
+    const QString version = services.GetVersionString().toQString();
+    auto* network = dynamic_cast<CZrNetworkAccessManagerImpl*>(services.GetNetworkAccessManager());
+    const QString proxyFile = network ? network->GetProxyConfigFilePath() : QString();
+    CZrCrashManager* manager = GetCrashManager();
+    if (!manager)
+        return;
+    const QString messages = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QDir::separator() +
+                                                      QStringLiteral("messages") + QDir::separator());
+    QString temporary = ProgramTemporaryFolder(application.Composition().Profiles());
+    if (!temporary.endsWith(QLatin1Char('/')))
+        temporary += QLatin1Char('/');
+    const int options[5] = {1, 2, 3, 0, 0};
+    manager->Install(resources.getProgramName(), version, &CZrApplication::CrashCallback,
+                     resources.getCrashReportEmail(), resources.getCrashReportTitle(), resources.getCrashScriptUrl(),
+                     options, nullptr, QString(), messages, QDir::toNativeSeparators(temporary), proxyFile);
+}
+
+void UninstallCrashReporting()
+{
+    if (CZrCrashManager* manager = GetCrashManager(); manager && manager->IsInstalled())
+        manager->Uninstall();
+}

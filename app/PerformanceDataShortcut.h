@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Ctrl+Alt+T opens the performance-timers table while timing is on, whatever
+// child of the main window holds the focus. The key press still goes on to
+// the window's own handling.
+class PerformanceDataShortcut : public QObject
+{
+public:
+    explicit PerformanceDataShortcut(QWidget* mainWindow);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_mainWindow;
+};

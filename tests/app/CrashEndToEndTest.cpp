@@ -1,0 +1,223 @@
+// End-to-end: a fatal signal sent to the running `orvel` with a modified
+// drawing open. The process still ends by that signal; it leaves a report
+// folder with the history, the drawing's fact file and the variables, and a
+// recovery copy beside the drawing that holds the unsaved change, while the
+// drawing's own file stays byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class CrashingProgram : public ::testing::Test
+{
+protected:
+    CrashingProgram()
+    {
+        for (const char* sub : {"config", "data", "runtime", "work", "tmp"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+
+    static QString Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing %1>").arg(path);
+    }
+
+    static QString HeaderValue(const QString& drawing, const QString& name)
+    {
+        const QStringList lines = Read(drawing).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i + 2 < lines.size(); ++i)
+            if (lines[i].trimmed() == name)
+                return lines[i + 2].trimmed();
+        return QStringLiteral("<no %1>").arg(name);
+    }
+
+    // Below the test's home: the temporary folder is the profile's choice.
+    QStringList Found(const QString& under, const QString& pattern, QDir::Filters filters = QDir::Files) const
+    {
+        QStringList found;
+        QDirIterator it(Path(under), {pattern}, filters, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
+
+    // Starts the program on a script, waits until `ready` exists and the
+    // script had a moment for its last line, sends `signalNumber`, and
+    // returns the wait status.
+    int RunAndSignal(const QString& script, const QString& ready, int signalNumber)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        environment.insert("TMPDIR", Path("tmp"));
+        std::vector<QByteArray> texts;
+        for (const QString& entry : environment.toStringList())
+            texts.push_back(entry.toLocal8Bit());
+        std::vector<char*> envp;
+        for (QByteArray& text : texts)
+            envp.push_back(text.data());
+        envp.push_back(nullptr);
+        QByteArray program(ORVEL_BUILD_BIN_DIR "/orvel");
+        QByteArray nologo("-nologo"), batch("-b"), scriptPath = QFile::encodeName(script);
+        char* argv[] = {program.data(), nologo.data(), batch.data(), scriptPath.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const QByteArray work = QFile::encodeName(Path("work"));
+        posix_spawn_file_actions_addchdir_np(&actions, work.constData());
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(ready) && clock.elapsed() < 60000)
+            QThread::msleep(50);
+        QThread::msleep(1500); // the script's lines after the save
+        ::kill(child, signalNumber);
+        int status = 0;
+        clock.restart();
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (clock.elapsed() > 90000) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                return -2;
+            }
+            QThread::msleep(50);
+        }
+        return status;
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawingUntouched)
+{
+    for (int signalNumber : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(signalNumber);
+        QDir(Path("work")).removeRecursively();
+        // The earlier run's report and fact file go, so that this run's are
+        // found under their first names.
+        for (const QString& report : Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs))
+            QDir(report).removeRecursively();
+        for (const QString& facts : Found(QString(), QStringLiteral("site*.txt")))
+            QFile::remove(facts);
+        QDir(home.path()).mkpath(QStringLiteral("work"));
+        const QString drawing = Path("work/site.dxf");
+        const QString script = Path("work/crash.scr");
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\n").arg(drawing).toUtf8());
+        file.close();
+
+        const int status = RunAndSignal(script, drawing, signalNumber);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), signalNumber);
+
+        // The drawing's own file keeps what was saved; the copy has the change.
+        EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")), QStringLiteral("7.0"));
+        const QString recovery =
+            Path(QStringLiteral("work/site_recover_%1.dxf").arg(QDate::currentDate().toString(Qt::ISODate)));
+        EXPECT_EQ(HeaderValue(recovery, QStringLiteral("$LTSCALE")), QStringLiteral("9.0"));
+        EXPECT_EQ(QDir(Path("work")).entryList(QDir::Files).size(), 3) << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
+
+        const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
+        ASSERT_EQ(reports.size(), 1);
+        const QDir report(reports.first());
+        for (const char* name : {"crash.xml", "history.txt", "variables.txt", "site.txt"})
+            EXPECT_TRUE(report.exists(QString::fromLatin1(name))) << name;
+        const QString facts = Read(report.filePath(QStringLiteral("site.txt")));
+        EXPECT_TRUE(facts.startsWith(QStringLiteral("File Name : site\nFile Path : %1\nFile Extension : dxf\n").arg(drawing)))
+            << facts.toStdString();
+        EXPECT_TRUE(facts.contains(QStringLiteral("Was Active : True\nHistory : \n"))) << facts.toStdString();
+        const QStringList variables = Read(report.filePath(QStringLiteral("variables.txt"))).split(QLatin1Char('\n'));
+        ASSERT_EQ(variables.size(), 5);
+        EXPECT_TRUE(variables[0].startsWith(QStringLiteral("System locale: ")));
+        EXPECT_TRUE(variables[1].startsWith(QStringLiteral("LANGUAGE = ")));
+        EXPECT_TRUE(variables[2].startsWith(QStringLiteral("DEBUGMODE = ")));
+        EXPECT_TRUE(variables[3].startsWith(QStringLiteral("DEVOPTIONS = ")));
+        const QString summary = Read(report.filePath(QStringLiteral("crash.xml")));
+        EXPECT_TRUE(summary.contains(QStringLiteral("Application's command history"))) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("Recovery copy of %1 saved as %2").arg(drawing, recovery)))
+            << summary.toStdString();
+    }
+}
+
+TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReportedWithSizeZero)
+{
+    const QString script = Path("work/unsaved.scr");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 4\n");
+    file.close();
+
+    const int status = RunAndSignal(script, Path("config/Orvel/1.0.0/output.log"), SIGBUS);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGBUS);
+
+    const QStringList copies = QDir(Path("work")).entryList({QStringLiteral("*_recover_*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
+    // This platform writes no DWG, so the new drawing's copy is DXF.
+    EXPECT_TRUE(copies.first().endsWith(QStringLiteral(".dxf")));
+    EXPECT_EQ(HeaderValue(Path(QStringLiteral("work/") + copies.first()), QStringLiteral("$LTSCALE")), QStringLiteral("4.0"));
+    const QStringList facts = Found(QString(), QStringLiteral("Drawing*.txt"));
+    ASSERT_FALSE(facts.isEmpty());
+    const QString text = Read(facts.first());
+    EXPECT_TRUE(text.contains(QStringLiteral("File Size : 0 MB\nWas Active : True\n"))) << text.toStdString();
+}
+
+TEST_F(CrashingProgram, TwoDrawingsOfOneBaseNameGetTheirOwnFactFilesAndCopies)
+{
+    QDir(Path("work")).mkpath(QStringLiteral("one"));
+    QDir(Path("work")).mkpath(QStringLiteral("two"));
+    const QString first = Path("work/one/plan.b.dxf");
+    const QString second = Path("work/two/plan.c.dxf");
+    const QString script = Path("work/two.scr");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\n").arg(first, second).toUtf8());
+    file.close();
+
+    const int status = RunAndSignal(script, second, SIGSEGV);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("work/one/plan.b_recover_%1.b.dxf").arg(day))));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("work/two/plan.c_recover_%1.c.dxf").arg(day))));
+    const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
+    ASSERT_EQ(reports.size(), 1);
+    const QDir report(reports.first());
+    // One fact file each, under its own name, each handed over once.
+    const QString one = Read(report.filePath(QStringLiteral("plan.txt")));
+    const QString two = Read(report.filePath(QStringLiteral("plan_2.txt")));
+    EXPECT_TRUE(one.startsWith(QStringLiteral("File Name : plan\nFile Path : %1\n").arg(first))) << one.toStdString();
+    EXPECT_TRUE(one.contains(QStringLiteral("Was Active : False\n"))) << one.toStdString();
+    EXPECT_TRUE(two.startsWith(QStringLiteral("File Name : plan\nFile Path : %1\n").arg(second))) << two.toStdString();
+    EXPECT_TRUE(two.contains(QStringLiteral("Was Active : True\n"))) << two.toStdString();
+    EXPECT_EQ(Read(report.filePath(QStringLiteral("crash.xml"))).count(QStringLiteral("plan's command history")), 2);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The crash-time save when the user can be asked (an exception reached the
+// top): one question per drawing, a copy only on Yes, never over the
+// drawing's own file, a final box that says "Completed" only when every copy
+// was written, and once per process.
+#include "services/CZrSystemServicesImpl.h"
+#include "platform/kernel/CZrUserDialogs.h"
+#include "tests/services/TestApplication.h"
+#include "tests/support/ProgramDrawings.h"
+#include "tests/support/QuietDatabaseServices.h"
+
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrFileData.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+class DrawingDocument final : public CZrDocument
+{
+public:
+    void addRef() override {}
+    void release() override {}
+    CZrCommandContext* GetCommandContext() override { return nullptr; }
+    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
+    QWidget* GetDocumentWindow() const override { return nullptr; }
+    CZrString GetCommandWindowText() const override { return {}; }
+    CZrString GetFileName() const override { return {}; }
+    void SetFileName(const CZrString&) override {}
+    bool IsOpen() const override { return true; }
+    bool HasCommand() const override { return false; }
+    void InitializeDocument() override {}
+    void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
+    void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
+    void CloseDocument() override {}
+};
+
+class Documents final : public CZrDocumentManager
+{
+public:
+    CZrDocument* NewDocument(const CZrString&, const CZrNewDocumentRequest&, const OdString&, const CZrString&) override
+    {
+        return nullptr;
+    }
+    CZrDocument* OpenDocument(const CZrString&, const OdCodePageId*, const CZrOpenDocumentRequest&, const OdString&) override
+    {
+        return nullptr;
+    }
+    void CloseDocument(CZrDocument*) override {}
+    CZrDocument* GetCurrentDocument() const override { return nullptr; }
+    CZrDocument* ActivateByWindow(QWidget*) override { return nullptr; }
+    CZrDocument* Activate(CZrDocument* d) override { return d; }
+    int GetDocumentCount() const override { return int(documents.size()); }
+    CZrDocument* GetDocumentAt(int i) const override { return documents.at(std::size_t(i)); }
+    CZrDocument* GetDocumentByNumber(int) const override { return nullptr; }
+    CZrDocument* GetDocumentByName(const CZrString&) const override { return nullptr; }
+    CZrDocument* GetDocumentByDatabase(const OdRxObject*) const override { return nullptr; }
+    void AddReactor(CZrDocumentManagerReactor*) override {}
+    void RemoveReactor(CZrDocumentManagerReactor*) override {}
+    CZrDocumentIteratorPtr NewIterator() const override { return {}; }
+    CZrDocument* ActivateDocumentByWindow(QWidget*) override { return nullptr; }
+    CZrDocument* ActivateDocument(CZrDocument* d) override { return d; }
+
+    std::vector<CZrDocument*> documents;
+};
+
+// Answers the questions in turn and keeps every box.
+class AnsweringDialogs final : public CZrUserDialogs
+{
+public:
+    std::optional<MessageBoxButton> ShowMessageBox(const MessageBoxRequest& request) override
+    {
+        boxes << request.text;
+        return answers.isEmpty() ? MessageBoxButton::Ok : answers.takeFirst();
+    }
+    std::optional<QString> AskDrawingPassword(const QString&) override { return std::nullopt; }
+    int RunFileDialog(const FileDialogRequest&, QStringList*) override { return kFileDialogCancelled; }
+
+    QList<MessageBoxButton> answers;
+    QStringList boxes;
+};
+
+TEST(CrashTimeSave, AsksPerDrawingCopiesOnYesNamesWhatFailedAndRunsOnce)
+{
+    EnsureCoreApplication();
+    QTemporaryDir folder;
+    QuietDatabaseServices quiet;
+    ScopedDatabaseServices scope(&quiet);
+    OdStaticRxObject<ProgramDrawingHost> host;
+    ProgramDrawings drawings(host);
+
+    // "no.dxf" is declined, "yes.dxf" copied, "odd.shp" is of a type no writer takes.
+    std::vector<DrawingDocument> documents(3);
+    Documents manager;
+    const QStringList names{QStringLiteral("no.dxf"), QStringLiteral("yes.dxf"), QStringLiteral("odd.shp")};
+    for (int i = 0; i < 3; ++i) {
+        CZrDatabaseImpl* database = drawings.NewDatabase();
+        database->GetFileData()->SetFileName(CZrString(folder.filePath(names[i])));
+        documents[std::size_t(i)].AttachDatabase(OdRxObjectPtr(database));
+        manager.documents.push_back(&documents[std::size_t(i)]);
+    }
+    QFile own(folder.filePath(QStringLiteral("yes.dxf")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the drawing's own file");
+    own.close();
+
+    AnsweringDialogs dialogs;
+    dialogs.answers = {MessageBoxButton::No, MessageBoxButton::Yes, MessageBoxButton::Yes};
+    CZrSystemServicesImpl services;
+    services.SetLinks(nullptr, nullptr, &dialogs, nullptr);
+    services.SetDocumentManager(&manager);
+    services.SaveDocumentsOnCrash();
+
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("yes.dxf"), QStringLiteral("yes_recover_%1.dxf").arg(day)}));
+    own.open(QIODevice::ReadOnly);
+    EXPECT_EQ(own.readAll(), QByteArray("the drawing's own file"));
+    ASSERT_EQ(dialogs.boxes.size(), 4);
+    EXPECT_TRUE(dialogs.boxes[1].contains(folder.filePath(QStringLiteral("yes_recover_%1.dxf").arg(day))));
+    EXPECT_FALSE(dialogs.boxes[3].contains(QStringLiteral("Saving Completed"))) << dialogs.boxes[3].toStdString();
+    EXPECT_TRUE(dialogs.boxes[3].contains(folder.filePath(QStringLiteral("odd.shp")))) << dialogs.boxes[3].toStdString();
+
+    services.SaveDocumentsOnCrash();
+    EXPECT_EQ(dialogs.boxes.size(), 4);
+    drawings.ReleaseDatabases();
+}
+
+} // namespace
