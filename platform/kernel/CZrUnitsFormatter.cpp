@@ -462,18 +462,34 @@ int CZrUnitsFormatter::PointToString(CZrString& text, const OdGePoint2d& point, 
   return kOk;
 }
 
+namespace {
+
+// The drawing's current coordinate system: its origin and three axes.
+struct UcsFrame
+{
+  OdGePoint3d origin;
+  OdGeVector3d x, y, z;
+};
+
+UcsFrame CurrentUcs(const CZrDatabase& database)
+{
+  const OdGePoint3d xAxis = database.getUCSXDIR();
+  const OdGePoint3d yAxis = database.getUCSYDIR();
+  const OdGeVector3d x(xAxis.x, xAxis.y, xAxis.z);
+  const OdGeVector3d y(yAxis.x, yAxis.y, yAxis.z);
+  const OdGeVector3d z(x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x);
+  return {database.getUCSORG(), x, y, z};
+}
+
+} // namespace
+
 int CZrUnitsFormatter::PointFromUCS(OdGePoint3d& world, const OdGePoint3d& ucs) const
 {
   if (!m_database) {
     world = ucs;
     return kOk;
   }
-  const OdGePoint3d origin = m_database->getUCSORG();
-  const OdGePoint3d xAxis = m_database->getUCSXDIR();
-  const OdGePoint3d yAxis = m_database->getUCSYDIR();
-  const OdGeVector3d x(xAxis.x, xAxis.y, xAxis.z);
-  const OdGeVector3d y(yAxis.x, yAxis.y, yAxis.z);
-  const OdGeVector3d z(x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x);
+  const auto [origin, x, y, z] = CurrentUcs(*m_database);
   world = OdGePoint3d(origin.x + ucs.x * x.x + ucs.y * y.x + ucs.z * z.x,
                       origin.y + ucs.x * x.y + ucs.y * y.y + ucs.z * z.y,
                       origin.z + ucs.x * x.z + ucs.y * y.z + ucs.z * z.z);
@@ -486,12 +502,7 @@ int CZrUnitsFormatter::PointToUCS(OdGePoint3d& ucs, const OdGePoint3d& world) co
     ucs = world;
     return kOk;
   }
-  const OdGePoint3d origin = m_database->getUCSORG();
-  const OdGePoint3d xAxis = m_database->getUCSXDIR();
-  const OdGePoint3d yAxis = m_database->getUCSYDIR();
-  const OdGeVector3d x(xAxis.x, xAxis.y, xAxis.z);
-  const OdGeVector3d y(yAxis.x, yAxis.y, yAxis.z);
-  const OdGeVector3d z(x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x);
+  const auto [origin, x, y, z] = CurrentUcs(*m_database);
   const OdGeVector3d v = world - origin;
   ucs = OdGePoint3d(v.x * x.x + v.y * x.y + v.z * x.z, v.x * y.x + v.y * y.y + v.z * y.z,
                     v.x * z.x + v.y * z.y + v.z * z.z);
