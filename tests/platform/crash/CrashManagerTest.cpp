@@ -189,13 +189,15 @@ TEST_F(CrashManager, MakeReportRunsOnceAndOnlyWhileInstalled)
 
 TEST_F(CrashManager, AfterUninstallAFailureMakesNoReport)
 {
-    EXPECT_EXIT(
+    // Uninstalling puts back whatever handled the signal before (the default
+    // action, or a sanitizer's own report), so only the death itself is certain.
+    EXPECT_DEATH(
         {
             Install(&CallbackAddingAFile);
             GetCrashManager()->Uninstall();
             std::raise(SIGSEGV);
         },
-        ::testing::KilledBySignal(SIGSEGV), "");
+        "");
     EXPECT_TRUE(ReportFolders().isEmpty());
 }
 
