@@ -1,5 +1,7 @@
 // End-to-end: the real program, driven by scripts under the offscreen platform,
 // judged by its exit code, what it reports and the files it writes.
+#include "tests/support/PrivateProgramHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,36 +25,14 @@ struct ProgramRun
 
 // Every run gets its own configuration, data and runtime folders, so runs
 // never share profiles or find each other's instance.
-class ProgramEntry : public ::testing::Test
+class ProgramEntry : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    ProgramEntry()
-    {
-        for (const char* sub : {"config", "data", "runtime", "work"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
-
-    QString Script(const QString& name, const QString& text) const
-    {
-        QFile file(Path(QStringLiteral("work/") + name));
-        file.open(QIODevice::WriteOnly);
-        file.write(text.toUtf8());
-        return file.fileName();
-    }
-
     QProcessEnvironment Environment(const QString& orvelArgs, bool setOrvelArgs) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
+        QProcessEnvironment environment = ProgramEnvironment();
         if (setOrvelArgs)
             environment.insert("OrvelArgs", orvelArgs);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         return environment;
     }
 
@@ -84,7 +64,6 @@ protected:
         return QString::fromUtf8(file.readAll());
     }
 
-    QTemporaryDir home;
 };
 
 TEST_F(ProgramEntry, ReportsSwitchErrorsOnStandardErrorAndStillRuns)

@@ -3,6 +3,8 @@
 // `-b` script, or typed keys under a virtual X server. What the command
 // window showed is read back from its log (LOGFILEMODE), values from the
 // saved drawing and the saved profile.
+#include "tests/support/PrivateProgramHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QDataStream>
@@ -17,37 +19,10 @@
 
 namespace {
 
-class RunningProgram : public ::testing::Test
+class RunningProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    RunningProgram()
-    {
-        for (const char* sub : {"config", "data", "runtime", "work"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
-
-    QString Script(const QString& name, const QString& text) const
-    {
-        QFile file(Path(QStringLiteral("work/") + name));
-        file.open(QIODevice::WriteOnly);
-        file.write(text.toUtf8());
-        return file.fileName();
-    }
-
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
-        return environment;
-    }
+    QProcessEnvironment Environment() const { return ProgramEnvironment(true); }
 
     // Runs the program on a script; true when it ended by itself with 0.
     bool RunScript(const QString& script, QString* errors = nullptr) const
@@ -116,7 +91,6 @@ protected:
         return false;
     }
 
-    QTemporaryDir home;
 };
 
 TEST_F(RunningProgram, UndoAndRedoRestoreHeaderAndApplicationValuesOfRealCommands)

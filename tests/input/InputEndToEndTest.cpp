@@ -2,6 +2,8 @@
 // script's answers go through the document's input engine: a point typed
 // relative to the last point, a refused answer that is asked again, and a
 // transparent command inside a waiting point prompt.
+#include "tests/support/PrivateProgramHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,18 +15,9 @@
 
 namespace {
 
-class InputEndToEnd : public ::testing::Test
+class InputEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-  InputEndToEnd()
-  {
-    for (const char* sub : {"config", "data", "runtime", "work"})
-      QDir(home.path()).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
-
-  QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
-
   // Runs the program on a script; true when it ended by itself with 0.
   bool RunScript(const QString& text)
   {
@@ -34,14 +27,8 @@ protected:
       return false;
     file.write(text.toUtf8());
     file.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("OrvelArgs");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", Path("config"));
-    environment.insert("XDG_DATA_HOME", Path("data"));
-    environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(ProgramEnvironment());
     process.setWorkingDirectory(Path("work"));
     process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
     if (!process.waitForFinished(60000)) {
@@ -74,7 +61,6 @@ protected:
     return groups;
   }
 
-  QTemporaryDir home;
   QString errors;
 };
 
