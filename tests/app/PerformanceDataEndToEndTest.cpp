@@ -1,6 +1,8 @@
 // End-to-end under Xvfb: Ctrl+Alt+T in the main window opens the timers
 // table while timing is on ("-perfmon"), and nothing without it. Skips where
 // Xvfb or xdotool is missing.
+#include "tests/support/VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -25,15 +27,7 @@ protected:
         for (const char* sub : {"config", "data", "runtime", "work", "cache"})
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
         QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x1024x24")});
-        for (int i = 0; i < 200 && display.isEmpty(); ++i) {
-            xvfb.waitForReadyRead(50);
-            const QByteArray line = xvfb.readAllStandardOutput().trimmed();
-            if (!line.isEmpty())
-                display = QStringLiteral(":") + QString::fromLatin1(line);
-        }
+        display = xvfb.Start();
         if (display.isEmpty())
             GTEST_SKIP() << "Xvfb did not start";
     }
@@ -43,10 +37,7 @@ protected:
             program.kill();
             program.waitForFinished();
         }
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            xvfb.waitForFinished(5000);
-        }
+        xvfb.Stop();
     }
 
     QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
@@ -103,7 +94,7 @@ protected:
     }
 
     QTemporaryDir home;
-    QProcess xvfb;
+    VirtualDisplay xvfb;
     QProcess program;
     QString display;
 };

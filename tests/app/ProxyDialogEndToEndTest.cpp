@@ -4,6 +4,8 @@
 // what the program writes back. Skips where Xvfb or xdotool is missing.
 #include "tests/support/LocalHttpServer.h"
 
+#include "tests/support/VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -38,28 +40,14 @@ protected:
         for (const char* sub : {"config", "data", "runtime", "work", "cache"})
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
         QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // A display of its own: Xvfb picks a free number and reports it.
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x1024x24"),
-                                            // No key repeats on a loaded machine: a slow release must
-                                            // not type a character twice.
-                                            QStringLiteral("-ardelay"), QStringLiteral("60000")});
-        for (int i = 0; i < 200 && display.isEmpty(); ++i) {
-            xvfb.waitForReadyRead(50);
-            const QByteArray line = xvfb.readAllStandardOutput().trimmed();
-            if (!line.isEmpty())
-                display = QStringLiteral(":") + QString::fromLatin1(line);
-        }
+        // No key repeats on a loaded machine: a slow release must not type a character twice.
+        display = xvfb.Start({QStringLiteral("-ardelay"), QStringLiteral("60000")});
         if (display.isEmpty())
             GTEST_SKIP() << "Xvfb did not start";
     }
     void TearDown() override
     {
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            xvfb.waitForFinished(5000);
-        }
+        xvfb.Stop();
     }
 
     QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
@@ -79,7 +67,7 @@ protected:
     }
 
     QTemporaryDir home;
-    QProcess xvfb;
+    VirtualDisplay xvfb;
     QString display;
 };
 

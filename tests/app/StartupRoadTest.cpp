@@ -2,6 +2,8 @@
 // single-instance channel with slow, vanishing and concurrent senders, drawings
 // handed over with awkward names, recent files, migration from an earlier
 // release, private folders and problems in the profile.
+#include "tests/support/VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -469,25 +471,11 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh installs them)";
-        m_server.setProgram(QStringLiteral("Xvfb"));
-        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")});
-        m_server.start();
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
-            number += m_server.readAllStandardOutput();
-        if (number.trimmed().isEmpty())
+        display = m_server.Start();
+        if (display.isEmpty())
             GTEST_SKIP() << "Xvfb did not start";
-        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
     }
-    void TearDown() override
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished(5000);
-        }
-    }
+    void TearDown() override { m_server.Stop(); }
 
     QString Xdotool(const QStringList& arguments) const
     {
@@ -503,7 +491,7 @@ protected:
     QString display;
 
 private:
-    QProcess m_server;
+    VirtualDisplay m_server;
 };
 
 TEST_F(StartupRoadOnScreen, AnUnfoundHandedOverNameIsReportedAndTheInstanceGoesOn)

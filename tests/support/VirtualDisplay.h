@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// An X server of the test's own: Xvfb picks a free display number and reports
+// it once it is ready; the server ends with the object.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay() = default;
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay() { Stop(); }
+
+    // The display (":N"), or empty when the server could not start.
+    QString Start(const QStringList& extraArguments = {})
+    {
+        m_server.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                           QStringLiteral("-screen"), QStringLiteral("0"),
+                                                           QStringLiteral("1280x1024x24")} +
+                                                   extraArguments);
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        number = number.trimmed();
+        return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
+    }
+
+    void Stop()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_server;
+};
