@@ -180,8 +180,9 @@ TEST_F(HostServicesTest, EveryBoundedRealRefusesNaN)
             const double before = get(h);
             EXPECT_EQ(refusalOf([&] { set(h, kNaN); }), name) << name;
             // CDATE reads the clock, so only its refusal is comparable.
-            if (std::string_view(name) != "CDATE")
+            if (std::string_view(name) != "CDATE") {
                 EXPECT_TRUE(get(h) == before) << name << " changed";
+            }
             ++checked;
         }
     };

@@ -276,6 +276,20 @@ void OdDbDatabase::resetHeader(OdDb::MeasurementValue measurement)
     m_header.push_back(parseDefault(info, measurement == OdDb::kMetric ? info.metricDefault : info.imperialDefault));
 }
 
+OdRxObject* OdDbDatabase::attachment(const std::string& key) const
+{
+  const auto found = m_attachments.find(key);
+  return found == m_attachments.end() ? nullptr : found->second.get();
+}
+
+void OdDbDatabase::setAttachment(const std::string& key, OdRxObjectPtr object)
+{
+  if (object.isNull())
+    m_attachments.erase(key);
+  else
+    m_attachments[key] = std::move(object);
+}
+
 void OdDbDatabase::keepSummaryInfo(const OdDbDatabaseSummaryInfo& info)
 {
   // A plain copy: the kept one is never handed out counted.

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -283,6 +284,12 @@ public:
   const OdDbDatabaseSummaryInfo* summaryInfo() const { return m_summary.get(); }
   void keepSummaryInfo(const OdDbDatabaseSummaryInfo& info);
 
+  // ---- run-time attachments: data another library keeps per drawing and
+  // never files (the spatial index, say). Found by key; the drawing owns them
+  // and drops them after telling its reactors goodbye.
+  OdRxObject* attachment(const std::string& key) const;
+  void setAttachment(const std::string& key, OdRxObjectPtr object);
+
   // Internal: notifications from objects.
   void fireObjectAppended(const OdDbObject* object);
   void fireObjectUnAppended(const OdDbObject* object);
@@ -346,6 +353,7 @@ private:
   OdDbObjectId m_currentLayoutId;
 
   std::vector<OdDbDatabaseReactor*> m_reactors;
+  std::unordered_map<std::string, OdRxObjectPtr> m_attachments;
 
   // undo
   std::unique_ptr<OdDbUndoStep> m_openStep; // the step records go into

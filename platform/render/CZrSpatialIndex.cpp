@@ -1,0 +1,333 @@
+#include "platform/render/CZrSpatialIndex.h"
+
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbEntity.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr std::uint32_t kFanOut = 16;
+const std::string kAttachmentKey = "CZrSpatialIndex";
+
+// Boxes are kept in single precision to halve the index; rounding outwards
+// keeps every stored box around the true one, so no query misses an entity.
+float Down(double value)
+{
+  if (!(value > -FLT_MAX))
+    return -FLT_MAX;
+  if (value >= FLT_MAX)
+    return FLT_MAX;
+  float f = static_cast<float>(value);
+  if (static_cast<double>(f) > value)
+    f = std::nextafter(f, -FLT_MAX);
+  return f;
+}
+
+float Up(double value)
+{
+  if (!(value < FLT_MAX))
+    return FLT_MAX;
+  if (value <= -FLT_MAX)
+    return -FLT_MAX;
+  float f = static_cast<float>(value);
+  if (static_cast<double>(f) < value)
+    f = std::nextafter(f, FLT_MAX);
+  return f;
+}
+
+template<class A, class B>
+bool Overlaps(const A& a, const B& b)
+{
+  return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+struct QueryBox
+{
+  float minX, minY, maxX, maxY;
+};
+
+QueryBox ToQueryBox(const OdGeExtents3d& box)
+{
+  return {Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y)};
+}
+
+bool HasFiniteBox(const OdGeExtents3d& box)
+{
+  if (!box.isValidExtents())
+    return false;
+  for (double v : {box.minPoint().x, box.minPoint().y, box.maxPoint().x, box.maxPoint().y})
+    if (!std::isfinite(v))
+      return false;
+  return true;
+}
+
+} // namespace
+
+CZrSpatialIndex& CZrSpatialIndex::Of(OdDbDatabase* database)
+{
+  if (OdRxObject* kept = database->attachment(kAttachmentKey))
+    return *static_cast<CZrSpatialIndex*>(kept);
+  OdSmartPtr<CZrSpatialIndex> index = OdRxObjectImpl<CZrSpatialIndex>::createObject(database);
+  if (index.isNull())
+    throw std::bad_alloc();
+  CZrSpatialIndex& result = *index;
+  database->addReactor(index.get());
+  database->setAttachment(kAttachmentKey, OdRxObjectPtr(index.get()));
+  return result;
+}
+
+CZrSpatialIndex::CZrSpatialIndex(OdDbDatabase* database) : m_database(database) {}
+
+CZrSpatialIndex::~CZrSpatialIndex()
+{
+  if (m_database)
+    m_database->removeReactor(this);
+}
+
+void CZrSpatialIndex::goodbye(const OdDbDatabase*)
+{
+  m_database = nullptr;
+  m_trees.clear();
+  m_ownerOf.clear();
+  m_pending.clear();
+}
+
+CZrSpatialIndex::Entry CZrSpatialIndex::BoxEntry(const OdDbObjectId& id, const OdGeExtents3d& box)
+{
+  return {Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y), id};
+}
+
+void CZrSpatialIndex::Note(const OdDbObject* object)
+{
+  // Nothing is indexed before the first query, and only entities ever are.
+  if (m_trees.empty() || !object || !OdDbEntity::cast(object) || object->objectId().isNull())
+    return;
+  m_pending.insert(object->objectId());
+}
+
+void CZrSpatialIndex::objectAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
+void CZrSpatialIndex::objectUnAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
+void CZrSpatialIndex::objectReAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
+void CZrSpatialIndex::objectModified(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
+void CZrSpatialIndex::objectErased(const OdDbDatabase*, const OdDbObject* object, bool) { Note(object); }
+
+CZrSpatialIndex::BlockTree& CZrSpatialIndex::TreeOf(const OdDbObjectId& blockId)
+{
+  ApplyPending();
+  auto found = m_trees.find(blockId);
+  if (found != m_trees.end())
+    return found->second;
+  BlockTree& tree = m_trees[blockId];
+  Build(blockId, tree);
+  return tree;
+}
+
+void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
+{
+  std::vector<Entry> entries;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+  if (block.isNull())
+    return;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    const OdDbObjectId id = it->objectId();
+    OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
+    if (entity.isNull())
+      continue;
+    m_ownerOf[id] = blockId;
+    OdGeExtents3d box;
+    if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box))
+      entries.push_back(BoxEntry(id, box));
+    else
+      tree.unbounded.push_back(id);
+  }
+  Pack(tree, std::move(entries));
+}
+
+// Sort-tile-recursive packing: leaves of kFanOut neighbours, tiled first by
+// X then by Y, and each level above grouping kFanOut consecutive nodes.
+void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries)
+{
+  tree.nodes.clear();
+  tree.stale.clear();
+  tree.loose.clear();
+  const std::size_t n = entries.size();
+  if (n == 0) {
+    tree.packed.clear();
+    return;
+  }
+  auto centreX = [](const Entry& e) { return double(e.minX) + double(e.maxX); };
+  auto centreY = [](const Entry& e) { return double(e.minY) + double(e.maxY); };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return centreX(a) < centreX(b); });
+  const std::size_t leaves = (n + kFanOut - 1) / kFanOut;
+  const std::size_t slices = std::max<std::size_t>(1, std::size_t(std::ceil(std::sqrt(double(leaves)))));
+  const std::size_t perSlice = slices * kFanOut;
+  for (std::size_t start = 0; start < n; start += perSlice) {
+    const auto end = entries.begin() + std::ptrdiff_t(std::min(n, start + perSlice));
+    std::sort(entries.begin() + std::ptrdiff_t(start), end,
+              [&](const Entry& a, const Entry& b) { return centreY(a) < centreY(b); });
+  }
+  tree.packed = std::move(entries);
+
+  auto makeNode = [](std::uint32_t first, std::uint32_t count, bool leaf) {
+    return Node{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, first, count, leaf};
+  };
+  auto grow = [](Node& node, const auto& box) {
+    node.minX = std::min(node.minX, box.minX);
+    node.minY = std::min(node.minY, box.minY);
+    node.maxX = std::max(node.maxX, box.maxX);
+    node.maxY = std::max(node.maxY, box.maxY);
+  };
+  std::size_t levelStart = 0;
+  for (std::size_t i = 0; i < n; i += kFanOut) {
+    Node node = makeNode(std::uint32_t(i), std::uint32_t(std::min<std::size_t>(kFanOut, n - i)), true);
+    for (std::size_t k = i; k < i + node.count; ++k)
+      grow(node, tree.packed[k]);
+    tree.nodes.push_back(node);
+  }
+  while (tree.nodes.size() - levelStart > 1) {
+    const std::size_t levelEnd = tree.nodes.size();
+    for (std::size_t i = levelStart; i < levelEnd; i += kFanOut) {
+      Node node = makeNode(std::uint32_t(i), std::uint32_t(std::min<std::size_t>(kFanOut, levelEnd - i)), false);
+      for (std::size_t k = i; k < i + node.count; ++k)
+        grow(node, tree.nodes[k]);
+      tree.nodes.push_back(node);
+    }
+    levelStart = levelEnd;
+  }
+}
+
+void CZrSpatialIndex::ApplyPending()
+{
+  if (m_pending.empty())
+    return;
+  const std::unordered_set<OdDbObjectId> pending = std::move(m_pending);
+  m_pending.clear();
+  for (const OdDbObjectId& id : pending) {
+    if (BlockDefinitionChanged(id)) {
+      // A block reference's box depends on the block's contents; editing a
+      // definition is rare, so every tree is simply built again when asked.
+      m_trees.clear();
+      m_ownerOf.clear();
+      return;
+    }
+    // Take the entity out of wherever it was filed ...
+    if (auto owner = m_ownerOf.find(id); owner != m_ownerOf.end()) {
+      if (auto tree = m_trees.find(owner->second); tree != m_trees.end()) {
+        BlockTree& t = tree->second;
+        if (t.loose.erase(id) == 0) {
+          auto unbounded = std::find(t.unbounded.begin(), t.unbounded.end(), id);
+          if (unbounded != t.unbounded.end())
+            t.unbounded.erase(unbounded);
+          else
+            t.stale.insert(id);
+        }
+      }
+      m_ownerOf.erase(owner);
+    }
+    // ... and file it again as it is now.
+    Place(id);
+  }
+  for (auto& [blockId, tree] : m_trees) {
+    const std::size_t changed = tree.loose.size() + tree.stale.size();
+    if (changed <= std::max<std::size_t>(256, tree.packed.size() / 4))
+      continue;
+    std::vector<Entry> entries;
+    entries.reserve(tree.packed.size() + tree.loose.size());
+    for (const Entry& e : tree.packed)
+      if (!tree.stale.count(e.id))
+        entries.push_back(e);
+    for (const auto& [id, e] : tree.loose)
+      entries.push_back(e);
+    Pack(tree, std::move(entries));
+  }
+}
+
+bool CZrSpatialIndex::BlockDefinitionChanged(const OdDbObjectId& id) const
+{
+  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead, true).get());
+  if (entity.isNull())
+    return false;
+  OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject().get());
+  return !owner.isNull() && !owner->isLayout();
+}
+
+void CZrSpatialIndex::Place(const OdDbObjectId& id)
+{
+  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+  if (entity.isNull())
+    return; // erased or undone away
+  const OdDbObjectId owner = entity->ownerId();
+  auto tree = m_trees.find(owner);
+  if (tree == m_trees.end())
+    return; // its block is indexed from scratch when first asked
+  m_ownerOf[id] = owner;
+  OdGeExtents3d box;
+  if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box))
+    tree->second.loose[id] = BoxEntry(id, box);
+  else
+    tree->second.unbounded.push_back(id);
+}
+
+void CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit)
+{
+  if (!m_database || !box.isValidExtents())
+    return;
+  BlockTree& tree = TreeOf(blockId);
+  const QueryBox query = ToQueryBox(box);
+  if (!tree.nodes.empty()) {
+    std::vector<std::uint32_t> stack{std::uint32_t(tree.nodes.size() - 1)};
+    while (!stack.empty()) {
+      const Node& node = tree.nodes[stack.back()];
+      stack.pop_back();
+      if (!Overlaps(node, query))
+        continue;
+      for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
+        if (!node.leaf) {
+          stack.push_back(k);
+          continue;
+        }
+        const Entry& e = tree.packed[k];
+        if (Overlaps(e, query) && (tree.stale.empty() || !tree.stale.count(e.id)))
+          visit(e.id);
+      }
+    }
+  }
+  for (const auto& [id, e] : tree.loose)
+    if (Overlaps(e, query))
+      visit(id);
+  for (const OdDbObjectId& id : tree.unbounded)
+    visit(id);
+}
+
+std::vector<OdDbObjectId> CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box)
+{
+  std::vector<OdDbObjectId> ids;
+  Query(blockId, box, [&](const OdDbObjectId& id) { ids.push_back(id); });
+  return ids;
+}
+
+OdGeExtents3d CZrSpatialIndex::BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id)
+{
+  BlockTree& tree = TreeOf(blockId);
+  auto asBox = [](const Entry& e) {
+    return OdGeExtents3d(OdGePoint3d(e.minX, e.minY, 0), OdGePoint3d(e.maxX, e.maxY, 0));
+  };
+  if (auto loose = tree.loose.find(id); loose != tree.loose.end())
+    return asBox(loose->second);
+  if (!tree.stale.count(id))
+    for (const Entry& e : tree.packed)
+      if (e.id == id)
+        return asBox(e);
+  return OdGeExtents3d();
+}
+
+std::size_t CZrSpatialIndex::Count(const OdDbObjectId& blockId)
+{
+  BlockTree& tree = TreeOf(blockId);
+  return tree.packed.size() - tree.stale.size() + tree.loose.size() + tree.unbounded.size();
+}

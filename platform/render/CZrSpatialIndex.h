@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/drawing/OdDbDatabaseReactor.h"
+#include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdGeExtents3d.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class OdDbDatabase;
+
+// The one spatial index of a drawing, shared by the view, object snaps and
+// selection: for every block (model space, paper space, a block definition)
+// the boxes of the entities it owns, so "what lies near here" costs a walk
+// down a tree instead of a scan of the whole drawing.
+//
+// Each block's tree is built on its first query and then kept current by the
+// database's reactor events: an appended, modified, erased or undone object
+// is only noted, and its box is read again at the next query (an object may
+// be half changed while the event fires). Changed entities live in a short
+// list beside the packed tree until there are enough of them to pack again.
+//
+// Boxes are compared in X and Y only: every query in the program is a plan
+// one (a pick box, a window, a view). Entities without finite extents (an
+// endless line, an empty text) are answered by every query, so callers test
+// them exactly themselves.
+class CZrSpatialIndex : public OdDbDatabaseReactor
+{
+public:
+  using Visitor = std::function<void(const OdDbObjectId& id)>;
+
+  // The drawing's index, made on first use and owned by the drawing.
+  static CZrSpatialIndex& Of(OdDbDatabase* database);
+
+  // Calls `visit` once for each live entity owned by `blockId` whose box
+  // overlaps `box` in X and Y, in no particular order.
+  void Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit);
+  std::vector<OdDbObjectId> Query(const OdDbObjectId& blockId, const OdGeExtents3d& box);
+  // The box the index holds for an entity of `blockId`; invalid when it has none.
+  OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);
+  // Number of entities indexed for the block (a tree is built if needed).
+  std::size_t Count(const OdDbObjectId& blockId);
+
+  // Database events.
+  void objectAppended(const OdDbDatabase*, const OdDbObject* object) override;
+  void objectUnAppended(const OdDbDatabase*, const OdDbObject* object) override;
+  void objectReAppended(const OdDbDatabase*, const OdDbObject* object) override;
+  void objectModified(const OdDbDatabase*, const OdDbObject* object) override;
+  void objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased) override;
+  void goodbye(const OdDbDatabase*) override;
+
+  ~CZrSpatialIndex() override;
+
+protected:
+  explicit CZrSpatialIndex(OdDbDatabase* database);
+
+private:
+  struct Entry
+  {
+    float minX, minY, maxX, maxY;
+    OdDbObjectId id;
+  };
+  struct Node
+  {
+    float minX, minY, maxX, maxY;
+    std::uint32_t first;  // first child node, or first entry on the lowest level
+    std::uint32_t count;  // children or entries
+    bool leaf;
+  };
+  struct BlockTree
+  {
+    std::vector<Entry> packed;                       // entries in tree order
+    std::vector<Node> nodes;                         // root last
+    std::unordered_set<OdDbObjectId> stale;          // packed entries no longer valid
+    std::unordered_map<OdDbObjectId, Entry> loose;   // changed since packing
+    std::vector<OdDbObjectId> unbounded;             // no finite box
+  };
+
+  static Entry BoxEntry(const OdDbObjectId& id, const OdGeExtents3d& box);
+  BlockTree& TreeOf(const OdDbObjectId& blockId);
+  void Build(const OdDbObjectId& blockId, BlockTree& tree);
+  void Pack(BlockTree& tree, std::vector<Entry> entries);
+  void ApplyPending();
+  void Note(const OdDbObject* object);
+  void Place(const OdDbObjectId& id);
+  bool BlockDefinitionChanged(const OdDbObjectId& id) const;
+
+  OdDbDatabase* m_database;
+  std::unordered_map<OdDbObjectId, BlockTree> m_trees;
+  // Where each indexed entity is filed, so a changed one can be moved.
+  std::unordered_map<OdDbObjectId, OdDbObjectId> m_ownerOf;
+  std::unordered_set<OdDbObjectId> m_pending;
+};
