@@ -17,6 +17,7 @@ CC=clang CXX=clang++ cmake -S "$ROOT" -B "$SAN_DIR" -G Ninja \
   -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only" \
   -DCMAKE_CXX_FLAGS="$SAN_FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DCMAKE_UNITY_BUILD="${ORVEL_UNITY_BUILD:-OFF}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DORVEL_BUILD_TESTS=ON -DORVEL_BUILD_BENCH=OFF -DORVEL_BUILD_FUZZ=ON
 cmake --build "$SAN_DIR" --parallel "$(nproc)"
 

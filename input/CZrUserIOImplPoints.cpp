@@ -66,11 +66,6 @@ bool HasPickDragEnabler(const std::vector<CZrTracker*>* additional)
   return false;
 }
 
-CZrString General6(double value)
-{
-  return CZrString(QString::number(value, 'g', 6));
-}
-
 } // namespace
 
 int CZrUserIOImpl::GetPoint(const CZrString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d* basePoint,

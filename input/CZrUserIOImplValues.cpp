@@ -18,11 +18,6 @@ bool HasText(const OdResBufPtr& answer, CZrString& text)
   return CZrUtils::ConvertToString(text, answer.get()) == 5100;
 }
 
-CZrString General6(double value)
-{
-  return CZrString(QString::number(value, 'g', 6));
-}
-
 } // namespace
 
 int CZrUserIOImpl::GetString(int spacesAllowed, const CZrString& prompt, const CZrString& defaultText,

@@ -14,6 +14,12 @@ inline CZrString TrUserIO(const char* source, const char* disambiguation = nullp
   return CZrString(QCoreApplication::translate("CZrUserIOImpl", source, disambiguation));
 }
 
+// A number as prompts and messages show it: six significant digits.
+inline CZrString General6(double value)
+{
+  return CZrString(QString::number(value, 'g', 6));
+}
+
 // Typed text loses trailing blanks first, then trailing line feeds, so "abc \n"
 // keeps its blank.
 inline CZrString TrimTypedText(CZrString text)

@@ -18,8 +18,6 @@ const QString kDescriptionKey = QStringLiteral("description");
 const QString kWorkspaceGroup = QStringLiteral("Current Workspace");
 const QString kWorkspaceKey = QStringLiteral("Workspace Name");
 const QString kProfileNamesGroup = QStringLiteral("profile_names");
-const QString kVariablesGroup = QStringLiteral("variables");
-const QString kCurrentProfileKey = QStringLiteral("CPROFILE");
 const QString kPrevVersionGroup = QStringLiteral("prev_user_version");
 const QString kVersionKey = QStringLiteral("version");
 

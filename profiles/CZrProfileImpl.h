@@ -20,6 +20,11 @@ class CZrSystemFiles;
 class CZrProfileImpl final : public CZrProfile
 {
 public:
+    // The profile group that mirrors the profile-kept system variables, and
+    // the key naming the current profile.
+    static inline const QString kVariablesGroup = QStringLiteral("variables");
+    static inline const QString kCurrentProfileKey = QStringLiteral("CPROFILE");
+
     // The name only selects the stores' files (a user profile with an empty
     // name gets none until SetName); the path of an existing file binds both
     // stores to that file.

@@ -1,4 +1,5 @@
 #include "profiles/CZrProfileManagerImpl.h"
+#include "profiles/ProfileFolders.h"
 
 #include "profiles/CZrProfileImpl.h"
 #include "profiles/ProfileMessages.h"
@@ -22,18 +23,10 @@
 namespace {
 
 const char* const kUnnamedProfile = "<<unnamed profile>>";
-const QString kVariablesGroup = QStringLiteral("variables");
-const QString kCurrentProfileKey = QStringLiteral("CPROFILE");
 
-QString Translate(const char* text)
+QString ManagerText(const char* text)
 {
     return QCoreApplication::translate("CZrProfileManagerImpl", text);
-}
-
-QStringList SubfoldersOf(const QString& folder)
-{
-    // Sorted, so that the fallback current profile does not depend on the file system's order.
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Copies a folder tree, keeping every file that exists at the target already.
@@ -84,7 +77,7 @@ CZrProfileManagerImpl::~CZrProfileManagerImpl()
 
 QString CZrProfileManagerImpl::UnnamedProfileName()
 {
-    return Translate(kUnnamedProfile);
+    return ManagerText(kUnnamedProfile);
 }
 
 void CZrProfileManagerImpl::Report(const QString& text) const
@@ -428,7 +421,7 @@ int CZrProfileManagerImpl::ImportProfile(const QString& name, const QString& fil
         SettingsKeyMap keys;
         if (!ReadXmlFile(buffer, keys))
         {
-            Report(Translate("The file %1 is not a profile file; nothing was imported.").arg(fileName));
+            Report(ManagerText("The file %1 is not a profile file; nothing was imported.").arg(fileName));
             return kProfileCannotOpenFile;
         }
     }
@@ -491,13 +484,13 @@ QString CZrProfileManagerImpl::ReadInstalledVersion() const
 
 void CZrProfileManagerImpl::FindUserProfiles(const QString& profilesFolder, QString& currentName)
 {
-    const QStringList folders = SubfoldersOf(profilesFolder);
+    const QStringList folders = ProfileFolders::Subfolders(profilesFolder);
     if (folders.isEmpty())
     {
         auto profile = MakeUserProfile();
         profile->SetName(UnnamedProfileName());
         currentName = profile->GetName();
-        m_fixedProfile->GetMainStore()->SetValue(kVariablesGroup, kCurrentProfileKey, currentName);
+        m_fixedProfile->GetMainStore()->SetValue(CZrProfileImpl::kVariablesGroup, CZrProfileImpl::kCurrentProfileKey, currentName);
         m_profiles.push_back(std::move(profile));
         return;
     }
@@ -508,7 +501,7 @@ void CZrProfileManagerImpl::FindUserProfiles(const QString& profilesFolder, QStr
         const QString displayName = m_fixedProfile->GetProfileDisplayName(folder.toLower());
         if (!profile->SetNameInFolder(displayName.isEmpty() ? folder : displayName, folder))
         {
-            Report(Translate("The profile folder %1 is not used: its name cannot name a profile.")
+            Report(ManagerText("The profile folder %1 is not used: its name cannot name a profile.")
                        .arg(QDir(profilesFolder).filePath(folder)));
             continue;
         }
@@ -526,7 +519,7 @@ void CZrProfileManagerImpl::FindUserProfiles(const QString& profilesFolder, QStr
     if (currentName.isEmpty() && !m_profiles.empty())
     {
         currentName = m_profiles.front()->GetName();
-        m_fixedProfile->GetMainStore()->SetValue(kVariablesGroup, kCurrentProfileKey, currentName);
+        m_fixedProfile->GetMainStore()->SetValue(CZrProfileImpl::kVariablesGroup, CZrProfileImpl::kCurrentProfileKey, currentName);
     }
 }
 
@@ -535,7 +528,7 @@ bool CZrProfileManagerImpl::Initialize()
     const QString version = ReadInstalledVersion();
     if (version.isEmpty())
     {
-        Report(Translate("The installed version could not be read from %1. The program cannot keep its settings "
+        Report(ManagerText("The installed version could not be read from %1. The program cannot keep its settings "
                          "without it and will close.")
                    .arg(QDir::toNativeSeparators(QDir(DefaultFilesFolder()).filePath(QStringLiteral("version.xml")))));
         return false;
@@ -548,11 +541,11 @@ bool CZrProfileManagerImpl::Initialize()
     const QString profilesFolder = m_context.folders.GetProfilesFolder(0, true);
     if (profilesFolder.isEmpty())
     {
-        Report(Translate("The profiles folder of this release could not be made below %1.")
+        Report(ManagerText("The profiles folder of this release could not be made below %1.")
                    .arg(m_context.folders.GetUserAppDataPath(0, false, false, false)));
         return false;
     }
-    if (SubfoldersOf(profilesFolder).isEmpty())
+    if (ProfileFolders::Subfolders(profilesFolder).isEmpty())
     {
         CopyFolderKeepingExisting(QDir(DefaultFilesFolder()).filePath(QStringLiteral("Profiles")), profilesFolder);
         if (m_setup.migration)
@@ -568,7 +561,7 @@ bool CZrProfileManagerImpl::Initialize()
     m_context.fixedProfile = m_fixedProfile.get();
     m_fixedProfile->SetName(QStringLiteral("fixed"));
     m_fixedProfile->LoadFromSettings();
-    QString currentName = m_fixedProfile->GetMainStore()->GetValue<QString>(kVariablesGroup, kCurrentProfileKey);
+    QString currentName = m_fixedProfile->GetMainStore()->GetValue<QString>(CZrProfileImpl::kVariablesGroup, CZrProfileImpl::kCurrentProfileKey);
 
     if (m_context.folders.GetPrevUserVersion().isEmpty())
         m_context.folders.SetPrevUserVersion(earlier.version.isEmpty() ? version : earlier.version);

@@ -66,7 +66,7 @@ bool NaturalLess(const QString& a, const QString& b)
     return a < b;
 }
 
-QString Translate(const char* text)
+QString SettingsText(const char* text)
 {
     return QCoreApplication::translate("CZrSettingsImpl", text);
 }
@@ -113,7 +113,7 @@ std::unique_ptr<CZrSettingsImpl> CZrSettingsImpl::OnFile(const QString& filePath
 CZrSettingsImpl::~CZrSettingsImpl()
 {
     if (HasPendingChanges() && !Sync())
-        Report(Translate("The settings file %1 could not be written; the latest changes are lost.").arg(m_filePath));
+        Report(SettingsText("The settings file %1 could not be written; the latest changes are lost.").arg(m_filePath));
 }
 
 void CZrSettingsImpl::Open()
@@ -139,7 +139,7 @@ bool CZrSettingsImpl::LoadBytes(QByteArray& bytes, bool& exists) const
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
     {
-        Report(Translate("The settings file %1 could not be opened for reading.").arg(m_filePath));
+        Report(SettingsText("The settings file %1 could not be opened for reading.").arg(m_filePath));
         return false;
     }
     bytes = file.readAll();
@@ -185,13 +185,13 @@ void CZrSettingsImpl::SetAside()
     {
         m_setAsidePath = aside;
         m_known = FileFingerprint{};
-        Report(Translate("The settings file %1 could not be read; it has been kept as %2.").arg(m_filePath, aside));
+        Report(SettingsText("The settings file %1 could not be read; it has been kept as %2.").arg(m_filePath, aside));
     }
     else
     {
         // The unreadable file may hold the user's only copy: never overwrite it.
         m_detached = true;
-        Report(Translate("The settings file %1 could not be read and could not be set aside; it is left unchanged.")
+        Report(SettingsText("The settings file %1 could not be read and could not be set aside; it is left unchanged.")
                    .arg(m_filePath));
     }
 }
@@ -256,7 +256,7 @@ bool CZrSettingsImpl::Sync()
         // Every later synchronisation tries again with the changes kept; the
         // user hears of it once, not at every change.
         if (!m_writeFailureReported)
-            Report(Translate("The settings file %1 could not be written.").arg(m_filePath));
+            Report(SettingsText("The settings file %1 could not be written.").arg(m_filePath));
         m_writeFailureReported = true;
         return false;
     }

@@ -51,11 +51,6 @@ QString Cleaned(const QString& text)
     return QDir::cleanPath(text);
 }
 
-QString Native(const QString& text)
-{
-    return QDir::toNativeSeparators(text);
-}
-
 // Every group of the completion moves the progress display one step; the
 // display is closed on every way out.
 class CompletionProgress
@@ -224,11 +219,11 @@ void CZrSystemFilesImpl::Save(CZrSettings& settings)
     auto joined = [](const QStringList& list) {
         QStringList native;
         for (const QString& element : list)
-            native.append(Native(element));
+            native.append(QDir::toNativeSeparators(element));
         return native.join(QLatin1Char(';'));
     };
 #define ORVEL_FILE_LOCATION_SAVE_List(NAME, KEY) settings.SetValue<QString>(kFilesGroup, QStringLiteral(KEY), joined(m_##NAME));
-#define ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY) settings.SetValue<QString>(kFilesGroup, QStringLiteral(KEY), Native(m_##NAME));
+#define ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY) settings.SetValue<QString>(kFilesGroup, QStringLiteral(KEY), QDir::toNativeSeparators(m_##NAME));
 #define ORVEL_FILE_LOCATION_SAVE_Folder(NAME, KEY) ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY)
 #define ORVEL_FILE_LOCATION_SAVE_Language(NAME, KEY) ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY)
 #define ORVEL_FILE_LOCATION_SAVE_LanguageFolder(NAME, KEY) ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY)
@@ -262,7 +257,7 @@ void CZrSystemFilesImpl::CompleteHelpFile()
     const QString helpFolder = Cleaned(services.ProgramFolder() + QStringLiteral("/../Help/"));
     const QString name = services.HelpFileName();
     if (!name.isEmpty())
-        SetHelpFile(Native(helpFolder + QLatin1Char('/') + name));
+        SetHelpFile(QDir::toNativeSeparators(helpFolder + QLatin1Char('/') + name));
     else
     {
         QString first = FindHelpFile(services, helpFolder, 0);
@@ -299,14 +294,14 @@ void CZrSystemFilesImpl::CompleteMenuFile()
     QString menu = ui + services.LanguageFolderName(0);
     if (services.LanguageFolderName(0).isEmpty() || !QDir(menu).exists())
         menu = ui + services.LanguageFolderName(2);
-    menu = Cleaned(Native(menu + QLatin1Char('/') + mainFile));
+    menu = Cleaned(QDir::toNativeSeparators(menu + QLatin1Char('/') + mainFile));
     m_MenuFileTable[0] = menu;
     for (int language = kFirstLanguage; language <= kLastLanguage; ++language)
     {
         const QString folder = GetLocalisedUserFolder(m_folders, services, QStringLiteral("UI/"), language, false);
         if (folder.isEmpty())
             continue;
-        const QString localised = Cleaned(Native(folder + mainFile));
+        const QString localised = Cleaned(QDir::toNativeSeparators(folder + mainFile));
         if (localised != menu)
             m_MenuFileTable[language] = localised;
     }
@@ -355,12 +350,12 @@ void CZrSystemFilesImpl::CompleteDefaults()
     if (QStringList list = GetSupportPaths(); ListNeedsDefaults(list))
     {
         AppendIfAny(list, userFolder("Support/", "../Default Files/Support/", true));
-        list.append(Native(Cleaned(program + QStringLiteral("/../Default Files/Support/"))));
+        list.append(QDir::toNativeSeparators(Cleaned(program + QStringLiteral("/../Default Files/Support/"))));
         for (const QString& element : m_additionalSupportPaths.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         {
-            list.append(Native(Cleaned(element + QLatin1Char('/'))));
+            list.append(QDir::toNativeSeparators(Cleaned(element + QLatin1Char('/'))));
             if (!QDir::isAbsolutePath(element))
-                list.append(Native(Cleaned(program + QLatin1Char('/') + element)));
+                list.append(QDir::toNativeSeparators(Cleaned(program + QLatin1Char('/') + element)));
         }
         SetSupportPaths(list);
     }
@@ -375,7 +370,7 @@ void CZrSystemFilesImpl::CompleteDefaults()
     // 3. Fonts paths.
     if (QStringList list = GetFontsPaths(); ListNeedsDefaults(list))
     {
-        list.append(Native(Cleaned(program + QStringLiteral("/../Fonts/")) + QLatin1Char('/')));
+        list.append(QDir::toNativeSeparators(Cleaned(program + QStringLiteral("/../Fonts/")) + QLatin1Char('/')));
         AppendIfAny(list, userFolder("Fonts/", "../Fonts/", false));
         SetFontsPaths(list);
     }
@@ -396,7 +391,7 @@ void CZrSystemFilesImpl::CompleteDefaults()
         const QString documents = services.DocumentsFolder();
         if (!documents.isEmpty())
         {
-            const QString drawings = Native(documents + QStringLiteral("/My Drawings/"));
+            const QString drawings = QDir::toNativeSeparators(documents + QStringLiteral("/My Drawings/"));
             QDir().mkpath(drawings);
             list.append(drawings);
             SetDrawingsPaths(list);
@@ -411,7 +406,7 @@ void CZrSystemFilesImpl::CompleteDefaults()
     // folder, made 0700 and checked before use. A folder that fails the check
     // (another user's, a symbolic link) or the shared one of earlier releases
     // gives way to the default.
-    const QString defaultTemp = Native(UserRuntimeOrCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_temp"));
+    const QString defaultTemp = QDir::toNativeSeparators(UserRuntimeOrCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_temp"));
     if (IsMissingFolder(GetTempPath()) || tempChanged || IsSharedTemporaryFolder(GetTempPath()) ||
         !MakePrivateFolder(GetTempPath()))
         SetTempPath(defaultTemp);
@@ -436,7 +431,7 @@ void CZrSystemFilesImpl::CompleteDefaults()
         !MakePrivateFolder(GetAutoSavePath()))
     {
         // The cache folder, not the runtime one: automatic saves must outlive the session.
-        const QString autoSave = Native(UserCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_autosave"));
+        const QString autoSave = QDir::toNativeSeparators(UserCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_autosave"));
         MakePrivateFolder(autoSave);
         SetAutoSavePath(FolderForm(autoSave));
     }
@@ -548,7 +543,7 @@ void CZrSystemFilesImpl::FillSmartNewTemplate()
     const QString name = Services().DrawingTemplateName();
     if (folder.isEmpty() || name.isEmpty())
         return;
-    const QString file = Native(folder + name);
+    const QString file = QDir::toNativeSeparators(folder + name);
     if (QFile::exists(file))
         m_SmartNewTemplateFile = file;
 }

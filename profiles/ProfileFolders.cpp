@@ -7,12 +7,6 @@
 
 namespace {
 
-const QString kProfilesFolder = QStringLiteral("Profiles");
-
-QString Native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 bool IsInside(const QString& folder, const QString& path)
 {
@@ -40,7 +34,7 @@ QString ProfileFolders::GetUserAppDataPath(int kind, bool versionOption, bool cr
     QDir base(m_baseFolder);
     if (!base.exists(m_applicationName) && create)
         base.mkpath(m_applicationName); // a failure shows in the steps below
-    const QString appFolder = Native(base.filePath(m_applicationName));
+    const QString appFolder = QDir::toNativeSeparators(base.filePath(m_applicationName));
     if (!versionOption)
         return appFolder;
 
@@ -55,7 +49,7 @@ QString ProfileFolders::GetUserAppDataPath(int kind, bool versionOption, bool cr
         if (!create || !app.mkpath(version))
             return {};
     }
-    return Native(QDir::cleanPath(app.filePath(version)));
+    return QDir::toNativeSeparators(QDir::cleanPath(app.filePath(version)));
 }
 
 QString ProfileFolders::GetProfilesFolder(int locationKind, bool create) const
@@ -66,8 +60,8 @@ QString ProfileFolders::GetProfilesFolder(int locationKind, bool create) const
     if (locationKind == 1)
         return versionFolder;
     QDir dir(versionFolder);
-    if (dir.exists(kProfilesFolder) || (create && dir.mkpath(kProfilesFolder)))
-        return Native(dir.filePath(kProfilesFolder));
+    if (dir.exists(kProfilesFolderName) || (create && dir.mkpath(kProfilesFolderName)))
+        return QDir::toNativeSeparators(dir.filePath(kProfilesFolderName));
     return {};
 }
 
@@ -78,7 +72,7 @@ QString ProfileFolders::GetProfileFilePath(int locationKind, const QString& fold
         return {};
     const QString suffix = copy ? QStringLiteral("_copy.xml") : QStringLiteral(".xml");
     if (folderName.isEmpty())
-        return Native(QDir(profiles).filePath(QStringLiteral("profile_fixed") + suffix));
+        return QDir::toNativeSeparators(QDir(profiles).filePath(QStringLiteral("profile_fixed") + suffix));
 
     // The folder name comes from profile names that users and automation
     // clients choose: it must name a folder of its own inside the profiles folder.
@@ -88,7 +82,7 @@ QString ProfileFolders::GetProfileFilePath(int locationKind, const QString& fold
         return {};
     if (!QFileInfo(folder).isDir() && !QDir(profiles).mkpath(folderName))
         return {};
-    return Native(QDir(folder).filePath(QStringLiteral("profile") + suffix));
+    return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("profile") + suffix));
 }
 
 QString ProfileFolders::GetVersionSubfolder(const QString& version, const QString& subfolder) const
@@ -115,4 +109,9 @@ bool ProfileFolders::IsAcceptableProfileName(const QString& profileName)
         return false;
     const QChar last = profileName.back();
     return last != QLatin1Char('.') && !last.isSpace();
+}
+
+QStringList ProfileFolders::Subfolders(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }

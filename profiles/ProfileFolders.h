@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where this release keeps its per-user data and where each profile's files lie.
 // The per-user application folder is <base>/<application name>; each release
@@ -10,6 +11,12 @@
 class ProfileFolders
 {
 public:
+    // The folder below a release folder that holds its profiles.
+    static inline const QString kProfilesFolderName = QStringLiteral("Profiles");
+    // The subfolders of a folder, sorted by name so nothing depends on the
+    // file system's order.
+    static QStringList Subfolders(const QString& folder);
+
     // base: the user's configuration folder; empty takes the standard one
     // ($XDG_CONFIG_HOME). applicationName: empty takes the application's name.
     explicit ProfileFolders(QString baseFolder = {}, QString applicationName = {});

@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kProfilesFolder = QStringLiteral("Profiles");
 const QString kFixedFile = QStringLiteral("profile_fixed.xml");
 const QString kFixedCopyFile = QStringLiteral("profile_fixed_copy.xml");
 const QString kProfileFile = QStringLiteral("profile.xml");
@@ -50,11 +49,6 @@ private:
     QString m_path;
     bool m_kept = false;
 };
-
-QStringList SubfoldersOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 QString Join(const QString& folder, const QString& name)
 {
@@ -123,7 +117,7 @@ ProfileMigration::EarlierRelease ProfileMigrationImpl::DetectPreviousVersion(con
         return result;
     static const QRegularExpression pattern(QStringLiteral("^[0-9].*\\.[0-9].*\\.[0-9].*$"));
     QStringList releases;
-    for (const QString& name : SubfoldersOf(appFolder))
+    for (const QString& name : ProfileFolders::Subfolders(appFolder))
     {
         if (pattern.match(name).hasMatch())
             releases.append(name);
@@ -160,7 +154,7 @@ void ProfileMigrationImpl::PrepareDefaultProfiles(const QString& profilesFolder)
     context.folders = FoldersFor(m_setup.folders ? m_setup.folders->GetVersionFolderName() : QString());
     context.messages = m_setup.messages;
     context.parts = m_setup.parts;
-    for (const QString& folder : SubfoldersOf(profilesFolder))
+    for (const QString& folder : ProfileFolders::Subfolders(profilesFolder))
     {
         // The whole folder name: "a.b" is the profile a.b.
         if (!ProfileFolders::IsAcceptableProfileName(folder) || ProfileFolders::MakeProfileFolderName(folder) != folder)
@@ -212,7 +206,7 @@ void ProfileMigrationImpl::MigrateProfiles(const QString& earlierProfiles, const
                                            const QString& installedCurrent)
 {
     const QString earlierFolder = earlierCurrent.isEmpty() ? QString() : ProfileFolders::MakeProfileFolderName(earlierCurrent);
-    for (const QString& folder : SubfoldersOf(earlierProfiles))
+    for (const QString& folder : ProfileFolders::Subfolders(earlierProfiles))
     {
         const QString source = Join(earlierProfiles, folder);
         if (earlierFolder.isEmpty() || folder != earlierFolder)
@@ -388,8 +382,8 @@ void ProfileMigrationImpl::MigrateFromVersion(const QString& earlierVersion, con
         CZrSystemFilesImpl defaults(installed, m_setup.services);
         defaults.CompleteDefaults();
     }
-    const QString earlierProfiles = folders.GetVersionSubfolder(earlierVersion, kProfilesFolder);
-    const QString installedProfiles = folders.GetVersionSubfolder(installedVersion, kProfilesFolder);
+    const QString earlierProfiles = folders.GetVersionSubfolder(earlierVersion, ProfileFolders::kProfilesFolderName);
+    const QString installedProfiles = folders.GetVersionSubfolder(installedVersion, ProfileFolders::kProfilesFolderName);
     QString earlierCurrent;
     QString installedCurrent;
     MigrateFixedProfile(earlierProfiles, installedProfiles, earlierCurrent, installedCurrent);

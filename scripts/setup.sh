@@ -38,7 +38,14 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# ORVEL_UNITY_BUILD=ON batches sources into unity files: a build from scratch takes about half the
+# time (continuous integration sets it); day-to-day incremental builds are quicker without it.
+unity_build_flags() {
+  echo "-DCMAKE_UNITY_BUILD=${ORVEL_UNITY_BUILD:-OFF} -DCMAKE_UNITY_BUILD_BATCH_SIZE=16"
+}
+
 configure_and_build() {
-  cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  # shellcheck disable=SC2046
+  cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(unity_build_flags) "$@"
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

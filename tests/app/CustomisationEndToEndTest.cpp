@@ -2,6 +2,7 @@
 // new profile at start-up, keeps the copy the next release's upgrade compares
 // with, writes the user's file back whole at the end, and never writes over a
 // main file it could not read.
+#include "tests/support/FileContents.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,6 @@ namespace {
 
 const QString kProgram = QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel");
 const QString kShippedMain = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../Default Files/UI/english/menu.xml");
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void Write(const QString& path, const QByteArray& bytes)
 {

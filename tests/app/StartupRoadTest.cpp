@@ -2,6 +2,7 @@
 // single-instance channel with slow, vanishing and concurrent senders, drawings
 // handed over with awkward names, recent files, migration from an earlier
 // release, private folders and problems in the profile.
+#include "tests/support/FileContents.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,6 @@ namespace {
 
 const QString kProgram = QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel");
 const QString kChannelId = QStringLiteral("CAD Application");
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void Write(const QString& path, const QByteArray& bytes)
 {

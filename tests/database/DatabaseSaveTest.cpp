@@ -1,3 +1,4 @@
+#include "tests/support/FileContents.h"
 #include "tests/database/DatabaseFixture.h"
 
 #include "platform/drawing/OdError.h"
@@ -13,19 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // Writes part of a drawing and then fails, the way a full disk or a writer
 // error would.

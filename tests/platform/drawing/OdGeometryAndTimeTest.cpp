@@ -12,15 +12,13 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 TEST(GeometryTest, AngleToIsCounterClockwiseAboutTheReference)
 {
   const OdGeVector3d x = OdGeVector3d::kXAxis;
   const OdGeVector3d z = OdGeVector3d::kZAxis;
-  EXPECT_NEAR(x.angleTo(OdGeVector3d::kYAxis, z), kPi / 2, 1e-12);
-  EXPECT_NEAR(x.angleTo(-OdGeVector3d::kYAxis, z), 3 * kPi / 2, 1e-12);
-  EXPECT_NEAR(x.angleTo(-OdGeVector3d::kYAxis, -z), kPi / 2, 1e-12);
+  EXPECT_NEAR(x.angleTo(OdGeVector3d::kYAxis, z), std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(x.angleTo(-OdGeVector3d::kYAxis, z), 3 * std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(x.angleTo(-OdGeVector3d::kYAxis, -z), std::numbers::pi / 2, 1e-12);
   EXPECT_EQ(x.angleTo(x, z), 0.0);
 }
 
@@ -66,7 +64,7 @@ TEST(GeometryTest, PlaneToWorldFollowsTheArbitraryAxisRule)
 TEST(GeometryTest, TransformsInverseAndExtents)
 {
   const OdGeMatrix3d move = OdGeMatrix3d::translation(OdGeVector3d(1, 2, 3));
-  const OdGeMatrix3d turn = OdGeMatrix3d::rotation(kPi / 2, OdGeVector3d::kZAxis);
+  const OdGeMatrix3d turn = OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d::kZAxis);
   const OdGePoint3d p = (move * turn).transformPoint(OdGePoint3d(1, 0, 0)); // turn first
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(1, 3, 3)));
   EXPECT_TRUE(((move * turn).inverse() * (move * turn)).isEqualTo(OdGeMatrix3d::kIdentity));
