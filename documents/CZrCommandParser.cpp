@@ -1,4 +1,5 @@
 #include "documents/CZrCommandParser.h"
+#include "shared/TypedText.h"
 
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandHistoryLog.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr std::int32_t kTransparentFlag = 0x00000001;
-constexpr std::int32_t kNoHistoryFlag = 0x00800000;
 constexpr std::int32_t kSmartViewFlag = 0x08000000;
 constexpr std::int32_t kQuietFlag = 0x10000000;
 constexpr std::int32_t kRefusedWhileRefEditFlag = 0x20000000;
@@ -34,13 +34,6 @@ CZrString FromOd(const OdString& text) { return CZrString(text.text()); }
 OdResBufPtr NewResult(int code) { return OdResBuf::newRb(code); }
 
 OdResBufPtr NewString(const CZrString& text) { return OdResBuf::newRb(OdResBuf::kRtString, OdString(text.str())); }
-
-CZrString TrimTrailingBlanksThenLineEnds(CZrString text)
-{
-  text.trimRightW(CZrString(u" "));
-  text.trimRightW(CZrString(u"\n"));
-  return text;
-}
 
 CZrString Escaped(const CZrString& text)
 {
@@ -184,7 +177,7 @@ void CZrCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     result = token;
     return;
   }
-  ProcessTextToken(TrimTrailingBlanksThenLineEnds(FromOd(token->getString())), result);
+  ProcessTextToken(TrimTypedText(FromOd(token->getString())), result);
 }
 
 void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
@@ -318,7 +311,7 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
       SuppressCommandNames(true);
       SuppressSystemOutput(true);
     }
-    if (command->flags() & kNoHistoryFlag)
+    if (command->flags() & OdEdCommand::kNoHistory)
       SuppressCommandNames(true);
     if (!AreCommandNamesSuppressed() && !IsUserInput())
       Echo(text, true);
@@ -328,7 +321,7 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
         typed = typed.mid(1);
       if (!typed.isEmpty() && typed[0] == u'.')
         typed = typed.mid(1);
-      typed = TrimTrailingBlanksThenLineEnds(typed);
+      typed = TrimTypedText(typed);
       const CZrString local = FromOd(command->localName());
       if (!typed.equalNoCase(local) && !typed.equalNoCase(FromOd(command->globalName())) &&
           !AreCommandNamesSuppressed())

@@ -1,4 +1,5 @@
 #include "documents/CZrCommandsHistoryImpl.h"
+#include "shared/TypedText.h"
 
 #include "documents/CZrDocumentImpl.h"
 #include "input/CZrUserIOImpl.h"
@@ -6,20 +7,12 @@
 
 namespace {
 
-constexpr std::int32_t kNoHistoryFlag = 0x00800000;
 
 bool SameResBuf(const OdResBufPtr& a, const OdResBufPtr& b)
 {
   if (a.isNull() || b.isNull())
     return a.isNull() && b.isNull();
   return *a == *b;
-}
-
-CZrString TrimTrailingBlanksThenLineEnds(CZrString text)
-{
-  text.trimRightW(CZrString(u" "));
-  text.trimRightW(CZrString(u"\n"));
-  return text;
 }
 
 } // namespace
@@ -41,7 +34,7 @@ void CZrCommandsHistoryImpl::RecordToken(const CZrCommandToken& token)
   CZrCommandContextImpl& context = m_document.GetContext();
   OdEdCommand* command = token.GetCommand();
   if (command != nullptr) {
-    m_recording = !(command->flags() & kNoHistoryFlag) && !context.HasLISP() && !context.IsScriptRunning();
+    m_recording = !(command->flags() & OdEdCommand::kNoHistory) && !context.HasLISP() && !context.IsScriptRunning();
   } else if (token.IsLISP()) {
     m_recording = !context.HasLISP() && !context.IsScriptRunning();
   } else {
@@ -52,7 +45,7 @@ void CZrCommandsHistoryImpl::RecordToken(const CZrCommandToken& token)
   if (!m_recording)
     return;
 
-  CZrString text = TrimTrailingBlanksThenLineEnds(token.GetToken());
+  CZrString text = TrimTypedText(token.GetToken());
   if (command != nullptr && !token.IsSetVarCommand() && !token.IsLISPRegisteredCommand()) {
     text = CZrString(command->localName().text());
     if (!text.isEmpty() && text[0] == u'+')

@@ -30,12 +30,6 @@ namespace {
 constexpr short kPolarBit = 8;
 constexpr short kTrackingBit = 16;
 
-CZrHostAppServices* Host()
-{
-    CZrSystemServices* services = GetZrSystemServices();
-    return services ? services->GetHostAppServices() : nullptr;
-}
-
 } // namespace
 
 CZrDocumentManager* CZrEditorReactorImpl::Manager() const
@@ -141,7 +135,7 @@ void CZrEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* conte
 void CZrEditorReactorImpl::sysVarChanged(const OdDbDatabase* database, const OdString& name)
 {
     const QString changed = name.toQString();
-    CZrHostAppServices* host = Host();
+    CZrHostAppServices* host = GetZrHostAppServices();
     if (changed == QLatin1String("OSMODE")) {
         if (auto* platformHost = dynamic_cast<OdDbHostAppServices*>(host)) {
             const short mode = platformHost->getOSMODE();
@@ -179,7 +173,7 @@ void CZrEditorReactorImpl::OnORTHOMODE(const OdDbDatabase* database)
     const bool on = database->getORTHOMODE() == 1;
     Button("ORTHO", on);
     // Orthogonal mode and polar tracking exclude each other.
-    if (CZrHostAppServices* host = Host(); on && host && (host->getDYNASNAP() & kPolarBit)) {
+    if (CZrHostAppServices* host = GetZrHostAppServices(); on && host && (host->getDYNASNAP() & kPolarBit)) {
         try {
             host->setDYNASNAP(static_cast<short>(host->getDYNASNAP() & ~kPolarBit));
         } catch (const OdError&) {
@@ -194,7 +188,7 @@ void CZrEditorReactorImpl::OnORTHOMODE(const OdDbDatabase* database)
 
 void CZrEditorReactorImpl::OnDYNASNAP()
 {
-    CZrHostAppServices* host = Host();
+    CZrHostAppServices* host = GetZrHostAppServices();
     if (host == nullptr)
         return;
     const short value = host->getDYNASNAP();

@@ -22,12 +22,6 @@ namespace {
 constexpr short kEchoBit = 1;
 constexpr short kNoEchoToggleBit = 4;
 
-CZrHostAppServices* Host()
-{
-  CZrSystemServices* services = GetZrSystemServices();
-  return services ? services->GetHostAppServices() : nullptr;
-}
-
 OdResBufPtr StringResult(const CZrString& text) { return OdResBuf::newRb(OdResBuf::kRtString, OdString(text.str())); }
 
 bool ContainsMenuSwitch(const CZrString& text)
@@ -103,13 +97,13 @@ void WriteNumber(OdDbDatabase* database, const char16_t* name, int value)
 CZrMacroParser::CZrMacroParser(CZrDocument* document, const OdResBufPtr& chain, Panels panels)
   : CZrCommandParser(document, chain), m_panels(std::move(panels))
 {
-  if (CZrHostAppServices* host = Host())
+  if (CZrHostAppServices* host = GetZrHostAppServices())
     m_menuEchoBit = (host->getMENUECHO() & kEchoBit) != 0;
 }
 
 CZrMacroParser::~CZrMacroParser()
 {
-  CZrHostAppServices* host = Host();
+  CZrHostAppServices* host = GetZrHostAppServices();
   if (host == nullptr)
     return;
   const short now = host->getMENUECHO();
@@ -230,7 +224,7 @@ void CZrMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
 
 void CZrMacroParser::ProcessCommandToken(const OdResBufPtr& token, OdResBufPtr& result)
 {
-  if (CZrHostAppServices* host = Host())
+  if (CZrHostAppServices* host = GetZrHostAppServices())
     if (host->getMENUECHO() & kEchoBit)
       SuppressCommandNames(true);
   CZrCommandParser::ProcessToken(token, result);
@@ -268,7 +262,7 @@ void CZrMacroParser::ToggleSnap()
 
 void CZrMacroParser::ToggleUcsDetect()
 {
-  if (CZrHostAppServices* host = Host())
+  if (CZrHostAppServices* host = GetZrHostAppServices())
     SetHostValue([&] { host->setUCSDETECT(host->getUCSDETECT() == 0 ? 1 : 0); });
 }
 
@@ -298,7 +292,7 @@ void CZrMacroParser::ToggleOrtho()
 
 void CZrMacroParser::ToggleMenuEcho()
 {
-  CZrHostAppServices* host = Host();
+  CZrHostAppServices* host = GetZrHostAppServices();
   if (host == nullptr)
     return;
   const short value = host->getMENUECHO();
@@ -309,7 +303,7 @@ void CZrMacroParser::ToggleMenuEcho()
 
 void CZrMacroParser::ToggleTablet()
 {
-  if (CZrHostAppServices* host = Host())
+  if (CZrHostAppServices* host = GetZrHostAppServices())
     SetHostValue([&] { host->setTABMODE(host->getTABMODE() == 0 ? 1 : 0); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrString.h"
+#include "shared/TypedText.h"
 
 #include <QCoreApplication>
 
@@ -20,14 +21,6 @@ inline CZrString General6(double value)
   return CZrString(QString::number(value, 'g', 6));
 }
 
-// Typed text loses trailing blanks first, then trailing line feeds, so "abc \n"
-// keeps its blank.
-inline CZrString TrimTypedText(CZrString text)
-{
-  text.trimRightW(CZrString(u" "));
-  text.trimRightW(CZrString(u"\n"));
-  return text;
-}
 
 inline bool IsType(const OdResBufPtr& answer, int type)
 {

@@ -15,7 +15,6 @@ namespace {
 // True while the proxy dialog waits for the user: no reply is aborted then.
 bool g_proxyPromptOpen = false;
 
-constexpr char kUserAgent[] = "VED Ezarozi 1.0";
 
 bool fallsBack(QNetworkReply::NetworkError error)
 {
@@ -290,7 +289,7 @@ bool CZrNetworkAccessManagerImpl::CheckConnection()
         return false;
     const QNetworkProxy startProxy = GetProxy();
     QNetworkRequest request(QUrl(QStringLiteral("http://%1/").arg(m_environment.WebHost())));
-    request.setRawHeader("User-Agent", kUserAgent);
+    request.setRawHeader("User-Agent", kOrvelUserAgent);
     const CZrNetworkRequest record(nullptr, request, true);
     // Not entered in the request table: finished ignores these replies.
     auto attempt = [this](const CZrNetworkRequest& sent) {

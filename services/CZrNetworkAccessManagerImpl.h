@@ -37,6 +37,9 @@ private:
 // through the operating system's proxy; credentials are asked for through the
 // program's dialog. Replies are released once handled: an asynchronous one
 // after its handler returned, a waiting caller's at the next event-loop turn.
+// How the program names itself to web servers, on every request it makes.
+inline constexpr char kOrvelUserAgent[] = "VED Ezarozi 1.0";
+
 class CZrNetworkAccessManagerImpl : public CZrNetworkAccessManager
 {
     Q_OBJECT

@@ -13,12 +13,11 @@
 
 namespace {
 
-constexpr char kUserAgent[] = "VED Ezarozi 1.0";
 
 QNetworkRequest requestFor(const QUrl& url)
 {
     QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", kUserAgent);
+    request.setRawHeader("User-Agent", kOrvelUserAgent);
     // Redirections are this class's to follow, under its own rules.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return request;

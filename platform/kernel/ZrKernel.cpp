@@ -1,3 +1,4 @@
+#include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
 
 #include "platform/kernel/CZrIncrementalTimerManager.h"
@@ -36,6 +37,12 @@ bool zrIsInitialized()
 CZrSystemServices* GetZrSystemServices()
 {
     return g_services.load();
+}
+
+CZrHostAppServices* GetZrHostAppServices()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    return services ? services->GetHostAppServices() : nullptr;
 }
 
 void SetZrSystemServices(CZrSystemServices* services)

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/CZrString.h"
 
+class CZrHostAppServices;
 class CZrSystemServices;
 
 // The first and last calls of the program: they build and release the kernel's
@@ -21,3 +22,5 @@ void SetWorkingDirPath(const CZrString& path);
 // The kernel only keeps the pointer and never owns the object.
 CZrSystemServices* GetZrSystemServices();
 void SetZrSystemServices(CZrSystemServices* services);
+// The host services of the registered services object; null without one.
+CZrHostAppServices* GetZrHostAppServices();
