@@ -1,4 +1,5 @@
 #include "customisation/CZrUIGroupImpl.h"
+#include "customisation/UIText.h"
 
 #include "customisation/CZrUIImpl.h"
 
@@ -9,11 +10,6 @@
 #include <algorithm>
 
 namespace {
-QString Q(const CZrString& text)
-{
-    return text.toQString();
-}
-
 // The sections between the tool bars and the definitions, in file order;
 // those not modelled yet are kept verbatim.
 const QStringList& SectionsAfterToolbars()

@@ -1,4 +1,5 @@
 #include "customisation/CZrUIImpl.h"
+#include "customisation/UIText.h"
 
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIItemDefinitionImpl.h"
@@ -18,11 +19,6 @@
 #include <algorithm>
 
 namespace {
-QString Q(const CZrString& text)
-{
-    return text.toQString();
-}
-
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("CZrUIImpl", text);

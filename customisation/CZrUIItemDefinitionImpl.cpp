@@ -1,4 +1,5 @@
 #include "customisation/CZrUIItemDefinitionImpl.h"
+#include "customisation/UIText.h"
 
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIImpl.h"
@@ -15,10 +16,6 @@
 namespace {
 const QString kRepeatId = QStringLiteral("action_Repeat");
 
-QString Q(const CZrString& text)
-{
-    return text.toQString();
-}
 } // namespace
 
 CZrUIItemDefinitionImpl::CZrUIItemDefinitionImpl(CZrUIImpl* root, const CZrString& id, CZrUIContext* context,

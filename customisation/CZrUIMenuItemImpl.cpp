@@ -1,4 +1,5 @@
 #include "customisation/CZrUIMenuItemImpl.h"
+#include "customisation/UIText.h"
 
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIImpl.h"
@@ -9,18 +10,6 @@
 #include <map>
 
 namespace {
-QString Q(const CZrString& text)
-{
-    return text.toQString();
-}
-
-int ToInt(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : 0;
-}
-
 bool IsTrue(const QString& text)
 {
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;

@@ -1,4 +1,5 @@
 #include "customisation/CZrUIToolbarItemImpl.h"
+#include "customisation/UIText.h"
 
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIImpl.h"
@@ -8,18 +9,6 @@
 #include <algorithm>
 
 namespace {
-QString Q(const CZrString& text)
-{
-    return text.toQString();
-}
-
-int ToInt(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : 0;
-}
-
 QString Bool(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
