@@ -2,6 +2,7 @@
 // out, writes the command history, one fact file per open drawing and the
 // application's variables, hands them to the crash manager, and has the open
 // drawings copied to recovery files.
+#include "app/ProgramCompositionHelpers.h"
 #include "app/CZrAllocImpl.h"
 #include "app/CZrApplication.h"
 #include "app/ProgramLogFolder.h"
@@ -36,11 +37,6 @@
 #include <unistd.h>
 
 namespace {
-
-CZrDatabase* DatabaseOf(CZrDocument* document)
-{
-    return document ? dynamic_cast<CZrDatabase*>(document->GetZrDatabase().get()) : nullptr;
-}
 
 void HandOver(const QString& path, const QString& description)
 {

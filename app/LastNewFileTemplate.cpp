@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kGroup = QStringLiteral("last_new_drawing");
+const QString kTemplateGroup = QStringLiteral("last_new_drawing");
 const QString kFolderKey = QStringLiteral("template_folder");
 const QString kFileKey = QStringLiteral("template_file");
 
@@ -18,15 +18,15 @@ void GetLastNewFileTemplatePath(CZrProfile* profile, QString& folder, QString& f
     CZrSettings* settings = profile ? profile->GetSettings() : nullptr;
     if (!settings)
         return;
-    folder = settings->GetValue<QString>(kGroup, kFolderKey);
-    fileName = settings->GetValue<QString>(kGroup, kFileKey);
+    folder = settings->GetValue<QString>(kTemplateGroup, kFolderKey);
+    fileName = settings->GetValue<QString>(kTemplateGroup, kFileKey);
 }
 
 void SetLastNewFileTemplatePath(CZrProfile* profile, const QString& folder, const QString& fileName)
 {
     if (CZrSettings* settings = profile ? profile->GetSettings() : nullptr) {
-        settings->SetValue<QString>(kGroup, kFolderKey, folder);
-        settings->SetValue<QString>(kGroup, kFileKey, fileName);
+        settings->SetValue<QString>(kTemplateGroup, kFolderKey, folder);
+        settings->SetValue<QString>(kTemplateGroup, kFileKey, fileName);
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kGroup = QStringLiteral("window");
+const QString kWindowGroup = QStringLiteral("window");
 const QString kLayoutKey = QStringLiteral("layout");
 const QString kGeometryKey = QStringLiteral("geometry");
 
@@ -14,7 +14,7 @@ const QString kGeometryKey = QStringLiteral("geometry");
 
 bool IsLayoutEmpty(const CZrSettings* settings)
 {
-    return !settings || settings->GetValue<QByteArray>(kGroup, kLayoutKey).isEmpty();
+    return !settings || settings->GetValue<QByteArray>(kWindowGroup, kLayoutKey).isEmpty();
 }
 
 void ShowMainWindow(QMainWindow& window, const CZrSettings* settings, bool minimised)
@@ -27,8 +27,8 @@ void ShowMainWindow(QMainWindow& window, const CZrSettings* settings, bool minim
         return;
     }
     // A damaged record is ignored by Qt; the window then keeps its own size.
-    window.restoreGeometry(settings->GetValue<QByteArray>(kGroup, kGeometryKey));
-    window.restoreState(settings->GetValue<QByteArray>(kGroup, kLayoutKey));
+    window.restoreGeometry(settings->GetValue<QByteArray>(kWindowGroup, kGeometryKey));
+    window.restoreState(settings->GetValue<QByteArray>(kWindowGroup, kLayoutKey));
     if (minimised)
         window.showMinimized();
     else
@@ -39,6 +39,6 @@ void SaveMainWindowLayout(const QMainWindow& window, CZrSettings* settings)
 {
     if (!settings)
         return;
-    settings->SetValue<QByteArray>(kGroup, kGeometryKey, window.saveGeometry());
-    settings->SetValue<QByteArray>(kGroup, kLayoutKey, window.saveState());
+    settings->SetValue<QByteArray>(kWindowGroup, kGeometryKey, window.saveGeometry());
+    settings->SetValue<QByteArray>(kWindowGroup, kLayoutKey, window.saveState());
 }

@@ -1,4 +1,5 @@
 #include "FakeMainWindowServices.h"
+#include "tests/support/FakeDocuments.h"
 
 #include "mainwindow/CZrCommandLine.h"
 #include "mainwindow/CZrCommandWindow.h"
@@ -18,7 +19,6 @@
 namespace {
 
 // Any non-null address serves as a document: the window never looks inside.
-CZrDocument* FakeDocument(int n) { return reinterpret_cast<CZrDocument*>(quintptr(0x1000 * n)); }
 
 class CommandWindowTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "FakeMainWindowServices.h"
+#include "tests/support/FakeDocuments.h"
 
 #include "mainwindow/CZrDockWidgetWin.h"
 #include "mainwindow/CZrMainWindowImpl.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-CZrDocument* FakeDocument(int n) { return reinterpret_cast<CZrDocument*>(quintptr(0x3000 * n)); }
 
 class DockWidgetTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "FakeMainWindowServices.h"
+#include "tests/support/FakeDocuments.h"
 
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrDockWidgetTopLevel.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-CZrDocument* FakeDocument(int n) { return reinterpret_cast<CZrDocument*>(quintptr(0x2000 * n)); }
 
 class MainWindowTest : public ::testing::Test
 {
