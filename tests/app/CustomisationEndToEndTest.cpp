@@ -3,6 +3,7 @@
 // with, writes the user's file back whole at the end, and never writes over a
 // main file it could not read.
 #include "tests/support/FileContents.h"
+#include "tests/support/OrvelProgram.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +21,7 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel");
 const QString kShippedMain = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../Default Files/UI/english/menu.xml");
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A user of its own: configuration, data and runtime folders no other run shares.
 class CustomisationUser : public ::testing::Test
@@ -48,7 +40,7 @@ protected:
     // Starts a script with the command window's lines going to the log.
     std::unique_ptr<QProcess> StartScript(const QByteArray& script, const QString& display = {})
     {
-        Write(Path("work/run.scr"), "SETVAR LOGFILEMODE 1\n" + script + "_EXIT\n");
+        WriteAll(Path("work/run.scr"), "SETVAR LOGFILEMODE 1\n" + script + "_EXIT\n");
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("OrvelArgs");
@@ -62,7 +54,7 @@ protected:
         environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(Path("work"));
-        process->start(kProgram, {QStringLiteral("-nologo"), QStringLiteral("-b"), Path("work/run.scr")});
+        process->start(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), Path("work/run.scr")});
         return process;
     }
 
@@ -108,7 +100,7 @@ TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
     edited.replace("<shortcut_keys/>",
                    "<shortcut_keys>\n            <shortcut id=\"MA_1\" name=\"Mine\" definition_ref=\"ID_SAVE\" "
                    "key=\"Ctrl+Shift+S\"/>\n        </shortcut_keys>");
-    Write(MainFile(), edited);
+    WriteAll(MainFile(), edited);
     ASSERT_EQ(RunScript(""), 0);
     EXPECT_EQ(ReadAll(MainFile()), edited);
 }
@@ -148,7 +140,7 @@ private:
 TEST_F(CustomisationUserOnScreen, AMainFileThatCannotBeReadIsReportedAndLeftAsItIs)
 {
     ASSERT_EQ(RunScript(""), 0);
-    Write(MainFile(), "<ui><group name=\"broken\"");
+    WriteAll(MainFile(), "<ui><group name=\"broken\"");
     std::unique_ptr<QProcess> running = StartScript("", display);
     const QString box = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                  QStringLiteral("--name"), QStringLiteral("^Alert$")})

@@ -3,6 +3,7 @@
 // handed over with awkward names, recent files, migration from an earlier
 // release, private folders and problems in the profile.
 #include "tests/support/FileContents.h"
+#include "tests/support/OrvelProgram.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,7 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel");
 const QString kChannelId = QStringLiteral("CAD Application");
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // One user's home: configuration, data, cache and runtime folders of its own,
 // so that runs never share profiles or find another test's instance.
@@ -74,7 +66,7 @@ public:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(Environment());
         process->setWorkingDirectory(Path(folder));
-        process->start(kProgram, arguments);
+        process->start(OrvelProgramPath(), arguments);
         process->waitForStarted();
         return process;
     }
@@ -203,7 +195,7 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
         QLocalSocket socket;
         socket.connectToServer(serverPath);
         ASSERT_TRUE(socket.waitForConnected(5000));
-        socket.write(InstanceFrame(HandOverText({kProgram, first})));
+        socket.write(InstanceFrame(HandOverText({OrvelProgramPath(), first})));
         socket.waitForBytesWritten(5000);
         socket.abort();
     }
@@ -218,7 +210,7 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
         QLocalSocket socket;
         socket.connectToServer(serverPath);
         ASSERT_TRUE(socket.waitForConnected(5000));
-        const QByteArray frame = InstanceFrame(HandOverText({kProgram, awkward}));
+        const QByteArray frame = InstanceFrame(HandOverText({OrvelProgramPath(), awkward}));
         socket.write(frame.left(11));
         socket.waitForBytesWritten(5000);
         QThread::msleep(700);
@@ -288,7 +280,7 @@ TEST(StartupRoad, AChannelThatCannotBeMadeIsReportedNotIgnored)
     // Something that is no socket stands where the channel's socket goes.
     QDir().mkpath(SingleInstanceChannel(kChannelId, nullptr, home.Path("runtime")).ServerPath());
     const QString script = home.Path(QStringLiteral("work/exit.scr"));
-    Write(script, "_EXIT\n");
+    WriteAll(script, "_EXIT\n");
     QString errors;
     EXPECT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0);
     EXPECT_TRUE(errors.contains(QStringLiteral("cannot be found by later starts"))) << errors.toStdString();
@@ -299,7 +291,7 @@ TEST(StartupRoad, AnOpenedAndSavedDrawingLeadsTheRecentFilesAfterExit)
     UserHome home;
     const QString plan = Drawing(home, QStringLiteral("plan.dxf"));
     const QString script = home.Path(QStringLiteral("work/save.scr"));
-    Write(script, QStringLiteral("_SAVE %1\n_EXIT\n").arg(plan).toUtf8());
+    WriteAll(script, QStringLiteral("_SAVE %1\n_EXIT\n").arg(plan).toUtf8());
     QString errors;
     ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("plan.dxf"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0)
         << errors.toStdString();
@@ -328,8 +320,8 @@ TEST(StartupRoad, MigrationFromAnEarlierReleaseKeepsTheCurrentProfileAndRecentFi
                              "    <group name=\"variables\">\n"
                              "        <setting name=\"CPROFILE\" type=\"QString\" value=\"Work\"/>\n"
                              "    </group>\n</settings>\n";
-    Write(earlier + QStringLiteral("profile_fixed.xml"), fixed);
-    Write(earlier + QStringLiteral("profile_fixed_copy.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings/>\n");
+    WriteAll(earlier + QStringLiteral("profile_fixed.xml"), fixed);
+    WriteAll(earlier + QStringLiteral("profile_fixed_copy.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings/>\n");
     const QByteArray work = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
                             "    <group name=\"profile\">\n"
                             "        <setting name=\"name\" type=\"QString\" value=\"Work\"/>\n"
@@ -337,14 +329,14 @@ TEST(StartupRoad, MigrationFromAnEarlierReleaseKeepsTheCurrentProfileAndRecentFi
                             "    <group name=\"variables\">\n"
                             "        <setting name=\"ZOOMFACTOR\" type=\"short\" value=\"77\"/>\n"
                             "    </group>\n</settings>\n";
-    Write(earlier + QStringLiteral("Work/profile.xml"), work);
-    Write(earlier + QStringLiteral("Work/profile_copy.xml"), work);
+    WriteAll(earlier + QStringLiteral("Work/profile.xml"), work);
+    WriteAll(earlier + QStringLiteral("Work/profile_copy.xml"), work);
 
-    Write(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.xml")), "<group/>\n");
-    Write(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.bak")), "<group/>\n");
+    WriteAll(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.xml")), "<group/>\n");
+    WriteAll(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.bak")), "<group/>\n");
 
     const QString script = home.Path(QStringLiteral("work/exit.scr"));
-    Write(script, "_EXIT\n");
+    WriteAll(script, "_EXIT\n");
     QString errors;
     ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0)
         << errors.toStdString();
@@ -367,7 +359,7 @@ TEST(StartupRoad, TwoUsersGetTheirOwnPrivateTemporaryAndAutoSaveFolders)
     UserHome second;
     for (UserHome* home : {&first, &second}) {
         const QString script = home->Path(QStringLiteral("work/exit.scr"));
-        Write(script, "_EXIT\n");
+        WriteAll(script, "_EXIT\n");
         ASSERT_EQ(home->Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}), 0);
     }
     auto folderOf = [](const UserHome& home, const char* key) {
@@ -400,14 +392,14 @@ TEST(StartupRoad, AnUnreadableProfileIsSetAsideAndTheUserIsTold)
     UserHome home;
     // The command window's lines go to the log file from now on.
     const QString script = home.Path(QStringLiteral("work/first.scr"));
-    Write(script, "SETVAR LOGFILEMODE 1\n_EXIT\n");
+    WriteAll(script, "SETVAR LOGFILEMODE 1\n_EXIT\n");
     ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}), 0);
     const QString fixed = home.ProfilesFolder() + QStringLiteral("/profile_fixed.xml");
     ASSERT_TRUE(QFile::exists(fixed));
-    Write(fixed, "<settings><group name=\"x\"><setting");
+    WriteAll(fixed, "<settings><group name=\"x\"><setting");
 
     const QString exit = home.Path(QStringLiteral("work/exit.scr"));
-    Write(exit, "_EXIT\n");
+    WriteAll(exit, "_EXIT\n");
     ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), exit}), 0);
     EXPECT_TRUE(QFile::exists(fixed + QStringLiteral(".unreadable")));
     QString log;
@@ -422,7 +414,7 @@ TEST(StartupRoad, ANewDrawingAtStartFollowsAutoNewAndTheRememberedTemplate)
 {
     UserHome home;
     const QString script = home.Path(QStringLiteral("work/first.scr"));
-    Write(script, "_EXIT\n");
+    WriteAll(script, "_EXIT\n");
     ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}), 0);
     QDirIterator it(home.ProfilesFolder(), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(it.hasNext());
@@ -436,7 +428,7 @@ TEST(StartupRoad, ANewDrawingAtStartFollowsAutoNewAndTheRememberedTemplate)
                                                "    </group>\n</settings>")
                                     .arg(QFileInfo(templateFile).absolutePath())
                                     .toUtf8());
-    Write(profile, text);
+    WriteAll(profile, text);
 
     struct Case
     {
@@ -448,9 +440,9 @@ TEST(StartupRoad, ANewDrawingAtStartFollowsAutoNewAndTheRememberedTemplate)
         const QString saved = home.Path(QStringLiteral("work/new-%1.dxf").arg(QLatin1String(c.autoNew)));
         const QString run = home.Path(QStringLiteral("work/run.scr"));
         // AUTONEW takes effect at the next start; this run saves the start-up drawing.
-        Write(run, QStringLiteral("SETVAR AUTONEW %1\n_EXIT\n").arg(QLatin1String(c.autoNew)).toUtf8());
+        WriteAll(run, QStringLiteral("SETVAR AUTONEW %1\n_EXIT\n").arg(QLatin1String(c.autoNew)).toUtf8());
         ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), run}), 0);
-        Write(run, QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved).toUtf8());
+        WriteAll(run, QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved).toUtf8());
         ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), run}), 0);
         EXPECT_EQ(ReadAll(saved).contains("CIRCLE"), c.fromTemplate);
     }
@@ -564,7 +556,7 @@ TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
     ASSERT_GT(geometry.size(), 45);
     geometry[44] = 0; // the maximised mark of Qt's geometry record (version 3)
     text.replace(match.capturedStart(2), match.capturedLength(2), QString::fromLatin1(geometry.toBase64()));
-    Write(profile, text.toUtf8());
+    WriteAll(profile, text.toUtf8());
 
     // The next start shows it so again.
     std::unique_ptr<QProcess> second = home.Start({QStringLiteral("-nologo")});
