@@ -7,6 +7,7 @@
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/win/MessageBoxFlags.h"
+#include "profiles/CZrPreferencesGroups.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "services/CZrSystemServicesImpl.h"
 #include "shared/CZrProfile.h"
@@ -53,6 +54,16 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
         CZrCommandWindow* commandWindow = window->GetCommandWindow();
         QObject::connect(action, &QAction::triggered, commandWindow,
                          [commandWindow, action] { commandWindow->OnAcceleratorAction(action); });
+    };
+    environment.mainWindow = [mainWindow]() -> QWidget* { return mainWindow(); };
+    environment.largeToolbarButtons = [&profiles] {
+        CZrProfile* profile = profiles.GetCurrentProfile();
+        auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+        return groups && groups->GetDisplay()->GetUseLargeToolbarsButtons();
+    };
+    environment.profileSettings = [&profiles]() -> CZrSettings* {
+        CZrProfile* profile = profiles.GetCurrentProfile();
+        return profile ? profile->GetSettings() : nullptr;
     };
     m_root.SetEnvironment(environment);
     CZrUIContextImpl::Sources sources;

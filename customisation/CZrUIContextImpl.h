@@ -27,6 +27,8 @@ public:
     virtual void ThirdOperation() {}
 
     void SetSources(Sources sources) { m_sources = std::move(sources); }
+    // The drawing definitions run in; null while none is open.
+    CZrDocument* ActiveDocument() const { return m_sources.activeDocument ? m_sources.activeDocument() : nullptr; }
 
 private:
     Sources m_sources;

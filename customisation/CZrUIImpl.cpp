@@ -141,6 +141,21 @@ void CZrUIImpl::ConnectAction(QAction* action) const
         m_environment.connectAction(action);
 }
 
+QWidget* CZrUIImpl::MainWindow() const
+{
+    return m_environment.mainWindow ? m_environment.mainWindow() : nullptr;
+}
+
+bool CZrUIImpl::UsesLargeToolbarButtons() const
+{
+    return m_environment.largeToolbarButtons && m_environment.largeToolbarButtons();
+}
+
+CZrSettings* CZrUIImpl::ProfileSettings() const
+{
+    return m_environment.profileSettings ? m_environment.profileSettings() : nullptr;
+}
+
 QStringList CZrUIImpl::IconSearchFolders() const
 {
     return m_environment.iconFolders ? m_environment.iconFolders() : QStringList();

@@ -15,8 +15,10 @@ class CZrUIGroupImpl;
 class CZrUIItemDefinitionImpl;
 class CZrUIMenuItemImpl;
 class CZrUIToolbarItemImpl;
+class CZrSettings;
 class QAction;
 class QSettings;
+class QWidget;
 
 // The root of the customisation model: it owns the groups read from the
 // start-up menu file, the profile's main customisation file and the partial
@@ -44,6 +46,14 @@ public:
         // Connects an action a definition made to the command road (the
         // command window); unset while there is no main window.
         std::function<void(QAction*)> connectAction;
+        // The main window, parent of the special tool-bar controls; null before
+        // it exists and after it is gone.
+        std::function<QWidget*()> mainWindow;
+        // The Display preference "UseLargeToolbarsButtons" of the current profile.
+        std::function<bool()> largeToolbarButtons;
+        // The current profile's settings, which keep the Tool Matrix state of
+        // tool bars; null without a profile.
+        std::function<CZrSettings*()> profileSettings;
     };
 
     CZrUIImpl();
@@ -157,6 +167,9 @@ public:
     QStringList IconSearchFolders() const;
     void ReportXmlError(const QString& text) const;
     void ConnectAction(QAction* action) const;
+    QWidget* MainWindow() const;
+    bool UsesLargeToolbarButtons() const;
+    CZrSettings* ProfileSettings() const;
     QString MainFileName() const;
     QString ProfileFolder() const;
 

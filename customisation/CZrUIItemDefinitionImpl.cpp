@@ -6,7 +6,6 @@
 #include "customisation/CZrUIIteratorImpl.h"
 #include "customisation/UIXmlNode.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,22 +108,6 @@ bool CZrUIItemDefinitionImpl::IsDocumentRequired() const
         if (id == known)
             return false;
     return true;
-}
-
-QAction* CZrUIItemDefinitionImpl::CreateMenuAction(QObject* parent)
-{
-    auto* action = new QAction(parent);
-    action->setData(QVariant::fromValue<quint64>(quint64(reinterpret_cast<quintptr>(this))));
-    const QIcon small = GetSmallIcon();
-    if (!small.isNull())
-        action->setIcon(small);
-    else if (const QIcon large = GetLargeIcon(); !large.isNull())
-        action->setIcon(large);
-    action->setToolTip(Q(m_name));
-    action->setStatusTip(Q(m_description));
-    if (m_root)
-        m_root->ConnectAction(action);
-    return action;
 }
 
 void CZrUIItemDefinitionImpl::ClearRepeatCommand()

@@ -7,6 +7,8 @@
 #include <map>
 
 class QAction;
+class QToolBar;
+class QWidget;
 class UIXmlNode;
 
 // A command definition: what one entry of a menu, a tool bar or a key runs.
@@ -34,9 +36,14 @@ public:
 
     // False for the commands that work without an open drawing.
     bool IsDocumentRequired() const;
-    // A plain action carrying this definition in its data, with its icon, tool
-    // tip and status tip; the caller connects or parents it.
-    QAction* CreateMenuAction(QObject* parent);
+    // The action of a tool-bar button: the undo, redo and reference-editing
+    // ids make their special controls on the main window, every other id a
+    // plain action connected to the command road.
+    QAction* CreateAction();
+    // The property box of a "control_…" id on a tool bar; null for other ids.
+    QWidget* CreateControl(QToolBar* toolbar);
+    // A fresh action for one showing of a menu, enabled as the drawing allows.
+    QAction* CreateMenuAction();
 
     void AddUse() { ++m_useCount; }
     void ReleaseUse() { --m_useCount; }
@@ -52,6 +59,9 @@ public:
 
 private:
     void ClearRepeatCommand();
+    // A plain action owned by the application object, carrying this definition
+    // in its data, connected to the command road; the icon is left to the caller.
+    QAction* NewPlainAction();
     QIcon LoadIcon(CZrString& name);
 
     CZrString m_id;

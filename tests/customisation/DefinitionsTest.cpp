@@ -73,7 +73,7 @@ TEST_F(DefinitionsTest, IconsFallBackToEachOtherAndATildeNameResolvesBesideTheGr
     CZrString resource;
     EXPECT_EQ(Q(definition->GetSmallIconName(resource)), Path("icons/a.png"));
 
-    std::unique_ptr<QAction> action(definition->CreateMenuAction(nullptr));
+    std::unique_ptr<QAction> action(definition->CreateMenuAction());
     EXPECT_EQ(action->data().toULongLong(), quint64(reinterpret_cast<quintptr>(definition)));
     EXPECT_FALSE(action->icon().isNull());
 }

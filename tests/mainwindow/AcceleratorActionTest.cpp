@@ -28,7 +28,7 @@ TEST(AcceleratorAction, TheActionsDefinitionGoesToItsOwnContext)
     CZrUIImpl root;
     NotingContext context;
     std::unique_ptr<CZrUIItemDefinitionImpl> definition(root.NewDefinition(CZrString("ID_LINE"), &context));
-    std::unique_ptr<QAction> action(definition->CreateMenuAction(nullptr));
+    std::unique_ptr<QAction> action(definition->CreateMenuAction());
     window.OnAcceleratorAction(action.get());
     ASSERT_EQ(context.ran.size(), 1u);
     EXPECT_EQ(context.ran[0], definition.get());

@@ -1,0 +1,184 @@
+#include "platform/commandsbase/CZrQtComboBox.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+
+#include <QSignalBlocker>
+
+CZrQtComboBox::CZrQtComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument,
+                             const char* variable)
+    : QComboBox(parent), CZrUIControl(database, followActiveDocument), m_variable(QString::fromLatin1(variable))
+{
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!m_filling && index >= 0)
+            Choose(itemData(index));
+    });
+}
+
+QVariant CZrQtComboBox::ReadValue(const OdDbDatabase& database) const
+{
+    try
+    {
+        OdResBufPtr value = database.getSysVar(OdString(m_variable));
+        if (value.isNull())
+            return {};
+        if (value->restype() == OdResBuf::kRtInt16)
+            return QVariant(int(value->getInt16()));
+        return QVariant(value->getString().toQString());
+    }
+    catch (const OdError&)
+    {
+        return {};
+    }
+}
+
+bool CZrQtComboBox::WriteValue(OdDbDatabase& database, const QVariant& value)
+{
+    OdResBufPtr buffer = value.typeId() == QMetaType::Int
+                             ? OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value.toInt()))
+                             : OdResBuf::newRb(OdResBuf::kRtString, OdString(value.toString()));
+    try
+    {
+        database.setSysVar(OdString(m_variable), buffer.get());
+        return true;
+    }
+    catch (const OdError&)
+    {
+        return false;
+    }
+}
+
+void CZrQtComboBox::Choose(const QVariant& value)
+{
+    // A value the drawing refuses leaves the current one, which the box then
+    // shows again.
+    if (OdDbDatabase* database = GetDatabase())
+        WriteValue(*database, value);
+    Update();
+}
+
+void CZrQtComboBox::UpdateInternal()
+{
+    const QSignalBlocker blocker(this);
+    m_filling = true;
+    clear();
+    if (OdDbDatabase* database = GetDatabase())
+    {
+        for (const Entry& entry : ListEntries(*database))
+            addItem(entry.text, entry.value);
+        const QVariant current = ReadValue(*database);
+        int index = current.isValid() ? findData(current) : -1;
+        if (index < 0 && current.typeId() == QMetaType::QString)
+            index = findText(current.toString(), Qt::MatchFixedString);
+        if (index < 0 && current.isValid())
+        {
+            addItem(m_variesText.isEmpty() ? current.toString() : m_variesText, current);
+            index = count() - 1;
+        }
+        setCurrentIndex(index);
+    }
+    m_filling = false;
+}
+
+namespace {
+OdSmartPtr<OdDbSymbolTable> OpenTable(const OdDbDatabase& database, int table)
+{
+    OdDbObjectId tableId;
+    switch (table)
+    {
+    case 0: tableId = database.getLayerTableId(); break;
+    case 1: tableId = database.getLinetypeTableId(); break;
+    case 2: tableId = database.getTextStyleTableId(); break;
+    default: tableId = database.getDimStyleTableId(); break;
+    }
+    OdDbObjectPtr tableObject = tableId.openObject(OdDb::kForRead);
+    return OdDbSymbolTable::cast(tableObject.get());
+}
+
+QString RecordName(const OdDbObjectId& id)
+{
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    OdSmartPtr<OdDbSymbolTableRecord> record = OdDbSymbolTableRecord::cast(object.get());
+    return record.isNull() ? QString() : record->getName().toQString();
+}
+} // namespace
+
+QVariant CZrQtComboBox::CurrentRecordName(const OdDbDatabase& database, Table table)
+{
+    OdDbObjectId id;
+    switch (table)
+    {
+    case Table::Layers: id = database.getCLAYER(); break;
+    case Table::Linetypes: id = database.getCELTYPE(); break;
+    case Table::TextStyles: id = database.getTEXTSTYLE(); break;
+    case Table::DimStyles: id = database.getDIMSTYLE(); break;
+    }
+    const QString name = RecordName(id);
+    return name.isEmpty() ? QVariant() : QVariant(name);
+}
+
+bool CZrQtComboBox::MakeRecordCurrent(OdDbDatabase& database, Table table, const QString& name)
+{
+    OdSmartPtr<OdDbSymbolTable> records = OpenTable(database, int(table));
+    if (records.isNull())
+        return false;
+    const OdDbObjectId id = records->getAt(OdString(name));
+    if (id.isNull())
+        return false;
+    try
+    {
+        switch (table)
+        {
+        case Table::Layers: database.setCLAYER(id); break;
+        case Table::Linetypes: database.setCELTYPE(id); break;
+        case Table::TextStyles: database.setTEXTSTYLE(id); break;
+        case Table::DimStyles: database.setDIMSTYLE(id); break;
+        }
+        return true;
+    }
+    catch (const OdError&)
+    {
+        return false;
+    }
+}
+
+std::vector<CZrQtComboBox::Entry> CZrQtComboBox::SymbolTableNames(const OdDbDatabase& database, Table kind)
+{
+    std::vector<Entry> names;
+    OdSmartPtr<OdDbSymbolTable> table = OpenTable(database, int(kind));
+    if (table.isNull())
+        return names;
+    for (OdDbObjectIteratorPtr it = table->newIterator(); !it->done(); it->step())
+    {
+        OdDbObjectPtr recordObject = it->objectId().openObject(OdDb::kForRead);
+        OdSmartPtr<OdDbSymbolTableRecord> record = OdDbSymbolTableRecord::cast(recordObject.get());
+        if (!record.isNull())
+        {
+            const QString name = record->getName().toQString();
+            names.push_back({name, name});
+        }
+    }
+    return names;
+}
+
+std::vector<CZrQtComboBox::Entry> CZrQtComboBox::DictionaryNames(const OdDbDatabase& database,
+                                                                 const QString& dictionaryName)
+{
+    std::vector<Entry> names;
+    OdDbObjectPtr rootObject = database.getNamedObjectsDictionaryId().openObject(OdDb::kForRead);
+    OdDbDictionaryPtr root = OdDbDictionary::cast(rootObject.get());
+    if (root.isNull())
+        return names;
+    OdDbDictionaryPtr dictionary = OdDbDictionary::cast(root->getAt(OdString(dictionaryName), OdDb::kForRead).get());
+    if (dictionary.isNull())
+        return names;
+    for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(); !it->done(); it->next())
+    {
+        const QString name = it->name().toQString();
+        names.push_back({name, name});
+    }
+    return names;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/commandsbase/CZrQtComboBox.h"
+
+// The property boxes a tool bar can hold, one per current-value variable.
+
+// CECOLOR: ByLayer, ByBlock and the seven standard colours.
+class CZrQtStandardColorComboBox : public CZrQtComboBox
+{
+public:
+    CZrQtStandardColorComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+};
+
+// CELTYPE: the drawing's linetypes.
+class CZrQtLineTypeComboBox : public CZrQtComboBox
+{
+public:
+    CZrQtLineTypeComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
+    // With the option on, "ByLayer" and "ByBlock" lead the list even where the
+    // drawing's table does not hold them.
+    void SetShowByLayerAndByBlock(bool show);
+    bool IsShowingByLayerAndByBlock() const { return m_showByLayerAndByBlock; }
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QVariant ReadValue(const OdDbDatabase& database) const override;
+    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+
+private:
+    bool m_showByLayerAndByBlock = false;
+};
+
+// CELWEIGHT: ByLayer, ByBlock, Default and the standard line weights.
+class CZrQtStandardLineWeightCombobox : public CZrQtComboBox
+{
+public:
+    CZrQtStandardLineWeightCombobox(QWidget* parent, OdDbDatabase* database);
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+};
+
+// CLAYER: the drawing's layers.
+class CZrQtDetailedLayerComboBox : public CZrQtComboBox
+{
+public:
+    CZrQtDetailedLayerComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QVariant ReadValue(const OdDbDatabase& database) const override;
+    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+};
+
+// CPLOTSTYLE: ByLayer, ByBlock and the drawing's named plot styles.
+class CZrQtPlotStylePropertiesComboBox : public CZrQtComboBox
+{
+public:
+    CZrQtPlotStylePropertiesComboBox(bool listByLayer, bool listByBlock, QWidget* parent, OdDbDatabase* database,
+                                     bool followActiveDocument);
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+
+private:
+    bool m_listByLayer = true;
+    bool m_listByBlock = true;
+};
+
+// TEXTSTYLE: the drawing's text styles.
+class CZrQtTextStyleCombobox : public CZrQtComboBox
+{
+public:
+    CZrQtTextStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QVariant ReadValue(const OdDbDatabase& database) const override;
+    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+};
+
+// DIMSTYLE: the drawing's dimension styles.
+class CZrQtDimStyleCombobox : public CZrQtComboBox
+{
+public:
+    CZrQtDimStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QVariant ReadValue(const OdDbDatabase& database) const override;
+    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+};
+
+// CMLSTYLE: the drawing's rich line styles.
+class CZrQtRichLineStyleCombobox : public CZrQtComboBox
+{
+public:
+    CZrQtRichLineStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+};
+
+// CTABLESTYLE: the drawing's table styles.
+class CZrQtTableStyleCombobox : public CZrQtComboBox
+{
+public:
+    CZrQtTableStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/drawing/OdEdCommandStackReactor.h"
+#include "platform/drawing/OdStaticRxObject.h"
+
+class OdDbDatabase;
+class QObject;
+
+// The base of the controls that follow the drawing: the undo and redo button,
+// the reference-editing buttons and the property boxes of tool bars. A control
+// works on the database it was given or, without one, on the active drawing's;
+// while it is told so, it is disabled for as long as a command runs, so a value
+// picked in the middle of a command cannot change the drawing under it.
+class CZrUIControl
+{
+public:
+    CZrUIControl(OdDbDatabase* database, bool followActiveDocument);
+    virtual ~CZrUIControl();
+    CZrUIControl(const CZrUIControl&) = delete;
+    CZrUIControl& operator=(const CZrUIControl&) = delete;
+
+    void SetDisabledOnCommand(bool disabled);
+    bool IsDisabledOnCommand() const { return m_disabledOnCommand; }
+    bool IsCommandRunning() const { return m_runningCommands > 0; }
+
+    // The Qt object of the control (an action or a widget).
+    virtual QObject* GetQObject() = 0;
+    // Reads the drawing again and sets the enabled state.
+    void Update();
+
+    // The given database, else the active drawing's; null without either.
+    OdDbDatabase* GetDatabase() const;
+
+protected:
+    // Enables or disables the Qt object.
+    virtual void SetEnabled(bool enabled) = 0;
+    // Whether the control has anything to do in the current drawing.
+    virtual bool IsAvailable() const { return GetDatabase() != nullptr; }
+    // Refreshes what the control shows from the drawing.
+    virtual void UpdateInternal() {}
+
+private:
+    class CommandWatch : public OdEdCommandStackReactor
+    {
+    public:
+        explicit CommandWatch(CZrUIControl& owner) : m_owner(owner) {}
+        void commandWillStart(OdEdCommand*, OdEdCommandContext*) override;
+        void commandEnded(OdEdCommand*, OdEdCommandContext*) override { m_owner.CommandFinished(); }
+        void commandCancelled(OdEdCommand*, OdEdCommandContext*) override { m_owner.CommandFinished(); }
+        void commandFailed(OdEdCommand*, OdEdCommandContext*) override { m_owner.CommandFinished(); }
+
+    private:
+        CZrUIControl& m_owner;
+    };
+
+    void CommandFinished();
+
+    OdDbDatabase* m_database = nullptr;
+    bool m_followActiveDocument = true;
+    bool m_disabledOnCommand = false;
+    int m_runningCommands = 0;
+    OdStaticRxObject<CommandWatch> m_watch{*this};
+};
