@@ -7,13 +7,13 @@
 #include "customisation/CZrUIMenuItemImpl.h"
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "platform/kernel/CZrUIReactor.h"
+#include "shared/CZrSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QResource>
-#include <QSettings>
 #include <QUuid>
 
 #include <algorithm>
@@ -154,6 +154,11 @@ bool CZrUIImpl::UsesLargeToolbarButtons() const
 CZrSettings* CZrUIImpl::ProfileSettings() const
 {
     return m_environment.profileSettings ? m_environment.profileSettings() : nullptr;
+}
+
+int CZrUIImpl::MatrixIndexOf(const QString& uid) const
+{
+    return m_environment.matrixIndexOf ? m_environment.matrixIndexOf(uid) : -1;
 }
 
 QStringList CZrUIImpl::IconSearchFolders() const
@@ -490,35 +495,62 @@ void CZrUIImpl::ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed)
 // ---------------------------------------------------------------------------
 // Main window state
 
-void CZrUIImpl::SaveState(QSettings& settings) const
+namespace {
+const QString kWindowGroup = QStringLiteral("window");
+const QString kLayoutKey = QStringLiteral("layout");
+} // namespace
+
+QString CZrUIImpl::LayoutFileGroup(const QString& file) const
 {
-    settings.beginGroup(QStringLiteral("window"));
-    settings.setValue(QStringLiteral("layout"), m_layout);
-    settings.setValue(QStringLiteral("geometry"), m_geometry);
+    QString name = QDir::toNativeSeparators(file);
+    if (name.isEmpty())
+        name = QDir::toNativeSeparators(m_environment.mainCustomizationFile ? m_environment.mainCustomizationFile()
+                                                                            : QString());
+    return name.isEmpty() ? QString() : kWindowGroup + QLatin1Char('/') + name;
+}
+
+void CZrUIImpl::SaveLayout(CZrSettings& settings, const QString& file) const
+{
+    if (const QString group = LayoutFileGroup(file); !group.isEmpty())
+        settings.SetValue<QByteArray>(group, kLayoutKey, m_layout);
+    settings.SetValue<QByteArray>(kWindowGroup, kLayoutKey, m_layout);
+}
+
+void CZrUIImpl::LoadLayout(CZrSettings& settings, const QString& file)
+{
+    const QString group = LayoutFileGroup(file);
+    QByteArray layout = group.isEmpty() ? QByteArray() : settings.GetValue<QByteArray>(group, kLayoutKey);
+    if (layout.isEmpty())
+        layout = settings.GetValue<QByteArray>(kWindowGroup, kLayoutKey);
+    if (!layout.isEmpty())
+        m_layout = layout;
+}
+
+void CZrUIImpl::SaveState(CZrSettings& settings) const
+{
+    SaveLayout(settings, QString());
+    settings.SetValue<QByteArray>(kWindowGroup, QStringLiteral("geometry"), m_geometry);
     QString docks;
     for (const auto& [name, state] : m_dockStates)
     {
-        settings.setValue(name, state);
+        settings.SetValue<QByteArray>(kWindowGroup, name, state);
         docks += name + QLatin1Char('|');
     }
     if (!docks.isEmpty())
-        settings.setValue(QStringLiteral("dockwidgets"), docks);
-    settings.setValue(QStringLiteral("toolbars"), m_floatingToolbars.join(QLatin1Char('|')));
-    settings.endGroup();
+        settings.SetValue<QString>(kWindowGroup, QStringLiteral("dockwidgets"), docks);
+    settings.SetValue<QString>(kWindowGroup, QStringLiteral("toolbars"), m_floatingToolbars.join(QLatin1Char('|')));
 }
 
-void CZrUIImpl::LoadState(QSettings& settings)
+void CZrUIImpl::LoadState(CZrSettings& settings)
 {
-    if (!settings.childGroups().contains(QStringLiteral("window")))
+    if (!settings.HasGroup(kWindowGroup))
         return;
-    settings.beginGroup(QStringLiteral("window"));
-    m_layout = settings.value(QStringLiteral("layout")).toByteArray();
-    m_geometry = settings.value(QStringLiteral("geometry")).toByteArray();
-    const QStringList docks =
-        settings.value(QStringLiteral("dockwidgets")).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    LoadLayout(settings, QString());
+    m_geometry = settings.GetValue<QByteArray>(kWindowGroup, QStringLiteral("geometry"));
+    const QStringList docks = settings.GetValue<QString>(kWindowGroup, QStringLiteral("dockwidgets"))
+                                  .split(QLatin1Char('|'), Qt::SkipEmptyParts);
     for (const QString& name : docks)
-        if (const QByteArray state = settings.value(name).toByteArray(); !state.isEmpty())
+        if (const QByteArray state = settings.GetValue<QByteArray>(kWindowGroup, name); !state.isEmpty())
             m_dockStates[name] = state;
-    m_floatingToolbars = settings.value(QStringLiteral("toolbars")).toString().split(QLatin1Char('|'));
-    settings.endGroup();
+    m_floatingToolbars = settings.GetValue<QString>(kWindowGroup, QStringLiteral("toolbars")).split(QLatin1Char('|'));
 }

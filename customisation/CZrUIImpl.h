@@ -17,7 +17,6 @@ class CZrUIMenuItemImpl;
 class CZrUIToolbarItemImpl;
 class CZrSettings;
 class QAction;
-class QSettings;
 class QWidget;
 
 // The root of the customisation model: it owns the groups read from the
@@ -54,6 +53,9 @@ public:
         // The current profile's settings, which keep the Tool Matrix state of
         // tool bars; null without a profile.
         std::function<CZrSettings*()> profileSettings;
+        // The position of a tool bar in the Tool Matrix, by UID; -1 when it is
+        // not there or there is no Tool Matrix.
+        std::function<int(const QString& uid)> matrixIndexOf;
     };
 
     CZrUIImpl();
@@ -155,8 +157,14 @@ public:
     void SetFloatingToolbars(const QStringList& names) { m_floatingToolbars = names; }
     QStringList FloatingToolbars() const { return m_floatingToolbars; }
     bool IsLayoutEmpty() const { return m_layout.isEmpty(); }
-    void SaveState(QSettings& settings) const;
-    void LoadState(QSettings& settings);
+    QByteArray GetLayout() const { return m_layout; }
+    QByteArray GetGeometry() const { return m_geometry; }
+    void SaveState(CZrSettings& settings) const;
+    void LoadState(CZrSettings& settings);
+    // The layout under the customisation file's own group and the plain one;
+    // an empty file name stands for the profile's main customisation file.
+    void SaveLayout(CZrSettings& settings, const QString& file) const;
+    void LoadLayout(CZrSettings& settings, const QString& file);
 
     // Used by the groups and items of this root.
     CZrUIItemDefinitionImpl* NewDefinition(const CZrString& id, CZrUIContext* context, bool external = false);
@@ -170,11 +178,15 @@ public:
     QWidget* MainWindow() const;
     bool UsesLargeToolbarButtons() const;
     CZrSettings* ProfileSettings() const;
+    int MatrixIndexOf(const QString& uid) const;
     QString MainFileName() const;
     QString ProfileFolder() const;
 
 private:
     void Clear();
+    // "window/" and the customisation file in native separators; empty when
+    // neither the file nor the profile's main file is known.
+    QString LayoutFileGroup(const QString& file) const;
     template <class Notify>
     void NotifyReactors(Notify notify);
 

@@ -1,6 +1,8 @@
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "customisation/UIText.h"
 
+#include "shared/CZrSettings.h"
+
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIImpl.h"
 #include "customisation/CZrUIItemDefinitionImpl.h"
@@ -93,11 +95,52 @@ bool CZrUIToolbarItemImpl::Write(UIXmlNode& parent, bool topLevel) const
         element.SetAttribute(QStringLiteral("rows"), QString::number(m_rows));
         element.SetAttribute(QStringLiteral("dock_row"), QString::number(m_dockRow));
         element.SetAttribute(QStringLiteral("dock_column"), QString::number(m_dockColumn));
+        WriteMatrixSettings();
     }
     if (m_obsolete)
         element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
     m_subItems.WriteAll(element, false);
     return true;
+}
+
+QString CZrUIToolbarItemImpl::MatrixSettingsGroup() const
+{
+    return QStringLiteral("preferences_matrixtoolbar/toolbars/") + Q(m_uid);
+}
+
+void CZrUIToolbarItemImpl::WriteMatrixSettings() const
+{
+    CZrSettings* settings = m_root ? m_root->ProfileSettings() : nullptr;
+    // Without a UID the path would name every tool bar's state.
+    if (!settings || m_uid.isEmpty())
+        return;
+    const QString group = MatrixSettingsGroup();
+    if (!m_inMatrix)
+    {
+        settings->RemoveGroup(group);
+        return;
+    }
+    m_matrixIndex = m_root->MatrixIndexOf(Q(m_uid));
+    settings->SetValue<int>(group, QStringLiteral("expanded"), m_expanded ? 1 : 0);
+    settings->SetValue<int>(group, QStringLiteral("index"), m_matrixIndex);
+    settings->SetValue<int>(group, QStringLiteral("visible"), m_visibleInMatrix ? 1 : 0);
+}
+
+void CZrUIToolbarItemImpl::ReadMatrixSettings()
+{
+    CZrSettings* settings = m_root ? m_root->ProfileSettings() : nullptr;
+    if (!settings || m_uid.isEmpty())
+        return;
+    const QString group = MatrixSettingsGroup();
+    m_inMatrix = settings->HasGroup(group);
+    if (!m_inMatrix)
+    {
+        m_expanded = true;
+        return;
+    }
+    m_expanded = settings->GetValue<int>(group, QStringLiteral("expanded")) != 0;
+    m_matrixIndex = settings->GetValue<int>(group, QStringLiteral("index"));
+    m_visibleInMatrix = settings->GetValue<int>(group, QStringLiteral("visible")) != 0;
 }
 
 bool CZrUIToolbarItemImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group, bool topLevel)
@@ -126,6 +169,7 @@ bool CZrUIToolbarItemImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group,
         m_rows = ToInt(element.Attribute(QStringLiteral("rows")));
         m_dockRow = ToInt(element.Attribute(QStringLiteral("dock_row")));
         m_dockColumn = ToInt(element.Attribute(QStringLiteral("dock_column")));
+        ReadMatrixSettings();
     }
     if (element.HasAttribute(QStringLiteral("obsolete")))
         m_obsolete =

@@ -109,6 +109,10 @@ public:
 
     bool Write(UIXmlNode& parent, bool topLevel) const;
     bool Read(const UIXmlNode& element, CZrUIGroupImpl* group, bool topLevel);
+    // The Tool Matrix state of a top-level tool bar, kept in the profile.
+    QString MatrixSettingsGroup() const;
+    void WriteMatrixSettings() const;
+    void ReadMatrixSettings();
     void ImportForeign(const UIXmlNode& element, CZrUIGroupImpl* group);
     bool ImportForeignButton(const UIXmlNode& element, CZrUIGroupImpl* group);
 
@@ -131,6 +135,6 @@ private:
     bool m_movable = true;
     bool m_inMatrix = false;
     bool m_expanded = true;
-    int m_matrixIndex = -1;
+    mutable int m_matrixIndex = -1;
     bool m_visibleInMatrix = false;
 };

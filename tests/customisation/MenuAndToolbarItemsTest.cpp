@@ -74,3 +74,49 @@ TEST_F(MenuAndToolbarItemsTest, CollectionsInsertRemoveAndReleaseAsTheirCallersE
 }
 
 } // namespace
+
+#include "profiles/CZrSettingsImpl.h"
+
+namespace {
+
+// The Tool Matrix state of top-level tool bars lives in the profile, not in
+// the group file: written with the group, read back with it.
+TEST_F(MenuAndToolbarItemsTest, ToolMatrixStateGoesToAndComesFromTheProfile)
+{
+    std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(Path("profile.xml"), nullptr);
+    CZrUIImpl::Environment environment;
+    environment.profileSettings = [&settings]() -> CZrSettings* { return settings.get(); };
+    root.SetEnvironment(environment);
+    WriteFile(Path("t.xml"), "<ui><group><toolbars>"
+                             "<toolbar UID=\"T1\" name=\"Draw\" definition_ref=\"\"/>"
+                             "<toolbar UID=\"T2\" name=\"Modify\" definition_ref=\"\"/>"
+                             "</toolbars></group></ui>");
+    settings->SetValue<int>("preferences_matrixtoolbar/toolbars/T2", "visible", 1);
+    settings->SetValue<int>("preferences_matrixtoolbar/toolbars/T2", "expanded", 0);
+    settings->SetValue<int>("preferences_matrixtoolbar/toolbars/T2", "index", 3);
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    ASSERT_TRUE(group->Load(Path("t.xml")));
+    CZrUIToolbarItem* draw = group->Toolbars().FindItem(CZrString("T1"));
+    CZrUIToolbarItem* modify = group->Toolbars().FindItem(CZrString("T2"));
+    ASSERT_TRUE(draw && modify);
+    EXPECT_FALSE(draw->IsInMatrix());
+    EXPECT_TRUE(draw->IsExpanded());
+    EXPECT_TRUE(modify->IsInMatrix());
+    EXPECT_FALSE(modify->IsExpanded());
+    EXPECT_TRUE(modify->IsVisibleInMatrix());
+    EXPECT_EQ(modify->GetMatrixIndex(), 3);
+
+    // Saving moves Draw into the Tool Matrix and Modify out of it; without a
+    // Tool Matrix the index written is -1.
+    draw->SetInMatrix(true);
+    draw->SetVisibleInMatrix(true);
+    modify->SetInMatrix(false);
+    ASSERT_TRUE(group->Save(Path("t.xml")));
+    EXPECT_FALSE(settings->HasGroup("preferences_matrixtoolbar/toolbars/T2"));
+    EXPECT_EQ(settings->GetValue<int>("preferences_matrixtoolbar/toolbars/T1", "expanded"), 1);
+    EXPECT_EQ(settings->GetValue<int>("preferences_matrixtoolbar/toolbars/T1", "visible"), 1);
+    EXPECT_EQ(settings->GetValue<int>("preferences_matrixtoolbar/toolbars/T1", "index"), -1);
+    EXPECT_FALSE(ReadFile(Path("t.xml")).contains("matrix"));
+}
+
+} // namespace

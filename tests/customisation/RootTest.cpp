@@ -1,6 +1,7 @@
 #include "CustomisationTestSupport.h"
 
-#include <QSettings>
+#include "profiles/CZrSettingsImpl.h"
+
 
 namespace {
 
@@ -55,23 +56,59 @@ TEST_F(RootTest, InitializeLoadsTheStartupMenuTheMainFileAndItsPartialFiles)
 
 TEST_F(RootTest, StateKeepsGeometryDocksAndFloatingToolbars)
 {
-    QSettings settings(Path("s.ini"), QSettings::IniFormat);
+    std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(Path("s.xml"), nullptr);
     root.SetGeometry("geo");
     root.SetFloatingToolbars({"A", "B"});
-    root.SaveState(settings);
-    EXPECT_EQ(settings.value("window/geometry").toByteArray(), "geo");
-    EXPECT_EQ(settings.value("window/toolbars").toString(), "A|B");
-    EXPECT_FALSE(settings.contains("window/dockwidgets"));
+    root.SaveState(*settings);
+    EXPECT_EQ(settings->GetValue<QByteArray>("window", "geometry"), "geo");
+    EXPECT_EQ(settings->GetValue<QString>("window", "toolbars"), "A|B");
+    EXPECT_FALSE(settings->HasKey("window", "dockwidgets"));
 
-    settings.setValue("window/dockwidgets", "A||B|");
-    settings.setValue("window/A", QByteArray("a"));
-    settings.setValue("window/B", QByteArray("b"));
+    settings->SetValue<QString>("window", "dockwidgets", "A||B|");
+    settings->SetValue<QByteArray>("window", "A", "a");
+    settings->SetValue<QByteArray>("window", "B", "b");
     CZrUIImpl other;
-    other.LoadState(settings);
-    QSettings out(Path("o.ini"), QSettings::IniFormat);
-    other.SaveState(out);
-    EXPECT_EQ(out.value("window/dockwidgets").toString(), "A|B|");
-    EXPECT_EQ(out.value("window/B").toByteArray(), "b");
+    other.LoadState(*settings);
+    std::unique_ptr<CZrSettingsImpl> out = CZrSettingsImpl::OnFile(Path("o.xml"), nullptr);
+    other.SaveState(*out);
+    EXPECT_EQ(out->GetValue<QString>("window", "dockwidgets"), "A|B|");
+    EXPECT_EQ(out->GetValue<QByteArray>("window", "B"), "b");
+    EXPECT_EQ(out->GetValue<QByteArray>("window", "geometry"), "geo");
+}
+
+TEST_F(RootTest, WithoutAWindowGroupLoadingTheStateChangesNothing)
+{
+    std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(Path("s.xml"), nullptr);
+    settings->SetValue<QByteArray>("other", "geometry", "elsewhere");
+    root.SetGeometry("geo");
+    root.SetLayout("kept");
+    root.LoadState(*settings);
+    EXPECT_EQ(root.GetGeometry(), "geo");
+    EXPECT_EQ(root.GetLayout(), "kept");
+}
+
+TEST_F(RootTest, TheLayoutIsKeptPerCustomisationFileAndPlain)
+{
+    std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(Path("s.xml"), nullptr);
+    // Without a file and without a main file only the plain key is written.
+    root.SetLayout("first");
+    root.SaveLayout(*settings, QString());
+    EXPECT_EQ(settings->GetChildGroups("window"), QStringList());
+    EXPECT_EQ(settings->GetValue<QByteArray>("window", "layout"), "first");
+
+    mainFile = Path("UI/menu.xml");
+    root.SetLayout("for the main file");
+    root.SaveLayout(*settings, QString());
+    settings->SetValue<QByteArray>("window", "layout", "plain");
+    CZrUIImpl other;
+    CZrUIImpl::Environment environment;
+    environment.mainCustomizationFile = [this] { return mainFile; };
+    other.SetEnvironment(environment);
+    other.LoadLayout(*settings, QString());
+    EXPECT_EQ(other.GetLayout(), "for the main file");
+    // A file without a layout of its own takes the plain one.
+    other.LoadLayout(*settings, Path("UI/other.xml"));
+    EXPECT_EQ(other.GetLayout(), "plain");
 }
 
 } // namespace
