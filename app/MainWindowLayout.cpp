@@ -34,11 +34,3 @@ void ShowMainWindow(QMainWindow& window, const CZrSettings* settings, bool minim
     else
         window.show();
 }
-
-void SaveMainWindowLayout(const QMainWindow& window, CZrSettings* settings)
-{
-    if (!settings)
-        return;
-    settings->SetValue<QByteArray>(kWindowGroup, kGeometryKey, window.saveGeometry());
-    settings->SetValue<QByteArray>(kWindowGroup, kLayoutKey, window.saveState());
-}

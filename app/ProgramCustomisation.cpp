@@ -20,7 +20,7 @@
 ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
                                            CZrDocumentManager& documents,
                                            std::function<CZrMainWindowImpl*()> mainWindow)
-    : m_services(services)
+    : m_services(services), m_profiles(profiles), m_profileState(m_root, mainWindow)
 {
     CZrUIImpl::Environment environment;
     environment.programFolder = [] { return QCoreApplication::applicationDirPath(); };
@@ -79,10 +79,12 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     };
     m_root.Context().SetSources(sources);
     m_services.SetUI(&m_root);
+    m_profiles.SetUserInterface(&m_profileState);
 }
 
 ProgramCustomisation::~ProgramCustomisation()
 {
+    m_profiles.SetUserInterface(nullptr);
     if (m_services.GetUI() == &m_root)
         m_services.SetUI(nullptr);
 }
@@ -94,6 +96,9 @@ void ProgramCustomisation::Initialize()
 
 void ProgramCustomisation::Uninitialize()
 {
+    // The window is still there: its layout goes to the profile when the
+    // profile is saved, after the window has gone.
+    m_profileState.SaveDocumentWindowGeometry();
     m_root.SaveGroups();
 }
 

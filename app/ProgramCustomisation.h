@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CustomisationProfileState.h"
 #include "customisation/CZrUIImpl.h"
 #include "profiles/ProfileMigrationImpl.h"
 
@@ -36,5 +37,7 @@ public:
 
 private:
     CZrSystemServicesImpl& m_services;
+    CZrProfileManagerImpl& m_profiles;
     CZrUIImpl m_root;
+    CustomisationProfileState m_profileState;
 };

@@ -159,7 +159,6 @@ int main(int argc, char** argv)
                 exitCode = QApplication::exec();
                 UninstallCrashReporting();
             }
-            SaveMainWindowLayout(*mainWindow, CurrentSettings(application));
             application.UnloadApplications();
             extendedApi->Uninitialize();
             userInterfaceModule->Uninitialize();

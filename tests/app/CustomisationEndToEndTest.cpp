@@ -2,6 +2,7 @@
 // new profile at start-up, keeps the copy the next release's upgrade compares
 // with, writes the user's file back whole at the end, and never writes over a
 // main file it could not read.
+#include "profiles/CZrSettingsImpl.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/VirtualDisplay.h"
@@ -103,6 +104,34 @@ TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
     WriteAll(MainFile(), edited);
     ASSERT_EQ(RunScript(""), 0);
     EXPECT_EQ(ReadAll(MainFile()), edited);
+}
+
+// The main window's layout, its floating tool bars and its docks' states go
+// through the customisation root into the profile when it is saved, and come
+// back from it when the profile is loaded.
+TEST_F(CustomisationUser, TheWindowStateTravelsThroughTheProfile)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString profile = it.next();
+    const QString perFile = QStringLiteral("window/") + QDir::toNativeSeparators(MainFile());
+    {
+        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
+        const QByteArray layout = settings->GetValue<QByteArray>(QStringLiteral("window"), QStringLiteral("layout"));
+        EXPECT_FALSE(layout.isEmpty());
+        EXPECT_EQ(settings->GetValue<QByteArray>(perFile, QStringLiteral("layout")), layout);
+        EXPECT_TRUE(settings->HasKey(QStringLiteral("window"), QStringLiteral("toolbars")));
+        settings->SetValue<QString>(QStringLiteral("window"), QStringLiteral("toolbars"), QStringLiteral("G_T1|G_T2"));
+        settings->SetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets"), QStringLiteral("Mine||"));
+        settings->SetValue<QByteArray>(QStringLiteral("window"), QStringLiteral("Mine"), "state of mine");
+        ASSERT_TRUE(settings->Sync());
+    }
+    ASSERT_EQ(RunScript(""), 0);
+    std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
+    EXPECT_EQ(settings->GetValue<QString>(QStringLiteral("window"), QStringLiteral("toolbars")), "G_T1|G_T2");
+    EXPECT_EQ(settings->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets")), "Mine|");
+    EXPECT_EQ(settings->GetValue<QByteArray>(QStringLiteral("window"), QStringLiteral("Mine")), "state of mine");
 }
 
 // The warning is a message box: answered by the user under a virtual screen.
