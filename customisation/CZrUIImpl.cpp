@@ -247,12 +247,29 @@ void CZrUIImpl::Clear()
 
 void CZrUIImpl::Reload(bool full)
 {
+    // The live interface a reload rebuilds exists only with a main window.
+    if (!MainWindow())
+        return;
+    CZrSettings* settings = ProfileSettings();
     if (full)
     {
         NotifyReactors([](CZrUIReactor* reactor) { reactor->NotifyReloading(); });
+        const QString mainFile =
+            m_environment.mainCustomizationFile ? m_environment.mainCustomizationFile() : QString();
         SaveGroups();
+        if (settings)
+            SaveLayout(*settings, mainFile);
         Clear();
         Initialize();
+    }
+    // Icons are built again when next asked for, from the files as they are now.
+    for (const auto& [name, group] : m_groups)
+        for (const auto& [id, definition] : group->Definitions().Map())
+            definition->ResetIconCaches();
+    if (full)
+    {
+        if (settings)
+            LoadLayout(*settings, QString());
         NotifyReactors([](CZrUIReactor* reactor) { reactor->NotifyReloaded(); });
     }
 }

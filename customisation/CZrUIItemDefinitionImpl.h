@@ -45,6 +45,12 @@ public:
     // A fresh action for one showing of a menu, enabled as the drawing allows.
     QAction* CreateMenuAction();
 
+    void ResetIconCaches()
+    {
+        m_smallIcon = QIcon();
+        m_largeIcon = QIcon();
+    }
+
     void AddUse() { ++m_useCount; }
     void ReleaseUse() { --m_useCount; }
     int GetUseCount() const { return m_useCount; }

@@ -1,6 +1,9 @@
 #include "CustomisationTestSupport.h"
 
+#include "platform/kernel/CZrUIReactor.h"
 #include "profiles/CZrSettingsImpl.h"
+
+#include <QWidget>
 
 
 namespace {
@@ -52,6 +55,50 @@ TEST_F(RootTest, InitializeLoadsTheStartupMenuTheMainFileAndItsPartialFiles)
     EXPECT_TRUE(QDir(Path("cwd")).isEmpty());
     EXPECT_TRUE(ReadFile(Path("UI/extra.xml")).contains("<group name=\"Extra\" id=\"{e}\">"));
     EXPECT_TRUE(ReadFile(mainFile).contains("<partial_file file_name=\"extra.xml\"/>"));
+}
+
+TEST_F(RootTest, AReloadReadsTheFilesAgainOnlyWithAMainWindow)
+{
+    struct Reloads : CZrUIReactor
+    {
+        void NotifyReloading() override { seen << "reloading"; }
+        void NotifyReloaded() override { seen << "reloaded"; }
+        QStringList seen;
+    } reactor;
+    std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(Path("profile.xml"), nullptr);
+    QWidget window;
+    bool withWindow = false;
+    CZrUIImpl::Environment environment;
+    environment.mainCustomizationFile = [this] { return mainFile; };
+    environment.programFolder = [this] { return Path("bin"); };
+    environment.mainWindow = [&]() -> QWidget* { return withWindow ? &window : nullptr; };
+    environment.profileSettings = [&]() -> CZrSettings* { return settings.get(); };
+    root.SetEnvironment(environment);
+    root.AddReactor(&reactor);
+    QDir(dir.path()).mkpath("UI");
+    mainFile = Path("UI/menu.xml");
+    WriteFile(mainFile, "<ui><group name=\"Main\" id=\"{m}\"><definitions>"
+                        "<definition id=\"ID_A\" name=\"A\" command=\"_A\"/></definitions></group></ui>");
+    root.Initialize();
+    root.SetLayout("the window's layout");
+    WriteFile(mainFile, "<ui><group name=\"Main\" id=\"{m}\"><definitions>"
+                        "<definition id=\"ID_B\" name=\"B\" command=\"_B\"/></definitions></group></ui>");
+
+    root.Reload(true);
+    EXPECT_TRUE(reactor.seen.isEmpty());
+    EXPECT_NE(root.FindDefinition({}, CZrString("ID_A")), nullptr);
+
+    // With a window the groups are saved first, so the user's file keeps what
+    // the model held, and read back; the layout goes through the profile.
+    withWindow = true;
+    root.Reload(true);
+    EXPECT_EQ(reactor.seen, (QStringList{"reloading", "reloaded"}));
+    EXPECT_NE(root.FindDefinition({}, CZrString("ID_A")), nullptr);
+    EXPECT_EQ(settings->GetValue<QByteArray>("window", "layout"), "the window's layout");
+    EXPECT_EQ(settings->GetValue<QByteArray>(QStringLiteral("window/") + QDir::toNativeSeparators(mainFile), "layout"),
+              "the window's layout");
+    EXPECT_EQ(root.GetLayout(), "the window's layout");
+    root.RemoveReactor(&reactor);
 }
 
 TEST_F(RootTest, StateKeepsGeometryDocksAndFloatingToolbars)
