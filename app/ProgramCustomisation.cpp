@@ -9,6 +9,7 @@
 #include "platform/win/MessageBoxFlags.h"
 #include "profiles/CZrPreferencesGroups.h"
 #include "profiles/CZrProfileManagerImpl.h"
+#include "profiles/CZrSystemFilesImpl.h"
 #include "services/CZrSystemServicesImpl.h"
 #include "shared/CZrProfile.h"
 #include "shared/CZrSystemFiles.h"
@@ -33,6 +34,16 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     environment.profileFolder = [&profiles] {
         return profiles.GetCurrentProfile() ? profiles.GetFolders().GetUserAppDataPath(0, true, false, false)
                                             : QString();
+    };
+    environment.customIconFolder = [&profiles] {
+        CZrProfile* profile = profiles.GetCurrentProfile();
+        auto* files = profile ? dynamic_cast<CZrSystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
+        return files ? files->GetCustomIconPath() : QString();
+    };
+    environment.supportFolders = [&profiles] {
+        CZrProfile* profile = profiles.GetCurrentProfile();
+        auto* files = profile ? dynamic_cast<CZrSystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
+        return files ? files->GetSupportPaths() : QStringList();
     };
     environment.language = [&services] {
         return services.GetHostAppServices() ? int(services.GetHostAppServices()->getLANGUAGE()) : 0;

@@ -163,7 +163,13 @@ int CZrUIImpl::MatrixIndexOf(const QString& uid) const
 
 QStringList CZrUIImpl::IconSearchFolders() const
 {
-    return m_environment.iconFolders ? m_environment.iconFolders() : QStringList();
+    QStringList folders;
+    if (m_environment.customIconFolder)
+        folders << m_environment.customIconFolder();
+    if (m_environment.supportFolders)
+        folders << m_environment.supportFolders();
+    folders.removeAll(QString());
+    return folders;
 }
 
 void CZrUIImpl::RegisterResourceFile(const CZrString& name)
@@ -171,10 +177,13 @@ void CZrUIImpl::RegisterResourceFile(const CZrString& name)
     const QString file = Q(name);
     if (file.isEmpty() || m_resourceFiles.contains(file))
         return;
-    QString path = file;
-    if (!QFileInfo::exists(path) && m_environment.programFolder)
-        path = QDir(m_environment.programFolder()).filePath(file);
-    if (QResource::registerResource(path))
+    QString path;
+    if (QFileInfo::exists(file))
+        path = file;
+    else if (const QString folder = m_environment.customIconFolder ? m_environment.customIconFolder() : QString();
+             !folder.isEmpty() && QDir(folder).exists(file))
+        path = QDir::toNativeSeparators(QDir(folder).absolutePath() + QLatin1Char('/') + file);
+    if (!path.isEmpty() && QResource::registerResource(path))
         m_resourceFiles.insert(file, path);
 }
 

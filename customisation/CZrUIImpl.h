@@ -35,7 +35,11 @@ public:
         // The current profile's own folder; empty without a profile.
         std::function<QString()> profileFolder;
         std::function<int()> language;
-        std::function<QStringList()> iconFolders;
+        // The profile's custom icon folder, where icons and the resource files
+        // that hold them are looked for first.
+        std::function<QString()> customIconFolder;
+        // The profile's support folders, looked in after the custom icon folder.
+        std::function<QStringList()> supportFolders;
         // A file search for a partial file given by a bare name.
         std::function<QString(const QString&)> findFile;
         // The "Xml error" warning of a file that cannot be read.

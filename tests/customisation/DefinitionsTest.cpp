@@ -96,3 +96,36 @@ TEST_F(DefinitionsTest, ItemsOfOneGroupTakingAnotherGroupsDefinitionGetTheirOwnC
 }
 
 } // namespace
+
+namespace {
+
+// A bare icon name is looked for in the profile's custom icon folder, then in
+// its support folders; the name found is what a later save writes.
+TEST_F(DefinitionsTest, BareIconNamesAreFoundInTheCustomIconFolderThenTheSupportFolders)
+{
+    for (const char* folder : {"custom", "support1", "support2"})
+        QDir(dir.path()).mkpath(folder);
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(Path("custom/a.png")));
+    ASSERT_TRUE(image.save(Path("support2/a.png")));
+    ASSERT_TRUE(image.save(Path("support2/b.png")));
+    CZrUIImpl::Environment environment;
+    environment.customIconFolder = [this] { return Path("custom"); };
+    environment.supportFolders = [this] { return QStringList{Path("support1"), Path("support2")}; };
+    root.SetEnvironment(environment);
+    std::unique_ptr<CZrUIItemDefinitionImpl> definition(root.NewDefinition(CZrString("ID_A"), nullptr));
+    definition->SetSmallIconName(CZrString("a.png"), CZrString());
+    definition->SetLargeIconName(CZrString("b.png"), CZrString());
+    EXPECT_FALSE(definition->GetSmallIcon().isNull());
+    EXPECT_FALSE(definition->GetLargeIcon().isNull());
+    CZrString resource;
+    EXPECT_EQ(Q(definition->GetSmallIconName(resource)), Path("custom/a.png"));
+    EXPECT_EQ(Q(definition->GetLargeIconName(resource)), Path("support2/b.png"));
+    // A name found nowhere stays as it was written.
+    definition->SetSmallIconName(CZrString("nowhere.png"), CZrString());
+    definition->GetSmallIcon();
+    EXPECT_EQ(Q(definition->GetSmallIconName(resource)), "nowhere.png");
+}
+
+} // namespace
