@@ -49,7 +49,12 @@ void CZrGripUpdateReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandCon
     manager.GetActiveView()->SetGrips(manager.GetGripPointsImpl().AllPoints());
   }
   const CZrCommandToken* top = tokens ? tokens->GetTop() : nullptr;
-  if (!name.contains(QLatin1String("_MAINSELECT")) && top && top->HasMark() &&
+  // A command that selects into the pick-first set keeps what it selected:
+  // the main tracker's click (run as "_MAINSELECT", whose global name has no
+  // underscore) and the commands that say they work on the set.
+  const bool selectsIntoPickFirst = (QLatin1String("_") + name).contains(QLatin1String("_MAINSELECT")) ||
+                                    (command && (command->flags() & OdEdCommand::kUsePickset));
+  if (!selectsIntoPickFirst && top && top->HasMark() &&
       (count == 1 || (count > 1 && tokens->HasLISP())) && !top->IsLISPRegisteredCommand()) {
     if (!pickFirst)
       return;

@@ -145,8 +145,11 @@ double CZrUserIOImpl::GetPickAperture()
 {
   CZrView* view = GetActiveView();
   const double device = view->GetDeviceWidth();
-  const double unitsPerPixel = device > 0 ? view->GetFieldWidth() / device : 1.0;
-  return std::fabs(SelectionVariable(u"PICKBOX", 3) * unitsPerPixel);
+  double unitsPerPixel = device > 0 ? std::fabs(view->GetFieldWidth() / device) : 1.0;
+  // A view that was never laid out (no size yet) has no scale: one unit a pixel.
+  if (!std::isfinite(unitsPerPixel) || unitsPerPixel <= 0)
+    unitsPerPixel = 1.0;
+  return SelectionVariable(u"PICKBOX", 3) * unitsPerPixel;
 }
 
 void CZrUserIOImpl::PrintSelectionResults(CZrSelectionSetImpl* set)

@@ -386,8 +386,9 @@ const CommandRow kCommands[] = {
   {u"REPEAT", kNoUndo, [](OdEdCommandContext*) {}},
   {u"DELETE", 0, SelectionCommands::Delete},
   {u"MAINSELECT", kNoUndo, SelectionCommands::MainSelect},
-  {u"PSELECT", kNoUndo, SelectionCommands::PSelect},
-  {u"SMARTSELECT", kTransparent | kNoUndo, SelectionCommands::SmartSelect},
+  // Both leave their result in the pick-first set, which must outlast them.
+  {u"PSELECT", OdEdCommand::kUsePickset | kNoUndo, SelectionCommands::PSelect},
+  {u"SMARTSELECT", OdEdCommand::kUsePickset | kTransparent | kNoUndo, SelectionCommands::SmartSelect},
 };
 
 CZrShellCommandHost* g_host = nullptr;
