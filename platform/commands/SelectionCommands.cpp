@@ -21,7 +21,7 @@ namespace {
 // Every selection keyword of the prompt but the sub-object ones.
 constexpr int kAllSelectionKeywords = 0x7F1FF;
 
-CZrUserIO& Engine(OdEdCommandContext* context)
+CZrUserIO& SelectionEngine(OdEdCommandContext* context)
 {
   auto* engine = context ? dynamic_cast<CZrUserIO*>(context->userIO()) : nullptr;
   if (!engine)
@@ -29,7 +29,7 @@ CZrUserIO& Engine(OdEdCommandContext* context)
   return *engine;
 }
 
-CZrDocument& Document(OdEdCommandContext* context)
+CZrDocument& SelectionDocument(OdEdCommandContext* context)
 {
   auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
   CZrDocument* document = commandContext ? commandContext->GetDocument() : nullptr;
@@ -48,7 +48,7 @@ CZrSelectionSetImplPrivate& PickFirst(CZrUserIO& engine)
 
 std::unique_ptr<CZrSelectionSetImplPrivate> NewSet(OdEdCommandContext* context)
 {
-  return std::unique_ptr<CZrSelectionSetImplPrivate>(CreateSelectionSetImpl(&Document(context), 0));
+  return std::unique_ptr<CZrSelectionSetImplPrivate>(CreateSelectionSetImpl(&SelectionDocument(context), 0));
 }
 
 } // namespace
@@ -57,7 +57,7 @@ namespace SelectionCommands {
 
 void Delete(OdEdCommandContext* context)
 {
-  CZrUserIO& engine = Engine(context);
+  CZrUserIO& engine = SelectionEngine(context);
   std::unique_ptr<CZrSelectionSetImplPrivate> set = NewSet(context);
   const int code = engine.SSGet(1, set.get(), kAllSelectionKeywords, CZrString(), CZrString(), nullptr, nullptr, 0,
                                 0, nullptr);
@@ -77,7 +77,7 @@ void Delete(OdEdCommandContext* context)
 
 void MainSelect(OdEdCommandContext* context)
 {
-  CZrUserIO& engine = Engine(context);
+  CZrUserIO& engine = SelectionEngine(context);
   CZrSelectionSetImplPrivate& pickFirst = PickFirst(engine);
   const OdGePoint3d point = engine.getPoint(OdString(u"Select point: "));
   if (engine.SelectFromPoint(point, &pickFirst) == CZrUserIO::kCancel)
@@ -86,7 +86,7 @@ void MainSelect(OdEdCommandContext* context)
 
 void PSelect(OdEdCommandContext* context)
 {
-  CZrUserIO& engine = Engine(context);
+  CZrUserIO& engine = SelectionEngine(context);
   std::unique_ptr<CZrSelectionSetImplPrivate> set = NewSet(context);
   const int code = engine.SSGet(1, set.get(), kAllSelectionKeywords, CZrString(), CZrString(), nullptr, nullptr, 0,
                                 0, nullptr);
@@ -98,7 +98,7 @@ void PSelect(OdEdCommandContext* context)
 
 void SmartSelect(OdEdCommandContext* context)
 {
-  CZrUserIO& engine = Engine(context);
+  CZrUserIO& engine = SelectionEngine(context);
   CZrSelectionSetImplPrivate& pickFirst = PickFirst(engine);
   OdDbDatabase* database = pickFirst.GetDatabase();
   if (!database)

@@ -23,7 +23,7 @@
 namespace {
 
 const std::string kPreviousKey = "CZrPreviousSelection";
-constexpr int kMaxNesting = 32;
+constexpr int kMaxReferenceDepth = 32;
 
 // Selection methods as the selection data records them.
 enum Method { kPick = 1, kWindow = 2, kCrossing = 3, kWindowPolygon = 4, kCrossingPolygon = 5, kFence = 6, kAll = 7,
@@ -74,7 +74,7 @@ OdGeExtents3d BoxAround(const std::vector<OdGePoint3d>& points, double grow = 0.
 bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, const OdGePoint2d& point,
                 double aperture, CZrEntityData& data, double& distance, int depth)
 {
-  if (depth >= kMaxNesting)
+  if (depth >= kMaxReferenceDepth)
     return false;
   OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
   if (record.isNull())

@@ -299,4 +299,19 @@ TEST_F(SelectionShapeTest, RemoveModeTakesOutToggleModeFlipsAndErasedMembersLeav
   EXPECT_FALSE(set->SelectPrevious(&document, nullptr));
 }
 
+TEST_F(SelectionShapeTest, ThePlatformsSetTakesEachEntityOnceAndNoNullId)
+{
+  OdDbLinePtr line = OdDbLine::createObject();
+  const OdDbObjectId id = Add(line.get());
+  line.release();
+  const OdDbSelectionSetPtr plain = OdDbSelectionSet::createObject(db.get());
+  for (OdDbSelectionSet* platformSet : {plain.get(), static_cast<OdDbSelectionSet*>(set.get())}) {
+    platformSet->append(id);
+    platformSet->append(id);
+    platformSet->append(OdDbObjectId());
+    EXPECT_EQ(platformSet->numEntities(), 1);
+    EXPECT_EQ(platformSet->objectIdArray(), std::vector<OdDbObjectId>{id});
+  }
+}
+
 } // namespace
