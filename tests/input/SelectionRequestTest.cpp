@@ -353,4 +353,17 @@ TEST_F(Selection, NentselReportsThePathOfABlockReference)
   EXPECT_TRUE(transform.isEqualTo(OdGeMatrix3d::translation(OdGeVector3d(100, 100, 0))));
 }
 
+TEST_F(Selection, EntityNamesInAListAnswerJoinTheSetAndErasedOnesArePassedOver)
+{
+  Queue({OdResBuf::newRb(OdResBuf::kRtEntName, lines[2]), Text(u"")});
+  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[2]});
+
+  set->Clear();
+  OdDbObjectPtr(lines[1].safeOpenObject(OdDb::kForWrite))->erase(true);
+  Queue({OdResBuf::newRb(OdResBuf::kRtEntName, lines[1]), Text(u"")});
+  EXPECT_EQ(SSGet(1), 5000);
+  EXPECT_EQ(set->GetLength(), 0);
+}
+
 } // namespace
