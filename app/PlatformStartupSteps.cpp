@@ -17,6 +17,7 @@
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrDocumentManagerReactorImpl.h"
 #include "documents/CZrEditorReactorImpl.h"
+#include "documents/CZrGripUpdateReactorImpl.h"
 #include "documents/CommandHistoryLog.h"
 #include "hostservices/HostServicesProfileVariables.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
@@ -44,6 +45,7 @@ void ProgramComposition::InstallStartupHooks()
         RegisterProgramEditor();
         RegisterStartupCommandModules();
         m_editorReactor->Attach();
+        m_gripReactor->Attach();
         m_documents->AddReactor(m_documentReactor.get());
         CZrDatabaseImpl::rxInit();
         CZrUndoControllerImpl::rxInit();
@@ -52,6 +54,7 @@ void ProgramComposition::InstallStartupHooks()
         m_documents->CloseAllDocuments();
         odrxDynamicLinker()->unloadAll();
         m_editorReactor->Detach();
+        m_gripReactor->Detach();
         m_documents->RemoveReactor(m_documentReactor.get());
         ClearHistoryCommands(); // the session's command log ends with the platform
         UnregisterStartupCommandModules();

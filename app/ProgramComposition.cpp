@@ -22,6 +22,7 @@
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrDocumentManagerReactorImpl.h"
 #include "documents/CZrEditorReactorImpl.h"
+#include "documents/CZrGripUpdateReactorImpl.h"
 #include "documents/UserInterfaceSteps.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "hostservices/HostServicesProfileVariables.h"
@@ -66,6 +67,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_preferenceParts->SetFolders(&m_profiles->GetFolders());
     m_migration->SetFolders(&m_profiles->GetFolders());
     m_editorReactor = std::make_unique<CZrEditorReactorImpl>(m_documents.get());
+    m_gripReactor = std::make_unique<CZrGripUpdateReactorImpl>(m_documents.get());
     WireEditorReactorPanels(m_editorReactor->GetPanels(), [this] { return m_mainWindow.data(); }, m_environment.get(),
                             m_documents.get());
     m_documentReactor = std::make_unique<CZrDocumentManagerReactorImpl>();

@@ -28,6 +28,7 @@ class ProgramFileLocations;
 class ProgramHostVariableSources;
 class CZrDocumentManagerImpl;
 class CZrEditorReactorImpl;
+class CZrGripUpdateReactorImpl;
 class LispEngineWiring;
 class CZrDocumentManagerReactorImpl;
 class ProgramDatabaseServices;
@@ -171,6 +172,7 @@ private:
     std::unique_ptr<CZrDocumentManagerImpl> m_documents;
     // Opens each command's undo step; attached while the platform runs.
     std::unique_ptr<CZrEditorReactorImpl> m_editorReactor;
+    std::unique_ptr<CZrGripUpdateReactorImpl> m_gripReactor;
     // Module events for drawings joining and leaving documents; attached with the editor reactor.
     std::unique_ptr<CZrDocumentManagerReactorImpl> m_documentReactor;
     // The database layer asks the documents for their command state while the shell runs.

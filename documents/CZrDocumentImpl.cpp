@@ -21,10 +21,13 @@ CZrDocumentImpl::CZrDocumentImpl(CZrDocumentManagerImpl* manager, const Document
     m_input(this, &m_inputHost), m_databaseReactor(*this)
 {
   m_lispKernel = std::make_unique<CViVOROKernelImpl>(*this);
+  m_workingSelection = std::make_unique<CZrWorkingSelectionSet>(this);
 }
 
 CZrDocumentImpl::~CZrDocumentImpl()
 {
+  m_input.SetMainSelectionSet(nullptr);
+  m_mainSelection.reset();
   // The engine and the document's LISP-defined commands go first, while the
   // document they answer for is still whole.
   m_lispKernel.reset();
@@ -76,6 +79,8 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
     drawing->addReactor(&m_databaseReactor);
   m_input.AddInputContextReactor(&m_history);
+  m_mainSelection = std::make_unique<CZrMainSelectionSet>(this);
+  m_input.SetMainSelectionSet(m_mainSelection.get());
   m_lispKernel->Attach();
   if (CZrDatabase* program = ProgramDatabaseOf(database.get())) {
     if (!m_fileName.isEmpty())
@@ -93,6 +98,8 @@ void CZrDocumentImpl::DetachDatabase()
     m_manager->FireDatabaseDetached(this);
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(GetZrDatabase().get()))
     drawing->removeReactor(&m_databaseReactor);
+  m_input.SetMainSelectionSet(nullptr);
+  m_mainSelection.reset();
   if (!GetZrDatabase().isNull()) {
     m_input.RemoveInputContextReactor(&m_history);
     m_input.ShutDown();
@@ -165,4 +172,14 @@ void CZrDocumentImpl::OnHeaderSysVarChanged(const OdString& name)
     WriteLineToCommandWindow(CZrString(regenerate ? QCoreApplication::translate("CZrDocumentImpl", "Rebuilding model.")
                                                   : QCoreApplication::translate("CZrDocumentImpl", "Rebuild queued.")));
   }
+}
+
+CZrSelectionSetImplPrivate* CZrDocumentImpl::GetMainSelectionSet() const
+{
+  return m_mainSelection.get();
+}
+
+CZrSelectionSetImplPrivate* CZrDocumentImpl::CreateSelectionSet(int flag, int)
+{
+  return CreateSelectionSetImpl(const_cast<CZrDocumentImpl*>(this), flag);
 }

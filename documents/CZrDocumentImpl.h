@@ -4,6 +4,7 @@
 #include "documents/CZrCommandsHistoryImpl.h"
 #include "documents/CViVOROKernelImpl.h"
 #include "documents/DocumentDatabaseReactor.h"
+#include "documents/CZrDocumentSelectionSets.h"
 #include "documents/DocumentInputHost.h"
 #include "input/CZrUserIOImpl.h"
 #include "platform/kernel/CZrDocument.h"
@@ -75,6 +76,12 @@ public:
   void WriteToCommandWindow(const CZrString& text);
   void WriteLineToCommandWindow(const CZrString& text);
 
+  // The pick-first set, while a drawing is attached (else null).
+  CZrSelectionSetImplPrivate* GetMainSelectionSet() const;
+  // A new set of the document's drawing, owned by the caller.
+  CZrSelectionSetImplPrivate* CreateSelectionSet(int flag, int unused);
+  CZrWorkingSelectionSet& GetWorkingSelectionSet() { return *m_workingSelection; }
+
 private:
   CZrDocumentManagerImpl* m_manager;
   const DocumentEnvironment* m_environment;
@@ -82,6 +89,10 @@ private:
   CZrCommandsHistoryImpl m_history;
   DocumentInputHost m_inputHost;
   CZrUserIOImpl m_input;
+  // After the engine: the pick-first set tells the engine's grips of its
+  // changes, so it goes first.
+  std::unique_ptr<CZrWorkingSelectionSet> m_workingSelection;
+  std::unique_ptr<CZrMainSelectionSet> m_mainSelection;
   std::unique_ptr<CViVOROKernelImpl> m_lispKernel;
   DocumentDatabaseReactor m_databaseReactor;
   QStringList m_commandWindowBlocks;

@@ -16,6 +16,9 @@ public:
   void release() override {}
 
   void headerSysVarChanged(const OdDbDatabase* database, const OdString& name) override;
+  // A member of the pick-first set changed or went away: its grips follow.
+  void objectModified(const OdDbDatabase* database, const OdDbObject* object) override;
+  void objectErased(const OdDbDatabase* database, const OdDbObject* object, bool erased) override;
 
 private:
   CZrDocumentImpl& m_document;

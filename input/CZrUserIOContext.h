@@ -15,6 +15,15 @@ public:
 
   explicit CZrUserIOContext(CZrDocument* document) : CZrInputContext(document) {}
 
+  // What a selection request's pick callback gathered from list answers.
+  struct SelectionRecord
+  {
+    CZrSelectionSet* selectionSet = nullptr;
+    double point[3] = {0.0, 0.0, 0.0};
+    bool selectionArrived = false;
+    bool pointArrived = false;
+  };
+
   int m_reserved[2] = {0, 0};
   int m_options = 0;
   bool m_selectingEntities = false;
@@ -24,4 +33,5 @@ public:
   CZrSelectionSet* m_selectionSet = nullptr;
   PickCallback m_pickCallback = nullptr;
   void* m_pickCallbackData = nullptr;
+  SelectionRecord m_selectionRecord;
 };

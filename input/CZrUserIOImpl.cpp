@@ -1,5 +1,7 @@
 #include "input/CZrUserIOImpl.h"
 
+#include "platform/render/CZrSelectionSetImpl.h"
+
 #include "input/CZrUserIOHost.h"
 #include "input/UserIOText.h"
 #include "input/RequestFrame.h"
@@ -152,8 +154,11 @@ bool CZrUserIOImpl::IsEnteringPolygon() const
 
 void CZrUserIOImpl::SetObjectIdArray(const OdArray<OdDbObjectId>& ids)
 {
-  if (!ids.empty())
-    m_objectIds = ids;
+  if (ids.empty())
+    return;
+  m_objectIds = ids;
+  // What a request selected is the drawing's previous selection.
+  CZrSelectionSetImpl::RememberPrevious(GetDatabase(), std::vector<OdDbObjectId>(ids.begin(), ids.end()));
 }
 
 void CZrUserIOImpl::PushInputContext()

@@ -17,6 +17,9 @@ class CZrDatabase;
 class CZrDocument;
 class CZrExpressionParser;
 class CZrUserIOHost;
+class CZrSelectionSetImpl;
+class OdGeMatrix3d;
+struct hrt_resbufW;
 
 // A document's input engine. Whoever needs an answer from the user asks it for
 // a point, number, text, keyword, distance or file name; it shows the prompt,
@@ -174,6 +177,31 @@ public:
   bool IsInsideLimits(const OdGePoint3d& point) const;
   void ShutDown();
 
+  // ---- entity selection
+  int SSGet(int mode, CZrSelectionSet* set, int keywordBits, const CZrString& entitiesPrompt,
+            const CZrString& removePrompt, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points, int single,
+            int removeFlags, std::vector<CZrTracker*>* additional) override;
+  int SelectFromPoint(const OdGePoint3d& point, CZrSelectionSet* set) override;
+  CZrSelectionSet* GetPickFirstSelection() override;
+  int Entsel(const CZrString& prompt, CZrSelectionSet* set, const hrt_resbufW* filter, OdGePoint3d& point,
+             bool& pointReturned, int flags, int removeFlags, std::vector<CZrTracker*>* additional);
+  int Nentsel(const CZrString& prompt, CZrSelectionSet* set, const hrt_resbufW* filter, OdGePoint3d& point,
+              int usePoint, OdGeMatrix3d& transform, OdArray<OdDbObjectId>& containers, int flags, int removeFlags,
+              std::vector<CZrTracker*>* additional);
+  int SelectByMode(int mode, const CZrString& entitiesPrompt, const CZrString& removePrompt,
+                   CZrSelectionSetImpl* set, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
+                   int keywordBits, int single, int removeFlags, std::vector<CZrTracker*>* additional,
+                   bool impliedAllowed);
+  static bool SelectionPickCallback(const OdResBufPtr& answer, int& code, CZrUserIOImpl* engine);
+  int SelectEntities(const CZrString& entitiesPrompt, const CZrString& removePrompt, int mode,
+                     CZrSelectionSetImpl* set, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
+                     int keywordBits, int single, int removeFlags, std::vector<CZrTracker*>* additional,
+                     bool impliedAllowed, const OdGePoint3d* firstPoint);
+  int PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSetImpl* set, int mode, const hrt_resbufW* filter,
+                           std::vector<OdGePoint3d>* points, std::vector<CZrTracker*>* additional);
+  // PICKBOX in drawing units of the active view.
+  double GetPickAperture();
+
   // ---- notifications to the input-context reactors
   void FireBeginQuiescentState();
   void FireEndQuiescentState();
@@ -236,6 +264,10 @@ private:
                          const CZrString* note, bool pointBuilder);
   template <class Notify>
   void Broadcast(Notify notify);
+  void PrintSelectionResults(CZrSelectionSetImpl* set);
+  int SelectionVariable(const char16_t* name, int fallback) const;
+  int KeywordStep(const CZrKeywordsResolver& selection, const CZrString& message, CZrSelectionSetImpl* set, const hrt_resbufW* filter, int& currentMode,
+                  bool& single, bool& multiple, std::vector<OdArray<OdDbObjectId>>& undo);
 
   CZrKeywordsResolver m_resolver;
   CZrString m_lastInput;

@@ -2,6 +2,7 @@
 
 #include "platform/commands/CZrShellCommand.h"
 #include "platform/commands/CZrShellCommandHost.h"
+#include "platform/commands/SelectionCommands.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -383,6 +384,11 @@ const CommandRow kCommands[] = {
   {u"EXIT", kNoUndo, Exit},
   {u"HELP", kTransparent | kNoHistory | kNoUndo, Help},
   {u"REPEAT", kNoUndo, [](OdEdCommandContext*) {}},
+  {u"DELETE", 0, SelectionCommands::Delete},
+  {u"MAINSELECT", kNoUndo, SelectionCommands::MainSelect},
+  // Both leave their result in the pick-first set, which must outlast them.
+  {u"PSELECT", OdEdCommand::kUsePickset | kNoUndo, SelectionCommands::PSelect},
+  {u"SMARTSELECT", OdEdCommand::kUsePickset | kTransparent | kNoUndo, SelectionCommands::SmartSelect},
 };
 
 CZrShellCommandHost* g_host = nullptr;

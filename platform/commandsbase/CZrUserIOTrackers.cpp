@@ -1,5 +1,7 @@
 #include "platform/commandsbase/CZrUserIOTrackers.h"
 
+#include <QInputEvent>
+
 #include "platform/kernel/CZrEdInputTracker.h"
 
 CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, const CZrString& name) : CZrTracker(name), m_caller(caller)
@@ -21,6 +23,27 @@ CZrUserIOLineTracker::CZrUserIOLineTracker(CZrEdInputTracker* caller, const OdGe
 void CZrUserIOLineTracker::DrawTracker(QPainter*)
 {
   // The views draw the line from GetBase() to GetCursor() when they paint.
+}
+
+CZrFrameTracker::CZrFrameTracker(const OdGePoint3d& first)
+  : CZrTracker(CZrString(u"CZrFrameTracker")), m_frameMode(0), m_colourMode(0), m_corners{first}
+{
+}
+
+bool CZrShiftTracker::DoAction(QEvent* event)
+{
+  switch (event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseMove:
+    m_held = static_cast<QInputEvent*>(event)->modifiers() & Qt::ShiftModifier;
+    break;
+  default:
+    break;
+  }
+  return false;
 }
 
 CZrFrameTracker::CZrFrameTracker(int frameMode, int colourMode, const std::vector<OdGePoint3d>& corners)

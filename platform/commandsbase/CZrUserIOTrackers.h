@@ -43,6 +43,9 @@ class CZrFrameTracker : public CZrTracker
 {
 public:
   CZrFrameTracker(int frameMode, int colourMode, const std::vector<OdGePoint3d>& corners);
+  // A box from `first`: its colour follows the drag's direction (window to
+  // the right, crossing to the left).
+  explicit CZrFrameTracker(const OdGePoint3d& first);
   int GetFrameMode() const { return m_frameMode; }
   int GetColourMode() const { return m_colourMode; }
   const std::vector<OdGePoint3d>& GetCorners() const { return m_corners; }
@@ -61,4 +64,31 @@ class CZrPickDragEnablerTracker : public CZrTracker
 {
 public:
   CZrPickDragEnablerTracker() : CZrTracker(CZrString(u"CZrPickDragEnablerTracker")) {}
+};
+
+// The cursor of a selection prompt that takes picks: a square of PICKBOX.
+class CZrPickboxCursor : public CZrTracker
+{
+public:
+  CZrPickboxCursor() : CZrTracker(CZrString(u"CZrPickboxCursor")) {}
+};
+
+// The cursor of a corner or polygon prompt: a cross over the whole view.
+class CZrBigCrossCursor : public CZrTracker
+{
+public:
+  CZrBigCrossCursor() : CZrTracker(CZrString(u"CZrBigCrossCursor")) {}
+};
+
+// Follows the Shift key through the input events of a selection, so a pick
+// with Shift held can take entities out of the set.
+class CZrShiftTracker : public CZrTracker
+{
+public:
+  CZrShiftTracker() : CZrTracker(CZrString(u"CZrShiftTracker")) {}
+  bool IsShiftHeld() const { return m_held; }
+  bool DoAction(QEvent* event) override;
+
+private:
+  bool m_held = false;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 class CZrEdInputTracker;
+class CZrSelectionSet;
+struct hrt_resbufW;
 class CZrTracker;
 class CZrUnitsFormatter;
 
@@ -65,6 +67,18 @@ public:
                           const CZrString& defaultExtension, const CZrString& filter, const CZrString& initial,
                           int* filterIndex, CZrString* chosenFilter, _FileNameFlags flags, int unused) = 0;
   virtual int MessageBoxPrompt(bool realBox, const CZrString& text, const CZrString& caption, int style) = 0;
+
+  // Entity selection into a set of the render library. SSGet's mode is the
+  // selection mode in the low byte (bit 0x200: inside block references); a
+  // null point list, trackers or filter mean none.
+  virtual int SSGet(int mode, CZrSelectionSet* set, int keywordBits, const CZrString& entitiesPrompt,
+                    const CZrString& removePrompt, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
+                    int single, int removeFlags, std::vector<CZrTracker*>* additional) = 0;
+  // What lies at `point` goes into `set`, or, when nothing does, a box from
+  // there (the user gives its other corner).
+  virtual int SelectFromPoint(const OdGePoint3d& point, CZrSelectionSet* set) = 0;
+  // The document's pick-first set, or null without a drawing.
+  virtual CZrSelectionSet* GetPickFirstSelection() = 0;
 
   virtual void InitGet(int options, const CZrKeywordArray& keywords) = 0;
   virtual void InitGet(int options, const std::vector<CZrString>& global, const std::vector<CZrString>& local) = 0;

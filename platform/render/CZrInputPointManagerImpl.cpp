@@ -106,3 +106,27 @@ void CZrInputPointManagerImpl::FinalRelease()
   m_mainTracker = nullptr;
   m_base.reset();
 }
+
+void CZrInputPointManagerImpl::SetMainSelectionSet(CZrSelectionSetImpl* selection)
+{
+  m_mainSelection = selection;
+  m_gripPoint.reset();
+  m_grips.UpdateAll(selection, true);
+  m_view.SetGrips(m_grips.AllPoints());
+}
+
+void CZrInputPointManagerImpl::SetGripPoint(const CZrGripPoint* grip)
+{
+  if (grip)
+    m_gripPoint = *grip;
+  else
+    m_gripPoint.reset();
+}
+
+void CZrInputPointManagerImpl::UpdateOnMainSelectionChanged()
+{
+  m_grips.UpdateAll(m_mainSelection, false);
+  m_view.SetGrips(m_grips.AllPoints());
+  for (CZrTracker* tracker : std::list<CZrTracker*>(m_trackers))
+    tracker->OnMainSelectionSetChanged();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/render/CZrGripPointsSetImpl.h"
 #include "platform/render/CZrHitTestInfoImpl.h"
 #include "platform/render/CZrView.h"
 
@@ -14,6 +15,7 @@ class CZrDocument;
 class CZrExpressionParser;
 class CZrInputContext;
 class CZrInputContextReactor;
+class CZrSelectionSetImpl;
 class CZrTracker;
 class QEvent;
 
@@ -80,7 +82,20 @@ public:
   // Lets go of the trackers and the hit-test state; tolerates a second call.
   virtual void FinalRelease();
 
+  // The document's pick-first set (its owner hands it over) and its grips:
+  // the grips follow the set whenever a selection of it ends; the grip the
+  // user works on is the current grip point.
+  void SetMainSelectionSet(CZrSelectionSetImpl* selection);
+  CZrSelectionSetImpl* GetMainSelectionSet() const { return m_mainSelection; }
+  CZrGripPointsSetImpl& GetGripPointsImpl() { return m_grips; }
+  const CZrGripPoint* GetGripPoint() const { return m_gripPoint ? &*m_gripPoint : nullptr; }
+  void SetGripPoint(const CZrGripPoint* grip);
+  void UpdateOnMainSelectionChanged();
+
 private:
+  CZrSelectionSetImpl* m_mainSelection = nullptr;
+  CZrGripPointsSetImpl m_grips;
+  std::optional<CZrGripPoint> m_gripPoint;
   CZrDocument* m_document;
   CZrView m_view;
   CZrHitTestInfoImpl m_hitTest;

@@ -119,6 +119,24 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
         ZoomExtents();
     painter.setRenderHint(QPainter::Antialiasing);
     DrawModelSpace(painter, database);
+    DrawGrips(painter);
+}
+
+void CZrOverallWindow::SetGrips(const std::vector<OdGePoint3d>& grips)
+{
+    m_grips = grips;
+    update();
+}
+
+void CZrOverallWindow::DrawGrips(QPainter& painter)
+{
+    m_drawnGrips = 0;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const OdGePoint3d& grip : m_grips) {
+        const QPointF at = WorldToScreen(grip);
+        painter.fillRect(QRectF(at.x() - 3, at.y() - 3, 7, 7), QColor(0, 90, 255));
+        ++m_drawnGrips;
+    }
 }
 
 void CZrOverallWindow::DrawModelSpace(QPainter& painter, OdDbDatabase* database)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class OdDbDatabase;
 class QPainter;
@@ -36,6 +37,9 @@ public:
     bool HitTest(double x, double y) const;
     OdGePoint3d LastPickedPoint() const { return m_lastPick; }
     int DrawnEntityCount() const { return m_drawn; }
+    // Grips drawn over the drawing as small squares.
+    void SetGrips(const std::vector<OdGePoint3d>& grips);
+    int DrawnGripCount() const { return m_drawnGrips; }
 
 signals:
     void pointPicked(double x, double y, double z);
@@ -48,6 +52,7 @@ protected:
 private:
     OdGeExtents3d ModelExtents(OdDbDatabase* database) const;
     void DrawModelSpace(QPainter& painter, OdDbDatabase* database);
+    void DrawGrips(QPainter& painter);
 
     DatabaseSource m_database;
     OdGePoint3d m_center;
@@ -55,4 +60,6 @@ private:
     bool m_fitted = false;
     OdGePoint3d m_lastPick;
     int m_drawn = 0;
+    std::vector<OdGePoint3d> m_grips;
+    int m_drawnGrips = 0;
 };

@@ -10,6 +10,8 @@ constexpr double kPlanHeight = 600.0;
 void CZrView::SetWindow(CZrOverallWindow* window)
 {
   m_window = window;
+  if (m_window)
+    m_window->SetGrips(m_grips);
 }
 
 CZrOverallWindow* CZrView::GetWindow() const
@@ -53,4 +55,11 @@ double CZrView::GetFieldHeight() const
   if (!m_window)
     return kPlanHeight;
   return m_window->ScreenToWorld(QPointF(0, 0)).y - m_window->ScreenToWorld(QPointF(0, m_window->height())).y;
+}
+
+void CZrView::SetGrips(const std::vector<OdGePoint3d>& grips)
+{
+  m_grips = grips;
+  if (m_window)
+    m_window->SetGrips(grips);
 }

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <vector>
+
 class CZrOverallWindow;
 class CZrDocument;
 class QPointF;
@@ -34,9 +36,13 @@ public:
   // The cursor moved: the view remembers where, for the trackers.
   void Update(const OdGePoint3d& cursor) { m_cursor = cursor; }
   const OdGePoint3d& GetCursor() const { return m_cursor; }
+  // The grips the view shows over the drawing (the pick-first set's).
+  void SetGrips(const std::vector<OdGePoint3d>& grips);
+  const std::vector<OdGePoint3d>& GetGrips() const { return m_grips; }
 
 private:
   CZrDocument* m_document;
   QPointer<CZrOverallWindow> m_window;
   OdGePoint3d m_cursor;
+  std::vector<OdGePoint3d> m_grips;
 };

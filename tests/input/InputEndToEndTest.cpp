@@ -18,8 +18,9 @@ namespace {
 class InputEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-  // Runs the program on a script; true when it ended by itself with 0.
-  bool RunScript(const QString& text)
+  // Runs the program on a script (with a drawing to open first, if given);
+  // true when it ended by itself with 0.
+  bool RunScript(const QString& text, const QString& drawing = QString())
   {
     const QString script = Path("work/answers.scr");
     QFile file(script);
@@ -30,7 +31,11 @@ protected:
     QProcess process;
     process.setProcessEnvironment(ProgramEnvironment());
     process.setWorkingDirectory(Path("work"));
-    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
+    QStringList arguments = {"-nologo"};
+    if (!drawing.isEmpty())
+      arguments << drawing;
+    arguments << "-b" << script;
+    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
     if (!process.waitForFinished(60000)) {
       process.kill();
       process.waitForFinished();
@@ -91,6 +96,48 @@ TEST_F(InputEndToEnd, AScriptAnswersPointPromptsAndIsAskedAgainAfterABadAnswer)
   const QMap<int, QString> limmin = GroupsAfter(dxf, QStringLiteral("$LIMMIN"));
   EXPECT_EQ(limmin.value(10).toDouble(), 19.0);
   EXPECT_EQ(limmin.value(20).toDouble(), 28.0);
+}
+
+TEST_F(InputEndToEnd, ScriptsSelectAndDeleteByWindowPickFirstSmartSelectAndPSelect)
+{
+  // Three lines along y = 0, 10 and 20, and two circles.
+  QString entities;
+  const auto line = [&](int y) {
+    entities += QStringLiteral("0\nLINE\n8\n0\n10\n0\n20\n%1\n30\n0\n11\n10\n21\n%1\n31\n0\n").arg(y);
+  };
+  const auto circle = [&](int x, int r) {
+    entities += QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%1\n30\n0\n40\n%2\n").arg(x).arg(r);
+  };
+  line(0);
+  line(10);
+  line(20);
+  circle(50, 5);
+  circle(80, 2);
+  const QString input = Path("work/in.dxf");
+  QFile in(input);
+  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+  in.write(("0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n").toUtf8());
+  in.close();
+  const QString output = Path("work/out.dxf");
+  ASSERT_TRUE(RunScript(QStringLiteral(// a window at the selection prompt, then Enter
+                                       "_DELETE W -1,-1 11,1\n\n"
+                                       // a pick into the pick-first set, the same kind and
+                                       // layer added, and DELETE takes the set without asking
+                                       "_MAINSELECT 55,50\n_SMARTSELECT\n_DELETE\n"
+                                       "_PSELECT 5,10\n\n_DELETE\n"
+                                       "_SAVE %1\n_EXIT\n")
+                          .arg(output),
+                        input))
+    << errors.toStdString();
+  QFile file(output);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString dxf = QString::fromUtf8(file.readAll());
+  QStringList lines = dxf.split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    line = line.trimmed();
+  EXPECT_EQ(lines.count(QStringLiteral("LINE")), 1);
+  EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 0);
+  EXPECT_EQ(GroupsAfter(dxf, QStringLiteral("LINE")).value(20).toDouble(), 20.0);
 }
 
 } // namespace

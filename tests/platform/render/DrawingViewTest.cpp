@@ -5,6 +5,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/render/CZrOverallWindow.h"
+#include "platform/render/CZrView.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -87,3 +88,20 @@ TEST_F(DrawingViewTest, AViewWithoutADrawingDrawsOnlyItsBackground)
 }
 
 } // namespace
+
+TEST_F(DrawingViewTest, TheGripsOfItsViewAreDrawnAtTheirPoints)
+{
+    CZrOverallWindow window(nullptr, [this] { return db.get(); });
+    window.resize(400, 300);
+    CZrView view(nullptr);
+    view.SetGrips({OdGePoint3d(0, 0, 0), OdGePoint3d(50, 25, 0)});
+    view.SetWindow(&window); // a window joining later shows the view's grips
+    QImage image(window.size(), QImage::Format_ARGB32);
+    window.render(&image);
+    EXPECT_EQ(window.DrawnGripCount(), 2);
+    const QPointF middle = window.WorldToScreen(OdGePoint3d(50, 25, 0));
+    EXPECT_EQ(image.pixelColor(middle.toPoint()), QColor(0, 90, 255));
+    view.SetGrips({});
+    window.render(&image);
+    EXPECT_EQ(window.DrawnGripCount(), 0);
+}
