@@ -13,6 +13,7 @@
 #include "database/CZrDatabaseImpl.h"
 #include "database/CZrDbExtensionImpl.h"
 #include "database/CZrLayoutPaper.h"
+#include "database/CZrPDFKey.h"
 #include "database/CZrUndoControllerImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrDocumentManagerReactorImpl.h"
@@ -22,6 +23,7 @@
 #include "hostservices/HostServicesProfileVariables.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "platform/raster/RxRasterServices.h"
 #include "platform/render/CZrEditor.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 
@@ -44,6 +46,7 @@ void ProgramComposition::InstallStartupHooks()
         // The program's editor replaces the platform's before any reactor is attached.
         RegisterProgramEditor();
         RegisterStartupCommandModules();
+        RegisterRasterServicesModule();
         m_editorReactor->Attach();
         m_gripReactor->Attach();
         m_documents->AddReactor(m_documentReactor.get());
@@ -58,6 +61,7 @@ void ProgramComposition::InstallStartupHooks()
         m_documents->RemoveReactor(m_documentReactor.get());
         ClearHistoryCommands(); // the session's command log ends with the platform
         UnregisterStartupCommandModules();
+        UnregisterRasterServicesModule();
         CZrUndoControllerImpl::rxUninit();
         CZrDatabaseImpl::rxUninit();
         odUninitialize();
@@ -67,6 +71,16 @@ void ProgramComposition::InstallStartupHooks()
     // variable or module, and go only after everything that could call them.
     startup.SetStartHook(Step::ExtensionServices, [] { InstallPlatformExtensions(); });
     startup.SetStopHook(Step::ExtensionServices, [] { UninstallPlatformExtensions(); });
+    // The PDF underlay module turns rendered pages into images through the
+    // program's colour key, which replaces the base key it keeps.
+    startup.SetStartHook(Step::PdfExtensions, [] {
+        InstallPdfKeyPEImpl();
+        InstallPDFKeyExtension();
+    });
+    startup.SetStopHook(Step::PdfExtensions, [] {
+        UninstallPDFKeyExtension();
+        UninstallPdfKeyPEImpl();
+    });
     startup.SetStartHook(Step::HostAppServices, [this] {
         m_host = std::make_unique<OdStaticRxObject<ProgramHostAppServices>>();
         m_host->SetMessageSink([this](const CZrString& text) { WriteHostMessage(text); });

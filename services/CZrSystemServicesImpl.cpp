@@ -4,6 +4,7 @@
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/OdRxRasterServices.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
@@ -491,6 +492,17 @@ OdSmartPtr<OdRxObject> CZrSystemServicesImpl::GetRasterServices()
     // Asked for by name, not silently, so a missing module says why; the
     // module itself is the raster services, or null when it cannot load.
     return OdSmartPtr<OdRxObject>(odrxDynamicLinker()->loadModule(OdString(u"RxRasterServices"), false).get());
+}
+
+OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateRasterImage()
+{
+    const OdSmartPtr<OdRxObject> module = GetRasterServices();
+    if (module.isNull())
+        return OdSmartPtr<OdRxObject>();
+    const OdRxRasterServicesPtr services = OdRxRasterServices::cast(module.get());
+    if (services.isNull())
+        throw OdError_NotThatKindOfClass(module->isA(), OdRxRasterServices::desc());
+    return OdSmartPtr<OdRxObject>(services->loadRasterImage(nullptr).get());
 }
 
 bool CZrSystemServicesImpl::LaunchOleServer(const OdDbObjectId& oleFrame)

@@ -66,6 +66,7 @@ public:
     void PostCommand(const OdResBufPtr& chain) override;
     OdSmartPtr<OdRxObject> CreateBitmapDevice() override;
     OdSmartPtr<OdRxObject> GetRasterServices() override;
+    OdSmartPtr<OdRxObject> CreateRasterImage() override;
     std::vector<CZrString> GetFontNames(int kind) override;
     CZrProfileManager* GetProfileManager() override { return m_profileManager; }
     CZrIO* GetIO() override { return m_io; }

@@ -79,6 +79,10 @@ public:
     virtual void PostCommand(const OdSmartPtr<OdResBuf>& chain) = 0;
     virtual OdSmartPtr<OdRxObject> CreateBitmapDevice() = 0;
     virtual OdSmartPtr<OdRxObject> GetRasterServices() = 0;
+    // A fresh raster image from the raster services, carrying the kernel's
+    // raster extension; throws not-that-kind-of-class when the module is not
+    // the raster services, null when it cannot be loaded.
+    virtual OdSmartPtr<OdRxObject> CreateRasterImage() = 0;
     // kind 0 both lists, 1 shape files only, 2 TrueType family names only.
     virtual std::vector<CZrString> GetFontNames(int kind) = 0;
     virtual CZrProfileManager* GetProfileManager() = 0;
