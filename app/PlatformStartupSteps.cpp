@@ -14,6 +14,7 @@
 #include "database/CZrDbExtensionImpl.h"
 #include "database/CZrLayoutPaper.h"
 #include "database/CZrPDFKey.h"
+#include "database/CZrRasterImageExplodeOverrule.h"
 #include "database/CZrUndoControllerImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrDocumentManagerReactorImpl.h"
@@ -71,6 +72,15 @@ void ProgramComposition::InstallStartupHooks()
     // variable or module, and go only after everything that could call them.
     startup.SetStartHook(Step::ExtensionServices, [] { InstallPlatformExtensions(); });
     startup.SetStopHook(Step::ExtensionServices, [] { UninstallPlatformExtensions(); });
+    // Exploding a raster image gives its boundary's lines.
+    startup.SetStartHook(Step::Overrule, [this] {
+        m_rasterExplode = std::make_unique<OdStaticRxObject<CZrRasterImageExplodeOverrule>>();
+        AddRasterImageExplodeOverrule(m_rasterExplode.get());
+    });
+    startup.SetStopHook(Step::Overrule, [this] {
+        RemoveRasterImageExplodeOverrule(m_rasterExplode.get());
+        m_rasterExplode.reset();
+    });
     // The PDF underlay module turns rendered pages into images through the
     // program's colour key, which replaces the base key it keeps.
     startup.SetStartHook(Step::PdfExtensions, [] {

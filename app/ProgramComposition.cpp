@@ -17,6 +17,7 @@
 #include "app/ProgramMessageChannel.h"
 #include "app/ProgramServicesEnvironment.h"
 #include "app/StatusBarProgress.h"
+#include "database/CZrRasterImageExplodeOverrule.h"
 #include "database/CZrLayoutPaper.h"
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "documents/CZrDocumentManagerImpl.h"

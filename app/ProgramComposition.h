@@ -20,6 +20,7 @@
 class CZrApplication;
 class CZrApplicationsImpl;
 class CZrLayoutPaper;
+class CZrRasterImageExplodeOverrule;
 class HostServicesProfileVariables;
 class PreferencesPartsFactory;
 class ProgramMessageChannel;
@@ -195,6 +196,7 @@ private:
     std::unique_ptr<ProgramCustomisation> m_customisation;
     std::unique_ptr<CZrUserDialogs> m_dialogs;
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
+    std::unique_ptr<OdStaticRxObject<CZrRasterImageExplodeOverrule>> m_rasterExplode;
     std::unique_ptr<ServicesEnvironment> m_environment;
     QPointer<CZrMainWindowImpl> m_mainWindow;
     std::map<CZrDocument*, std::unique_ptr<QTextDocument>> m_histories;

@@ -31,6 +31,9 @@ public:
   OdResult GetXlineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) override;
   OdResult GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents) override;
 
+  bool CheckXrefCircularReference(OdDbDatabase* db, OdDbBlockTableRecord* record) override;
+  bool ContainsBlockNamed(OdDbObjectId blockId, const OdString& name) override;
+
   void SetFlag1(bool value) override { m_bFlag1 = value; }
   bool GetFlag1() override { return m_bFlag1; }
   bool& SavingFlag() override { return m_bSaving; }

@@ -8,6 +8,8 @@
 
 #include <span>
 
+class OdDbBlockTableRecord;
+class OdDbDatabase;
 class OdDbObject;
 class OdRxObject;
 
@@ -44,6 +46,13 @@ public:
   virtual OdResult GetRayExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) = 0;
   virtual OdResult GetXlineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) = 0;
   virtual OdResult GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents) = 0;
+
+  // True when the drawing that `record` attaches leads back to its own file;
+  // reported to the user. The platform does not resolve such a reference.
+  virtual bool CheckXrefCircularReference(OdDbDatabase* db, OdDbBlockTableRecord* record) = 0;
+  // Whether the block, or a block it inserts at any depth, has that name
+  // (case ignored).
+  virtual bool ContainsBlockNamed(OdDbObjectId blockId, const OdString& name) = 0;
 
   virtual void SetFlag1(bool value) = 0;
   virtual bool GetFlag1() = 0;

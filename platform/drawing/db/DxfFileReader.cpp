@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
+#include "platform/drawing/db/OdDbRasterImage.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbRay.h"
@@ -70,6 +71,7 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
   if (n == u"INSERT") return OdDbBlockReference::desc();
   if (n == u"VIEWPORT") return OdDbViewport::desc();
   if (n == u"OLE2FRAME") return OdDbOle2Frame::desc();
+  if (n == u"IMAGE") return OdDbRasterImage::desc();
   return nullptr;
 }
 
@@ -82,6 +84,7 @@ OdRxClass* objectClass(const OdString& name)
   if (n == u"ACDBPLACEHOLDER") return OdDbPlaceHolder::desc();
   if (n == u"XRECORD") return OdDbXrecord::desc();
   if (n == u"GROUP") return OdDbGroup::desc();
+  if (n == u"IMAGEDEF") return OdDbRasterImageDef::desc();
   return nullptr;
 }
 

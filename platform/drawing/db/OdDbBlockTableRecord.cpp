@@ -181,3 +181,14 @@ bool OdDbBlockTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdStr
   default: return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
   }
 }
+
+OdDbDatabase* OdDbBlockTableRecord::xrefDatabase() const
+{
+  return static_cast<OdDbDatabase*>(m_xrefDatabase.get());
+}
+
+void OdDbBlockTableRecord::setXrefDatabase(OdDbDatabase* db)
+{
+  // Not part of the drawing's contents: no undo, no modification.
+  m_xrefDatabase = OdRxObjectPtr(db);
+}

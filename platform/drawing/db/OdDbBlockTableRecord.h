@@ -53,6 +53,12 @@ public:
   void setBlockFlags(std::int16_t flags);
   OdDbObjectId getLayoutId() const { return m_layoutId; }
   void setLayoutId(OdDbObjectId layoutId);
+  // The attached drawing of an external reference once the platform has
+  // resolved it after reading its host; null while unresolved (a reference
+  // that leads back to its host is never resolved).
+  OdDbDatabase* xrefDatabase() const;
+  void setXrefDatabase(OdDbDatabase* db);
+
   OdDbObjectId blockBeginId() const { return m_beginId; }
   OdDbObjectId blockEndId() const { return m_endId; }
 
@@ -79,5 +85,6 @@ private:
   OdDbObjectId m_layoutId;
   OdDbObjectId m_beginId;
   OdDbObjectId m_endId;
+  OdRxObjectPtr m_xrefDatabase;
 };
 using OdDbBlockTableRecordPtr = OdSmartPtr<OdDbBlockTableRecord>;

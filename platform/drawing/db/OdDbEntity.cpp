@@ -1,4 +1,5 @@
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbTransformOverrule.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
@@ -156,6 +157,19 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d&) const
 }
 
 OdResult OdDbEntity::transformBy(const OdGeMatrix3d&)
+{
+  return eNotApplicable;
+}
+
+OdResult OdDbEntity::explode(OdArray<OdRxObjectPtr>& entitySet) const
+{
+  const auto overrules = OdRxOverrule::overrulesFor(this, OdDbTransformOverrule::desc());
+  if (!overrules.empty())
+    return static_cast<OdDbTransformOverrule*>(overrules.front().get())->explode(this, entitySet);
+  return subExplode(entitySet);
+}
+
+OdResult OdDbEntity::subExplode(OdArray<OdRxObjectPtr>&) const
 {
   return eNotApplicable;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdArray.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/db/OdDbEnums.h"
@@ -48,6 +49,11 @@ public:
   // under a non-uniform scale answers 4 and the caller explodes instead).
   virtual OdResult transformBy(const OdGeMatrix3d& transform);
   virtual bool isPlanar() const { return true; }
+  // The entity's pieces appended to `entitySet`: an applicable explode
+  // overrule decides first, else subExplode; eNotApplicable when the entity
+  // does not explode.
+  OdResult explode(OdArray<OdRxObjectPtr>& entitySet) const;
+  virtual OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const;
 
   // Complex entities (block references with attributes, the old-style
   // polylines) own sub-entities that files carry right after them, closed by

@@ -1,4 +1,5 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbXrefGraph.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
@@ -212,6 +213,7 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bo
   const QByteArray bytes = file.readAll();
   refuseDwg(bytes, fileName);
   OdDbDatabasePtr db = readDxfBytes(bytes, fileName, false, nullptr);
+  oddbResolveXrefs(db.get());
   return db;
 }
 
@@ -219,7 +221,9 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(OdStreamBuf* stream, bool, bool, c
 {
   const QByteArray bytes = remainingBytes(stream);
   refuseDwg(bytes, stream->fileName());
-  return readDxfBytes(bytes, stream->fileName(), false, nullptr);
+  OdDbDatabasePtr db = readDxfBytes(bytes, stream->fileName(), false, nullptr);
+  oddbResolveXrefs(db.get());
+  return db;
 }
 
 OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo, const OdString&)
@@ -227,7 +231,9 @@ OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditI
   const QByteArray bytes = remainingBytes(stream);
   refuseDwg(bytes, stream->fileName());
   try {
-    return readDxfBytes(bytes, stream->fileName(), true, auditInfo);
+    OdDbDatabasePtr db = readDxfBytes(bytes, stream->fileName(), true, auditInfo);
+    oddbResolveXrefs(db.get());
+    return db;
   } catch (const OdError&) {
     throw OdError(eDwgNotRecoverable);
   }

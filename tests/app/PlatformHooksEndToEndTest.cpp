@@ -1,0 +1,138 @@
+// The platform's hooks as the running program uses them while it reads a
+// drawing: attached drawings that lead back to their own file.
+#include "tests/support/PrivateProgramHome.h"
+
+#include <QDirIterator>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlatformHooksProgram : public ::testing::Test
+{
+protected:
+  QString Path(const QString& name) const { return home.Path(name); }
+
+  // Runs the program with these arguments; true when it ended by itself with 0.
+  bool Run(const QStringList& arguments) const
+  {
+    QProcess process;
+    process.setProcessEnvironment(home.ProgramEnvironment(true));
+    process.setWorkingDirectory(Path("work"));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+      process.kill();
+      process.waitForFinished();
+    }
+    return finished && process.exitCode() == 0;
+  }
+
+  // Logs the command window from now on (kept in the profile for later runs).
+  void StartLogging() const
+  {
+    ASSERT_TRUE(Run({"-nologo", "-b", home.Script(QStringLiteral("log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))}));
+  }
+
+  QString Log() const
+  {
+    QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!it.hasNext())
+      return {};
+    QFile file(it.next());
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+  }
+
+  // Runs ezdxf with `code`; false when python3 with ezdxf is missing.
+  bool Python(const QString& code) const
+  {
+    QProcess make;
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.setWorkingDirectory(Path("work"));
+    make.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), code});
+    return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
+  }
+
+  PrivateProgramHome home;
+};
+
+} // namespace
+
+// A drawing that attaches itself is reported once, by the attachment's name
+// (shown as text, not markup), and still opens and saves; a chain whose cycle
+// avoids the attachment that starts it ends and reports nothing.
+TEST_F(PlatformHooksProgram, AReferenceLeadingBackIsReportedOnceAndTheDrawingStillOpens)
+{
+  if (!Python(QStringLiteral(
+          "import ezdxf\n"
+          "def make(name, refs):\n"
+          "    d = ezdxf.new('R2010')\n"
+          "    d.modelspace().add_line((0, 0), (1, 1))\n"
+          "    for block, path in refs:\n"
+          "        d.add_xref_def(path, block)\n"
+          "        d.modelspace().add_blockref(block, (0, 0))\n"
+          "    d.saveas(name)\n"
+          "make('self.dxf', [('Me&Co', 'self.dxf')])\n"
+          "make('top.dxf', [('Mid', 'mid.dxf')])\n"
+          "make('mid.dxf', [('Low', 'low.dxf')])\n"
+          "make('low.dxf', [('Loop', 'loop.dxf')])\n"
+          "make('loop.dxf', [('Back', 'low.dxf')])\n")))
+    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+  StartLogging();
+
+  const QString saved = Path("work/self-saved.dxf");
+  ASSERT_TRUE(Run({"-nologo", Path("work/self.dxf"), "-b",
+                   home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
+  EXPECT_TRUE(QFile::exists(saved));
+  QString log = Log();
+  const QString message = QStringLiteral("Error: Xref \"Me&Co\" contains circular reference");
+  EXPECT_EQ(log.count(message), 1) << log.toStdString();
+
+  ASSERT_TRUE(Run({"-nologo", Path("work/top.dxf"), "-b",
+                   home.Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"))}));
+  log = Log();
+  EXPECT_EQ(log.count(QStringLiteral("circular reference")), 1) << log.toStdString();
+}
+
+// Raster images and their definitions are read as themselves now; a drawing
+// holding a clipped image opens and saves with the image, its clip boundary
+// and its definition as they were.
+TEST_F(PlatformHooksProgram, ARasterImageAndItsDefinitionSurviveOpenAndSave)
+{
+  if (!Python(QStringLiteral(
+          "import ezdxf\n"
+          "d = ezdxf.new('R2010')\n"
+          "idef = d.add_image_def(filename='photo.png', size_in_pixel=(640, 480))\n"
+          "img = d.modelspace().add_image(idef, insert=(5, 6), size_in_units=(6.4, 4.8), rotation=30)\n"
+          "img.set_boundary_path([(0, 0), (300, 0), (300, 200)])\n"
+          "d.saveas('image.dxf')\n")))
+    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+  const QString saved = Path("work/image-saved.dxf");
+  ASSERT_TRUE(Run({"-nologo", Path("work/image.dxf"), "-b",
+                   home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
+  ASSERT_TRUE(QFile::exists(saved));
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral("import sys\n"
+                              "from ezdxf import recover\n"
+                              "doc, auditor = recover.readfile(sys.argv[1])\n"
+                              "img = doc.modelspace().query('IMAGE').first\n"
+                              "print('INSERT', tuple(round(v, 6) for v in img.dxf.insert))\n"
+                              "print('SIZE', tuple(img.dxf.image_size)[:2])\n"
+                              "print('CLIP', [tuple(p) for p in img.boundary_path])\n"
+                              "print('DEF', img.image_def.dxf.filename)\n"
+                              "print('AUDIT', len(auditor.errors))\n"),
+               saved});
+  ASSERT_TRUE(check.waitForFinished(60000));
+  const QString out = QString::fromUtf8(check.readAll());
+  EXPECT_TRUE(out.contains(QStringLiteral("INSERT (5.0, 6.0, 0.0)"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("SIZE (640.0, 480.0)"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("DEF photo.png"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("AUDIT 0"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("CLIP [(0.0, 0.0), (300.0, 0.0), (300.0, 200.0)"))) << out.toStdString();
+}
