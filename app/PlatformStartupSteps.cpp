@@ -24,6 +24,8 @@
 #include "hostservices/HostServicesProfileVariables.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "platform/kernel/CZrTTFDatabase.h"
+#include "platform/kernel/CZrUtils.h"
 #include "platform/raster/RxRasterServices.h"
 #include "platform/render/CZrEditor.h"
 #include "mainwindow/CZrMainWindowImpl.h"
@@ -72,6 +74,13 @@ void ProgramComposition::InstallStartupHooks()
     // variable or module, and go only after everything that could call them.
     startup.SetStartHook(Step::ExtensionServices, [] { InstallPlatformExtensions(); });
     startup.SetStopHook(Step::ExtensionServices, [] { UninstallPlatformExtensions(); });
+    // Text styles find their TrueType faces among the program's own fonts and
+    // the system's.
+    startup.SetStartHook(Step::TextEngine, [] {
+        CZrTTFDatabase::install(CZrTTFDatabase::fromSystem(
+            FontsFolderOf(CZrUtils::applicationDirPath().toQString()).toQString()));
+    });
+    startup.SetStopHook(Step::TextEngine, [] { CZrTTFDatabase::uninstall(); });
     // Exploding a raster image gives its boundary's lines.
     startup.SetStartHook(Step::Overrule, [this] {
         m_rasterExplode = std::make_unique<OdStaticRxObject<CZrRasterImageExplodeOverrule>>();

@@ -44,6 +44,7 @@ public:
   void ResetCounter() override { m_nCounter = 0; }
   int GetCounter() override { return m_nCounter; }
   void PrintGroupName(OdRxObject* unused) override;
+  OdString GetFontsFolder() override;
 
   CZrObjectManager& ObjectManager() { return m_objects; }
 
@@ -66,11 +67,17 @@ class CZrGeExtensionImpl : public CZrGeExtension
 {
 };
 
-// Fonts and text come with the text engine; the object is registered now so
-// the platform sees its hook from the start.
+// Which TrueType file and face a text style means, answered from the
+// program's TrueType font database.
 class CZrDbRootExtensionImpl : public CZrDbRootExtension
 {
+public:
+  int GetTtcFaceIndex(const OdString& fileName, const OdTtfDescriptor& descriptor) override;
+  bool FindTrueTypeFont(const OdTtfDescriptor& in, OdTtfDescriptor& out, OdString& path) override;
 };
+
+// The program's own fonts: "Fonts" beside the program's folder.
+OdString FontsFolderOf(const QString& programFolder);
 
 class CZrRootExtensionImpl : public CZrRootExtension
 {

@@ -5,6 +5,7 @@
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdString.h"
+#include "platform/drawing/OdTtfDescriptor.h"
 
 #include <span>
 
@@ -65,16 +66,25 @@ public:
   virtual void ResetCounter() = 0;
   virtual int GetCounter() = 0;
   virtual void PrintGroupName(OdRxObject* unused) = 0;
+  // The folder of the program's own fonts.
+  virtual OdString GetFontsFolder() = 0;
 };
 
 void SetZrDbExtension(CZrDbExtension* extension);
 CZrDbExtension* GetZrDbExtension();
 
-// The database-root library's hook (fonts and text); no operations yet.
+// The database-root library's hook: which TrueType file and face a text
+// style's font means.
 class CZrDbRootExtension
 {
 public:
   virtual ~CZrDbRootExtension() = default;
+  // The face of a font collection (a ".ttc" file) that the descriptor
+  // means; 0 for any other file or when nothing matches.
+  virtual int GetTtcFaceIndex(const OdString& fileName, const OdTtfDescriptor& descriptor) = 0;
+  // The installed font the descriptor means: `out` gets its file and
+  // typeface, `path` its full path. False (both untouched) when none.
+  virtual bool FindTrueTypeFont(const OdTtfDescriptor& in, OdTtfDescriptor& out, OdString& path) = 0;
 };
 
 void SetZrDbRootExtension(CZrDbRootExtension* extension);
