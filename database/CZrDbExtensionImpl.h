@@ -24,6 +24,8 @@ public:
                                     bool useCache) override;
   OdResult GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                              bool useCache) override;
+  OdResult Get3dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
+  OdResult Get2dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
   OdResult GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
   OdResult GetCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
   OdResult GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant, bool useCache) override;

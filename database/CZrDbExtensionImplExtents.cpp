@@ -9,6 +9,8 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
+#include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbLine.h"
@@ -27,7 +29,20 @@
 
 namespace {
 
-enum ObjectKind { kOther = 0, kLine = 2, kXline = 3, kRay = 4, kArc = 5, kCircle = 6, kEllipse = 7, kPolyline = 8, kBlockReference = 28 };
+enum ObjectKind
+{
+  kOther = 0,
+  kLine = 2,
+  kXline = 3,
+  kRay = 4,
+  kArc = 5,
+  kCircle = 6,
+  kEllipse = 7,
+  kPolyline = 8,
+  k2dPolyline = 9,
+  k3dPolyline = 10,
+  kBlockReference = 28
+};
 
 // Built on first use and kept for the process. The nearest mapped class
 // wins, so an arc is measured as an arc and not as the circle it derives from.
@@ -37,7 +52,8 @@ int objectKind(const OdDbObject* object)
       {OdDbLine::desc(), kLine},         {OdDbXline::desc(), kXline},
       {OdDbRay::desc(), kRay},         {OdDbArc::desc(), kArc},
       {OdDbCircle::desc(), kCircle},     {OdDbEllipse::desc(), kEllipse},
-      {OdDbPolyline::desc(), kPolyline},
+      {OdDbPolyline::desc(), kPolyline},        {OdDb2dPolyline::desc(), k2dPolyline},
+      {OdDb3dPolyline::desc(), k3dPolyline},
       {OdDbBlockReference::desc(), kBlockReference},
   };
   for (const OdRxClass* c = object->isA(); c; c = c->myParent()) {
@@ -159,6 +175,10 @@ OdResult CZrDbExtensionImpl::GetCurveExtents(const OdDbObject* object, OdGeExten
     return GetEllipseExtents(object, extents, variant, useCache);
   case kPolyline:
     return GetPolylineExtents(object, extents, useCache);
+  case k2dPolyline:
+    return Get2dPolylineExtents(object, extents, useCache);
+  case k3dPolyline:
+    return Get3dPolylineExtents(object, extents, useCache);
   case kBlockReference:
     return GetBlockReferenceExtents(object, extents, variant, useCache);
   default:
@@ -291,6 +311,62 @@ OdResult CZrDbExtensionImpl::GetPolylineExtents(const OdDbObject* object, OdGeEx
                          }
                          return eOk;
                        });
+}
+
+namespace {
+// The vertices an old-style polyline draws through: spline frame control
+// points (vertex flag 16) only shape the fit and are not on the path.
+std::vector<OdDbVertexPtr> drawnVertices(const OdDbComplexPolyline* polyline)
+{
+  std::vector<OdDbVertexPtr> vertices;
+  for (OdDbObjectId id : polyline->vertexIds()) {
+    OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject());
+    if (!vertex.isNull() && (vertex->vertexFlags() & 16) == 0)
+      vertices.push_back(vertex);
+  }
+  return vertices;
+}
+} // namespace
+
+OdResult CZrDbExtensionImpl::Get2dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache)
+{
+  const OdDb2dPolyline* polyline = dynamic_cast<const OdDb2dPolyline*>(object);
+  if (!polyline) {
+    extents = OdGeExtents3d();
+    return eNotApplicable;
+  }
+  return CachedExtents(object, extents, false, useCache, polyline->thickness(), polyline->normal(),
+                       [polyline](OdGeExtents3d& box) {
+                         const std::vector<OdDbVertexPtr> vertices = drawnVertices(polyline);
+                         const std::size_t n = vertices.size();
+                         const std::size_t segments = polyline->isClosed() ? n : (n > 0 ? n - 1 : 0);
+                         for (std::size_t i = 0; i < segments; ++i) {
+                           const OdGePoint3d a = vertices[i]->position();
+                           const OdGePoint3d b = vertices[(i + 1) % n]->position();
+                           ZrCurvesHelper::AddBulgeSegmentExtents(OdGePoint2d(a.x, a.y), OdGePoint2d(b.x, b.y),
+                                                                  vertices[i]->bulge(), polyline->elevation(),
+                                                                  polyline->normal(), box);
+                         }
+                         return eOk;
+                       });
+}
+
+OdResult CZrDbExtensionImpl::Get3dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache)
+{
+  const OdDb3dPolyline* polyline = dynamic_cast<const OdDb3dPolyline*>(object);
+  if (!polyline) {
+    extents = OdGeExtents3d();
+    return eNotApplicable;
+  }
+  // 3D polylines have no extrusion.
+  return CachedExtents(object, extents, false, useCache, 0.0, OdGeVector3d(0, 0, 1), [polyline](OdGeExtents3d& box) {
+    const std::vector<OdDbVertexPtr> vertices = drawnVertices(polyline);
+    if (vertices.size() < 2)
+      return eOk; // no segment: the box stays invalid
+    for (const OdDbVertexPtr& vertex : vertices)
+      box.addPoint(vertex->position());
+    return eOk;
+  });
 }
 
 OdResult CZrDbExtensionImpl::GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents,

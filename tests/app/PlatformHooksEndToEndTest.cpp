@@ -136,3 +136,32 @@ TEST_F(PlatformHooksProgram, ARasterImageAndItsDefinitionSurviveOpenAndSave)
   EXPECT_TRUE(out.contains(QStringLiteral("AUDIT 0"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("CLIP [(0.0, 0.0), (300.0, 0.0), (300.0, 200.0)"))) << out.toStdString();
 }
+
+// Old-style polylines are measured as their own kinds: a 2D polyline's
+// bulged segment by the arc it makes (its vertices alone would give a flat
+// box), a 3D polyline by its vertices in space.
+TEST_F(PlatformHooksProgram, SavedExtentsFollowOldStylePolylines)
+{
+  if (!Python(QStringLiteral("import ezdxf\n"
+                             "d = ezdxf.new('R2010')\n"
+                             "m = d.modelspace()\n"
+                             "m.add_polyline2d([(0, 0, 0, 0, 1), (10, 0)], format='xyseb')\n"
+                             "m.add_polyline3d([(20, 0, 0), (30, 5, 7)])\n"
+                             "d.saveas('old.dxf')\n")))
+    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+  const QString saved = Path("work/old-saved.dxf");
+  ASSERT_TRUE(Run({"-nologo", Path("work/old.dxf"), "-b",
+                   home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral("import sys, ezdxf\n"
+                              "d = ezdxf.readfile(sys.argv[1])\n"
+                              "r = lambda v: tuple(round(c, 6) + 0.0 for c in v)\n"
+                              "print('EXT', r(d.header['$EXTMIN']), r(d.header['$EXTMAX']))\n"),
+               saved});
+  ASSERT_TRUE(check.waitForFinished(60000));
+  const QString out = QString::fromUtf8(check.readAll());
+  EXPECT_TRUE(out.contains(QStringLiteral("EXT (0.0, -5.0, 0.0) (30.0, 5.0, 7.0)"))) << out.toStdString();
+}

@@ -40,6 +40,8 @@ public:
                                             bool useCache) = 0;
   virtual OdResult GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                      bool useCache) = 0;
+  virtual OdResult Get3dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
+  virtual OdResult Get2dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
   virtual OdResult GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
   virtual OdResult GetCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
   virtual OdResult GetArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,

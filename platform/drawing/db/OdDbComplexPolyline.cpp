@@ -1,4 +1,5 @@
 #include "platform/drawing/db/OdDbComplexPolyline.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -65,6 +66,9 @@ OdResult OdDbComplexPolyline::appendVertex(OdDbVertex* vertex)
 
 OdResult OdDbComplexPolyline::getGeomExtents(OdGeExtents3d& extents) const
 {
+  // The application measures the drawn path of 2D and 3D polylines exactly.
+  if (CZrDbExtension* hook = GetZrDbExtension(); hook && (isA() == OdDb2dPolyline::desc() || isA() == OdDb3dPolyline::desc()))
+    return hook->GetCurveExtents(this, extents, true, true);
   extents = OdGeExtents3d();
   for (OdDbObjectId id : m_vertices.ids()) {
     OdDbEntityPtr vertex = OdDbEntity::cast(id.openObject());

@@ -21,6 +21,8 @@ public:
   std::int16_t polylineFlags() const { return m_flags; }
   bool isClosed() const { return (m_flags & 1) != 0; }
   double elevation() const { return m_elevation.z; }
+  double thickness() const { return m_thickness; }
+  OdGeVector3d normal() const { return m_normal; }
   const std::vector<OdDbObjectId>& vertexIds() const { return m_vertices.ids(); }
   // Takes a resident vertex of the class this polyline owns.
   OdResult appendVertex(OdDbVertex* vertex);
