@@ -28,6 +28,7 @@
 #include "platform/kernel/CZrUtils.h"
 #include "platform/raster/RxRasterServices.h"
 #include "platform/render/CZrEditor.h"
+#include "platform/render/CZrPainterRendererImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 
 #include <QFontDatabase>
@@ -74,6 +75,15 @@ void ProgramComposition::InstallStartupHooks()
     // variable or module, and go only after everything that could call them.
     startup.SetStartHook(Step::ExtensionServices, [] { InstallPlatformExtensions(); });
     startup.SetStopHook(Step::ExtensionServices, [] { UninstallPlatformExtensions(); });
+    // Drawings are painted into pictures through the render library.
+    startup.SetStartHook(Step::RenderBase, [this] {
+        m_renderGate = std::make_unique<CZrRenderBaseGateImpl>();
+        SetZrRenderBaseGate(m_renderGate.get());
+    });
+    startup.SetStopHook(Step::RenderBase, [this] {
+        SetZrRenderBaseGate(nullptr);
+        m_renderGate.reset();
+    });
     // Text styles find their TrueType faces among the program's own fonts and
     // the system's.
     startup.SetStartHook(Step::TextEngine, [] {

@@ -18,6 +18,7 @@
 #include "app/ProgramServicesEnvironment.h"
 #include "app/StatusBarProgress.h"
 #include "database/CZrRasterImageExplodeOverrule.h"
+#include "platform/kernel/CZrRenderBaseGate.h"
 #include "database/CZrLayoutPaper.h"
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "documents/CZrDocumentManagerImpl.h"

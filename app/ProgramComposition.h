@@ -21,6 +21,7 @@ class CZrApplication;
 class CZrApplicationsImpl;
 class CZrLayoutPaper;
 class CZrRasterImageExplodeOverrule;
+class CZrRenderBaseGate;
 class HostServicesProfileVariables;
 class PreferencesPartsFactory;
 class ProgramMessageChannel;
@@ -197,6 +198,7 @@ private:
     std::unique_ptr<CZrUserDialogs> m_dialogs;
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
     std::unique_ptr<OdStaticRxObject<CZrRasterImageExplodeOverrule>> m_rasterExplode;
+    std::unique_ptr<CZrRenderBaseGate> m_renderGate;
     std::unique_ptr<ServicesEnvironment> m_environment;
     QPointer<CZrMainWindowImpl> m_mainWindow;
     std::map<CZrDocument*, std::unique_ptr<QTextDocument>> m_histories;

@@ -47,6 +47,7 @@ public:
   int GetCounter() override { return m_nCounter; }
   void PrintGroupName(OdRxObject* unused) override;
   OdString GetFontsFolder() override;
+  OdGiRasterImagePtr CreateThumbnail(OdDbDatabase* db, int width, int height) override;
 
   CZrObjectManager& ObjectManager() { return m_objects; }
 

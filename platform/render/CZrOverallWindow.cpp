@@ -1,39 +1,14 @@
 #include "platform/render/CZrOverallWindow.h"
+#include "platform/render/CZrPainterRendererImpl.h"
 
-#include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
-#include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDatabase.h"
-#include "platform/drawing/db/OdDbLine.h"
-#include "platform/drawing/db/OdDbPoint.h"
-#include "platform/drawing/db/OdDbPolyline.h"
-#include "platform/drawing/db/OdDbText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// The index colours a drafter expects on a dark background; anything else is drawn white.
-QColor IndexColor(int index)
-{
-    switch (index) {
-    case 1: return Qt::red;
-    case 2: return Qt::yellow;
-    case 3: return Qt::green;
-    case 4: return Qt::cyan;
-    case 5: return Qt::blue;
-    case 6: return Qt::magenta;
-    default: return Qt::white;
-    }
-}
-
-} // namespace
 
 CZrOverallWindow* CZrOverallWindow::CreateOverallWindow(QWidget* parent, DatabaseSource database, bool)
 {
@@ -141,62 +116,17 @@ void CZrOverallWindow::DrawGrips(QPainter& painter)
 
 void CZrOverallWindow::DrawModelSpace(QPainter& painter, OdDbDatabase* database)
 {
+    // World to the window: the view's centre in the middle, y upwards.
+    OdGeMatrix3d toWindow = OdGeMatrix3d::translation(OdGeVector3d(width() / 2.0, height() / 2.0, 0));
+    OdGeMatrix3d scale;
+    scale(0, 0) = m_scale;
+    scale(1, 1) = -m_scale;
+    toWindow *= scale;
+    toWindow *= OdGeMatrix3d::translation(OdGeVector3d(-m_center.x, -m_center.y, 0));
+    CZrPainterRendererImpl renderer(&painter);
+    renderer.SetWorldToOutput(toWindow);
     OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject();
-    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-        OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
-        if (entity.isNull())
-            continue;
-        painter.setPen(QPen(IndexColor(entity->colorIndex()), 0));
-        if (OdDbLinePtr line = OdDbLine::cast(entity.get()); !line.isNull()) {
-            painter.drawLine(WorldToScreen(line->startPoint()), WorldToScreen(line->endPoint()));
-        } else if (OdDbArcPtr arc = OdDbArc::cast(entity.get()); !arc.isNull()) {
-            const double r = arc->radius() * m_scale;
-            const QPointF c = WorldToScreen(arc->center());
-            double sweep = arc->endAngle() - arc->startAngle();
-            if (sweep <= 0)
-                sweep += 2 * kPi;
-            painter.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), int(arc->startAngle() * 180 / kPi * 16),
-                            int(sweep * 180 / kPi * 16));
-        } else if (OdDbCirclePtr circle = OdDbCircle::cast(entity.get()); !circle.isNull()) {
-            const double r = circle->radius() * m_scale;
-            painter.drawEllipse(WorldToScreen(circle->center()), r, r);
-        } else if (OdDbPolylinePtr polyline = OdDbPolyline::cast(entity.get()); !polyline.isNull()) {
-            QPainterPath path;
-            for (unsigned i = 0; i < polyline->numVerts(); ++i) {
-                const QPointF p = WorldToScreen(polyline->getPointAt(i));
-                if (i == 0)
-                    path.moveTo(p);
-                else
-                    path.lineTo(p);
-            }
-            if (polyline->isClosed())
-                path.closeSubpath();
-            painter.drawPath(path);
-        } else if (OdDbTextPtr text = OdDbText::cast(entity.get()); !text.isNull()) {
-            const QPointF at = WorldToScreen(text->position());
-            QFont font = painter.font();
-            font.setPixelSize(std::max(1, int(text->height() * m_scale)));
-            painter.setFont(font);
-            painter.save();
-            painter.translate(at);
-            painter.rotate(-text->rotation() * 180 / kPi);
-            // Shaping costs time and memory for every character, shown or not; a
-            // line no longer than the view's diagonal in pixels (a glyph advances
-            // at least a pixel) shows all that can be seen, so a huge text value
-            // cannot stall every repaint.
-            const OdString value = text->textString();
-            const std::u16string& all = value.text();
-            const std::size_t visible = std::max<std::size_t>(
-                1024, static_cast<std::size_t>(2 * std::hypot(double(width()), double(height()))));
-            painter.drawText(QPointF(0, 0), QString::fromStdU16String(all.substr(0, visible)));
-            painter.restore();
-        } else if (OdDbPointPtr point = OdDbPoint::cast(entity.get()); !point.isNull()) {
-            painter.drawPoint(WorldToScreen(point->position()));
-        } else {
-            continue;
-        }
-        ++m_drawn;
-    }
+    m_drawn = renderer.Draw(space.get());
 }
 
 void CZrOverallWindow::mouseReleaseEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdArray.h"
+#include "platform/drawing/OdGiRasterImage.h"
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdResult.h"
@@ -70,6 +71,9 @@ public:
   virtual void PrintGroupName(OdRxObject* unused) = 0;
   // The folder of the program's own fonts.
   virtual OdString GetFontsFolder() = 0;
+  // A width × height picture of the drawing's current layout; null for a
+  // size that is not positive or when no raster image can be made.
+  virtual OdGiRasterImagePtr CreateThumbnail(OdDbDatabase* db, int width, int height) = 0;
 };
 
 void SetZrDbExtension(CZrDbExtension* extension);
