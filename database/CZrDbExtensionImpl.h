@@ -32,6 +32,7 @@ public:
   OdResult GetRayExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) override;
   OdResult GetXlineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) override;
   OdResult GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents) override;
+  OdResult GetCachedGraphicsExtents(const OdDbObject* object, OdGeExtents3d& extents) override;
 
   bool CheckXrefCircularReference(OdDbDatabase* db, OdDbBlockTableRecord* record) override;
   bool ContainsBlockNamed(OdDbObjectId blockId, const OdString& name) override;

@@ -134,8 +134,11 @@ OdResult CZrDbExtensionImpl::CachedExtents(const OdDbObject* object, OdGeExtents
       return eOk;
     }
   }
-  // The stand-in keeps no graphics-system cache nodes, so there is nothing
-  // drawn to ask before measuring.
+  // What the graphics system drew last answers before anything is measured.
+  const OdResult drawn = GetCachedGraphicsExtents(object, extents);
+  if (drawn == eOk || drawn == eNullExtents)
+    return drawn;
+  extents = OdGeExtents3d();
   const OdResult measured = measure(extents);
   if (measured != eOk)
     return measured;
@@ -184,6 +187,11 @@ OdResult CZrDbExtensionImpl::GetCurveExtents(const OdDbObject* object, OdGeExten
   default:
     break;
   }
+  if (useCache) {
+    const OdResult drawn = GetCachedGraphicsExtents(object, extents);
+    if (drawn != eNotApplicable)
+      return drawn;
+  }
   // Anything else is measured as it draws itself.
   const OdDbEntity* entity = dynamic_cast<const OdDbEntity*>(object);
   if (!entity)
@@ -192,6 +200,14 @@ OdResult CZrDbExtensionImpl::GetCurveExtents(const OdDbObject* object, OdGeExten
   if (drawn == eNullExtents)
     return eNullExtents;
   return drawn == eOk && extents.isValidExtents() ? eOk : eInvalidExtents;
+}
+
+OdResult CZrDbExtensionImpl::GetCachedGraphicsExtents(const OdDbObject*, OdGeExtents3d& extents)
+{
+  // The stand-in's objects carry no graphics-system cache node: the drawing
+  // view paints them afresh and keeps no box per object.
+  extents = OdGeExtents3d();
+  return eNotApplicable;
 }
 
 OdResult CZrDbExtensionImpl::GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents)

@@ -50,6 +50,9 @@ public:
   virtual OdResult GetRayExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) = 0;
   virtual OdResult GetXlineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant) = 0;
   virtual OdResult GetLineExtents(const OdDbObject* object, OdGeExtents3d& extents) = 0;
+  // The box the graphics system has cached for the object: 4 when it keeps
+  // none, 211 when the object drew nothing.
+  virtual OdResult GetCachedGraphicsExtents(const OdDbObject* object, OdGeExtents3d& extents) = 0;
 
   // True when the drawing that `record` attaches leads back to its own file;
   // reported to the user. The platform does not resolve such a reference.
