@@ -6,6 +6,8 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
 
 #include <QPaintDevice>
@@ -46,6 +48,26 @@ QPointF CZrPainterRendererImpl::Map(const OdGePoint3d& p) const
   return QPointF(out.x, out.y);
 }
 
+QFont CZrPainterRendererImpl::TextFont(const OdDbText* text) const
+{
+  QFont font = m_painter ? m_painter->font() : QFont();
+  CZrDbRootExtension* fonts = GetZrDbRootExtension();
+  if (!text || !fonts)
+    return font;
+  OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(text->textStyle().openObject());
+  if (style.isNull() || style->isShapeFile())
+    return font;
+  const QString file = style->fileName().toQString();
+  if (!file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
+      !file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
+    return font; // a shape font: drawn with the painter's font
+  OdTtfDescriptor found;
+  OdString path;
+  if (fonts->FindTrueTypeFont(OdTtfDescriptor(OdString(), style->fileName()), found, path))
+    font.setFamily(found.typeface().toQString());
+  return font;
+}
+
 int CZrPainterRendererImpl::Draw(const OdDbBlockTableRecord* block)
 {
   if (!block || !m_painter)
@@ -84,7 +106,7 @@ int CZrPainterRendererImpl::Draw(const OdDbBlockTableRecord* block)
       painter.drawPath(path);
     } else if (OdDbTextPtr text = OdDbText::cast(entity.get()); !text.isNull()) {
       const QPointF at = Map(text->position());
-      QFont font = painter.font();
+      QFont font = TextFont(text.get());
       font.setPixelSize(std::max(1, int(text->height() * m_scale)));
       painter.setFont(font);
       painter.save();

@@ -2,7 +2,10 @@
 
 #include "platform/kernel/CZrRenderBaseGate.h"
 
+#include <QFont>
 #include <QPointF>
+
+class OdDbText;
 
 // Draws a block's entities with a QPainter through a view's world-to-output
 // transform (uniform in scale, y pointing up in the world): the one drawing
@@ -15,6 +18,9 @@ public:
   void SetView(const CZrViewDrawInfo& view) override { SetWorldToOutput(view.WorldToOutput()); }
   void SetWorldToOutput(const OdGeMatrix3d& transform);
   int Draw(const OdDbBlockTableRecord* block) override;
+  // The font a text is drawn with: the TrueType face its style's font file
+  // means, as the platform's hook finds it, else the painter's own.
+  QFont TextFont(const OdDbText* text) const;
 
 private:
   QPointF Map(const OdGePoint3d& p) const;
