@@ -19,7 +19,7 @@ QString Escaped(const QString& text)
     QString out;
     for (QChar c : text) {
         if (c == u'%' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'=')
-            out += QStringLiteral("%%%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+            out += u'%' + QString::number(c.unicode(), 16).rightJustified(2, u'0');
         else
             out += c;
     }
