@@ -15,6 +15,25 @@ extern const IID DIID__DAcadDocumentEvents;
 
 class OdError;
 
+// An optional argument the client left out (VT_ERROR) or passed empty.
+inline bool IsOmitted(const VARIANT& value)
+{
+    return value.vt == VT_EMPTY || value.vt == VT_ERROR;
+}
+
+// The type library's AcWindowState.
+enum AcWindowState : int { acNorm = 1, acMin = 2, acMax = 3 };
+
+// A window placement's show command as a window state.
+inline int WindowStateOfShowCommand(int showCommand)
+{
+    if (showCommand == 3)
+        return acMax;
+    if (showCommand == 0 || showCommand == 2 || showCommand == 6 || showCommand == 7)
+        return acMin;
+    return acNorm;
+}
+
 // Runs a member's work: an error of the drawing platform becomes E_FAIL, any
 // other exception leaves the member.
 template <class Work>

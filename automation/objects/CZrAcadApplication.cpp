@@ -19,28 +19,20 @@ namespace {
 const IID IID_IRetrieveHostAppServices = GUID::Parse("{0E25DE83-2257-4B6D-B73B-33F1D21FFD8D}");
 
 // Application events that the program fires.
+namespace ApplicationEvent {
 enum : DISPID {
-    kBeginLisp = 0x0F, kEndLisp = 0x10, kBeginCommand = 0x11, kEndCommand = 0x12, kBeginSave = 0x13,
-    kEndSave = 0x14, kBeginOpen = 0x15, kEndOpen = 0x16, kLispCancelled = 0x18
+    BeginLisp = 0x0F, EndLisp = 0x10, BeginCommand = 0x11, EndCommand = 0x12, BeginSave = 0x13,
+    EndSave = 0x14, BeginOpen = 0x15, EndOpen = 0x16, LispCancelled = 0x18
 };
+} // namespace ApplicationEvent
 
 // Windows' show commands.
-enum : int { kHide = 0, kNormal = 1, kMinimised = 2, kMaximised = 3, kShow = 5 };
-enum : int { acNorm = 1, acMin = 2, acMax = 3 };
+enum : int { kHideWindow = 0, kShowWindow = 5 };
 
 AutomationWindows* Windows()
 {
     AutomationWindows* windows = GetAutomationWindows();
     return windows && windows->Exists(nullptr) ? windows : nullptr;
-}
-
-int WindowStateOf(int showCommand)
-{
-    if (showCommand == kMaximised)
-        return acMax;
-    if (showCommand == 0 || showCommand == 2 || showCommand == 6 || showCommand == 7)
-        return acMin;
-    return acNorm;
 }
 
 // A window member: E_FAIL while the program has no main window (before start-up made it or after it went).
@@ -161,8 +153,8 @@ void ApplicationEventsReactor::FireText(DISPID id, const OdString& text)
     m_point.Fire(id, {argument});
 }
 
-void ApplicationEventsReactor::beginSave(OdDbDatabase*, const OdString& intendedName) { FireText(kBeginSave, intendedName); }
-void ApplicationEventsReactor::saveComplete(OdDbDatabase*, const OdString& actualName) { FireText(kEndSave, actualName); }
+void ApplicationEventsReactor::beginSave(OdDbDatabase*, const OdString& intendedName) { FireText(ApplicationEvent::BeginSave, intendedName); }
+void ApplicationEventsReactor::saveComplete(OdDbDatabase*, const OdString& actualName) { FireText(ApplicationEvent::EndSave, actualName); }
 
 void ApplicationEventsReactor::beginDwgOpen(const OdString& fileName)
 {
@@ -172,29 +164,29 @@ void ApplicationEventsReactor::beginDwgOpen(const OdString& fileName)
     VARIANT argument;
     argument.vt = VT_BSTR | VT_BYREF;
     argument.pbstrVal = &text;
-    m_point.Fire(kBeginOpen, {argument});
+    m_point.Fire(ApplicationEvent::BeginOpen, {argument});
     if (text != original)
         SysFreeString(text);
     SysFreeString(original);
 }
 
-void ApplicationEventsReactor::endDwgOpen(const OdString& fileName, OdDbDatabase*) { FireText(kEndOpen, fileName); }
+void ApplicationEventsReactor::endDwgOpen(const OdString& fileName, OdDbDatabase*) { FireText(ApplicationEvent::EndOpen, fileName); }
 
 void ApplicationEventsReactor::commandWillStart(OdEdCommand* command, OdEdCommandContext*)
 {
     if (command)
-        FireText(kBeginCommand, command->localName());
+        FireText(ApplicationEvent::BeginCommand, command->localName());
 }
 
 void ApplicationEventsReactor::commandEnded(OdEdCommand* command, OdEdCommandContext*)
 {
     if (command)
-        FireText(kEndCommand, command->localName());
+        FireText(ApplicationEvent::EndCommand, command->localName());
 }
 
-void ApplicationEventsReactor::lispWillStart(OdEdCommandContext*, const OdString& firstLine) { FireText(kBeginLisp, firstLine); }
-void ApplicationEventsReactor::lispEnded(OdEdCommandContext*) { m_point.Fire(kEndLisp); }
-void ApplicationEventsReactor::lispCancelled(OdEdCommandContext*) { m_point.Fire(kLispCancelled); }
+void ApplicationEventsReactor::lispWillStart(OdEdCommandContext*, const OdString& firstLine) { FireText(ApplicationEvent::BeginLisp, firstLine); }
+void ApplicationEventsReactor::lispEnded(OdEdCommandContext*) { m_point.Fire(ApplicationEvent::EndLisp); }
+void ApplicationEventsReactor::lispCancelled(OdEdCommandContext*) { m_point.Fire(ApplicationEvent::LispCancelled); }
 
 // ---------------------------------------------------------------- object
 
@@ -311,7 +303,7 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
              if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
                  return hr;
              return WithMainWindow([&](AutomationWindows& w) {
-                 w.Show(nullptr, value == VARIANT_TRUE ? kShow : kHide);
+                 w.Show(nullptr, value == VARIANT_TRUE ? kShowWindow : kHideWindow);
                  return S_OK;
              });
          }},
@@ -352,7 +344,7 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
         {{QStringLiteral("WindowLeft"), P}, [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.moveLeft(v); }); }},
         {{QStringLiteral("WindowTop"), P}, [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.moveTop(v); }); }},
         {{QStringLiteral("WindowState"), G}, [](Self&, DispatchCall& call) {
-             return WithMainWindow([&](AutomationWindows& w) { call.ReturnInt32(WindowStateOf(w.ShowCommand(nullptr))); return S_OK; });
+             return WithMainWindow([&](AutomationWindows& w) { call.ReturnInt32(WindowStateOfShowCommand(w.ShowCommand(nullptr))); return S_OK; });
          }},
         {{QStringLiteral("WindowState"), P}, [](Self&, DispatchCall& call) {
              int32_t state = 0;

@@ -24,14 +24,10 @@
 
 namespace {
 
-enum : DISPID { kBeginSave = 1, kEndSave = 2, kBeginCommand = 6, kEndCommand = 7 };
-enum : int { acNorm = 1, acMin = 2, acMax = 3 };
+namespace DocumentEvent {
+enum : DISPID { BeginSave = 1, EndSave = 2, BeginCommand = 6, EndCommand = 7 };
+} // namespace DocumentEvent
 constexpr int32_t kOsnapSuspended = 16384;
-
-bool Omitted(const VARIANT& value)
-{
-    return value.vt == VT_EMPTY || value.vt == VT_ERROR;
-}
 
 struct TargetFormat
 {
@@ -116,13 +112,13 @@ void DocumentEventsReactor::FireText(DISPID id, const QString& text)
 void DocumentEventsReactor::commandWillStart(OdEdCommand* command, OdEdCommandContext* context)
 {
     if (command && IsOwnDrawing(context))
-        FireText(kBeginCommand, command->localName().toQString());
+        FireText(DocumentEvent::BeginCommand, command->localName().toQString());
 }
 
 void DocumentEventsReactor::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
 {
     if (command && IsOwnDrawing(context))
-        FireText(kEndCommand, command->localName().toQString());
+        FireText(DocumentEvent::EndCommand, command->localName().toQString());
 }
 
 // ---------------------------------------------------------------- object
@@ -357,17 +353,17 @@ HRESULT CZrAcadDocument::SaveAs(const QString& name, const VARIANT& type, const 
     if (!database)
         return E_FAIL;
     int32_t saveAsType = 12;
-    if (!Omitted(type)) {
+    if (!IsOmitted(type)) {
         CComVariant number;
         const HRESULT hr = VariantChangeType(&number, &type, 0, VT_I4);
         if (FAILED(hr))
             return hr; // before any event
         saveAsType = number.lVal;
     }
-    if (!Omitted(security))
+    if (!IsOmitted(security))
         return security.vt == VT_DISPATCH ? E_NOTIMPL : E_INVALIDARG; // security parameters come with their object
     const TargetFormat format = SaveAsTypeToFormat(saveAsType);
-    m_reactor.FireText(kBeginSave, name);
+    m_reactor.FireText(DocumentEvent::BeginSave, name);
     const HRESULT hr = RunMember([&] {
         CZrFileDataPtr target = CZrFileData::Create(CZrString());
         target->SetFileType(format.type);
@@ -375,7 +371,7 @@ HRESULT CZrAcadDocument::SaveAs(const QString& name, const VARIANT& type, const 
         target->SetFileName(CZrString(name));
         return database->Save(target.get(), true) ? S_OK : E_FAIL;
     });
-    m_reactor.FireText(kEndSave, name);
+    m_reactor.FireText(DocumentEvent::EndSave, name);
     return hr;
 }
 
@@ -384,7 +380,7 @@ HRESULT CZrAcadDocument::Close(const VARIANT& saveChanges, const VARIANT& fileNa
     if (!m_document)
         return E_FAIL;
     bool save = false;
-    if (!Omitted(saveChanges)) {
+    if (!IsOmitted(saveChanges)) {
         CComVariant flag;
         const HRESULT hr = VariantChangeType(&flag, &saveChanges, 0, VT_BOOL);
         if (FAILED(hr))
@@ -396,7 +392,7 @@ HRESULT CZrAcadDocument::Close(const VARIANT& saveChanges, const VARIANT& fileNa
                        SUCCEEDED(VariantChangeType(&modified, &modified, 0, VT_I4)) && modified.lVal != 0;
     if (dirty && save) {
         HRESULT hr = S_OK;
-        if (!Omitted(fileName)) {
+        if (!IsOmitted(fileName)) {
             CComVariant text;
             if (FAILED(hr = VariantChangeType(&text, &fileName, 0, VT_BSTR)))
                 return hr;
@@ -626,7 +622,7 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
              if (!windows)
                  return E_FAIL;
              const int show = windows->ShowCommand(self.m_document);
-             call.ReturnInt32(show == 3 ? acMax : (show == 0 || show == 2 || show == 6 || show == 7) ? acMin : acNorm);
+             call.ReturnInt32(WindowStateOfShowCommand(show));
              return S_OK;
          }},
         {{QStringLiteral("WindowState"), P}, [](Self& self, DispatchCall& call) {

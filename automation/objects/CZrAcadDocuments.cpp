@@ -15,16 +15,6 @@ CZrDocumentManager* AutomationDocumentManager()
     return services ? services->GetDocumentManager() : nullptr;
 }
 
-namespace {
-
-// A missing optional argument.
-bool Omitted(const VARIANT& value)
-{
-    return value.vt == VT_EMPTY || value.vt == VT_ERROR;
-}
-
-} // namespace
-
 void DocumentsManagerReactor::DocumentCreated(CZrDocument* document)
 {
     m_owner.Add(document);
@@ -154,7 +144,7 @@ HRESULT CZrAcadDocuments::AddDocument(const VARIANT& templateName, IDispatch** d
         return E_INVALIDARG;
     *document = nullptr;
     QString name;
-    if (!Omitted(templateName)) {
+    if (!IsOmitted(templateName)) {
         CComVariant text;
         const HRESULT hr = VariantChangeType(&text, &templateName, 0, VT_BSTR);
         if (FAILED(hr))
@@ -179,7 +169,7 @@ HRESULT CZrAcadDocuments::Open(const QString& name, const VARIANT& readOnly, con
         return E_INVALIDARG;
     *document = nullptr;
     bool readOnlyMode = false;
-    if (!Omitted(readOnly)) {
+    if (!IsOmitted(readOnly)) {
         CComVariant flag;
         const HRESULT hr = VariantChangeType(&flag, &readOnly, 0, VT_BOOL);
         if (FAILED(hr))
@@ -187,7 +177,7 @@ HRESULT CZrAcadDocuments::Open(const QString& name, const VARIANT& readOnly, con
         readOnlyMode = flag.boolVal != 0;
     }
     QString passwordText;
-    if (!Omitted(password)) {
+    if (!IsOmitted(password)) {
         CComVariant text;
         const HRESULT hr = VariantChangeType(&text, &password, 0, VT_BSTR);
         if (FAILED(hr))
