@@ -11,6 +11,7 @@ struct ApplicationSlot
     CComObject<CZrAcadApplication>* object = nullptr;
     uint32_t activeCookie = 0;
     AutomationWindows* windows = nullptr;
+    DatabaseAutomationProvider databaseProvider = nullptr;
 };
 
 ApplicationSlot& Slot()
@@ -69,4 +70,14 @@ void SetAutomationWindows(AutomationWindows* windows)
 AutomationWindows* GetAutomationWindows()
 {
     return Slot().windows;
+}
+
+void SetDatabaseAutomationProvider(DatabaseAutomationProvider provider)
+{
+    Slot().databaseProvider = provider;
+}
+
+DatabaseAutomationProvider GetDatabaseAutomationProvider()
+{
+    return Slot().databaseProvider;
 }

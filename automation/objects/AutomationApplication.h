@@ -7,6 +7,7 @@
 
 class CZrAcadApplication;
 class CZrDocument;
+class OdRxObject;
 
 // The process-wide Application object: created at start-up (not when the program
 // was started for embedding), registered as the active object of AcadApplication,
@@ -38,4 +39,11 @@ public:
     virtual bool ZoomExtents(CZrDocument* document) = 0;
 };
 void SetAutomationWindows(AutomationWindows* windows);
+
+// The drawing platform's automation library: the automation object (IAcadDatabase)
+// of a drawing's database, with a reference for the caller, or null. This platform
+// provides none, so the Document's database members answer E_FAIL.
+using DatabaseAutomationProvider = IDispatch* (*)(OdRxObject* database);
+void SetDatabaseAutomationProvider(DatabaseAutomationProvider provider);
+DatabaseAutomationProvider GetDatabaseAutomationProvider();
 AutomationWindows* GetAutomationWindows();

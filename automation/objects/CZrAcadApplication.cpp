@@ -401,6 +401,29 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
              call.Out()->pdispVal = object;
              return hr;
          }},
+        {{QStringLiteral("LoadArx"), M}, [](Self&, DispatchCall& call) {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             // The outcome is the add-on registry's to report; the member only asks for the load.
+             CZrSystemServices* services = GetZrSystemServices();
+             if (services && services->GetApplications()) {
+                 CZrDocumentManager* manager = AutomationDocumentManager();
+                 services->GetApplications()->LoadApplication(manager ? manager->GetCurrentDocument() : nullptr, CZrString(name));
+             }
+             return S_OK;
+         }},
+        {{QStringLiteral("UnloadArx"), M}, [](Self&, DispatchCall& call) {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             CZrSystemServices* services = GetZrSystemServices();
+             if (services && services->GetApplications()) {
+                 CZrDocumentManager* manager = AutomationDocumentManager();
+                 services->GetApplications()->UnloadApplication(manager ? manager->GetCurrentDocument() : nullptr, CZrString(name));
+             }
+             return S_OK;
+         }},
         {{QStringLiteral("ZoomExtents"), M}, [](Self& self, DispatchCall&) { return Zoom(self); }},
         {{QStringLiteral("ZoomAll"), M}, [](Self& self, DispatchCall&) { return Zoom(self); }},
     });

@@ -69,6 +69,37 @@ VARTYPE CoercionFor(int resultType)
     }
 }
 
+// A database member is answered by the drawing platform's automation object of
+// the same database, with the caller's arguments unchanged.
+HRESULT ForwardToDatabaseObject(CZrDocument* document, DispatchCall& call)
+{
+    DatabaseAutomationProvider provider = GetDatabaseAutomationProvider();
+    if (!document || !provider)
+        return E_FAIL;
+    CComPtr<IDispatch> database;
+    database.Attach(provider(document->GetZrDatabase().get()));
+    if (!database)
+        return E_FAIL;
+    const std::u16string name = call.member->name.toStdU16String();
+    const char16_t* names[] = {name.c_str()};
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = database->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr))
+        return hr;
+    std::vector<VARIANT> reversed;
+    for (auto it = call.args.rbegin(); it != call.args.rend(); ++it)
+        reversed.push_back(**it);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params;
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = uint32_t(reversed.size());
+    if (call.member->kind == DISPATCH_PROPERTYPUT) {
+        params.rgdispidNamedArgs = &named;
+        params.cNamedArgs = 1;
+    }
+    return database->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, call.member->kind, &params, call.Out(), nullptr, nullptr);
+}
+
 AutomationWindows* DocumentWindows(CZrDocument* document)
 {
     AutomationWindows* windows = GetAutomationWindows();
@@ -482,13 +513,30 @@ HRESULT CZrAcadDocument::EndUndoMark()
     });
 }
 
+namespace {
+
+// The database members all go to the drawing platform's automation object.
+void BindDatabaseMembers(DispatchBindings<CZrAcadDocument>& bindings)
+{
+    for (const char* name : {"ModelSpace", "PaperSpace", "Blocks", "CopyObjects", "Groups", "DimStyles", "Layers",
+                             "Linetypes", "Dictionaries", "RegisteredApplications", "TextStyles",
+                             "UserCoordinateSystems", "Views", "Viewports", "ElevationModelSpace", "ElevationPaperSpace",
+                             "Limits", "HandleToObject", "ObjectIdToObject", "Layouts", "PlotConfigurations",
+                             "Preferences", "FileDependencies", "SummaryInfo", "SectionManager", "Materials"})
+        bindings.Add(QString::fromLatin1(name), 0, [](CZrAcadDocument& self, DispatchCall& call) {
+            return ForwardToDatabaseObject(self.GetDocument(), call);
+        });
+}
+
+} // namespace
+
 const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
 {
     using Self = CZrAcadDocument;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadDocument, {
+    static DispatchBindings<Self> bindings(IID_IAcadDocument, {
         {{QStringLiteral("FullName"), G}, [](Self& self, DispatchCall& call) {
              QString value;
              const HRESULT hr = self.FullName(&value);
@@ -563,6 +611,35 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
          }},
         {{QStringLiteral("Activate"), M}, [](Self& self, DispatchCall&) { return self.Activate(); }},
         {{QStringLiteral("Save"), M}, [](Self& self, DispatchCall&) { return self.Save(); }},
+        {{QStringLiteral("Open"), M}, [](Self& self, DispatchCall& call) {
+             // Another drawing, opened through the Application's Documents collection.
+             CZrAcadApplication* application = GetZrAcadApplication();
+             if (!self.m_document || !application || !application->Documents())
+                 return E_FAIL;
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             IDispatch* opened = nullptr;
+             const HRESULT hr = application->Documents()->Open(name, CComVariant(false), call.Arg(1), &opened);
+             VariantClear(call.Out());
+             call.Out()->vt = VT_DISPATCH;
+             call.Out()->pdispVal = opened;
+             return hr;
+         }},
+        {{QStringLiteral("New"), M}, [](Self& self, DispatchCall& call) {
+             CZrAcadApplication* application = GetZrAcadApplication();
+             if (!self.m_document || !application || !application->Documents())
+                 return E_FAIL;
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             IDispatch* made = nullptr;
+             const HRESULT hr = application->Documents()->AddDocument(CComVariant(name), &made);
+             VariantClear(call.Out());
+             call.Out()->vt = VT_DISPATCH;
+             call.Out()->pdispVal = made;
+             return hr;
+         }},
         {{QStringLiteral("SaveAs"), M}, [](Self& self, DispatchCall& call) {
              if (!self.m_document)
                  return E_FAIL;
@@ -637,5 +714,7 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
              return S_OK;
          }},
     });
+    static const bool databaseMembersBound = (BindDatabaseMembers(bindings), true);
+    (void)databaseMembersBound;
     return bindings;
 }

@@ -140,6 +140,7 @@ HRESULT DispatchInvoke(const DispatchInterface* table, DISPID id, uint16_t flags
         return DISP_E_PARAMNOTOPTIONAL;
 
     DispatchCall dispatchCall;
+    dispatchCall.member = member;
     std::vector<VARIANT> missing(member->params - params->cArgs);
     for (VARIANT& m : missing) {
         m.vt = VT_ERROR;

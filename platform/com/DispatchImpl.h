@@ -10,6 +10,7 @@
 // omitted optional one is VT_ERROR / DISP_E_PARAMNOTFOUND) and the result.
 struct DispatchCall
 {
+    const DispatchMember* member = nullptr;
     std::vector<VARIANT*> args;
     VARIANT* result = nullptr;
     VARIANT scratch; // the result when the caller wants none
@@ -44,6 +45,15 @@ public:
             const DISPID id = m_interface ? m_interface->IdOfName(key.first) : DISPID_UNKNOWN;
             m_handlers[{id, key.second}] = handler;
         }
+    }
+    // Binds one more member (all kinds the member has when `kind` is 0).
+    void Add(const QString& name, uint16_t kind, DispatchHandler<T> handler)
+    {
+        if (!m_interface)
+            return;
+        for (const DispatchMember& member : m_interface->members)
+            if (member.name.compare(name, Qt::CaseInsensitive) == 0 && (kind == 0 || member.kind == kind))
+                m_handlers[{member.id, member.kind}] = handler;
     }
     const DispatchInterface* Interface() const { return m_interface; }
     DispatchHandler<T> Find(DISPID id, uint16_t kind) const

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
 
@@ -99,6 +100,18 @@ private:
     QByteArray m_buffer;
     int m_id = 0;
 };
+
+// The start-up drawing opens after the channel is up.
+qint64 WaitForActiveDocument(ChannelClient& client, qint64 app)
+{
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        const qint64 doc = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
+        if (doc)
+            return doc;
+        QThread::msleep(100);
+    }
+    return 0;
+}
 
 QJsonObject Text(const QString& text) { return {{"vt", 8}, {"v", text}}; }
 QJsonObject Int(qint64 value) { return {{"vt", 3}, {"v", value}}; }
@@ -231,7 +244,7 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"}, {"object", 999}, {"dispid", 0}, {"flags", 1}})), kHandle);
 
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
-    const qint64 doc = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
+    const qint64 doc = WaitForActiveDocument(client, app);
     ASSERT_NE(doc, 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
     // By dispid as well as by name: Name is 0x60020002 on the Application.
@@ -269,6 +282,15 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     }
     EXPECT_EQ(heard, (QList<int>{0x11, 6, 0x12, 7}));
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 3.0);
+    client.events.clear();
+    client.Call(doc, "SendCommand", {Text("(setq a 1)\n")});
+    QList<int> lisp;
+    for (const QJsonObject& event : client.events)
+        if (event["object"].toInteger() == app)
+            lisp << event["event"].toInt();
+    EXPECT_EQ(lisp, (QList<int>{0x0F, 0x10}));
+    ASSERT_FALSE(client.events.isEmpty());
+    EXPECT_TRUE(client.events.first()["args"].toArray().at(0).toObject()["v"].toString().contains("(setq a 1)"));
 
     // SaveAs fires BeginSave and EndSave with the name as passed; Save fires none.
     client.events.clear();
@@ -377,6 +399,43 @@ TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUse
     EXPECT_FALSE(program.waitForFinished(500));
     client.Request({{"op", "release"}, {"object", second["object"]}});
     EXPECT_EQ(Finish(30000), 0);
+}
+
+TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient waiter;
+    ASSERT_TRUE(waiter.Connect(PublicChannel()));
+    waiter.Close();
+    const QString target = Path("work/plan.dxf");
+    const QString script = QStringLiteral(
+        "import sys; sys.path.insert(0, %1)\n"
+        "from orvel_automation import Client\n"
+        "with Client.connect() as orvel:\n"
+        "    app = orvel.active_object()\n"
+        "    import time\n"
+        "    doc = app.get('ActiveDocument')\n"
+        "    while doc is None:\n"
+        "        time.sleep(0.1)\n"
+        "        doc = app.get('ActiveDocument')\n"
+        "    doc.call('SetVariable', 'LTSCALE', 2.5)\n"
+        "    doc.call('SendCommand', 'SETVAR LTSCALE 3\\n')\n"
+        "    print(float(doc.call('GetVariable', 'LTSCALE')))\n"
+        "    doc.call('SaveAs', %2, 13)\n"
+        "    app.call('Quit')\n")
+        .arg(QStringLiteral("'" ORVEL_SOURCE_DIR "/scripts'"), QStringLiteral("'") + target + QStringLiteral("'"));
+    QProcess client;
+    client.setProcessEnvironment(ProgramEnvironment(true));
+    client.start(python, {QStringLiteral("-c"), script});
+    ASSERT_TRUE(client.waitForFinished(60000));
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("3.0"));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(Finish(), 0);
 }
 
 } // namespace
