@@ -164,6 +164,7 @@ public:
 
 private:
     void Read();
+    void RunFrames();
     QJsonObject Handle(const QJsonObject& request);
     QJsonObject Invoke(const QJsonObject& request);
     QJsonObject Advise(const QJsonObject& request);
@@ -181,7 +182,7 @@ private:
         uint32_t cookie;
     };
     std::vector<Connection> m_connections;
-    bool m_reading = false;
+    bool m_scheduled = false;
 };
 
 // The sink the channel advises for a peer: every event becomes a pushed frame.
@@ -311,10 +312,20 @@ void ChannelConnection::Read()
     if (!m_socket)
         return;
     m_buffer += m_socket->readAll();
-    if (m_reading)
-        return; // the outer call goes on with the frames once the running one returns
-    m_reading = true;
-    while (m_buffer.size() >= 4) {
+    // Frames run from a posted call, not inside the socket's signal: a call may wait
+    // in a prompt's event loop, and frames that arrive meanwhile are answered from
+    // there (the socket does not signal again while its own signal is running).
+    if (!m_scheduled) {
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, [this] { RunFrames(); }, Qt::QueuedConnection);
+    }
+}
+
+void ChannelConnection::RunFrames()
+{
+    m_scheduled = false;
+    // Each frame is taken off the buffer before it runs.
+    while (m_socket && m_buffer.size() >= 4) {
         const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
         if (length > kMaxFrame) {
             m_socket->abort();
@@ -334,10 +345,7 @@ void ChannelConnection::Read()
             reply.insert(QStringLiteral("id"), document.object().value(QStringLiteral("id")));
         }
         Push(reply);
-        if (!m_socket)
-            break;
     }
-    m_reading = false;
 }
 
 QJsonObject ChannelConnection::Handle(const QJsonObject& request)

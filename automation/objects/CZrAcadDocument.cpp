@@ -591,6 +591,25 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
                  return hr;
              return self.PutObjectSnapMode(value == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE);
          }},
+        {{QStringLiteral("ActiveSpace"), G}, [](Self& self, DispatchCall& call) {
+             CComVariant tileMode;
+             HRESULT hr = self.GetVariable(QStringLiteral("TILEMODE"), &tileMode);
+             if (SUCCEEDED(hr))
+                 hr = VariantChangeType(&tileMode, &tileMode, 0, VT_I4);
+             if (SUCCEEDED(hr))
+                 call.ReturnInt32(tileMode.lVal != 0 ? 1 : 0); // acModelSpace 1, acPaperSpace 0
+             return hr;
+         }},
+        {{QStringLiteral("ActiveSpace"), P}, [](Self& self, DispatchCall& call) {
+             if (!self.m_document)
+                 return E_FAIL;
+             int32_t space = 0;
+             if (const HRESULT hr = call.Int32(0, &space); FAILED(hr))
+                 return hr;
+             if (space != 0 && space != 1)
+                 return E_INVALIDARG;
+             return self.SetVariable(QStringLiteral("TILEMODE"), CComVariant(int32_t(space)));
+         }},
         {{QStringLiteral("Saved"), G}, [](Self& self, DispatchCall& call) {
              VARIANT_BOOL value = 0;
              const HRESULT hr = self.IsSaved(&value);

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
@@ -42,7 +43,10 @@ public:
         return false;
     }
 
-    QJsonObject Request(QJsonObject request)
+    QJsonObject Request(QJsonObject request) { return Await(Send(std::move(request))); }
+
+    // Sends without waiting for the answer; the request's id.
+    int Send(QJsonObject request)
     {
         request.insert(QStringLiteral("id"), ++m_id);
         const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
@@ -50,16 +54,27 @@ public:
         m_socket.write(reinterpret_cast<const char*>(&length), 4);
         m_socket.write(body);
         m_socket.flush();
+        return m_id;
+    }
+
+    // The answer to a request; answers to others that come first are kept in `replies`.
+    QJsonObject Await(int id)
+    {
+        if (replies.contains(id))
+            return replies.take(id);
         for (;;) {
             const QJsonObject frame = ReadFrame();
             if (frame.isEmpty())
                 return {};
             if (frame.contains(QStringLiteral("event")))
                 events.append(frame);
-            else if (frame.value(QStringLiteral("id")).toInt() == m_id)
+            else if (frame.value(QStringLiteral("id")).toInt() == id)
                 return frame;
+            else
+                replies.insert(frame.value(QStringLiteral("id")).toInt(), frame);
         }
     }
+    QMap<int, QJsonObject> replies;
 
     // Invokes a member by name; the reply's "hr" and "result".
     QJsonObject Invoke(qint64 object, const QString& name, int flags, const QJsonArray& args = {})
@@ -259,6 +274,8 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     const QJsonValue dbmod = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")}));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("DBMOD"), Int(dbmod.toInt() + 7)})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})), dbmod);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "ActiveSpace")).toInt(), 1) << "model space";
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveSpace", Int(2))), 0x80070057LL);
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("OSMODE"), Int(3)})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "ObjectSnapMode")).toBool(), true);
     EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ObjectSnapMode", {{"vt", 11}, {"v", false}})), 0);
@@ -399,6 +416,31 @@ TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUse
     EXPECT_FALSE(program.waitForFinished(500));
     client.Request({{"op", "release"}, {"object", second["object"]}});
     EXPECT_EQ(Finish(30000), 0);
+}
+
+TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
+{
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 doc = WaitForActiveDocument(client, app);
+    ASSERT_NE(doc, 0);
+    const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
+    // SETVAR asks for the value inside the first call; the second call, on the same
+    // connection, answers it, and both calls return.
+    const int asking = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
+                                    {"args", QJsonArray{Text("SETVAR LTSCALE\n")}}});
+    QThread::msleep(300);
+    const int answering = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
+                                       {"args", QJsonArray{Text("5\n")}}});
+    EXPECT_EQ(ChannelClient::Hr(client.Await(answering)), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Await(asking)), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 5.0);
+    client.Call(app, "Quit");
+    EXPECT_EQ(Finish(), 0);
 }
 
 TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
