@@ -1,6 +1,7 @@
 // End-to-end: the real program as an automation server. Registration switches
 // are judged by the registry file they leave; a running program is driven through
 // its same-user channel by dispid and by name, as another program of the user would.
+#include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(ProgramEnvironment(true));
         process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
+        process.start(OrvelProgramPath(), arguments);
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
@@ -182,7 +183,7 @@ protected:
             environment.insert(it.key(), it.value());
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(Path("work"));
-        program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
+        program.start(OrvelProgramPath(), arguments);
         ASSERT_TRUE(program.waitForStarted());
     }
 
@@ -221,7 +222,7 @@ TEST_F(AutomationEndToEnd, RegistrationSwitchesWriteAndRemoveTheServersKeys)
     EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\AppID\\1E8EFE09-EE7F-4119-AC5D-A58BC5230BE2"), QStringList{"=ORVELQT"});
     EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\AppID\\ORVELQT.EXE"), QStringList{"AppID=1E8EFE09-EE7F-4119-AC5D-A58BC5230BE2"});
     EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadApplication\\CurVer"), QStringList{"=ZEMB_AC_X.AcadApplication.1"});
-    const QString program = QFileInfo(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel")).canonicalFilePath();
+    const QString program = QFileInfo(OrvelProgramPath()).canonicalFilePath();
     EXPECT_EQ(keys.value(kApplicationKey + "\\LocalServer32"), QStringList{"=\"" + program + "\""});
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\CLSID\\{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}\\LocalServer32"));
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadSecurityParams.1\\CLSID"));
