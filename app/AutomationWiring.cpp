@@ -70,8 +70,15 @@ public:
     void Move(CZrDocument* document, const QRect& rect) override
     {
         QWidget* window = Window(document);
-        window->move(rect.topLeft());
-        window->resize(rect.size());
+        if (window->isWindow()) {
+            // The rectangle is the outer one, frame included, as Rect reports it.
+            const QSize frame = window->frameGeometry().size() - window->geometry().size();
+            window->move(rect.topLeft());
+            window->resize(rect.size() - frame);
+        } else {
+            window->move(window->parentWidget() ? window->parentWidget()->mapFromGlobal(rect.topLeft()) : rect.topLeft());
+            window->resize(rect.size());
+        }
         window->update();
     }
     QString Title(CZrDocument* document) override { return Window(document)->windowTitle(); }

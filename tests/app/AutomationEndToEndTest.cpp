@@ -444,6 +444,31 @@ TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
     EXPECT_EQ(Finish(), 0);
 }
 
+TEST_F(AutomationEndToEnd, WindowMembersActOnTheMainWindowAndTheDrawingsWindow)
+{
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 doc = WaitForActiveDocument(client, app);
+    ASSERT_NE(doc, 0);
+    EXPECT_NE(ChannelClient::ValueOf(client.Get(app, "HWND")).toInteger(), 0);
+    EXPECT_NE(ChannelClient::ValueOf(client.Get(doc, "HWND")).toInteger(), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Visible")).toBool(), true);
+    // Only -1 shows: 1 counts as false and hides the window, which then reads minimised.
+    EXPECT_EQ(ChannelClient::Hr(client.Put(app, "Visible", Int(1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Visible")).toBool(), false);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "WindowState")).toInt(), 2);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(app, "Visible", Int(-1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Visible")).toBool(), true);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(app, "Width", Int(700))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Width")).toInt(), 700);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomExtents")), 0) << "a drawing is open";
+    client.Call(app, "Quit");
+    EXPECT_EQ(Finish(), 0);
+}
+
 TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
