@@ -24,6 +24,7 @@ public:
     void setActivationWindow(QWidget* window) { m_activationWindow = window; }
     QWidget* activationWindow() const { return m_activationWindow; }
     SingleInstanceChannel& Channel() { return *m_channel; }
+    const QString& InstanceId() const { return m_id; }
     // Messages are held from construction until this is called: start-up calls
     // it once the start-up drawing is on its way, so that a drawing handed over
     // meanwhile opens after it (and is not hidden behind it). Emits

@@ -2,6 +2,7 @@
 // to the services object and takes them down again in reverse. What each link
 // does lives in the files named after it (start-up steps, documents and the
 // command road, document input, the main window, the shell's commands).
+#include "automation/objects/AutomationApplication.h"
 #include "app/ProgramComposition.h"
 #include "app/LispEngineWiring.h"
 #include "app/EditorReactorWiring.h"
@@ -108,6 +109,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_application.GetEventFilter().SetDocuments(this);
     SetShellCommandHost(this);
     InstallStartupHooks();
+    InstallAutomationHooks();
 }
 
 ProgramComposition::~ProgramComposition()

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class AutomationWindows;
 class CZrApplication;
 class CZrApplicationsImpl;
 class CZrLayoutPaper;
@@ -160,6 +161,8 @@ public:
 
 private:
     void InstallStartupHooks();
+    // The Application object, the class objects and the channel with the automation step.
+    void InstallAutomationHooks();
     void FillDocumentEnvironment();
     // Each document's input engine and the wait that answers it.
     void ConnectInputEngine(DocumentEnvironment& environment);
@@ -170,6 +173,7 @@ private:
     CZrOverallWindow* ViewOf(CZrDocument* document) const;
 
     CZrApplication& m_application;
+    std::unique_ptr<AutomationWindows> m_automationWindows;
     CZrSystemServicesImpl& m_services;
     std::unique_ptr<CZrDocumentManagerImpl> m_documents;
     // Opens each command's undo step; attached while the platform runs.

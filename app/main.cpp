@@ -1,5 +1,6 @@
 // The program's start-up sequence, its event loop and its shut-down.
 #include "app/CZrApplication.h"
+#include "automation/module/CZrCOMModule.h"
 #include "app/CZrStartupSwitches.h"
 #include "app/CrashReporting.h"
 #include "app/GraphicsDriverCheck.h"
@@ -46,7 +47,9 @@ CZrSettings* CurrentSettings(CZrApplication& application)
 
 } // namespace
 
-int main(int argc, char** argv)
+// The program itself; the automation module's entry runs it unless a
+// registration switch ends the process first.
+static int OrvelMain(int argc, char** argv)
 {
     zrInit();
     int exitCode = 0;
@@ -178,4 +181,13 @@ int main(int argc, char** argv)
     }
     zrUninit();
     return exitCode;
+}
+
+int main(int argc, char** argv)
+{
+    // The registry store lies in the maker's configuration folder, for the
+    // registration switches as for the running program.
+    const CZrResources resources;
+    QCoreApplication::setOrganizationName(resources.getManufacturer());
+    return CZrCOMModule::Instance().Entry(argc, argv, &OrvelMain);
 }

@@ -497,10 +497,10 @@ void CZrCommandParser::ProcessLISPToken(const CZrString& expression, OdResBufPtr
   }
   const int code = value.isNull() ? RunResult::kError : value->restype();
   if (editor) {
+    // A cancellation is announced first; every evaluation then ends, whatever its outcome.
     if (code == RunResult::kCancelled)
       editor->fire_lispCancelled(context);
-    else
-      editor->fire_lispEnded(context);
+    editor->fire_lispEnded(context);
   }
   if (wanted || code == RunResult::kCancelled || code == RunResult::kError)
     result = value.isNull() ? NewResult(RunResult::kError) : value;

@@ -1,0 +1,592 @@
+#include "automation/module/AutomationChannel.h"
+
+#include "automation/objects/AutomationIds.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/TypeLibrary.h"
+#include "platform/win/SingleInstanceChannel.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr quint32 kMaxFrame = 16 * 1024 * 1024;
+
+quint32 Unsigned(HRESULT hr)
+{
+    return quint32(hr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- values
+
+QJsonObject ChannelValues::ToJson(const VARIANT& input)
+{
+    QJsonObject json;
+    const VARIANT* value = &input;
+    CComVariant dereferenced;
+    if (input.vt & VT_BYREF) {
+        // References are sent as the values they point to.
+        VariantChangeType(&dereferenced, &input, 0, VARTYPE(input.vt & ~VT_BYREF));
+        value = &dereferenced;
+    }
+    json.insert(QStringLiteral("vt"), int(value->vt));
+    switch (value->vt) {
+    case VT_EMPTY: case VT_NULL: break;
+    case VT_I2: json.insert(QStringLiteral("v"), value->iVal); break;
+    case VT_I4: case VT_INT: json.insert(QStringLiteral("v"), value->lVal); break;
+    case VT_UI2: json.insert(QStringLiteral("v"), value->uiVal); break;
+    case VT_UI4: case VT_UINT: json.insert(QStringLiteral("v"), qint64(value->ulVal)); break;
+    case VT_I1: json.insert(QStringLiteral("v"), value->cVal); break;
+    case VT_UI1: json.insert(QStringLiteral("v"), value->bVal); break;
+    case VT_I8: json.insert(QStringLiteral("v"), qint64(value->llVal)); break;
+    case VT_R4: json.insert(QStringLiteral("v"), double(value->fltVal)); break;
+    case VT_R8: case VT_DATE: json.insert(QStringLiteral("v"), value->dblVal); break;
+    case VT_BOOL: json.insert(QStringLiteral("v"), value->boolVal != VARIANT_FALSE); break;
+    case VT_ERROR: json.insert(QStringLiteral("v"), qint64(quint32(value->scode))); break;
+    case VT_BSTR: json.insert(QStringLiteral("v"), QStringFromBSTR(value->bstrVal)); break;
+    case VT_DISPATCH: case VT_UNKNOWN:
+        json.insert(QStringLiteral("object"), value->punkVal ? qint64(HandleFor(value->punkVal)) : 0);
+        break;
+    default:
+        if ((value->vt & VT_ARRAY) && value->parray && SafeArrayGetDim(value->parray) == 1) {
+            const VARTYPE element = VARTYPE(value->vt & ~VT_ARRAY);
+            int32_t lower = 0;
+            SafeArrayGetLBound(value->parray, 1, &lower);
+            QJsonArray items;
+            for (size_t i = 0; i < value->parray->elements.size(); ++i) {
+                VARIANT item = value->parray->elements[i];
+                if (element != VT_VARIANT)
+                    item.vt = element;
+                const QJsonObject one = ToJson(item);
+                if (element == VT_VARIANT)
+                    items.append(one);
+                else
+                    items.append(one.contains(QStringLiteral("object")) ? one.value(QStringLiteral("object")) : one.value(QStringLiteral("v")));
+            }
+            json.insert(QStringLiteral("v"), items);
+            if (lower != 0)
+                json.insert(QStringLiteral("lbound"), lower);
+        }
+        break;
+    }
+    return json;
+}
+
+HRESULT ChannelValues::FromJson(const QJsonObject& json, VARIANT* value) const
+{
+    VariantInit(value);
+    const VARTYPE vt = VARTYPE(json.value(QStringLiteral("vt")).toInt(VT_EMPTY));
+    const QJsonValue v = json.value(QStringLiteral("v"));
+    if (vt & VT_ARRAY) {
+        const VARTYPE element = VARTYPE(vt & ~VT_ARRAY);
+        const QJsonArray items = v.toArray();
+        SAFEARRAY* array = SafeArrayCreateVector(element, json.value(QStringLiteral("lbound")).toInt(0), uint32_t(items.size()));
+        if (!array)
+            return E_OUTOFMEMORY;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            VARIANT item;
+            const QJsonObject one = element == VT_VARIANT ? items[i].toObject()
+                                  : (element == VT_DISPATCH || element == VT_UNKNOWN)
+                                        ? QJsonObject{{QStringLiteral("vt"), int(element)}, {QStringLiteral("object"), items[i]}}
+                                        : QJsonObject{{QStringLiteral("vt"), int(element)}, {QStringLiteral("v"), items[i]}};
+            const HRESULT hr = FromJson(one, &item);
+            if (FAILED(hr)) {
+                SafeArrayDestroy(array);
+                return hr;
+            }
+            if (element == VT_VARIANT)
+                array->elements[size_t(i)] = item;
+            else
+                array->elements[size_t(i)] = item; // same layout: the element keeps the value's storage
+        }
+        value->vt = vt;
+        value->parray = array;
+        return S_OK;
+    }
+    switch (vt) {
+    case VT_EMPTY: case VT_NULL: value->vt = vt; return S_OK;
+    case VT_I2: value->vt = vt; value->iVal = int16_t(v.toInt()); return S_OK;
+    case VT_I4: case VT_INT: value->vt = vt; value->lVal = int32_t(v.toInteger()); return S_OK;
+    case VT_UI2: value->vt = vt; value->uiVal = uint16_t(v.toInt()); return S_OK;
+    case VT_UI4: case VT_UINT: value->vt = vt; value->ulVal = uint32_t(v.toInteger()); return S_OK;
+    case VT_I1: value->vt = vt; value->cVal = int8_t(v.toInt()); return S_OK;
+    case VT_UI1: value->vt = vt; value->bVal = uint8_t(v.toInt()); return S_OK;
+    case VT_I8: value->vt = vt; value->llVal = v.toInteger(); return S_OK;
+    case VT_R4: value->vt = vt; value->fltVal = float(v.toDouble()); return S_OK;
+    case VT_R8: case VT_DATE: value->vt = vt; value->dblVal = v.toDouble(); return S_OK;
+    case VT_BOOL:
+        value->vt = vt;
+        value->boolVal = (v.isBool() ? v.toBool() : v.toInteger() != 0) ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    case VT_ERROR:
+        value->vt = vt;
+        value->scode = v.isUndefined() ? DISP_E_PARAMNOTFOUND : HRESULT(quint32(v.toInteger()));
+        return S_OK;
+    case VT_BSTR: value->vt = vt; value->bstrVal = SysAllocQString(v.toString()); return S_OK;
+    case VT_DISPATCH: case VT_UNKNOWN: {
+        const qint64 handle = json.value(QStringLiteral("object")).toInteger();
+        IUnknown* object = handle ? ObjectFor(uint32_t(handle)) : nullptr;
+        if (handle && !object)
+            return E_HANDLE;
+        value->vt = vt;
+        value->punkVal = nullptr;
+        if (object)
+            object->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, reinterpret_cast<void**>(&value->punkVal));
+        return S_OK;
+    }
+    default:
+        return DISP_E_BADVARTYPE;
+    }
+}
+
+// ---------------------------------------------------------------- connections
+
+class ChannelSink;
+
+// One peer: its frames, its handles and its event connections.
+class ChannelConnection : public QObject, public ChannelValues
+{
+public:
+    explicit ChannelConnection(QLocalSocket* socket);
+    ~ChannelConnection() override;
+
+    uint32_t HandleFor(IUnknown* object) override;
+    IUnknown* ObjectFor(uint32_t handle) const override;
+    void Push(const QJsonObject& message);
+
+private:
+    void Read();
+    void RunFrames();
+    QJsonObject Handle(const QJsonObject& request);
+    QJsonObject Invoke(const QJsonObject& request);
+    QJsonObject Advise(const QJsonObject& request);
+    QJsonObject Unadvise(const QJsonObject& request);
+    void ReleaseAll();
+
+    QPointer<QLocalSocket> m_socket;
+    QByteArray m_buffer;
+    std::map<uint32_t, IUnknown*> m_handles; // one reference each
+    uint32_t m_nextHandle = 1;
+    struct Connection
+    {
+        CComPtr<IConnectionPoint> point;
+        ChannelSink* sink;
+        uint32_t cookie;
+    };
+    std::vector<Connection> m_connections;
+    bool m_scheduled = false;
+};
+
+// The sink the channel advises for a peer: every event becomes a pushed frame.
+class ChannelSink final : public IDispatch
+{
+public:
+    ChannelSink(ChannelConnection* connection, const IID& events, uint32_t object)
+        : m_connection(connection), m_events(events), m_object(object) {}
+    void SetCookie(uint32_t cookie) { m_cookie = cookie; }
+    void Disconnect() { m_connection = nullptr; }
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == m_events) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override
+    {
+        const uint32_t left = --m_refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(uint32_t* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(uint32_t, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(const IID&, const char16_t* const*, uint32_t, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, const IID&, LCID, uint16_t, DISPPARAMS* params, VARIANT*, EXCEPINFO*, uint32_t*) override
+    {
+        if (!m_connection)
+            return E_UNEXPECTED;
+        QJsonArray args;
+        for (uint32_t i = params ? params->cArgs : 0; i > 0; --i)
+            args.append(m_connection->ToJson(params->rgvarg[i - 1]));
+        m_connection->Push({{QStringLiteral("event"), id}, {QStringLiteral("object"), qint64(m_object)},
+                            {QStringLiteral("cookie"), qint64(m_cookie)}, {QStringLiteral("args"), args}});
+        return S_OK;
+    }
+
+private:
+    std::atomic<uint32_t> m_refs{1};
+    ChannelConnection* m_connection;
+    IID m_events;
+    uint32_t m_object;
+    uint32_t m_cookie = 0;
+};
+
+ChannelConnection::ChannelConnection(QLocalSocket* socket) : QObject(socket), m_socket(socket)
+{
+    connect(socket, &QLocalSocket::readyRead, this, [this] { Read(); });
+    connect(socket, &QLocalSocket::disconnected, this, [this] {
+        ReleaseAll();
+        if (m_socket)
+            m_socket->deleteLater();
+    });
+}
+
+ChannelConnection::~ChannelConnection()
+{
+    ReleaseAll();
+}
+
+void ChannelConnection::ReleaseAll()
+{
+    std::vector<Connection> connections;
+    connections.swap(m_connections);
+    for (Connection& c : connections) {
+        c.sink->Disconnect();
+        c.point->Unadvise(c.cookie);
+        c.sink->Release();
+    }
+    std::map<uint32_t, IUnknown*> handles;
+    handles.swap(m_handles);
+    for (auto& [handle, object] : handles)
+        object->Release();
+}
+
+uint32_t ChannelConnection::HandleFor(IUnknown* object)
+{
+    // One handle per object identity on a connection.
+    CComPtr<IUnknown> identity;
+    object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
+    for (const auto& [handle, held] : m_handles) {
+        CComPtr<IUnknown> other;
+        held->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&other));
+        if (other.p == identity.p)
+            return handle;
+    }
+    object->AddRef();
+    const uint32_t handle = m_nextHandle++;
+    m_handles[handle] = object;
+    return handle;
+}
+
+IUnknown* ChannelConnection::ObjectFor(uint32_t handle) const
+{
+    const auto it = m_handles.find(handle);
+    return it == m_handles.end() ? nullptr : it->second;
+}
+
+void ChannelConnection::Push(const QJsonObject& message)
+{
+    if (!m_socket)
+        return;
+    const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    const quint32 length = qToLittleEndian(quint32(body.size()));
+    m_socket->write(reinterpret_cast<const char*>(&length), sizeof length);
+    m_socket->write(body);
+    m_socket->flush();
+}
+
+void ChannelConnection::Read()
+{
+    if (!m_socket)
+        return;
+    m_buffer += m_socket->readAll();
+    // Frames run from a posted call, not inside the socket's signal: a call may wait
+    // in a prompt's event loop, and frames that arrive meanwhile are answered from
+    // there (the socket does not signal again while its own signal is running).
+    if (!m_scheduled) {
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, [this] { RunFrames(); }, Qt::QueuedConnection);
+    }
+}
+
+void ChannelConnection::RunFrames()
+{
+    m_scheduled = false;
+    // Each frame is taken off the buffer before it runs.
+    while (m_socket && m_buffer.size() >= 4) {
+        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
+        if (length > kMaxFrame) {
+            m_socket->abort();
+            break;
+        }
+        if (quint32(m_buffer.size()) < 4 + length)
+            break;
+        const QByteArray body = m_buffer.mid(4, length);
+        m_buffer.remove(0, 4 + length);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        QJsonObject reply;
+        if (!document.isObject()) {
+            reply = {{QStringLiteral("hr"), qint64(Unsigned(E_INVALIDARG))}};
+        } else {
+            reply = Handle(document.object());
+            reply.insert(QStringLiteral("id"), document.object().value(QStringLiteral("id")));
+        }
+        Push(reply);
+    }
+}
+
+QJsonObject ChannelConnection::Handle(const QJsonObject& request)
+{
+    const QString op = request.value(QStringLiteral("op")).toString();
+    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
+    if (op == QLatin1String("getActiveObject") || op == QLatin1String("createInstance")) {
+        CLSID clsid;
+        HRESULT hr = S_OK;
+        if (request.contains(QStringLiteral("progid")))
+            hr = CLSIDFromProgID(request.value(QStringLiteral("progid")).toString(), &clsid);
+        else if (!GUID::FromString(request.value(QStringLiteral("clsid")).toString(), &clsid))
+            hr = CO_E_CLASSSTRING;
+        if (FAILED(hr))
+            return result(hr);
+        CComPtr<IUnknown> object;
+        hr = op == QLatin1String("getActiveObject")
+                 ? GetActiveObject(clsid, &object)
+                 : CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object));
+        QJsonObject reply = result(hr);
+        if (SUCCEEDED(hr) && object)
+            reply.insert(QStringLiteral("object"), qint64(HandleFor(object)));
+        return reply;
+    }
+    if (op == QLatin1String("getIDsOfNames")) {
+        IUnknown* object = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
+        if (!object)
+            return result(E_HANDLE);
+        CComPtr<IDispatch> dispatch;
+        HRESULT hr = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+        if (FAILED(hr))
+            return result(hr);
+        const QJsonArray names = request.value(QStringLiteral("names")).toArray();
+        std::vector<std::u16string> texts;
+        std::vector<const char16_t*> pointers;
+        for (const QJsonValue& name : names)
+            texts.push_back(name.toString().toStdU16String());
+        for (const std::u16string& text : texts)
+            pointers.push_back(text.c_str());
+        std::vector<DISPID> ids(pointers.size(), DISPID_UNKNOWN);
+        hr = pointers.empty() ? DISP_E_UNKNOWNNAME
+                              : dispatch->GetIDsOfNames(IID_NULL, pointers.data(), uint32_t(pointers.size()), LOCALE_USER_DEFAULT, ids.data());
+        QJsonObject reply = result(hr);
+        QJsonArray list;
+        for (DISPID id : ids)
+            list.append(qint64(id));
+        reply.insert(QStringLiteral("dispids"), list);
+        return reply;
+    }
+    if (op == QLatin1String("invoke"))
+        return Invoke(request);
+    if (op == QLatin1String("release")) {
+        const uint32_t handle = uint32_t(request.value(QStringLiteral("object")).toInteger());
+        const auto it = m_handles.find(handle);
+        if (it == m_handles.end())
+            return result(E_HANDLE);
+        IUnknown* object = it->second;
+        m_handles.erase(it);
+        object->Release();
+        return result(S_OK);
+    }
+    if (op == QLatin1String("advise"))
+        return Advise(request);
+    if (op == QLatin1String("unadvise"))
+        return Unadvise(request);
+    return result(E_NOTIMPL);
+}
+
+QJsonObject ChannelConnection::Invoke(const QJsonObject& request)
+{
+    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
+    IUnknown* object = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
+    if (!object)
+        return result(E_HANDLE);
+    CComPtr<IDispatch> dispatch;
+    HRESULT hr = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    if (FAILED(hr))
+        return result(hr);
+    const QJsonArray args = request.value(QStringLiteral("args")).toArray();
+    std::vector<VARIANT> reversed(size_t(args.size()));
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        hr = FromJson(args[i].toObject(), &reversed[size_t(args.size() - 1 - i)]);
+        if (FAILED(hr)) {
+            for (VARIANT& v : reversed)
+                VariantClear(&v);
+            return result(hr);
+        }
+    }
+    const uint16_t flags = uint16_t(request.value(QStringLiteral("flags")).toInt(DISPATCH_METHOD));
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params;
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = uint32_t(reversed.size());
+    if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && params.cArgs > 0) {
+        params.rgdispidNamedArgs = &named;
+        params.cNamedArgs = 1;
+    }
+    VARIANT value;
+    // The object stays alive for the call even if the peer releases it meanwhile.
+    CComPtr<IDispatch> keep(dispatch);
+    hr = dispatch->Invoke(DISPID(request.value(QStringLiteral("dispid")).toInteger()), IID_NULL, LOCALE_USER_DEFAULT,
+                          flags, &params, &value, nullptr, nullptr);
+    QJsonObject reply = result(hr);
+    reply.insert(QStringLiteral("result"), ToJson(value));
+    reply.insert(QStringLiteral("byref"), QJsonArray());
+    VariantClear(&value);
+    for (VARIANT& v : reversed)
+        VariantClear(&v);
+    return reply;
+}
+
+QJsonObject ChannelConnection::Advise(const QJsonObject& request)
+{
+    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
+    const uint32_t handle = uint32_t(request.value(QStringLiteral("object")).toInteger());
+    IUnknown* object = ObjectFor(handle);
+    if (!object)
+        return result(E_HANDLE);
+    IID events;
+    if (!GUID::FromString(request.value(QStringLiteral("iid")).toString(), &events))
+        return result(E_INVALIDARG);
+    CComPtr<IConnectionPointContainer> container;
+    HRESULT hr = object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+    if (FAILED(hr))
+        return result(hr);
+    CComPtr<IConnectionPoint> point;
+    if (FAILED(hr = container->FindConnectionPoint(events, &point)))
+        return result(hr);
+    auto* sink = new ChannelSink(this, events, handle);
+    uint32_t cookie = 0;
+    hr = point->Advise(static_cast<IDispatch*>(sink), &cookie);
+    if (FAILED(hr)) {
+        sink->Release();
+        return result(hr);
+    }
+    sink->SetCookie(cookie);
+    m_connections.push_back({point, sink, cookie});
+    QJsonObject reply = result(hr);
+    reply.insert(QStringLiteral("cookie"), qint64(cookie));
+    return reply;
+}
+
+QJsonObject ChannelConnection::Unadvise(const QJsonObject& request)
+{
+    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
+    const uint32_t handle = uint32_t(request.value(QStringLiteral("object")).toInteger());
+    if (!ObjectFor(handle))
+        return result(E_HANDLE);
+    const uint32_t cookie = uint32_t(request.value(QStringLiteral("cookie")).toInteger());
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        CComPtr<IConnectionPointContainer> container;
+        if (it->cookie != cookie)
+            continue;
+        Connection c = *it;
+        m_connections.erase(it);
+        c.sink->Disconnect();
+        const HRESULT hr = c.point->Unadvise(c.cookie);
+        c.sink->Release();
+        return result(hr);
+    }
+    return result(CONNECT_E_NOCONNECTION);
+}
+
+// ---------------------------------------------------------------- server
+
+AutomationChannel& AutomationChannel::Instance()
+{
+    static AutomationChannel channel;
+    return channel;
+}
+
+QString AutomationChannel::BaseName(const QString& id)
+{
+    QString name = id + QStringLiteral("_CZrAutomation") + QString::number(getuid());
+    name.replace(u' ', u'_');
+    return name;
+}
+
+bool AutomationChannel::Listen(QLocalServer* server, const QString& path)
+{
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server, &QLocalServer::newConnection, this, [this, server] { Accept(server); });
+    return server->listen(path);
+}
+
+bool AutomationChannel::Start(const QString& folder, const QString& id)
+{
+    if (m_private)
+        return true;
+    QDir().mkpath(folder);
+    m_privatePath = QDir(folder).filePath(BaseName(id) + u'_' + QString::number(getpid()));
+    QLocalServer::removeServer(m_privatePath);
+    m_private = std::make_unique<QLocalServer>();
+    if (!Listen(m_private.get(), m_privatePath)) {
+        m_private.reset();
+        return false;
+    }
+    // The name without the process id belongs to the process whose Application is
+    // the active object; a name that still answers is another live instance's.
+    CComPtr<IUnknown> active;
+    if (SUCCEEDED(GetActiveObject(CLSID_AcadApplication, &active))) {
+        const QString path = QDir(folder).filePath(BaseName(id));
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (!probe.waitForConnected(200)) {
+            QLocalServer::removeServer(path);
+            m_public = std::make_unique<QLocalServer>();
+            if (Listen(m_public.get(), path))
+                m_publicPath = path;
+            else
+                m_public.reset();
+        }
+    }
+    return true;
+}
+
+void AutomationChannel::Stop()
+{
+    for (QLocalServer* server : {m_public.get(), m_private.get()}) {
+        if (!server)
+            continue;
+        // Connections end with the server, and give back what they held.
+        for (QLocalSocket* socket : server->findChildren<QLocalSocket*>())
+            socket->abort();
+        server->close();
+    }
+    m_public.reset();
+    m_private.reset();
+    m_publicPath.clear();
+    m_privatePath.clear();
+}
+
+void AutomationChannel::Accept(QLocalServer* server)
+{
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+        if (!SingleInstanceChannel::IsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_everConnected = true;
+        new ChannelConnection(socket);
+    }
+}

@@ -1,0 +1,739 @@
+#include "automation/objects/CZrAcadDocument.h"
+
+#include "automation/objects/AutomationApplication.h"
+#include "automation/objects/AutomationIds.h"
+#include "automation/objects/CZrAcadApplication.h"
+#include "automation/objects/CZrAcadDocuments.h"
+#include "automation/objects/PointConversions.h"
+#include "documents/CommandRunner.h"
+#include "platform/commandsbase/CZrSetVarValidator.h"
+#include "platform/drawing/OdEdCommand.h"
+#include "platform/drawing/OdEdCommandContext.h"
+#include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdSysVarInfo.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrExpressionParserData.h"
+#include "platform/kernel/CZrFileData.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+namespace DocumentEvent {
+enum : DISPID { BeginSave = 1, EndSave = 2, BeginCommand = 6, EndCommand = 7 };
+} // namespace DocumentEvent
+constexpr int32_t kOsnapSuspended = 16384;
+
+struct TargetFormat
+{
+    CZrFileData::FileType type;
+    int32_t version; // 0: the version the drawing was read from
+};
+
+TargetFormat SaveAsTypeToFormat(int32_t saveAsType)
+{
+    switch (saveAsType) {
+    case -5: return {CZrFileData::kDXF, 11};
+    case -4: return {CZrFileData::kDXF, 13};
+    case -3: return {CZrFileData::kDWG, 16};
+    case 1: return {CZrFileData::kDXF, 16};
+    case 4: return {CZrFileData::kDWG, 19};
+    case 5: return {CZrFileData::kDXF, 19};
+    case 8: return {CZrFileData::kDWG, 21};
+    case 9: return {CZrFileData::kDXF, 21};
+    case 12: case 14: return {CZrFileData::kDWG, 23};
+    case 13: return {CZrFileData::kDXF, 23};
+    case 24: case 26: return {CZrFileData::kDWG, 25};
+    case 25: return {CZrFileData::kDXF, 25};
+    case 36: case 38: return {CZrFileData::kDWG, 27};
+    case 37: return {CZrFileData::kDXF, 27};
+    default: return {CZrFileData::kDWG, 0};
+    }
+}
+
+// The VARIANT type a variable's present result type is coerced to.
+VARTYPE CoercionFor(int resultType)
+{
+    switch (resultType) {
+    case 5001: case 5004: case 5008: return VT_R8;
+    case 5003: case 280: return VT_I2;
+    case 5010: return VT_I4;
+    case 290: return VT_BOOL;
+    case 5005: return VT_BSTR;
+    default: return VT_EMPTY;
+    }
+}
+
+// A database member is answered by the drawing platform's automation object of
+// the same database, with the caller's arguments unchanged.
+HRESULT ForwardToDatabaseObject(CZrDocument* document, DispatchCall& call)
+{
+    DatabaseAutomationProvider provider = GetDatabaseAutomationProvider();
+    if (!document || !provider)
+        return E_FAIL;
+    CComPtr<IDispatch> database;
+    database.Attach(provider(document->GetZrDatabase().get()));
+    if (!database)
+        return E_FAIL;
+    const std::u16string name = call.member->name.toStdU16String();
+    const char16_t* names[] = {name.c_str()};
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = database->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr))
+        return hr;
+    std::vector<VARIANT> reversed;
+    for (auto it = call.args.rbegin(); it != call.args.rend(); ++it)
+        reversed.push_back(**it);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params;
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = uint32_t(reversed.size());
+    if (call.member->kind == DISPATCH_PROPERTYPUT) {
+        params.rgdispidNamedArgs = &named;
+        params.cNamedArgs = 1;
+    }
+    return database->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, call.member->kind, &params, call.Out(), nullptr, nullptr);
+}
+
+AutomationWindows* DocumentWindows(CZrDocument* document)
+{
+    AutomationWindows* windows = GetAutomationWindows();
+    return windows && windows->Exists(document) ? windows : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- events
+
+void DocumentEventsReactor::Attach()
+{
+    if (m_attached)
+        return;
+    if (OdEdCommandStack* stack = odedRegCmds())
+        stack->addReactor(this);
+    m_attached = true;
+}
+
+void DocumentEventsReactor::Detach()
+{
+    if (!m_attached)
+        return;
+    if (OdEdCommandStack* stack = odedRegCmds())
+        stack->removeReactor(this);
+    m_attached = false;
+}
+
+bool DocumentEventsReactor::IsOwnDrawing(OdEdCommandContext* context) const
+{
+    return context && m_document && m_document->GetZrDatabase().get() &&
+           context->baseDatabase() == m_document->GetZrDatabase().get();
+}
+
+void DocumentEventsReactor::FireText(DISPID id, const QString& text)
+{
+    CComVariant argument(text);
+    m_point.Fire(id, {argument});
+}
+
+void DocumentEventsReactor::commandWillStart(OdEdCommand* command, OdEdCommandContext* context)
+{
+    if (command && IsOwnDrawing(context))
+        FireText(DocumentEvent::BeginCommand, command->localName().toQString());
+}
+
+void DocumentEventsReactor::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
+{
+    if (command && IsOwnDrawing(context))
+        FireText(DocumentEvent::EndCommand, command->localName().toQString());
+}
+
+// ---------------------------------------------------------------- object
+
+CZrAcadDocument::CZrAcadDocument()
+    : m_events(Identity(), DIID__DAcadDocumentEvents, m_objectLock), m_reactor(m_events, m_document)
+{
+}
+
+CZrAcadDocument::~CZrAcadDocument() = default;
+
+void CZrAcadDocument::FinalRelease()
+{
+    SetDocument(nullptr);
+}
+
+HRESULT CZrAcadDocument::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadDocument)
+        *object = static_cast<IDispatch*>(this);
+    else if (iid == IID_IConnectionPointContainer)
+        *object = static_cast<IConnectionPointContainer*>(this);
+    else
+        return E_NOINTERFACE;
+    return S_OK;
+}
+
+HRESULT CZrAcadDocument::FindConnectionPoint(const IID& iid, IConnectionPoint** point)
+{
+    if (!point)
+        return E_POINTER;
+    *point = nullptr;
+    if (!(iid == DIID__DAcadDocumentEvents))
+        return CONNECT_E_NOCONNECTION;
+    *point = &m_events;
+    m_events.AddRef();
+    return S_OK;
+}
+
+void CZrAcadDocument::SetDocument(CZrDocument* document)
+{
+    if (document) {
+        m_reactor.Attach();
+        m_document = document;
+    } else {
+        if (m_document)
+            m_reactor.Detach();
+        m_document = nullptr;
+    }
+}
+
+CZrDatabase* CZrAcadDocument::Database() const
+{
+    return m_document ? CZrDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
+}
+
+HRESULT CZrAcadDocument::FullName(QString* name)
+{
+    if (!m_document)
+        return E_FAIL;
+    CZrDatabase* database = Database();
+    CZrFileData* file = database ? database->GetFileData() : nullptr;
+    *name = file ? file->GetFileName().toQString() : m_document->GetFileName().toQString();
+    return S_OK;
+}
+
+HRESULT CZrAcadDocument::Name(QString* name)
+{
+    QString full;
+    const HRESULT hr = FullName(&full);
+    if (SUCCEEDED(hr))
+        *name = QFileInfo(full).fileName();
+    return hr;
+}
+
+HRESULT CZrAcadDocument::Path(QString* path)
+{
+    QString full;
+    const HRESULT hr = FullName(&full);
+    if (SUCCEEDED(hr))
+        *path = full.isEmpty() ? QString() : QFileInfo(full).absoluteFilePath();
+    return hr;
+}
+
+HRESULT CZrAcadDocument::SendCommand(const VARIANT& command)
+{
+    if (!m_document)
+        return E_FAIL;
+    // The whole text runs; a null string runs nothing.
+    if (command.vt != VT_BSTR || !command.bstrVal)
+        return command.vt == VT_BSTR ? S_OK : DISP_E_TYPEMISMATCH;
+    const QString text = QStringFromBSTR(command.bstrVal);
+    return RunMember([&] {
+        CZrExpressionParserData options;
+        RunExpressionArgs(false, m_document, &options, 1000, reinterpret_cast<const char16_t*>(text.utf16()), 5000);
+        return S_OK;
+    });
+}
+
+HRESULT CZrAcadDocument::GetVariable(const QString& name, VARIANT* value)
+{
+    if (!m_document)
+        return E_FAIL;
+    if (!value)
+        return E_INVALIDARG;
+    CZrDatabase* database = Database();
+    if (!database)
+        return E_FAIL;
+    return RunMember([&]() -> HRESULT {
+        OdResBufPtr buffer = database->getSysVar(OdString(name));
+        if (buffer.isNull())
+            return E_FAIL;
+        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+        OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
+        if (entry.isNull())
+            return E_FAIL;
+        if (entry->mapper)
+            entry->mapper(database, buffer.get(), 0);
+        VariantClear(value);
+        switch (buffer->restype()) {
+        case 5003: value->vt = VT_I2; value->iVal = buffer->getInt16(); return S_OK;
+        case 5010: value->vt = VT_I4; value->lVal = buffer->getInt32(); return S_OK;
+        case 5001: case 5004: case 5008: value->vt = VT_R8; value->dblVal = buffer->getDouble(); return S_OK;
+        case 290: value->vt = VT_BOOL; value->boolVal = buffer->getBool() ? VARIANT_TRUE : VARIANT_FALSE; return S_OK;
+        case 280: value->vt = VT_I2; value->iVal = buffer->getInt8(); return S_OK;
+        case 5005: value->vt = VT_BSTR; value->bstrVal = SysAllocQString(buffer->getString().toQString()); return S_OK;
+        case 5002: { const OdGePoint2d p = buffer->getPoint2d(); return DoubleArrayFromPoint2d(p.x, p.y, value); }
+        case 5009: { const OdGePoint3d p = buffer->getPoint3d(); return DoubleArrayFromPoint3d(p.x, p.y, p.z, value); }
+        default: return E_FAIL;
+        }
+    });
+}
+
+HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
+{
+    if (!m_document)
+        return E_FAIL;
+    CZrDatabase* database = Database();
+    if (!database)
+        return E_FAIL;
+    return RunMember([&]() -> HRESULT {
+        OdResBufPtr present = database->getSysVar(OdString(name));
+        if (present.isNull())
+            return E_FAIL;
+        const int type = present->restype();
+        OdResBufPtr buffer;
+        // The new value is built in the variable's present type; a value that does
+        // not convert is refused with the conversion's own code.
+        if (type == 5002 || type == 5009) {
+            OdGePoint3d point;
+            double x = 0, y = 0;
+            const HRESULT hr = type == 5002 ? Point2dFromDoubleArray(value, &x, &y) : PointFromVariant(value, &point);
+            if (FAILED(hr))
+                return hr;
+            buffer = type == 5002 ? OdResBuf::newRb(5002, OdGePoint2d(x, y)) : OdResBuf::newRb(5009, point);
+        } else {
+            const VARTYPE target = CoercionFor(type);
+            if (target == VT_EMPTY)
+                return E_FAIL;
+            CComVariant converted;
+            const HRESULT hr = VariantChangeType(&converted, &value, 0, target);
+            if (FAILED(hr))
+                return hr;
+            switch (type) {
+            case 5001: case 5004: case 5008: buffer = OdResBuf::newRb(type, converted.dblVal); break;
+            case 5003: buffer = OdResBuf::newRb(5003, converted.iVal); break;
+            case 280:
+                if (converted.iVal < -128 || converted.iVal > 255)
+                    return DISP_E_OVERFLOW;
+                buffer = OdResBuf::newRb(280, std::int16_t(converted.iVal));
+                break;
+            case 5010: buffer = OdResBuf::newRb(5010, converted.lVal); break;
+            case 290: buffer = OdResBuf::newRb(290, converted.boolVal != VARIANT_FALSE); break;
+            default: buffer = OdResBuf::newRb(5005, OdString(QStringFromBSTR(converted.bstrVal))); break;
+            }
+        }
+        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+        OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
+        if (entry.isNull())
+            return E_FAIL;
+        if (!entry->setter)
+            return S_OK; // a read-only variable keeps its value
+        if (!CZrSetVarValidator::GetValidator().IsValid(CZrString(name), buffer.get(), database))
+            return E_FAIL;
+        if (entry->mapper)
+            entry->mapper(database, buffer.get(), 1);
+        database->setSysVar(OdString(name), buffer.get());
+        return S_OK;
+    });
+}
+
+HRESULT CZrAcadDocument::GetObjectSnapMode(VARIANT_BOOL* on)
+{
+    CComVariant mode;
+    const HRESULT hr = GetVariable(QStringLiteral("OSMODE"), &mode);
+    if (FAILED(hr))
+        return hr;
+    CComVariant number;
+    VariantChangeType(&number, &mode, 0, VT_I4);
+    *on = (number.lVal != 0 && !(number.lVal & kOsnapSuspended)) ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT CZrAcadDocument::PutObjectSnapMode(VARIANT_BOOL on)
+{
+    CComVariant mode;
+    HRESULT hr = GetVariable(QStringLiteral("OSMODE"), &mode);
+    if (FAILED(hr))
+        return hr;
+    CComVariant number;
+    VariantChangeType(&number, &mode, 0, VT_I4);
+    // Only the suspend bit moves; the running snaps stay as they are.
+    const int32_t changed = on == VARIANT_TRUE ? (number.lVal & ~kOsnapSuspended) : (number.lVal | kOsnapSuspended);
+    return SetVariable(QStringLiteral("OSMODE"), CComVariant(changed));
+}
+
+HRESULT CZrAcadDocument::Save()
+{
+    if (!m_document)
+        return E_FAIL;
+    CZrDatabase* database = Database();
+    if (!database)
+        return E_FAIL;
+    return RunMember([&] { return database->Save(nullptr, true) ? S_OK : E_FAIL; });
+}
+
+HRESULT CZrAcadDocument::SaveAs(const QString& name, const VARIANT& type, const VARIANT& security)
+{
+    if (!m_document)
+        return E_FAIL;
+    CZrDatabase* database = Database();
+    if (!database)
+        return E_FAIL;
+    int32_t saveAsType = 12;
+    if (!IsOmitted(type)) {
+        CComVariant number;
+        const HRESULT hr = VariantChangeType(&number, &type, 0, VT_I4);
+        if (FAILED(hr))
+            return hr; // before any event
+        saveAsType = number.lVal;
+    }
+    if (!IsOmitted(security))
+        return security.vt == VT_DISPATCH ? E_NOTIMPL : E_INVALIDARG; // security parameters come with their object
+    const TargetFormat format = SaveAsTypeToFormat(saveAsType);
+    m_reactor.FireText(DocumentEvent::BeginSave, name);
+    const HRESULT hr = RunMember([&] {
+        CZrFileDataPtr target = CZrFileData::Create(CZrString());
+        target->SetFileType(format.type);
+        target->SetVersion(format.version ? format.version : int32_t(database->originalFileVersion()));
+        target->SetFileName(CZrString(name));
+        return database->Save(target.get(), true) ? S_OK : E_FAIL;
+    });
+    m_reactor.FireText(DocumentEvent::EndSave, name);
+    return hr;
+}
+
+HRESULT CZrAcadDocument::Close(const VARIANT& saveChanges, const VARIANT& fileName)
+{
+    if (!m_document)
+        return E_FAIL;
+    bool save = false;
+    if (!IsOmitted(saveChanges)) {
+        CComVariant flag;
+        const HRESULT hr = VariantChangeType(&flag, &saveChanges, 0, VT_BOOL);
+        if (FAILED(hr))
+            return hr;
+        save = flag.boolVal == VARIANT_TRUE;
+    }
+    CComVariant modified;
+    const bool dirty = SUCCEEDED(GetVariable(QStringLiteral("DBMOD"), &modified)) &&
+                       SUCCEEDED(VariantChangeType(&modified, &modified, 0, VT_I4)) && modified.lVal != 0;
+    if (dirty && save) {
+        HRESULT hr = S_OK;
+        if (!IsOmitted(fileName)) {
+            CComVariant text;
+            if (FAILED(hr = VariantChangeType(&text, &fileName, 0, VT_BSTR)))
+                return hr;
+            hr = SaveAs(QStringFromBSTR(text.bstrVal), CComVariant(int32_t(-1)), CComVariant::Missing());
+        } else {
+            hr = Save();
+        }
+        if (FAILED(hr))
+            return hr; // the drawing stays open
+    }
+    CZrDocumentManager* manager = AutomationDocumentManager();
+    if (!manager)
+        return E_FAIL;
+    CZrDocument* document = m_document;
+    Identity()->AddRef(); // this object may lose the collection's reference while the drawing closes
+    const HRESULT hr = RunMember([&] {
+        OdRxObjectPtr keep(document);
+        manager->CloseDocument(document);
+        return S_OK;
+    });
+    SetDocument(nullptr);
+    Identity()->Release();
+    return hr;
+}
+
+HRESULT CZrAcadDocument::Activate()
+{
+    if (!m_document)
+        return E_FAIL;
+    CZrDocumentManager* manager = AutomationDocumentManager();
+    if (!manager)
+        return E_FAIL;
+    manager->ActivateDocument(m_document);
+    return S_OK;
+}
+
+HRESULT CZrAcadDocument::IsSaved(VARIANT_BOOL* saved)
+{
+    CComVariant modified;
+    HRESULT hr = GetVariable(QStringLiteral("DBMOD"), &modified);
+    if (SUCCEEDED(hr))
+        hr = VariantChangeType(&modified, &modified, 0, VT_I4);
+    if (SUCCEEDED(hr))
+        *saved = modified.lVal == 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    return hr;
+}
+
+HRESULT CZrAcadDocument::IsActive(VARIANT_BOOL* active)
+{
+    if (!m_document)
+        return E_FAIL;
+    CZrDocumentManager* manager = AutomationDocumentManager();
+    *active = manager && manager->GetCurrentDocument() == m_document ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT CZrAcadDocument::IsReadOnly(VARIANT_BOOL* readOnly)
+{
+    if (!m_document)
+        return E_FAIL;
+    CZrDatabase* database = Database();
+    CZrFileData* file = database ? database->GetFileData() : nullptr;
+    *readOnly = file && file->IsReadOnly() ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT CZrAcadDocument::StartUndoMark()
+{
+    CZrDatabase* database = Database();
+    if (!database)
+        return E_FAIL;
+    return RunMember([&] {
+        database->startUndoRecord();
+        database->blockUndoRecording(true);
+        return S_OK;
+    });
+}
+
+HRESULT CZrAcadDocument::EndUndoMark()
+{
+    CZrDatabase* database = Database();
+    if (!database)
+        return E_FAIL;
+    return RunMember([&] {
+        database->blockUndoRecording(false);
+        return S_OK;
+    });
+}
+
+namespace {
+
+// The database members all go to the drawing platform's automation object.
+void BindDatabaseMembers(DispatchBindings<CZrAcadDocument>& bindings)
+{
+    for (const char* name : {"ModelSpace", "PaperSpace", "Blocks", "CopyObjects", "Groups", "DimStyles", "Layers",
+                             "Linetypes", "Dictionaries", "RegisteredApplications", "TextStyles",
+                             "UserCoordinateSystems", "Views", "Viewports", "ElevationModelSpace", "ElevationPaperSpace",
+                             "Limits", "HandleToObject", "ObjectIdToObject", "Layouts", "PlotConfigurations",
+                             "Preferences", "FileDependencies", "SummaryInfo", "SectionManager", "Materials"})
+        bindings.Add(QString::fromLatin1(name), 0, [](CZrAcadDocument& self, DispatchCall& call) {
+            return ForwardToDatabaseObject(self.GetDocument(), call);
+        });
+}
+
+} // namespace
+
+const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
+{
+    using Self = CZrAcadDocument;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t P = DISPATCH_PROPERTYPUT;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static DispatchBindings<Self> bindings(IID_IAcadDocument, {
+        {{QStringLiteral("FullName"), G}, [](Self& self, DispatchCall& call) {
+             QString value;
+             const HRESULT hr = self.FullName(&value);
+             if (SUCCEEDED(hr)) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
+             QString value;
+             const HRESULT hr = self.Name(&value);
+             if (SUCCEEDED(hr)) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("Path"), G}, [](Self& self, DispatchCall& call) {
+             QString value;
+             const HRESULT hr = self.Path(&value);
+             if (SUCCEEDED(hr)) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("SendCommand"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.m_document)
+                 return E_FAIL;
+             CComVariant command;
+             if (const HRESULT hr = VariantChangeType(&command, call.args[0], 0, VT_BSTR); FAILED(hr))
+                 return hr;
+             return self.SendCommand(command);
+         }},
+        {{QStringLiteral("GetVariable"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.m_document)
+                 return E_FAIL;
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             return self.GetVariable(name, call.Out());
+         }},
+        {{QStringLiteral("SetVariable"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.m_document)
+                 return E_FAIL;
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             return self.SetVariable(name, call.Arg(1));
+         }},
+        {{QStringLiteral("ObjectSnapMode"), G}, [](Self& self, DispatchCall& call) {
+             VARIANT_BOOL on = 0;
+             const HRESULT hr = self.GetObjectSnapMode(&on);
+             if (SUCCEEDED(hr)) call.ReturnBool(on == VARIANT_TRUE);
+             return hr;
+         }},
+        {{QStringLiteral("ObjectSnapMode"), P}, [](Self& self, DispatchCall& call) {
+             int32_t value = 0;
+             if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
+                 return hr;
+             return self.PutObjectSnapMode(value == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE);
+         }},
+        {{QStringLiteral("ActiveSpace"), G}, [](Self& self, DispatchCall& call) {
+             CComVariant tileMode;
+             HRESULT hr = self.GetVariable(QStringLiteral("TILEMODE"), &tileMode);
+             if (SUCCEEDED(hr))
+                 hr = VariantChangeType(&tileMode, &tileMode, 0, VT_I4);
+             if (SUCCEEDED(hr))
+                 call.ReturnInt32(tileMode.lVal != 0 ? 1 : 0); // acModelSpace 1, acPaperSpace 0
+             return hr;
+         }},
+        {{QStringLiteral("ActiveSpace"), P}, [](Self& self, DispatchCall& call) {
+             if (!self.m_document)
+                 return E_FAIL;
+             int32_t space = 0;
+             if (const HRESULT hr = call.Int32(0, &space); FAILED(hr))
+                 return hr;
+             if (space != 0 && space != 1)
+                 return E_INVALIDARG;
+             return self.SetVariable(QStringLiteral("TILEMODE"), CComVariant(int32_t(space)));
+         }},
+        {{QStringLiteral("Saved"), G}, [](Self& self, DispatchCall& call) {
+             VARIANT_BOOL value = 0;
+             const HRESULT hr = self.IsSaved(&value);
+             if (SUCCEEDED(hr)) call.ReturnBool(value == VARIANT_TRUE);
+             return hr;
+         }},
+        {{QStringLiteral("Active"), G}, [](Self& self, DispatchCall& call) {
+             VARIANT_BOOL value = 0;
+             const HRESULT hr = self.IsActive(&value);
+             if (SUCCEEDED(hr)) call.ReturnBool(value == VARIANT_TRUE);
+             return hr;
+         }},
+        {{QStringLiteral("ReadOnly"), G}, [](Self& self, DispatchCall& call) {
+             VARIANT_BOOL value = 0;
+             const HRESULT hr = self.IsReadOnly(&value);
+             if (SUCCEEDED(hr)) call.ReturnBool(value == VARIANT_TRUE);
+             return hr;
+         }},
+        {{QStringLiteral("Activate"), M}, [](Self& self, DispatchCall&) { return self.Activate(); }},
+        {{QStringLiteral("Save"), M}, [](Self& self, DispatchCall&) { return self.Save(); }},
+        {{QStringLiteral("Open"), M}, [](Self& self, DispatchCall& call) {
+             // Another drawing, opened through the Application's Documents collection.
+             CZrAcadApplication* application = GetZrAcadApplication();
+             if (!self.m_document || !application || !application->Documents())
+                 return E_FAIL;
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             IDispatch* opened = nullptr;
+             const HRESULT hr = application->Documents()->Open(name, CComVariant(false), call.Arg(1), &opened);
+             VariantClear(call.Out());
+             call.Out()->vt = VT_DISPATCH;
+             call.Out()->pdispVal = opened;
+             return hr;
+         }},
+        {{QStringLiteral("New"), M}, [](Self& self, DispatchCall& call) {
+             CZrAcadApplication* application = GetZrAcadApplication();
+             if (!self.m_document || !application || !application->Documents())
+                 return E_FAIL;
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             IDispatch* made = nullptr;
+             const HRESULT hr = application->Documents()->AddDocument(CComVariant(name), &made);
+             VariantClear(call.Out());
+             call.Out()->vt = VT_DISPATCH;
+             call.Out()->pdispVal = made;
+             return hr;
+         }},
+        {{QStringLiteral("SaveAs"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.m_document)
+                 return E_FAIL;
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             return self.SaveAs(name, call.Arg(1), call.Arg(2));
+         }},
+        {{QStringLiteral("Close"), M}, [](Self& self, DispatchCall& call) { return self.Close(call.Arg(0), call.Arg(1)); }},
+        {{QStringLiteral("StartUndoMark"), M}, [](Self& self, DispatchCall&) { return self.StartUndoMark(); }},
+        {{QStringLiteral("EndUndoMark"), M}, [](Self& self, DispatchCall&) { return self.EndUndoMark(); }},
+        {{QStringLiteral("Application"), G}, [](Self& self, DispatchCall& call) {
+             if (!self.m_document)
+                 return E_FAIL;
+             CZrAcadApplication* application = GetZrAcadApplication();
+             if (!application)
+                 return E_FAIL;
+             call.ReturnObject(static_cast<IDispatch*>(application));
+             return S_OK;
+         }},
+        {{QStringLiteral("Database"), G}, [](Self& self, DispatchCall& call) {
+             if (!self.m_document)
+                 return E_FAIL;
+             call.ReturnObject(static_cast<IDispatch*>(&self));
+             return S_OK;
+         }},
+        {{QStringLiteral("HWND"), G}, [](Self& self, DispatchCall& call) {
+             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+             if (!windows)
+                 return E_FAIL;
+             call.ReturnInt32(int32_t(windows->Handle(self.m_document)));
+             return S_OK;
+         }},
+        {{QStringLiteral("WindowTitle"), G}, [](Self& self, DispatchCall& call) {
+             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+             if (!windows)
+                 return E_FAIL;
+             call.ReturnText(windows->Title(self.m_document).left(1023));
+             return S_OK;
+         }},
+        {{QStringLiteral("Width"), G}, [](Self& self, DispatchCall& call) {
+             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+             if (!windows)
+                 return E_FAIL;
+             call.ReturnInt32(windows->Rect(self.m_document).width());
+             return S_OK;
+         }},
+        {{QStringLiteral("Height"), G}, [](Self& self, DispatchCall& call) {
+             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+             if (!windows)
+                 return E_FAIL;
+             call.ReturnInt32(windows->Rect(self.m_document).height());
+             return S_OK;
+         }},
+        {{QStringLiteral("WindowState"), G}, [](Self& self, DispatchCall& call) {
+             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+             if (!windows)
+                 return E_FAIL;
+             const int show = windows->ShowCommand(self.m_document);
+             call.ReturnInt32(WindowStateOfShowCommand(show));
+             return S_OK;
+         }},
+        {{QStringLiteral("WindowState"), P}, [](Self& self, DispatchCall& call) {
+             int32_t state = 0;
+             if (const HRESULT hr = call.Int32(0, &state); FAILED(hr))
+                 return hr;
+             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+             if (!windows)
+                 return E_FAIL;
+             if (state == acNorm || state == acMin || state == acMax)
+                 windows->Show(self.m_document, state);
+             return S_OK;
+         }},
+    });
+    static const bool databaseMembersBound = (BindDatabaseMembers(bindings), true);
+    (void)databaseMembersBound;
+    return bindings;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/DispatchImpl.h"
+#include "platform/kernel/CZrEditorReactor.h"
+
+class CZrDocument;
+class CZrDatabase;
+
+// A Document object's event part: BeginCommand and EndCommand for commands of
+// its own drawing; BeginSave and EndSave are fired by SaveAs itself.
+class DocumentEventsReactor : public CZrEditorReactor
+{
+public:
+    DocumentEventsReactor(ConnectionPoint& point, CZrDocument*& document) : m_point(point), m_document(document) {}
+    void Attach();
+    void Detach();
+    void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
+    void FireText(DISPID id, const QString& text);
+
+private:
+    bool IsOwnDrawing(OdEdCommandContext* context) const;
+    ConnectionPoint& m_point;
+    CZrDocument*& m_document;
+    bool m_attached = false;
+};
+
+// One open drawing as an automation client holds it (IAcadDocument).
+class CZrAcadDocument : public CComObjectRootEx,
+                        public IDispatchImpl<CZrAcadDocument, IDispatch>,
+                        public IConnectionPointContainer
+{
+public:
+    CZrAcadDocument();
+    ~CZrAcadDocument() override;
+    void FinalRelease();
+    HRESULT InternalQueryInterface(const IID& iid, void** object);
+    static const DispatchBindings<CZrAcadDocument>& Bindings();
+    HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
+
+    // Attaches the object to a document, or detaches it with null.
+    void SetDocument(CZrDocument* document);
+    CZrDocument* GetDocument() const { return m_document; }
+    CZrDatabase* Database() const;
+
+    HRESULT FullName(QString* name);
+    HRESULT Name(QString* name);
+    HRESULT Path(QString* path);
+    HRESULT SendCommand(const VARIANT& command);
+    HRESULT GetVariable(const QString& name, VARIANT* value);
+    HRESULT SetVariable(const QString& name, const VARIANT& value);
+    HRESULT GetObjectSnapMode(VARIANT_BOOL* on);
+    HRESULT PutObjectSnapMode(VARIANT_BOOL on);
+    HRESULT Save();
+    HRESULT SaveAs(const QString& name, const VARIANT& type, const VARIANT& security);
+    HRESULT Close(const VARIANT& saveChanges, const VARIANT& fileName);
+    HRESULT Activate();
+    HRESULT IsSaved(VARIANT_BOOL* saved);
+    HRESULT IsActive(VARIANT_BOOL* active);
+    HRESULT IsReadOnly(VARIANT_BOOL* readOnly);
+    HRESULT Regen(int32_t which);
+    HRESULT StartUndoMark();
+    HRESULT EndUndoMark();
+
+private:
+    IUnknown* Identity() { return static_cast<IDispatch*>(this); }
+
+    CZrDocument* m_document = nullptr;
+    ConnectionPoint m_events;
+    DocumentEventsReactor m_reactor;
+};

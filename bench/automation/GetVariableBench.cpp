@@ -1,0 +1,138 @@
+// GetVariable of a Document object through IDispatch::Invoke by dispid, and by
+// name (GetIDsOfNames then Invoke), against the direct call of the member, in
+// the same run; the counters "invoke_per_direct" and "by_name_per_direct" are
+// the ratios of the times.
+#include "automation/objects/CZrAcadDocument.h"
+#include "database/CZrDatabaseImpl.h"
+#include "database/DatabaseServices.h"
+#include "hostservices/CZrHostAppServicesImpl.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdInitialize.h"
+#include "platform/kernel/CZrDocument.h"
+#include "sysvars/dictionary/SystemVariableAccessors.h"
+#include "sysvars/dictionary/SystemVariableDictionary.h"
+#include "tests/support/ProgramDrawings.h"
+#include "tests/support/QuietDatabaseServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+constexpr int kCalls = 1000000;
+
+// The document a Document object stands for: only its drawing is used here.
+class BenchDocument final : public CZrDocument
+{
+public:
+    explicit BenchDocument(OdDbDatabase* database) { SetZrDatabaseValue(OdRxObjectPtr(database)); }
+    void addRef() override {}
+    void release() override {}
+    CZrCommandContext* GetCommandContext() override { return nullptr; }
+    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
+    QWidget* GetDocumentWindow() const override { return nullptr; }
+    CZrString GetCommandWindowText() const override { return {}; }
+    CZrString GetFileName() const override { return {}; }
+    void SetFileName(const CZrString&) override {}
+    bool IsOpen() const override { return true; }
+    bool HasCommand() const override { return false; }
+    void InitializeDocument() override {}
+    void AttachDatabase(const OdRxObjectPtr&) override {}
+    void DetachDatabase() override {}
+    void CloseDocument() override {}
+};
+
+struct Environment
+{
+    Environment()
+    {
+        services.folder = QStringLiteral("/tmp");
+        dictionary = odrxCreateSysVarDictionary();
+        oddbInstallPlatformSysVars(dictionary.get());
+        registerSystemVariables();
+        drawing = drawings.NewDatabase();
+        SetComRegistryFile(registryFolder.filePath(QStringLiteral("registry.ini")));
+        RegisterTypeLib(true, QStringLiteral("/opt/orvel/bin/orvel"));
+    }
+
+    QTemporaryDir registryFolder;
+    QuietDatabaseServices services;
+    ScopedDatabaseServices servicesScope{&services};
+    OdStaticRxObject<CZrHostAppServicesImpl> hostVariables;
+    ScopedDictionaryHostServices hostScope{&hostVariables};
+    OdStaticRxObject<ProgramDrawingHost> hostServices;
+    OdRxDictionaryPtr dictionary;
+    ProgramDrawings drawings{hostServices};
+    CZrDatabaseImpl* drawing = nullptr;
+};
+
+double SecondsOf(const std::function<void()>& loop)
+{
+    const auto start = std::chrono::steady_clock::now();
+    loop();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GetVariable(benchmark::State& state)
+{
+    Environment environment;
+    BenchDocument document(environment.drawing);
+    CComObject<CZrAcadDocument>* object = nullptr;
+    CComObject<CZrAcadDocument>::CreateInstance(&object);
+    object->AddRef();
+    object->SetDocument(&document);
+    IDispatch* dispatch = object;
+
+    const QString name = QStringLiteral("LTSCALE");
+    const char16_t* names[] = {u"GetVariable"};
+    DISPID id = 0;
+    dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    CComVariant argument(name);
+    DISPPARAMS params;
+    params.rgvarg = &argument;
+    params.cArgs = 1;
+
+    double direct = 0, invoke = 0, byName = 0;
+    for (auto _ : state) {
+        direct += SecondsOf([&] {
+            for (int i = 0; i < kCalls; ++i) {
+                VARIANT value;
+                object->GetVariable(name, &value);
+                benchmark::DoNotOptimize(value.dblVal);
+            }
+        });
+        invoke += SecondsOf([&] {
+            for (int i = 0; i < kCalls; ++i) {
+                VARIANT value;
+                dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &value, nullptr, nullptr);
+                benchmark::DoNotOptimize(value.dblVal);
+            }
+        });
+        byName += SecondsOf([&] {
+            for (int i = 0; i < kCalls; ++i) {
+                DISPID looked = 0;
+                dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &looked);
+                VARIANT value;
+                dispatch->Invoke(looked, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &value, nullptr, nullptr);
+                benchmark::DoNotOptimize(value.dblVal);
+            }
+        });
+    }
+    state.counters["direct_ns"] = direct * 1e9 / kCalls / double(state.iterations());
+    state.counters["invoke_per_direct"] = direct > 0 ? invoke / direct : 0;
+    state.counters["by_name_per_direct"] = direct > 0 ? byName / direct : 0;
+    object->SetDocument(nullptr);
+    object->Release();
+}
+
+BENCHMARK(GetVariable)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

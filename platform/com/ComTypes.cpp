@@ -1,0 +1,579 @@
+#include "platform/com/ComTypes.h"
+
+#include "platform/com/ComObjects.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <locale.h>
+
+// ---- GUID
+
+bool GUID::operator==(const GUID& other) const
+{
+    return data1 == other.data1 && data2 == other.data2 && data3 == other.data3 &&
+           std::memcmp(data4, other.data4, sizeof data4) == 0;
+}
+
+bool GUID::operator<(const GUID& other) const
+{
+    if (data1 != other.data1)
+        return data1 < other.data1;
+    if (data2 != other.data2)
+        return data2 < other.data2;
+    if (data3 != other.data3)
+        return data3 < other.data3;
+    return std::memcmp(data4, other.data4, sizeof data4) < 0;
+}
+
+QString GUID::ToString() const
+{
+    QString text = QStringLiteral("{%1-%2-%3-").arg(data1, 8, 16, QChar(u'0')).arg(data2, 4, 16, QChar(u'0')).arg(data3, 4, 16, QChar(u'0'));
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2)
+            text += u'-';
+        text += QStringLiteral("%1").arg(data4[i], 2, 16, QChar(u'0'));
+    }
+    return (text + u'}').toUpper();
+}
+
+bool GUID::FromString(const QString& input, GUID* guid)
+{
+    QString text = input.trimmed();
+    if (text.startsWith(u'{') && text.endsWith(u'}'))
+        text = text.mid(1, text.size() - 2);
+    if (text.size() != 36 || text[8] != u'-' || text[13] != u'-' || text[18] != u'-' || text[23] != u'-')
+        return false;
+    const QString hex = QString(text).remove(u'-');
+    for (QChar c : hex)
+        if (!std::isxdigit(c.toLatin1()))
+            return false;
+    GUID g;
+    g.data1 = hex.mid(0, 8).toUInt(nullptr, 16);
+    g.data2 = ushort(hex.mid(8, 4).toUInt(nullptr, 16));
+    g.data3 = ushort(hex.mid(12, 4).toUInt(nullptr, 16));
+    for (int i = 0; i < 8; ++i)
+        g.data4[i] = uint8_t(hex.mid(16 + 2 * i, 2).toUInt(nullptr, 16));
+    if (guid)
+        *guid = g;
+    return true;
+}
+
+GUID GUID::Parse(const char* text)
+{
+    GUID g;
+    if (!FromString(QString::fromLatin1(text), &g))
+        std::abort();
+    return g;
+}
+
+// ---- BSTR
+
+BSTR SysAllocStringLen(const char16_t* text, uint32_t length)
+{
+    auto* block = static_cast<char*>(std::malloc(sizeof(uint32_t) + (size_t(length) + 1) * sizeof(char16_t)));
+    if (!block)
+        return nullptr;
+    const uint32_t bytes = length * sizeof(char16_t);
+    std::memcpy(block, &bytes, sizeof bytes);
+    auto* chars = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));
+    if (text)
+        std::memcpy(chars, text, bytes);
+    else
+        std::memset(chars, 0, bytes);
+    chars[length] = 0;
+    return chars;
+}
+
+BSTR SysAllocString(const char16_t* text)
+{
+    if (!text)
+        return nullptr;
+    uint32_t length = 0;
+    while (text[length])
+        ++length;
+    return SysAllocStringLen(text, length);
+}
+
+BSTR SysAllocQString(const QString& text)
+{
+    return SysAllocStringLen(reinterpret_cast<const char16_t*>(text.utf16()), uint32_t(text.size()));
+}
+
+void SysFreeString(BSTR text)
+{
+    if (text)
+        std::free(reinterpret_cast<char*>(text) - sizeof(uint32_t));
+}
+
+uint32_t SysStringLen(BSTR text)
+{
+    if (!text)
+        return 0;
+    uint32_t bytes = 0;
+    std::memcpy(&bytes, reinterpret_cast<char*>(text) - sizeof(uint32_t), sizeof bytes);
+    return bytes / sizeof(char16_t);
+}
+
+QString QStringFromBSTR(BSTR text)
+{
+    return text ? QString(reinterpret_cast<const QChar*>(text), SysStringLen(text)) : QString();
+}
+
+// ---- VARIANT
+
+CComVariant::CComVariant(IDispatch* object)
+{
+    vt = VT_DISPATCH;
+    pdispVal = object;
+    if (object)
+        object->AddRef();
+}
+
+void VariantInit(VARIANT* value)
+{
+    value->vt = VT_EMPTY;
+    value->llVal = 0;
+}
+
+HRESULT VariantClear(VARIANT* value)
+{
+    if (!value)
+        return E_INVALIDARG;
+    if (!(value->vt & VT_BYREF)) {
+        if (value->vt & VT_ARRAY)
+            SafeArrayDestroy(value->parray);
+        else if (value->vt == VT_BSTR)
+            SysFreeString(value->bstrVal);
+        else if ((value->vt == VT_DISPATCH || value->vt == VT_UNKNOWN) && value->punkVal)
+            value->punkVal->Release();
+    }
+    VariantInit(value);
+    return S_OK;
+}
+
+HRESULT VariantCopy(VARIANT* destination, const VARIANT* source)
+{
+    if (!destination || !source)
+        return E_INVALIDARG;
+    if (destination == source)
+        return S_OK;
+    VARIANT copy;
+    copy.vt = source->vt;
+    copy.llVal = source->llVal;
+    if (!(source->vt & VT_BYREF)) {
+        if (source->vt & VT_ARRAY) {
+            copy.parray = nullptr;
+            if (source->parray) {
+                const HRESULT hr = SafeArrayCopy(source->parray, &copy.parray);
+                if (FAILED(hr))
+                    return hr;
+            }
+        } else if (source->vt == VT_BSTR) {
+            copy.bstrVal = source->bstrVal ? SysAllocStringLen(source->bstrVal, SysStringLen(source->bstrVal)) : nullptr;
+        } else if ((source->vt == VT_DISPATCH || source->vt == VT_UNKNOWN) && source->punkVal) {
+            source->punkVal->AddRef();
+        }
+    }
+    VariantClear(destination);
+    *destination = copy;
+    return S_OK;
+}
+
+namespace {
+
+// Reads a whole number text under the C locale, whatever the process locale is.
+bool ParseNumber(const QString& text, double* value)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    if (bytes.isEmpty())
+        return false;
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    char* end = nullptr;
+    errno = 0;
+    const double number = strtod_l(bytes.constData(), &end, cLocale);
+    if (end != bytes.constData() + bytes.size() || std::isnan(number))
+        return false;
+    *value = number;
+    return true;
+}
+
+QString FormatNumber(double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+// Integer targets round half to even, as Windows does.
+HRESULT ToInteger(double value, double low, double high, int64_t* result)
+{
+    if (std::isnan(value))
+        return DISP_E_TYPEMISMATCH;
+    const double rounded = std::nearbyint(value);
+    if (rounded < low || rounded > high)
+        return DISP_E_OVERFLOW;
+    *result = int64_t(rounded);
+    return S_OK;
+}
+
+// The source as a double; false when it has no numeric reading.
+HRESULT AsNumber(const VARIANT& source, double* value)
+{
+    switch (source.vt) {
+    case VT_EMPTY: *value = 0; return S_OK;
+    case VT_I2: *value = source.iVal; return S_OK;
+    case VT_I4: case VT_INT: *value = source.lVal; return S_OK;
+    case VT_R4: *value = source.fltVal; return S_OK;
+    case VT_R8: case VT_DATE: *value = source.dblVal; return S_OK;
+    case VT_BOOL: *value = source.boolVal ? -1 : 0; return S_OK;
+    case VT_I1: *value = source.cVal; return S_OK;
+    case VT_UI1: *value = source.bVal; return S_OK;
+    case VT_UI2: *value = source.uiVal; return S_OK;
+    case VT_UI4: case VT_UINT: *value = source.ulVal; return S_OK;
+    case VT_I8: *value = double(source.llVal); return S_OK;
+    case VT_UI8: *value = double(source.ullVal); return S_OK;
+    case VT_BSTR: {
+        const QString text = QStringFromBSTR(source.bstrVal);
+        if (ParseNumber(text, value))
+            return S_OK;
+        const QString word = text.trimmed();
+        if (word.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || word == QStringLiteral("#TRUE#")) {
+            *value = -1;
+            return S_OK;
+        }
+        if (word.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 || word == QStringLiteral("#FALSE#")) {
+            *value = 0;
+            return S_OK;
+        }
+        return DISP_E_TYPEMISMATCH;
+    }
+    default: return DISP_E_TYPEMISMATCH;
+    }
+}
+
+} // namespace
+
+HRESULT VariantChangeType(VARIANT* destination, const VARIANT* input, uint16_t /*flags*/, VARTYPE type)
+{
+    if (!destination || !input)
+        return E_INVALIDARG;
+    // A reference is read through.
+    VARIANT source;
+    if (input->vt & VT_BYREF) {
+        const VARTYPE base = input->vt & ~VT_BYREF;
+        if (base == VT_VARIANT)
+            return VariantChangeType(destination, input->pvarVal, 0, type);
+        source.vt = base;
+        if (base & VT_ARRAY)
+            source.parray = *input->pparray;
+        else if (base == VT_BSTR)
+            source.bstrVal = *input->pbstrVal;
+        else if (base == VT_R8)
+            source.dblVal = *static_cast<double*>(input->byref);
+        else if (base == VT_I4)
+            source.lVal = *static_cast<int32_t*>(input->byref);
+        else if (base == VT_I2 || base == VT_BOOL)
+            source.iVal = *static_cast<int16_t*>(input->byref);
+        else
+            return DISP_E_TYPEMISMATCH;
+        CComVariant owned(source); // copy so the caller's referenced value stays theirs
+        return VariantChangeType(destination, &owned, 0, type);
+    } else {
+        source = *input;
+    }
+    if (source.vt == type) {
+        CComVariant copy(source);
+        VariantClear(destination);
+        *destination = copy;
+        VariantInit(&copy);
+        return S_OK;
+    }
+    if ((type & VT_ARRAY) || (source.vt & VT_ARRAY) || source.vt == VT_NULL || source.vt == VT_ERROR)
+        return DISP_E_TYPEMISMATCH;
+
+    VARIANT result;
+    result.vt = type;
+    double number = 0;
+    int64_t whole = 0;
+    HRESULT hr = S_OK;
+    switch (type) {
+    case VT_EMPTY:
+        break;
+    case VT_BSTR:
+        if (source.vt == VT_BOOL)
+            result.bstrVal = SysAllocQString(source.boolVal ? QStringLiteral("True") : QStringLiteral("False"));
+        else if (source.vt == VT_EMPTY)
+            result.bstrVal = SysAllocQString(QString());
+        else if (SUCCEEDED(hr = AsNumber(source, &number)))
+            result.bstrVal = SysAllocQString(FormatNumber(number));
+        break;
+    case VT_BOOL:
+        if (SUCCEEDED(hr = AsNumber(source, &number)))
+            result.boolVal = number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
+    case VT_R8:
+        if (SUCCEEDED(hr = AsNumber(source, &number)))
+            result.dblVal = number;
+        break;
+    case VT_R4:
+        if (SUCCEEDED(hr = AsNumber(source, &number))) {
+            if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())
+                hr = DISP_E_OVERFLOW;
+            result.fltVal = float(number);
+        }
+        break;
+    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_INT: case VT_UI4: case VT_UINT:
+    case VT_I8: case VT_UI8: {
+        if (FAILED(hr = AsNumber(source, &number)))
+            break;
+        struct Range { double low, high; };
+        const Range range = type == VT_I1 ? Range{-128, 127} : type == VT_UI1 ? Range{0, 255}
+                          : type == VT_I2 ? Range{-32768, 32767} : type == VT_UI2 ? Range{0, 65535}
+                          : (type == VT_I4 || type == VT_INT) ? Range{-2147483648.0, 2147483647.0}
+                          : (type == VT_UI4 || type == VT_UINT) ? Range{0, 4294967295.0}
+                          : type == VT_I8 ? Range{-9223372036854775808.0, 9223372036854775807.0}
+                                          : Range{0, 18446744073709551615.0};
+        if (FAILED(hr = ToInteger(number, range.low, range.high, &whole)))
+            break;
+        switch (type) {
+        case VT_I1: result.cVal = int8_t(whole); break;
+        case VT_UI1: result.bVal = uint8_t(whole); break;
+        case VT_I2: result.iVal = int16_t(whole); break;
+        case VT_UI2: result.uiVal = uint16_t(whole); break;
+        case VT_I4: case VT_INT: result.lVal = int32_t(whole); break;
+        case VT_UI4: case VT_UINT: result.ulVal = uint32_t(whole); break;
+        case VT_I8: result.llVal = whole; break;
+        default: result.ullVal = uint64_t(whole); break;
+        }
+        break;
+    }
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        if ((source.vt == VT_DISPATCH || source.vt == VT_UNKNOWN) && source.punkVal) {
+            hr = source.punkVal->QueryInterface(type == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
+                                                reinterpret_cast<void**>(&result.punkVal));
+        } else {
+            hr = DISP_E_TYPEMISMATCH;
+        }
+        break;
+    default:
+        hr = DISP_E_BADVARTYPE;
+    }
+    if (FAILED(hr))
+        return hr;
+    VariantClear(destination);
+    *destination = result;
+    return S_OK;
+}
+
+// ---- SAFEARRAY
+
+SAFEARRAY* SafeArrayCreate(VARTYPE type, uint32_t dimensions, const SAFEARRAYBOUND* bounds)
+{
+    if (dimensions == 0 || !bounds)
+        return nullptr;
+    auto* array = new SAFEARRAY;
+    array->vt = type;
+    size_t count = 1;
+    for (uint32_t i = 0; i < dimensions; ++i) {
+        array->bounds.push_back(bounds[i]);
+        count *= bounds[i].cElements;
+    }
+    array->elements.resize(count);
+    for (VARIANT& element : array->elements) {
+        element.vt = type == VT_VARIANT ? VARTYPE(VT_EMPTY) : type;
+        element.llVal = 0;
+    }
+    return array;
+}
+
+SAFEARRAY* SafeArrayCreateVector(VARTYPE type, int32_t lowerBound, uint32_t count)
+{
+    const SAFEARRAYBOUND bound{count, lowerBound};
+    return SafeArrayCreate(type, 1, &bound);
+}
+
+HRESULT SafeArrayDestroy(SAFEARRAY* array)
+{
+    if (!array)
+        return S_OK;
+    if (array->locks > 0)
+        return HRESULT(0x8002000Du); // DISP_E_ARRAYISLOCKED
+    for (VARIANT& element : array->elements)
+        VariantClear(&element);
+    delete array;
+    return S_OK;
+}
+
+HRESULT SafeArrayCopy(const SAFEARRAY* source, SAFEARRAY** copy)
+{
+    if (!source || !copy)
+        return E_INVALIDARG;
+    auto* array = new SAFEARRAY;
+    array->vt = source->vt;
+    array->bounds = source->bounds;
+    array->elements.resize(source->elements.size());
+    for (size_t i = 0; i < source->elements.size(); ++i)
+        VariantCopy(&array->elements[i], &source->elements[i]);
+    *copy = array;
+    return S_OK;
+}
+
+uint32_t SafeArrayGetDim(const SAFEARRAY* array)
+{
+    return array ? uint32_t(array->bounds.size()) : 0;
+}
+
+HRESULT SafeArrayGetLBound(const SAFEARRAY* array, uint32_t dimension, int32_t* bound)
+{
+    if (!array || !bound)
+        return E_INVALIDARG;
+    if (dimension < 1 || dimension > array->bounds.size())
+        return DISP_E_BADINDEX;
+    *bound = array->bounds[dimension - 1].lLbound;
+    return S_OK;
+}
+
+HRESULT SafeArrayGetUBound(const SAFEARRAY* array, uint32_t dimension, int32_t* bound)
+{
+    if (!array || !bound)
+        return E_INVALIDARG;
+    if (dimension < 1 || dimension > array->bounds.size())
+        return DISP_E_BADINDEX;
+    const SAFEARRAYBOUND& b = array->bounds[dimension - 1];
+    *bound = b.lLbound + int32_t(b.cElements) - 1;
+    return S_OK;
+}
+
+HRESULT SafeArrayGetVartype(const SAFEARRAY* array, VARTYPE* type)
+{
+    if (!array || !type)
+        return E_INVALIDARG;
+    *type = array->vt;
+    return S_OK;
+}
+
+namespace {
+
+// The position of an element; the first index is that of the first dimension.
+bool ElementPosition(const SAFEARRAY* array, const int32_t* indices, size_t* position)
+{
+    size_t at = 0;
+    size_t stride = 1;
+    for (size_t d = 0; d < array->bounds.size(); ++d) {
+        const SAFEARRAYBOUND& b = array->bounds[d];
+        const int64_t offset = int64_t(indices[d]) - b.lLbound;
+        if (offset < 0 || offset >= int64_t(b.cElements))
+            return false;
+        at += size_t(offset) * stride;
+        stride *= b.cElements;
+    }
+    *position = at;
+    return true;
+}
+
+} // namespace
+
+HRESULT SafeArrayGetElement(const SAFEARRAY* array, const int32_t* indices, void* value)
+{
+    if (!array || !indices || !value)
+        return E_INVALIDARG;
+    size_t at = 0;
+    if (!ElementPosition(array, indices, &at))
+        return DISP_E_BADINDEX;
+    const VARIANT& element = array->elements[at];
+    switch (array->vt) {
+    case VT_VARIANT: {
+        auto* out = static_cast<VARIANT*>(value);
+        VariantInit(out);
+        return VariantCopy(out, &element);
+    }
+    case VT_BSTR:
+        *static_cast<BSTR*>(value) = element.bstrVal ? SysAllocStringLen(element.bstrVal, SysStringLen(element.bstrVal)) : nullptr;
+        return S_OK;
+    case VT_DISPATCH: case VT_UNKNOWN:
+        *static_cast<IUnknown**>(value) = element.punkVal;
+        if (element.punkVal)
+            element.punkVal->AddRef();
+        return S_OK;
+    case VT_R8: case VT_DATE: *static_cast<double*>(value) = element.dblVal; return S_OK;
+    case VT_R4: *static_cast<float*>(value) = element.fltVal; return S_OK;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: *static_cast<int32_t*>(value) = element.lVal; return S_OK;
+    case VT_I2: case VT_UI2: case VT_BOOL: *static_cast<int16_t*>(value) = element.iVal; return S_OK;
+    case VT_I1: case VT_UI1: *static_cast<int8_t*>(value) = element.cVal; return S_OK;
+    case VT_I8: case VT_UI8: *static_cast<int64_t*>(value) = element.llVal; return S_OK;
+    default: return DISP_E_BADVARTYPE;
+    }
+}
+
+HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void* value)
+{
+    if (!array || !indices)
+        return E_INVALIDARG;
+    size_t at = 0;
+    if (!ElementPosition(array, indices, &at))
+        return DISP_E_BADINDEX;
+    if (array->locks > 0)
+        return HRESULT(0x8002000Du);
+    VARIANT& element = array->elements[at];
+    switch (array->vt) {
+    case VT_VARIANT: return VariantCopy(&element, static_cast<const VARIANT*>(value));
+    case VT_BSTR: {
+        // As with Windows, the BSTR itself is passed, not its address.
+        const BSTR text = static_cast<BSTR>(const_cast<void*>(value));
+        SysFreeString(element.bstrVal);
+        element.bstrVal = text ? SysAllocStringLen(text, SysStringLen(text)) : nullptr;
+        return S_OK;
+    }
+    case VT_DISPATCH: case VT_UNKNOWN: {
+        auto* object = static_cast<IUnknown*>(const_cast<void*>(value));
+        if (object)
+            object->AddRef();
+        if (element.punkVal)
+            element.punkVal->Release();
+        element.punkVal = object;
+        return S_OK;
+    }
+    case VT_R8: case VT_DATE: element.dblVal = *static_cast<const double*>(value); return S_OK;
+    case VT_R4: element.fltVal = *static_cast<const float*>(value); return S_OK;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: element.lVal = *static_cast<const int32_t*>(value); return S_OK;
+    case VT_I2: case VT_UI2: case VT_BOOL: element.iVal = *static_cast<const int16_t*>(value); return S_OK;
+    case VT_I1: case VT_UI1: element.cVal = *static_cast<const int8_t*>(value); return S_OK;
+    case VT_I8: case VT_UI8: element.llVal = *static_cast<const int64_t*>(value); return S_OK;
+    default: return DISP_E_BADVARTYPE;
+    }
+}
+
+HRESULT SafeArrayLock(SAFEARRAY* array)
+{
+    if (!array)
+        return E_INVALIDARG;
+    ++array->locks;
+    return S_OK;
+}
+
+HRESULT SafeArrayUnlock(SAFEARRAY* array)
+{
+    if (!array)
+        return E_INVALIDARG;
+    if (array->locks == 0)
+        return E_UNEXPECTED;
+    --array->locks;
+    return S_OK;
+}
+
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator)
+{
+    if (denominator == 0)
+        return -1;
+    // Rounded half away from zero, as Windows does; -1 when the result does not fit.
+    const long double exact = (long double)number * numerator / denominator;
+    const long double rounded = std::round(exact);
+    if (rounded > INT32_MAX || rounded < INT32_MIN)
+        return -1;
+    return int32_t(rounded);
+}

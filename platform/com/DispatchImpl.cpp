@@ -1,0 +1,167 @@
+#include "platform/com/DispatchImpl.h"
+
+#include "platform/com/ComRuntime.h"
+
+HRESULT DispatchCall::Text(size_t index, QString* text) const
+{
+    const VARIANT& v = *args[index];
+    if (v.vt == VT_BSTR) {
+        *text = QStringFromBSTR(v.bstrVal);
+        return S_OK;
+    }
+    CComVariant converted;
+    const HRESULT hr = VariantChangeType(&converted, &v, 0, VT_BSTR);
+    if (SUCCEEDED(hr))
+        *text = QStringFromBSTR(converted.bstrVal);
+    return hr;
+}
+
+HRESULT DispatchCall::Int32(size_t index, int32_t* value) const
+{
+    CComVariant converted;
+    const HRESULT hr = VariantChangeType(&converted, args[index], 0, VT_I4);
+    if (SUCCEEDED(hr))
+        *value = converted.lVal;
+    return hr;
+}
+
+HRESULT DispatchCall::Bool(size_t index, VARIANT_BOOL* value) const
+{
+    CComVariant converted;
+    const HRESULT hr = VariantChangeType(&converted, args[index], 0, VT_BOOL);
+    if (SUCCEEDED(hr))
+        *value = converted.boolVal;
+    return hr;
+}
+
+HRESULT DispatchCall::Double(size_t index, double* value) const
+{
+    CComVariant converted;
+    const HRESULT hr = VariantChangeType(&converted, args[index], 0, VT_R8);
+    if (SUCCEEDED(hr))
+        *value = converted.dblVal;
+    return hr;
+}
+
+HRESULT DispatchCall::Object(size_t index, IDispatch** object) const
+{
+    const VARIANT& v = *args[index];
+    if (v.vt == VT_DISPATCH) {
+        *object = v.pdispVal;
+        return S_OK;
+    }
+    if (v.vt == (VT_DISPATCH | VT_BYREF)) {
+        *object = *static_cast<IDispatch**>(v.byref);
+        return S_OK;
+    }
+    return DISP_E_TYPEMISMATCH;
+}
+
+void DispatchCall::ReturnText(const QString& text)
+{
+    VariantClear(result);
+    result->vt = VT_BSTR;
+    result->bstrVal = SysAllocQString(text);
+}
+
+void DispatchCall::ReturnInt32(int32_t value)
+{
+    VariantClear(result);
+    result->vt = VT_I4;
+    result->lVal = value;
+}
+
+void DispatchCall::ReturnBool(bool value)
+{
+    VariantClear(result);
+    result->vt = VT_BOOL;
+    result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+void DispatchCall::ReturnObject(IDispatch* object)
+{
+    VariantClear(result);
+    result->vt = VT_DISPATCH;
+    result->pdispVal = object;
+    if (object)
+        object->AddRef();
+}
+
+HRESULT DispatchTypeLibraryState()
+{
+    // Kept once loaded, until the module ends, as the class library keeps its type information.
+    static bool loaded = false;
+    if (loaded)
+        return S_OK;
+    const HRESULT hr = LoadRegTypeLib(TypeLibrary::kLibraryId, TypeLibrary::kMajor, TypeLibrary::kMinor, TypeLibrary::kLocale);
+    loaded = SUCCEEDED(hr);
+    return hr;
+}
+
+HRESULT DispatchGetIDsOfNames(const DispatchInterface* table, const char16_t* const* names, uint32_t count, DISPID* ids)
+{
+    if (!names || !ids)
+        return E_POINTER;
+    if (!table || count == 0)
+        return DISP_E_UNKNOWNNAME;
+    ids[0] = table->IdOfName(QString::fromUtf16(names[0]));
+    // Argument names are not in the table: each answers DISPID_UNKNOWN.
+    for (uint32_t i = 1; i < count; ++i)
+        ids[i] = DISPID_UNKNOWN;
+    return (ids[0] == DISPID_UNKNOWN || count > 1) ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+HRESULT DispatchInvoke(const DispatchInterface* table, DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                       uint32_t* argumentError, const std::function<HRESULT(const DispatchMember&, DispatchCall&)>& call)
+{
+    if (!table)
+        return DISP_E_MEMBERNOTFOUND;
+    DISPPARAMS none;
+    if (!params)
+        params = &none;
+    const DispatchMember* member = nullptr;
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))
+        member = table->Find(id, DISPATCH_PROPERTYPUT);
+    if (!member && (flags & DISPATCH_METHOD))
+        member = table->Find(id, DISPATCH_METHOD);
+    if (!member && (flags & DISPATCH_PROPERTYGET))
+        member = table->Find(id, DISPATCH_PROPERTYGET);
+    if (!member)
+        return table->Find(id, DISPATCH_METHOD) || table->Find(id, DISPATCH_PROPERTYGET) || table->Find(id, DISPATCH_PROPERTYPUT)
+                   ? DISP_E_MEMBERNOTFOUND : DISP_E_MEMBERNOTFOUND;
+    // Named arguments other than a put's value are not supported, as in the class library.
+    const bool put = member->kind == DISPATCH_PROPERTYPUT;
+    if (params->cNamedArgs > (put ? 1u : 0u) ||
+        (params->cNamedArgs == 1 && params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
+        return DISP_E_PARAMNOTFOUND;
+    if (params->cArgs > member->params)
+        return DISP_E_BADPARAMCOUNT;
+    if (params->cArgs + member->optional < member->params)
+        return DISP_E_PARAMNOTOPTIONAL;
+
+    DispatchCall dispatchCall;
+    dispatchCall.member = member;
+    std::vector<VARIANT> missing(member->params - params->cArgs);
+    for (VARIANT& m : missing) {
+        m.vt = VT_ERROR;
+        m.scode = DISP_E_PARAMNOTFOUND;
+    }
+    // Positional arguments arrive last first; an omitted trailing one is VT_ERROR.
+    for (uint32_t i = 0; i < member->params; ++i) {
+        if (i < params->cArgs)
+            dispatchCall.args.push_back(&params->rgvarg[params->cArgs - 1 - i]);
+        else
+            dispatchCall.args.push_back(&missing[i - params->cArgs]);
+    }
+    if (put && params->cArgs > 0 && member->params > params->cArgs) {
+        // The value of a put is always the last declared argument.
+        std::swap(dispatchCall.args[params->cArgs - 1], dispatchCall.args.back());
+    }
+    dispatchCall.result = result ? result : &dispatchCall.scratch;
+    if (result)
+        VariantInit(result);
+    (void)argumentError;
+    const HRESULT hr = call(*member, dispatchCall);
+    VariantClear(&dispatchCall.scratch);
+    return hr;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/com/ComObjects.h"
+#include "platform/com/TypeLibrary.h"
+
+#include <map>
+#include <utility>
+
+// One call as a member handler sees it: the arguments in declaration order (an
+// omitted optional one is VT_ERROR / DISP_E_PARAMNOTFOUND) and the result.
+struct DispatchCall
+{
+    const DispatchMember* member = nullptr;
+    std::vector<VARIANT*> args;
+    VARIANT* result = nullptr;
+    VARIANT scratch; // the result when the caller wants none
+
+    // The argument as a type; a failed coercion returns its code.
+    HRESULT Text(size_t index, QString* text) const;
+    HRESULT Int32(size_t index, int32_t* value) const;
+    HRESULT Bool(size_t index, VARIANT_BOOL* value) const;
+    HRESULT Double(size_t index, double* value) const;
+    HRESULT Object(size_t index, IDispatch** object) const; // no reference added
+    const VARIANT& Arg(size_t index) const { return *args[index]; }
+
+    void ReturnText(const QString& text);
+    void ReturnInt32(int32_t value);
+    void ReturnBool(bool value);
+    void ReturnObject(IDispatch* object); // adds the caller's reference
+    VARIANT* Out() { return result; }
+};
+
+template <class T>
+using DispatchHandler = HRESULT (*)(T& self, DispatchCall& call);
+
+// The member handlers of a class, by dispid and kind.
+template <class T>
+class DispatchBindings
+{
+public:
+    DispatchBindings(const IID& iid, std::initializer_list<std::pair<std::pair<QString, uint16_t>, DispatchHandler<T>>> members)
+        : m_interface(TypeLibrary::Find(iid))
+    {
+        for (const auto& [key, handler] : members) {
+            const DISPID id = m_interface ? m_interface->IdOfName(key.first) : DISPID_UNKNOWN;
+            m_handlers[{id, key.second}] = handler;
+        }
+    }
+    // Binds one more member (all kinds the member has when `kind` is 0).
+    void Add(const QString& name, uint16_t kind, DispatchHandler<T> handler)
+    {
+        if (!m_interface)
+            return;
+        for (const DispatchMember& member : m_interface->members)
+            if (member.name.compare(name, Qt::CaseInsensitive) == 0 && (kind == 0 || member.kind == kind))
+                m_handlers[{member.id, member.kind}] = handler;
+    }
+    const DispatchInterface* Interface() const { return m_interface; }
+    DispatchHandler<T> Find(DISPID id, uint16_t kind) const
+    {
+        const auto it = m_handlers.find({id, kind});
+        return it == m_handlers.end() ? nullptr : it->second;
+    }
+
+private:
+    const DispatchInterface* m_interface;
+    std::map<std::pair<DISPID, uint16_t>, DispatchHandler<T>> m_handlers;
+};
+
+// Invokes a member of a table-described interface on an object.
+HRESULT DispatchInvoke(const DispatchInterface* table, DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                       uint32_t* argumentError, const std::function<HRESULT(const DispatchMember&, DispatchCall&)>& call);
+HRESULT DispatchGetIDsOfNames(const DispatchInterface* table, const char16_t* const* names, uint32_t count, DISPID* ids);
+HRESULT DispatchTypeLibraryState(); // S_OK once the type library is registered (cached), else its load code
+
+// IDispatch over the type library for the primary interface of T, which provides
+// `static const DispatchBindings<T>& Bindings()`.
+template <class T, class Interface>
+class IDispatchImpl : public Interface
+{
+public:
+    HRESULT GetTypeInfoCount(uint32_t* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(uint32_t index, LCID, ITypeInfo** info) override
+    {
+        if (!info)
+            return E_POINTER;
+        *info = nullptr;
+        if (index != 0)
+            return DISP_E_BADINDEX;
+        const HRESULT hr = DispatchTypeLibraryState();
+        return FAILED(hr) ? hr : E_NOTIMPL;
+    }
+    HRESULT GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids) override
+    {
+        if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+            return hr;
+        return DispatchGetIDsOfNames(T::Bindings().Interface(), names, count, ids);
+    }
+    HRESULT Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                   uint32_t* argumentError) override
+    {
+        if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+            return hr;
+        const auto& bindings = T::Bindings();
+        return DispatchInvoke(bindings.Interface(), id, flags, params, result, argumentError,
+                              [this, &bindings](const DispatchMember& member, DispatchCall& call) {
+                                  const DispatchHandler<T> handler = bindings.Find(member.id, member.kind);
+                                  return handler ? handler(*static_cast<T*>(this), call) : E_NOTIMPL;
+                              });
+    }
+};

@@ -1,0 +1,215 @@
+#include "platform/com/TypeLibrary.h"
+
+#include "platform/com/ComObjects.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/win/RegistryStore.h"
+
+#include <QFileInfo>
+
+const GUID TypeLibrary::kLibraryId = GUID::Parse("{2270C89B-AC1F-4094-AB3D-46D71F9AF36B}");
+
+const DispatchMember* DispatchInterface::Find(DISPID id, uint16_t kind) const
+{
+    for (const DispatchMember& member : members)
+        if (member.id == id && member.kind == kind)
+            return &member;
+    return nullptr;
+}
+
+DISPID DispatchInterface::IdOfName(const QString& name) const
+{
+    for (const DispatchMember& member : members)
+        if (member.name.compare(name, Qt::CaseInsensitive) == 0)
+            return member.id;
+    return DISPID_UNKNOWN;
+}
+
+namespace {
+
+constexpr uint16_t M = DISPATCH_METHOD;
+constexpr uint16_t G = DISPATCH_PROPERTYGET;
+constexpr uint16_t P = DISPATCH_PROPERTYPUT;
+constexpr DISPID kPositional = 0x7FFFFFFF;
+
+struct Row
+{
+    const char* name;
+    uint16_t kind;
+    uint8_t params;
+    uint8_t optional = 0;
+    DISPID id = kPositional; // an id of the interface's own, else counted by position
+};
+
+// Members without an id of their own are numbered from `base` by their slot in the
+// interface (a get and its put are two slots); a put shares its get's id.
+std::vector<DispatchMember> Numbered(std::initializer_list<Row> rows, DISPID base, size_t firstSlot = 0)
+{
+    std::vector<DispatchMember> members;
+    size_t slot = firstSlot;
+    for (const Row& row : rows) {
+        DispatchMember member{QString::fromLatin1(row.name), row.kind, row.params, row.optional, row.id};
+        if (row.id == kPositional) {
+            member.id = base + DISPID(slot);
+            if (row.kind == P && !members.empty() && members.back().kind == G && members.back().name == member.name)
+                member.id = members.back().id;
+        }
+        members.push_back(member);
+        ++slot;
+    }
+    return members;
+}
+
+std::vector<DispatchInterface> Build()
+{
+    std::vector<DispatchInterface> interfaces;
+    // IAcadApplication, with the own members of IAcadApplication2 after it.
+    std::vector<DispatchMember> application = Numbered({
+        {"Visible", G, 0}, {"Visible", P, 1}, {"Name", G, 0}, {"Caption", G, 0}, {"Application", G, 0},
+        {"ActiveDocument", G, 0}, {"ActiveDocument", P, 1}, {"FullName", G, 0}, {"Height", G, 0}, {"Height", P, 1},
+        {"WindowLeft", G, 0}, {"WindowLeft", P, 1}, {"Path", G, 0}, {"LocaleId", G, 0}, {"WindowTop", G, 0},
+        {"WindowTop", P, 1}, {"Version", G, 0}, {"Width", G, 0}, {"Width", P, 1}, {"Preferences", G, 0},
+        {"StatusId", G, 1}, {"ListArx", M, 0}, {"LoadArx", M, 1}, {"GetInterfaceObject", M, 1}, {"UnloadArx", M, 1},
+        {"Update", M, 0}, {"Quit", M, 0}, {"Zoom", M, 2, 1}, {"VBE", G, 0}, {"MenuGroups", G, 0}, {"MenuBar", G, 0},
+        {"LoadDVB", M, 1}, {"UnloadDVB", M, 1}, {"Documents", G, 0}, {"Eval", M, 1}, {"WindowState", G, 0},
+        {"WindowState", P, 1}, {"RunMacro", M, 1}, {"ZoomExtents", M, 0}, {"ZoomAll", M, 0}, {"ZoomCenter", M, 2},
+        {"ZoomScaled", M, 2}, {"ZoomWindow", M, 2}, {"ZoomPickWindow", M, 0}, {"GetAcadState", M, 0},
+        {"ZoomPrevious", M, 0}, {"HWND", G, 0},
+    }, 0x60020000);
+    for (const DispatchMember& member : Numbered({{"ListDrx", M, 0}, {"SetShadeMode", M, 1}}, 0x60030000))
+        application.push_back(member);
+    interfaces.push_back({QStringLiteral("IAcadApplication"), GUID::Parse("{E2F0E24A-E1C2-4C38-9C88-8E11FC8E1BC6}"), application});
+
+    interfaces.push_back({QStringLiteral("IAcadDocuments"), GUID::Parse("{F1E8C2F4-5A3B-4D2E-9E41-0B5C3A1D7E20}"),
+                          Numbered({{"Item", M, 1, 0, 0}, {"_NewEnum", G, 0, 0, -4}, {"Count", G, 0}, {"Application", G, 0},
+                                    {"Add", M, 1, 1}, {"Open", M, 3, 2}, {"Close", M, 0}},
+                                   0x60020000)});
+
+    // IAcadDocument carries the members of IAcadDatabase first.
+    std::vector<DispatchMember> document = Numbered({
+        {"ModelSpace", G, 0}, {"PaperSpace", G, 0}, {"Blocks", G, 0}, {"CopyObjects", M, 3, 2}, {"Groups", G, 0},
+        {"DimStyles", G, 0}, {"Layers", G, 0}, {"Linetypes", G, 0}, {"Dictionaries", G, 0},
+        {"RegisteredApplications", G, 0}, {"TextStyles", G, 0}, {"UserCoordinateSystems", G, 0}, {"Views", G, 0},
+        {"Viewports", G, 0}, {"ElevationModelSpace", G, 0}, {"ElevationModelSpace", P, 1},
+        {"ElevationPaperSpace", G, 0}, {"ElevationPaperSpace", P, 1}, {"Limits", G, 0}, {"Limits", P, 1},
+        {"HandleToObject", M, 1}, {"ObjectIdToObject", M, 1}, {"Layouts", G, 0}, {"PlotConfigurations", G, 0},
+        {"Preferences", G, 0}, {"FileDependencies", G, 0}, {"SummaryInfo", G, 0}, {"SectionManager", G, 0},
+        {"Materials", G, 0},
+    }, 0x60020000);
+    for (const DispatchMember& member : Numbered({
+             {"Plot", G, 0}, {"ActiveLayer", G, 0}, {"ActiveLayer", P, 1}, {"ActiveLinetype", G, 0},
+             {"ActiveLinetype", P, 1}, {"ActiveDimStyle", G, 0}, {"ActiveDimStyle", P, 1}, {"ActiveTextStyle", G, 0},
+             {"ActiveTextStyle", P, 1}, {"ActiveUCS", G, 0}, {"ActiveUCS", P, 1}, {"ActiveViewport", G, 0},
+             {"ActiveViewport", P, 1}, {"ActivePViewport", G, 0}, {"ActivePViewport", P, 1}, {"ActiveSpace", G, 0},
+             {"ActiveSpace", P, 1}, {"SelectionSets", G, 0}, {"ActiveSelectionSet", G, 0}, {"FullName", G, 0},
+             {"Name", G, 0}, {"Path", G, 0}, {"ObjectSnapMode", G, 0}, {"ObjectSnapMode", P, 1}, {"ReadOnly", G, 0},
+             {"Saved", G, 0}, {"MSpace", G, 0}, {"MSpace", P, 1}, {"Utility", G, 0}, {"Open", M, 2, 1},
+             {"AuditInfo", M, 1}, {"Import", M, 3}, {"Export", M, 3}, {"New", M, 1}, {"Save", M, 0},
+             {"SaveAs", M, 3, 2}, {"Wblock", M, 2}, {"PurgeAll", M, 0}, {"GetVariable", M, 1},
+             {"SetVariable", M, 2}, {"LoadShapeFile", M, 1}, {"Regen", M, 1}, {"PickfirstSelectionSet", G, 0},
+             {"Active", G, 0}, {"Activate", M, 0}, {"Close", M, 2, 2}, {"WindowState", G, 0},
+             {"WindowState", P, 1}, {"Width", G, 0}, {"Width", P, 1}, {"Height", G, 0}, {"Height", P, 1},
+             {"ActiveLayout", G, 0}, {"ActiveLayout", P, 1}, {"SendCommand", M, 1}, {"HWND", G, 0},
+             {"WindowTitle", G, 0}, {"Application", G, 0}, {"Database", G, 0}, {"StartUndoMark", M, 0},
+             {"EndUndoMark", M, 0},
+         }, 0x60030000))
+        document.push_back(member);
+    interfaces.push_back({QStringLiteral("IAcadDocument"), GUID::Parse("{9F9B6E3C-2C1A-4E4B-8A57-3D1F0C2B6A10}"), document});
+
+    // The event interfaces clients implement.
+    interfaces.push_back({QStringLiteral("_DAcadApplicationEvents"), GUID::Parse("{93E291E9-BB72-429B-B4DE-DF76B88603EB}"),
+                          Numbered({{"SysVarChanged", M, 2, 0, 0x1}, {"NewDrawing", M, 0, 0, 0x2}, {"AppActivate", M, 0, 0, 0x3},
+                                    {"AppDeactivate", M, 0, 0, 0x4}, {"WindowMovedOrResized", M, 4, 0, 0x5},
+                                    {"BeginModal", M, 0, 0, 0x6}, {"EndModal", M, 0, 0, 0x7}, {"BeginQuit", M, 1, 0, 0x8},
+                                    {"BeginFileDrop", M, 2, 0, 0xA}, {"ARXLoaded", M, 1, 0, 0xB}, {"ARXUnloaded", M, 1, 0, 0xC},
+                                    {"BeginPlot", M, 1, 0, 0xD}, {"EndPlot", M, 1, 0, 0xE}, {"BeginLisp", M, 1, 0, 0xF},
+                                    {"EndLisp", M, 0, 0, 0x10}, {"BeginCommand", M, 1, 0, 0x11}, {"EndCommand", M, 1, 0, 0x12},
+                                    {"BeginSave", M, 1, 0, 0x13}, {"EndSave", M, 1, 0, 0x14}, {"BeginOpen", M, 1, 0, 0x15},
+                                    {"EndOpen", M, 1, 0, 0x16}, {"LispCancelled", M, 0, 0, 0x18}, {"WindowChanged", M, 1, 0, 0x19}},
+                                   0)});
+    interfaces.push_back({QStringLiteral("_DAcadDocumentEvents"), GUID::Parse("{63A90E32-CB8B-4A3B-ADFF-EF94A35278B2}"),
+                          Numbered({{"BeginSave", M, 1, 0, 0x1}, {"EndSave", M, 1, 0, 0x2}, {"BeginCommand", M, 1, 0, 0x6},
+                                    {"EndCommand", M, 1, 0, 0x7}, {"BeginLisp", M, 1, 0, 0x8}, {"EndLisp", M, 0, 0, 0x9},
+                                    {"LispCancelled", M, 0, 0, 0xA}, {"SelectionChanged", M, 0, 0, 0xB},
+                                    {"Activate", M, 0, 0, 0xC}, {"Deactivate", M, 0, 0, 0xD},
+                                    {"BeginRightClick", M, 1, 0, 0xE}, {"BeginDoubleClick", M, 1, 0, 0x14},
+                                    {"ObjectAdded", M, 1, 0, 0x15}, {"ObjectErased", M, 1, 0, 0x16},
+                                    {"ObjectModified", M, 1, 0, 0x17}, {"BeginPlot", M, 1, 0, 0x18},
+                                    {"EndPlot", M, 1, 0, 0x19}, {"WindowMovedOrResized", M, 2, 0, 0x1D},
+                                    {"LayoutSwitched", M, 1, 0, 0x1F}, {"WindowChanged", M, 1, 0, 0x20},
+                                    {"BeginClose", M, 0, 0, 0x21}, {"BeginDocClose", M, 1, 0, 0x22}},
+                                   0)});
+    return interfaces;
+}
+
+QString ClassesRoot(bool perUser)
+{
+    return perUser ? QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes") : QStringLiteral("HKEY_CLASSES_ROOT");
+}
+
+QString LibraryKey(bool perUser)
+{
+    return ClassesRoot(perUser) + QStringLiteral("\\TypeLib\\") + TypeLibrary::kLibraryId.ToString();
+}
+
+QString VersionKey(bool perUser)
+{
+    return LibraryKey(perUser) + QStringLiteral("\\%1.%2").arg(TypeLibrary::kMajor).arg(TypeLibrary::kMinor);
+}
+
+} // namespace
+
+const std::vector<DispatchInterface>& TypeLibrary::Interfaces()
+{
+    static const std::vector<DispatchInterface> interfaces = Build();
+    return interfaces;
+}
+
+const DispatchInterface* TypeLibrary::Find(const IID& iid)
+{
+    for (const DispatchInterface& i : Interfaces())
+        if (i.iid == iid)
+            return &i;
+    return nullptr;
+}
+
+const DispatchInterface* TypeLibrary::FindByName(const QString& name)
+{
+    for (const DispatchInterface& i : Interfaces())
+        if (i.name == name)
+            return &i;
+    return nullptr;
+}
+
+HRESULT LoadRegTypeLib(const GUID& library, uint16_t major, uint16_t minor, LCID)
+{
+    if (!(library == TypeLibrary::kLibraryId) || major != TypeLibrary::kMajor || minor > TypeLibrary::kMinor)
+        return TYPE_E_LIBNOTREGISTERED;
+    RegistryStore& registry = ComRegistry();
+    registry.Load();
+    return registry.KeyExists(VersionKey(true)) || registry.KeyExists(VersionKey(false)) ? S_OK : TYPE_E_LIBNOTREGISTERED;
+}
+
+HRESULT RegisterTypeLib(bool perUser, const QString& modulePath)
+{
+    RegistryStore& registry = ComRegistry();
+    const QString version = VersionKey(perUser);
+    HRESULT hr = registry.SetValue(version, QString(), QStringLiteral("ZEMB_AC_X Type Library"));
+    if (SUCCEEDED(hr))
+        hr = registry.SetValue(version + QStringLiteral("\\409\\linux64"), QString(), modulePath);
+    if (SUCCEEDED(hr))
+        hr = registry.SetValue(version + QStringLiteral("\\FLAGS"), QString(), QStringLiteral("0"));
+    if (SUCCEEDED(hr))
+        hr = registry.SetValue(version + QStringLiteral("\\HELPDIR"), QString(), QFileInfo(modulePath).absolutePath());
+    return hr;
+}
+
+HRESULT UnRegisterTypeLib(bool perUser)
+{
+    RegistryStore& registry = ComRegistry();
+    if (!registry.KeyExists(VersionKey(perUser)))
+        return TYPE_E_LIBNOTREGISTERED;
+    HRESULT hr = registry.DeleteKey(VersionKey(perUser));
+    if (SUCCEEDED(hr) && registry.SubKeys(LibraryKey(perUser)).isEmpty())
+        hr = registry.DeleteKey(LibraryKey(perUser));
+    return hr;
+}

@@ -1,0 +1,509 @@
+// End-to-end: the real program as an automation server. Registration switches
+// are judged by the registry file they leave; a running program is driven through
+// its same-user channel by dispid and by name, as another program of the user would.
+#include "tests/support/OrvelProgram.h"
+#include "tests/support/PrivateProgramHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kTypeMismatch = 0x80020005;
+constexpr qint64 kOverflow = 0x8002000A;
+constexpr qint64 kFail = 0x80004005;
+constexpr qint64 kHandle = 0x80070006;
+const char* const kApplicationEvents = "{93E291E9-BB72-429B-B4DE-DF76B88603EB}";
+const char* const kDocumentEvents = "{63A90E32-CB8B-4A3B-ADFF-EF94A35278B2}";
+
+// A client of the channel: one request at a time, events collected as they come.
+class ChannelClient
+{
+public:
+    bool Connect(const QString& path)
+    {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            m_socket.connectToServer(path);
+            if (m_socket.waitForConnected(200))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    QJsonObject Request(QJsonObject request) { return Await(Send(std::move(request))); }
+
+    // Sends without waiting for the answer; the request's id.
+    int Send(QJsonObject request)
+    {
+        request.insert(QStringLiteral("id"), ++m_id);
+        const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
+        const quint32 length = qToLittleEndian(quint32(body.size()));
+        m_socket.write(reinterpret_cast<const char*>(&length), 4);
+        m_socket.write(body);
+        m_socket.flush();
+        return m_id;
+    }
+
+    // The answer to a request; answers to others that come first are kept in `replies`.
+    QJsonObject Await(int id)
+    {
+        if (replies.contains(id))
+            return replies.take(id);
+        for (;;) {
+            const QJsonObject frame = ReadFrame();
+            if (frame.isEmpty())
+                return {};
+            if (frame.contains(QStringLiteral("event")))
+                events.append(frame);
+            else if (frame.value(QStringLiteral("id")).toInt() == id)
+                return frame;
+            else
+                replies.insert(frame.value(QStringLiteral("id")).toInt(), frame);
+        }
+    }
+    QMap<int, QJsonObject> replies;
+
+    // Invokes a member by name; the reply's "hr" and "result".
+    QJsonObject Invoke(qint64 object, const QString& name, int flags, const QJsonArray& args = {})
+    {
+        const QJsonObject ids = Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
+        return Request({{"op", "invoke"}, {"object", object}, {"dispid", ids["dispids"].toArray().at(0)},
+                        {"flags", flags}, {"args", args}});
+    }
+    QJsonObject Call(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 1, args); }
+    QJsonObject Get(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 2, args); }
+    QJsonObject Put(qint64 object, const QString& name, const QJsonObject& value) { return Invoke(object, name, 4, {value}); }
+
+    static qint64 Hr(const QJsonObject& reply) { return reply.value(QStringLiteral("hr")).toInteger(-1); }
+    static qint64 ObjectOf(const QJsonObject& reply) { return reply["result"].toObject()["object"].toInteger(); }
+    static QJsonValue ValueOf(const QJsonObject& reply) { return reply["result"].toObject()["v"]; }
+
+    void Close() { m_socket.disconnectFromServer(); }
+    QList<QJsonObject> events;
+
+private:
+    QJsonObject ReadFrame()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_buffer.size() < 4 || m_buffer.size() < 4 + qint64(qFromLittleEndian<quint32>(m_buffer.constData()))) {
+            if (clock.elapsed() > 60000 || m_socket.state() != QLocalSocket::ConnectedState)
+                return {};
+            if (m_socket.waitForReadyRead(100))
+                m_buffer += m_socket.readAll();
+        }
+        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
+        const QJsonObject frame = QJsonDocument::fromJson(m_buffer.mid(4, length)).object();
+        m_buffer.remove(0, 4 + length);
+        return frame;
+    }
+
+    QLocalSocket m_socket;
+    QByteArray m_buffer;
+    int m_id = 0;
+};
+
+// The start-up drawing opens after the channel is up.
+qint64 WaitForActiveDocument(ChannelClient& client, qint64 app)
+{
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        const qint64 doc = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
+        if (doc)
+            return doc;
+        QThread::msleep(100);
+    }
+    return 0;
+}
+
+QJsonObject Text(const QString& text) { return {{"vt", 8}, {"v", text}}; }
+QJsonObject Int(qint64 value) { return {{"vt", 3}, {"v", value}}; }
+QJsonObject Missing() { return {{"vt", 10}, {"v", 0x80020004LL}}; }
+
+class AutomationEndToEnd : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+    int RunSwitches(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(true));
+        process.setWorkingDirectory(Path("work"));
+        process.start(OrvelProgramPath(), arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitCode();
+    }
+
+    // Every line of the registry file, as key -> "name=value" fields.
+    QMap<QString, QStringList> Registry() const
+    {
+        QMap<QString, QStringList> keys;
+        QDirIterator it(Path("config"), {QStringLiteral("registry.ini")}, QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return keys;
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            QStringList fields = QString::fromUtf8(line).split(u'\t');
+            if (!fields.first().isEmpty())
+                keys.insert(fields.takeFirst(), fields);
+        }
+        return keys;
+    }
+
+    QStringList ConfigFiles() const
+    {
+        QStringList files;
+        QDirIterator it(Path("config"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QFileInfo(it.next()).fileName();
+        return files;
+    }
+
+    void Start(const QStringList& arguments, const QMap<QString, QString>& extra = {})
+    {
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            environment.insert(it.key(), it.value());
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(Path("work"));
+        program.start(OrvelProgramPath(), arguments);
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    QString PublicChannel() const
+    {
+        return QDir(Path("runtime")).filePath(QStringLiteral("CAD_Application_CZrAutomation%1").arg(getuid()));
+    }
+
+    int Finish(int timeoutMs = 60000)
+    {
+        if (!program.waitForFinished(timeoutMs)) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        return program.exitCode();
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    QProcess program;
+};
+
+const QString kApplicationKey = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}");
+
+TEST_F(AutomationEndToEnd, RegistrationSwitchesWriteAndRemoveTheServersKeys)
+{
+    ASSERT_EQ(RunSwitches({"-RegServer"}), 0);
+    QMap<QString, QStringList> keys = Registry();
+    EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\AppID\\1E8EFE09-EE7F-4119-AC5D-A58BC5230BE2"), QStringList{"=ORVELQT"});
+    EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\AppID\\ORVELQT.EXE"), QStringList{"AppID=1E8EFE09-EE7F-4119-AC5D-A58BC5230BE2"});
+    EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadApplication\\CurVer"), QStringList{"=ZEMB_AC_X.AcadApplication.1"});
+    const QString program = QFileInfo(OrvelProgramPath()).canonicalFilePath();
+    EXPECT_EQ(keys.value(kApplicationKey + "\\LocalServer32"), QStringList{"=\"" + program + "\""});
+    EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\CLSID\\{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}\\LocalServer32"));
+    EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadSecurityParams.1\\CLSID"));
+    EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\TypeLib\\{2270C89B-AC1F-4094-AB3D-46D71F9AF36B}\\3.5"));
+    EXPECT_EQ(ConfigFiles(), QStringList{"registry.ini"}) << "a registration run writes no profile";
+
+    // Both switches: only the first one counts.
+    ASSERT_EQ(RunSwitches({"-UnregServer", "-RegServer"}), 0);
+    keys = Registry();
+    EXPECT_FALSE(keys.contains(kApplicationKey));
+    EXPECT_FALSE(keys.contains("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadApplication"));
+    EXPECT_FALSE(keys.contains("HKEY_CLASSES_ROOT\\AppID\\ORVELQT.EXE"));
+    EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\AppID")) << "the parents stay";
+    EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\CLSID"));
+
+    ASSERT_EQ(RunSwitches({"/regserverperuser"}), 0);
+    keys = Registry();
+    EXPECT_TRUE(keys.contains("HKEY_CURRENT_USER\\Software\\Classes\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}\\LocalServer32"));
+    EXPECT_FALSE(keys.contains(kApplicationKey)) << "a per-user switch writes only the user's classes";
+    for (const QString& key : keys.keys())
+        EXPECT_FALSE(key.startsWith("HKEY_LOCAL_MACHINE")) << key.toStdString();
+    ASSERT_EQ(RunSwitches({"-UNREGSERVERPERUSER"}), 0);
+    EXPECT_FALSE(Registry().contains("HKEY_CURRENT_USER\\Software\\Classes\\ZEMB_AC_X.AcadApplication"));
+}
+
+TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
+{
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
+    ASSERT_EQ(ChannelClient::Hr(active), 0);
+    const qint64 app = active["object"].toInteger();
+    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"}, {"object", 999}, {"dispid", 0}, {"flags", 1}})), kHandle);
+
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    const qint64 doc = WaitForActiveDocument(client, app);
+    ASSERT_NE(doc, 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
+    // By dispid as well as by name: Name is 0x60020002 on the Application.
+    const QJsonObject name = client.Request({{"op", "invoke"}, {"object", app}, {"dispid", 0x60020002}, {"flags", 2}});
+    EXPECT_EQ(ChannelClient::ValueOf(name).toString(), ChannelClient::ValueOf(client.Get(doc, "Name")).toString());
+
+    // Variables: the present type decides, read-only ones are left alone.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Text("2.5")})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 2.5);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Text("abc")})), kTypeMismatch);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("ERRNO"), Int(40000)})), kOverflow);
+    const QJsonValue dbmod = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")}));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("DBMOD"), Int(dbmod.toInt() + 7)})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})), dbmod);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "ActiveSpace")).toInt(), 1) << "model space";
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveSpace", Int(2))), 0x80070057LL);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("OSMODE"), Int(3)})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "ObjectSnapMode")).toBool(), true);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ObjectSnapMode", {{"vt", 11}, {"v", false}})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("OSMODE")})).toInt(), 3 | 16384)
+        << "only the suspend bit moves";
+
+    // Events: the application hears every command, a document only its own.
+    const QJsonObject appCookie = client.Request({{"op", "advise"}, {"object", app}, {"iid", kApplicationEvents}});
+    ASSERT_EQ(ChannelClient::Hr(appCookie), 0);
+    const QJsonObject docCookie = client.Request({{"op", "advise"}, {"object", doc}, {"iid", kDocumentEvents}});
+    ASSERT_EQ(ChannelClient::Hr(docCookie), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "advise"}, {"object", documents}, {"iid", kDocumentEvents}})),
+              0x80004002LL) << "the collection has no events";
+    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "unadvise"}, {"object", app}, {"cookie", 0}})), 0x80040200LL);
+    client.events.clear();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR LTSCALE 3\n")})), 0);
+    QList<int> heard;
+    for (const QJsonObject& event : client.events) {
+        heard << event["event"].toInt();
+        EXPECT_EQ(event["args"].toArray().at(0).toObject()["v"].toString(), QStringLiteral("SETVAR"));
+    }
+    EXPECT_EQ(heard, (QList<int>{0x11, 6, 0x12, 7}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 3.0);
+    client.events.clear();
+    client.Call(doc, "SendCommand", {Text("(setq a 1)\n")});
+    QList<int> lisp;
+    for (const QJsonObject& event : client.events)
+        if (event["object"].toInteger() == app)
+            lisp << event["event"].toInt();
+    EXPECT_EQ(lisp, (QList<int>{0x0F, 0x10}));
+    ASSERT_FALSE(client.events.isEmpty());
+    EXPECT_TRUE(client.events.first()["args"].toArray().at(0).toObject()["v"].toString().contains("(setq a 1)"));
+
+    // SaveAs fires BeginSave and EndSave with the name as passed; Save fires none.
+    client.events.clear();
+    const QString target = Path("work/saved.dxf");
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(target), Int(13)})), 0);
+    QList<int> documentEvents;
+    for (const QJsonObject& event : client.events)
+        if (event["object"].toInteger() == doc) {
+            documentEvents << event["event"].toInt();
+            EXPECT_EQ(event["args"].toArray().at(0).toObject()["v"].toString(), target);
+        }
+    EXPECT_EQ(documentEvents, (QList<int>{1, 2}));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("AC1015"));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(Path("work/x.dxf")), Text("dxf")})), kTypeMismatch);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(Path("work/x.dwg")), Int(12)})), kFail)
+        << "a drawing format this platform cannot write is refused";
+    client.events.clear();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Save")), 0);
+    for (const QJsonObject& event : client.events)
+        EXPECT_NE(event["object"].toInteger(), doc) << "Save fires no document event";
+
+    // A second drawing, found by position; names are not positions.
+    const QJsonObject added = client.Call(documents, "Add", {Missing()});
+    ASSERT_EQ(ChannelClient::Hr(added), 0);
+    const qint64 second = ChannelClient::ObjectOf(added);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Call(documents, "Item", {Text("1")})), second);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(documents, "Item", {Text("plan.dxf")})), kTypeMismatch);
+    client.events.clear();
+    client.Call(second, "SendCommand", {Text("SETVAR LTSCALE 4\n")});
+    for (const QJsonObject& event : client.events)
+        EXPECT_NE(event["object"].toInteger(), doc) << "the first drawing's sink hears nothing of the second";
+
+    // A closed drawing's object stays, detached.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "Close", QJsonArray{QJsonObject{{"vt", 11}, {"v", false}}})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(second, "FullName")), kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "SendCommand", {Text("LINE\n")})), kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "GetVariable", {Text("LTSCALE")})), kFail);
+
+    // No drawing at all.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(documents, "Close")), 0);
+    const QJsonObject none = client.Get(app, "ActiveDocument");
+    EXPECT_EQ(ChannelClient::Hr(none), 0);
+    EXPECT_EQ(ChannelClient::ObjectOf(none), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomExtents")), 1);
+    const QJsonObject arx = client.Call(app, "ListArx");
+    EXPECT_EQ(arx["result"].toObject()["vt"].toInt(), 0x2008);
+    EXPECT_TRUE(ChannelClient::ValueOf(arx).toArray().isEmpty());
+
+    // Quit closes the main window as the user does, which ends the program through a drawing's "_EXIT".
+    ASSERT_EQ(ChannelClient::Hr(client.Call(documents, "Add", {Missing()})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+TEST_F(AutomationEndToEnd, WithoutTheRegisteredTypeLibraryNamesAreNotResolved)
+{
+    Start({"-nologo"});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"clsid", "{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"}})["object"].toInteger();
+    ASSERT_NE(app, 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"Name"}}})),
+              0x8002801DLL);
+    program.terminate();
+}
+
+TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUserStartDoesNot)
+{
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    const QMap<QString, QString> fast{{"ORVEL_AUTOMATION_TIMEOUT_MS", "50"}, {"ORVEL_AUTOMATION_PAUSE_MS", "0"}};
+
+    // A user start: letting go of the active object never ends the program.
+    Start({"-nologo"}, fast);
+    {
+        ChannelClient client;
+        ASSERT_TRUE(client.Connect(PublicChannel()));
+        const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
+        ASSERT_EQ(ChannelClient::Hr(client.Request({{"op", "release"}, {"object", active["object"]}})), 0);
+        client.Close();
+    }
+    EXPECT_FALSE(program.waitForFinished(1000)) << "the user's program keeps running";
+    {
+        ChannelClient client;
+        ASSERT_TRUE(client.Connect(PublicChannel()));
+        const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        client.Call(app, "Quit");
+    }
+    ASSERT_EQ(Finish(), 0);
+
+    // Started for clients: a new object within the quiet period keeps it, the last one going ends it.
+    Start({"-embedding"}, fast);
+    const QString channel = QDir(Path("runtime")).filePath(
+        QStringLiteral("CAD_Application_CZrAutomation%1_%2").arg(getuid()).arg(program.processId()));
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(channel));
+    EXPECT_FALSE(QFile::exists(PublicChannel())) << "no active object in a process started for clients";
+    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})),
+              0x800401E3LL);
+    const QJsonObject first = client.Request({{"op", "createInstance"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
+    ASSERT_EQ(ChannelClient::Hr(first), 0);
+    client.Request({{"op", "release"}, {"object", first["object"]}});
+    const QJsonObject second = client.Request({{"op", "createInstance"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
+    ASSERT_EQ(ChannelClient::Hr(second), 0) << "created within the quiet period";
+    EXPECT_FALSE(program.waitForFinished(500));
+    client.Request({{"op", "release"}, {"object", second["object"]}});
+    EXPECT_EQ(Finish(30000), 0);
+}
+
+TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
+{
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 doc = WaitForActiveDocument(client, app);
+    ASSERT_NE(doc, 0);
+    const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
+    // SETVAR asks for the value inside the first call; the second call, on the same
+    // connection, answers it, and both calls return.
+    const int asking = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
+                                    {"args", QJsonArray{Text("SETVAR LTSCALE\n")}}});
+    QThread::msleep(300);
+    const int answering = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
+                                       {"args", QJsonArray{Text("5\n")}}});
+    EXPECT_EQ(ChannelClient::Hr(client.Await(answering)), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Await(asking)), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 5.0);
+    client.Call(app, "Quit");
+    EXPECT_EQ(Finish(), 0);
+}
+
+TEST_F(AutomationEndToEnd, WindowMembersActOnTheMainWindowAndTheDrawingsWindow)
+{
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 doc = WaitForActiveDocument(client, app);
+    ASSERT_NE(doc, 0);
+    EXPECT_NE(ChannelClient::ValueOf(client.Get(app, "HWND")).toInteger(), 0);
+    EXPECT_NE(ChannelClient::ValueOf(client.Get(doc, "HWND")).toInteger(), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Visible")).toBool(), true);
+    // Only -1 shows: 1 counts as false and hides the window, which then reads minimised.
+    EXPECT_EQ(ChannelClient::Hr(client.Put(app, "Visible", Int(1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Visible")).toBool(), false);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "WindowState")).toInt(), 2);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(app, "Visible", Int(-1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Visible")).toBool(), true);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(app, "Width", Int(700))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Width")).toInt(), 700);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomExtents")), 0) << "a drawing is open";
+    client.Call(app, "Quit");
+    EXPECT_EQ(Finish(), 0);
+}
+
+TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient waiter;
+    ASSERT_TRUE(waiter.Connect(PublicChannel()));
+    waiter.Close();
+    const QString target = Path("work/plan.dxf");
+    const QString script = QStringLiteral(
+        "import sys; sys.path.insert(0, %1)\n"
+        "from orvel_automation import Client\n"
+        "with Client.connect() as orvel:\n"
+        "    app = orvel.active_object()\n"
+        "    import time\n"
+        "    doc = app.get('ActiveDocument')\n"
+        "    while doc is None:\n"
+        "        time.sleep(0.1)\n"
+        "        doc = app.get('ActiveDocument')\n"
+        "    doc.call('SetVariable', 'LTSCALE', 2.5)\n"
+        "    doc.call('SendCommand', 'SETVAR LTSCALE 3\\n')\n"
+        "    print(float(doc.call('GetVariable', 'LTSCALE')))\n"
+        "    doc.call('SaveAs', %2, 13)\n"
+        "    app.call('Quit')\n")
+        .arg(QStringLiteral("'" ORVEL_SOURCE_DIR "/scripts'"), QStringLiteral("'") + target + QStringLiteral("'"));
+    QProcess client;
+    client.setProcessEnvironment(ProgramEnvironment(true));
+    client.start(python, {QStringLiteral("-c"), script});
+    ASSERT_TRUE(client.waitForFinished(60000));
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("3.0"));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(Finish(), 0);
+}
+
+} // namespace

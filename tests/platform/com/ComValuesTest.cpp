@@ -1,0 +1,145 @@
+// Values as clients see them: conversions with Windows' codes under the C
+// locale, arrays from their bounds, BSTR lengths and MulDiv's rounding.
+#include "platform/com/ComTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+struct Conversion
+{
+    CComVariant from;
+    VARTYPE to;
+    HRESULT expected;
+    const char* label;
+};
+
+TEST(ComValues, VariantChangeTypeGivesWindowsCodes)
+{
+    const Conversion cases[] = {
+        {CComVariant(u"1"), VT_UI2, S_OK, "text 1 to UI2"},
+        {CComVariant(u"A"), VT_UI2, DISP_E_TYPEMISMATCH, "letter to UI2"},
+        {CComVariant(int32_t(-1)), VT_UI2, DISP_E_OVERFLOW, "negative to UI2"},
+        {CComVariant(int32_t(40000)), VT_I2, DISP_E_OVERFLOW, "too big for I2"},
+        {CComVariant(u"2.5"), VT_R8, S_OK, "text real"},
+        {CComVariant(u"abc"), VT_R8, DISP_E_TYPEMISMATCH, "letters to real"},
+        {CComVariant(u""), VT_I4, DISP_E_TYPEMISMATCH, "empty text to number"},
+        {CComVariant(u"True"), VT_BOOL, S_OK, "True to bool"},
+        {CComVariant::Missing(), VT_BSTR, DISP_E_TYPEMISMATCH, "omitted argument"},
+        {CComVariant(2.5), VT_BSTR, S_OK, "real to text"},
+    };
+    for (const Conversion& c : cases) {
+        CComVariant out;
+        EXPECT_EQ(VariantChangeType(&out, &c.from, 0, c.to), c.expected) << c.label;
+        if (c.expected == S_OK) {
+            EXPECT_EQ(out.vt, c.to) << c.label;
+        }
+    }
+    CComVariant one;
+    VariantChangeType(&one, &cases[0].from, 0, VT_UI2);
+    EXPECT_EQ(one.uiVal, 1);
+    CComVariant text;
+    VariantChangeType(&text, &cases[9].from, 0, VT_BSTR);
+    EXPECT_EQ(QStringFromBSTR(text.bstrVal), QStringLiteral("2.5"));
+}
+
+TEST(ComValues, NumbersAreReadUnderTheCLocaleWhateverTheProcessLocale)
+{
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale installed";
+    CComVariant text(u"2.5");
+    CComVariant out;
+    const HRESULT hr = VariantChangeType(&out, &text, 0, VT_R8);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_EQ(out.dblVal, 2.5);
+}
+
+TEST(ComValues, ConversionInPlaceAndThroughReferences)
+{
+    CComVariant value(u"7");
+    ASSERT_EQ(VariantChangeType(&value, &value, 0, VT_I4), S_OK);
+    EXPECT_EQ(value.lVal, 7);
+
+    CComVariant inner(u"12");
+    VARIANT reference;
+    reference.vt = VT_VARIANT | VT_BYREF;
+    reference.pvarVal = &inner;
+    CComVariant out;
+    ASSERT_EQ(VariantChangeType(&out, &reference, 0, VT_I2), S_OK);
+    EXPECT_EQ(out.iVal, 12);
+    EXPECT_EQ(inner.vt, VT_BSTR) << "the referenced value stays the caller's";
+}
+
+TEST(ComValues, SafeArrayBoundsAndCopies)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 1, 3);
+    for (int32_t i = 1; i <= 3; ++i) {
+        const double value = i * 10.0;
+        ASSERT_EQ(SafeArrayPutElement(array, &i, &value), S_OK);
+    }
+    int32_t outside = 0;
+    double read = 0;
+    EXPECT_EQ(SafeArrayGetElement(array, &outside, &read), DISP_E_BADINDEX);
+    int32_t lower = 0, upper = 0;
+    SafeArrayGetLBound(array, 1, &lower);
+    SafeArrayGetUBound(array, 1, &upper);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 3);
+
+    VARIANT v;
+    v.vt = VT_ARRAY | VT_R8;
+    v.parray = array;
+    CComVariant copy(v);
+    const int32_t first = 1;
+    const double changed = -1;
+    SafeArrayPutElement(array, &first, &changed);
+    SafeArrayGetElement(copy.parray, &first, &read);
+    EXPECT_EQ(read, 10.0) << "a copied VARIANT owns its own array";
+    VariantClear(&v);
+
+    SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 0, 1);
+    BSTR hello = SysAllocString(u"hello");
+    const int32_t zero = 0;
+    SafeArrayPutElement(texts, &zero, hello);
+    SysFreeString(hello);
+    BSTR back = nullptr;
+    SafeArrayGetElement(texts, &zero, &back);
+    EXPECT_EQ(QStringFromBSTR(back), QStringLiteral("hello"));
+    SysFreeString(back);
+    SafeArrayDestroy(texts);
+}
+
+TEST(ComValues, BstrKeepsEmbeddedNullsAndNullIsEmpty)
+{
+    const char16_t text[] = {u'a', 0, u'b'};
+    BSTR value = SysAllocStringLen(text, 3);
+    EXPECT_EQ(SysStringLen(value), 3u);
+    EXPECT_EQ(QStringFromBSTR(value).size(), 3);
+    SysFreeString(value);
+    EXPECT_EQ(SysStringLen(nullptr), 0u);
+    EXPECT_TRUE(QStringFromBSTR(nullptr).isEmpty());
+}
+
+TEST(ComValues, MulDivRoundsHalfAwayFromZeroAndRefusesZero)
+{
+    EXPECT_EQ(MulDiv(2540, 96, 96), 2540);
+    EXPECT_EQ(MulDiv(5, 1, 2), 3);
+    EXPECT_EQ(MulDiv(-5, 1, 2), -3);
+    EXPECT_EQ(MulDiv(1, 1, 0), -1);
+    EXPECT_EQ(MulDiv(INT32_MAX, 2, 1), -1);
+}
+
+TEST(ComValues, GuidTextRoundTrips)
+{
+    GUID guid;
+    ASSERT_TRUE(GUID::FromString(QStringLiteral("{723232fd-862b-46a4-8dcb-e44dc33cce0d}"), &guid));
+    EXPECT_EQ(guid.ToString(), QStringLiteral("{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"));
+    EXPECT_FALSE(GUID::FromString(QStringLiteral("{723232FD-862B}"), &guid));
+}
+
+} // namespace

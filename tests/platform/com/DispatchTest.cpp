@@ -1,0 +1,100 @@
+// Dispatch from the compiled-in type library: ids by position and by name,
+// arguments in declaration order, omitted optional arguments and puts.
+#include "platform/com/DispatchImpl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const DispatchInterface& Interface(const char* name)
+{
+    const DispatchInterface* found = TypeLibrary::FindByName(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+}
+
+TEST(Dispatch, IdsFollowTheTypeLibraryOrder)
+{
+    const DispatchInterface& application = Interface("IAcadApplication");
+    struct Case { const char* name; DISPID id; } cases[] = {
+        {"Visible", 0x60020000}, {"Name", 0x60020002}, {"Caption", 0x60020003}, {"ActiveDocument", 0x60020005},
+        {"FullName", 0x60020007}, {"HWND", 0x6002002E}, {"ListDrx", 0x60030000}, {"SetShadeMode", 0x60030001},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(application.IdOfName(QString::fromLatin1(c.name)), c.id) << c.name;
+    const DispatchMember* visiblePut = application.Find(0x60020000, DISPATCH_PROPERTYPUT);
+    ASSERT_NE(visiblePut, nullptr) << "a put shares its get's id";
+    EXPECT_EQ(application.IdOfName(QStringLiteral("name")), 0x60020002) << "names compare without regard to case";
+
+    const DispatchInterface& documents = Interface("IAcadDocuments");
+    EXPECT_EQ(documents.IdOfName(QStringLiteral("Item")), 0);
+    EXPECT_EQ(documents.IdOfName(QStringLiteral("_NewEnum")), -4);
+    EXPECT_EQ(documents.IdOfName(QStringLiteral("Close")), 0x60020006);
+    EXPECT_EQ(Interface("IAcadDocument").IdOfName(QStringLiteral("ModelSpace")), 0x60020000);
+    EXPECT_EQ(Interface("IAcadDocument").IdOfName(QStringLiteral("Plot")), 0x60030000);
+    EXPECT_EQ(Interface("_DAcadApplicationEvents").IdOfName(QStringLiteral("BeginCommand")), 0x11);
+    EXPECT_EQ(Interface("_DAcadDocumentEvents").IdOfName(QStringLiteral("EndSave")), 2);
+}
+
+TEST(Dispatch, ArgumentsArriveInDeclarationOrderWithOmittedOnesMarked)
+{
+    const DispatchInterface& documents = Interface("IAcadDocuments");
+    CComVariant reversed[2] = {CComVariant(true), CComVariant(u"plan.dxf")}; // ReadOnly, Name
+    DISPPARAMS params;
+    params.rgvarg = reversed;
+    params.cArgs = 2;
+    std::vector<VARTYPE> seen;
+    const HRESULT hr = DispatchInvoke(&documents, 0x60020005, DISPATCH_METHOD, &params, nullptr, nullptr,
+                                      [&](const DispatchMember& member, DispatchCall& call) {
+                                          EXPECT_EQ(member.name, QStringLiteral("Open"));
+                                          for (VARIANT* a : call.args)
+                                              seen.push_back(a->vt);
+                                          QString name;
+                                          call.Text(0, &name);
+                                          EXPECT_EQ(name, QStringLiteral("plan.dxf"));
+                                          EXPECT_EQ(call.Arg(2).scode, DISP_E_PARAMNOTFOUND);
+                                          return S_OK;
+                                      });
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(seen, (std::vector<VARTYPE>{VT_BSTR, VT_BOOL, VT_ERROR}));
+
+    params.cArgs = 0;
+    auto never = [](const DispatchMember&, DispatchCall&) { return E_UNEXPECTED; };
+    EXPECT_EQ(DispatchInvoke(&documents, 0x60020005, DISPATCH_METHOD, &params, nullptr, nullptr, never),
+              DISP_E_PARAMNOTOPTIONAL);
+    CComVariant many[4];
+    params.rgvarg = many;
+    params.cArgs = 4;
+    EXPECT_EQ(DispatchInvoke(&documents, 0x60020005, DISPATCH_METHOD, &params, nullptr, nullptr, never),
+              DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(DispatchInvoke(&documents, 0x1234, DISPATCH_METHOD, nullptr, nullptr, nullptr, never), DISP_E_MEMBERNOTFOUND);
+}
+
+TEST(Dispatch, APutFindsItsOwnMemberAndNamesResolveOnlyMembers)
+{
+    const DispatchInterface& application = Interface("IAcadApplication");
+    CComVariant value(int32_t(-1));
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params;
+    params.rgvarg = &value;
+    params.cArgs = 1;
+    params.rgdispidNamedArgs = &named;
+    params.cNamedArgs = 1;
+    uint16_t kind = 0;
+    DispatchInvoke(&application, 0x60020000, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                   [&](const DispatchMember& member, DispatchCall&) {
+                       kind = member.kind;
+                       return S_OK;
+                   });
+    EXPECT_EQ(kind, DISPATCH_PROPERTYPUT);
+
+    const char16_t* names[] = {u"ZoomExtents"};
+    DISPID id = 0;
+    EXPECT_EQ(DispatchGetIDsOfNames(&application, names, 1, &id), S_OK);
+    EXPECT_EQ(id, application.IdOfName(QStringLiteral("ZoomExtents")));
+    const char16_t* unknown[] = {u"Frobnicate"};
+    EXPECT_EQ(DispatchGetIDsOfNames(&application, unknown, 1, &id), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(id, DISPID_UNKNOWN);
+}
+
+} // namespace
