@@ -1,0 +1,117 @@
+// End-to-end: the real `orvel` loads the probe add-on through a -b script
+// ((addon-load ...) reaches the application registry through the document's
+// interface object), runs its command and calls its LISP functions; values
+// come back through the saved drawing and the command window's log.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+class AddOnProgram : public ::testing::Test
+{
+protected:
+  AddOnProgram()
+  {
+    for (const char* sub : {"config", "data", "runtime", "work"})
+      QDir(home.path()).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+
+  QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+
+  QString Write(const QString& name, const QString& text) const
+  {
+    QFile file(Path(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toUtf8());
+    return file.fileName();
+  }
+
+  bool RunScript(const QString& script) const
+  {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("OrvelArgs");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", Path("config"));
+    environment.insert("XDG_DATA_HOME", Path("data"));
+    environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(Path("work"));
+    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+      process.kill();
+      process.waitForFinished();
+    }
+    return finished && process.exitCode() == 0;
+  }
+
+  QString Log() const
+  {
+    QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!it.hasNext())
+      return {};
+    QFile file(it.next());
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+  }
+
+  static QString HeaderValue(const QString& drawing, const QString& name)
+  {
+    QFile file(drawing);
+    if (!file.open(QIODevice::ReadOnly))
+      return QStringLiteral("<no drawing>");
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 2 < lines.size(); ++i)
+      if (lines[i].trimmed() == name)
+        return lines[i + 2].trimmed();
+    return QStringLiteral("<no %1>").arg(name);
+  }
+
+  QTemporaryDir home;
+};
+
+TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
+{
+  const QString drawing = Path("work/probe.dxf");
+  const QString script = Write(QStringLiteral("work/probe.scr"),
+                               QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                              "(princ (strcat \"load=\" (itoa (addon-load \"%1\"))))\n"
+                                              "ADDONPROBE\n"
+                                              "(princ (strcat \"sum=\" (rtos (probe-add 1.5 2.25))))\n"
+                                              "(princ (strcat \"again=\" (if (probe-regapp \"addonprobe\") \"ok\" \"refused\")))\n"
+                                              "(princ (strcat \"errno=\" (itoa (getvar \"ERRNO\"))))\n"
+                                              "(probe-reset-errno)\n"
+                                              "(princ (strcat \"reset=\" (itoa (getvar \"ERRNO\"))))\n"
+                                              "(princ (strcat \"ro=\" (itoa (probe-setvar \"DWGNAME\" 5005 \"x\"))))\n"
+                                              "(princ (strcat \"set=\" (itoa (probe-setvar \"USERI2\" 5003 17))))\n"
+                                              "(princ (strcat \"get=\" (itoa (probe-getvar \"USERI2\"))))\n"
+                                              "(princ (strcat \"cfg=\" (itoa (probe-getcfg \"Colors/Back\"))))\n"
+                                              "(princ (strcat \"unload=\" (itoa (addon-unload \"%1\"))))\n"
+                                              "(princ (strcat \"missing=\" (itoa (addon-load \"%2\"))))\n"
+                                              "(princ (strcat \"notlib=\" (itoa (addon-load \"%3\"))))\n"
+                                              "_SAVE %4\n_EXIT\n")
+                                 .arg(QStringLiteral(ADDON_PROBE_PATH), Path("work/nosuch.so"), Path("work/probe.scr"),
+                                      drawing));
+  ASSERT_TRUE(RunScript(script));
+  EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI1")), QStringLiteral("4242"));
+  const QString log = Log();
+  for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "reset=0", "ro=5019",
+                               "DWGNAME is read only.", "set=5100", "get=17", "cfg=-5001", "unload=5100",
+                               "missing=-5001", "notlib=-5001"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+  // The registered application reached the drawing.
+  QFile file(drawing);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("ADDONPROBE")));
+}
+
+} // namespace
