@@ -160,6 +160,14 @@ void CHRTWrapper::ResetErrno()
     database->SetERRNO(0);
 }
 
+void CHRTWrapper::SetErrno(int value)
+{
+  if (m_document == nullptr)
+    return;
+  if (CZrDatabase* database = ProgramDatabaseOf(m_document->GetZrDatabase().get()))
+    database->SetERRNO(static_cast<short>(value));
+}
+
 void CHRTWrapper::StartUndoRecord()
 {
   OdDbDatabase* database = GetDatabaseIfAny();

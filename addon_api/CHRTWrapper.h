@@ -60,7 +60,7 @@ public:
   int32_t TableReservedW(const char16_t*, int32_t) override;
 
   // Stores an ERRNO reason in the attached drawing (nothing without one).
-  void SetErrno(int value);
+  virtual void SetErrno(int value);
 
 protected:
   CZrAPIImpl() = default;
@@ -88,6 +88,7 @@ public:
   OdDbDatabase* GetDatabase() override;
   OdDbDatabase* GetDatabaseIfAny() override;
   void ResetErrno() override;
+  void SetErrno(int value) override;
   void StartUndoRecord() override;
   void ResetUndoRecord() override;
   void ResetUndoRecord2() override;

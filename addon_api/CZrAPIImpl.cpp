@@ -17,14 +17,9 @@ constexpr int32_t kErrnoBadType = 13;
 
 } // namespace
 
-void CZrAPIImpl::SetErrno(int value)
+void CZrAPIImpl::SetErrno(int)
 {
-  if (OdDbDatabase* database = GetDatabaseIfAny()) {
-    try {
-      database->setSysVar(OdString(u"ERRNO"), OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<std::int16_t>(value)).get());
-    } catch (...) {
-    }
-  }
+  // An object attached to no document keeps no ERRNO.
 }
 
 double CZrAPIImpl::CurrentElevation()

@@ -104,7 +104,7 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
   ASSERT_TRUE(RunScript(script));
   EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI1")), QStringLiteral("4242"));
   const QString log = Log();
-  for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "reset=0", "ro=5019",
+  for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "errno=35", "reset=0", "ro=5019",
                                "DWGNAME is read only.", "set=5100", "get=17", "cfg=-5001", "unload=5100",
                                "missing=-5001", "notlib=-5001"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();

@@ -165,7 +165,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
   default: answer = HRT_ERROR; break;
   }
   // The shell's list is the add-on's to free, through the interface.
-  api->FreeListW(arguments);
+  if (arguments != nullptr)
+    api->FreeListW(arguments);
   return answer == HRT_ERROR ? HRT_ERROR : HRT_NORM;
 }
 
