@@ -136,8 +136,17 @@ public:
   int32_t SetVariableA(const char* name, hrt_resbufA* value) override;
   int32_t SetVariableW(const char16_t* name, hrt_resbufW* value) override;
   int32_t GetVariableW(const char16_t* name, hrt_resbufW* value) override;
+  int32_t GetVariableA(const char* name, hrt_resbufA* value) override;
+  int32_t CommandVaA(int32_t first, va_list arguments) override;
+  int32_t CommandA(int32_t first, ...) override;
+  int32_t CommandVaW(int32_t first, va_list arguments) override;
+  int32_t CommandW(int32_t first, ...) override;
+  int32_t CommandListA(hrt_resbufA* list) override;
+  int32_t CommandListW(hrt_resbufW* list) override;
 
 private:
+  template <class Record>
+  int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
   ViVOROEngine* Engine() const;
   int32_t GiveBack(hrt_resbufW* list);
 

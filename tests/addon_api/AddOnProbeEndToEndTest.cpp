@@ -94,6 +94,7 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                                               "(princ (strcat \"ro=\" (itoa (probe-setvar \"DWGNAME\" 5005 \"x\"))))\n"
                                               "(princ (strcat \"set=\" (itoa (probe-setvar \"USERI2\" 5003 17))))\n"
                                               "(princ (strcat \"get=\" (itoa (probe-getvar \"USERI2\"))))\n"
+                                              "(princ (strcat \"cmd=\" (itoa (probe-command 5005 \"SETVAR\" 5005 \"USERI3\" 5005 \"9\"))))\n"
                                               "(princ (strcat \"cfg=\" (itoa (probe-getcfg \"Colors/Back\"))))\n"
                                               "(princ (strcat \"unload=\" (itoa (addon-unload \"%1\"))))\n"
                                               "(princ (strcat \"missing=\" (itoa (addon-load \"%2\"))))\n"
@@ -103,9 +104,11 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                                       drawing));
   ASSERT_TRUE(RunScript(script));
   EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI1")), QStringLiteral("4242"));
+  // A command list from the add-on ran as tokens of the document's runner.
+  EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
   const QString log = Log();
   for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "errno=35", "reset=0", "ro=5019",
-                               "DWGNAME is read only.", "set=5100", "get=17", "cfg=-5001", "unload=5100",
+                               "DWGNAME is read only.", "set=5100", "get=17", "cmd=5100", "cfg=-5001", "unload=5100",
                                "missing=-5001", "notlib=-5001"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
   // The registered application reached the drawing.
