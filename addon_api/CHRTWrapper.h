@@ -125,6 +125,10 @@ public:
   int32_t ReturnStringW(const char16_t* text) override;
   int32_t ReturnListW(hrt_resbufW* list) override;
   int32_t ReturnResBufW(hrt_resbufW* list) override;
+  int32_t GetCfgA(const char* path, char* buffer, int32_t size) override;
+  int32_t GetCfgW(const char16_t* path, char16_t* buffer, int32_t size) override;
+  int32_t SetCfgA(const char* path, const char* value) override;
+  int32_t SetCfgW(const char16_t* path, const char16_t* value) override;
   int32_t LoadApplicationA(const char* file) override;
   int32_t LoadApplicationW(const char16_t* file) override;
   int32_t UnloadApplicationA(const char* file) override;

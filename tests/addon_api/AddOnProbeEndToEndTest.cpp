@@ -95,6 +95,9 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                                               "(princ (strcat \"set=\" (itoa (probe-setvar \"USERI2\" 5003 17))))\n"
                                               "(princ (strcat \"get=\" (itoa (probe-getvar \"USERI2\"))))\n"
                                               "(princ (strcat \"cmd=\" (itoa (probe-command 5005 \"SETVAR\" 5005 \"USERI3\" 5005 \"9\"))))\n"
+                                              "(princ (strcat \"badcfg=\" (itoa (probe-setcfg \"Colors/Back\" \"x\"))))\n"
+                                              "(princ (strcat \"setcfg=\" (itoa (probe-setcfg \"APPDATA/Colors/Back\" \"blue\"))))\n"
+                                              "(princ (strcat \"getcfg=\" (probe-getcfg \"appdata/colors/back\")))\n"
                                               "(princ (strcat \"cfg=\" (itoa (probe-getcfg \"Colors/Back\"))))\n"
                                               "(princ (strcat \"unload=\" (itoa (addon-unload \"%1\"))))\n"
                                               "(princ (strcat \"missing=\" (itoa (addon-load \"%2\"))))\n"
@@ -108,9 +111,15 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
   EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
   const QString log = Log();
   for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "errno=35", "reset=0", "ro=5019",
-                               "DWGNAME is read only.", "set=5100", "get=17", "cmd=5100", "cfg=-5001", "unload=5100",
+                               "DWGNAME is read only.", "set=5100", "get=17", "cmd=5100", "cfg=-5001", "badcfg=-5001", "setcfg=5100", "getcfg=blue", "unload=5100",
                                "missing=-5001", "notlib=-5001"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+  // The settings file holds the key in the section before the last "/".
+  QDirIterator settings(Path("config"), {QStringLiteral("APPDATA.INI")}, QDir::Files, QDirIterator::Subdirectories);
+  ASSERT_TRUE(settings.hasNext());
+  QFile ini(settings.next());
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(ini.readAll()), QStringLiteral("[APPDATA/Colors]\nBack=blue\n"));
   // The registered application reached the drawing.
   QFile file(drawing);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
