@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addon_api/AddOnUnitsTable.h"
 #include "addon_api/CZrAPIDefaults.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 #include <functional>
 
 class CZrDocumentImpl;
+class CZrUnitsFormatter;
 class ViVOROEngine;
 
 // What the rest of the program lends the interface objects: the application
@@ -46,6 +48,16 @@ public:
   int32_t ConvertToResBufChain(const hrt_resbufW* list, OdSmartPtr<OdResBuf>& chain) override;
 
   // ---- what needs no document
+  int32_t IsAlpha(int32_t code) override;
+  int32_t IsUpper(int32_t code) override;
+  int32_t IsLower(int32_t code) override;
+  int32_t IsXDigit(int32_t code) override;
+  int32_t IsSpace(int32_t code) override;
+  int32_t IsPunct(int32_t code) override;
+  int32_t IsAlnum(int32_t code) override;
+  int32_t IsPrint(int32_t code) override;
+  int32_t IsGraph(int32_t code) override;
+  int32_t IsCntrl(int32_t code) override;
   int32_t IsDigit(int32_t code) override;
   int32_t ToUpper(int32_t code) override;
   int32_t ToLower(int32_t code) override;
@@ -125,6 +137,32 @@ public:
   int32_t ReturnStringW(const char16_t* text) override;
   int32_t ReturnListW(hrt_resbufW* list) override;
   int32_t ReturnResBufW(hrt_resbufW* list) override;
+  // ---- messages, printing and units
+  int32_t AlertA(const char* text) override;
+  int32_t AlertW(const char16_t* text) override;
+  void PrintErrorA(const char* text) override;
+  void PrintErrorW(const char16_t* text) override;
+  int32_t WcMatchA(const char* text, const char* pattern) override;
+  int32_t WcMatchW(const char16_t* text, const char16_t* pattern) override;
+  int32_t PromptA(const char* text) override;
+  int32_t PromptW(const char16_t* text) override;
+  int32_t PrintVaA(const char* format, va_list arguments) override;
+  int32_t PrintA(const char* format, ...) override;
+  int32_t PrintVaW(const char16_t* format, va_list arguments) override;
+  int32_t PrintW(const char16_t* format, ...) override;
+  int32_t ConvertUnitsA(double value, const char* from, const char* to, double* out) override;
+  int32_t ConvertUnitsW(double value, const char16_t* from, const char16_t* to, double* out) override;
+  int32_t AngleToStringA(double angle, int32_t unit, int32_t precision, char* buffer, int32_t length) override;
+  int32_t AngleToStringW(double angle, int32_t unit, int32_t precision, char16_t* buffer, int32_t length) override;
+  int32_t RealToStringA(double value, int32_t unit, int32_t precision, char* buffer, int32_t length) override;
+  int32_t RealToStringW(double value, int32_t unit, int32_t precision, char16_t* buffer, int32_t length) override;
+  int32_t StringToAngleA(const char* text, int32_t unit, double* out) override;
+  int32_t StringToAngleW(const char16_t* text, int32_t unit, double* out) override;
+  int32_t StringToRealA(const char* text, int32_t unit, double* out) override;
+  int32_t StringToRealW(const char16_t* text, int32_t unit, double* out) override;
+  int32_t ReadRealA(const char* text, double* out) override;
+  int32_t ReadRealW(const char16_t* text, double* out) override;
+
   int32_t GetCfgA(const char* path, char* buffer, int32_t size) override;
   int32_t GetCfgW(const char16_t* path, char16_t* buffer, int32_t size) override;
   int32_t SetCfgA(const char* path, const char* value) override;
@@ -152,10 +190,12 @@ private:
   template <class Record>
   int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
   ViVOROEngine* Engine() const;
+  CZrUnitsFormatter* Formatter() const;
   int32_t GiveBack(hrt_resbufW* list);
 
   CZrDocumentImpl& m_owner;
   const AddOnInterfaceEnvironment& m_environment;
   CZrDocumentImpl* m_document = nullptr;
   bool m_undoRecord = false;
+  AddOnUnitsTable m_units;
 };

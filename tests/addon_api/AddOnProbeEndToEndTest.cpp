@@ -82,6 +82,9 @@ protected:
 TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
 {
   const QString drawing = Path("work/probe.dxf");
+  Write(QStringLiteral("work/wolb.unt"), QStringLiteral("; lengths\n%meter,meters,m\n$inch,inches,in\n=2.54 centimeter\n"
+                                                        "$centimeter,centimeters,cm\n=10 millimeter\n"
+                                                        "$millimeter,millimeters,mm\n=0.001 meter\n"));
   const QString script = Write(QStringLiteral("work/probe.scr"),
                                QStringLiteral("SETVAR LOGFILEMODE 1\n"
                                               "(princ (strcat \"load=\" (itoa (addon-load \"%1\"))))\n"
@@ -95,6 +98,8 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                                               "(princ (strcat \"set=\" (itoa (probe-setvar \"USERI2\" 5003 17))))\n"
                                               "(princ (strcat \"get=\" (itoa (probe-getvar \"USERI2\"))))\n"
                                               "(princ (strcat \"cmd=\" (itoa (probe-command 5005 \"SETVAR\" 5005 \"USERI3\" 5005 \"9\"))))\n"
+                                              "(princ (strcat \"mm=\" (rtos (probe-units 1.0 \"inch\" \"Millimeter\"))))\n"
+                                              "(princ (strcat \"in=\" (rtos (probe-units 25.4 \"millimeter\" \"in\"))))\n"
                                               "(princ (strcat \"badcfg=\" (itoa (probe-setcfg \"Colors/Back\" \"x\"))))\n"
                                               "(princ (strcat \"setcfg=\" (itoa (probe-setcfg \"APPDATA/Colors/Back\" \"blue\"))))\n"
                                               "(princ (strcat \"getcfg=\" (probe-getcfg \"appdata/colors/back\")))\n"
@@ -111,7 +116,7 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
   EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
   const QString log = Log();
   for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "errno=35", "reset=0", "ro=5019",
-                               "DWGNAME is read only.", "set=5100", "get=17", "cmd=5100", "cfg=-5001", "badcfg=-5001", "setcfg=5100", "getcfg=blue", "unload=5100",
+                               "DWGNAME is read only.", "set=5100", "get=17", "cmd=5100", "cfg=-5001", "mm=25.4", "in=1.0", "badcfg=-5001", "setcfg=5100", "getcfg=blue", "unload=5100",
                                "missing=-5001", "notlib=-5001"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
   // The settings file holds the key in the section before the last "/".

@@ -20,6 +20,7 @@ enum Function : int32_t {
   kSetCfg,
   kGetCfg,
   kResetErrno,
+  kUnits,
 };
 
 struct Definition
@@ -32,6 +33,7 @@ const Definition kDefinitions[] = {
   {u"C:ADDONPROBE", kAddOnProbeCommand}, {u"probe-add", kAdd},       {u"probe-regapp", kRegApp},
   {u"probe-setvar", kSetVar},            {u"probe-getvar", kGetVar}, {u"probe-command", kCommand},
   {u"probe-setcfg", kSetCfg},            {u"probe-getcfg", kGetCfg}, {u"probe-reset-errno", kResetErrno},
+  {u"probe-units", kUnits},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -156,6 +158,17 @@ int32_t Serve(CZrAPI* api, int32_t code)
     char16_t buffer[256];
     const int32_t result = api->GetCfgW(text, buffer, 256);
     answer = result == HRT_NORM ? api->ReturnStringW(buffer) : GiveResult(api, result);
+    break;
+  }
+  case kUnits: {
+    // (probe-units value "from" "to"): the converted value, or the result.
+    const hrt_resbufW* from = first ? first->rbnext : nullptr;
+    const hrt_resbufW* to = from ? from->rbnext : nullptr;
+    double value = first && first->restype == HRTRT_REAL ? first->resval.rreal : 0.0;
+    double converted = 0.0;
+    const int32_t result = from && to ? api->ConvertUnitsW(value, from->resval.rstring, to->resval.rstring, &converted)
+                                      : HRT_ERROR;
+    answer = result == HRT_NORM ? api->ReturnReal(converted) : GiveResult(api, result);
     break;
   }
   case kResetErrno:
