@@ -1,6 +1,7 @@
 #include "addon_api/CHRTWrapper.h"
 
 #include "documents/CZrDocumentImpl.h"
+#include "documents/CommandRunner.h"
 #include "documents/ProgramDatabase.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
@@ -659,4 +660,110 @@ int32_t CHRTWrapper::GetVariableW(const char16_t* name, hrt_resbufW* out)
   } catch (...) {
     return HRT_ERROR;
   }
+}
+
+// ---- evaluation
+
+namespace {
+
+// One evaluation at a time in the whole process: an evaluation started from
+// inside another (a hook, a reactor, another document) is refused.
+int16_t EvaluationDepth = 0;
+
+struct EvaluationScope
+{
+  EvaluationScope() { ++EvaluationDepth; }
+  ~EvaluationScope() { --EvaluationDepth; }
+  EvaluationScope(const EvaluationScope&) = delete;
+  EvaluationScope& operator=(const EvaluationScope&) = delete;
+};
+
+} // namespace
+
+int32_t CHRTWrapper::EvaluateExpression(const char16_t* text, hrt_resbufW** list)
+{
+  if (m_document == nullptr || !m_document->GetLISPKernel().HasEngine() || text == nullptr)
+    return 0;
+  try {
+    CZrExpressionParserData options;
+    options.Set(CZrExpressionParserData::SuppressCommandNames);
+    OdResBufPtr result = RunExpressionArgs(true, m_document, &options, HRTRT_STR, text, HRTRT_NONE);
+    if (list != nullptr) {
+      *list = nullptr;
+      if (!result.isNull() && result->restype() != HRTRT_NONE && result->restype() != HRT_CANCEL)
+        ConvertFromResBufPtr(result, list, true, true);
+    }
+  } catch (...) {
+    if (list != nullptr && *list != nullptr) {
+      HrtFreeListW(*list);
+      *list = nullptr;
+    }
+  }
+  return 0;
+}
+
+int32_t CHRTWrapper::EvaluateA(const char* text, hrt_resbufA** list)
+{
+  hrt_resbufW* wide = nullptr;
+  const QString converted = HrtNarrowToString(text);
+  const int32_t result = EvaluateW(reinterpret_cast<const char16_t*>(converted.utf16()), list ? &wide : nullptr);
+  if (list != nullptr && result == HRT_NORM)
+    *list = HrtConvertListToA(wide);
+  HrtFreeListW(wide);
+  return result;
+}
+
+int32_t CHRTWrapper::EvaluateW(const char16_t* text, hrt_resbufW** list)
+{
+  ResetErrno();
+  if (EvaluationDepth != 0)
+    return HRT_ERROR;
+  if (list != nullptr)
+    *list = nullptr;
+  EvaluationScope evaluating;
+  EvaluateExpression(text, list);
+  return HRT_NORM;
+}
+
+int32_t CHRTWrapper::EngineCall(int32_t)
+{
+  // The engine serves no operation in its first place.
+  return HRT_ERROR;
+}
+
+int32_t CHRTWrapper::EngineCallChecked(int32_t value)
+{
+  ResetErrno();
+  return GetDatabaseIfAny() ? EngineCall(value) : HRT_ERROR;
+}
+
+int32_t CHRTWrapper::ReturnEntityName(const hrt_name name)
+{
+  ResetErrno();
+  if (name == nullptr)
+    return HRT_ERROR;
+  hrt_resbufW* list = nullptr;
+  if (HrtAppendItemW(list, HRTRT_ENAME, name, 0, 0.0) != 0)
+    return HRT_NOMEM;
+  return GiveBack(list);
+}
+
+int32_t CHRTWrapper::ReturnListA(hrt_resbufA* list)
+{
+  hrt_resbufW* wide = HrtConvertListToW(list);
+  const int32_t result = ReturnListW(wide);
+  HrtFreeListW(wide);
+  return result;
+}
+
+int32_t CHRTWrapper::ReturnResBufA(hrt_resbufA* list)
+{
+  if (list == nullptr)
+    return ReturnResBufW(nullptr);
+  hrt_resbufW* wide = HrtConvertListToW(list);
+  if (wide == nullptr)
+    return HRT_NOMEM;
+  const int32_t result = ReturnResBufW(wide);
+  HrtFreeListW(wide);
+  return result;
 }

@@ -46,6 +46,11 @@ public:
   int32_t GroupCodeType(int32_t code) override;
   int32_t RemoveItemByCode(hrt_resbufW** list, int16_t code) override;
   int32_t ConvertToResBufChain(const hrt_resbufW* list, OdSmartPtr<OdResBuf>& chain) override;
+  int32_t ConvertFromResBufPtr(const OdSmartPtr<OdResBuf>& chain, hrt_resbufW** list, bool withExtendedData,
+                               bool insertMarker) override;
+  int32_t ConvertFromResBufChain(OdResBuf* chain, hrt_resbufW** list, bool withExtendedData, bool insertMarker) override;
+  int32_t PrependPointItem(hrt_resbufW** list, int16_t type, const double* value) override;
+  int32_t ReplaceTypeWithEntityName(hrt_resbufW* list, const hrt_name name) override;
 
   // ---- what needs no document
   int32_t IsAlpha(int32_t code) override;
@@ -113,6 +118,11 @@ public:
   int32_t EngineAddOnDll(const char16_t* file, int32_t flag) override;
   int32_t EngineLoadLispFile(const char16_t* file) override;
   hrt_resbufW* EngineCurrentList() override;
+  int32_t EvaluateExpression(const char16_t* text, hrt_resbufW** list) override;
+  int32_t EvaluateA(const char* text, hrt_resbufA** list) override;
+  int32_t EvaluateW(const char16_t* text, hrt_resbufW** list) override;
+  int32_t EngineCall(int32_t value) override;
+  int32_t EngineCallChecked(int32_t value) override;
   int32_t EngineSetReturnValue(hrt_resbufW* list) override;
 
   // ---- LISP-side operations
@@ -135,7 +145,10 @@ public:
   int32_t ReturnVoid() override;
   int32_t ReturnStringA(const char* text) override;
   int32_t ReturnStringW(const char16_t* text) override;
+  int32_t ReturnEntityName(const hrt_name name) override;
+  int32_t ReturnListA(hrt_resbufA* list) override;
   int32_t ReturnListW(hrt_resbufW* list) override;
+  int32_t ReturnResBufA(hrt_resbufA* list) override;
   int32_t ReturnResBufW(hrt_resbufW* list) override;
   // ---- messages, printing and units
   int32_t AlertA(const char* text) override;

@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/HrtResBuf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -452,4 +453,138 @@ int32_t CZrAPIImpl::TableReservedW(const char16_t*, int32_t)
 {
   // The one reserved operation that leaves ERRNO as it is.
   return HRT_ERROR;
+}
+
+int32_t CZrAPIImpl::ConvertFromResBufPtr(const OdResBufPtr& chain, hrt_resbufW** list, bool withExtendedData,
+                                         bool insertMarker)
+{
+  hrt_resbufW* converted = nullptr;
+  const int32_t result = ConvertFromResBufChain(chain.get(), &converted, withExtendedData, insertMarker);
+  if (list != nullptr)
+    *list = converted;
+  else
+    HrtFreeListW(converted);
+  return result;
+}
+
+int32_t CZrAPIImpl::ConvertFromResBufChain(OdResBuf* chain, hrt_resbufW** list, bool withExtendedData,
+                                           bool insertMarker)
+{
+  if (list == nullptr)
+    return HRT_ERROR;
+  *list = nullptr;
+  hrt_resbufW* result = nullptr;
+  bool markerAdded = false;
+  try {
+    for (OdResBufPtr buffer(chain); !buffer.isNull(); buffer = buffer->next()) {
+      const int code = buffer->restype();
+      if (code >= 1001 && code <= 1999) {
+        if (!withExtendedData)
+          break;
+        if (insertMarker && !markerAdded) {
+          const int16_t zero = 0;
+          if (HrtAppendItemW(result, -3, &zero, 0, 0.0) != 0)
+            throw std::bad_alloc();
+          markerAdded = true;
+        }
+      }
+      if (code == -3 && !withExtendedData)
+        break;
+      int appended = 0;
+      switch (OdDxfCode::getType(code)) {
+      case OdDxfCode::Name:
+      case OdDxfCode::String:
+      case OdDxfCode::LayerName: {
+        const OdString& text = buffer->getString();
+        appended = HrtAppendItemW(result, static_cast<int16_t>(code), text.c_str(), 0, 0.0);
+        break;
+      }
+      case OdDxfCode::Handle: {
+        const QString hex = QString::number(buffer->getHandle().value(), 16).toUpper();
+        appended = HrtAppendItemW(result, static_cast<int16_t>(code), hex.utf16(), 0, 0.0);
+        break;
+      }
+      case OdDxfCode::Bool:
+      case OdDxfCode::Integer8:
+      case OdDxfCode::Integer16: {
+        const OdDxfCode::Type kind = OdDxfCode::getType(code);
+        const int16_t value = kind == OdDxfCode::Bool       ? (buffer->getBool() ? 1 : 0)
+                              : kind == OdDxfCode::Integer8 ? buffer->getInt8()
+                                                            : buffer->getInt16();
+        appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
+        break;
+      }
+      case OdDxfCode::Integer32: {
+        const int32_t value = buffer->getInt32();
+        appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
+        break;
+      }
+      case OdDxfCode::Double:
+      case OdDxfCode::Angle: {
+        const double value = buffer->getDouble();
+        appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
+        break;
+      }
+      case OdDxfCode::Point: {
+        const OdGePoint3d point = buffer->getPoint3d();
+        double value[3] = {point.x, point.y, point.z};
+        appended = HrtAppendItemW(result, static_cast<int16_t>(code), value, 0, point.z);
+        break;
+      }
+      case OdDxfCode::BinaryChunk: {
+        const OdBinaryData& bytes = buffer->getBinaryChunk();
+        appended = HrtAppendItemW(result, static_cast<int16_t>(code), bytes.data(),
+                                  static_cast<int16_t>(std::min<std::size_t>(bytes.size(), INT16_MAX)), 0.0);
+        break;
+      }
+      case OdDxfCode::ObjectId:
+      case OdDxfCode::SoftPointerId:
+      case OdDxfCode::HardPointerId:
+      case OdDxfCode::SoftOwnershipId:
+      case OdDxfCode::HardOwnershipId: {
+        hrt_name name = {0, 0};
+        CZrAPI::GetADSName(name, buffer->getObjectId(GetDatabaseIfAny()));
+        appended = HrtAppendItemW(result, static_cast<int16_t>(code), name, 0, 0.0);
+        break;
+      }
+      default:
+        HrtFreeListW(result);
+        return HRT_ERROR;
+      }
+      if (appended != 0)
+        throw std::bad_alloc();
+    }
+  } catch (...) {
+    HrtFreeListW(result);
+    return HRT_ERROR;
+  }
+  *list = result;
+  return HRT_NORM;
+}
+
+int32_t CZrAPIImpl::PrependPointItem(hrt_resbufW** list, int16_t type, const double* value)
+{
+  if (list == nullptr)
+    return HRT_ERROR;
+  hrt_resbufW* item = HrtNewRecordW(type);
+  if (item == nullptr)
+    return HRT_ERROR;
+  if (value != nullptr)
+    std::memcpy(item->resval.rpoint, value, 24);
+  item->rbnext = *list;
+  *list = item;
+  return HRT_NORM;
+}
+
+int32_t CZrAPIImpl::ReplaceTypeWithEntityName(hrt_resbufW* list, const hrt_name name)
+{
+  hrt_resbufW* found = nullptr;
+  const int32_t result = CZrAPI::GetResBuf(list, 0, found);
+  if (result != HRT_NORM)
+    return result;
+  HrtFreeMemory(found->resval.rstring);
+  found->restype = -1;
+  found->resval.rlname[0] = name ? name[0] : 0;
+  found->resval.rlname[1] = name ? name[1] : 0;
+  return HRT_NORM;
 }

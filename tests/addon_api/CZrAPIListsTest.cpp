@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 #include <new>
 
 namespace {
@@ -174,6 +175,35 @@ TEST_F(InterfaceLists, ReservedAndDocumentFreeAnswers)
   EXPECT_EQ(api.GetCfgW(u"APPDATA/x", nullptr, 0), -5001);
   EXPECT_EQ(api.GetDocument(), nullptr);
   EXPECT_EQ(api.EngineCurrentList(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InterfaceLists, ChainsBecomeListsWithOrWithoutExtendedData)
+{
+  OdResBufPtr chain = OdResBuf::newRb(1, OdString(u"a"));
+  chain->setNext(OdResBuf::newRb(70, std::int16_t(4)).get());
+  chain->next()->setNext(OdResBuf::newRb(1001, OdString(u"APP")).get());
+  chain->next()->next()->setNext(OdResBuf::newRb(1000, OdString(u"x")).get());
+  chain->next()->next()->next()->setNext(OdResBuf::newRb(1002, OdString(u"{")).get());
+
+  hrt_resbufW* list = reinterpret_cast<hrt_resbufW*>(1);
+  ASSERT_EQ(api.ConvertFromResBufPtr(chain, &list, false, false), 5100);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->restype, 1);
+  ASSERT_NE(list->rbnext, nullptr);
+  EXPECT_EQ(list->rbnext->resval.rint, 4);
+  EXPECT_EQ(list->rbnext->rbnext, nullptr); // stops at the first extended item
+  api.FreeListW(list);
+
+  ASSERT_EQ(api.ConvertFromResBufPtr(chain, &list, true, true), 5100);
+  std::vector<int> codes;
+  for (const hrt_resbufW* item = list; item != nullptr; item = item->rbnext)
+    codes.push_back(item->restype);
+  EXPECT_EQ(codes, (std::vector<int>{1, 70, -3, 1001, 1000, 1002}));
+  api.FreeListW(list);
 }
 
 } // namespace
