@@ -3,6 +3,7 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandRunner.h"
 #include "documents/ProgramDatabase.h"
+#include "platform/commandsbase/CZrSetVarValidator.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdSysVarInfo.h"
@@ -576,16 +577,9 @@ int32_t CHRTWrapper::SetVariableW(const char16_t* name, hrt_resbufW* value)
       m_owner.WriteLineToCommandWindow(CZrString(text));
       return HRTRT_NIL;
     }
-    // The value must have the variable's own kind; the variable's rules
-    // judge the value itself when it is stored.
-    const int32_t have = HrtGroupCodeType(current->restype());
-    const int32_t given = HrtGroupCodeType(chain->restype());
-    const bool numbers = (have == HRTRT_SHORT || have == HRTRT_LONG || have == 280 || have == 290) &&
-                         (given == HRTRT_SHORT || given == HRTRT_LONG);
-    const bool reals = (have == HRTRT_REAL || have == HRTRT_ANGLE || have == HRTRT_ORINT) &&
-                       (given == HRTRT_REAL || given == HRTRT_ANGLE || given == HRTRT_ORINT);
-    const bool points = (have == HRTRT_POINT || have == HRTRT_3DPOINT) && (given == HRTRT_POINT || given == HRTRT_3DPOINT);
-    if (!(numbers || reals || points || have == given))
+    // The commands layer judges the value by the variable's own rules.
+    CZrSetVarValidator* validator = CZrSetVarValidator::GetValidator();
+    if (validator == nullptr || !validator->IsValid(key, chain.get(), database))
       return HRT_ERROR;
     OdResBufPtr next = OdResBuf::newRb(current->restype());
     switch (current->restype()) {

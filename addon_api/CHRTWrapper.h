@@ -185,6 +185,20 @@ public:
   int32_t UnloadApplicationA(const char* file) override;
   int32_t UnloadApplicationW(const char16_t* file) override;
 
+  // ---- the frame's other accessors and the reserved positions
+  CZrUserIO* GetUserIO2() override;
+  CZrUserIO* GetUserIO() override;
+  CZrView* GetActiveView() override;
+  int32_t Reserved344(int32_t number, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                      intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override;
+  int32_t Reserved345(int32_t number, intptr_t) override;
+  int32_t Reserved398(int32_t number, intptr_t, intptr_t) override;
+  int32_t FindDocumentStubW(const char16_t*, intptr_t number, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                            intptr_t) override;
+  int32_t Reserved391(const hrt_name name, intptr_t, intptr_t, intptr_t) override;
+  int32_t Reserved392(hrt_resbufA** list) override;
+  int32_t Reserved393(hrt_resbufW** list) override;
+
   // ---- commands and variables
   int32_t RegAppA(const char* name) override;
   int32_t RegAppW(const char16_t* name) override;
@@ -203,6 +217,7 @@ private:
   template <class Record>
   int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
   ViVOROEngine* Engine() const;
+  CZrDocument* DocumentByNumber(intptr_t number) const;
   CZrUnitsFormatter* Formatter() const;
   int32_t GiveBack(hrt_resbufW* list);
 

@@ -96,6 +96,8 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                                               "(princ (strcat \"reset=\" (itoa (getvar \"ERRNO\"))))\n"
                                               "(princ (strcat \"ro=\" (itoa (probe-setvar \"DWGNAME\" 5005 \"x\"))))\n"
                                               "(princ (strcat \"set=\" (itoa (probe-setvar \"USERI2\" 5003 17))))\n"
+                                              "(princ (strcat \"range=\" (itoa (probe-setvar \"OSMODE\" 5003 -1))))\n"
+                                              "(princ (strcat \"kind=\" (itoa (probe-setvar \"USERI2\" 5005 \"x\"))))\n"
                                               "(princ (strcat \"get=\" (itoa (probe-getvar \"USERI2\"))))\n"
                                               "(princ (strcat \"cmd=\" (itoa (probe-command 5005 \"SETVAR\" 5005 \"USERI3\" 5005 \"9\"))))\n"
                                               "(princ (strcat \"mm=\" (rtos (probe-units 1.0 \"inch\" \"Millimeter\"))))\n"
@@ -116,7 +118,7 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
   EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
   const QString log = Log();
   for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "errno=35", "reset=0", "ro=5019",
-                               "DWGNAME is read only.", "set=5100", "get=17", "cmd=5100", "cfg=-5001", "mm=25.4", "in=1.0", "badcfg=-5001", "setcfg=5100", "getcfg=blue", "unload=5100",
+                               "DWGNAME is read only.", "set=5100", "range=-5001", "kind=-5001", "get=17", "cmd=5100", "cfg=-5001", "mm=25.4", "in=1.0", "badcfg=-5001", "setcfg=5100", "getcfg=blue", "unload=5100",
                                "missing=-5001", "notlib=-5001"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
   // The settings file holds the key in the section before the last "/".
