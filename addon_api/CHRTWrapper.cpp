@@ -137,6 +137,9 @@ CZrAPI* CHRTWrapper::Destroy(unsigned flags)
 void CHRTWrapper::AttachDocument(CZrDocument* document)
 {
   m_document = document == &m_owner ? &m_owner : nullptr;
+  // Detached, the object keeps no sets: their names die with the drawing.
+  if (m_document == nullptr)
+    m_selectionSets.Clear();
 }
 
 CZrDocument* CHRTWrapper::GetDocument()

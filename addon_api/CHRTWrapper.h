@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addon_api/AddOnUnitsTable.h"
+#include "addon_api/CHRTSelectionSets.h"
 #include "addon_api/CZrAPIDefaults.h"
 
 #include <QString>
@@ -106,6 +107,7 @@ public:
   OdDbDatabase* GetDatabaseIfAny() override;
   void ResetErrno() override;
   void SetErrno(int value) override;
+  CHRTSelectionSets* GetSelectionSets() override { return &m_selectionSets; }
   void StartUndoRecord() override;
   void ResetUndoRecord() override;
   void ResetUndoRecord2() override;
@@ -223,6 +225,7 @@ private:
 
   CZrDocumentImpl& m_owner;
   const AddOnInterfaceEnvironment& m_environment;
+  CHRTSelectionSets m_selectionSets;
   CZrDocumentImpl* m_document = nullptr;
   bool m_undoRecord = false;
   AddOnUnitsTable m_units;

@@ -207,3 +207,58 @@ TEST_F(InterfaceLists, ChainsBecomeListsWithOrWithoutExtendedData)
 }
 
 } // namespace
+
+#include "addon_api/CHRTSelectionSets.h"
+#include "platform/kernel/CZrSelectionSet.h"
+
+namespace {
+
+// A set the registry owns outright: it is deleted, never released by count.
+class CountedSet final : public CZrSelectionSet
+{
+public:
+  explicit CountedSet(int& deleted) : m_deleted(deleted) {}
+  ~CountedSet() override { ++m_deleted; }
+  void addRef() override {}
+  void release() override {}
+  int numEntities() const override { return 0; }
+  std::vector<OdDbObjectId> objectIdArray() const override { return {}; }
+  void append(const OdDbObjectId&) override {}
+  std::int32_t GetLength() const override { return 0; }
+  OdArray<OdDbObjectId> GetIdArray() const override { return {}; }
+
+private:
+  int& m_deleted;
+};
+
+TEST(SelectionSetRegistry, NamesFindOnlyLiveRegisteredSets)
+{
+  int deleted = 0;
+  CHRTSelectionSets registry;
+  CHRTSelectionSets other;
+  auto* set = new CountedSet(deleted);
+  EXPECT_EQ(registry.Add(set), 5100);
+  EXPECT_EQ(registry.Add(set), 5100); // a second use
+  hrt_name name = {0, 0};
+  ASSERT_EQ(CZrAPI::GetSSName(name, set), 5100);
+  EXPECT_EQ(name[0], 0);
+  EXPECT_NE(name[1], 0);
+  EXPECT_EQ(registry.Find(name), set);
+  EXPECT_EQ(other.Find(name), nullptr); // another object's registry refuses it
+
+  EXPECT_EQ(registry.ReleaseByName(name), 5100);
+  EXPECT_EQ(deleted, 0);
+  EXPECT_EQ(registry.ReleaseByName(name), 5100);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(registry.Find(name), nullptr);
+  EXPECT_EQ(registry.ReleaseByName(name), -5001);
+
+  registry.Add(new CountedSet(deleted));
+  registry.Add(new CountedSet(deleted));
+  EXPECT_EQ(registry.Count(), 2);
+  registry.Clear();
+  EXPECT_EQ(deleted, 3);
+  EXPECT_EQ(registry.Count(), 0);
+}
+
+} // namespace
