@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrHRTDialogs.h"
 #include "platform/kernel/HrtResBuf.h"
 #include "platform/lisp/ViVOROInterface.h"
 
@@ -124,7 +125,11 @@ CHRTWrapper::CHRTWrapper(CZrDocumentImpl& document, const AddOnInterfaceEnvironm
 {
 }
 
-CHRTWrapper::~CHRTWrapper() = default;
+CHRTWrapper::~CHRTWrapper()
+{
+  if (m_dialogs != nullptr && m_environment.deleteDialogs)
+    m_environment.deleteDialogs(m_dialogs);
+}
 
 CZrAPI* CHRTWrapper::Destroy(unsigned flags)
 {
@@ -137,9 +142,31 @@ CZrAPI* CHRTWrapper::Destroy(unsigned flags)
 void CHRTWrapper::AttachDocument(CZrDocument* document)
 {
   m_document = document == &m_owner ? &m_owner : nullptr;
-  // Detached, the object keeps no sets: their names die with the drawing.
-  if (m_document == nullptr)
+  if (m_document != nullptr && m_dialogs == nullptr && m_environment.createDialogs)
+    m_dialogs = m_environment.createDialogs();
+  if (m_dialogs != nullptr)
+    m_dialogs->SetDocument(m_document);
+  if (m_document == nullptr) {
+    // Detached, the object keeps no sets (their names die with the drawing)
+    // and no dialogs object.
     m_selectionSets.Clear();
+    if (m_dialogs != nullptr) {
+      m_dialogs->SetLispData(nullptr);
+      m_dialogs->SetImages(nullptr);
+      m_dialogs->SetInterface(nullptr);
+      if (m_environment.deleteDialogs)
+        m_environment.deleteDialogs(m_dialogs);
+      m_dialogs = nullptr;
+    }
+    return;
+  }
+  if (m_dialogs != nullptr) {
+    // The engine keeps no dialog data of its own; there is no image
+    // collection yet.
+    m_dialogs->SetLispData(nullptr);
+    m_dialogs->SetImages(GetImages());
+    m_dialogs->SetInterface(this);
+  }
 }
 
 CZrDocument* CHRTWrapper::GetDocument()

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CZrDocumentImpl;
+class CZrHRTDialogs;
 class CZrUnitsFormatter;
 class ViVOROEngine;
 
@@ -19,6 +20,9 @@ struct AddOnInterfaceEnvironment
   // Loads or unloads an application for a document; true when it worked.
   std::function<bool(CZrDocument* document, const QString& file)> loadApplication;
   std::function<bool(CZrDocument* document, const QString& file)> unloadApplication;
+  // The programmable-dialogs library, which lives with the widgets.
+  std::function<CZrHRTDialogs*()> createDialogs;
+  std::function<void(CZrHRTDialogs*)> deleteDialogs;
 };
 
 // The interface object as the shell implements it: the housekeeping of the
@@ -112,6 +116,7 @@ public:
   void ResetUndoRecord() override;
   void ResetUndoRecord2() override;
   bool IsUndoRecordOpen() const { return m_undoRecord; }
+  CZrHRTDialogs* GetDialogs() const { return m_dialogs; }
 
   // ---- the document's LISP engine
   int32_t EngineNamePair(const char16_t* a, const char16_t* b, const int32_t* number) override;
@@ -226,6 +231,7 @@ private:
   CZrDocumentImpl& m_owner;
   const AddOnInterfaceEnvironment& m_environment;
   CHRTSelectionSets m_selectionSets;
+  CZrHRTDialogs* m_dialogs = nullptr;
   CZrDocumentImpl* m_document = nullptr;
   bool m_undoRecord = false;
   AddOnUnitsTable m_units;

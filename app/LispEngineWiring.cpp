@@ -3,6 +3,7 @@
 #include "app/CZrAppInfoImpl.h"
 #include "app/CZrApplicationsImpl.h"
 #include "documents/CZrDocumentImpl.h"
+#include "platform/dialogs/ZrDLG.h"
 #include "platform/kernel/CZrAPIKernel.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
@@ -66,6 +67,8 @@ LispEngineWiring::LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplica
   m_addOnEnvironment.unloadApplication = [&registry](CZrDocument* document, const QString& file) {
     return registry.UnloadApplication(document, CZrString(file));
   };
+  m_addOnEnvironment.createDialogs = [] { return CreateHRTDialogs(); };
+  m_addOnEnvironment.deleteDialogs = [](CZrHRTDialogs* dialogs) { DeleteHRTDialogs(dialogs); };
   environment.makeAddOnInterface = [this](CZrDocumentImpl& document) -> CZrAPI* {
     return new CHRTWrapper(document, m_addOnEnvironment);
   };
