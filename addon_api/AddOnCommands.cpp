@@ -2,9 +2,12 @@
 // for the document's command runner, never as text pasted into a line.
 #include "addon_api/CHRTWrapper.h"
 
+#include "documents/CViVOROCommand.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandRunner.h"
+#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdResBuf.h"
+#include "platform/kernel/CZrCommand.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/HrtResBuf.h"
 
@@ -235,4 +238,148 @@ int32_t CHRTWrapper::GetVariableA(const char* name, hrt_resbufA* value)
   if (wide.restype == HRTRT_STR)
     HrtFreeMemory(wide.resval.rstring);
   return result;
+}
+
+// ---- switching commands off and on, names and texts
+
+namespace {
+
+// A command by either name in any group, undefined ones included: a command
+// switched off must be found to be switched on again.
+CZrCommand* CommandNamed(const char16_t* name)
+{
+  OdEdCommandStack* stack = odedRegCmds();
+  if (stack == nullptr || name == nullptr)
+    return nullptr;
+  OdEdCommandPtr command =
+    stack->lookupCmd(OdString(name), OdEdCommandStack::kBothNames | OdEdCommandStack::kIncludeUndefined);
+  return dynamic_cast<CZrCommand*>(command.get());
+}
+
+const char16_t* Utf16(const QString& text)
+{
+  return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+} // namespace
+
+int32_t CHRTWrapper::RedefineCommandA(const char* name)
+{
+  return RedefineCommandW(Utf16(HrtNarrowToString(name)));
+}
+
+int32_t CHRTWrapper::RedefineCommandW(const char16_t* name)
+{
+  ResetErrno();
+  try {
+    CZrCommand* command = CommandNamed(name);
+    if (command == nullptr)
+      return HRT_ERROR;
+    command->undefine(false);
+    return HRT_NORM;
+  } catch (...) {
+    return HRT_ERROR;
+  }
+}
+
+int32_t CHRTWrapper::UndefineCommandA(const char* name)
+{
+  return UndefineCommandW(Utf16(HrtNarrowToString(name)));
+}
+
+int32_t CHRTWrapper::UndefineCommandW(const char16_t* name)
+{
+  ResetErrno();
+  try {
+    CZrCommand* command = CommandNamed(name);
+    if (command == nullptr)
+      return HRT_ERROR;
+    command->undefine(true);
+    return HRT_NORM;
+  } catch (...) {
+    return HRT_ERROR;
+  }
+}
+
+int32_t CHRTWrapper::GetCommandGlobalNameA(const char* name, char** out)
+{
+  ResetErrno();
+  if (out == nullptr)
+    return HRT_ERROR;
+  *out = nullptr;
+  OdEdCommandStack* stack = odedRegCmds();
+  if (stack == nullptr || name == nullptr)
+    return HRT_ERROR;
+  try {
+    OdEdCommandPtr command = stack->lookupCmd(OdString(Utf16(HrtNarrowToString(name))), OdEdCommandStack::kBothNames);
+    if (command.isNull())
+      return HRT_ERROR;
+    *out = HrtCopyStringA(QString::fromStdU16String(command->globalName().c_str()).toUtf8().constData());
+    return *out ? HRT_NORM : HRT_ERROR;
+  } catch (...) {
+    return HRT_ERROR;
+  }
+}
+
+int32_t CHRTWrapper::TranslateCommandNameW(const char16_t* name, char16_t** out)
+{
+  ResetErrno();
+  if (out == nullptr)
+    return HRT_ERROR;
+  *out = nullptr;
+  OdEdCommandStack* stack = odedRegCmds();
+  if (stack == nullptr || name == nullptr)
+    return HRT_ERROR;
+  try {
+    OdEdCommandPtr command = stack->lookupCmd(OdString(name), OdEdCommandStack::kGlobalNames);
+    OdString translated;
+    if (!command.isNull()) {
+      translated = command->localName();
+    } else {
+      command = stack->lookupCmd(OdString(name), OdEdCommandStack::kLocalNames);
+      if (command.isNull())
+        return HRT_ERROR;
+      translated = command->globalName();
+    }
+    *out = HrtCopyStringW(translated.c_str());
+    return *out ? HRT_NORM : HRT_ERROR;
+  } catch (...) {
+    return HRT_ERROR;
+  }
+}
+
+int32_t CHRTWrapper::SetLispCommandTextsA(const char* name, const char* first, const char* second)
+{
+  const QString wideName = HrtNarrowToString(name);
+  const QString wideFirst = HrtNarrowToString(first);
+  const QString wideSecond = HrtNarrowToString(second);
+  return SetLispCommandTextsW(name ? Utf16(wideName) : nullptr, first ? Utf16(wideFirst) : nullptr,
+                              second ? Utf16(wideSecond) : nullptr);
+}
+
+int32_t CHRTWrapper::SetLispCommandTextsW(const char16_t* name, const char16_t* first, const char16_t* second)
+{
+  ResetErrno();
+  if (m_document == nullptr || name == nullptr || second == nullptr || name[0] == 0 || second[0] == 0)
+    return HRT_ERROR;
+  OdEdCommandStack* stack = odedRegCmds();
+  if (stack == nullptr)
+    return HRT_ERROR;
+  try {
+    OdEdCommandPtr command = stack->lookupCmd(OdString(QString::fromStdU16String(name).toUpper().toStdU16String()),
+                                              OdEdCommandStack::kBothNames,
+                                              OdString(CZrCommand::GetLISPGroupName(m_document).str()));
+    auto* lisp = dynamic_cast<CViVOROCommand*>(command.get());
+    if (lisp == nullptr)
+      return HRT_ERROR;
+    lisp->SetTexts(OdString(first ? first : u""), OdString(second));
+    return HRT_NORM;
+  } catch (...) {
+    return HRT_ERROR;
+  }
+}
+
+int32_t CHRTWrapper::LoadLispFileA(const char* file)
+{
+  return LoadLispFileW(Utf16(HrtNarrowToString(file)));
 }

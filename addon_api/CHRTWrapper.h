@@ -219,6 +219,15 @@ public:
   int32_t CommandW(int32_t first, ...) override;
   int32_t CommandListA(hrt_resbufA* list) override;
   int32_t CommandListW(hrt_resbufW* list) override;
+  int32_t RedefineCommandA(const char* name) override;
+  int32_t RedefineCommandW(const char16_t* name) override;
+  int32_t UndefineCommandA(const char* name) override;
+  int32_t UndefineCommandW(const char16_t* name) override;
+  int32_t GetCommandGlobalNameA(const char* name, char** out) override;
+  int32_t TranslateCommandNameW(const char16_t* name, char16_t** out) override;
+  int32_t SetLispCommandTextsA(const char* name, const char* first, const char* second) override;
+  int32_t SetLispCommandTextsW(const char16_t* name, const char16_t* first, const char16_t* second) override;
+  int32_t LoadLispFileA(const char* file) override;
 
 private:
   template <class Record>

@@ -137,4 +137,27 @@ TEST_F(InterfaceObject, ReservedPositionsAnswerAsTheyAlwaysHave)
   EXPECT_EQ(api->Reserved400(), -5001);
 }
 
+TEST_F(InterfaceObject, CommandsSwitchOffAndOnAgainByName)
+{
+  int runs = 0;
+  AddCommand(u"SWITCHED", 0, [&](OdEdCommandContext*) { ++runs; });
+  EXPECT_EQ(api->UndefineCommandW(u"SWITCHED"), 5100);
+  Type(u"SWITCHED\n");
+  EXPECT_EQ(runs, 0);
+  // A command switched off is still found to be switched on.
+  EXPECT_EQ(api->RedefineCommandW(u"SWITCHED"), 5100);
+  Type(u"SWITCHED\n");
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(api->UndefineCommandW(u"NOSUCHCOMMAND"), -5001);
+
+  char16_t* translated = reinterpret_cast<char16_t*>(8);
+  ASSERT_EQ(api->TranslateCommandNameW(u"SWITCHED", &translated), 5100);
+  EXPECT_EQ(std::u16string(translated), u"SWITCHED");
+  api->FreeStringW(translated);
+  EXPECT_EQ(api->TranslateCommandNameW(u"NOSUCHCOMMAND", &translated), -5001);
+  EXPECT_EQ(translated, nullptr);
+  // Texts attach only to LISP-defined commands.
+  EXPECT_EQ(api->SetLispCommandTextsW(u"SWITCHED", u"a", u"b"), -5001);
+}
+
 } // namespace
