@@ -82,6 +82,15 @@ protected:
 TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
 {
   const QString drawing = Path("work/probe.dxf");
+  // The start of a 32-bit ELF file: a library this process cannot load.
+  const QString otherArchitecture = Path("work/libold.so");
+  {
+    QFile old(otherArchitecture);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    QByteArray header(64, '\0');
+    header.replace(0, 6, QByteArray("\x7f" "ELF\x01\x01", 6));
+    old.write(header);
+  }
   Write(QStringLiteral("work/wolb.unt"), QStringLiteral("; lengths\n%meter,meters,m\n$inch,inches,in\n=2.54 centimeter\n"
                                                         "$centimeter,centimeters,cm\n=10 millimeter\n"
                                                         "$millimeter,millimeters,mm\n=0.001 meter\n"));
@@ -106,19 +115,23 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                                               "(princ (strcat \"setcfg=\" (itoa (probe-setcfg \"APPDATA/Colors/Back\" \"blue\"))))\n"
                                               "(princ (strcat \"getcfg=\" (probe-getcfg \"appdata/colors/back\")))\n"
                                               "(princ (strcat \"cfg=\" (itoa (probe-getcfg \"Colors/Back\"))))\n"
+                                              "(probe-print-error)\n"
+                                              "(probe-print-error \"<disk> full\")\n"
+                                              "(princ (strcat \"noentry=\" (itoa (addon-load \"%5\"))))\n"
+                                              "(princ (strcat \"otherarch=\" (itoa (addon-load \"%6\"))))\n"
                                               "(princ (strcat \"unload=\" (itoa (addon-unload \"%1\"))))\n"
                                               "(princ (strcat \"missing=\" (itoa (addon-load \"%2\"))))\n"
                                               "(princ (strcat \"notlib=\" (itoa (addon-load \"%3\"))))\n"
                                               "_SAVE %4\n_EXIT\n")
                                  .arg(QStringLiteral(ADDON_PROBE_PATH), Path("work/nosuch.so"), Path("work/probe.scr"),
-                                      drawing));
+                                      drawing, QStringLiteral(ORVEL_BUILD_BIN_DIR "/libVIVORO.so"), otherArchitecture));
   ASSERT_TRUE(RunScript(script));
   EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI1")), QStringLiteral("4242"));
   // A command list from the add-on ran as tokens of the document's runner.
   EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
   const QString log = Log();
   for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "errno=35", "reset=0", "ro=5019",
-                               "DWGNAME is read only.", "set=5100", "range=-5001", "kind=-5001", "get=17", "cmd=5100", "cfg=-5001", "mm=25.4", "in=1.0", "badcfg=-5001", "setcfg=5100", "getcfg=blue", "unload=5100",
+                               "DWGNAME is read only.", "set=5100", "range=-5001", "kind=-5001", "get=17", "cmd=5100", "cfg=-5001", "mm=25.4", "in=1.0", "badcfg=-5001", "setcfg=5100", "getcfg=blue", "***** ERROR *****", "***** ERROR: <disk> full *****", "noentry=-5001", "has no entry hrt_addon_entry", "otherarch=-5001", "unload=5100",
                                "missing=-5001", "notlib=-5001"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
   // The settings file holds the key in the section before the last "/".

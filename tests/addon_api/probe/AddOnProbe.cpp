@@ -21,6 +21,7 @@ enum Function : int32_t {
   kGetCfg,
   kResetErrno,
   kUnits,
+  kPrintError,
 };
 
 struct Definition
@@ -33,7 +34,7 @@ const Definition kDefinitions[] = {
   {u"C:ADDONPROBE", kAddOnProbeCommand}, {u"probe-add", kAdd},       {u"probe-regapp", kRegApp},
   {u"probe-setvar", kSetVar},            {u"probe-getvar", kGetVar}, {u"probe-command", kCommand},
   {u"probe-setcfg", kSetCfg},            {u"probe-getcfg", kGetCfg}, {u"probe-reset-errno", kResetErrno},
-  {u"probe-units", kUnits},
+  {u"probe-units", kUnits},              {u"probe-print-error", kPrintError},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -171,6 +172,11 @@ int32_t Serve(CZrAPI* api, int32_t code)
     answer = result == HRT_NORM ? api->ReturnReal(converted) : GiveResult(api, result);
     break;
   }
+  case kPrintError:
+    // (probe-print-error) with no text prints the bare error line.
+    api->PrintErrorW(text);
+    answer = api->ReturnVoid();
+    break;
   case kResetErrno:
     api->ResetErrno();
     answer = api->ReturnTrue();
