@@ -243,13 +243,21 @@ int32_t CHRTWrapper::EngineNamePair(const char16_t*, const char16_t*, const int3
 int32_t CHRTWrapper::EngineNameNumber(const char16_t* name, int32_t number)
 {
   ViVOROEngine* engine = Engine();
-  return engine ? engine->defineExternal(Wide(name), number) : HRT_ERROR;
+  try {
+    return engine ? engine->defineExternal(Wide(name), number) : HRT_ERROR;
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 int32_t CHRTWrapper::EngineName(const char16_t* name)
 {
   ViVOROEngine* engine = Engine();
-  return engine ? engine->undefineExternal(Wide(name)) : HRT_ERROR;
+  try {
+    return engine ? engine->undefineExternal(Wide(name)) : HRT_ERROR;
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 int32_t CHRTWrapper::EngineAddOnDll(const char16_t* file, int32_t flag)
@@ -257,21 +265,33 @@ int32_t CHRTWrapper::EngineAddOnDll(const char16_t* file, int32_t flag)
   ViVOROEngine* engine = Engine();
   if (engine == nullptr)
     return HRT_ERROR;
-  return flag == 1 ? engine->loadAddOn(Wide(file)) : engine->unloadAddOn(Wide(file));
+  try {
+    return flag == 1 ? engine->loadAddOn(Wide(file)) : engine->unloadAddOn(Wide(file));
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 int32_t CHRTWrapper::EngineLoadLispFile(const char16_t* file)
 {
   ViVOROEngine* engine = Engine();
-  return engine ? engine->loadFile(Wide(file)) : HRT_ERROR;
+  try {
+    return engine ? engine->loadFile(Wide(file)) : HRT_ERROR;
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 hrt_resbufW* CHRTWrapper::EngineCurrentList()
 {
   ViVOROEngine* engine = Engine();
   std::vector<ViVOROValue> arguments;
-  if (engine == nullptr || engine->currentArguments(arguments) != HRT_NORM)
+  try {
+    if (engine == nullptr || engine->currentArguments(arguments) != HRT_NORM)
+      return nullptr;
+  } catch (...) {
     return nullptr;
+  }
   hrt_resbufW* list = nullptr;
   for (const ViVOROValue& argument : arguments)
     if (AppendValue(list, argument) != 0) {
@@ -302,7 +322,11 @@ int32_t CHRTWrapper::EngineSetReturnValue(hrt_resbufW* list)
     value.kind = ViVOROValue::Kind::List;
     value.items = std::move(values);
   }
-  return engine->setReturnValue(value);
+  try {
+    return engine->setReturnValue(value);
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 int32_t CHRTWrapper::LispNameNumberA(const char* name, int32_t number)
