@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int32_t kErrnoBadType = 13;
-constexpr int32_t kErrnoNoMemory = 52;
+constexpr int32_t kCommandErrnoBadType = 13;
+constexpr int32_t kCommandErrnoNoMemory = 52;
 
-double DatabaseValue(OdDbDatabase* database, const char16_t* name)
+double CommandDatabaseValue(OdDbDatabase* database, const char16_t* name)
 {
   if (database == nullptr)
     return 0.0;
@@ -42,7 +42,7 @@ int32_t CHRTWrapper::CommandFromArguments(int32_t first, va_list arguments, bool
   ResetErrno();
   if (first == 0)
     return HRT_NONE;
-  const double elevation = DatabaseValue(GetDatabaseIfAny(), u"ELEVATION");
+  const double elevation = CommandDatabaseValue(GetDatabaseIfAny(), u"ELEVATION");
   Record* list = nullptr;
   const auto freeList = [&] {
     if constexpr (std::is_same_v<Record, hrt_resbufW>)
@@ -111,7 +111,7 @@ int32_t CHRTWrapper::CommandFromArguments(int32_t first, va_list arguments, bool
       break;
     default:
       freeList();
-      SetErrno(kErrnoBadType);
+      SetErrno(kCommandErrnoBadType);
       return HRT_ERROR;
     }
     int appended = 0;
@@ -121,7 +121,7 @@ int32_t CHRTWrapper::CommandFromArguments(int32_t first, va_list arguments, bool
       appended = HrtAppendItemA(list, static_cast<int16_t>(itemType), pointer, length, value.rpoint[2]);
     if (appended != 0) {
       freeList();
-      SetErrno(kErrnoNoMemory);
+      SetErrno(kCommandErrnoNoMemory);
       return HRT_NOMEM;
     }
     Record* last = list;
@@ -198,7 +198,7 @@ int32_t CHRTWrapper::CommandListW(hrt_resbufW* list)
   if (m_document == nullptr)
     return HRT_ERROR;
   OdDbDatabase* database = GetDatabaseIfAny();
-  const double elevation = DatabaseValue(database, u"ELEVATION");
+  const double elevation = CommandDatabaseValue(database, u"ELEVATION");
   for (hrt_resbufW* item = list; item != nullptr; item = item->rbnext)
     if (item->restype == HRTRT_POINT) {
       item->restype = HRTRT_3DPOINT;
@@ -208,7 +208,7 @@ int32_t CHRTWrapper::CommandListW(hrt_resbufW* list)
   if (ConvertToResBufChain(list, chain) != HRT_NORM || chain.isNull())
     return HRT_ERROR;
   CZrExpressionParserData options;
-  const bool quiet = database != nullptr && DatabaseValue(database, u"CMDECHO") == 0.0;
+  const bool quiet = database != nullptr && CommandDatabaseValue(database, u"CMDECHO") == 0.0;
   options.Set(CZrExpressionParserData::SuppressSystemOutput, quiet);
   options.Set(CZrExpressionParserData::SuppressCommandOutput, quiet);
   options.Set(CZrExpressionParserData::SuppressCommandNames, quiet);
@@ -256,7 +256,7 @@ CZrCommand* CommandNamed(const char16_t* name)
   return dynamic_cast<CZrCommand*>(command.get());
 }
 
-const char16_t* Utf16(const QString& text)
+const char16_t* CommandText(const QString& text)
 {
   return reinterpret_cast<const char16_t*>(text.utf16());
 }
@@ -265,7 +265,7 @@ const char16_t* Utf16(const QString& text)
 
 int32_t CHRTWrapper::RedefineCommandA(const char* name)
 {
-  return RedefineCommandW(Utf16(HrtNarrowToString(name)));
+  return RedefineCommandW(CommandText(HrtNarrowToString(name)));
 }
 
 int32_t CHRTWrapper::RedefineCommandW(const char16_t* name)
@@ -284,7 +284,7 @@ int32_t CHRTWrapper::RedefineCommandW(const char16_t* name)
 
 int32_t CHRTWrapper::UndefineCommandA(const char* name)
 {
-  return UndefineCommandW(Utf16(HrtNarrowToString(name)));
+  return UndefineCommandW(CommandText(HrtNarrowToString(name)));
 }
 
 int32_t CHRTWrapper::UndefineCommandW(const char16_t* name)
@@ -311,7 +311,7 @@ int32_t CHRTWrapper::GetCommandGlobalNameA(const char* name, char** out)
   if (stack == nullptr || name == nullptr)
     return HRT_ERROR;
   try {
-    OdEdCommandPtr command = stack->lookupCmd(OdString(Utf16(HrtNarrowToString(name))), OdEdCommandStack::kBothNames);
+    OdEdCommandPtr command = stack->lookupCmd(OdString(CommandText(HrtNarrowToString(name))), OdEdCommandStack::kBothNames);
     if (command.isNull())
       return HRT_ERROR;
     *out = HrtCopyStringA(QString::fromStdU16String(command->globalName().c_str()).toUtf8().constData());
@@ -353,8 +353,8 @@ int32_t CHRTWrapper::SetLispCommandTextsA(const char* name, const char* first, c
   const QString wideName = HrtNarrowToString(name);
   const QString wideFirst = HrtNarrowToString(first);
   const QString wideSecond = HrtNarrowToString(second);
-  return SetLispCommandTextsW(name ? Utf16(wideName) : nullptr, first ? Utf16(wideFirst) : nullptr,
-                              second ? Utf16(wideSecond) : nullptr);
+  return SetLispCommandTextsW(name ? CommandText(wideName) : nullptr, first ? CommandText(wideFirst) : nullptr,
+                              second ? CommandText(wideSecond) : nullptr);
 }
 
 int32_t CHRTWrapper::SetLispCommandTextsW(const char16_t* name, const char16_t* first, const char16_t* second)
@@ -381,5 +381,5 @@ int32_t CHRTWrapper::SetLispCommandTextsW(const char16_t* name, const char16_t* 
 
 int32_t CHRTWrapper::LoadLispFileA(const char* file)
 {
-  return LoadLispFileW(Utf16(HrtNarrowToString(file)));
+  return LoadLispFileW(CommandText(HrtNarrowToString(file)));
 }

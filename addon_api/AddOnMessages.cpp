@@ -25,7 +25,7 @@ QString Translated(const char* text)
   return QCoreApplication::translate("CZrAPIImpl", text);
 }
 
-const char16_t* Utf16(const QString& text)
+const char16_t* MessageText(const QString& text)
 {
   return reinterpret_cast<const char16_t*>(text.utf16());
 }
@@ -61,28 +61,28 @@ int32_t CopyText(const QString& text, Char* buffer, int32_t length)
   return HRT_NORM;
 }
 
-bool Wide(int32_t code) { return code >= 0 && code <= 0x10ffff; }
+bool IsWideCode(int32_t code) { return code >= 0 && code <= 0x10ffff; }
 
 } // namespace
 
 // ---- character classes: the wide classes of the C library; the 8-bit tests
 // answer no (or give the code back) outside 0-255.
-int32_t CZrAPIImpl::IsAlpha(int32_t code) { return Wide(code) && std::iswalpha(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsUpper(int32_t code) { return Wide(code) && std::iswupper(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsLower(int32_t code) { return Wide(code) && std::iswlower(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsXDigit(int32_t code) { return Wide(code) && std::iswxdigit(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsSpace(int32_t code) { return Wide(code) && std::iswspace(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsPunct(int32_t code) { return Wide(code) && std::iswpunct(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsAlnum(int32_t code) { return Wide(code) && std::iswalnum(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsPrint(int32_t code) { return Wide(code) && std::iswprint(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsGraph(int32_t code) { return Wide(code) && std::iswgraph(static_cast<wint_t>(code)) ? 1 : 0; }
-int32_t CZrAPIImpl::IsCntrl(int32_t code) { return Wide(code) && std::iswcntrl(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsAlpha(int32_t code) { return IsWideCode(code) && std::iswalpha(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsUpper(int32_t code) { return IsWideCode(code) && std::iswupper(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsLower(int32_t code) { return IsWideCode(code) && std::iswlower(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsXDigit(int32_t code) { return IsWideCode(code) && std::iswxdigit(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsSpace(int32_t code) { return IsWideCode(code) && std::iswspace(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsPunct(int32_t code) { return IsWideCode(code) && std::iswpunct(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsAlnum(int32_t code) { return IsWideCode(code) && std::iswalnum(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsPrint(int32_t code) { return IsWideCode(code) && std::iswprint(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsGraph(int32_t code) { return IsWideCode(code) && std::iswgraph(static_cast<wint_t>(code)) ? 1 : 0; }
+int32_t CZrAPIImpl::IsCntrl(int32_t code) { return IsWideCode(code) && std::iswcntrl(static_cast<wint_t>(code)) ? 1 : 0; }
 
 // ---- messages and printing
 
 int32_t CHRTWrapper::AlertA(const char* text)
 {
-  return AlertW(Utf16(HrtNarrowToString(text)));
+  return AlertW(MessageText(HrtNarrowToString(text)));
 }
 
 int32_t CHRTWrapper::AlertW(const char16_t* text)
@@ -98,7 +98,7 @@ void CHRTWrapper::PrintErrorA(const char* text)
 {
   if (text == nullptr)
     return PrintErrorW(nullptr);
-  PrintErrorW(Utf16(HrtNarrowToString(text)));
+  PrintErrorW(MessageText(HrtNarrowToString(text)));
 }
 
 void CHRTWrapper::PrintErrorW(const char16_t* text)
@@ -107,14 +107,14 @@ void CHRTWrapper::PrintErrorW(const char16_t* text)
   Beep();
   const QString word = Translated("ERROR");
   if (text == nullptr)
-    PrintW(u"***** %ls *****\n", Utf16(word));
+    PrintW(u"***** %ls *****\n", MessageText(word));
   else
-    PrintW(u"***** %ls: %ls *****\n", Utf16(word), text);
+    PrintW(u"***** %ls: %ls *****\n", MessageText(word), text);
 }
 
 int32_t CHRTWrapper::WcMatchA(const char* text, const char* pattern)
 {
-  return WcMatchW(Utf16(HrtNarrowToString(text)), Utf16(HrtNarrowToString(pattern)));
+  return WcMatchW(MessageText(HrtNarrowToString(text)), MessageText(HrtNarrowToString(pattern)));
 }
 
 int32_t CHRTWrapper::WcMatchW(const char16_t* text, const char16_t* pattern)
@@ -132,7 +132,7 @@ int32_t CHRTWrapper::WcMatchW(const char16_t* text, const char16_t* pattern)
 
 int32_t CHRTWrapper::PromptA(const char* text)
 {
-  return PromptW(Utf16(HrtNarrowToString(text)));
+  return PromptW(MessageText(HrtNarrowToString(text)));
 }
 
 int32_t CHRTWrapper::PromptW(const char16_t* text)
@@ -202,7 +202,7 @@ CZrUnitsFormatter* CHRTWrapper::Formatter() const
 
 int32_t CHRTWrapper::ConvertUnitsA(double value, const char* from, const char* to, double* out)
 {
-  return ConvertUnitsW(value, Utf16(HrtNarrowToString(from)), Utf16(HrtNarrowToString(to)), out);
+  return ConvertUnitsW(value, MessageText(HrtNarrowToString(from)), MessageText(HrtNarrowToString(to)), out);
 }
 
 int32_t CHRTWrapper::ConvertUnitsW(double value, const char16_t* from, const char16_t* to, double* out)
@@ -230,7 +230,7 @@ int32_t CHRTWrapper::ConvertUnitsW(double value, const char16_t* from, const cha
       number = text.toDouble(&ok);
       return ok ? HRT_NORM : HRT_ERROR;
     };
-    const auto say = [this](const QString& text) { AlertW(Utf16(text)); };
+    const auto say = [this](const QString& text) { AlertW(MessageText(text)); };
     const int loaded = m_units.Load(path, kUnitsFile, read, say);
     if (loaded != HRT_NORM)
       return loaded;
@@ -284,7 +284,7 @@ int32_t CHRTWrapper::RealToStringW(double value, int32_t unit, int32_t precision
 
 int32_t CHRTWrapper::StringToAngleA(const char* text, int32_t unit, double* out)
 {
-  return StringToAngleW(Utf16(HrtNarrowToString(text)), unit, out);
+  return StringToAngleW(MessageText(HrtNarrowToString(text)), unit, out);
 }
 
 int32_t CHRTWrapper::StringToAngleW(const char16_t* text, int32_t, double* out)
@@ -298,7 +298,7 @@ int32_t CHRTWrapper::StringToAngleW(const char16_t* text, int32_t, double* out)
 
 int32_t CHRTWrapper::StringToRealA(const char* text, int32_t unit, double* out)
 {
-  return StringToRealW(Utf16(HrtNarrowToString(text)), unit, out);
+  return StringToRealW(MessageText(HrtNarrowToString(text)), unit, out);
 }
 
 int32_t CHRTWrapper::StringToRealW(const char16_t* text, int32_t, double* out)
@@ -312,7 +312,7 @@ int32_t CHRTWrapper::StringToRealW(const char16_t* text, int32_t, double* out)
 
 int32_t CHRTWrapper::ReadRealA(const char* text, double* out)
 {
-  return ReadRealW(Utf16(HrtNarrowToString(text)), out);
+  return ReadRealW(MessageText(HrtNarrowToString(text)), out);
 }
 
 int32_t CHRTWrapper::ReadRealW(const char16_t* text, double* out)
