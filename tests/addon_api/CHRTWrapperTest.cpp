@@ -160,4 +160,18 @@ TEST_F(InterfaceObject, CommandsSwitchOffAndOnAgainByName)
   EXPECT_EQ(api->SetLispCommandTextsW(u"SWITCHED", u"a", u"b"), -5001);
 }
 
+TEST_F(InterfaceObject, VariadicCommandsRefuseWhatCannotBeRun)
+{
+  int runs = 0;
+  AddCommand(u"COUNTED", 0, [&](OdEdCommandContext*) { ++runs; });
+  // A list begun and never ended is not run.
+  EXPECT_EQ(api->CommandW(5016, 5005, u"COUNTED", 0), -5001);
+  // A value type no command list can carry.
+  EXPECT_EQ(api->CommandW(5005, u"COUNTED", 5011, 0), -5001);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(api->CommandW(0), 5000);
+  EXPECT_EQ(api->CommandW(5005, u"COUNTED", 0), 5100);
+  EXPECT_EQ(runs, 1);
+}
+
 } // namespace
