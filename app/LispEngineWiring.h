@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addon_api/CHRTWrapper.h"
 #include "app/AddOnApplicationEnvironment.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 
+class CZrApplicationsImpl;
 class CZrDocumentManagerImpl;
 struct DocumentEnvironment;
 
@@ -17,8 +19,11 @@ struct DocumentEnvironment;
 class LispEngineWiring
 {
 public:
-  LispEngineWiring(CZrDocumentManagerImpl& documents, AddOnApplicationEnvironment& applications,
-                   DocumentEnvironment& environment);
+  // Also gives every document its add-on interface object, which loads and
+  // unloads applications through the registry, and makes ZRAPI() answer the
+  // active document's.
+  LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplicationsImpl& registry,
+                   AddOnApplicationEnvironment& applications, DocumentEnvironment& environment);
   ~LispEngineWiring();
 
   LispEngineWiring(const LispEngineWiring&) = delete;
@@ -41,4 +46,5 @@ private:
   CZrDocumentManagerImpl& m_documents;
   OdStaticRxObject<Forget> m_forget{*this};
   std::map<CZrDocument*, std::unique_ptr<AddOnDocumentInterface>> m_interfaces;
+  AddOnInterfaceEnvironment m_addOnEnvironment;
 };

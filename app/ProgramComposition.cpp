@@ -82,7 +82,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
         return m_application.GetStartupSwitches().GetScriptPath();
     };
     FillDocumentEnvironment();
-    m_lispWiring = std::make_unique<LispEngineWiring>(*m_documents, m_applications->Environment(),
+    m_lispWiring = std::make_unique<LispEngineWiring>(*m_documents, *m_applications, m_applications->Environment(),
                                                       m_documents->GetEnvironment());
 
     m_services.SetLinks(&m_application, this, m_dialogs.get(), m_environment.get());

@@ -22,6 +22,10 @@ CZrDocumentImpl::CZrDocumentImpl(CZrDocumentManagerImpl* manager, const Document
 {
   m_lispKernel = std::make_unique<CViVOROKernelImpl>(*this);
   m_workingSelection = std::make_unique<CZrWorkingSelectionSet>(this);
+  if (m_environment && m_environment->makeAddOnInterface)
+    m_api = m_environment->makeAddOnInterface(*this);
+  if (m_api)
+    m_api->AttachDocument(this);
 }
 
 CZrDocumentImpl::~CZrDocumentImpl()
@@ -31,6 +35,11 @@ CZrDocumentImpl::~CZrDocumentImpl()
   // The engine and the document's LISP-defined commands go first, while the
   // document they answer for is still whole.
   m_lispKernel.reset();
+  if (m_api) {
+    m_api->AttachDocument(nullptr);
+    m_api->Destroy(1);
+    m_api = nullptr;
+  }
 }
 
 CZrString CZrDocumentImpl::GetCommandWindowText() const
@@ -81,7 +90,9 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
   m_input.AddInputContextReactor(&m_history);
   m_mainSelection = std::make_unique<CZrMainSelectionSet>(this);
   m_input.SetMainSelectionSet(m_mainSelection.get());
-  m_lispKernel->Attach();
+  if (m_api)
+    m_api->AttachDocument(this);
+  m_lispKernel->Attach(m_api);
   if (CZrDatabase* program = ProgramDatabaseOf(database.get())) {
     if (!m_fileName.isEmpty())
       program->GetFileData()->SetFileName(m_fileName);
@@ -105,6 +116,8 @@ void CZrDocumentImpl::DetachDatabase()
     m_input.ShutDown();
   }
   SetZrDatabaseValue(OdRxObjectPtr());
+  if (m_api)
+    m_api->AttachDocument(nullptr);
 }
 
 void CZrDocumentImpl::CloseDocument()

@@ -7,6 +7,7 @@
 #include "documents/CZrDocumentSelectionSets.h"
 #include "documents/DocumentInputHost.h"
 #include "input/CZrUserIOImpl.h"
+#include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrDocument.h"
 
 #include <QStringList>
@@ -59,6 +60,10 @@ public:
   // The document's side of the LISP engine; it has an engine once a drawing is
   // attached and the program's LISP module is loaded.
   CViVOROKernelImpl& GetLISPKernel() { return *m_lispKernel; }
+  // The document's add-on interface object (null when the program made none);
+  // the same object under both of its names.
+  CZrAPI* GetAPI() const { return m_api; }
+  CZrAPI* GetHRTWrapper() const { return m_api; }
   const DocumentEnvironment& GetEnvironment() const { return *m_environment; }
   CZrDocumentManagerImpl* GetManager() const { return m_manager; }
 
@@ -94,6 +99,7 @@ private:
   std::unique_ptr<CZrWorkingSelectionSet> m_workingSelection;
   std::unique_ptr<CZrMainSelectionSet> m_mainSelection;
   std::unique_ptr<CViVOROKernelImpl> m_lispKernel;
+  CZrAPI* m_api = nullptr;
   DocumentDatabaseReactor m_databaseReactor;
   QStringList m_commandWindowBlocks;
   QWidget* m_window = nullptr;

@@ -18,6 +18,9 @@ class QObject;
 // services object, the add-on interface, the drawing database and the main
 // window fill these in when they exist. Every seam may be empty; the road then
 // does without it (no output, no notification, no drawing).
+class CZrAPI;
+class CZrDocumentImpl;
+
 struct DocumentEnvironment
 {
   // The command window's writers (services). `WriteLine` starts a new line.
@@ -28,6 +31,10 @@ struct DocumentEnvironment
   // with the result; 1, 2 and 3 for new, opening and opened drawings).
   std::function<void(int code, const CZrString& text)> notifyAddOns;
   std::function<void(int code, int value)> notifyAddOnsShort;
+
+  // Makes a document's add-on interface object (the add-on library lives above
+  // the documents); without it a document has none.
+  std::function<CZrAPI*(CZrDocumentImpl& document)> makeAddOnInterface;
 
   // The application's posted-command queue: takes the first chain off it, null
   // when it is empty.

@@ -332,7 +332,7 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
             return E_FAIL;
         if (!entry->setter)
             return S_OK; // a read-only variable keeps its value
-        if (!CZrSetVarValidator::GetValidator().IsValid(CZrString(name), buffer.get(), database))
+        if (!CZrSetVarValidator::GetValidator()->IsValid(OdString(name), buffer.get(), database))
             return E_FAIL;
         if (entry->mapper)
             entry->mapper(database, buffer.get(), 1);

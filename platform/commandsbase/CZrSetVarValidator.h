@@ -1,20 +1,19 @@
 #pragma once
 
-#include "platform/kernel/CZrString.h"
+#include "platform/drawing/OdString.h"
 
 class OdDbDatabase;
 class OdResBuf;
 
-// Judges a value before it is handed to a variable's setter: the value must be
-// of the kind the variable holds (a number for a number, text for text, a point
-// for a point). The variable's own setter then judges the value itself.
+// Whether a new value suits a system variable, by the rules of the variable
+// table: the value's kind must be the variable's, and a number must keep the
+// variable's range (in range, not negative, 0 or 1). A variable the table does
+// not hold is judged by the kind of its current value in the drawing.
 class CZrSetVarValidator
 {
 public:
-    virtual ~CZrSetVarValidator() = default;
-    static CZrSetVarValidator& GetValidator();
-    // Replaces the process's validator (null restores the standard one); for tests.
-    static void SetValidator(CZrSetVarValidator* validator);
+  // The process's validator.
+  static CZrSetVarValidator* GetValidator();
 
-    virtual bool IsValid(const CZrString& name, const OdResBuf* value, OdDbDatabase* database) const;
+  bool IsValid(const OdString& name, const OdResBuf* value, OdDbDatabase* database) const;
 };

@@ -3,7 +3,10 @@
 // program's variables, commands and files through the kernel. Anything else is
 // an "unknown function" error. Symbols live in the engine instance, which is
 // one per document and is deleted with it.
+#include "platform/kernel/CZrAPI.h"
 #include "platform/lisp/ViVOROInterface.h"
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -329,11 +332,110 @@ public:
     return kNormal;
   }
 
+  ~Engine() override { UnloadAllAddOns(); }
+
   void reset() override {}
   void documentClosing() override
   {
+    UnloadAllAddOns();
     m_globals.clear();
     m_kernel = nullptr;
+  }
+
+  // ---- add-on libraries
+  int loadAddOn(const std::u16string& name) override
+  {
+    if (!m_kernel)
+      return kError;
+    std::u16string path = name;
+    if (path.empty() || path.front() != u'/') {
+      // A bare name is looked for on the support paths only.
+      std::u16string found;
+      if (m_kernel->FindFile(name, found) != 0 || found.empty() || found.front() != u'/')
+        return AddOnRefused(u"not found", name);
+      path = found;
+    }
+    for (const AddOn& addOn : m_addOns)
+      if (addOn.path == path)
+        return kNormal;
+    void* handle = m_kernel->LoadLibrary(path);
+    if (handle == nullptr) {
+      const char* reason = dlerror();
+      return AddOnRefused(reason ? Widen(reason) : std::u16string(u"cannot be loaded"), path);
+    }
+    auto entry = reinterpret_cast<hrt_addon_entry_function>(dlsym(handle, HRT_ENTRY_EXPORT));
+    if (entry == nullptr) {
+      dlclose(handle);
+      return AddOnRefused(u"has no entry " + Widen(HRT_ENTRY_EXPORT), path);
+    }
+    m_addOns.push_back({path, handle, entry});
+    CallEntry(m_addOns.size() - 1, HRT_MSG_LOAD, 0);
+    return kNormal;
+  }
+
+  int unloadAddOn(const std::u16string& name) override
+  {
+    for (size_t i = 0; i < m_addOns.size(); ++i) {
+      const std::u16string& path = m_addOns[i].path;
+      const bool sameName = path == name ||
+                            (name.find(u'/') == std::u16string::npos && path.size() > name.size() &&
+                             path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                             path[path.size() - name.size() - 1] == u'/');
+      if (sameName) {
+        UnloadAddOn(i);
+        return kNormal;
+      }
+    }
+    return kError;
+  }
+
+  std::vector<std::u16string> loadedAddOns() override
+  {
+    std::vector<std::u16string> paths;
+    for (const AddOn& addOn : m_addOns)
+      paths.push_back(addOn.path);
+    return paths;
+  }
+
+  int defineExternal(const std::u16string& name, int code) override
+  {
+    if (m_runningAddOn < 0 || name.empty())
+      return kError;
+    const std::u16string upper = Upper(name);
+    m_externals[upper] = External{m_addOns[static_cast<size_t>(m_runningAddOn)].path, code};
+    if (upper.size() > 2 && upper.compare(0, 2, u"C:") == 0 && m_kernel)
+      m_kernel->RegisterCommand(upper.substr(2), 0);
+    return kNormal;
+  }
+
+  int undefineExternal(const std::u16string& name) override
+  {
+    const std::u16string upper = Upper(name);
+    auto found = m_externals.find(upper);
+    if (found == m_externals.end())
+      return kError;
+    m_externals.erase(found);
+    if (upper.size() > 2 && upper.compare(0, 2, u"C:") == 0 && m_kernel)
+      m_kernel->UnregisterCommand(upper.substr(2));
+    return kNormal;
+  }
+
+  int currentArguments(std::vector<ViVOROValue>& arguments) override
+  {
+    if (m_externalArguments == nullptr)
+      return kError;
+    arguments.clear();
+    for (const Ref& argument : *m_externalArguments)
+      arguments.push_back(ToValue(argument));
+    return kNormal;
+  }
+
+  int setReturnValue(const ViVOROValue& value) override
+  {
+    if (m_externalArguments == nullptr)
+      return kError;
+    m_externalResult = FromValue(value);
+    return kNormal;
   }
 
   int loadFile(const std::u16string& name) override
@@ -343,6 +445,94 @@ public:
 
 private:
   using Builtin = std::function<Ref(const List& args)>;
+
+  struct AddOn
+  {
+    std::u16string path;
+    void* handle;
+    hrt_addon_entry_function entry;
+  };
+  struct External
+  {
+    std::u16string path; // the add-on serving it
+    int code;
+  };
+
+  static std::u16string Upper(std::u16string text)
+  {
+    for (char16_t& c : text)
+      if (c >= u'a' && c <= u'z')
+        c = static_cast<char16_t>(c - u'a' + u'A');
+    return text;
+  }
+
+  int AddOnRefused(const std::u16string& reason, const std::u16string& name)
+  {
+    Print(u"; error: add-on " + name + u": " + reason + u"\n");
+    return kError;
+  }
+
+  // Calls an add-on's entry while it counts as the running one, so what it
+  // defines belongs to it. Nothing an add-on throws gets past here.
+  int CallEntry(size_t index, int message, int code)
+  {
+    const int outer = m_runningAddOn;
+    m_runningAddOn = static_cast<int>(index);
+    int result = kError;
+    try {
+      result = m_addOns[index].entry(message, code, static_cast<CZrAPI*>(m_kernel ? m_kernel->GetAddOnInterface() : nullptr));
+    } catch (...) {
+      result = kError;
+    }
+    m_runningAddOn = outer;
+    return result;
+  }
+
+  void UnloadAddOn(size_t index)
+  {
+    CallEntry(index, HRT_MSG_UNLOAD, 0);
+    const std::u16string path = m_addOns[index].path;
+    for (auto it = m_externals.begin(); it != m_externals.end();) {
+      if (it->second.path == path) {
+        if (it->first.size() > 2 && it->first.compare(0, 2, u"C:") == 0 && m_kernel)
+          m_kernel->UnregisterCommand(it->first.substr(2));
+        it = m_externals.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    dlclose(m_addOns[index].handle);
+    m_addOns.erase(m_addOns.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+
+  // Libraries go in the reverse order of loading.
+  void UnloadAllAddOns()
+  {
+    while (!m_addOns.empty())
+      UnloadAddOn(m_addOns.size() - 1);
+  }
+
+  // Serves a call of an external function through its add-on's entry.
+  Ref CallExternal(const External& external, const List& args)
+  {
+    size_t index = m_addOns.size();
+    for (size_t i = 0; i < m_addOns.size(); ++i)
+      if (m_addOns[i].path == external.path)
+        index = i;
+    if (index == m_addOns.size())
+      throw LispError("no function definition");
+    const List* outerArguments = m_externalArguments;
+    Ref outerResult = m_externalResult;
+    m_externalArguments = &args;
+    m_externalResult = kNil;
+    const int result = CallEntry(index, HRT_MSG_INVOKE, external.code);
+    Ref value = m_externalResult;
+    m_externalArguments = outerArguments;
+    m_externalResult = outerResult;
+    if (result != kNormal)
+      throw LispError("add-on function failed");
+    return value;
+  }
 
   // Runs one evaluation. Evaluations nest (a command run from LISP may run a
   // LISP-defined command), so the frames of the outer one stay as they are.
@@ -530,6 +720,9 @@ private:
     if (function->kind == Cell::Kind::Function)
       return Apply(function, args);
     if (head->kind == Cell::Kind::Symbol) {
+      auto external = m_externals.find(head->text);
+      if (external != m_externals.end())
+        return CallExternal(external->second, args);
       auto builtin = Builtins().find(head->text);
       if (builtin != Builtins().end())
         return (this->*(builtin->second))(args);
@@ -615,6 +808,7 @@ private:
       {u"SETVAR", &Engine::Setvar}, {u"COMMAND", &Engine::Command}, {u"LOAD", &Engine::LoadFunction},
       {u"PRINC", &Engine::Princ},   {u"PRIN1", &Engine::Prin1},  {u"PRINT", &Engine::PrintFunction},
       {u"ALERT", &Engine::AlertFunction}, {u"TERPRI", &Engine::Terpri},
+      {u"ADDON-LOAD", &Engine::AddOnLoad}, {u"ADDON-UNLOAD", &Engine::AddOnUnload},
     };
     return table;
   }
@@ -867,6 +1061,26 @@ private:
       throw LispError("invalid COMMAND arguments");
     return kNil;
   }
+  // (addon-load "path") and (addon-unload "path") give the interface's result
+  // code; a refusal is a number, never a LISP error, so scripts go on.
+  Ref AddOnLoad(const List& a)
+  {
+    Count(a, 1, 1);
+    return MakeInt(AddOnThroughInterface(StringArg(a[0]), true));
+  }
+  Ref AddOnUnload(const List& a)
+  {
+    Count(a, 1, 1);
+    return MakeInt(AddOnThroughInterface(StringArg(a[0]), false));
+  }
+  int AddOnThroughInterface(const std::u16string& path, bool load)
+  {
+    auto* api = static_cast<CZrAPI*>(m_kernel ? m_kernel->GetAddOnInterface() : nullptr);
+    if (api == nullptr)
+      return load ? loadAddOn(path) : unloadAddOn(path);
+    return load ? api->LoadApplicationW(path.c_str()) : api->UnloadApplicationW(path.c_str());
+  }
+
   Ref LoadFunction(const List& a)
   {
     Count(a, 1, 1);
@@ -929,6 +1143,11 @@ private:
   std::map<std::u16string, Ref> m_globals;
   std::vector<std::map<std::u16string, Ref>> m_frames;
   int m_depth = 0;
+  std::vector<AddOn> m_addOns;
+  std::map<std::u16string, External> m_externals;
+  int m_runningAddOn = -1;
+  const List* m_externalArguments = nullptr;
+  Ref m_externalResult;
 };
 
 } // namespace

@@ -104,6 +104,24 @@ public:
   virtual void documentClosing() = 0;
   // Loads a LISP file by its name (searched with the kernel's FindFile).
   virtual int loadFile(const std::u16string& name) = 0;
+
+  // ---- add-on libraries (5100, or -5001 with the reason printed)
+  // Loads an add-on library: an absolute path, or a bare name found on the
+  // support paths; then calls its entry with the load message.
+  virtual int loadAddOn(const std::u16string& name) = 0;
+  // Calls the entry with the unload message, drops the library's external
+  // functions and closes it.
+  virtual int unloadAddOn(const std::u16string& name) = 0;
+  // The loaded add-on libraries' paths, in loading order.
+  virtual std::vector<std::u16string> loadedAddOns() = 0;
+  // Defines an external function served by the add-on whose entry is running
+  // (a "C:" name also becomes a command); -5001 when no entry runs.
+  virtual int defineExternal(const std::u16string& name, int code) = 0;
+  virtual int undefineExternal(const std::u16string& name) = 0;
+  // The arguments of the external function being served; -5001 outside one.
+  virtual int currentArguments(std::vector<ViVOROValue>& arguments) = 0;
+  // The value the external function being served gives back; -5001 outside one.
+  virtual int setReturnValue(const ViVOROValue& value) = 0;
 };
 
 extern "C" {

@@ -1,0 +1,101 @@
+// Positions kept reserved in the table. They answer as the interface always
+// has (-5001 for most), and a few still look a document up or activate one.
+#include "addon_api/CHRTWrapper.h"
+
+#include "documents/CZrDocumentImpl.h"
+#include "documents/CZrDocumentManagerImpl.h"
+#include "platform/drawing/OdDbObjectId.h"
+
+namespace {
+
+constexpr int kErrnoBadName = 2;
+
+} // namespace
+
+CZrUserIO* CHRTWrapper::GetUserIO2()
+{
+  return m_document ? static_cast<CZrUserIO*>(&m_document->GetInputEngine()) : nullptr;
+}
+
+CZrUserIO* CHRTWrapper::GetUserIO()
+{
+  return GetUserIO2();
+}
+
+CZrView* CHRTWrapper::GetActiveView()
+{
+  // The views of a document's display device are not handed to add-ons yet.
+  return nullptr;
+}
+
+CZrDocument* CHRTWrapper::DocumentByNumber(intptr_t number) const
+{
+  CZrDocumentManagerImpl* manager = m_owner.GetManager();
+  if (manager == nullptr || number < 0 || number > INT32_MAX)
+    return nullptr;
+  return manager->GetDocumentByNumber(static_cast<int>(number));
+}
+
+int32_t CHRTWrapper::Reserved344(int32_t number, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                 intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t)
+{
+  ResetErrno();
+  CZrDocument* document = DocumentByNumber(number);
+  CZrDocumentManagerImpl* manager = m_owner.GetManager();
+  if (document != nullptr && manager != nullptr && !document->GetZrDatabase().isNull() &&
+      manager->GetCurrentDocument() != document) {
+    try {
+      manager->ActivateDocument(document);
+    } catch (...) {
+    }
+  }
+  return HRT_ERROR;
+}
+
+int32_t CHRTWrapper::Reserved345(int32_t number, intptr_t)
+{
+  ResetErrno();
+  DocumentByNumber(number);
+  return HRT_ERROR;
+}
+
+int32_t CHRTWrapper::Reserved398(int32_t number, intptr_t, intptr_t)
+{
+  ResetErrno();
+  DocumentByNumber(number);
+  return HRT_ERROR;
+}
+
+int32_t CHRTWrapper::FindDocumentStubW(const char16_t*, intptr_t number, intptr_t, intptr_t, intptr_t, intptr_t,
+                                       intptr_t, intptr_t)
+{
+  ResetErrno();
+  DocumentByNumber(number);
+  return HRT_ERROR;
+}
+
+int32_t CHRTWrapper::Reserved391(const hrt_name name, intptr_t, intptr_t, intptr_t)
+{
+  ResetErrno();
+  if (GetDatabaseIfAny() == nullptr)
+    return HRT_ERROR;
+  OdDbObjectId id;
+  if (name == nullptr || (name[0] == 0 && name[1] == 0) || CZrAPI::GetObjectId(id, name) != HRT_NORM)
+    SetErrno(kErrnoBadName);
+  return HRT_ERROR;
+}
+
+int32_t CHRTWrapper::Reserved392(hrt_resbufA**)
+{
+  // Its wide form always refuses, so the caller's list is never written.
+  hrt_resbufW* wide = nullptr;
+  return Reserved393(&wide);
+}
+
+int32_t CHRTWrapper::Reserved393(hrt_resbufW** list)
+{
+  ResetErrno();
+  if (GetDatabaseIfAny() != nullptr && list != nullptr)
+    *list = nullptr;
+  return HRT_ERROR;
+}

@@ -1,0 +1,70 @@
+#include "addon_api/CHRTSelectionSets.h"
+
+#include "platform/kernel/CZrSelectionSet.h"
+
+#include <algorithm>
+
+int32_t CHRTSelectionSets::Add(CZrSelectionSet* set)
+{
+  if (set == nullptr)
+    return HRT_ERROR;
+  auto found = m_uses.find(set);
+  if (found == m_uses.end()) {
+    m_uses.emplace(set, 0);
+    m_order.push_back(set);
+  } else {
+    ++found->second;
+  }
+  return HRT_NORM;
+}
+
+int32_t CHRTSelectionSets::Release(CZrSelectionSet* set)
+{
+  auto found = set ? m_uses.find(set) : m_uses.end();
+  if (found == m_uses.end())
+    return HRT_ERROR;
+  if (found->second > 0) {
+    --found->second;
+    return HRT_NORM;
+  }
+  m_uses.erase(found);
+  m_order.erase(std::find(m_order.begin(), m_order.end(), set));
+  hrt_name name = {0, 0};
+  if (CZrAPI::GetSSName(name, set) == HRT_NORM)
+    CZrAPI::ForgetSSName(name);
+  delete set;
+  return HRT_NORM;
+}
+
+CZrSelectionSet* CHRTSelectionSets::Find(const hrt_name name) const
+{
+  const void* pointer = nullptr;
+  if (CZrAPI::GetSSPtr(pointer, name) != HRT_NORM || pointer == nullptr)
+    return nullptr;
+  auto* set = static_cast<CZrSelectionSet*>(const_cast<void*>(pointer));
+  return m_uses.count(set) != 0 ? set : nullptr;
+}
+
+int32_t CHRTSelectionSets::ReleaseByName(const hrt_name name)
+{
+  CZrSelectionSet* set = Find(name);
+  return set ? Release(set) : HRT_ERROR;
+}
+
+void CHRTSelectionSets::Clear()
+{
+  std::map<CZrSelectionSet*, int32_t> sets;
+  sets.swap(m_uses);
+  m_order.clear();
+  for (auto& [set, uses] : sets) {
+    hrt_name name = {0, 0};
+    if (CZrAPI::GetSSName(name, set) == HRT_NORM)
+      CZrAPI::ForgetSSName(name);
+    delete set;
+  }
+}
+
+CZrSelectionSet* CHRTSelectionSets::GetAt(int index) const
+{
+  return index >= 0 && index < Count() ? m_order[static_cast<size_t>(index)] : nullptr;
+}

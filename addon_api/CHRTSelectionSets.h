@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/kernel/CZrAPI.h"
+
+#include <map>
+#include <vector>
+
+class CZrSelectionSet;
+
+// The selection sets an add-on may name, one registry per interface object.
+// It owns what it holds: a set leaves only by being deleted. A name finds a
+// set only while this registry holds it, so names of released sets or of
+// another document's sets are refused.
+class CHRTSelectionSets
+{
+public:
+  CHRTSelectionSets() = default;
+  ~CHRTSelectionSets() { Clear(); }
+  CHRTSelectionSets(const CHRTSelectionSets&) = delete;
+  CHRTSelectionSets& operator=(const CHRTSelectionSets&) = delete;
+
+  // A new set enters with use count 0; a known one counts one more use.
+  int32_t Add(CZrSelectionSet* set);
+  // One use less; the release that finds no further use deletes the set.
+  int32_t Release(CZrSelectionSet* set);
+  CZrSelectionSet* Find(const hrt_name name) const;
+  int32_t ReleaseByName(const hrt_name name);
+  // Deletes every set.
+  void Clear();
+
+  // In registration order.
+  int Count() const { return static_cast<int>(m_order.size()); }
+  CZrSelectionSet* GetAt(int index) const;
+
+private:
+  std::map<CZrSelectionSet*, int32_t> m_uses;
+  std::vector<CZrSelectionSet*> m_order;
+};

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "addon_api/AddOnUnitsTable.h"
+#include "addon_api/CHRTSelectionSets.h"
+#include "addon_api/CZrAPIDefaults.h"
+
+#include <QString>
+
+#include <functional>
+
+class CZrDocumentImpl;
+class CZrHRTDialogs;
+class CZrUnitsFormatter;
+class ViVOROEngine;
+
+// What the rest of the program lends the interface objects: the application
+// registry, which lives above this library.
+struct AddOnInterfaceEnvironment
+{
+  // Loads or unloads an application for a document; true when it worked.
+  std::function<bool(CZrDocument* document, const QString& file)> loadApplication;
+  std::function<bool(CZrDocument* document, const QString& file)> unloadApplication;
+  // The programmable-dialogs library, which lives with the widgets.
+  std::function<CZrHRTDialogs*()> createDialogs;
+  std::function<void(CZrHRTDialogs*)> deleteDialogs;
+};
+
+// The interface object as the shell implements it: the housekeeping of the
+// calling frame, result-buffer lists and the operations built so far. Every
+// other position keeps the answer of CZrAPIDefaults.
+class CZrAPIImpl : public CZrAPIDefaults
+{
+public:
+  // ---- result-buffer lists
+  hrt_resbufA* BuildListVaA(int32_t first, va_list arguments) override;
+  hrt_resbufA* BuildListA(int32_t first, ...) override;
+  hrt_resbufW* BuildListVaW(int32_t first, va_list arguments) override;
+  hrt_resbufW* BuildListW(int32_t first, ...) override;
+  hrt_resbufA* NewResBufA(int16_t type) override;
+  hrt_resbufW* NewResBufW(int16_t type) override;
+  int32_t DuplicateListA(const hrt_resbufA* list, hrt_resbufA** copy) override;
+  int32_t DuplicateListW(const hrt_resbufW* list, hrt_resbufW** copy) override;
+  int32_t FreeListA(hrt_resbufA* list) override;
+  int32_t FreeListW(hrt_resbufW* list) override;
+  char* AllocStringA(int32_t length) override;
+  char16_t* AllocStringW(int32_t length) override;
+  void FreeStringA(char* text) override;
+  void FreeStringW(char16_t* text) override;
+  void* AllocMemory(int32_t size) override;
+  void FreeMemory(void* block) override;
+  int32_t GroupCodeType(int32_t code) override;
+  int32_t RemoveItemByCode(hrt_resbufW** list, int16_t code) override;
+  int32_t ConvertToResBufChain(const hrt_resbufW* list, OdSmartPtr<OdResBuf>& chain) override;
+  int32_t ConvertFromResBufPtr(const OdSmartPtr<OdResBuf>& chain, hrt_resbufW** list, bool withExtendedData,
+                               bool insertMarker) override;
+  int32_t ConvertFromResBufChain(OdResBuf* chain, hrt_resbufW** list, bool withExtendedData, bool insertMarker) override;
+  int32_t PrependPointItem(hrt_resbufW** list, int16_t type, const double* value) override;
+  int32_t ReplaceTypeWithEntityName(hrt_resbufW* list, const hrt_name name) override;
+
+  // ---- what needs no document
+  int32_t IsAlpha(int32_t code) override;
+  int32_t IsUpper(int32_t code) override;
+  int32_t IsLower(int32_t code) override;
+  int32_t IsXDigit(int32_t code) override;
+  int32_t IsSpace(int32_t code) override;
+  int32_t IsPunct(int32_t code) override;
+  int32_t IsAlnum(int32_t code) override;
+  int32_t IsPrint(int32_t code) override;
+  int32_t IsGraph(int32_t code) override;
+  int32_t IsCntrl(int32_t code) override;
+  int32_t IsDigit(int32_t code) override;
+  int32_t ToUpper(int32_t code) override;
+  int32_t ToLower(int32_t code) override;
+  double Angle(const hrt_point from, const hrt_point to) override;
+  double Distance(const hrt_point a, const hrt_point b) override;
+  void PolarPoint(const hrt_point point, double angle, double distance, hrt_point out) override;
+  int32_t ColorIndexToRGB(int32_t index) override;
+  int32_t ReservedPairA(const char* a, const char* b) override;
+  int32_t ReservedPairW(const char16_t* a, const char16_t* b) override;
+  int32_t ReservedEntityFunction(int32_t, int32_t) override;
+  void Reserved263() override;
+  int32_t TableReservedW(const char16_t*, int32_t) override;
+
+  // Stores an ERRNO reason in the attached drawing (nothing without one).
+  virtual void SetErrno(int value);
+
+protected:
+  CZrAPIImpl() = default;
+  ~CZrAPIImpl() = default;
+
+private:
+  template <class Record>
+  Record* BuildList(int32_t first, va_list arguments, bool narrow);
+  double CurrentElevation();
+};
+
+// The document's interface object. Attached to its document on construction
+// and again around every change of the document's drawing.
+class CHRTWrapper final : public CZrAPIImpl
+{
+public:
+  CHRTWrapper(CZrDocumentImpl& document, const AddOnInterfaceEnvironment& environment);
+  ~CHRTWrapper();
+
+  CZrAPI* Destroy(unsigned flags) override;
+
+  // ---- the frame
+  void AttachDocument(CZrDocument* document) override;
+  CZrDocument* GetDocument() override;
+  OdDbDatabase* GetDatabase() override;
+  OdDbDatabase* GetDatabaseIfAny() override;
+  void ResetErrno() override;
+  void SetErrno(int value) override;
+  CHRTSelectionSets* GetSelectionSets() override { return &m_selectionSets; }
+  void StartUndoRecord() override;
+  void ResetUndoRecord() override;
+  void ResetUndoRecord2() override;
+  bool IsUndoRecordOpen() const { return m_undoRecord; }
+  CZrHRTDialogs* GetDialogs() const { return m_dialogs; }
+
+  // ---- the document's LISP engine
+  int32_t EngineNamePair(const char16_t* a, const char16_t* b, const int32_t* number) override;
+  int32_t EngineNameNumber(const char16_t* name, int32_t number) override;
+  int32_t EngineName(const char16_t* name) override;
+  int32_t EngineAddOnDll(const char16_t* file, int32_t flag) override;
+  int32_t EngineLoadLispFile(const char16_t* file) override;
+  hrt_resbufW* EngineCurrentList() override;
+  int32_t EvaluateExpression(const char16_t* text, hrt_resbufW** list) override;
+  int32_t EvaluateA(const char* text, hrt_resbufA** list) override;
+  int32_t EvaluateW(const char16_t* text, hrt_resbufW** list) override;
+  int32_t EngineCall(int32_t value) override;
+  int32_t EngineCallChecked(int32_t value) override;
+  int32_t EngineSetReturnValue(hrt_resbufW* list) override;
+
+  // ---- LISP-side operations
+  int32_t LispNameNumberA(const char* name, int32_t number) override;
+  int32_t LispNameNumberW(const char16_t* name, int32_t number) override;
+  int32_t LispNameA(const char* name) override;
+  int32_t LispNameW(const char16_t* name) override;
+  int32_t LoadLispFileW(const char16_t* file) override;
+  int32_t LoadAddOnDllA(const char* file) override;
+  int32_t LoadAddOnDllW(const char16_t* file) override;
+  int32_t UnloadAddOnDllA(const char* file) override;
+  int32_t UnloadAddOnDllW(const char16_t* file) override;
+  hrt_resbufA* LispCurrentListA() override;
+  hrt_resbufW* LispCurrentListW() override;
+  int32_t ReturnShort(int16_t value) override;
+  int32_t ReturnReal(double value) override;
+  int32_t ReturnPoint(const double* point) override;
+  int32_t ReturnNil() override;
+  int32_t ReturnTrue() override;
+  int32_t ReturnVoid() override;
+  int32_t ReturnStringA(const char* text) override;
+  int32_t ReturnStringW(const char16_t* text) override;
+  int32_t ReturnEntityName(const hrt_name name) override;
+  int32_t ReturnListA(hrt_resbufA* list) override;
+  int32_t ReturnListW(hrt_resbufW* list) override;
+  int32_t ReturnResBufA(hrt_resbufA* list) override;
+  int32_t ReturnResBufW(hrt_resbufW* list) override;
+  // ---- messages, printing and units
+  int32_t AlertA(const char* text) override;
+  int32_t AlertW(const char16_t* text) override;
+  void PrintErrorA(const char* text) override;
+  void PrintErrorW(const char16_t* text) override;
+  int32_t WcMatchA(const char* text, const char* pattern) override;
+  int32_t WcMatchW(const char16_t* text, const char16_t* pattern) override;
+  int32_t PromptA(const char* text) override;
+  int32_t PromptW(const char16_t* text) override;
+  int32_t PrintVaA(const char* format, va_list arguments) override;
+  int32_t PrintA(const char* format, ...) override;
+  int32_t PrintVaW(const char16_t* format, va_list arguments) override;
+  int32_t PrintW(const char16_t* format, ...) override;
+  int32_t ConvertUnitsA(double value, const char* from, const char* to, double* out) override;
+  int32_t ConvertUnitsW(double value, const char16_t* from, const char16_t* to, double* out) override;
+  int32_t AngleToStringA(double angle, int32_t unit, int32_t precision, char* buffer, int32_t length) override;
+  int32_t AngleToStringW(double angle, int32_t unit, int32_t precision, char16_t* buffer, int32_t length) override;
+  int32_t RealToStringA(double value, int32_t unit, int32_t precision, char* buffer, int32_t length) override;
+  int32_t RealToStringW(double value, int32_t unit, int32_t precision, char16_t* buffer, int32_t length) override;
+  int32_t StringToAngleA(const char* text, int32_t unit, double* out) override;
+  int32_t StringToAngleW(const char16_t* text, int32_t unit, double* out) override;
+  int32_t StringToRealA(const char* text, int32_t unit, double* out) override;
+  int32_t StringToRealW(const char16_t* text, int32_t unit, double* out) override;
+  int32_t ReadRealA(const char* text, double* out) override;
+  int32_t ReadRealW(const char16_t* text, double* out) override;
+
+  int32_t GetCfgA(const char* path, char* buffer, int32_t size) override;
+  int32_t GetCfgW(const char16_t* path, char16_t* buffer, int32_t size) override;
+  int32_t SetCfgA(const char* path, const char* value) override;
+  int32_t SetCfgW(const char16_t* path, const char16_t* value) override;
+  int32_t LoadApplicationA(const char* file) override;
+  int32_t LoadApplicationW(const char16_t* file) override;
+  int32_t UnloadApplicationA(const char* file) override;
+  int32_t UnloadApplicationW(const char16_t* file) override;
+
+  // ---- the frame's other accessors and the reserved positions
+  CZrUserIO* GetUserIO2() override;
+  CZrUserIO* GetUserIO() override;
+  CZrView* GetActiveView() override;
+  int32_t Reserved344(int32_t number, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                      intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override;
+  int32_t Reserved345(int32_t number, intptr_t) override;
+  int32_t Reserved398(int32_t number, intptr_t, intptr_t) override;
+  int32_t FindDocumentStubW(const char16_t*, intptr_t number, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                            intptr_t) override;
+  int32_t Reserved391(const hrt_name name, intptr_t, intptr_t, intptr_t) override;
+  int32_t Reserved392(hrt_resbufA** list) override;
+  int32_t Reserved393(hrt_resbufW** list) override;
+
+  // ---- commands and variables
+  int32_t RegAppA(const char* name) override;
+  int32_t RegAppW(const char16_t* name) override;
+  int32_t SetVariableA(const char* name, hrt_resbufA* value) override;
+  int32_t SetVariableW(const char16_t* name, hrt_resbufW* value) override;
+  int32_t GetVariableW(const char16_t* name, hrt_resbufW* value) override;
+  int32_t GetVariableA(const char* name, hrt_resbufA* value) override;
+  int32_t CommandVaA(int32_t first, va_list arguments) override;
+  int32_t CommandA(int32_t first, ...) override;
+  int32_t CommandVaW(int32_t first, va_list arguments) override;
+  int32_t CommandW(int32_t first, ...) override;
+  int32_t CommandListA(hrt_resbufA* list) override;
+  int32_t CommandListW(hrt_resbufW* list) override;
+  int32_t RedefineCommandA(const char* name) override;
+  int32_t RedefineCommandW(const char16_t* name) override;
+  int32_t UndefineCommandA(const char* name) override;
+  int32_t UndefineCommandW(const char16_t* name) override;
+  int32_t GetCommandGlobalNameA(const char* name, char** out) override;
+  int32_t TranslateCommandNameW(const char16_t* name, char16_t** out) override;
+  int32_t SetLispCommandTextsA(const char* name, const char* first, const char* second) override;
+  int32_t SetLispCommandTextsW(const char16_t* name, const char16_t* first, const char16_t* second) override;
+  int32_t LoadLispFileA(const char* file) override;
+
+private:
+  template <class Record>
+  int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
+  ViVOROEngine* Engine() const;
+  CZrDocument* DocumentByNumber(intptr_t number) const;
+  CZrUnitsFormatter* Formatter() const;
+  int32_t GiveBack(hrt_resbufW* list);
+
+  CZrDocumentImpl& m_owner;
+  const AddOnInterfaceEnvironment& m_environment;
+  CHRTSelectionSets m_selectionSets;
+  CZrHRTDialogs* m_dialogs = nullptr;
+  CZrDocumentImpl* m_document = nullptr;
+  bool m_undoRecord = false;
+  AddOnUnitsTable m_units;
+};

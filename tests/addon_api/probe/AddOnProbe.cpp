@@ -1,0 +1,212 @@
+// A real add-on library, built against the generated interface header alone,
+// that the tests load through the program's registry. Each LISP function
+// passes its arguments to one position of the interface and gives back that
+// position's result or value.
+#include "CZrAPI.h"
+
+#include <string.h>
+
+#include <string>
+
+namespace {
+
+enum Function : int32_t {
+  kAddOnProbeCommand = 1,
+  kAdd,
+  kRegApp,
+  kSetVar,
+  kGetVar,
+  kCommand,
+  kSetCfg,
+  kGetCfg,
+  kResetErrno,
+  kUnits,
+  kPrintError,
+};
+
+struct Definition
+{
+  const char16_t* name;
+  int32_t code;
+};
+
+const Definition kDefinitions[] = {
+  {u"C:ADDONPROBE", kAddOnProbeCommand}, {u"probe-add", kAdd},       {u"probe-regapp", kRegApp},
+  {u"probe-setvar", kSetVar},            {u"probe-getvar", kGetVar}, {u"probe-command", kCommand},
+  {u"probe-setcfg", kSetCfg},            {u"probe-getcfg", kGetCfg}, {u"probe-reset-errno", kResetErrno},
+  {u"probe-units", kUnits},              {u"probe-print-error", kPrintError},
+};
+
+int32_t GiveResult(CZrAPI* api, int32_t result)
+{
+  return api->ReturnShort(static_cast<int16_t>(result));
+}
+
+// "code value code value ...": a list for the interface, a point code taking
+// three reals. Null when the arguments do not make such a list.
+hrt_resbufW* ListFrom(CZrAPI* api, const hrt_resbufW* item)
+{
+  hrt_resbufW* head = nullptr;
+  hrt_resbufW* last = nullptr;
+  while (item != nullptr) {
+    if (item->restype != HRTRT_SHORT && item->restype != HRTRT_LONG)
+      break;
+    const int32_t code = item->restype == HRTRT_SHORT ? item->resval.rint : item->resval.rlong;
+    item = item->rbnext;
+    hrt_resbufW* made = api->NewResBufW(static_cast<int16_t>(code));
+    if (made == nullptr || item == nullptr) {
+      api->FreeListW(made);
+      api->FreeListW(head);
+      return nullptr;
+    }
+    const int32_t valueType = api->GroupCodeType(code);
+    if (valueType == HRTRT_POINT || valueType == HRTRT_3DPOINT) {
+      for (int i = 0; i < 3 && item != nullptr; ++i, item = item->rbnext)
+        made->resval.rpoint[i] = item->restype == HRTRT_REAL ? item->resval.rreal : item->resval.rint;
+    } else if (item->restype == HRTRT_STR) {
+      const char16_t* text = item->resval.rstring;
+      int32_t length = 0;
+      while (text[length] != 0)
+        ++length;
+      made->resval.rstring = api->AllocStringW(length);
+      memcpy(made->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+      item = item->rbnext;
+    } else if (item->restype == HRTRT_REAL) {
+      made->resval.rreal = item->resval.rreal;
+      item = item->rbnext;
+    } else if (valueType == HRTRT_LONG) {
+      made->resval.rlong = item->restype == HRTRT_SHORT ? item->resval.rint : item->resval.rlong;
+      item = item->rbnext;
+    } else {
+      made->resval.rint = item->restype == HRTRT_SHORT ? item->resval.rint : static_cast<int16_t>(item->resval.rlong);
+      item = item->rbnext;
+    }
+    if (last == nullptr)
+      head = made;
+    else
+      last->rbnext = made;
+    last = made;
+  }
+  return head;
+}
+
+int32_t Serve(CZrAPI* api, int32_t code)
+{
+  hrt_resbufW* arguments = api->LispCurrentListW();
+  const hrt_resbufW* first = arguments;
+  const char16_t* text = first && first->restype == HRTRT_STR ? first->resval.rstring : nullptr;
+  int32_t answer = HRT_NORM;
+  switch (code) {
+  case kAddOnProbeCommand: {
+    api->RegAppW(u"addonprobe");
+    hrt_resbufW* value = api->BuildListW(HRTRT_SHORT, 4242, 0);
+    api->SetVariableW(u"USERI1", value);
+    api->FreeListW(value);
+    answer = api->ReturnVoid();
+    break;
+  }
+  case kAdd: {
+    double sum = 0.0;
+    for (const hrt_resbufW* item = first; item != nullptr; item = item->rbnext)
+      sum += item->restype == HRTRT_REAL ? item->resval.rreal : item->resval.rint;
+    answer = api->ReturnReal(sum);
+    break;
+  }
+  case kRegApp: {
+    // A refusal gives nothing back, so ERRNO keeps its reason for the caller
+    // (every operation that gives a value back clears it first).
+    // Freeing the arguments clears ERRNO too, so that goes first.
+    const std::u16string name = text ? text : u"";
+    api->FreeListW(arguments);
+    arguments = nullptr;
+    const int32_t result = api->RegAppW(name.c_str());
+    answer = result == HRT_NORM ? GiveResult(api, result) : HRT_NORM;
+    break;
+  }
+  case kSetVar: {
+    hrt_resbufW* value = first ? ListFrom(api, first->rbnext) : nullptr;
+    const int32_t result = api->SetVariableW(text, value);
+    api->FreeListW(value);
+    answer = GiveResult(api, result);
+    break;
+  }
+  case kGetVar: {
+    hrt_resbufW value;
+    memset(&value, 0, sizeof(value));
+    const int32_t result = api->GetVariableW(text, &value);
+    if (result != HRT_NORM) {
+      answer = GiveResult(api, result);
+      break;
+    }
+    answer = api->ReturnResBufW(&value);
+    if (value.restype == HRTRT_STR)
+      api->FreeStringW(value.resval.rstring);
+    break;
+  }
+  case kCommand: {
+    hrt_resbufW* list = ListFrom(api, first);
+    const int32_t result = api->CommandListW(list);
+    api->FreeListW(list);
+    answer = GiveResult(api, result);
+    break;
+  }
+  case kSetCfg: {
+    const char16_t* value = first && first->rbnext && first->rbnext->restype == HRTRT_STR ? first->rbnext->resval.rstring : nullptr;
+    answer = GiveResult(api, api->SetCfgW(text, value));
+    break;
+  }
+  case kGetCfg: {
+    char16_t buffer[256];
+    const int32_t result = api->GetCfgW(text, buffer, 256);
+    answer = result == HRT_NORM ? api->ReturnStringW(buffer) : GiveResult(api, result);
+    break;
+  }
+  case kUnits: {
+    // (probe-units value "from" "to"): the converted value, or the result.
+    const hrt_resbufW* from = first ? first->rbnext : nullptr;
+    const hrt_resbufW* to = from ? from->rbnext : nullptr;
+    double value = first && first->restype == HRTRT_REAL ? first->resval.rreal : 0.0;
+    double converted = 0.0;
+    const int32_t result = from && to ? api->ConvertUnitsW(value, from->resval.rstring, to->resval.rstring, &converted)
+                                      : HRT_ERROR;
+    answer = result == HRT_NORM ? api->ReturnReal(converted) : GiveResult(api, result);
+    break;
+  }
+  case kPrintError:
+    // (probe-print-error) with no text prints the bare error line.
+    api->PrintErrorW(text);
+    answer = api->ReturnVoid();
+    break;
+  case kResetErrno:
+    api->ResetErrno();
+    answer = api->ReturnTrue();
+    break;
+  default: answer = HRT_ERROR; break;
+  }
+  // The shell's list is the add-on's to free, through the interface.
+  if (arguments != nullptr)
+    api->FreeListW(arguments);
+  return answer == HRT_ERROR ? HRT_ERROR : HRT_NORM;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_t message, int32_t code, CZrAPI* api)
+{
+  if (api == nullptr)
+    return HRT_ERROR;
+  switch (message) {
+  case HRT_MSG_LOAD:
+    for (const Definition& definition : kDefinitions)
+      api->LispNameNumberW(definition.name, definition.code);
+    return HRT_NORM;
+  case HRT_MSG_UNLOAD:
+    for (const Definition& definition : kDefinitions)
+      api->LispNameW(definition.name);
+    return HRT_NORM;
+  case HRT_MSG_INVOKE:
+    return Serve(api, code);
+  default:
+    return HRT_ERROR;
+  }
+}
