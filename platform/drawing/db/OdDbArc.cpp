@@ -1,6 +1,7 @@
 #include "platform/drawing/db/OdDbArc.h"
 
 #include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/drawing/db/CurvePiece.h"
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
@@ -30,6 +31,18 @@ void OdDbArc::setEndAngle(double angle)
 {
   assertWriteEnabled();
   m_endAngle.setRadians(normalised(angle));
+}
+
+double OdDbArc::pieceParamSpan(std::size_t) const
+{
+  const double sweep = normalised(m_endAngle.radians() - m_startAngle.radians());
+  return sweep == 0.0 ? kTwoPi : sweep;
+}
+
+std::vector<CurvePiece> OdDbArc::curvePieces() const
+{
+  const OdGeVector3d xAxis = OdGeMatrix3d::planeToWorld(m_normal).transformVector(OdGeVector3d(1, 0, 0));
+  return {CurvePiece::Arc(m_center, m_normal, xAxis, m_radius, startAngle(), pieceParamSpan(0))};
 }
 
 OdGePoint3d OdDbArc::pointAt(double angle) const

@@ -22,8 +22,15 @@ public:
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   OdResult transformBy(const OdGeMatrix3d& transform) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  bool isClosed() const override { return false; }
+  bool isPeriodic() const override { return false; }
 
 protected:
+  // One piece from the start angle to the end angle (the end parameter
+  // passes 2 pi when the arc crosses the X axis).
+  std::vector<CurvePiece> curvePieces() const override;
+  double pieceStartParam(std::size_t) const override { return startAngle(); }
+  double pieceParamSpan(std::size_t) const override;
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:

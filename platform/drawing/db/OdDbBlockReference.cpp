@@ -192,3 +192,11 @@ OdResult OdDbBlockReference::appendAttribute(OdDbAttribute* attribute)
   m_attributesFollow = true;
   return eOk;
 }
+
+OdResult OdDbBlockReference::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker, const OdGePoint3d&, const OdGePoint3d&,
+                          const OdGeMatrix3d&, OdGePoint3dArray& points) const
+{
+  if (mode == OdDb::kOsModeIns)
+    points.push_back(position());
+  return eOk;
+}

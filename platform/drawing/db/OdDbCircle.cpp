@@ -1,14 +1,27 @@
 #include "platform/drawing/db/OdDbCircle.h"
 
 #include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/drawing/db/CurvePiece.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 #include <cmath>
+#include <numbers>
 
-ODDB_DEFINE_MEMBERS(OdDbCircle, OdDbEntity, "CIRCLE")
+ODDB_DEFINE_MEMBERS(OdDbCircle, OdDbCurve, "CIRCLE")
+
+std::vector<CurvePiece> OdDbCircle::curvePieces() const
+{
+  const OdGeVector3d xAxis = OdGeMatrix3d::planeToWorld(m_normal).transformVector(OdGeVector3d(1, 0, 0));
+  return {CurvePiece::Arc(m_center, m_normal, xAxis, m_radius, 0.0, 2.0 * std::numbers::pi)};
+}
+
+double OdDbCircle::pieceParamSpan(std::size_t) const
+{
+  return 2.0 * std::numbers::pi;
+}
 
 void OdDbCircle::setCenter(const OdGePoint3d& p)
 {

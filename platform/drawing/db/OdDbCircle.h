@@ -2,9 +2,9 @@
 
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
-#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbCurve.h"
 
-class OdDbCircle : public OdDbEntity
+class OdDbCircle : public OdDbCurve
 {
   ODDB_DECLARE_MEMBERS(OdDbCircle);
 
@@ -24,8 +24,15 @@ public:
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   OdResult transformBy(const OdGeMatrix3d& transform) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  bool isClosed() const override { return true; }
+  bool isPeriodic() const override { return true; }
 
 protected:
+  // One piece; the parameter is the angle from the plane's X axis.
+  std::vector<CurvePiece> curvePieces() const override;
+  OdGeVector3d curveNormal() const override { return m_normal; }
+  double pieceStartParam(std::size_t) const override { return 0.0; }
+  double pieceParamSpan(std::size_t) const override;
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
   // The circle's own fields, shared with arcs (which write them under
   // their own subclass order).

@@ -4,7 +4,15 @@
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/db/OdDbEnums.h"
+#include "platform/drawing/db/OdDbFullSubentPath.h"
 #include "platform/drawing/db/OdDbObject.h"
+
+#include <vector>
+
+class OdGePlane;
+struct CurvePiece;
+class OdDbEntity;
+using OdGePoint3dArray = OdArray<OdGePoint3d>;
 
 // A drawing entity: the properties every entity has (layer, colour,
 // linetype, linetype scale, line weight, visibility) and the geometric
@@ -54,6 +62,28 @@ public:
   // does not explode.
   OdResult explode(OdArray<OdRxObjectPtr>& entitySet) const;
   virtual OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const;
+
+  // The entity as straight and circular pieces in world coordinates, in
+  // order along it; false for an entity that is no curve.
+  virtual bool getCurvePieces(std::vector<CurvePiece>& pieces) const;
+  // Where this entity meets another, each taken as far as `type` extends it
+  // (an extended line is endless, an extended arc its whole circle; a
+  // polyline extends its first and last segment). A marker above 0 limits
+  // a polyline to that edge. Points are appended; eOk also when none.
+  virtual OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect type, OdGePoint3dArray& points,
+                                 OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
+  // The same seen along the plane's normal: where the projections onto the
+  // plane cross, given as points of this entity.
+  virtual OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect type, const OdGePlane& projection,
+                                 OdGePoint3dArray& points, OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
+  // The entity's snap points of one mode near `pick` (perpendicular and
+  // tangent from `last`), appended to `points`.
+  virtual OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick,
+                                  const OdGePoint3d& last, const OdGeMatrix3d& worldToEye,
+                                  OdGePoint3dArray& points) const;
+  // A non-resident entity for the sub-entity the path names (a polyline's
+  // edge as a line or an arc); null when there is none.
+  virtual OdSmartPtr<OdDbEntity> subentPtr(const OdDbFullSubentPath& path) const;
 
   // Complex entities (block references with attributes, the old-style
   // polylines) own sub-entities that files carry right after them, closed by

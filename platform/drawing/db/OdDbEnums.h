@@ -72,4 +72,30 @@ enum ProxyImage : int
   kProxyShow = 1,
   kProxyBoundingBox = 2
 };
+// How far two curves are taken when they are intersected.
+enum Intersect : int
+{
+  kOnBothOperands = 0,
+  kExtendThis = 1,
+  kExtendArg = 2,
+  kExtendBoth = 3
+};
+// The object snaps an entity answers; the numbers are the snap modes of the
+// input engine (its OSMODE bit is 1 << (mode - 1)).
+enum OsnapMode : int
+{
+  kOsModeEnd = 1,
+  kOsModeMid = 2,
+  kOsModeCen = 3,
+  kOsModeNode = 4,
+  kOsModeQuad = 5,
+  kOsModeIntersec = 6,
+  kOsModeIns = 7,
+  kOsModePerp = 8,
+  kOsModeTan = 9,
+  kOsModeNear = 10,
+  kOsModeApint = 12,
+  kOsModeExt = 13,
+  kOsModePar = 14
+};
 } // namespace OdDb

@@ -1,11 +1,17 @@
 #include "platform/drawing/db/OdDbLine.h"
 
 #include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/drawing/db/CurvePiece.h"
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
-ODDB_DEFINE_MEMBERS(OdDbLine, OdDbEntity, "LINE")
+ODDB_DEFINE_MEMBERS(OdDbLine, OdDbCurve, "LINE")
+
+std::vector<CurvePiece> OdDbLine::curvePieces() const
+{
+  return {CurvePiece::Line(m_start, m_end)};
+}
 
 void OdDbLine::setStartPoint(const OdGePoint3d& p)
 {

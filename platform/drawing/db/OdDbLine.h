@@ -2,9 +2,9 @@
 
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
-#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbCurve.h"
 
-class OdDbLine : public OdDbEntity
+class OdDbLine : public OdDbCurve
 {
   ODDB_DECLARE_MEMBERS(OdDbLine);
 
@@ -25,6 +25,11 @@ public:
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
 protected:
+  // One piece; the parameter is the length from the start point.
+  std::vector<CurvePiece> curvePieces() const override;
+  OdGeVector3d curveNormal() const override { return m_normal; }
+  double pieceStartParam(std::size_t) const override { return 0.0; }
+  double pieceParamSpan(std::size_t) const override { return m_start.distanceTo(m_end); }
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:

@@ -67,3 +67,11 @@ bool OdDbPoint::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcla
   default: return OdDbEntity::dxfInField(filer, code, subclass);
   }
 }
+
+OdResult OdDbPoint::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker, const OdGePoint3d&, const OdGePoint3d&,
+                          const OdGeMatrix3d&, OdGePoint3dArray& points) const
+{
+  if (mode == OdDb::kOsModeNode)
+    points.push_back(position());
+  return eOk;
+}

@@ -23,6 +23,9 @@ public:
 
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   OdResult transformBy(const OdGeMatrix3d& transform) override;
+  // Its node is its position.
+  OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick, const OdGePoint3d& last,
+                          const OdGeMatrix3d& worldToEye, OdGePoint3dArray& points) const override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
 protected:

@@ -1,6 +1,9 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 
 #include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/drawing/db/CurvePiece.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbLine.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
@@ -8,7 +11,74 @@
 
 #include <cmath>
 
-ODDB_DEFINE_MEMBERS(OdDbPolyline, OdDbEntity, "LWPOLYLINE")
+ODDB_DEFINE_MEMBERS(OdDbPolyline, OdDbCurve, "LWPOLYLINE")
+
+std::vector<CurvePiece> OdDbPolyline::curvePieces() const
+{
+  std::vector<CurvePiece> pieces;
+  const std::size_t n = m_vertices.size();
+  if (n < 2)
+    return pieces;
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
+  const auto world = [&](const OdGePoint2d& p) { return toWorld.transformPoint(OdGePoint3d(p.x, p.y, m_elevation)); };
+  const OdGeVector3d xAxis = toWorld.transformVector(OdGeVector3d(1, 0, 0));
+  const std::size_t segments = isClosed() ? n : n - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const OdGePoint2d a = m_vertices[i].point;
+    const OdGePoint2d b = m_vertices[(i + 1) % n].point;
+    const double bulge = m_vertices[i].bulge;
+    const double chord = a.distanceTo(b);
+    if (bulge == 0.0 || chord == 0.0) {
+      pieces.push_back(CurvePiece::Line(world(a), world(b)));
+      continue;
+    }
+    // The centre lies off the chord's midpoint, left of it for a
+    // counter-clockwise (positive) bulge.
+    const double theta = 4.0 * std::atan(bulge);
+    const double radius = chord / (2.0 * std::sin(theta / 2.0));
+    const double h = radius * std::cos(theta / 2.0);
+    const OdGePoint2d mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+    const OdGePoint2d center(mid.x - (b.y - a.y) / chord * h, mid.y + (b.x - a.x) / chord * h);
+    const OdGeVector3d normal = bulge > 0 ? m_normal : -m_normal;
+    CurvePiece arc = CurvePiece::Arc(world(center), normal, xAxis, std::fabs(radius), 0.0, std::fabs(theta));
+    arc.startAngle = arc.angleOf(world(a));
+    arc.start = arc.startPoint();
+    arc.end = arc.endPoint();
+    pieces.push_back(arc);
+  }
+  return pieces;
+}
+
+OdSmartPtr<OdDbEntity> OdDbPolyline::subentPtr(const OdDbFullSubentPath& path) const
+{
+  const OdGsMarker index = path.subentId().index();
+  const std::vector<CurvePiece> pieces = curvePieces();
+  if (path.subentId().type() != OdDb::kEdgeSubentType || index < 1 || std::size_t(index) > pieces.size())
+    return OdSmartPtr<OdDbEntity>();
+  const CurvePiece& piece = pieces[std::size_t(index - 1)];
+  OdSmartPtr<OdDbEntity> made;
+  if (!piece.isArc) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(piece.start);
+    line->setEndPoint(piece.end);
+    line->setNormal(m_normal);
+    made = line;
+  } else {
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setCenter(piece.center);
+    arc->setNormal(piece.normal);
+    arc->setRadius(piece.radius);
+    // The arc's own angles are measured from its plane's X axis.
+    const OdGeVector3d ownX = OdGeMatrix3d::planeToWorld(piece.normal).transformVector(OdGeVector3d(1, 0, 0));
+    CurvePiece own = CurvePiece::Arc(piece.center, piece.normal, ownX, piece.radius, 0.0, piece.sweep);
+    const double start = own.angleOf(piece.startPoint());
+    arc->setStartAngle(start);
+    arc->setEndAngle(start + piece.sweep);
+    made = arc;
+  }
+  made->setPropertiesFrom(this);
+  return made;
+}
 
 const OdDbPolyline::Vertex& OdDbPolyline::vertex(unsigned int index) const
 {

@@ -3,13 +3,13 @@
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
-#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbCurve.h"
 
 #include <vector>
 
 // The lightweight polyline: 2D vertices in the plane of its normal at an
 // elevation, each with a bulge and start and end widths.
-class OdDbPolyline : public OdDbEntity
+class OdDbPolyline : public OdDbCurve
 {
   ODDB_DECLARE_MEMBERS(OdDbPolyline);
 
@@ -29,7 +29,7 @@ public:
   void setBulgeAt(unsigned int index, double bulge);
   void getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
   void setWidthsAt(unsigned int index, double startWidth, double endWidth);
-  bool isClosed() const { return (m_flags & 1) != 0; }
+  bool isClosed() const override { return (m_flags & 1) != 0; }
   void setClosed(bool closed);
   double elevation() const { return m_elevation; }
   void setElevation(double e);
@@ -44,8 +44,14 @@ public:
   OdResult transformBy(const OdGeMatrix3d& transform) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
+  // An edge (kEdgeSubentType, index n) is segment n - 1, as a line or an arc.
+  OdSmartPtr<OdDbEntity> subentPtr(const OdDbFullSubentPath& path) const override;
 
 protected:
+  // One piece per segment, a bulged one as an arc; a closed polyline's
+  // last segment runs back to the first vertex.
+  std::vector<CurvePiece> curvePieces() const override;
+  OdGeVector3d curveNormal() const override { return m_normal; }
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:

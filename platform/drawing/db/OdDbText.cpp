@@ -184,3 +184,11 @@ void OdDbText::subCollectReferences(std::vector<OdDbObjectId>& ids) const
   if (!m_styleId.isNull())
     ids.push_back(m_styleId);
 }
+
+OdResult OdDbText::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker, const OdGePoint3d&, const OdGePoint3d&,
+                          const OdGeMatrix3d&, OdGePoint3dArray& points) const
+{
+  if (mode == OdDb::kOsModeIns)
+    points.push_back(position());
+  return eOk;
+}
