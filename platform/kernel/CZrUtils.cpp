@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <mutex>
+#include <numbers>
 #include <type_traits>
 #include <variant>
 
@@ -109,6 +110,35 @@ int16_t CZrUtils::ConvertToOSMODE(int mode)
     if (mode == 15)
         return kOsnapSuppressBit;
     return 0;
+}
+
+int CZrUtils::ConvertAngle(double& radians, double number, int aunits)
+{
+    if (!std::isfinite(number))
+        return -5001;
+    switch (aunits) {
+    case 0:
+    case 1:
+    case 4:
+        radians = number * std::numbers::pi / 180.0;
+        return 5100;
+    case 2:
+        radians = number * std::numbers::pi / 200.0;
+        return 5100;
+    case 3:
+        radians = number;
+        return 5100;
+    default:
+        return -5001;
+    }
+}
+
+double CZrUtils::getRemAngleOf(double angle, bool clockwise, double base)
+{
+    double turned = std::fmod(clockwise ? base - angle : angle - base, 2.0 * std::numbers::pi);
+    if (turned < 0)
+        turned += 2.0 * std::numbers::pi;
+    return turned >= 2.0 * std::numbers::pi ? 0.0 : turned;
 }
 
 CZrString CZrUtils::RealToText(double value)

@@ -55,6 +55,14 @@ public:
     // The OSMODE bit of an object-snap mode: 1 << (mode - 1) for modes 1-14,
     // the suppression bit 0x4000 for mode 15, and 0 for 0 or any other mode.
     static int16_t ConvertToOSMODE(int mode);
+    // A number in the angular units `aunits` (0 degrees, 1 degrees-minutes-
+    // seconds, 2 grads, 3 radians, 4 surveyor's units, all read as a plain
+    // number) as radians; 5100, or -5001 for other units or a number that is
+    // not finite.
+    static int ConvertAngle(double& radians, double number, int aunits);
+    // An absolute angle measured from `base` counter-clockwise, or clockwise
+    // when `clockwise`; in [0, 2 pi).
+    static double getRemAngleOf(double angle, bool clockwise, double base);
 
     // The kernel's short standard texts by number; 3 is the line a failed
     // command leaves. Empty for any other number.
