@@ -180,6 +180,10 @@ void CZrDocumentImpl::OnHeaderSysVarChanged(const OdString& name)
     if (m_environment->mainWindow)
       QCoreApplication::postEvent(m_environment->mainWindow,
                                   new CZrCustomEvent(this, CustomEventTypes::RefreshTrackers, nullptr));
+  } else if (name == OdString(u"UCS") || name == OdString(u"PUCS") || name == OdString(u"ELEVATION") ||
+             name == OdString(u"SNAPANG") || name == OdString(u"SNAPSTYL") || name == OdString(u"SNAPISOPAIR")) {
+    // The coordinate system or the snap grid moved under the running requests.
+    m_input.ResetGridSnapFlags();
   } else if (name == OdString(u"LTSCALE")) {
     const bool regenerate = !m_environment->isRegenModeOn || m_environment->isRegenModeOn();
     WriteLineToCommandWindow(CZrString(regenerate ? QCoreApplication::translate("CZrDocumentImpl", "Rebuilding model.")

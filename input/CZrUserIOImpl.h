@@ -20,6 +20,7 @@ class CZrUserIOHost;
 class CZrSelectionSetImpl;
 class OdGeMatrix3d;
 struct hrt_resbufW;
+class OdGePlane;
 
 // A document's input engine. Whoever needs an answer from the user asks it for
 // a point, number, text, keyword, distance or file name; it shows the prompt,
@@ -94,6 +95,24 @@ public:
               CZrEdInputTracker* tracker, const CZrString& message, std::vector<CZrTracker*>* additional) override;
   int GetInteger(const CZrString& prompt, const int* defaultValue, int* result, const int* range,
                  CZrEdInputTracker* tracker, const CZrString& message, std::vector<CZrTracker*>* additional) override;
+  // An angle typed in the drawing's angular units or shown by two points
+  // (one after a base point), in radians. GetAngle measures it from ANGBASE
+  // in the ANGDIR sense, GetOrientation from the working plane's X axis
+  // counter-clockwise. A plane, when given, becomes the working plane.
+  int GetAngle(const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint, double* result,
+               int unused, CZrEdInputTracker* tracker, const CZrString& message, int unused2,
+               std::vector<CZrTracker*>* additional, const OdGePlane* plane);
+  // GetAngle for an angle that lies in a plane (the working plane when
+  // none): the default and the answer are measured in the plane's frame.
+  int GetPlaneAngle(const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint,
+                    double* result, int unused, CZrEdInputTracker* tracker, const CZrString& message, int flags,
+                    std::vector<CZrTracker*>* additional, const OdGePlane* plane);
+  int GetOrientation(const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint,
+                     double* result, int unused, CZrEdInputTracker* tracker, const CZrString& message, int unused2,
+                     std::vector<CZrTracker*>* additional, const OdGePlane* plane);
+  // A variable that moves the coordinate system or the snap grid changed:
+  // every active context works its grid-snap data out again.
+  void ResetGridSnapFlags();
   int GetCorner(const CZrString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d& firstCorner,
                 OdGePoint3d* result, CZrEdInputTracker* tracker, const CZrString& message,
                 std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane) override;
@@ -244,6 +263,8 @@ public:
 
 private:
   friend class CZrUserIOReadStep;
+  // Modifiers ask their nested questions through the point read loop.
+  friend class CZrGetPointModifier;
   // One attempt of the read step: a queued token or the wait, then the
   // history record, trimming and the modifier parser.
   void ReadStep(const CZrString& prompt, CZrTracker* tracker, std::vector<CZrTracker*>* additional, int pressPick,
@@ -254,6 +275,14 @@ private:
   void RecordAnswer(const OdResBufPtr& answer);
   void Print(const CZrString& text, bool withDocument);
   bool IsOutputSuppressed() const;
+  // The request around the angle read loop, and the loop both angle
+  // requests share (`orientation` picks GetOrientation's behaviour).
+  int AngleRequest(bool orientation, const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint,
+                   double* result, CZrEdInputTracker* tracker, const CZrString& message,
+                   std::vector<CZrTracker*>* additional, const OdGePlane* plane);
+  int ReadAngle(bool orientation, const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint,
+                double* result, CZrEdInputTracker* tracker, const CZrString& message,
+                std::vector<CZrTracker*>* additional);
   int ReadInput(bool releasePick, const CZrString& prompt, const OdGePoint3d* defaultPoint, OdGePoint3d* result,
                 CZrTracker* tracker, const CZrString& message, std::vector<CZrTracker*>* additional);
   int RunFileDialog(bool* dialog, const CZrString& defaultName, _FileNameRetVal* retVal, CZrString* result,

@@ -168,11 +168,19 @@ OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int, const OdGePoint
   return point;
 }
 
-double CZrUserIOImpl::getAngle(const OdString&, int, double, const OdString&, OdEdRealTracker*)
+double CZrUserIOImpl::getAngle(const OdString& prompt, int, double defVal, const OdString& keywords,
+                               OdEdRealTracker*)
 {
-  // Angle requests come with the angle input; until then the platform's
-  // callers get the failure they already handle.
-  Fail(u"error in getAngle()");
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0, list);
+  NoTracker tracker;
+  double value = defVal;
+  const int code =
+    GetAngle(Escaped(prompt), &defVal, nullptr, &value, 0, &tracker, CZrString(), 0, nullptr, nullptr);
+  if (!CheckUserInputResult(code, list))
+    Fail(u"error in getAngle()");
+  return value;
 }
 
 double CZrUserIOImpl::getDist(const OdString& prompt, int, double defVal, const OdString& keywords, OdEdRealTracker*)

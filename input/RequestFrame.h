@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/CZrUserIOImpl.h"
+#include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrExpressionParser.h"
 
 // One request's input context: pushed when the request starts and popped on
@@ -89,3 +90,37 @@ private:
   bool m_was;
 };
 
+
+// Gives the drawing's last point back on every exit unless the request keeps
+// the one it set.
+class LastPointScope
+{
+public:
+  explicit LastPointScope(CZrDatabase* database) : m_database(database)
+  {
+    if (m_database)
+      m_saved = m_database->GetLASTPOINT();
+  }
+  ~LastPointScope()
+  {
+    if (m_database && !m_keep)
+      m_database->SetLASTPOINT(m_saved);
+  }
+  void Set(const OdGePoint3d& point)
+  {
+    if (m_database)
+      m_database->SetLASTPOINT(point);
+  }
+  void Keep(const OdGePoint3d& point)
+  {
+    Set(point);
+    m_keep = true;
+  }
+  LastPointScope(const LastPointScope&) = delete;
+  LastPointScope& operator=(const LastPointScope&) = delete;
+
+private:
+  CZrDatabase* m_database;
+  OdGePoint3d m_saved;
+  bool m_keep = false;
+};

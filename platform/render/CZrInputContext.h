@@ -21,6 +21,10 @@ public:
   const OdGePoint3d& GetPrimaryPoint() const { return m_primary; }
   void SetPrimaryPoint(const OdGePoint3d& point) { m_primary = point; }
   bool IsReleased() const { return m_released; }
+  // Whether the request's grid-snap data still fit the coordinate system and
+  // the snap grid; cleared when either moves, so the data are worked out again.
+  bool IsGridSnapValid() const { return m_gridSnapValid; }
+  void SetGridSnapValid(bool valid) { m_gridSnapValid = valid; }
   // Lets go of what the request collected. A second call does nothing, so an
   // engine that shuts down and is then destroyed releases each context once.
   virtual void FinalRelease()
@@ -36,4 +40,5 @@ private:
   std::vector<OdGePoint3d> m_osnapNodes;
   OdGePoint3d m_primary;
   bool m_released = false;
+  bool m_gridSnapValid = true;
 };

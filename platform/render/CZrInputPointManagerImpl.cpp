@@ -100,6 +100,11 @@ void CZrInputPointManagerImpl::SetWorkingPlane(const OdGePoint3d& origin, const 
   m_planeNormal = normal;
 }
 
+OdGeMatrix3d CZrInputPointManagerImpl::WorldToWorkingPlaneMatrix() const
+{
+  return OdGeMatrix3d::worldToPlane(m_planeNormal) * OdGeMatrix3d::translation(OdGePoint3d(0, 0, 0) - m_planeOrigin);
+}
+
 void CZrInputPointManagerImpl::FinalRelease()
 {
   m_trackers.clear();

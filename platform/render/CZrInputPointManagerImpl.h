@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/drawing/OdGeCurve3d.h"
+#include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/render/CZrGripPointsSetImpl.h"
 #include "platform/render/CZrHitTestInfoImpl.h"
@@ -78,6 +80,11 @@ public:
   // Where the rubber band from the base point ends: the cursor.
   const OdGePoint3d& GetRubberBandEndPoint() const { return m_hitTest.GetCursorPoint(); }
   void SetWorkingPlane(const OdGePoint3d& origin, const OdGeVector3d& normal);
+  void SetWorkingPlane(const OdGePlane& plane) { SetWorkingPlane(plane.pointOnPlane(), plane.normal()); }
+  OdGePlane GetWorkingPlane() const { return OdGePlane(m_planeOrigin, m_planeNormal); }
+  // World coordinates to the working plane's own (its origin at 0,0,0, its
+  // normal along Z; the plane's axes by the arbitrary-axis rule).
+  OdGeMatrix3d WorldToWorkingPlaneMatrix() const;
 
   // Lets go of the trackers and the hit-test state; tolerates a second call.
   virtual void FinalRelease();
