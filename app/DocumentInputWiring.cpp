@@ -45,6 +45,7 @@ void ProgramComposition::ConnectInputEngine(DocumentEnvironment& environment)
     environment.systemCodePage = [this] { return int(m_services.GetSystemCodePage()); };
     environment.fileDialogs = [this] { return m_host && m_host->getFILEDIA() != 0; };
     environment.osnapMode = [this] { return m_host ? int(m_host->getOSMODE()) : 0; };
+    environment.aperture = [this] { return m_host ? int(m_host->getAPERTURE()) : 10; };
     environment.setInputStateFlag = [this](bool flag) { m_services.SetInputStateFlag(flag); };
 }
 

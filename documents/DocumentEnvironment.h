@@ -109,8 +109,9 @@ struct DocumentEnvironment
     getFileNames;
   // The system's code page as a drawing code-page id.
   std::function<int()> systemCodePage;
-  // FILEDIA and OSMODE.
+  // FILEDIA, OSMODE and APERTURE.
   std::function<bool()> fileDialogs;
   std::function<int()> osnapMode;
+  std::function<int()> aperture;
   std::function<void(bool)> setInputStateFlag;
 };

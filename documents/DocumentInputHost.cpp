@@ -85,6 +85,12 @@ bool DocumentInputHost::GetFILEDIA()
   return environment.fileDialogs && environment.fileDialogs();
 }
 
+int DocumentInputHost::GetAPERTURE()
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  return environment.aperture ? environment.aperture() : 10;
+}
+
 int DocumentInputHost::GetOSMODE()
 {
   const DocumentEnvironment& environment = m_document.GetEnvironment();

@@ -29,6 +29,7 @@ public:
   int GetSystemCodePage() override;
   bool GetFILEDIA() override;
   int GetOSMODE() override;
+  int GetAPERTURE() override;
 
 private:
   CZrDocumentImpl& m_document;

@@ -41,4 +41,6 @@ public:
   virtual int GetSystemCodePage() = 0;
   virtual bool GetFILEDIA() = 0;
   virtual int GetOSMODE() = 0;
+  // The snap aperture in pixels.
+  virtual int GetAPERTURE() { return 10; }
 };

@@ -170,8 +170,10 @@ void CZrUserIOImpl::PushInputContext()
   if (previous)
     context->m_options = previous->m_options;
   if (CZrDatabase* database = GetDatabase()) {
-    if (m_host)
+    if (m_host) {
       SetCurrentOSMODE(m_host->GetOSMODE());
+      SetAperture(m_host->GetAPERTURE());
+    }
     SetPrimaryPoint(previous ? previous->GetPrimaryPoint() : database->GetLASTPOINT(), false);
   }
 }

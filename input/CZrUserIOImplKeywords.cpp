@@ -195,7 +195,7 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
       else if (is(u"_MTP") || is(u"_M2P"))
         code = modifier.MidBetweenTwoPoints(point);
       else if (is(u"_TRAcking") || is(u"_TK"))
-        code = modifier.TemporaryTracking(point);
+        code = modifier.TemporaryTracking();
       else if (is(u"_TT"))
         code = modifier.TemporaryPoint(point);
       if (code == kNormal)

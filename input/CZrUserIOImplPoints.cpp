@@ -104,6 +104,8 @@ int CZrUserIOImpl::ReadInput(bool releasePick, const CZrString& prompt, const Od
     bool isPoint = false;
     bool isDistance = false;
     double distance = 0.0;
+    if (type == kNone)
+      continue; // a modifier answered nothing (a repeated snap, a temporary point): the same prompt again
     if (type == kKeyword) {
       EchoInput(answer);
       m_lastInput = AnswerText(answer);
@@ -118,6 +120,7 @@ int CZrUserIOImpl::ReadInput(bool releasePick, const CZrString& prompt, const Od
         isPoint = true;
       } else if (formatter->StringToReal(distance, text, false, lunits == 3 || lunits == 4) == kNormal) {
         isDistance = true;
+        m_lastInput = text; // a point filter reads a typed number back as the missing coordinate
       } else if (text.isEmpty()) {
         if (defaultPoint) {
           *result = fallback;

@@ -4,6 +4,9 @@
 
 #include "platform/kernel/CZrEdInputTracker.h"
 
+#include <QPainter>
+#include <QPen>
+
 CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, const CZrString& name) : CZrTracker(name), m_caller(caller)
 {
 }
@@ -13,6 +16,23 @@ void CZrUserIOTracker::Update(const OdGePoint3d& point)
   m_cursor = point;
   if (m_caller)
     m_caller->SetPointValue(point);
+}
+
+void CZrUserIOTracker::DrawTrackIcon(QPainter* painter, const QPointF& at, int kind, int size)
+{
+  if (!painter)
+    return;
+  const double half = size / 2.0;
+  const QRectF box(at.x() - half, at.y() - half, size, size);
+  painter->save();
+  painter->setPen(QPen(QColor(255, 200, 0), 2));
+  if (kind == 5 || kind == 7) {
+    painter->drawLine(box.topLeft(), box.bottomRight());
+    painter->drawLine(box.topRight(), box.bottomLeft());
+  }
+  if (kind != 5)
+    painter->drawRect(box);
+  painter->restore();
 }
 
 CZrUserIOLineTracker::CZrUserIOLineTracker(CZrEdInputTracker* caller, const OdGePoint3d& base, bool dashed, bool flag)

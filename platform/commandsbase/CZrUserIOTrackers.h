@@ -3,6 +3,8 @@
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/kernel/CZrTracker.h"
 
+#include <QPointF>
+
 #include <vector>
 
 class CZrEdInputTracker;
@@ -15,6 +17,10 @@ public:
   CZrEdInputTracker* GetCaller() const { return m_caller; }
   void Update(const OdGePoint3d& point) override;
   const OdGePoint3d& GetCursor() const { return m_cursor; }
+  // A snap marker of `size` pixels centred on a screen point: kind 5 a
+  // cross (an intersection), kind 7 a cross in a square (an apparent one),
+  // any other kind a square.
+  static void DrawTrackIcon(QPainter* painter, const QPointF& at, int kind, int size);
 
 private:
   CZrEdInputTracker* m_caller;

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/render/CZrOsnapPointImpl.h"
+
+#include <memory>
 
 #include <vector>
 
 class CZrDocument;
+class CZrInputPointManagerImpl;
+class CZrView;
 
 // The render library's part of one active input request: the object-snap
-// points the request collected and its primary point.
+// points the request collected, the snap point it holds (none at its start)
+// and its primary point.
 class CZrInputContext
 {
 public:
@@ -21,6 +27,14 @@ public:
   const OdGePoint3d& GetPrimaryPoint() const { return m_primary; }
   void SetPrimaryPoint(const OdGePoint3d& point) { m_primary = point; }
   bool IsReleased() const { return m_released; }
+  const CZrOsnapPointImpl* GetOsnapPoint() const { return m_osnapPoint.get(); }
+  void SetOsnapPoint(std::unique_ptr<CZrOsnapPointImpl> point) { m_osnapPoint = std::move(point); }
+  // Selects the entities under the pick box around `point` (block contents
+  // included, as paths from the outermost reference) into the manager's
+  // pick set, which GetSelectionSet(1) answers. The flags are kept for the
+  // callers that pass them; every pick here takes what the box holds.
+  void SelectEntities(CZrInputPointManagerImpl* manager, CZrView* view, const OdGePoint3d& point, int mode,
+                      bool pickFirst, bool nested, bool all);
   // Whether the request's grid-snap data still fit the coordinate system and
   // the snap grid; cleared when either moves, so the data are worked out again.
   bool IsGridSnapValid() const { return m_gridSnapValid; }
@@ -33,6 +47,7 @@ public:
       return;
     m_released = true;
     m_osnapNodes.clear();
+    m_osnapPoint.reset();
   }
 
 private:
@@ -40,5 +55,6 @@ private:
   std::vector<OdGePoint3d> m_osnapNodes;
   OdGePoint3d m_primary;
   bool m_released = false;
+  std::unique_ptr<CZrOsnapPointImpl> m_osnapPoint;
   bool m_gridSnapValid = true;
 };

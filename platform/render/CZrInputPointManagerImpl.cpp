@@ -47,8 +47,15 @@ void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
   m_hitTest.Update(event, &m_view);
   const bool moved = event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
                      event->type() == QEvent::MouseButtonRelease;
-  if (moved)
+  if (moved) {
     m_view.Update(m_hitTest.GetCursorPoint());
+    // The running snap answers the pick: the primary point follows the
+    // cursor, and a snap point found there becomes the final point.
+    m_primary = m_hitTest.GetCursorPoint();
+    if (m_osnapOn && m_osmode != 0)
+      if (const CZrOsnapPoint* snap = GetOsnapPoint(true))
+        m_hitTest.SetFinalPoint(snap->GetPoint());
+  }
   // A snapshot: a tracker may add or remove trackers while it handles the event.
   std::vector<CZrTracker*> trackers(m_trackers.begin(), m_trackers.end());
   std::stable_partition(trackers.begin(), trackers.end(), [](CZrTracker* tracker) { return tracker->IsEager(); });
@@ -107,6 +114,9 @@ OdGeMatrix3d CZrInputPointManagerImpl::WorldToWorkingPlaneMatrix() const
 
 void CZrInputPointManagerImpl::FinalRelease()
 {
+  m_osnapOutside.reset();
+  m_otrackBases.clear();
+  m_picked.clear();
   m_trackers.clear();
   m_mainTracker = nullptr;
   m_base.reset();

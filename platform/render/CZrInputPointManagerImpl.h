@@ -5,11 +5,13 @@
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/render/CZrGripPointsSetImpl.h"
 #include "platform/render/CZrHitTestInfoImpl.h"
+#include "platform/render/CZrOsnapPointImpl.h"
 #include "platform/render/CZrView.h"
 
 #include <QObject>
 
 #include <list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,8 +72,36 @@ public:
   bool IsOsnapCalculationEnabled() const { return m_osnapOn; }
   void EnableOtrackCalculation(bool on) { m_otrackOn = on; }
   bool IsOtrackCalculationEnabled() const { return m_otrackOn; }
-  // Object tracking points; none are collected until tracking exists.
-  bool GetOtrackPoint(OdGePoint3d&) const { return false; }
+  // ---- object snaps
+  // The snap point of the running request, held by the innermost input
+  // context (a request starts with none). With `compute` it is first looked
+  // for at the primary point: the current OSMODE over the entities under the
+  // aperture, while snap calculation is on. Null when there is none.
+  const CZrOsnapPoint* GetOsnapPoint(bool compute);
+  void SetOsnapPoint(const CZrOsnapPoint* point);
+  void SetOsnapPoint(int mode, const OdGePoint3d& point, const OdDbFullSubentPath& first,
+                     const OdDbFullSubentPath& second);
+  // Object tracking: the acquired base points, and the tracking point at the
+  // primary point with the lines it lies on (an extension of a curve under
+  // OSMODE's extension bit, a parallel to an acquired line through the base
+  // point under its parallel bit). False when there is none.
+  void AddOtrackBasePoint(const CZrOsnapPoint& point, bool show);
+  const std::vector<CZrOsnapPointImpl>& GetOtrackBasePoints() const { return m_otrackBases; }
+  bool GetOtrackPoint(OdGePoint3d& point);
+  bool GetOtrackPointAndCurves(std::unique_ptr<CZrOsnapPointImpl>& point, std::unique_ptr<CZrOtrackCurve>& first,
+                               std::unique_ptr<CZrOtrackCurve>& second);
+  // ---- picking
+  // The aperture (APERTURE) and the pick box, in pixels of the active view.
+  void SetAperture(int pixels) { m_aperture = pixels > 0 ? pixels : 10; }
+  int GetAperture() const { return m_aperture; }
+  // The entities whose geometry passes through the square of `halfSize`
+  // drawing units around `point`, block contents included: each as the path
+  // from the outermost block reference to the entity. Answered by the
+  // drawing's spatial index.
+  std::vector<OdDbFullSubentPath> EntitiesInPickBox(const OdGePoint3d& point, double halfSize) const;
+  // What the last pick selected (entities mode 1: the paths under the box).
+  const std::vector<OdDbFullSubentPath>& GetSelectionSet(int mode) const;
+  void SetPickedEntities(std::vector<OdDbFullSubentPath> paths) { m_picked = std::move(paths); }
 
   void SetBasePoint(const OdGePoint3d* point);
   bool GetBasePoint(OdGePoint3d& point) const;
@@ -116,6 +146,11 @@ private:
   bool m_otrackOn = true;
   std::optional<OdGePoint3d> m_base;
   OdGePoint3d m_primary;
+  int m_aperture = 10;
+  // The snap point when no request's context holds one.
+  std::unique_ptr<CZrOsnapPointImpl> m_osnapOutside;
+  std::vector<CZrOsnapPointImpl> m_otrackBases;
+  std::vector<OdDbFullSubentPath> m_picked;
   OdGePoint3d m_planeOrigin;
   OdGeVector3d m_planeNormal{0.0, 0.0, 1.0};
 };

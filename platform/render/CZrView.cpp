@@ -26,6 +26,19 @@ OdGePoint3d CZrView::ScreenToWorld(const QPointF& position) const
   return OdGePoint3d(position.x() - kPlanWidth / 2.0, kPlanHeight / 2.0 - position.y(), 0.0);
 }
 
+QPointF CZrView::WorldToScreen(const OdGePoint3d& point) const
+{
+  if (m_window)
+    return m_window->WorldToScreen(point);
+  return QPointF(point.x + kPlanWidth / 2.0, kPlanHeight / 2.0 - point.y);
+}
+
+double CZrView::PixelSize() const
+{
+  const double width = GetDeviceWidth();
+  return width > 0 ? GetFieldWidth() / width : 1.0;
+}
+
 bool CZrView::HitTest(double x, double y) const
 {
   if (m_window)

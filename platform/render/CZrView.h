@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdGePoint3d.h"
+
+#include <QPointF>
 
 #include <QPointer>
 
@@ -31,6 +34,14 @@ public:
   // The drawing extent the view shows, in drawing units.
   double GetFieldWidth() const;
   double GetFieldHeight() const;
+  // Where a drawing point shows, in widget pixels, and the drawing units one
+  // pixel spans.
+  QPointF WorldToScreen(const OdGePoint3d& point) const;
+  double PixelSize() const;
+  // Views here are plan views: they look down the Z axis, and eye
+  // coordinates are world coordinates.
+  OdGeVector3d GetViewDirection() const { return OdGeVector3d(0, 0, 1); }
+  OdGeMatrix3d WorldToEyeMatrix() const { return OdGeMatrix3d(); }
   // This platform's views show model space.
   bool IsPaperSpaceView() const { return false; }
   // The cursor moved: the view remembers where, for the trackers.

@@ -267,12 +267,15 @@ TEST_F(Engine, AnAmbiguousKeywordIsClarified)
   EXPECT_EQ(text, CZrString(u"_Undo"));
 }
 
-TEST_F(Engine, PointModifiersNeedTheirLengthAndAnswerAnErrorUntilBuilt)
+TEST_F(Engine, PointModifiersNeedTheirLength)
 {
-  // Three letters at a point prompt name the endpoint snap, which is not built yet.
-  Queue({Text(u"END")});
+  // Three letters at a point prompt run the endpoint snap, which finds nothing
+  // in an empty drawing and asks again.
+  Queue({Text(u"END"), Text(u"5,5"), Text(u"1,1")});
   OdGePoint3d point;
-  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), -5001);
+  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), 5100);
+  EXPECT_EQ(point, OdGePoint3d(1, 1, 0));
+  EXPECT_TRUE(Output().contains("\nNo End point found for specified point."));
   // Two letters are no snap; at a string prompt END is plain text.
   Queue({Text(u"EN"), Text(u"1,1")});
   EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), 5100);

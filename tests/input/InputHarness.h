@@ -122,6 +122,9 @@ protected:
     hook.actions.push_back([this, x, y] { QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(x, y)); });
   }
 
+  // A left click at (x, y) of the view right now (inside a wait's action).
+  void PickDuringWaitNow(int x, int y) { QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(x, y)); }
+
   QString Output() const { return output.join(QString()); }
 
   // ---- CZrUserIOHost
@@ -169,7 +172,7 @@ protected:
   }
   int GetSystemCodePage() override { return 29; }
   bool GetFILEDIA() override { return false; }
-  int GetOSMODE() override { return 0; }
+  int GetOSMODE() override { return osmode; }
 
   // ---- ModalWaitDocuments
   CZrDocument* ActiveDocument() override { return &document; }
@@ -197,4 +200,5 @@ protected:
   int recorded = 0;
   int dialogs = 0;
   bool quitting = false;
+  int osmode = 0;
 };

@@ -1,0 +1,232 @@
+// The input-point manager's object snaps, object tracking and picks, over the
+// drawing's spatial index.
+#include "platform/render/CZrInputPointManagerImpl.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/db/CurvePiece.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbCurve.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrGeomUtils.h"
+#include "platform/kernel/CZrUtils.h"
+#include "platform/kernel/ZrCurvePointsHelper.h"
+#include "platform/render/CZrInputContext.h"
+#include "platform/render/CZrSpatialIndex.h"
+
+#include <cmath>
+
+namespace {
+
+// Nested block references deeper than this are not looked into (a block that
+// holds itself would otherwise never end).
+constexpr int kDeepestBlock = 16;
+
+OdDbDatabase* DrawingOf(CZrDocument* document)
+{
+  return document ? OdDbDatabase::cast(document->GetZrDatabase().get()).get() : nullptr;
+}
+
+// Whether an entity (in block coordinates, shown through `toWorld`) passes
+// through the square around `point`: curves by their closest point, other
+// entities by their box.
+bool PassesThrough(const OdDbEntity* entity, const OdGeMatrix3d& toWorld, const OdGePoint3d& point, double halfSize)
+{
+  std::vector<CurvePiece> pieces;
+  if (entity->getCurvePieces(pieces)) {
+    for (const CurvePiece& piece : pieces) {
+      const CurvePiece world = piece.transformedBy(toWorld);
+      // Closest in plan: the point's height does not matter.
+      OdGePoint3d probe = point;
+      probe.z = world.isArc ? world.center.z : world.start.z;
+      const OdGePoint3d on = world.closestPoint(probe);
+      if (std::fabs(on.x - point.x) <= halfSize && std::fabs(on.y - point.y) <= halfSize)
+        return true;
+    }
+    return false;
+  }
+  OdGeExtents3d box;
+  if (entity->getGeomExtents(box) != eOk || !box.isValidExtents())
+    return false;
+  box.transformBy(toWorld);
+  return box.minPoint().x <= point.x + halfSize && box.maxPoint().x >= point.x - halfSize &&
+         box.minPoint().y <= point.y + halfSize && box.maxPoint().y >= point.y - halfSize;
+}
+
+void Collect(OdDbDatabase* database, const OdDbObjectId& blockId, const OdGeMatrix3d& toWorld,
+             const OdDbObjectIdArray& prefix, const OdGePoint3d& point, double halfSize,
+             std::vector<OdDbFullSubentPath>& found, int depth)
+{
+  // The pick box as the block's own coordinates see it.
+  OdGeExtents3d box(OdGePoint3d(point.x - halfSize, point.y - halfSize, point.z),
+                    OdGePoint3d(point.x + halfSize, point.y + halfSize, point.z));
+  if (depth > 0) {
+    OdGeExtents3d local;
+    const OdGeMatrix3d toBlock = toWorld.inverse();
+    for (const double x : {point.x - halfSize, point.x + halfSize})
+      for (const double y : {point.y - halfSize, point.y + halfSize})
+        local.addPoint(toBlock.transformPoint(OdGePoint3d(x, y, point.z)));
+    box = local;
+  }
+  for (const OdDbObjectId& id : CZrSpatialIndex::Of(database).Query(blockId, box)) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+    if (entity.isNull() || !entity->visibility())
+      continue;
+    OdDbObjectIdArray path = prefix;
+    path.push_back(id);
+    if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity.get()); !reference.isNull()) {
+      if (depth < kDeepestBlock) {
+        const OdGeMatrix3d inner = toWorld * reference->blockTransform();
+        if (!inner.isSingular())
+          Collect(database, reference->blockTableRecord(), inner, path, point, halfSize, found, depth + 1);
+      }
+      continue;
+    }
+    if (PassesThrough(entity.get(), toWorld, point, halfSize))
+      found.push_back(OdDbFullSubentPath(path));
+  }
+}
+
+} // namespace
+
+std::vector<OdDbFullSubentPath> CZrInputPointManagerImpl::EntitiesInPickBox(const OdGePoint3d& point,
+                                                                            double halfSize) const
+{
+  std::vector<OdDbFullSubentPath> found;
+  OdDbDatabase* database = DrawingOf(m_document);
+  if (!database)
+    return found;
+  Collect(database, database->getModelSpaceId(), OdGeMatrix3d(), OdDbObjectIdArray(), point, halfSize, found, 0);
+  return found;
+}
+
+const std::vector<OdDbFullSubentPath>& CZrInputPointManagerImpl::GetSelectionSet(int) const
+{
+  return m_picked;
+}
+
+const CZrOsnapPoint* CZrInputPointManagerImpl::GetOsnapPoint(bool compute)
+{
+  CZrInputContext* context = GetCurrentContext();
+  if (compute) {
+    std::unique_ptr<CZrOsnapPointImpl> found;
+    if (m_osnapOn && m_osmode != 0 && !(m_osmode & CZrUtils::kOsnapSuppressBit)) {
+      const double half = m_aperture * m_view.PixelSize();
+      const std::vector<OdDbFullSubentPath> paths = EntitiesInPickBox(m_primary, half);
+      // Perpendicular and tangent run from the rubber band's base, else the last point.
+      OdGePoint3d from;
+      if (!GetBasePoint(from)) {
+        CZrDatabase* database = m_document ? CZrDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
+        if (database)
+          from = database->GetLASTPOINT();
+      }
+      ZrOsnapNode node;
+      if (!paths.empty() && ZrCurvePointsHelper::GetClosestOsnapPoint(m_view.WorldToEyeMatrix(), m_osmode, paths, node,
+                                                                      nullptr, m_primary, from, half) == 0)
+        found = std::make_unique<CZrOsnapPointImpl>(node.mode, node.point, node.first, node.second);
+    }
+    if (context)
+      context->SetOsnapPoint(std::move(found));
+    else
+      m_osnapOutside = std::move(found);
+  }
+  return context ? context->GetOsnapPoint() : m_osnapOutside.get();
+}
+
+void CZrInputPointManagerImpl::SetOsnapPoint(const CZrOsnapPoint* point)
+{
+  std::unique_ptr<CZrOsnapPointImpl> copy;
+  if (point)
+    copy = std::make_unique<CZrOsnapPointImpl>(point->GetMode(), point->GetPoint(), point->GetFirstPath(),
+                                               point->GetSecondPath());
+  if (CZrInputContext* context = GetCurrentContext())
+    context->SetOsnapPoint(std::move(copy));
+  else
+    m_osnapOutside = std::move(copy);
+}
+
+void CZrInputPointManagerImpl::SetOsnapPoint(int mode, const OdGePoint3d& point, const OdDbFullSubentPath& first,
+                                             const OdDbFullSubentPath& second)
+{
+  const CZrOsnapPointImpl made(mode, point, first, second);
+  SetOsnapPoint(&made);
+}
+
+void CZrInputPointManagerImpl::AddOtrackBasePoint(const CZrOsnapPoint& point, bool)
+{
+  m_otrackBases.emplace_back(point.GetMode(), point.GetPoint(), point.GetFirstPath(), point.GetSecondPath());
+}
+
+bool CZrInputPointManagerImpl::GetOtrackPoint(OdGePoint3d& point)
+{
+  std::unique_ptr<CZrOsnapPointImpl> found;
+  std::unique_ptr<CZrOtrackCurve> first, second;
+  if (!GetOtrackPointAndCurves(found, first, second))
+    return false;
+  point = found->GetPoint();
+  return true;
+}
+
+bool CZrInputPointManagerImpl::GetOtrackPointAndCurves(std::unique_ptr<CZrOsnapPointImpl>& point,
+                                                       std::unique_ptr<CZrOtrackCurve>& first,
+                                                       std::unique_ptr<CZrOtrackCurve>& second)
+{
+  point.reset();
+  first.reset();
+  second.reset();
+  OdDbDatabase* database = DrawingOf(m_document);
+  if (!database || !m_osnapOn)
+    return false;
+  const double half = m_aperture * m_view.PixelSize();
+  double best = half;
+  const auto offer = [&](int mode, const OdGePoint3d& from, const OdGeVector3d& direction,
+                         const OdDbFullSubentPath& path) {
+    const double dd = direction.dotProduct(direction);
+    if (dd == 0.0)
+      return;
+    const OdGePoint3d foot = from + direction * ((m_primary - from).dotProduct(direction) / dd);
+    const double d = foot.distanceTo(m_primary);
+    if (d > best)
+      return;
+    best = d;
+    point = std::make_unique<CZrOsnapPointImpl>(mode, foot, path);
+    first = std::make_unique<CZrOtrackCurve>(CZrOtrackCurve{mode, from, direction});
+  };
+  if (m_osmode & CZrUtils::ConvertToOSMODE(13)) {
+    // Extension: a line of the drawing taken on beyond one of its ends. The
+    // ends are the tracking points, so only the extension counts, not the line.
+    const OdGeExtents3d everywhere(OdGePoint3d(-1e300, -1e300, -1e300), OdGePoint3d(1e300, 1e300, 1e300));
+    for (const OdDbObjectId& id : CZrSpatialIndex::Of(database).Query(database->getModelSpaceId(), everywhere)) {
+      OdDbLinePtr line = OdDbLine::cast(id.openObject().get());
+      if (line.isNull())
+        continue;
+      const OdGeVector3d along = line->endPoint() - line->startPoint();
+      const double dd = along.dotProduct(along);
+      if (dd == 0.0)
+        continue;
+      const double t = (m_primary - line->startPoint()).dotProduct(along) / dd;
+      if (t > 1.0)
+        offer(13, line->endPoint(), along, OdDbFullSubentPath(OdDbObjectIdArray{id}));
+      else if (t < 0.0)
+        offer(13, line->startPoint(), -along, OdDbFullSubentPath(OdDbObjectIdArray{id}));
+    }
+  }
+  OdGePoint3d base;
+  if ((m_osmode & CZrUtils::ConvertToOSMODE(14)) && GetBasePoint(base)) {
+    // Parallel: through the base point along an acquired line.
+    for (const CZrOsnapPointImpl& acquired : m_otrackBases) {
+      if (acquired.GetFirstPath().isEmpty())
+        continue;
+      try {
+        OdDbEntityPtr entity = CZrGeomUtils::OpenEntityAtPath(acquired.GetFirstPath());
+        OdDbLinePtr line = OdDbLine::cast(entity.get());
+        if (!line.isNull())
+          offer(14, base, line->endPoint() - line->startPoint(), acquired.GetFirstPath());
+      } catch (const OdError&) {
+      }
+    }
+  }
+  return point != nullptr;
+}
