@@ -3,10 +3,8 @@
 // units formatter alone, both measured in the same run. The figure that
 // matters is the ratio: what a request costs beyond reading its answer.
 
-#include "input/CZrUserIOHost.h"
+#include "BenchEngine.h"
 #include "input/CZrUserIOImpl.h"
-#include "platform/drawing/OdStaticRxObject.h"
-#include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "tests/support/ProgramDrawings.h"
@@ -20,53 +18,6 @@
 namespace {
 
 constexpr int kRequests = 100000;
-
-class BenchDocument : public OdStaticRxObject<CZrDocument>
-{
-public:
-  CZrCommandContext* GetCommandContext() override { return nullptr; }
-  CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-  QWidget* GetDocumentWindow() const override { return nullptr; }
-  CZrString GetCommandWindowText() const override { return {}; }
-  CZrString GetFileName() const override { return {}; }
-  void SetFileName(const CZrString&) override {}
-  bool IsOpen() const override { return true; }
-  bool HasCommand() const override { return true; }
-  void InitializeDocument() override {}
-  void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-  void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-  void CloseDocument() override {}
-};
-
-// Takes the prompts and echoes and drops them; nobody waits.
-class QuietHost : public CZrUserIOHost
-{
-public:
-  void PutTextToCommandWindow(const CZrString& text, CZrDocument*) override { characters += text.getLength(); }
-  OdResBufPtr WaitForAnswer(CZrDocument*, bool, bool) override { return OdResBufPtr(); }
-  bool IsQuitting() override { return false; }
-  void RecordAnswer(const OdResBufPtr&) override {}
-  void ClearRepeat() override {}
-  void SetInputStateFlag(bool) override {}
-  int MessageBox(const CZrString&, const CZrString&, int) override { return 0; }
-  int GetFileName(int*, CZrString*, quintptr, int, const CZrString&, const CZrString&, const CZrString&,
-                  const CZrString&, int*, CZrString*, int) override
-  {
-    return -5001;
-  }
-  int GetFileNames(int*, std::vector<CZrString>* paths, int, const CZrString&, const CZrString&, const CZrString&,
-                   const CZrString&, int*, CZrString*, int, int*) override
-  {
-    ++dialogs;
-    paths->push_back(CZrString(u"one.dxf"));
-    return 5100;
-  }
-  int GetSystemCodePage() override { return 29; }
-  bool GetFILEDIA() override { return false; }
-  int GetOSMODE() override { return 0; }
-  long long characters = 0;
-  int dialogs = 0;
-};
 
 void GetPointFromQueuedTokens(benchmark::State& state)
 {
@@ -127,4 +78,3 @@ void GetPointFromQueuedTokens(benchmark::State& state)
 } // namespace
 
 BENCHMARK(GetPointFromQueuedTokens)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
