@@ -5,21 +5,21 @@
 #include <numbers>
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
-double Normalised(double a)
+double WrappedAngle(double a)
 {
-  a = std::fmod(a, kTwoPi);
-  return a < 0 ? a + kTwoPi : a;
+  a = std::fmod(a, kFullTurn);
+  return a < 0 ? a + kFullTurn : a;
 }
 
-OdGeVector3d Unit(const OdGeVector3d& v)
+OdGeVector3d UnitOf(const OdGeVector3d& v)
 {
   const double length = v.length();
   return length > 0 ? v / length : v;
 }
 
-void AddUnique(std::vector<OdGePoint3d>& points, const OdGePoint3d& p, double tol)
+void AddDistinct(std::vector<OdGePoint3d>& points, const OdGePoint3d& p, double tol)
 {
   for (const OdGePoint3d& q : points)
     if (q.distanceTo(p) <= tol)
@@ -50,8 +50,8 @@ bool LineLine(const CurvePiece& a, const CurvePiece& b, OdGePoint3d& at, double 
 // Where the line through a linear piece meets an arc's circle.
 void LineCircle(const CurvePiece& line, const CurvePiece& arc, std::vector<OdGePoint3d>& out, double tol)
 {
-  const OdGeVector3d d = Unit(line.end - line.start);
-  const OdGeVector3d n = Unit(arc.normal);
+  const OdGeVector3d d = UnitOf(line.end - line.start);
+  const OdGeVector3d n = UnitOf(arc.normal);
   const double across = d.dotProduct(n);
   if (std::fabs(across) <= 1e-12) {
     if (std::fabs((line.start - arc.center).dotProduct(n)) > tol)
@@ -78,8 +78,8 @@ void LineCircle(const CurvePiece& line, const CurvePiece& arc, std::vector<OdGeP
 
 void CircleCircle(const CurvePiece& a, const CurvePiece& b, std::vector<OdGePoint3d>& out, double tol)
 {
-  const OdGeVector3d n1 = Unit(a.normal);
-  const OdGeVector3d n2 = Unit(b.normal);
+  const OdGeVector3d n1 = UnitOf(a.normal);
+  const OdGeVector3d n2 = UnitOf(b.normal);
   const OdGeVector3d across = n1.crossProduct(n2);
   if (across.length() <= 1e-12) {
     if (std::fabs((b.center - a.center).dotProduct(n1)) > tol)
@@ -104,7 +104,7 @@ void CircleCircle(const CurvePiece& a, const CurvePiece& b, std::vector<OdGePoin
     return;
   }
   // The planes meet in a line; the circles can only meet on it.
-  const OdGeVector3d dir = Unit(across);
+  const OdGeVector3d dir = UnitOf(across);
   const double d1 = n1.dotProduct(a.center - OdGePoint3d::kOrigin);
   const double d2 = n2.dotProduct(b.center - OdGePoint3d::kOrigin);
   const double c = n1.dotProduct(n2);
@@ -140,11 +140,11 @@ CurvePiece CurvePiece::Arc(const OdGePoint3d& center, const OdGeVector3d& normal
   CurvePiece piece;
   piece.isArc = true;
   piece.center = center;
-  piece.normal = Unit(normal);
-  piece.xAxis = Unit(xAxis);
+  piece.normal = UnitOf(normal);
+  piece.xAxis = UnitOf(xAxis);
   piece.radius = radius;
-  piece.startAngle = Normalised(startAngle);
-  piece.sweep = std::min(sweep, kTwoPi);
+  piece.startAngle = WrappedAngle(startAngle);
+  piece.sweep = std::min(sweep, kFullTurn);
   piece.start = piece.startPoint();
   piece.end = piece.endPoint();
   return piece;
@@ -152,7 +152,7 @@ CurvePiece CurvePiece::Arc(const OdGePoint3d& center, const OdGeVector3d& normal
 
 bool CurvePiece::isFullCircle() const
 {
-  return isArc && sweep >= kTwoPi - 1e-12;
+  return isArc && sweep >= kFullTurn - 1e-12;
 }
 
 OdGePoint3d CurvePiece::pointAtAngle(double angle) const
@@ -183,7 +183,7 @@ double CurvePiece::length() const
 double CurvePiece::angleOf(const OdGePoint3d& point) const
 {
   const OdGeVector3d v = point - center;
-  return Normalised(std::atan2(v.dotProduct(yAxis()), v.dotProduct(xAxis)));
+  return WrappedAngle(std::atan2(v.dotProduct(yAxis()), v.dotProduct(xAxis)));
 }
 
 bool CurvePiece::contains(const OdGePoint3d& point, double tol) const
@@ -192,8 +192,8 @@ bool CurvePiece::contains(const OdGePoint3d& point, double tol) const
     if (isFullCircle() || extendStart || extendEnd)
       return true;
     const double angularTol = radius > 0 ? tol / radius : 0.0;
-    const double from = Normalised(angleOf(point) - startAngle);
-    return from <= sweep + angularTol || from >= kTwoPi - angularTol;
+    const double from = WrappedAngle(angleOf(point) - startAngle);
+    return from <= sweep + angularTol || from >= kFullTurn - angularTol;
   }
   const OdGeVector3d d = end - start;
   const double dd = d.dotProduct(d);
@@ -211,7 +211,7 @@ OdGePoint3d CurvePiece::closestPoint(const OdGePoint3d& point, bool extended) co
     OdGeVector3d inPlane = v - normal * v.dotProduct(normal);
     if (inPlane.length() == 0.0)
       inPlane = xAxis;
-    const OdGePoint3d onCircle = center + Unit(inPlane) * radius;
+    const OdGePoint3d onCircle = center + UnitOf(inPlane) * radius;
     if (extended || contains(onCircle, PieceTolerance(onCircle)))
       return onCircle;
     const OdGePoint3d s = startPoint();
@@ -244,8 +244,8 @@ CurvePiece CurvePiece::transformedBy(const OdGeMatrix3d& m) const
   const OdGeVector3d y = m.transformVector(yAxis());
   moved.center = m.transformPoint(center);
   moved.radius = radius * x.length();
-  moved.xAxis = Unit(x);
-  moved.normal = Unit(x.crossProduct(y));
+  moved.xAxis = UnitOf(x);
+  moved.normal = UnitOf(x.crossProduct(y));
   moved.start = moved.startPoint();
   moved.end = moved.endPoint();
   return moved;
@@ -253,7 +253,7 @@ CurvePiece CurvePiece::transformedBy(const OdGeMatrix3d& m) const
 
 bool CurvePiece::projectedOnto(const OdGePoint3d& origin, const OdGeVector3d& planeNormal, CurvePiece& projected) const
 {
-  const OdGeVector3d n = Unit(planeNormal);
+  const OdGeVector3d n = UnitOf(planeNormal);
   const auto flat = [&](const OdGePoint3d& p) { return p - n * (p - origin).dotProduct(n); };
   projected = *this;
   if (!isArc) {
@@ -291,6 +291,6 @@ std::vector<OdGePoint3d> IntersectPieces(const CurvePiece& a, const CurvePiece& 
   std::vector<OdGePoint3d> kept;
   for (const OdGePoint3d& p : found)
     if (a.contains(p, tol) && b.contains(p, tol))
-      AddUnique(kept, p, tol);
+      AddDistinct(kept, p, tol);
   return kept;
 }
