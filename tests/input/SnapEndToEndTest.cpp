@@ -1,10 +1,11 @@
 // End-to-end: the real program answers a script's point prompts with object
 // snaps and point modifiers on the lines of an opened drawing.
+#include "tests/support/FileContents.h"
+#include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -13,20 +14,14 @@ namespace {
 class SnapEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-  bool Write(const QString& path, const QByteArray& bytes)
-  {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-  }
   bool RunScript(const QString& text)
   {
     const QString script = Path("work/snaps.scr");
-    if (!Write(script, text.toUtf8()))
-      return false;
+    WriteAll(script, text.toUtf8());
     QProcess process;
     process.setProcessEnvironment(ProgramEnvironment());
     process.setWorkingDirectory(Path("work"));
-    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
+    process.start(OrvelProgramPath(), {"-nologo", "-b", script});
     if (!process.waitForFinished(60000)) {
       process.kill();
       process.waitForFinished();
@@ -64,8 +59,7 @@ protected:
 TEST_F(SnapEndToEnd, AScriptSnapsToEndsIntersectionsAndMidpoints)
 {
   const QString drawing = Path("work/lines.dxf");
-  ASSERT_TRUE(Write(drawing, "0\nSECTION\n2\nENTITIES\n" + Line(0, 0, 10, 0) + Line(40, 5, 40, 20) +
-                               "0\nENDSEC\n0\nEOF\n"));
+  WriteAll(drawing, "0\nSECTION\n2\nENTITIES\n" + Line(0, 0, 10, 0) + Line(40, 5, 40, 20) + "0\nENDSEC\n0\nEOF\n");
   const QString saved = Path("work/snapped.dxf");
   ASSERT_TRUE(RunScript(QStringLiteral("_OPEN %1\n"
                                        // the end of the first line nearest the pick
@@ -77,9 +71,7 @@ TEST_F(SnapEndToEnd, AScriptSnapsToEndsIntersectionsAndMidpoints)
                                        "_SAVE %2\n_EXIT\n")
                           .arg(drawing, saved)))
     << errors.toStdString();
-  QFile file(saved);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString dxf = QString::fromUtf8(file.readAll());
+  const QString dxf = QString::fromUtf8(ReadAll(saved));
   EXPECT_EQ(HeaderPoint(dxf, "$INSBASE"), (QList<double>{10, 0, 0}));
   EXPECT_EQ(HeaderPoint(dxf, "$LIMMIN").mid(0, 2), (QList<double>{3, 4}));
   EXPECT_EQ(HeaderPoint(dxf, "$LIMMAX").mid(0, 2), (QList<double>{40, 0}));
@@ -94,9 +86,7 @@ TEST_F(SnapEndToEnd, AScriptUsesFiltersFromAndTheMidpointOfTwoPoints)
                                        "_SAVE %1\n_EXIT\n")
                           .arg(saved)))
     << errors.toStdString();
-  QFile file(saved);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString dxf = QString::fromUtf8(file.readAll());
+  const QString dxf = QString::fromUtf8(ReadAll(saved));
   EXPECT_EQ(HeaderPoint(dxf, "$INSBASE"), (QList<double>{5, 10, 15}));
   EXPECT_EQ(HeaderPoint(dxf, "$LIMMIN").mid(0, 2), (QList<double>{15, 10}));
   EXPECT_EQ(HeaderPoint(dxf, "$LIMMAX").mid(0, 2), (QList<double>{1, 5}));
