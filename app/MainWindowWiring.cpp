@@ -35,16 +35,6 @@ void ProgramComposition::SetMainWindow(CZrMainWindowImpl* window)
         ApplyCommandWindowPreferences();
 }
 
-void ProgramComposition::ShowScrollBars(bool)
-{
-    // The drawing views of this platform have no scroll bars.
-}
-
-void ProgramComposition::ShowLayoutTabs(bool)
-{
-    // The drawing views of this platform have no layout tabs.
-}
-
 void ProgramComposition::ApplyCommandWindowPreferences()
 {
     CZrPreferencesGroups* groups = CurrentPreferences();
@@ -88,7 +78,7 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
     });
     m_views[document] = view;
     if (CZrDocumentImpl* impl = AsDocumentImpl(document)) {
-        impl->SetDocumentWindow(view);
+        impl->SetDocumentWindow(parent ? parent : view);
         // The document's active view maps picks as this window draws.
         impl->GetInputPointManager().GetActiveView()->SetWindow(view);
     }

@@ -60,6 +60,35 @@ void CZrOverallWindow::ZoomExtents()
     m_fitted = true;
 }
 
+OdGePoint3d CZrOverallWindow::Center() const
+{
+    if (!m_fitted)
+        const_cast<CZrOverallWindow*>(this)->ZoomExtents();
+    return m_center;
+}
+
+double CZrOverallWindow::Scale() const
+{
+    if (!m_fitted)
+        const_cast<CZrOverallWindow*>(this)->ZoomExtents();
+    return m_scale;
+}
+
+void CZrOverallWindow::SetCenterAndScale(const OdGePoint3d& center, double scale)
+{
+    m_center = center;
+    if (scale > 0 && std::isfinite(scale))
+        m_scale = scale;
+    m_fitted = true;
+    update();
+}
+
+OdGeExtents3d CZrOverallWindow::DrawingExtents() const
+{
+    OdDbDatabase* database = m_database ? m_database() : nullptr;
+    return database ? ModelExtents(database) : OdGeExtents3d();
+}
+
 OdGePoint3d CZrOverallWindow::ScreenToWorld(const QPointF& position) const
 {
     return OdGePoint3d(m_center.x + (position.x() - width() / 2.0) / m_scale,

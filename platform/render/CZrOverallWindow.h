@@ -35,6 +35,12 @@ public:
     QPointF WorldToScreen(const OdGePoint3d& point) const;
     // Whether a widget position lies inside the view (the hit test of a pick).
     bool HitTest(double x, double y) const;
+    // The drawing point at the window's centre and the pixels per drawing unit.
+    OdGePoint3d Center() const;
+    double Scale() const;
+    void SetCenterAndScale(const OdGePoint3d& center, double scale);
+    // The extents of what the window shows (invalid for an empty drawing).
+    OdGeExtents3d DrawingExtents() const;
     OdGePoint3d LastPickedPoint() const { return m_lastPick; }
     int DrawnEntityCount() const { return m_drawn; }
     // Grips drawn over the drawing as small squares.
