@@ -23,14 +23,14 @@
 
 namespace {
 
-OdSysVarInfoPtr Variable(const char* name)
+OdSysVarInfoPtr DictionaryEntry(const char* name)
 {
     OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
     return dictionary.isNull() ? OdSysVarInfoPtr()
                                : OdSysVarInfo::cast(dictionary->getAt(OdString(QString::fromLatin1(name))).get());
 }
 
-int ToInt(const OdResBuf* value)
+int VariableAsInt(const OdResBuf* value)
 {
     if (!value)
         return 0;
@@ -141,16 +141,16 @@ void ProgramComposition::ShowLayoutTabs(bool show)
 
 int ProgramComposition::VariableInt(const char* name)
 {
-    OdSysVarInfoPtr entry = Variable(name);
+    OdSysVarInfoPtr entry = DictionaryEntry(name);
     if (entry.isNull() || !entry->getter)
         return 0;
     const OdResBufPtr value = entry->getter(DocumentDatabase(ActiveDocument()));
-    return ToInt(value.get());
+    return VariableAsInt(value.get());
 }
 
 void ProgramComposition::SetVariableInt(const char* name, int value)
 {
-    OdSysVarInfoPtr entry = Variable(name);
+    OdSysVarInfoPtr entry = DictionaryEntry(name);
     if (entry.isNull() || !entry->getter || !entry->setter)
         return;
     OdDbDatabase* database = DocumentDatabase(ActiveDocument());
@@ -177,7 +177,7 @@ void ProgramComposition::SetVariableInt(const char* name, int value)
 
 CZrString ProgramComposition::VariableString(const char* name)
 {
-    OdSysVarInfoPtr entry = Variable(name);
+    OdSysVarInfoPtr entry = DictionaryEntry(name);
     if (entry.isNull() || !entry->getter)
         return CZrString();
     const OdResBufPtr value = entry->getter(DocumentDatabase(ActiveDocument()));

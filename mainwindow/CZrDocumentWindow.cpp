@@ -30,7 +30,7 @@ namespace {
 // handed to the command line is dropped.
 bool g_forwardingArrowKey = false;
 
-QString Tr(const char* text)
+QString WindowTr(const char* text)
 {
     return QCoreApplication::translate("CZrDocumentWindow", text);
 }
@@ -223,10 +223,10 @@ void CZrDocumentWindow::SetTitle(const QString& path, bool readOnly)
     setWindowModified(false);
     QString text = TitleText(m_drawingPath, m_services ? m_services->UseFullPath() : 0) + QStringLiteral("[*]");
     if (readOnly)
-        text += Tr("- Read Only");
+        text += WindowTr("- Read Only");
     const CZrString editing = m_services ? m_services->RefEditName(m_document) : CZrString();
     if (!editing.isEmpty())
-        text = editing.toQString() + Tr("-in-") + text;
+        text = editing.toQString() + WindowTr("-in-") + text;
     setWindowTitle(text);
     if (QWidget* parent = parentWidget())
         parent->setWindowTitle(text);
@@ -295,16 +295,16 @@ void CZrDocumentWindow::DisplayScrollBarContextMenu(const QPoint& position)
         return;
     const bool horizontal = bar->orientation() == Qt::Horizontal;
     QMenu menu(this);
-    QAction* here = menu.addAction(Tr("Scroll here"));
+    QAction* here = menu.addAction(WindowTr("Scroll here"));
     menu.addSeparator();
-    QAction* toMinimum = menu.addAction(horizontal ? Tr("Left edge") : Tr("Top"));
-    QAction* toMaximum = menu.addAction(horizontal ? Tr("Right edge") : Tr("Bottom"));
+    QAction* toMinimum = menu.addAction(horizontal ? WindowTr("Left edge") : WindowTr("Top"));
+    QAction* toMaximum = menu.addAction(horizontal ? WindowTr("Right edge") : WindowTr("Bottom"));
     menu.addSeparator();
-    QAction* pageSub = menu.addAction(horizontal ? Tr("Page left") : Tr("Page up"));
-    QAction* pageAdd = menu.addAction(horizontal ? Tr("Page right") : Tr("Page down"));
+    QAction* pageSub = menu.addAction(horizontal ? WindowTr("Page left") : WindowTr("Page up"));
+    QAction* pageAdd = menu.addAction(horizontal ? WindowTr("Page right") : WindowTr("Page down"));
     menu.addSeparator();
-    QAction* stepSub = menu.addAction(horizontal ? Tr("Scroll left") : Tr("Scroll up"));
-    QAction* stepAdd = menu.addAction(horizontal ? Tr("Scroll right") : Tr("Scroll down"));
+    QAction* stepSub = menu.addAction(horizontal ? WindowTr("Scroll left") : WindowTr("Scroll up"));
+    QAction* stepAdd = menu.addAction(horizontal ? WindowTr("Scroll right") : WindowTr("Scroll down"));
     QAction* chosen = menu.exec(bar->mapToGlobal(position));
     if (chosen == here)
         bar->setValue(ScrollBarValueFromPosition(bar, position));

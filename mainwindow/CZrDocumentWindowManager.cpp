@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kWindowGroup = QStringLiteral("window");
+const QString kPlacementGroup = QStringLiteral("window");
 
 } // namespace
 
@@ -154,10 +154,10 @@ void CZrDocumentWindowManager::SaveWindowPlacement(CZrSettings* settings) const
 {
     if (!m_separateWindows || !settings)
         return;
-    settings->SetValue<int>(kWindowGroup, QStringLiteral("last_document_width"), m_lastWidth);
-    settings->SetValue<int>(kWindowGroup, QStringLiteral("last_document_height"), m_lastHeight);
-    settings->SetValue<int>(kWindowGroup, QStringLiteral("last_document_x"), m_lastX);
-    settings->SetValue<int>(kWindowGroup, QStringLiteral("last_document_y"), m_lastY);
+    settings->SetValue<int>(kPlacementGroup, QStringLiteral("last_document_width"), m_lastWidth);
+    settings->SetValue<int>(kPlacementGroup, QStringLiteral("last_document_height"), m_lastHeight);
+    settings->SetValue<int>(kPlacementGroup, QStringLiteral("last_document_x"), m_lastX);
+    settings->SetValue<int>(kPlacementGroup, QStringLiteral("last_document_y"), m_lastY);
 }
 
 void CZrDocumentWindowManager::LoadWindowPlacement(CZrSettings* settings)
@@ -165,8 +165,8 @@ void CZrDocumentWindowManager::LoadWindowPlacement(CZrSettings* settings)
     if (!m_separateWindows || !settings)
         return;
     const auto read = [&](const char* key, int& member) {
-        if (settings->HasKey(kWindowGroup, QString::fromLatin1(key)))
-            member = settings->GetValue<int>(kWindowGroup, QString::fromLatin1(key));
+        if (settings->HasKey(kPlacementGroup, QString::fromLatin1(key)))
+            member = settings->GetValue<int>(kPlacementGroup, QString::fromLatin1(key));
     };
     read("last_document_width", m_lastWidth);
     read("last_document_height", m_lastHeight);

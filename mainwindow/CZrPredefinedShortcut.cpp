@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString KeyTr(const char* text)
 {
     return QCoreApplication::translate("CZrPredefinedShortcut", text);
 }
@@ -83,7 +83,7 @@ void CZrPredefinedShortcut::OnPredefinedShortcut()
         static const char* const names[] = {"IsometricPlane Top", "IsometricPlane Right", "IsometricPlane Left"};
         if (value >= 0 && value <= 2) {
             m_services->WriteToCommandWindow(
-                CZrString(QStringLiteral("&lt;") + Tr(names[value]) + QStringLiteral("&gt;")));
+                CZrString(QStringLiteral("&lt;") + KeyTr(names[value]) + QStringLiteral("&gt;")));
             m_services->SetVariableInt("SNAPISOPAIR", (value + 1) % 3);
         } else {
             m_services->SetVariableInt("SNAPISOPAIR", value);

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString StatusTr(const char* text)
 {
     return QCoreApplication::translate("CZrStatusBarImpl", text);
 }
@@ -71,28 +71,28 @@ CZrStatusBarImpl::CZrStatusBarImpl(MainWindowServices* services, QWidget* parent
     auto* first = new QHBoxLayout(m_firstGroup);
     first->setObjectName(QStringLiteral("hbox_1"));
     first->setContentsMargins(0, 0, 0, 0);
-    makeToggle(first, "SNAP", Tr("Snap"));
-    makeToggle(first, "GRID", Tr("Grid"));
-    makeToggle(first, "ORTHO", Tr("Ortho"));
+    makeToggle(first, "SNAP", StatusTr("Snap"));
+    makeToggle(first, "GRID", StatusTr("Grid"));
+    makeToggle(first, "ORTHO", StatusTr("Ortho"));
     addWidget(m_firstGroup, 0);
 
     m_secondGroup = new QGroupBox(this);
     auto* second = new QHBoxLayout(m_secondGroup);
     second->setObjectName(QStringLiteral("hbox_2"));
     second->setContentsMargins(0, 0, 0, 0);
-    makeToggle(second, "POLAR", Tr("Polar"));
-    makeToggle(second, "ESNAP", Tr("ESnap"));
-    makeToggle(second, "ETRACK", Tr("ETrack"));
-    makeToggle(second, "LWT", Tr("LWeight"));
-    m_model = makeToggle(second, "MODEL", Tr("MODEL"));
+    makeToggle(second, "POLAR", StatusTr("Polar"));
+    makeToggle(second, "ESNAP", StatusTr("ESnap"));
+    makeToggle(second, "ETRACK", StatusTr("ETrack"));
+    makeToggle(second, "LWT", StatusTr("LWeight"));
+    m_model = makeToggle(second, "MODEL", StatusTr("MODEL"));
     addWidget(m_secondGroup, 0);
 
     m_layoutButtons = new QWidget(this);
     auto* third = new QHBoxLayout(m_layoutButtons);
     third->setObjectName(QStringLiteral("hbox_3"));
     third->setContentsMargins(0, 0, 0, 0);
-    m_modelLayout = makeToggle(third, "Model", Tr("Model"));
-    m_sheetLayout = makeToggle(third, "Sheet", Tr("Sheet"));
+    m_modelLayout = makeToggle(third, "Model", StatusTr("Model"));
+    m_sheetLayout = makeToggle(third, "Sheet", StatusTr("Sheet"));
     m_sheetLayout->setPopupMode(QToolButton::MenuButtonPopup);
     for (QToolButton* button : {m_modelLayout, m_sheetLayout}) {
         connect(button, &QToolButton::toggled, this, &CZrStatusBarImpl::OnMODELLAYOUTButton);
@@ -164,7 +164,7 @@ void CZrStatusBarImpl::UpdateLWTButton(bool on) { SetChecked("LWT", on); }
 void CZrStatusBarImpl::UpdateMODELButton(bool sheet)
 {
     SetChecked("MODEL", true);
-    m_model->setText(sheet ? Tr("SHEET") : Tr("MODEL"));
+    m_model->setText(sheet ? StatusTr("SHEET") : StatusTr("MODEL"));
 }
 
 void CZrStatusBarImpl::Echo(const QString& text)
@@ -192,19 +192,19 @@ void CZrStatusBarImpl::RunCommand(std::initializer_list<QString> strings)
 
 void CZrStatusBarImpl::OnSNAPButton(bool on)
 {
-    Echo(on ? Tr("Snap On") : Tr("Snap Off"));
+    Echo(on ? StatusTr("Snap On") : StatusTr("Snap Off"));
     if (m_services && m_services->ActiveDocument())
         m_services->SetVariableInt("SNAPMODE", on ? 1 : 0);
 }
 
 void CZrStatusBarImpl::OnGRIDButton(bool on)
 {
-    Echo(on ? Tr("Grid On") : Tr("Grid Off"));
+    Echo(on ? StatusTr("Grid On") : StatusTr("Grid Off"));
     CZrDocument* active = m_services ? m_services->ActiveDocument() : nullptr;
     if (!active)
         return;
     if (on && m_services->IsGridTooDense(active)) {
-        m_services->WriteToCommandWindow(CZrString(Tr("Grid too dense to display ")));
+        m_services->WriteToCommandWindow(CZrString(StatusTr("Grid too dense to display ")));
         SetChecked("GRID", false);
     }
     // GRIDMODE follows the click even when the grid cannot be drawn now.
@@ -213,7 +213,7 @@ void CZrStatusBarImpl::OnGRIDButton(bool on)
 
 void CZrStatusBarImpl::OnORTHOButton(bool on)
 {
-    Echo(on ? Tr("Ortho On") : Tr("Ortho Off"));
+    Echo(on ? StatusTr("Ortho On") : StatusTr("Ortho Off"));
     if (m_services && m_services->ActiveDocument())
         m_services->SetVariableInt("ORTHOMODE", on ? 1 : 0);
 }
@@ -224,7 +224,7 @@ void CZrStatusBarImpl::OnPOLARButton(bool on)
         const int value = m_services->VariableInt("DYNASNAP");
         m_services->SetVariableInt("DYNASNAP", on ? (value | 8) : (value & ~8));
     }
-    Echo(on ? Tr("Polar On") : Tr("Polar Off"));
+    Echo(on ? StatusTr("Polar On") : StatusTr("Polar Off"));
 }
 
 void CZrStatusBarImpl::OnENTSNAPButton(bool on)
@@ -243,7 +243,7 @@ void CZrStatusBarImpl::OnENTSNAPButton(bool on)
     if (osmode != suppression)
         result = on ? (osmode & ~suppression) : (osmode | suppression);
     m_services->SetVariableInt("OSMODE", result);
-    Echo(on ? Tr("ESnaps On") : Tr("ESnaps Off"));
+    Echo(on ? StatusTr("ESnaps On") : StatusTr("ESnaps Off"));
 }
 
 void CZrStatusBarImpl::OnENTTRACKButton(bool on)
@@ -252,7 +252,7 @@ void CZrStatusBarImpl::OnENTTRACKButton(bool on)
         const int value = m_services->VariableInt("DYNASNAP");
         m_services->SetVariableInt("DYNASNAP", on ? (value | 16) : (value & ~16));
     }
-    Echo(on ? Tr("ETrack On") : Tr("ETrack Off"));
+    Echo(on ? StatusTr("ETrack On") : StatusTr("ETrack Off"));
 }
 
 void CZrStatusBarImpl::OnDYNButton(bool on)
@@ -414,12 +414,12 @@ void CZrStatusBarImpl::UpdateLayoutButtons()
         m_sheetGeometry = m_sheetLayout->geometry().adjusted(0, 0, 0, -1);
     m_sheetLayout->setGeometry(m_sheetGeometry);
     if (modelActive) {
-        m_sheetLayout->setText(Tr("Sheet"));
+        m_sheetLayout->setText(StatusTr("Sheet"));
         OdDbLayoutPtr layout =
             OdDbLayout::cast((paper.isNull() ? OdDbObjectId() : paper->getLayoutId()).openObject().get());
         m_sheetLayout->setToolTip(layout.isNull() ? QString() : layout->getLayoutName().toQString());
     }
-    m_modelLayout->setToolTip(Tr("Model"));
+    m_modelLayout->setToolTip(StatusTr("Model"));
     m_modelLayoutId = modelLayout;
     if (m_rebuildLayoutMenu) {
         QMenu* old = m_sheetLayout->menu();
@@ -489,7 +489,7 @@ void CZrStatusBarImpl::UpdateRefEditLabel(const CZrString& text, bool left)
     CZrDocument* active = m_services->ActiveDocument();
     if (m_storedMessage.isEmpty() && m_services->DocumentDatabase(active) &&
         !m_services->VariableString("REFEDITNAME").isEmpty())
-        m_left->setText(Tr("Editing Block In-Place"));
+        m_left->setText(StatusTr("Editing Block In-Place"));
     else
         m_left->setText(m_storedMessage.toQString());
 }
@@ -554,19 +554,19 @@ QMenu* CZrStatusBarImpl::BuildContextMenu(QWidget* sender)
     };
     auto* button = qobject_cast<QToolButton*>(sender);
     const auto commonTail = [&]() {
-        add(Tr("Off"), button->isChecked());
+        add(StatusTr("Off"), button->isChecked());
         menu->addSeparator();
-        add(Tr("Settings..."), button->objectName() != QLatin1String("ORTHO"));
+        add(StatusTr("Settings..."), button->objectName() != QLatin1String("ORTHO"));
     };
     if (button && button->objectName() == QLatin1String("SNAP")) {
         const int type = m_services ? m_services->VariableInt("SNAPTYPE") : 0;
-        add(Tr("Grid Snap On"), !(button->isChecked() && type == 0));
-        add(Tr("Polar Snap On"), !(button->isChecked() && type == 1));
+        add(StatusTr("Grid Snap On"), !(button->isChecked() && type == 0));
+        add(StatusTr("Polar Snap On"), !(button->isChecked() && type == 1));
         commonTail();
     } else if (button == m_modelLayout || button == m_sheetLayout) {
-        add(Tr("Display Sheet and Model Tabs"), true);
+        add(StatusTr("Display Sheet and Model Tabs"), true);
     } else if (button && button != m_model) {
-        add(Tr("On"), !button->isChecked());
+        add(StatusTr("On"), !button->isChecked());
         commonTail();
     } else if (sender == m_right && m_services) {
         const int coords = m_services->VariableInt("COORDS");
@@ -574,9 +574,9 @@ QMenu* CZrStatusBarImpl::BuildContextMenu(QWidget* sender)
         const bool running = active && m_services->IsCommandActive(active);
         OdGePoint3d base;
         const bool hasBase = active && m_services->InputBasePoint(active, base);
-        add(Tr("Relative"), running && hasBase && coords != 2);
-        add(Tr("Absolute"), running ? coords != 1 : coords == 0);
-        add(Tr("Off"), coords != 0);
+        add(StatusTr("Relative"), running && hasBase && coords != 2);
+        add(StatusTr("Absolute"), running ? coords != 1 : coords == 0);
+        add(StatusTr("Off"), coords != 0);
     } else {
         delete menu;
         return nullptr;
@@ -601,7 +601,7 @@ void CZrStatusBarImpl::OnAction()
     QObject* target = action->data().value<QObject*>();
     const QString text = action->text();
     auto* button = qobject_cast<QToolButton*>(target);
-    if (button && text == Tr("Settings...")) {
+    if (button && text == StatusTr("Settings...")) {
         if (const char* macro = SettingsMacro(button->objectName()))
             RunMacro(macro);
         return;
@@ -609,9 +609,9 @@ void CZrStatusBarImpl::OnAction()
     if (button && button->objectName() == QLatin1String("SNAP")) {
         if (!button->isChecked())
             button->toggle();
-        if (text == Tr("Grid Snap On"))
+        if (text == StatusTr("Grid Snap On"))
             m_services->SetVariableInt("SNAPTYPE", 0);
-        else if (text == Tr("Polar Snap On"))
+        else if (text == StatusTr("Polar Snap On"))
             m_services->SetVariableInt("SNAPTYPE", 1);
         else
             button->toggle();
@@ -627,11 +627,11 @@ void CZrStatusBarImpl::OnAction()
         return;
     }
     if (target == m_right && m_services) {
-        if (text == Tr("Relative"))
+        if (text == StatusTr("Relative"))
             m_services->SetVariableInt("COORDS", 2);
-        else if (text == Tr("Absolute"))
+        else if (text == StatusTr("Absolute"))
             m_services->SetVariableInt("COORDS", 1);
-        else if (text == Tr("Off"))
+        else if (text == StatusTr("Off"))
             m_services->SetVariableInt("COORDS", 0);
     }
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString TabTr(const char* text)
 {
     return QCoreApplication::translate("CZrTabBar", text);
 }
@@ -67,7 +67,7 @@ CZrTabBar::CZrTabBar(MainWindowServices* services, CZrDocument* document, QWidge
     setVisible(!services || services->DisplayLayoutTabs());
     connect(this, &QTabBar::currentChanged, this, &CZrTabBar::OnTabChanged);
     const QSignalBlocker blocker(this);
-    addTab(Tr("Model"));
+    addTab(TabTr("Model"));
 }
 
 OdDbDatabase* CZrTabBar::Database() const
@@ -114,7 +114,7 @@ void CZrTabBar::RebuildFromDatabase()
         const QString name = layout->getLayoutName().toQString();
         QString text = SheetNames::TabText(name);
         if (layout->getBlockTableRecordId() == database->getModelSpaceId() && name == QLatin1String("Model"))
-            text = Tr("Model");
+            text = TabTr("Model");
         while (used.contains(text))
             text += QLatin1Char(' ');
         used << text;
@@ -194,7 +194,7 @@ QMenu* CZrTabBar::BuildContextMenu(const QPoint& position)
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [&](const char* text, bool enabled, std::function<void()> slot) {
-        auto* action = new QAction(Tr(text), this);
+        auto* action = new QAction(TabTr(text), this);
         action->setToolTip(action->text());
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, [slot]() { slot(); });
@@ -252,7 +252,7 @@ void CZrTabBar::OnDelete(OdDbObjectId layout)
     CZrMessageBox box(window());
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QCoreApplication::applicationName());
-    box.setText(Tr("This action will permanently delete sheet: %1. Do you want to continue?").arg(name));
+    box.setText(TabTr("This action will permanently delete sheet: %1. Do you want to continue?").arg(name));
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     const int answer = box.exec();
     const QMessageBox::StandardButton button =

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr unsigned kMove = 1;
-constexpr unsigned kWheel = 2;
-constexpr unsigned kAnyMouse = 4;
-constexpr unsigned kKey = 8;
+constexpr unsigned kActivityMove = 1;
+constexpr unsigned kActivityWheel = 2;
+constexpr unsigned kActivityAnyMouse = 4;
+constexpr unsigned kActivityKey = 8;
 
 // One word and one lock for the whole process, as every watcher and every
 // query share what the user did. Stores take the lock; reads need none for a
@@ -21,30 +21,30 @@ constexpr unsigned kKey = 8;
 std::atomic<unsigned> g_activity{0};
 QMutex g_activityLock;
 
-void Store(unsigned word)
+void StoreActivity(unsigned word)
 {
     QMutexLocker lock(&g_activityLock);
     g_activity.store(word, std::memory_order_relaxed);
 }
 
-unsigned BitsOf(QEvent::Type type)
+unsigned ActivityBitsOf(QEvent::Type type)
 {
     switch (type) {
     case QEvent::MouseMove:
     case QEvent::HoverMove:
-        return kMove | kAnyMouse;
+        return kActivityMove | kActivityAnyMouse;
     case QEvent::Wheel:
-        return kWheel | kAnyMouse;
+        return kActivityWheel | kActivityAnyMouse;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonRelease:
     case QEvent::NonClientAreaMouseButtonDblClick:
-        return kAnyMouse;
+        return kActivityAnyMouse;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        return kKey;
+        return kActivityKey;
     default:
         return 0;
     }
@@ -63,21 +63,21 @@ public:
     bool HasActivity(bool anyMouse, bool wheel, bool move, bool key) override
     {
         const unsigned word = g_activity.load(std::memory_order_relaxed);
-        return (anyMouse && (word & kAnyMouse)) || (key && (word & kKey)) || (wheel && (word & kWheel)) ||
-               (move && (word & kMove));
+        return (anyMouse && (word & kActivityAnyMouse)) || (key && (word & kActivityKey)) || (wheel && (word & kActivityWheel)) ||
+               (move && (word & kActivityMove));
     }
 
-    void ClearActivity() override { Store(0); }
+    void ClearActivity() override { StoreActivity(0); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const unsigned bits = BitsOf(event->type());
+        const unsigned bits = ActivityBitsOf(event->type());
         if (bits != 0) {
             const unsigned old = g_activity.load(std::memory_order_relaxed);
             // A stream of moves costs one locked store until the next clear.
             if ((old | bits) != old)
-                Store(old | bits);
+                StoreActivity(old | bits);
         }
         return QObject::eventFilter(watched, event); // only watching: never consumes
     }

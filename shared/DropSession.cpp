@@ -7,7 +7,7 @@ namespace {
 
 // Only the GUI thread handles drops, and a drop lives only while its handler
 // runs, so the table holds at most a few entries at a time.
-QMap<QString, const QMimeData*>& Sessions()
+QMap<QString, const QMimeData*>& DropSessions()
 {
     static QMap<QString, const QMimeData*> sessions;
     return sessions;
@@ -20,15 +20,15 @@ DropSessionScope::DropSessionScope(const QMimeData* data)
     quint64 words[2];
     QRandomGenerator::system()->fillRange(words);
     m_token = QStringLiteral("DROP%1%2").arg(words[0], 16, 16, QLatin1Char('0')).arg(words[1], 16, 16, QLatin1Char('0'));
-    Sessions().insert(m_token, data);
+    DropSessions().insert(m_token, data);
 }
 
 DropSessionScope::~DropSessionScope()
 {
-    Sessions().remove(m_token);
+    DropSessions().remove(m_token);
 }
 
 const QMimeData* FindDropSession(const QString& token)
 {
-    return Sessions().value(token.trimmed(), nullptr);
+    return DropSessions().value(token.trimmed(), nullptr);
 }

@@ -23,12 +23,12 @@
 
 namespace {
 
-OdString Tr(const char* text)
+OdString SheetTr(const char* text)
 {
   return OdString(QCoreApplication::translate("SheetCommands", text));
 }
 
-OdEdUserIO& UserIO(OdEdCommandContext* context)
+OdEdUserIO& SheetUserIO(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
   if (io == nullptr)
@@ -36,7 +36,7 @@ OdEdUserIO& UserIO(OdEdCommandContext* context)
   return *io;
 }
 
-OdDbDatabase& Drawing(OdEdCommandContext* context)
+OdDbDatabase& SheetDrawing(OdEdCommandContext* context)
 {
   auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
   OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
@@ -45,7 +45,7 @@ OdDbDatabase& Drawing(OdEdCommandContext* context)
   return *database;
 }
 
-OdDbLayoutManager& Layouts(OdDbDatabase& database)
+OdDbLayoutManager& SheetLayouts(OdDbDatabase& database)
 {
   OdDbHostAppServices* services = database.appServices();
   OdDbLayoutManager* manager = services ? services->layoutManager() : nullptr;
@@ -55,13 +55,13 @@ OdDbLayoutManager& Layouts(OdDbDatabase& database)
 }
 
 // A refusal the user reads; nothing has changed.
-[[noreturn]] void Refuse(OdEdUserIO& io, const QString& message, OdResult code)
+[[noreturn]] void RefuseSheet(OdEdUserIO& io, const QString& message, OdResult code)
 {
   io.putString(OdString(message));
   throw OdError(code);
 }
 
-QString Text(const char* source, const OdString& name)
+QString SheetText(const char* source, const OdString& name)
 {
   return QCoreApplication::translate("SheetCommands", source).arg(name.toQString());
 }
@@ -70,30 +70,30 @@ OdDbObjectId ExistingSheet(OdEdUserIO& io, OdDbDatabase& database, const OdStrin
 {
   const OdDbObjectId id = database.findLayoutNamed(name);
   if (id.isNull())
-    Refuse(io, Text("Sheet \"%1\" not found.", name), eKeyNotFound);
+    RefuseSheet(io, SheetText("Sheet \"%1\" not found.", name), eKeyNotFound);
   return id;
 }
 
 void RequireFreeName(OdEdUserIO& io, OdDbDatabase& database, const OdString& name)
 {
   if (name.isEmpty())
-    Refuse(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
   if (!database.findLayoutNamed(name).isNull())
-    Refuse(io, Text("Sheet \"%1\" already exists.", name), eDuplicateKey);
+    RefuseSheet(io, SheetText("Sheet \"%1\" already exists.", name), eDuplicateKey);
 }
 
 int Position(OdEdUserIO& io)
 {
   bool ok = false;
-  const int position = io.getString(Tr("Enter position: ")).toQString().trimmed().toInt(&ok);
+  const int position = io.getString(SheetTr("Enter position: ")).toQString().trimmed().toInt(&ok);
   if (!ok || position < 0)
-    Refuse(io, QCoreApplication::translate("SheetCommands", "Invalid position."), eInvalidInput);
+    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid position."), eInvalidInput);
   return position;
 }
 
 // An entity of one drawing made anew in another, through its filed form, so
 // that names (layers, styles) are looked up in the drawing it joins.
-OdDbEntityPtr CopyOf(const OdDbEntity* entity, OdDbDatabase* into)
+OdDbEntityPtr EntityCopyFor(const OdDbEntity* entity, OdDbDatabase* into)
 {
   OdDbEntityPtr copy = OdDbEntity::cast(entity->isA()->create());
   if (copy.isNull())
@@ -115,69 +115,69 @@ void CopyBlockContents(OdDbObjectId fromBlock, OdDbObjectId toBlock, OdDbDatabas
     OdDbEntityPtr entity = OdDbEntity::cast(it->entity());
     if (entity.isNull())
       continue;
-    if (OdDbEntityPtr copy = CopyOf(entity.get(), into); !copy.isNull())
+    if (OdDbEntityPtr copy = EntityCopyFor(entity.get(), into); !copy.isNull())
       to->appendOdDbEntity(copy.get());
   }
 }
 
 void SheetControl(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = UserIO(context);
-  OdDbDatabase& database = Drawing(context);
-  OdDbLayoutManager& layouts = Layouts(database);
-  QString option = io.getString(Tr("Enter sheet option [New/Template/Delete/Activate/Rename/Taborder/Copy]: "))
+  OdEdUserIO& io = SheetUserIO(context);
+  OdDbDatabase& database = SheetDrawing(context);
+  OdDbLayoutManager& layouts = SheetLayouts(database);
+  QString option = io.getString(SheetTr("Enter sheet option [New/Template/Delete/Activate/Rename/Taborder/Copy]: "))
                      .toQString()
                      .toUpper();
   if (option.startsWith(QLatin1Char('_')))
     option.remove(0, 1);
 
   if (option == QLatin1String("NEW") || option == QLatin1String("TEMPLATE")) {
-    const OdString name = io.getString(Tr("Enter new sheet name: "));
+    const OdString name = io.getString(SheetTr("Enter new sheet name: "));
     RequireFreeName(io, database, name);
     OdDbObjectId layout;
     if (layouts.createLayout(name, layout, nullptr, &database) != eOk)
-      Refuse(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
     layouts.setCurrentLayoutId(layout);
   } else if (option == QLatin1String("DELETE")) {
-    const OdString name = io.getString(Tr("Enter name of sheet to delete: "));
+    const OdString name = io.getString(SheetTr("Enter name of sheet to delete: "));
     const OdDbObjectId id = ExistingSheet(io, database, name);
     OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject());
     if (layout->getBlockTableRecordId() == database.getModelSpaceId())
-      Refuse(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be deleted."), eInvalidInput);
+      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be deleted."), eInvalidInput);
     layouts.deleteLayout(name, &database);
   } else if (option == QLatin1String("ACTIVATE")) {
-    const OdString name = io.getString(Tr("Enter sheet to make current: "));
+    const OdString name = io.getString(SheetTr("Enter sheet to make current: "));
     layouts.setCurrentLayoutId(ExistingSheet(io, database, name));
   } else if (option == QLatin1String("RENAME")) {
-    const OdString oldName = io.getString(Tr("Enter sheet to rename: "));
-    const OdString newName = io.getString(Tr("Enter new sheet name: "));
+    const OdString oldName = io.getString(SheetTr("Enter sheet to rename: "));
+    const OdString newName = io.getString(SheetTr("Enter new sheet name: "));
     const OdDbObjectId id = ExistingSheet(io, database, oldName);
     const OdDbObjectId taken = newName.isEmpty() ? OdDbObjectId() : database.findLayoutNamed(newName);
     if (!taken.isNull() && taken != id)
-      Refuse(io, Text("Sheet \"%1\" already exists.", newName), eDuplicateKey);
+      RefuseSheet(io, SheetText("Sheet \"%1\" already exists.", newName), eDuplicateKey);
     if (layouts.renameLayout(oldName, newName, &database) != eOk)
-      Refuse(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
   } else if (option == QLatin1String("TABORDER")) {
-    const OdString name = io.getString(Tr("Enter sheet to move: "));
+    const OdString name = io.getString(SheetTr("Enter sheet to move: "));
     ExistingSheet(io, database, name);
     layouts.setTabOrder(name, Position(io), &database);
   } else if (option == QLatin1String("COPY")) {
-    const OdString name = io.getString(Tr("Enter sheet to copy: "));
-    const OdString copyName = io.getString(Tr("Enter new sheet name: "));
+    const OdString name = io.getString(SheetTr("Enter sheet to copy: "));
+    const OdString copyName = io.getString(SheetTr("Enter new sheet name: "));
     const OdDbObjectId source = ExistingSheet(io, database, name);
     const int position = Position(io);
     OdDbLayoutPtr original = OdDbLayout::cast(source.openObject());
     if (original->getBlockTableRecordId() == database.getModelSpaceId())
-      Refuse(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be copied."), eInvalidInput);
+      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be copied."), eInvalidInput);
     RequireFreeName(io, database, copyName);
     OdDbObjectId layout;
     OdDbObjectId block;
     if (layouts.createLayout(copyName, layout, &block, &database) != eOk)
-      Refuse(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
     CopyBlockContents(original->getBlockTableRecordId(), block, &database);
     layouts.setTabOrder(copyName, position, &database);
   } else {
-    Refuse(io, QCoreApplication::translate("SheetCommands", "Invalid option."), eInvalidInput);
+    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid option."), eInvalidInput);
   }
 }
 
@@ -185,27 +185,27 @@ void SheetControl(OdEdCommandContext* context)
 // the paper space block).
 void TileMode(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = UserIO(context);
-  OdDbDatabase& database = Drawing(context);
-  const int value = io.getInt(Tr("Enter new value for TILEMODE: "));
+  OdEdUserIO& io = SheetUserIO(context);
+  OdDbDatabase& database = SheetDrawing(context);
+  const int value = io.getInt(SheetTr("Enter new value for TILEMODE: "));
   if (value != 0 && value != 1)
-    Refuse(io, QCoreApplication::translate("SheetCommands", "Requires 0 or 1."), eInvalidInput);
+    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Requires 0 or 1."), eInvalidInput);
   const OdDbObjectId block = value == 1 ? database.getModelSpaceId() : database.getPaperSpaceId();
   OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
   if (!record.isNull())
-    Layouts(database).setCurrentLayoutId(record->getLayoutId());
+    SheetLayouts(database).setCurrentLayoutId(record->getLayoutId());
 }
 
 // Inserts a DXF drawing as a block named after its file at a point of the
 // current space.
 void InsertBlock(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = UserIO(context);
-  OdDbDatabase& database = Drawing(context);
-  const OdString path = io.getString(Tr("Enter name of drawing to insert: "));
+  OdEdUserIO& io = SheetUserIO(context);
+  OdDbDatabase& database = SheetDrawing(context);
+  const OdString path = io.getString(SheetTr("Enter name of drawing to insert: "));
   const QFileInfo file(path.toQString());
   if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-    Refuse(io, Text("Cannot insert \"%1\": only DXF drawings can be inserted.", path), eCantOpenFile);
+    RefuseSheet(io, SheetText("Cannot insert \"%1\": only DXF drawings can be inserted.", path), eCantOpenFile);
   OdDbHostAppServices* services = database.appServices();
   OdDbDatabasePtr source;
   try {
@@ -214,7 +214,7 @@ void InsertBlock(OdEdCommandContext* context)
     source = OdDbDatabasePtr();
   }
   if (source.isNull())
-    Refuse(io, Text("Cannot read \"%1\".", path), eCantOpenFile);
+    RefuseSheet(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
 
   OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database.getBlockTableId().openObject(OdDb::kForWrite));
   const OdString name(file.completeBaseName());
@@ -227,7 +227,7 @@ void InsertBlock(OdEdCommandContext* context)
   }
   auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
   const OdGePoint3d origin;
-  const OdGePoint3d at = pointIO ? pointIO->getPoint(Tr("Specify insertion point <0,0,0>: "), 0, &origin) : origin;
+  const OdGePoint3d at = pointIO ? pointIO->getPoint(SheetTr("Specify insertion point <0,0,0>: "), 0, &origin) : origin;
   OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
   reference->setDatabaseDefaults(&database);
   reference->setBlockTableRecord(blockId);
@@ -236,13 +236,13 @@ void InsertBlock(OdEdCommandContext* context)
   space->appendOdDbEntity(reference.get());
 }
 
-struct CommandRow
+struct SheetCommandRow
 {
   const char16_t* name;
   void (*body)(OdEdCommandContext*);
 };
 
-const CommandRow kCommands[] = {
+const SheetCommandRow kSheetCommands[] = {
   {u"SHEET_CONTROL", SheetControl},
   {u"TILEMODE", TileMode},
   {u"-INSERTBLOCK", InsertBlock},
@@ -254,7 +254,7 @@ void RegisterSheetCommands(OdEdCommandStack* stack)
 {
   if (stack == nullptr)
     return;
-  for (const CommandRow& row : kCommands)
+  for (const SheetCommandRow& row : kSheetCommands)
     stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), 0,
                                                                                  CZrShellCommand::Body(row.body))
                         .get());
@@ -265,7 +265,7 @@ void UnregisterSheetCommands(OdEdCommandStack* stack)
   if (stack == nullptr)
     return;
   const OdString group(CZrCommand::GetBuiltInGroupName().str());
-  for (const CommandRow& row : kCommands) {
+  for (const SheetCommandRow& row : kSheetCommands) {
     try {
       stack->removeCmd(group, OdString(row.name));
     } catch (const OdError&) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool ReadPoint(const char* name, const OdDbDatabase* database, double& x, double& y)
+bool ReadGridPoint(const char* name, const OdDbDatabase* database, double& x, double& y)
 {
   OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
   OdSysVarInfoPtr entry =
@@ -26,9 +26,9 @@ bool ReadPoint(const char* name, const OdDbDatabase* database, double& x, double
 void CZrGridTracker::GridSpacing(const OdDbDatabase* database, double& x, double& y)
 {
   x = y = 0;
-  ReadPoint("GRIDUNIT", database, x, y);
+  ReadGridPoint("GRIDUNIT", database, x, y);
   double sx = 0, sy = 0;
-  if ((x <= 0 || y <= 0) && ReadPoint("SNAPUNIT", database, sx, sy)) {
+  if ((x <= 0 || y <= 0) && ReadGridPoint("SNAPUNIT", database, sx, sy)) {
     if (x <= 0)
       x = sx;
     if (y <= 0)
