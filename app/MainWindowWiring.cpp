@@ -30,7 +30,7 @@ void ProgramComposition::SetMainWindow(CZrMainWindowImpl* window)
     m_mainWindow = window;
     m_documents->GetEnvironment().mainWindow = window;
     m_variableSources->SetMainWindow(window);
-    m_statusProgress.reset(window && window->GetStatusBar() ? new StatusBarProgress(window->GetStatusBar()) : nullptr);
+    m_statusProgress.reset(window && window->GetStatusBarImpl() ? new StatusBarProgress(window->GetStatusBarImpl()) : nullptr);
     if (window)
         ApplyCommandWindowPreferences();
 }
