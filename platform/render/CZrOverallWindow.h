@@ -12,9 +12,10 @@
 class OdDbDatabase;
 class QPainter;
 
-// A document's view: shows the model space of its drawing (lines, circles, arcs,
-// polylines, points and text as the drawing model holds them) fitted to the
-// window, and turns a left click into a picked point in drawing coordinates.
+// A document's view: shows the current layout of its drawing (model space, or
+// a sheet with the model seen through its viewports) with every entity kind of
+// the drawing model and the grid, first fitted to the window; it turns a left
+// click into a picked point in drawing coordinates.
 class CZrOverallWindow : public QWidget
 {
     Q_OBJECT
@@ -57,8 +58,10 @@ protected:
 
 private:
     OdGeExtents3d ModelExtents(OdDbDatabase* database) const;
-    void DrawModelSpace(QPainter& painter, OdDbDatabase* database);
     void DrawGrips(QPainter& painter);
+    OdGeExtents3d VisibleBox() const;
+    void DrawGrid(QPainter& painter, OdDbDatabase* database);
+    int DrawViewports(QPainter& painter, OdDbDatabase* database);
 
     DatabaseSource m_database;
     OdGePoint3d m_center;
