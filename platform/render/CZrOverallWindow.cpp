@@ -9,9 +9,12 @@
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/render/CZrGridTracker.h"
+#include "platform/render/CZrView.h"
 #include "platform/render/DrawingPainter.h"
+#include "platform/render/WheelZoom.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -245,5 +248,21 @@ void CZrOverallWindow::mouseReleaseEvent(QMouseEvent* event)
     }
     m_lastPick = ScreenToWorld(event->position());
     emit pointPicked(m_lastPick.x, m_lastPick.y, m_lastPick.z);
+    event->accept();
+}
+
+void CZrOverallWindow::wheelEvent(QWheelEvent* event)
+{
+    const auto variable = [](const char16_t* name, int fallback) {
+        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+        OdSysVarInfoPtr entry =
+            dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
+        const OdResBufPtr value = entry.isNull() || !entry->getter ? OdResBufPtr() : entry->getter(nullptr);
+        return value.isNull() || value->restype() != OdResBuf::kRtInt16 ? fallback : int(value->getInt16());
+    };
+    CZrView view(nullptr);
+    view.SetWindow(this);
+    WheelZoom(view, event->position(), event->angleDelta().y(), variable(u"ZOOMFACTOR", 60),
+              variable(u"ZOOMWHEEL", 0) == 1, m_wheelRest);
     event->accept();
 }

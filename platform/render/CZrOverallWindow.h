@@ -54,6 +54,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -71,4 +72,6 @@ private:
     int m_drawn = 0;
     std::vector<OdGePoint3d> m_grips;
     int m_drawnGrips = 0;
+    // Wheel delta short of a notch, kept for the next turn.
+    int m_wheelRest = 0;
 };
