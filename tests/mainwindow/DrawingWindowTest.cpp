@@ -1,4 +1,5 @@
 #include "FakeMainWindowServices.h"
+#include "tests/support/FakeDocuments.h"
 
 #include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrDocumentWindowManager.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-CZrDocument* DrawingDocument(int n) { return reinterpret_cast<CZrDocument*>(quintptr(0x2000 * n)); }
-
 class DrawingWindowTest : public ::testing::Test
 {
 protected:
@@ -33,10 +32,10 @@ protected:
     void OpenDocuments(int count, int active)
     {
         for (int n = 1; n <= count; ++n) {
-            services.open.push_back(DrawingDocument(n));
-            services.numbers[DrawingDocument(n)] = n;
+            services.open.push_back(FakeDocument(n));
+            services.numbers[FakeDocument(n)] = n;
         }
-        services.active = DrawingDocument(active);
+        services.active = FakeDocument(active);
     }
 };
 
@@ -95,7 +94,7 @@ TEST_F(DrawingWindowTest, CtrlTabAndCtrlF4RunTheDocumentCommandsAndAreSwallowedW
         return CZrDocumentWindowManager::HandleDocumentKey(&services, &manager, &event);
     };
     EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier));
-    services.active = DrawingDocument(1);
+    services.active = FakeDocument(1);
     EXPECT_TRUE(press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_TRUE(press(Qt::Key_F4, Qt::ControlModifier));
     EXPECT_EQ(services.runs, (QStringList{QStringLiteral("cancel|cancel|_SETACTIVEDOCUMENT|_NU|1"),
@@ -112,7 +111,7 @@ TEST_F(DrawingWindowTest, CtrlTabAndCtrlF4RunTheDocumentCommandsAndAreSwallowedW
 TEST_F(DrawingWindowTest, BottomBarsShareTheWidthAndTheViewTakesTheRest)
 {
     OpenDocuments(1, 1);
-    CZrDocumentWindow window(&services, DrawingDocument(1));
+    CZrDocumentWindow window(&services, FakeDocument(1));
     auto* view = new QWidget;
     window.SetViewWidget(view);
     window.GetTabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; width: 200px; }"));
@@ -154,7 +153,7 @@ TEST_F(DrawingWindowTest, TitlesShortenLongPathsAndShowReadOnlyAndReferenceEditi
                   QString::fromLatin1(c.title));
 
     OpenDocuments(1, 1);
-    CZrDocumentWindow window(&services, DrawingDocument(1));
+    CZrDocumentWindow window(&services, FakeDocument(1));
     window.SetTitle(QStringLiteral("/aa/bb/cc/dd/drawing.dwg"), false);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("drawing.dwg[*]"));
     window.SetTitle(QStringLiteral("/aa/bb/cc/dd/drawing.dwg"), true);
@@ -189,7 +188,7 @@ protected:
 TEST_F(DrawingWindowDrops, RealFilesBecomeCommandsAndALispPathNeverBecomesCode)
 {
     OpenDocuments(1, 1);
-    CZrDocumentWindow window(&services, DrawingDocument(1));
+    CZrDocumentWindow window(&services, FakeDocument(1));
     const QUrl drawing = File(QStringLiteral("X.DWG"));
     const QUrl script = File(QStringLiteral("s.scr"));
     const QUrl lisp = File(QStringLiteral("q\")(command \"_EXIT\")(\"x.lsp"));
@@ -219,7 +218,7 @@ TEST_F(DrawingWindowDrops, RealFilesBecomeCommandsAndALispPathNeverBecomesCode)
 TEST_F(DrawingWindowDrops, DraggedGeometryPassesATokenNeverAnAddress)
 {
     OpenDocuments(1, 1);
-    CZrDocumentWindow window(&services, DrawingDocument(1));
+    CZrDocumentWindow window(&services, FakeDocument(1));
     EXPECT_FALSE(Drop(window, {}, QStringLiteral("._DROPGEOMETRY")));
     EXPECT_TRUE(services.runs.isEmpty()) << "no URL, nothing runs";
     Drop(window, {File(QStringLiteral("dragged.dxf"))}, QStringLiteral("._dropgeometry"));
@@ -237,8 +236,8 @@ TEST_F(DrawingWindowDrops, DraggedGeometryPassesATokenNeverAnAddress)
 TEST_F(DrawingWindowTest, ClosingTheActiveDrawingRunsCloseAndAnotherOneIsActivatedFirst)
 {
     OpenDocuments(2, 1);
-    auto* active = new CZrDocumentWindow(&services, DrawingDocument(1));
-    auto* other = new CZrDocumentWindow(&services, DrawingDocument(2));
+    auto* active = new CZrDocumentWindow(&services, FakeDocument(1));
+    auto* other = new CZrDocumentWindow(&services, FakeDocument(2));
     EXPECT_FALSE(other->close());
     EXPECT_FALSE(active->close());
     EXPECT_EQ(services.runs, (QStringList{QStringLiteral("cancel|cancel|_SETACTIVEDOCUMENT|_NU|2"),
@@ -253,15 +252,15 @@ TEST_F(DrawingWindowTest, TheFrameGivesEachDocumentAWindowAndItsScrollBars)
 {
     OpenDocuments(2, 1);
     CZrMainWindowImpl frame(&services);
-    frame.DocumentCreated(DrawingDocument(1));
-    frame.DocumentCreated(DrawingDocument(2));
-    frame.DocumentActivated(DrawingDocument(1));
-    ASSERT_NE(frame.GetDocumentWindow(DrawingDocument(1)), nullptr);
-    EXPECT_EQ(frame.GetHorizontalScrollBar(), frame.GetDocumentWindow(DrawingDocument(1))->GetHorizontalScrollBar());
+    frame.DocumentCreated(FakeDocument(1));
+    frame.DocumentCreated(FakeDocument(2));
+    frame.DocumentActivated(FakeDocument(1));
+    ASSERT_NE(frame.GetDocumentWindow(FakeDocument(1)), nullptr);
+    EXPECT_EQ(frame.GetHorizontalScrollBar(), frame.GetDocumentWindow(FakeDocument(1))->GetHorizontalScrollBar());
     EXPECT_NE(frame.GetStatusBarInterface(), nullptr);
-    services.open = {DrawingDocument(2)};
-    frame.DocumentDestroyed(DrawingDocument(1), CZrString());
-    EXPECT_EQ(frame.GetDocumentWindow(DrawingDocument(1)), nullptr);
+    services.open = {FakeDocument(2)};
+    frame.DocumentDestroyed(FakeDocument(1), CZrString());
+    EXPECT_EQ(frame.GetDocumentWindow(FakeDocument(1)), nullptr);
     EXPECT_EQ(frame.GetWorkspace()->subWindowList().size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "FakeMainWindowServices.h"
+#include "tests/support/FakeDocuments.h"
 
 #include "mainwindow/CZrDlgLayoutMoveCopy.h"
 #include "mainwindow/CZrDlgLayoutRename.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-CZrDocument* SheetDocument() { return reinterpret_cast<CZrDocument*>(quintptr(0x5000)); }
-
 class SheetTabsTest : public ::testing::Test
 {
 protected:
@@ -33,8 +32,8 @@ protected:
         odInitialize(nullptr);
         drawing = hostServices.createDatabase(true, OdDb::kMetric);
         services.database = drawing.get();
-        services.open = {SheetDocument()};
-        services.active = SheetDocument();
+        services.open = {FakeDocument(5)};
+        services.active = FakeDocument(5);
     }
     void TearDown() override
     {
@@ -107,7 +106,7 @@ TEST_F(SheetTabsTest, TabsFollowTheDrawingAndNewMakesTheNextName)
 {
     AddSheet(QStringLiteral("Layout2"));
     AddSheet(QStringLiteral("A very long sheet name of forty letters"));
-    CZrDocumentWindow window(&services, SheetDocument());
+    CZrDocumentWindow window(&services, FakeDocument(5));
     CZrTabBar& bar = *window.GetTabBar();
     bar.RebuildFromDatabase();
     const QStringList names = Names();
@@ -135,7 +134,7 @@ TEST_F(SheetTabsTest, TabsFollowTheDrawingAndNewMakesTheNextName)
 
 TEST_F(SheetTabsTest, DeleteAsksFirstAndActsOnTheSheetUnderTheClickAfterARebuild)
 {
-    CZrDocumentWindow window(&services, SheetDocument());
+    CZrDocumentWindow window(&services, FakeDocument(5));
     CZrTabBar& bar = *window.GetTabBar();
     bar.RebuildFromDatabase();
     ASSERT_GE(bar.count(), 2);

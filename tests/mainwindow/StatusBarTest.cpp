@@ -1,4 +1,5 @@
 #include "FakeMainWindowServices.h"
+#include "tests/support/FakeDocuments.h"
 
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrOptionToolBar.h"
@@ -15,15 +16,13 @@
 
 namespace {
 
-CZrDocument* StatusDocument() { return reinterpret_cast<CZrDocument*>(quintptr(0x6000)); }
-
 class StatusBarTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        services.open = {StatusDocument()};
-        services.active = StatusDocument();
+        services.open = {FakeDocument(5)};
+        services.active = FakeDocument(5);
     }
     QToolButton* Button(const char* name) { return bar.findChild<QToolButton*>(QString::fromLatin1(name)); }
 
@@ -108,8 +107,8 @@ class FunctionKeyTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        services.open = {StatusDocument()};
-        services.active = StatusDocument();
+        services.open = {FakeDocument(5)};
+        services.active = FakeDocument(5);
         services.database = reinterpret_cast<OdDbDatabase*>(quintptr(0x10)); // only asked whether one exists
     }
     void Press(int key)
