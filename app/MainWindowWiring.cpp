@@ -12,6 +12,7 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrStatusBarImpl.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/resources/CZrResources.h"
 #include "profiles/CZrPreferencesGroups.h"
@@ -226,13 +227,14 @@ QObject* ProgramComposition::EventTarget()
 
 QString ProgramComposition::StatusMessage()
 {
-    QStatusBar* bar = m_mainWindow ? m_mainWindow->GetStatusBar() : nullptr;
-    return bar ? bar->currentMessage() : QString();
+    CZrStatusBarImpl* bar = m_mainWindow ? m_mainWindow->GetStatusBarImpl() : nullptr;
+    return bar ? bar->LabelText(true).toQString() : QString();
 }
 
 void ProgramComposition::SetStatusMessage(const QString& text)
 {
+    // The left label: a temporary message of the bar would hide the toggles.
     if (m_mainWindow)
-        if (QStatusBar* bar = m_mainWindow->GetStatusBar())
-            bar->showMessage(text);
+        if (CZrStatusBarImpl* bar = m_mainWindow->GetStatusBarImpl())
+            bar->UpdateRefEditLabel(CZrString(text), true);
 }

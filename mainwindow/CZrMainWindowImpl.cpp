@@ -363,7 +363,7 @@ bool CZrMainWindowImpl::event(QEvent* event)
         break;
     case QEvent::StatusTip:
         if (m_statusBar)
-            m_statusBar->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+            m_statusBar->UpdateRefEditLabel(CZrString(static_cast<QStatusTipEvent*>(event)->tip()), true);
         else
             event->ignore();
         return true;
