@@ -141,8 +141,9 @@ TEST_F(DrawingViewTest, EveryEntityClassOfTheDrawingModelCanBeDrawn)
         ++entityClasses;
         const bool part = cls->isDerivedFrom(OdDbVertex::desc()) || cls->isDerivedFrom(OdDbSequenceEnd::desc()) ||
                           cls->isDerivedFrom(OdDbBlockBegin::desc()) || cls->isDerivedFrom(OdDbBlockEnd::desc());
-        if (!part)
+        if (!part) {
             EXPECT_TRUE(DrawingPainter::CanDraw(cls)) << it->getKey().toQString().toStdString() << " cannot be drawn";
+        }
     }
     EXPECT_GE(entityClasses, 15);
 }
@@ -244,10 +245,11 @@ TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
                 else
                     ++foreign;
             }
-        if (wanted.isValid())
+        if (wanted.isValid()) {
             EXPECT_GT(matching, 2) << made[k].kind;
-        else
+        } else {
             EXPECT_EQ(matching + foreign, 0) << made[k].kind << " must not be drawn";
+        }
     }
 }
 
