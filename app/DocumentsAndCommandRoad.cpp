@@ -3,6 +3,7 @@
 // the document queries of the main window and the nested wait, and the road
 // by which the services, posted commands and the main window run commands.
 #include "app/ProgramComposition.h"
+#include "mainwindow/CZrDocumentWindow.h"
 #include "app/ProgramLogFolder.h"
 
 #include "app/CZrApplication.h"
@@ -38,6 +39,7 @@ void ProgramComposition::FillDocumentEnvironment()
         m_services.WriteLineToCommandWindow(text, ActiveDocument());
     };
     environment.takePostedCommand = [this] { return m_application.TakePostedCommand(); };
+    environment.quiescent = [this](CZrDocument* document) { DocumentBecameQuiescent(document); };
     environment.createDatabase = [this](bool imperial) -> OdRxObjectPtr {
         if (!m_host)
             return OdRxObjectPtr();
@@ -245,4 +247,7 @@ void ProgramComposition::DatabaseAttached(CZrDocument* document)
     }
     if (CZrOverallWindow* view = ViewOf(document))
         view->update();
+    if (m_mainWindow)
+        if (CZrDocumentWindow* window = m_mainWindow->GetDocumentWindow(document))
+            window->UpdateFromDatabase();
 }

@@ -1,7 +1,9 @@
 #include "app/EditorReactorWiring.h"
 
 #include "documents/CZrDIESELParser.h"
+#include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrStatusBarImpl.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrHostAppServices.h"
@@ -12,31 +14,6 @@
 #include <QLabel>
 #include <QStatusBar>
 
-namespace {
-
-// The status bar's MODEMACRO text: the variable evaluated as DIESEL for the
-// active drawing, shown as plain text.
-void ShowModeMacro(CZrMainWindowImpl* window, CZrDocumentManager* documents)
-{
-    QStatusBar* bar = window ? window->GetStatusBar() : nullptr;
-    CZrSystemServices* services = GetZrSystemServices();
-    CZrHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
-    CZrDocument* active = documents ? documents->GetCurrentDocument() : nullptr;
-    // Only a shown drawing has a mode macro; drawings being made or read say nothing.
-    if (bar == nullptr || host == nullptr || active == nullptr || active->GetZrDatabase().isNull())
-        return;
-    auto* label = bar->findChild<QLabel*>(QStringLiteral("MODEMACRO"));
-    if (label == nullptr) {
-        label = new QLabel(bar);
-        label->setObjectName(QStringLiteral("MODEMACRO"));
-        label->setTextFormat(Qt::PlainText);
-        bar->insertPermanentWidget(0, label);
-    }
-    CZrDIESELParser diesel(active, true);
-    label->setText(diesel.Evaluate(CZrString(host->getMODEMACRO().text())).toQString());
-}
-
-} // namespace
 
 void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function<CZrMainWindowImpl*()> mainWindow,
                              ServicesEnvironment* environment, CZrDocumentManager* documents)
@@ -47,7 +24,38 @@ void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function
         if (environment)
             environment->ClearMenuFile();
     };
-    panels.updateModeMacro = [mainWindow, documents](const OdDbDatabase*, const OdString&) {
-        ShowModeMacro(mainWindow(), documents);
+    panels.updateModeMacro = [mainWindow](const OdDbDatabase*, const OdString&) {
+        if (CZrMainWindowImpl* window = mainWindow())
+            window->GetStatusBarImpl()->UpdateModeMacro();
+    };
+    panels.statusButton = [mainWindow](const char* button, bool checked) {
+        CZrMainWindowImpl* window = mainWindow();
+        CZrStatusBarImpl* bar = window ? window->GetStatusBarImpl() : nullptr;
+        if (!bar)
+            return;
+        const QString name = QString::fromLatin1(button);
+        if (name == QLatin1String("ESNAP"))
+            bar->UpdateESNAPButton(checked);
+        else if (name == QLatin1String("ORTHO"))
+            bar->UpdateORTHOButton(checked);
+        else if (name == QLatin1String("POLAR"))
+            bar->UpdatePOLARButton(checked);
+        else if (name == QLatin1String("ETRACK"))
+            bar->UpdateETRACKButton(checked);
+        else if (name == QLatin1String("DYN"))
+            bar->UpdateDYNButton(checked);
+        else if (name == QLatin1String("SNAP"))
+            bar->UpdateSNAPButton(checked);
+        else if (name == QLatin1String("GRID"))
+            bar->UpdateGRIDButton(checked);
+        else if (name == QLatin1String("LWT"))
+            bar->UpdateLWTButton(checked);
+    };
+    panels.setTitle = [mainWindow, documents](CZrDocument* document, const OdString& fileName, bool readOnly) {
+        CZrMainWindowImpl* window = mainWindow();
+        if (!window)
+            return;
+        if (CZrDocumentWindow* drawingWindow = window->GetDocumentWindow(document ? document : documents->GetCurrentDocument()))
+            drawingWindow->SetTitle(fileName.toQString(), readOnly);
     };
 }

@@ -12,6 +12,7 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrStatusBarImpl.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/resources/CZrResources.h"
 #include "profiles/CZrPreferencesGroups.h"
@@ -30,19 +31,9 @@ void ProgramComposition::SetMainWindow(CZrMainWindowImpl* window)
     m_mainWindow = window;
     m_documents->GetEnvironment().mainWindow = window;
     m_variableSources->SetMainWindow(window);
-    m_statusProgress.reset(window && window->GetStatusBar() ? new StatusBarProgress(window->GetStatusBar()) : nullptr);
+    m_statusProgress.reset(window && window->GetStatusBarImpl() ? new StatusBarProgress(window->GetStatusBarImpl()) : nullptr);
     if (window)
         ApplyCommandWindowPreferences();
-}
-
-void ProgramComposition::ShowScrollBars(bool)
-{
-    // The drawing views of this platform have no scroll bars.
-}
-
-void ProgramComposition::ShowLayoutTabs(bool)
-{
-    // The drawing views of this platform have no layout tabs.
 }
 
 void ProgramComposition::ApplyCommandWindowPreferences()
@@ -88,7 +79,7 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
     });
     m_views[document] = view;
     if (CZrDocumentImpl* impl = AsDocumentImpl(document)) {
-        impl->SetDocumentWindow(view);
+        impl->SetDocumentWindow(parent ? parent : view);
         // The document's active view maps picks as this window draws.
         impl->GetInputPointManager().GetActiveView()->SetWindow(view);
     }
@@ -236,13 +227,14 @@ QObject* ProgramComposition::EventTarget()
 
 QString ProgramComposition::StatusMessage()
 {
-    QStatusBar* bar = m_mainWindow ? m_mainWindow->GetStatusBar() : nullptr;
-    return bar ? bar->currentMessage() : QString();
+    CZrStatusBarImpl* bar = m_mainWindow ? m_mainWindow->GetStatusBarImpl() : nullptr;
+    return bar ? bar->LabelText(true).toQString() : QString();
 }
 
 void ProgramComposition::SetStatusMessage(const QString& text)
 {
+    // The left label: a temporary message of the bar would hide the toggles.
     if (m_mainWindow)
-        if (QStatusBar* bar = m_mainWindow->GetStatusBar())
-            bar->showMessage(text);
+        if (CZrStatusBarImpl* bar = m_mainWindow->GetStatusBarImpl())
+            bar->UpdateRefEditLabel(CZrString(text), true);
 }

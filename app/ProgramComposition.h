@@ -115,6 +115,28 @@ public:
     CZrInputPointManagerImpl* InputPointManager(CZrDocument* document) override;
     bool TouchScreenMode() override;
     CZrExpressionParser* ParameterParser(CZrDocument* document) override;
+    OdDbDatabase* DocumentDatabase(CZrDocument* document) override;
+    CZrView* DocumentView(CZrDocument* document) override;
+    CZrString DocumentPath(CZrDocument* document) override;
+    bool IsDocumentReadOnly(CZrDocument* document) override;
+    OdGePoint3d RubberLinePoint(CZrDocument* document) override;
+    bool InputBasePoint(CZrDocument* document, OdGePoint3d& point) override;
+    void RunMacro(CZrDocument* document, const CZrString& macro) override;
+    int MessageBox(const CZrString& text, const CZrString& caption, int flags) override;
+    bool DisplayScrollBars() override;
+    bool DisplayLayoutTabs() override;
+    void SetDisplayLayoutTabs(bool show) override;
+    int UseFullPath() override;
+    int VariableInt(const char* name) override;
+    void SetVariableInt(const char* name, int value) override;
+    CZrString VariableString(const char* name) override;
+    CZrString EvaluateModeMacro() override;
+    CZrString FormatCoordinates(CZrDocument* document, const OdGePoint3d& point, bool relative) override;
+    bool IsGridTooDense(CZrDocument* document) override;
+    void InvalidateView(CZrDocument* document) override;
+    // No command runs in the document any more: its window shows the drawing's
+    // title, tabs and contents as they now are.
+    void DocumentBecameQuiescent(CZrDocument* document);
 
     // --- CZrModalWait
     OdResBufPtr WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks) override;

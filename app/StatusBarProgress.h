@@ -4,24 +4,21 @@
 
 #include <QPointer>
 
-class QProgressBar;
-#include <QStatusBar>
+class CZrStatusBarImpl;
 
-// The host-application progress meter drawn in a status bar: the meter's text
-// as the bar's message and a progress bar at its right end while it runs.
+// The host-application progress meter drawn by the main window's status bar
+// (its progress bar and left label); nothing is drawn once the bar is gone.
 class StatusBarProgress final : public ProgressStatusBar
 {
 public:
-    explicit StatusBarProgress(QStatusBar* bar) : m_bar(bar) {}
+    explicit StatusBarProgress(CZrStatusBarImpl* bar);
     ~StatusBarProgress() override;
 
     void BeginProgress(const CZrString& text) override;
     void EndProgress() override;
     void SetProgress(double percent) override;
 
-    QProgressBar* Bar() const;
-
 private:
-    QPointer<QStatusBar> m_bar;
-    QPointer<QProgressBar> m_progress;
+    QPointer<CZrStatusBarImpl> m_bar;
+    bool m_running = false;
 };

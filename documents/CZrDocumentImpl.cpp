@@ -154,6 +154,8 @@ void CZrDocumentImpl::BeginQuiescentState()
   const CZrString prompt = m_environment->commandLineText ? m_environment->commandLineText()
                                                           : CZrString(u"Command");
   WriteLineToCommandWindow(prompt + CZrString(u": "));
+  if (m_environment->quiescent)
+    m_environment->quiescent(this);
 }
 
 QString CZrDocumentImpl::GetHistoryText() const

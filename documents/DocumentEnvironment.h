@@ -55,6 +55,8 @@ struct DocumentEnvironment
 
   // CMDLNTEXT, the text of the command prompt ("Command" when absent).
   std::function<CZrString()> commandLineText;
+  // No command runs in the document any more (its window shows the drawing as it now is).
+  std::function<void(CZrDocument* document)> quiescent;
 
   // REGENMODE: whether a change that needs a rebuild rebuilds at once.
   std::function<bool()> isRegenModeOn;

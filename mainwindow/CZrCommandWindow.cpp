@@ -126,6 +126,8 @@ void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument*)
     m_line->SetText(CommandLineText{CZrString(input), CZrString(prompt), CZrString(tail)}, true, m_batched);
     if (m_batched)
         return;
+    if (m_outputObserver)
+        m_outputObserver();
 
     LayoutPanes();
     if (m_line->height() != heightBefore)

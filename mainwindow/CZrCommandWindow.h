@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class CZrCommandLine;
@@ -33,6 +34,8 @@ public:
     ~CZrCommandWindow() override;
 
     void WriteText(const CZrString& text, CZrDocument* document = nullptr);
+    // Called after each output that is not batched (the option tool bar follows the prompt).
+    void SetOutputObserver(std::function<void()> observer) { m_outputObserver = std::move(observer); }
     void SubmitInput(const CZrString& text);
     // A menu entry, tool button or key of the customisation model was used: the
     // action carries its command definition, whose context runs it.
@@ -110,6 +113,7 @@ private:
     QByteArray m_secondGeometry;
     bool m_carriageReturnPending = false;
     bool m_batched = false;
+    std::function<void()> m_outputObserver;
     std::vector<CZrString> m_pendingLines;
     int m_lastInputHeight = 0;
     CZrDocument* m_document = nullptr;

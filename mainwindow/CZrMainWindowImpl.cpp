@@ -4,6 +4,12 @@
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrDockWidgetTopLevel.h"
 #include "mainwindow/CZrDockWidgetWin.h"
+#include "mainwindow/CZrDocumentWindow.h"
+#include "mainwindow/CZrDocumentWindowManager.h"
+#include "mainwindow/CZrOptionToolBar.h"
+#include "mainwindow/CZrPredefinedShortcut.h"
+#include "mainwindow/CZrStatusBarImpl.h"
+#include "mainwindow/CZrWorkspaceImpl.h"
 #include "mainwindow/CZrFileListEvent.h"
 #include "mainwindow/CommandItems.h"
 #include "mainwindow/MainWindowServices.h"
@@ -27,12 +33,8 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     : QMainWindow(parent, flags), m_services(services)
 {
     m_separateWindows = m_services && m_services->IsSeparateWindowsMode();
-    if (!m_separateWindows) {
-        m_workspace = new QMdiArea(this);
-        m_workspace->setViewMode(QMdiArea::TabbedView);
-        m_workspace->setTabsClosable(false);
-        setCentralWidget(m_workspace);
-    }
+    m_windowManager = new CZrDocumentWindowManager(this, m_services, m_separateWindows);
+    m_workspace = m_windowManager->GetWorkspace();
 
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(m_services ? m_services->ProgramName().toQString() : QString());
@@ -56,7 +58,19 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     if (commandDock && m_showCommandWindowAtStart)
         commandDock->QDockWidget::setVisible(true);
 
-    m_statusBar = new QStatusBar(this);
+    // The option tool bar sits in a dock of its own at the top; it follows the
+    // prompt after every output of the command window.
+    m_optionToolBar = new CZrOptionToolBar(m_services, nullptr);
+    AddDockWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, CZrString(tr("Options Toolbar")),
+                  CZrString("OptionToolBar"), -1, -1, -1, -1, -1, -1, false);
+    m_optionToolBar->AttachToDock(GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("OptionToolBar"))));
+    m_commandWindow->SetOutputObserver([this]() {
+        if (m_optionToolBar)
+            m_optionToolBar->UpdateOptions();
+    });
+    CZrPredefinedShortcut::InstallOn(this, m_services);
+
+    m_statusBar = new CZrStatusBarImpl(m_services, this);
     auto* commandWindowFrame = dynamic_cast<QMainWindow*>(m_commandDock);
     if (m_separateWindows && commandWindowFrame) {
         // Separate windows: the command window's own window carries the status bar.
@@ -69,9 +83,8 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
 
     setAcceptDrops(true);
     setAnimated(false);
-    if (m_workspace)
-        connect(m_workspace, &QMdiArea::subWindowActivated, this,
-                [this](QMdiSubWindow* window) { OnActiveDocumentChanged(window); });
+    connect(m_windowManager, &CZrDocumentWindowManager::subWindowActivated, this,
+            [this](QWidget* window) { OnActiveDocumentChanged(window); });
     if (layout())
         layout()->setSizeConstraint(QLayout::SetNoConstraint);
     if (m_services)
@@ -118,6 +131,34 @@ void CZrMainWindowImpl::SetStartupComplete(bool complete)
 QStatusBar* CZrMainWindowImpl::GetStatusBar() const
 {
     return m_statusBar;
+}
+
+CZrStatusBar* CZrMainWindowImpl::GetStatusBarInterface()
+{
+    return m_statusBar;
+}
+
+CZrDocumentWindow* CZrMainWindowImpl::GetDocumentWindow(CZrDocument* document) const
+{
+    auto found = m_documentWindows.find(document);
+    return found == m_documentWindows.end() ? nullptr : found->second.data();
+}
+
+CZrDocumentWindow* CZrMainWindowImpl::ActiveDocumentWindow() const
+{
+    return m_services ? GetDocumentWindow(m_services->ActiveDocument()) : nullptr;
+}
+
+QScrollBar* CZrMainWindowImpl::GetHorizontalScrollBar()
+{
+    CZrDocumentWindow* window = ActiveDocumentWindow();
+    return window ? window->GetHorizontalScrollBar() : nullptr;
+}
+
+QScrollBar* CZrMainWindowImpl::GetVerticalScrollBar()
+{
+    CZrDocumentWindow* window = ActiveDocumentWindow();
+    return window ? window->GetVerticalScrollBar() : nullptr;
 }
 
 std::vector<CZrDockWidgetImpl*> CZrMainWindowImpl::GetDockWidgets() const
@@ -322,7 +363,7 @@ bool CZrMainWindowImpl::event(QEvent* event)
         break;
     case QEvent::StatusTip:
         if (m_statusBar)
-            m_statusBar->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+            m_statusBar->UpdateRefEditLabel(CZrString(static_cast<QStatusTipEvent*>(event)->tip()), true);
         else
             event->ignore();
         return true;
@@ -491,10 +532,8 @@ void CZrMainWindowImpl::OnActiveDocumentChanged(QWidget* window)
     if (!window || !m_services)
         return;
     CZrDocument* active = m_services->ActiveDocument();
-    CZrDocument* found = nullptr;
-    for (const auto& [document, subWindow] : m_documentWindows)
-        if (subWindow == window)
-            found = document;
+    auto* documentWindow = qobject_cast<CZrDocumentWindow*>(window);
+    CZrDocument* found = documentWindow ? documentWindow->GetDocument() : nullptr;
     if (!found || found == active)
         return;
     // The active document changes only through the command road.
@@ -510,38 +549,66 @@ void CZrMainWindowImpl::OnActiveDocumentChanged(QWidget* window)
 
 void CZrMainWindowImpl::DocumentCreated(CZrDocument* document)
 {
-    if (!m_services || m_documentWindows.count(document))
+    if (!m_services || GetDocumentWindow(document))
         return;
-    QWidget* view = m_services->CreateDocumentView(document, nullptr);
-    if (!view)
-        return;
-    const QString title = m_services->DocumentTitle(document).toQString();
-    if (!m_workspace) {
-        // Separate windows: the drawing is a window of its own.
-        view->setAttribute(Qt::WA_QuitOnClose, false);
-        view->setWindowTitle(title);
-        m_documentWindows[document] = view;
-        view->show();
-        return;
-    }
-    QMdiSubWindow* window = m_workspace->addSubWindow(view);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setWindowTitle(title);
+    auto* window = new CZrDocumentWindow(m_services, document);
     m_documentWindows[document] = window;
-    window->showMaximized();
+    window->SetViewWidget(m_services->CreateDocumentView(document, window));
+    QWidget* host = m_windowManager->AddDocumentWindow(window);
+    if (host) {
+        host->setWindowIcon(windowIcon());
+        window->LayoutBottomBars();
+    }
+    window->SetTitle(m_services->DocumentPath(document).isEmpty() ? m_services->DocumentTitle(document).toQString()
+                                                                   : m_services->DocumentPath(document).toQString(),
+                     m_services->IsDocumentReadOnly(document));
+    window->UpdateFromDatabase();
+    if (m_statusBar)
+        m_statusBar->UpdateButtons(document);
 }
 
 void CZrMainWindowImpl::DocumentActivated(CZrDocument* document)
 {
-    auto found = m_documentWindows.find(document);
-    if (found == m_documentWindows.end())
+    CZrDocumentWindow* window = GetDocumentWindow(document);
+    if (!window)
         return;
-    auto* subWindow = qobject_cast<QMdiSubWindow*>(found->second);
-    if (m_workspace && subWindow && m_workspace->activeSubWindow() != subWindow) {
-        const bool wasBlocked = m_workspace->blockSignals(true);
-        m_workspace->setActiveSubWindow(subWindow);
-        m_workspace->blockSignals(wasBlocked);
+    QWidget* host = window->parentWidget();
+    {
+        const QSignalBlocker blocker(m_windowManager);
+        const bool workspaceBlocked = m_workspace ? m_workspace->blockSignals(true) : false;
+        if (host && !host->isVisible()) {
+            if (m_separateWindows) {
+                host->show();
+            } else {
+                QMdiSubWindow* active = m_workspace->activeSubWindow();
+                if (m_services->OpenDocuments().size() <= 1 || !active || active->isMaximized())
+                    host->showMaximized();
+                else
+                    host->showNormal();
+            }
+        }
+        m_windowManager->ActivateDocumentWindow(window);
+        if (m_workspace)
+            m_workspace->blockSignals(workspaceBlocked);
     }
+    if (host)
+        host->setEnabled(true);
+    if (QWidget* view = window->GetViewWidget()) {
+        view->setEnabled(true);
+        view->setFocus();
+        view->update();
+    }
+    if (m_statusBar)
+        m_statusBar->UpdateButtons(document);
+}
+
+void CZrMainWindowImpl::DocumentToBeDeactivated(CZrDocument* document)
+{
+    CZrDocumentWindow* window = GetDocumentWindow(document);
+    if (!window)
+        return;
+    if (QWidget* view = window->GetViewWidget())
+        view->update();
 }
 
 void CZrMainWindowImpl::DocumentDestroyed(CZrDocument* document, const CZrString&)
@@ -549,9 +616,10 @@ void CZrMainWindowImpl::DocumentDestroyed(CZrDocument* document, const CZrString
     auto found = m_documentWindows.find(document);
     if (found == m_documentWindows.end())
         return;
-    QWidget* window = found->second;
+    CZrDocumentWindow* window = found->second.data();
     m_documentWindows.erase(found);
-    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(window); subWindow && m_workspace)
-        m_workspace->removeSubWindow(subWindow);
+    if (!window)
+        return;
+    m_windowManager->RemoveDocumentWindow(window);
     delete window;
 }

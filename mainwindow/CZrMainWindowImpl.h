@@ -2,16 +2,23 @@
 
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
+#include "mainwindow/CZrDocumentWindow.h"
+#include "mainwindow/CZrOptionToolBar.h"
 #include "shared/CZrMainFrame.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <map>
 #include <vector>
 
 class CZrCommandWindow;
 class CZrDockWidgetImpl;
+class CZrDocumentWindow;
+class CZrDocumentWindowManager;
+class CZrOptionToolBar;
+class CZrStatusBarImpl;
 class MainWindowServices;
 class QMdiArea;
 class QMdiSubWindow;
@@ -39,6 +46,11 @@ public:
     CZrCommandWindow* GetCommandWindow() const { return m_commandWindow; }
     CZrDockWidgetImpl* GetCommandWindowDock() const { return m_commandDock; }
     QStatusBar* GetStatusBar() const;
+    CZrStatusBarImpl* GetStatusBarImpl() const { return m_statusBar; }
+    CZrDocumentWindowManager* GetDocumentWindowManager() const { return m_windowManager; }
+    CZrOptionToolBar* GetOptionToolBar() const { return m_optionToolBar; }
+    // The drawing window of an open document, else null.
+    CZrDocumentWindow* GetDocumentWindow(CZrDocument* document) const;
     CZrMenuBarImpl* GetMenuBar() const { return m_menuBar; }
     // Once complete, separate panels may show; the command window then appears
     // unless a saved layout decides otherwise.
@@ -66,14 +78,14 @@ public:
     bool AcceptsDrop(const QMimeData* data) const;
 
     // CZrMainFrame
-    CZrStatusBar* GetStatusBarInterface() override { return nullptr; }
+    CZrStatusBar* GetStatusBarInterface() override;
     QMenuBar* GetMenuBarWidget() override { return m_menuBar; }
     quintptr GetWindowHandle() override { return quintptr(winId()); }
     QMainWindow* GetMainWindow() override { return this; }
     QMdiArea* GetWorkspace() override { return m_workspace; }
     QWidget* GetCommandLineWidget() override;
-    QScrollBar* GetHorizontalScrollBar() override { return nullptr; }
-    QScrollBar* GetVerticalScrollBar() override { return nullptr; }
+    QScrollBar* GetHorizontalScrollBar() override;
+    QScrollBar* GetVerticalScrollBar() override;
     CZrString GetCommandLineInput() override;
     void PostKeysToCommandLine(const CZrString& text) override;
     void ShowPropertiesWindow(bool) override {}
@@ -91,6 +103,7 @@ public:
     void DocumentCreated(CZrDocument* document) override;
     void DocumentActivated(CZrDocument* document) override;
     void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;
+    void DocumentToBeDeactivated(CZrDocument* document) override;
 
 public slots:
     void handleMessage(const QString& message, bool& handled);
@@ -113,17 +126,19 @@ private:
     void HandleDocumentEvent(QEvent* event);
     void OpenForwardedDrawing(QEvent* event);
     void OnActiveDocumentChanged(QWidget* window);
+    CZrDocumentWindow* ActiveDocumentWindow() const;
     void OpenFileList(QEvent* event);
     void RunItems(const class CommandItems& items);
 
     MainWindowServices* m_services;
+    CZrDocumentWindowManager* m_windowManager = nullptr;
     QMdiArea* m_workspace = nullptr;
     CZrCommandWindow* m_commandWindow = nullptr;
     CZrDockWidgetImpl* m_commandDock = nullptr;
     CZrMenuBarImpl* m_menuBar = nullptr;
-    QStatusBar* m_statusBar = nullptr;
-    // The sub-window in MDI mode, the top-level view in separate-windows mode.
-    std::map<CZrDocument*, QWidget*> m_documentWindows;
+    CZrStatusBarImpl* m_statusBar = nullptr;
+    QPointer<CZrOptionToolBar> m_optionToolBar;
+    std::map<CZrDocument*, QPointer<CZrDocumentWindow>> m_documentWindows;
     bool m_separateWindows = false;
     bool m_showCommandWindowAtStart = false;
     bool m_leftButtonDown = false;

@@ -4,12 +4,15 @@
 #include "platform/kernel/CZrString.h"
 
 // Builds the (type, value) item chains the panels hand to the command road:
-// a cancel is -5002 without a value, a string 5005, typed text 1000.
+// a cancel is -5002 without a value, a string 5005, an integer 5010, a 3D
+// point 5009, typed text 1000.
 class CommandItems
 {
 public:
     CommandItems& Cancel() { return Append(OdResBuf::newRb(-5002)); }
     CommandItems& String(const CZrString& text) { return Append(OdResBuf::newRb(OdResBuf::kRtString, text.toOdString())); }
+    CommandItems& Integer(int value) { return Append(OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
+    CommandItems& Point(const OdGePoint3d& point) { return Append(OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
     CommandItems& Text(const CZrString& text) { return Append(OdResBuf::newRb(OdResBuf::kDxfText, text.toOdString())); }
     const OdResBufPtr& Chain() const { return m_first; }
 

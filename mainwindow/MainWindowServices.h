@@ -1,17 +1,23 @@
 #pragma once
 
+#include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrExpressionParserData.h"
 #include "platform/kernel/CZrString.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <vector>
 
 class CZrDocument;
 class CZrDocumentManagerReactor;
+class CZrView;
+class OdDbDatabase;
+class QAction;
 class CZrEditorReactor;
 class QEvent;
+class QObject;
 class QTextDocument;
 class QWidget;
 
@@ -97,4 +103,57 @@ public:
     // to the command stack.
     virtual void AddEditorReactor(CZrEditorReactor* /*reactor*/) {}
     virtual void RemoveEditorReactor(CZrEditorReactor* /*reactor*/) {}
+
+    // ---- drawing windows, sheet tabs and the status bar
+    // The document's drawing (null without one). The panels read layouts and
+    // view state from it; every change goes through the command road.
+    virtual OdDbDatabase* DocumentDatabase(CZrDocument* /*document*/) { return nullptr; }
+    // The document's active view (the render library's), null without one.
+    virtual CZrView* DocumentView(CZrDocument* /*document*/) { return nullptr; }
+    // The drawing's full path (empty for a never-saved drawing) and whether
+    // its file was opened read-only.
+    virtual CZrString DocumentPath(CZrDocument* /*document*/) { return CZrString(); }
+    virtual bool IsDocumentReadOnly(CZrDocument* /*document*/) { return false; }
+    // The block being edited in place in the drawing, empty when none.
+    virtual CZrString RefEditName(CZrDocument* /*document*/) { return CZrString(); }
+    // The rubber-line point of the document's input engine (it follows the
+    // cursor during a drag).
+    virtual OdGePoint3d RubberLinePoint(CZrDocument* /*document*/) { return OdGePoint3d(); }
+    // Runs one menu macro (typed text, the macro parser) in the document.
+    virtual void RunMacro(CZrDocument* /*document*/, const CZrString& /*macro*/) {}
+    // Answers through the program's message-box seam with Windows-style
+    // flags; the answer is a Windows-style button code (1 OK, 2 Cancel, 6 Yes).
+    virtual int MessageBox(const CZrString& /*text*/, const CZrString& /*caption*/, int /*flags*/) { return 1; }
+
+    // Display and user preferences the drawing windows follow.
+    virtual bool DisplayScrollBars() { return true; }
+    virtual bool DisplayLayoutTabs() { return true; }
+    // Turns the sheet tabs of every drawing window on or off (the status bar
+    // shows its sheet buttons instead).
+    virtual void SetDisplayLayoutTabs(bool /*show*/) {}
+    virtual int UseFullPath() { return 0; }
+
+    // System variables by name, through the variable dictionary of the active
+    // drawing (application variables need no drawing). Unknown names read 0 or
+    // empty and are not written.
+    virtual int VariableInt(const char* /*name*/) { return 0; }
+    virtual void SetVariableInt(const char* /*name*/, int /*value*/) {}
+    virtual CZrString VariableString(const char* /*name*/) { return CZrString(); }
+    // A point as the drawing's units format it, with "," between coordinates.
+    virtual CZrString FormatCoordinates(CZrDocument* /*document*/, const OdGePoint3d& /*point*/, bool /*relative*/)
+    {
+        return CZrString();
+    }
+    // The base point of the document's current point request, when it has one.
+    virtual bool InputBasePoint(CZrDocument* /*document*/, OdGePoint3d& /*point*/) { return false; }
+    // MODEMACRO evaluated for the active drawing (empty when it has no text).
+    virtual CZrString EvaluateModeMacro() { return CZrString(); }
+    // Whether the grid at the current spacing is too dense to draw in the
+    // document's current view.
+    virtual bool IsGridTooDense(CZrDocument* /*document*/) { return false; }
+    // Redraws the document's view (the drafting modes changed).
+    virtual void InvalidateView(CZrDocument* /*document*/) {}
+    // The current prompt's keywords as actions (owned by the caller), each
+    // answering the prompt when triggered; false when the prompt has none.
+    virtual bool BuildKeywordActions(QList<QAction*>& /*actions*/, QObject* /*parent*/) { return false; }
 };

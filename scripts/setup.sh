@@ -12,7 +12,7 @@ ORVEL_PACKAGES=(
   libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
-  xvfb xdotool
+  xvfb xdotool imagemagick
   libssl-dev libfontconfig-dev
 )
 

@@ -1,3 +1,4 @@
+#include "platform/commands/SheetCommands.h"
 #include "platform/commands/ShellCommands.h"
 
 #include "platform/drawing/OdEdCommandStack.h"
@@ -18,8 +19,16 @@ class EmptyStartupModule : public OdRxModule
 class ShellCommandsModule : public OdRxModule
 {
 public:
-  void initApp() override { RegisterShellCommands(odedRegCmds()); }
-  void uninitApp() override { UnregisterShellCommands(odedRegCmds()); }
+  void initApp() override
+  {
+    RegisterShellCommands(odedRegCmds());
+    RegisterSheetCommands(odedRegCmds());
+  }
+  void uninitApp() override
+  {
+    UnregisterSheetCommands(odedRegCmds());
+    UnregisterShellCommands(odedRegCmds());
+  }
 };
 
 OdRxModulePtr CreateEmptyModule()

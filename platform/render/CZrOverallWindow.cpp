@@ -1,10 +1,20 @@
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/CZrPainterRendererImpl.h"
 
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbXline.h"
+#include "platform/drawing/db/OdDbViewport.h"
+#include "platform/render/CZrGridTracker.h"
+#include "platform/render/CZrView.h"
+#include "platform/render/DrawingPainter.h"
+#include "platform/render/WheelZoom.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -26,12 +36,16 @@ CZrOverallWindow::CZrOverallWindow(QWidget* parent, DatabaseSource database)
 
 OdGeExtents3d CZrOverallWindow::ModelExtents(OdDbDatabase* database) const
 {
+    // The extents of what the current layout shows: model space, or the sheet.
     OdGeExtents3d all;
-    OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject();
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject());
+    if (space.isNull())
+        return all;
     for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
         OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
         OdGeExtents3d extents;
-        if (!entity.isNull() && entity->getGeomExtents(extents) == eOk && extents.isValidExtents()) {
+        if (!entity.isNull() && !OdDbRay::cast(entity.get()).get() && !OdDbXline::cast(entity.get()).get() && entity->getGeomExtents(extents) == eOk &&
+            extents.isValidExtents()) {
             all.addPoint(extents.minPoint());
             all.addPoint(extents.maxPoint());
         }
@@ -60,6 +74,35 @@ void CZrOverallWindow::ZoomExtents()
     m_fitted = true;
 }
 
+OdGePoint3d CZrOverallWindow::Center() const
+{
+    if (!m_fitted)
+        const_cast<CZrOverallWindow*>(this)->ZoomExtents();
+    return m_center;
+}
+
+double CZrOverallWindow::Scale() const
+{
+    if (!m_fitted)
+        const_cast<CZrOverallWindow*>(this)->ZoomExtents();
+    return m_scale;
+}
+
+void CZrOverallWindow::SetCenterAndScale(const OdGePoint3d& center, double scale)
+{
+    m_center = center;
+    if (scale > 0 && std::isfinite(scale))
+        m_scale = scale;
+    m_fitted = true;
+    update();
+}
+
+OdGeExtents3d CZrOverallWindow::DrawingExtents() const
+{
+    OdDbDatabase* database = m_database ? m_database() : nullptr;
+    return database ? ModelExtents(database) : OdGeExtents3d();
+}
+
 OdGePoint3d CZrOverallWindow::ScreenToWorld(const QPointF& position) const
 {
     return OdGePoint3d(m_center.x + (position.x() - width() / 2.0) / m_scale,
@@ -85,15 +128,29 @@ void CZrOverallWindow::resizeEvent(QResizeEvent* event)
 void CZrOverallWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(33, 40, 48));
     OdDbDatabase* database = m_database ? m_database() : nullptr;
     m_drawn = 0;
-    if (!database)
+    if (!database) {
+        painter.fillRect(rect(), QColor(33, 40, 48));
         return;
+    }
     if (!m_fitted)
         ZoomExtents();
+    const bool sheet = database->getActiveLayoutBTRId() != database->getModelSpaceId();
+    // A sheet is paper: light, with dark drawing; model space is dark.
+    painter.fillRect(rect(), sheet ? QColor(246, 246, 242) : QColor(33, 40, 48));
     painter.setRenderHint(QPainter::Antialiasing);
-    DrawModelSpace(painter, database);
+    DrawGrid(painter, database);
+    DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return WorldToScreen(p); }, m_scale,
+                           QRectF(rect()));
+    if (sheet)
+        drawing.SetForeground(Qt::black);
+    // Texts take the faces the renderer finds for their styles.
+    CZrPainterRendererImpl renderer(&painter);
+    drawing.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
+    m_drawn = drawing.DrawBlock(database->getActiveLayoutBTRId(), VisibleBox());
+    if (sheet)
+        m_drawn += DrawViewports(painter, database);
     DrawGrips(painter);
 }
 
@@ -114,19 +171,73 @@ void CZrOverallWindow::DrawGrips(QPainter& painter)
     }
 }
 
-void CZrOverallWindow::DrawModelSpace(QPainter& painter, OdDbDatabase* database)
+OdGeExtents3d CZrOverallWindow::VisibleBox() const
 {
-    // World to the window: the view's centre in the middle, y upwards.
-    OdGeMatrix3d toWindow = OdGeMatrix3d::translation(OdGeVector3d(width() / 2.0, height() / 2.0, 0));
-    OdGeMatrix3d scale;
-    scale(0, 0) = m_scale;
-    scale(1, 1) = -m_scale;
-    toWindow *= scale;
-    toWindow *= OdGeMatrix3d::translation(OdGeVector3d(-m_center.x, -m_center.y, 0));
-    CZrPainterRendererImpl renderer(&painter);
-    renderer.SetWorldToOutput(toWindow);
-    OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject();
-    m_drawn = renderer.Draw(space.get());
+    OdGeExtents3d box;
+    box.addPoint(ScreenToWorld(QPointF(0, 0)));
+    box.addPoint(ScreenToWorld(QPointF(width(), height())));
+    return box;
+}
+
+int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database)
+{
+    // Model space through each floating viewport of the sheet (the first
+    // viewport is the sheet itself), clipped to the viewport's frame.
+    int drawn = 0;
+    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject());
+    if (paper.isNull())
+        return 0;
+    for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step()) {
+        OdDbViewportPtr viewport = OdDbViewport::cast(it->entity().get());
+        if (viewport.isNull() || viewport->number() == 1 || viewport->viewHeight() <= 0 || viewport->height() <= 0)
+            continue;
+        const OdGePoint3d centre = viewport->centerPoint();
+        const QPointF a = WorldToScreen(centre - OdGeVector3d(viewport->width() / 2, viewport->height() / 2, 0));
+        const QPointF b = WorldToScreen(centre + OdGeVector3d(viewport->width() / 2, viewport->height() / 2, 0));
+        const QRectF frame = QRectF(a, b).normalized();
+        const double zoom = viewport->height() / viewport->viewHeight(); // sheet units per model unit
+        const OdGePoint2d viewCentre = viewport->viewCenter();
+        const auto toScreen = [&](const OdGePoint3d& p) {
+            return WorldToScreen(OdGePoint3d(centre.x + (p.x - viewCentre.x) * zoom, centre.y + (p.y - viewCentre.y) * zoom, 0));
+        };
+        painter.save();
+        painter.setClipRect(frame);
+        DrawingPainter model(painter, database, toScreen, m_scale * zoom, frame);
+        model.SetForeground(Qt::black);
+        CZrPainterRendererImpl renderer(&painter);
+        model.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
+        OdGeExtents3d box;
+        const double halfW = viewport->width() / 2 / zoom;
+        const double halfH = viewport->viewHeight() / 2;
+        box.addPoint(OdGePoint3d(viewCentre.x - halfW, viewCentre.y - halfH, 0));
+        box.addPoint(OdGePoint3d(viewCentre.x + halfW, viewCentre.y + halfH, 0));
+        drawn += model.DrawBlock(database->getModelSpaceId(), box);
+        painter.restore();
+    }
+    return drawn;
+}
+
+void CZrOverallWindow::DrawGrid(QPainter& painter, OdDbDatabase* database)
+{
+    OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+    OdSysVarInfoPtr mode = dictionary.isNull() ? OdSysVarInfoPtr()
+                                               : OdSysVarInfo::cast(dictionary->getAt(OdString(u"GRIDMODE")).get());
+    if (mode.isNull() || !mode->getter)
+        return;
+    const OdResBufPtr value = mode->getter(database);
+    if (value.isNull() || !value->getBool())
+        return;
+    double stepX = 0, stepY = 0;
+    CZrGridTracker::GridSpacing(database, stepX, stepY);
+    if (stepX * m_scale < CZrGridTracker::kMinimumPixels || stepY * m_scale < CZrGridTracker::kMinimumPixels)
+        return; // too dense to mean anything
+    const OdGeExtents3d box = VisibleBox();
+    painter.save();
+    painter.setPen(QPen(QColor(90, 100, 110), 1));
+    for (double x = std::floor(box.minPoint().x / stepX) * stepX; x <= box.maxPoint().x; x += stepX)
+        for (double y = std::floor(box.minPoint().y / stepY) * stepY; y <= box.maxPoint().y; y += stepY)
+            painter.drawPoint(WorldToScreen(OdGePoint3d(x, y, 0)));
+    painter.restore();
 }
 
 void CZrOverallWindow::mouseReleaseEvent(QMouseEvent* event)
@@ -137,5 +248,21 @@ void CZrOverallWindow::mouseReleaseEvent(QMouseEvent* event)
     }
     m_lastPick = ScreenToWorld(event->position());
     emit pointPicked(m_lastPick.x, m_lastPick.y, m_lastPick.z);
+    event->accept();
+}
+
+void CZrOverallWindow::wheelEvent(QWheelEvent* event)
+{
+    const auto variable = [](const char16_t* name, int fallback) {
+        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+        OdSysVarInfoPtr entry =
+            dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
+        const OdResBufPtr value = entry.isNull() || !entry->getter ? OdResBufPtr() : entry->getter(nullptr);
+        return value.isNull() || value->restype() != OdResBuf::kRtInt16 ? fallback : int(value->getInt16());
+    };
+    CZrView view(nullptr);
+    view.SetWindow(this);
+    WheelZoom(view, event->position(), event->angleDelta().y(), variable(u"ZOOMFACTOR", 60),
+              variable(u"ZOOMWHEEL", 0) == 1, m_wheelRest);
     event->accept();
 }

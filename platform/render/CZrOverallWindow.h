@@ -12,9 +12,10 @@
 class OdDbDatabase;
 class QPainter;
 
-// A document's view: shows the model space of its drawing (lines, circles, arcs,
-// polylines, points and text as the drawing model holds them) fitted to the
-// window, and turns a left click into a picked point in drawing coordinates.
+// A document's view: shows the current layout of its drawing (model space, or
+// a sheet with the model seen through its viewports) with every entity kind of
+// the drawing model and the grid, first fitted to the window; it turns a left
+// click into a picked point in drawing coordinates.
 class CZrOverallWindow : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,12 @@ public:
     QPointF WorldToScreen(const OdGePoint3d& point) const;
     // Whether a widget position lies inside the view (the hit test of a pick).
     bool HitTest(double x, double y) const;
+    // The drawing point at the window's centre and the pixels per drawing unit.
+    OdGePoint3d Center() const;
+    double Scale() const;
+    void SetCenterAndScale(const OdGePoint3d& center, double scale);
+    // The extents of what the window shows (invalid for an empty drawing).
+    OdGeExtents3d DrawingExtents() const;
     OdGePoint3d LastPickedPoint() const { return m_lastPick; }
     int DrawnEntityCount() const { return m_drawn; }
     // Grips drawn over the drawing as small squares.
@@ -47,12 +54,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     OdGeExtents3d ModelExtents(OdDbDatabase* database) const;
-    void DrawModelSpace(QPainter& painter, OdDbDatabase* database);
     void DrawGrips(QPainter& painter);
+    OdGeExtents3d VisibleBox() const;
+    void DrawGrid(QPainter& painter, OdDbDatabase* database);
+    int DrawViewports(QPainter& painter, OdDbDatabase* database);
 
     DatabaseSource m_database;
     OdGePoint3d m_center;
@@ -62,4 +72,6 @@ private:
     int m_drawn = 0;
     std::vector<OdGePoint3d> m_grips;
     int m_drawnGrips = 0;
+    // Wheel delta short of a notch, kept for the next turn.
+    int m_wheelRest = 0;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/render/CZrOverallWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr double kPlanWidth = 800.0;
 constexpr double kPlanHeight = 600.0;
@@ -23,7 +26,64 @@ OdGePoint3d CZrView::ScreenToWorld(const QPointF& position) const
 {
   if (m_window)
     return m_window->ScreenToWorld(position);
-  return OdGePoint3d(position.x() - kPlanWidth / 2.0, kPlanHeight / 2.0 - position.y(), 0.0);
+  return OdGePoint3d(m_planTarget.x + (position.x() - kPlanWidth / 2.0) / m_planScale,
+                     m_planTarget.y + (kPlanHeight / 2.0 - position.y()) / m_planScale, 0.0);
+}
+
+OdGePoint3d CZrView::GetTarget() const
+{
+  return m_window ? m_window->Center() : m_planTarget;
+}
+
+OdGeMatrix3d CZrView::GetViewingMatrix() const
+{
+  const OdGePoint3d target = GetTarget();
+  return OdGeMatrix3d::translation(OdGeVector3d(-target.x, -target.y, -target.z));
+}
+
+OdGeExtents3d CZrView::GetEyeExtents() const
+{
+  OdGeExtents3d world = m_window ? m_window->DrawingExtents() : OdGeExtents3d();
+  OdGeExtents3d eye;
+  if (!world.isValidExtents()) {
+    eye.addPoint(OdGePoint3d(-0.5, -0.5, 0));
+    eye.addPoint(OdGePoint3d(0.5, 0.5, 0));
+    return eye;
+  }
+  const OdGeMatrix3d toEye = GetViewingMatrix();
+  eye.addPoint(toEye * world.minPoint());
+  eye.addPoint(toEye * world.maxPoint());
+  return eye;
+}
+
+void CZrView::SetView(const OdGePoint3d&, const OdGePoint3d& target, const OdGeVector3d&, double fieldWidth,
+                      double fieldHeight, bool)
+{
+  const double w = GetDeviceWidth();
+  const double h = GetDeviceHeight();
+  double scale = std::min(fieldWidth > 0 ? w / fieldWidth : 0.0, fieldHeight > 0 ? h / fieldHeight : 0.0);
+  if (!(scale > 0) || !std::isfinite(scale))
+    scale = m_window ? m_window->Scale() : m_planScale;
+  if (m_window) {
+    m_window->SetCenterAndScale(target, scale);
+    return;
+  }
+  m_planTarget = target;
+  m_planScale = scale;
+}
+
+void CZrView::Zoom(double factor)
+{
+  if (!(factor > 0) || !std::isfinite(factor))
+    return;
+  SetView(GetPosition(), GetTarget(), GetUpVector(), GetFieldWidth() / factor, GetFieldHeight() / factor, false);
+}
+
+void CZrView::Dolly(const OdGeVector3d& eyeShift)
+{
+  OdGeVector3d world = eyeShift;
+  world.transformBy(GetViewingMatrix().inverse());
+  SetView(GetPosition() + world, GetTarget() + world, GetUpVector(), GetFieldWidth(), GetFieldHeight(), false);
 }
 
 QPointF CZrView::WorldToScreen(const OdGePoint3d& point) const
@@ -59,14 +119,14 @@ double CZrView::GetDeviceHeight() const
 double CZrView::GetFieldWidth() const
 {
   if (!m_window)
-    return kPlanWidth;
+    return kPlanWidth / m_planScale;
   return m_window->ScreenToWorld(QPointF(m_window->width(), 0)).x - m_window->ScreenToWorld(QPointF(0, 0)).x;
 }
 
 double CZrView::GetFieldHeight() const
 {
   if (!m_window)
-    return kPlanHeight;
+    return kPlanHeight / m_planScale;
   return m_window->ScreenToWorld(QPointF(0, 0)).y - m_window->ScreenToWorld(QPointF(0, m_window->height())).y;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGeVector3d.h"
 
 #include <QPointF>
 
@@ -34,13 +36,34 @@ public:
   // The drawing extent the view shows, in drawing units.
   double GetFieldWidth() const;
   double GetFieldHeight() const;
+  // The view looks straight down (plan view): the direction is +Z, up is +Y.
+  OdGePoint3d GetTarget() const;
+  OdGePoint3d GetPosition() const { return GetTarget() + OdGeVector3d(0, 0, 1); }
+  OdGeVector3d GetDirection() const { return OdGeVector3d(0, 0, 1); }
+  OdGeVector3d GetUpVector() const { return OdGeVector3d(0, 1, 0); }
+  bool IsPerspective() const { return false; }
+  // World to eye: the target is the eye's origin.
+  OdGeMatrix3d GetViewingMatrix() const;
+  // The drawing's extents in eye coordinates (a unit box around the target
+  // when the drawing is empty).
+  OdGeExtents3d GetEyeExtents() const;
+  // Moves the view: the target becomes the centre and the field fits inside
+  // the view's pixels.
+  void SetView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& up, double fieldWidth,
+               double fieldHeight, bool perspective);
+  // Shows more (factor < 1) or less (factor > 1) of the drawing around the target.
+  void Zoom(double factor);
+  // Moves position and target together by a vector in eye coordinates.
+  void Dolly(const OdGeVector3d& eyeShift);
+  // The point of the working plane (z = 0) under a widget position.
+  OdGePoint3d ScreenToPlane(const QPointF& position) const { return ScreenToWorld(position); }
   // Where a drawing point shows, in widget pixels, and the drawing units one
   // pixel spans.
   QPointF WorldToScreen(const OdGePoint3d& point) const;
   double PixelSize() const;
   // Views here are plan views: they look down the Z axis, and eye
   // coordinates are world coordinates.
-  OdGeVector3d GetViewDirection() const { return OdGeVector3d(0, 0, 1); }
+  OdGeVector3d GetViewDirection() const { return GetDirection(); }
   OdGeMatrix3d WorldToEyeMatrix() const { return OdGeMatrix3d(); }
   // This platform's views show model space.
   bool IsPaperSpaceView() const { return false; }
@@ -56,4 +79,7 @@ private:
   QPointer<CZrOverallWindow> m_window;
   OdGePoint3d m_cursor;
   std::vector<OdGePoint3d> m_grips;
+  // The plan view without a widget.
+  OdGePoint3d m_planTarget;
+  double m_planScale = 1.0;
 };

@@ -77,7 +77,7 @@ protected:
         program.setWorkingDirectory(Path("work"));
         program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), QStringList{QStringLiteral("-nologo")} + switches);
         const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--name"), QStringLiteral("^Orvel$")})
+                                        QStringLiteral("--name"), QStringLiteral("^Orvel( - \\[.*\\])?$")})
                                    .split(u'\n')
                                    .value(0);
         EXPECT_FALSE(window.isEmpty()) << "no main window";

@@ -509,7 +509,7 @@ TEST_F(StartupRoadOnScreen, AnUnfoundHandedOverNameIsReportedAndTheInstanceGoesO
     EXPECT_EQ(home.Run({plan}, QStringLiteral("other"), nullptr, 30000), 0);
     QThread::msleep(1000);
     const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QStringLiteral("^Orvel$")})
+                                    QStringLiteral("^Orvel( - \\[.*\\])?$")})
                                .section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(window.isEmpty());
     Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
@@ -526,7 +526,7 @@ TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
         QString window;
         for (int i = 0; i < 100 && window.isEmpty(); ++i) {
             window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                              QStringLiteral("^Orvel$")})
+                              QStringLiteral("^Orvel( - \\[.*\\])?$")})
                          .section(QLatin1Char('\n'), 0, 0);
             QThread::msleep(100);
         }

@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "app/StatusBarProgress.h"
+#include "mainwindow/CZrStatusBarImpl.h"
 #include "hostservices/CZrProgressor.h"
 #include "platform/kernel/CZrString.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QProgressBar>
-#include <QStatusBar>
 
 namespace {
 
@@ -28,36 +27,33 @@ protected:
 
 TEST_F(StatusBarProgressTest, TheMeterShowsItsTextAndPercentWhileItRuns)
 {
-    QStatusBar bar;
+    CZrStatusBarImpl bar(nullptr, nullptr);
     StatusBarProgress drawn(&bar);
     std::int64_t now = 0;
     CZrProgressor meter([&drawn]() -> ProgressStatusBar* { return &drawn; }, [&now] { return now; });
 
     meter.setLimit(4);
     meter.start(OdString(u"Loading"));
-    ASSERT_NE(drawn.Bar(), nullptr);
-    EXPECT_EQ(bar.currentMessage(), QStringLiteral("Loading"));
+    EXPECT_TRUE(bar.ProgressBar()->isVisibleTo(&bar));
+    EXPECT_EQ(bar.LabelText(true).toQString(), QStringLiteral("Loading"));
     for (int i = 0; i < 2; ++i) {
         now += 1000; // the meter redraws at most so often
         meter.meterProgress();
     }
-    EXPECT_EQ(drawn.Bar()->value(), 50);
-    const QPointer<QProgressBar> shown = drawn.Bar();
+    EXPECT_EQ(bar.ProgressBar()->value(), 50);
     meter.stop();
-    EXPECT_TRUE(shown.isNull());
-    EXPECT_TRUE(bar.currentMessage().isEmpty());
+    EXPECT_FALSE(bar.ProgressBar()->isVisibleTo(&bar));
 }
 
 // The status bar may go before the meter: nothing is drawn and nothing breaks.
 TEST_F(StatusBarProgressTest, AStatusBarThatIsGoneIsLeftAlone)
 {
-    auto* bar = new QStatusBar;
+    auto* bar = new CZrStatusBarImpl(nullptr, nullptr);
     StatusBarProgress drawn(bar);
     drawn.BeginProgress(CZrString(u"Saving"));
     delete bar;
     drawn.SetProgress(40.0);
     drawn.EndProgress();
-    EXPECT_EQ(drawn.Bar(), nullptr);
 }
 
 } // namespace

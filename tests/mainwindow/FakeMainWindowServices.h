@@ -49,7 +49,12 @@ public:
     bool HasQueuedTokens(CZrDocument*) override { return queuedTokens; }
     bool IsCommandActive(CZrDocument*) override { return commandActive; }
     bool IsEvaluatingLisp(CZrDocument*) override { return evaluatingLisp; }
-    int DocumentNumber(CZrDocument*) override { return 2; }
+    std::map<CZrDocument*, int> numbers; // documents not listed are number 2
+    int DocumentNumber(CZrDocument* d) override
+    {
+        auto found = numbers.find(d);
+        return found == numbers.end() ? 2 : found->second;
+    }
     bool RecallInput(CZrDocument*, bool previous, CZrString& text, bool& hasText) override
     {
         text = CZrString(previous ? "LINE" : "CIRCLE");
@@ -61,7 +66,10 @@ public:
     {
         QStringList parts;
         for (OdResBufPtr rb = items; !rb.isNull(); rb = rb->next())
-            parts << (rb->restype() == -5002 ? QStringLiteral("cancel") : CZrString(rb->getString()).toQString());
+            parts << (rb->restype() == -5002                 ? QStringLiteral("cancel")
+                      : rb->restype() == OdResBuf::kRtPoint3d ? QStringLiteral("point")
+                      : rb->restype() == OdResBuf::kRtInt32   ? QString::number(rb->getInt32())
+                                                              : CZrString(rb->getString()).toQString());
         runs << parts.join(QLatin1Char('|'));
         runOptions.push_back(options);
     }
@@ -113,4 +121,47 @@ public:
     void AddEditorReactor(CZrEditorReactor*) override { ++editorReactors; }
     void RemoveEditorReactor(CZrEditorReactor*) override { --editorReactors; }
     void DeliverDocumentEvent(CZrDocument* document, QEvent*) override { deliveredEvents.push_back(document); }
+
+    // Drawing windows, tabs and the status bar.
+    OdDbDatabase* database = nullptr;
+    CZrString path;
+    bool readOnly = false;
+    CZrString refEdit;
+    QStringList macros;
+    bool scrollBars = true;
+    bool layoutTabs = true;
+    int useFullPath = 0;
+    std::map<QString, int> variables;
+    QString modeMacro;
+    bool gridTooDense = false;
+    int invalidated = 0;
+    QStringList keywords;
+    OdDbDatabase* DocumentDatabase(CZrDocument* d) override { return IsDocumentOpen(d) ? database : nullptr; }
+    CZrString DocumentPath(CZrDocument*) override { return path; }
+    bool IsDocumentReadOnly(CZrDocument*) override { return readOnly; }
+    CZrString RefEditName(CZrDocument*) override { return refEdit; }
+    void RunMacro(CZrDocument*, const CZrString& macro) override { macros << macro.toQString(); }
+    bool DisplayScrollBars() override { return scrollBars; }
+    bool DisplayLayoutTabs() override { return layoutTabs; }
+    void SetDisplayLayoutTabs(bool show) override { layoutTabs = show; }
+    int UseFullPath() override { return useFullPath; }
+    int VariableInt(const char* name) override { return variables[QString::fromLatin1(name)]; }
+    void SetVariableInt(const char* name, int value) override { variables[QString::fromLatin1(name)] = value; }
+    CZrString VariableString(const char* name) override
+    {
+        return CZrString(QString::fromLatin1(name) == QLatin1String("MODEMACRO") ? modeMacro : QString());
+    }
+    CZrString EvaluateModeMacro() override { return CZrString(modeMacro.toUpper()); }
+    bool IsGridTooDense(CZrDocument*) override { return gridTooDense; }
+    void InvalidateView(CZrDocument*) override { ++invalidated; }
+    bool BuildKeywordActions(QList<QAction*>& actions, QObject* parent) override;
 };
+
+#include <QAction>
+
+inline bool FakeMainWindowServices::BuildKeywordActions(QList<QAction*>& actions, QObject* parent)
+{
+    for (const QString& keyword : keywords)
+        actions << new QAction(keyword, parent);
+    return !keywords.isEmpty();
+}

@@ -4,10 +4,29 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbEllipse.h"
+#include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbSequenceEnd.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/OdDbVertex.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/CZrView.h"
+#include "platform/render/DrawingPainter.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QWheelEvent>
+
+#include <cmath>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,6 +104,153 @@ TEST_F(DrawingViewTest, AViewWithoutADrawingDrawsOnlyItsBackground)
     QImage image(view.size(), QImage::Format_ARGB32);
     view.render(&image);
     EXPECT_EQ(view.DrawnEntityCount(), 0);
+}
+
+TEST_F(DrawingViewTest, AWheelNotchZoomsAboutTheCursorAndPartNotchesWait)
+{
+    CZrOverallWindow view(nullptr, [this] { return db.get(); });
+    view.resize(400, 300);
+    view.SetCenterAndScale(OdGePoint3d(50, 25, 0), 2.0);
+    const QPointF cursor(300, 100);
+    const OdGePoint3d under = view.ScreenToWorld(cursor);
+    const auto turn = [&](int delta) {
+        QWheelEvent wheel(cursor, view.mapToGlobal(cursor), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&view, &wheel);
+    };
+    turn(120);
+    EXPECT_NEAR(view.Scale(), 2.5, 1e-9) << "one notch forward enlarges by 1.25";
+    const OdGePoint3d still = view.ScreenToWorld(cursor);
+    EXPECT_NEAR(still.x, under.x, 1e-9);
+    EXPECT_NEAR(still.y, under.y, 1e-9);
+    turn(60);
+    EXPECT_NEAR(view.Scale(), 2.5, 1e-9) << "half a notch waits";
+    turn(-180);
+    EXPECT_NEAR(view.Scale(), 2.0, 1e-9) << "the rest and a notch back";
+}
+
+// Every entity class of the drawing model is one the view can draw; only the
+// parts of another entity (vertices, sequence ends, block markers) are not.
+TEST_F(DrawingViewTest, EveryEntityClassOfTheDrawingModelCanBeDrawn)
+{
+    int entityClasses = 0;
+    for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done(); it->next()) {
+        auto* cls = static_cast<OdRxClass*>(it->object().get());
+        if (!cls || !cls->isDerivedFrom(OdDbEntity::desc()) || cls == OdDbEntity::desc())
+            continue;
+        ++entityClasses;
+        const bool part = cls->isDerivedFrom(OdDbVertex::desc()) || cls->isDerivedFrom(OdDbSequenceEnd::desc()) ||
+                          cls->isDerivedFrom(OdDbBlockBegin::desc()) || cls->isDerivedFrom(OdDbBlockEnd::desc());
+        if (!part) {
+            EXPECT_TRUE(DrawingPainter::CanDraw(cls)) << it->getKey().toQString().toStdString() << " cannot be drawn";
+        }
+    }
+    EXPECT_GE(entityClasses, 15);
+}
+
+// One entity of each kind, each in its own colour, placed in its own cell of
+// a 4 x 4 grid: every one is drawn in its colour; a hidden layer's is not.
+TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
+{
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+        it->entity(OdDb::kForWrite)->erase();
+    OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+    const auto layer = [&](const char16_t* name, int colour, bool off, bool frozen) {
+        OdDbLayerTableRecordPtr record = OdDbLayerTableRecord::createObject();
+        record->setName(OdString(name));
+        record->setColorIndex(std::int16_t(colour));
+        record->setIsOff(off);
+        record->setIsFrozen(frozen);
+        layers->add(record);
+    };
+    layer(u"Blue", 5, false, false);
+    layer(u"Off", 1, true, false);
+    layer(u"Frozen", 1, false, true);
+    OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(u"Cross"));
+    const OdDbObjectId blockId = blocks->add(block);
+    {
+        OdDbLinePtr a = OdDbLine::createObject();
+        a->setStartPoint(OdGePoint3d(-4, -4, 0));
+        a->setEndPoint(OdGePoint3d(4, 4, 0));
+        a->setColorIndex(0); // by block
+        block->appendOdDbEntity(a);
+    }
+
+    struct Made
+    {
+        const char* kind;
+        OdDbEntityPtr entity;
+        int colour; // index the pixels must show; 0: nothing may be drawn
+    };
+    std::vector<Made> made;
+    const auto cell = [](int i) { return OdGePoint3d(20.0 * (i % 4) + 10, 20.0 * (i / 4) + 10, 0); };
+    const auto add = [&](const char* kind, OdDbEntityPtr entity, int colour) {
+        const int i = int(made.size());
+        entity->setColorIndex(std::int16_t(colour == 0 ? 1 : colour));
+        space->appendOdDbEntity(entity);
+        made.push_back({kind, entity, colour});
+        (void)i;
+    };
+    int i = 0;
+    { OdDbLinePtr e = OdDbLine::createObject(); e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0)); e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0)); add("line", e, 1); ++i; }
+    { OdDbCirclePtr e = OdDbCircle::createObject(); e->setCenter(cell(i)); e->setRadius(6); add("circle", e, 2); ++i; }
+    { OdDbArcPtr e = OdDbArc::createObject(); e->setCenter(cell(i)); e->setRadius(6); e->setStartAngle(0); e->setEndAngle(3); add("arc", e, 3); ++i; }
+    { OdDbEllipsePtr e = OdDbEllipse::createObject(); e->set(cell(i), OdGeVector3d(0, 0, 1), OdGeVector3d(7, 0, 0), 0.5, 0, 6.283185307); add("ellipse", e, 4); ++i; }
+    { OdDbPolylinePtr e = OdDbPolyline::createObject(); e->addVertexAt(0, OdGePoint2d(cell(i).x - 6, cell(i).y - 6), 0.5); e->addVertexAt(1, OdGePoint2d(cell(i).x + 6, cell(i).y + 6)); add("polyline", e, 6); ++i; }
+    { OdDbTextPtr e = OdDbText::createObject(); e->setPosition(cell(i) - OdGeVector3d(6, 3, 0)); e->setHeight(6); e->setTextString(OdString(u"HH")); add("text", e, 30); ++i; }
+    { OdDbPointPtr e = OdDbPoint::createObject(); e->setPosition(cell(i)); add("point", e, 40); ++i; }
+    { OdDbBlockReferencePtr e = OdDbBlockReference::createObject(); e->setBlockTableRecord(blockId); e->setPosition(cell(i)); add("block reference (by block)", e, 50); ++i; }
+    { OdDbRayPtr e = OdDbRay::createObject(); e->setBasePoint(cell(i)); e->setUnitDir(OdGeVector3d(0, -1, 0)); add("ray", e, 60); ++i; }
+    { OdDbLinePtr e = OdDbLine::createObject(); e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0)); e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0)); add("line by layer", e, 5); e->setLayer(OdString(u"Blue")); e->setColorIndex(256); ++i; }
+    { OdDbLinePtr e = OdDbLine::createObject(); e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0)); e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0)); add("line on a layer that is off", e, 0); EXPECT_EQ(e->setLayer(OdString(u"Off"), true, true), eOk); ++i; }
+    { OdDbLinePtr e = OdDbLine::createObject(); e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0)); e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0)); add("line on a frozen layer", e, 0); EXPECT_EQ(e->setLayer(OdString(u"Frozen"), true, true), eOk); ++i; }
+    space.release();
+    blocks.release();
+    layers.release();
+
+    CZrOverallWindow view(nullptr, [this] { return db.get(); });
+    view.resize(640, 640);
+    view.SetCenterAndScale(OdGePoint3d(40, 40, 0), 8.0);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    view.render(&image);
+    EXPECT_EQ(view.DrawnEntityCount(), int(made.size()) - 2);
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        const OdGePoint3d centre = cell(int(k));
+        const QPointF a = view.WorldToScreen(centre - OdGeVector3d(9, 9, 0));
+        const QPointF b = view.WorldToScreen(centre + OdGeVector3d(9, 9, 0));
+        const QRect box = QRectF(a, b).normalized().toRect();
+        const QColor wanted = made[k].colour == 0 ? QColor() : DrawingPainter::IndexColor(made[k].colour);
+        int matching = 0;
+        int foreign = 0;
+        const QColor background = image.pixelColor(1, 1);
+        for (int x = box.left(); x <= box.right(); ++x)
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == background)
+                    continue;
+                // Smoothed edges mix the colour with the background: the
+                // pixel must lie on the way from the background to the colour.
+                const double d[] = {double(c.red() - background.red()), double(c.green() - background.green()),
+                                    double(c.blue() - background.blue())};
+                const double w[] = {double(wanted.red() - background.red()), double(wanted.green() - background.green()),
+                                    double(wanted.blue() - background.blue())};
+                const double dot = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
+                const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+                if (wanted.isValid() && dl > 0.3 * wl && dot > 0.97 * dl * wl)
+                    ++matching;
+                else
+                    ++foreign;
+            }
+        if (wanted.isValid()) {
+            EXPECT_GT(matching, 2) << made[k].kind;
+        } else {
+            EXPECT_EQ(matching + foreign, 0) << made[k].kind << " must not be drawn";
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,226 @@
+// The drawing windows' links: each document's drawing, view, path and
+// read-only state, the display preferences they follow, the variables the
+// status bar and the function keys switch, and the menu macros they run.
+#include "app/ProgramComposition.h"
+
+#include "app/ProgramCompositionHelpers.h"
+#include "documents/CZrDIESELParser.h"
+#include "documents/CZrDocumentImpl.h"
+#include "documents/CommandRunner.h"
+#include "mainwindow/CZrDocumentWindow.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrStatusBarImpl.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrUnitsFormatter.h"
+#include "platform/render/CZrGridTracker.h"
+#include "platform/render/CZrOverallWindow.h"
+#include "services/CZrSystemServicesImpl.h"
+#include "platform/render/CZrView.h"
+#include "profiles/CZrPreferencesGroups.h"
+
+namespace {
+
+OdSysVarInfoPtr DictionaryEntry(const char* name)
+{
+    OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+    return dictionary.isNull() ? OdSysVarInfoPtr()
+                               : OdSysVarInfo::cast(dictionary->getAt(OdString(QString::fromLatin1(name))).get());
+}
+
+int VariableAsInt(const OdResBuf* value)
+{
+    if (!value)
+        return 0;
+    switch (value->restype()) {
+    case OdResBuf::kRtInt16: return value->getInt16();
+    case OdResBuf::kRtInt32: return value->getInt32();
+    case OdResBuf::kRtDouble: return int(value->getDouble());
+    case 280: return value->getInt8();
+    case 290: return value->getBool() ? 1 : 0;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+OdDbDatabase* ProgramComposition::DocumentDatabase(CZrDocument* document)
+{
+    if (!document || !IsDocumentOpen(document))
+        return nullptr;
+    return dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+}
+
+CZrView* ProgramComposition::DocumentView(CZrDocument* document)
+{
+    CZrDocumentImpl* impl = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+    return impl ? impl->GetInputPointManager().GetActiveView() : nullptr;
+}
+
+CZrString ProgramComposition::DocumentPath(CZrDocument* document)
+{
+    return document ? document->GetFileName() : CZrString();
+}
+
+bool ProgramComposition::IsDocumentReadOnly(CZrDocument* document)
+{
+    CZrDatabase* database = IsDocumentOpen(document) ? DatabaseOf(document) : nullptr;
+    CZrFileData* file = database ? database->GetFileData() : nullptr;
+    return file && file->IsReadOnly();
+}
+
+OdGePoint3d ProgramComposition::RubberLinePoint(CZrDocument* document)
+{
+    CZrDocumentImpl* impl = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+    return impl ? impl->GetInputPointManager().GetRubberBandEndPoint() : OdGePoint3d();
+}
+
+bool ProgramComposition::InputBasePoint(CZrDocument* document, OdGePoint3d& point)
+{
+    CZrDocumentImpl* impl = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+    return impl && impl->GetInputPointManager().GetBasePoint(point);
+}
+
+void ProgramComposition::RunMacro(CZrDocument* document, const CZrString& macro)
+{
+    const CZrExpressionParserData options;
+    ::RunExpression(false, document ? document : ActiveDocument(), &options,
+                    OdResBuf::newRb(OdResBuf::kDxfText, macro.toOdString()));
+}
+
+int ProgramComposition::MessageBox(const CZrString& text, const CZrString& caption, int flags)
+{
+    return m_services.MessageBox(text, caption, flags);
+}
+
+bool ProgramComposition::DisplayScrollBars()
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    return groups && groups->GetDisplay()->GetDisplayScrollBars();
+}
+
+bool ProgramComposition::DisplayLayoutTabs()
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    return !groups || groups->GetDisplay()->GetDisplayLayoutTabs();
+}
+
+void ProgramComposition::SetDisplayLayoutTabs(bool show)
+{
+    if (CZrPreferencesGroups* groups = CurrentPreferences())
+        groups->GetDisplay()->SetDisplayLayoutTabs(show);
+}
+
+int ProgramComposition::UseFullPath()
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    return groups ? groups->GetUser()->GetUseFullPath() : 0;
+}
+
+void ProgramComposition::ShowScrollBars(bool show)
+{
+    if (!m_mainWindow)
+        return;
+    for (CZrDocument* document : OpenDocuments())
+        if (CZrDocumentWindow* window = m_mainWindow->GetDocumentWindow(document))
+            window->ShowScrollBars(show);
+}
+
+void ProgramComposition::ShowLayoutTabs(bool show)
+{
+    if (!m_mainWindow)
+        return;
+    for (CZrDocument* document : OpenDocuments())
+        if (CZrDocumentWindow* window = m_mainWindow->GetDocumentWindow(document))
+            window->ShowTabs(show);
+    if (CZrStatusBarImpl* bar = m_mainWindow->GetStatusBarImpl())
+        bar->ShowLayoutButtons(!show);
+}
+
+int ProgramComposition::VariableInt(const char* name)
+{
+    OdSysVarInfoPtr entry = DictionaryEntry(name);
+    if (entry.isNull() || !entry->getter)
+        return 0;
+    const OdResBufPtr value = entry->getter(DocumentDatabase(ActiveDocument()));
+    return VariableAsInt(value.get());
+}
+
+void ProgramComposition::SetVariableInt(const char* name, int value)
+{
+    OdSysVarInfoPtr entry = DictionaryEntry(name);
+    if (entry.isNull() || !entry->getter || !entry->setter)
+        return;
+    OdDbDatabase* database = DocumentDatabase(ActiveDocument());
+    const OdResBufPtr current = entry->getter(database);
+    if (current.isNull())
+        return;
+    OdResBufPtr next;
+    switch (current->restype()) {
+    case OdResBuf::kRtInt16: next = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value)); break;
+    case OdResBuf::kRtInt32: next = OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value)); break;
+    case 290: next = OdResBuf::newRb(290, value != 0); break;
+    case 280:
+        next = OdResBuf::newRb(280);
+        next->setInt8(std::int8_t(value));
+        break;
+    default: return;
+    }
+    try {
+        entry->setter(database, next.get());
+    } catch (const OdError&) {
+        // A value the variable refuses leaves it as it was.
+    }
+}
+
+CZrString ProgramComposition::VariableString(const char* name)
+{
+    OdSysVarInfoPtr entry = DictionaryEntry(name);
+    if (entry.isNull() || !entry->getter)
+        return CZrString();
+    const OdResBufPtr value = entry->getter(DocumentDatabase(ActiveDocument()));
+    return value.isNull() || value->restype() != OdResBuf::kRtString ? CZrString() : CZrString(value->getString());
+}
+
+CZrString ProgramComposition::EvaluateModeMacro()
+{
+    CZrDocument* active = ActiveDocument();
+    if (!active || active->GetZrDatabase().isNull())
+        return CZrString();
+    CZrDIESELParser diesel(active, true);
+    return diesel.Evaluate(VariableString("MODEMACRO"));
+}
+
+CZrString ProgramComposition::FormatCoordinates(CZrDocument* document, const OdGePoint3d& point, bool relative)
+{
+    CZrDatabase* database = IsDocumentOpen(document) ? DatabaseOf(document) : nullptr;
+    CZrUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
+    CZrString text;
+    if (formatter)
+        formatter->PointToString(text, point, relative, -1, -1, CZrString(","));
+    return text;
+}
+
+bool ProgramComposition::IsGridTooDense(CZrDocument* document)
+{
+    CZrView* view = DocumentView(document);
+    OdDbDatabase* database = DocumentDatabase(document);
+    return view && database && CZrGridTracker::IsGridTooDense(*view, database);
+}
+
+void ProgramComposition::InvalidateView(CZrDocument* document)
+{
+    if (CZrOverallWindow* view = ViewOf(document))
+        view->update();
+}
+
+void ProgramComposition::DocumentBecameQuiescent(CZrDocument* document)
+{
+    if (!m_mainWindow)
+        return;
+    if (CZrDocumentWindow* window = m_mainWindow->GetDocumentWindow(document))
+        window->UpdateFromDatabase();
+    InvalidateView(document);
+}

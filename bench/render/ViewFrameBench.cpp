@@ -1,0 +1,119 @@
+// A frame of the drawing view over a million lines, against the plain
+// baseline of QPainter::drawLines of the same segments from a prebuilt array
+// into the same image: at zoom extents, at 1 % of the area, and one pan step.
+// Compare the view's times with the baseline's of the same run.
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdInitialize.h"
+#include "platform/render/CZrOverallWindow.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 1000000;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+
+struct Scene
+{
+    Scene()
+    {
+        odInitialize(nullptr);
+        database = services.createDatabase(true, OdDb::kMetric);
+        OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        QRandomGenerator random(7);
+        segments.reserve(kLines);
+        for (int i = 0; i < kLines; ++i) {
+            const double x = random.bounded(10000.0);
+            const double y = random.bounded(8000.0);
+            const double dx = random.bounded(20.0) - 10.0;
+            const double dy = random.bounded(20.0) - 10.0;
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(x, y, 0));
+            line->setEndPoint(OdGePoint3d(x + dx, y + dy, 0));
+            space->appendOdDbEntity(line);
+            segments.emplace_back(x, y, x + dx, y + dy);
+        }
+        view = std::make_unique<CZrOverallWindow>(nullptr, [this] { return database.get(); });
+        view->resize(kWidth, kHeight);
+        view->ZoomExtents();
+        extentsCenter = view->Center();
+        extentsScale = view->Scale();
+    }
+
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr database;
+    std::vector<QLineF> segments;
+    std::unique_ptr<CZrOverallWindow> view;
+    OdGePoint3d extentsCenter;
+    double extentsScale = 1.0;
+};
+
+Scene& TheScene()
+{
+    static Scene* scene = new Scene; // lives for the whole run
+    return *scene;
+}
+
+void Baseline(benchmark::State& state, double zoom)
+{
+    Scene& scene = TheScene();
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const double scale = scene.extentsScale * zoom;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor(33, 40, 48));
+        painter.setPen(QPen(Qt::white, 0));
+        painter.translate(kWidth / 2.0, kHeight / 2.0);
+        painter.scale(scale, -scale);
+        painter.translate(-scene.extentsCenter.x, -scene.extentsCenter.y);
+        painter.drawLines(scene.segments.data(), int(scene.segments.size()));
+    }
+}
+
+void ViewFrame(benchmark::State& state, double zoom, bool pan)
+{
+    Scene& scene = TheScene();
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    scene.view->SetCenterAndScale(scene.extentsCenter, scene.extentsScale * zoom);
+    double step = 0;
+    for (auto _ : state) {
+        if (pan) {
+            step += 10.0 / (scene.extentsScale * zoom);
+            scene.view->SetCenterAndScale(OdGePoint3d(scene.extentsCenter.x + step, scene.extentsCenter.y, 0),
+                                          scene.extentsScale * zoom);
+        }
+        scene.view->render(&image);
+    }
+    state.counters["drawn"] = scene.view->DrawnEntityCount();
+}
+
+// Zoom 10 in both directions shows 1 % of the area.
+BENCHMARK_CAPTURE(Baseline, extents, 1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewFrame, extents, 1.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewFrame, one_percent, 10.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, true)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

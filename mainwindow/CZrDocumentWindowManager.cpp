@@ -1,0 +1,261 @@
+#include "mainwindow/CZrDocumentWindowManager.h"
+
+#include "mainwindow/CZrDocumentWindow.h"
+#include "mainwindow/CZrPredefinedShortcut.h"
+#include "mainwindow/CZrWorkspaceImpl.h"
+#include "mainwindow/CommandItems.h"
+#include "mainwindow/MainWindowServices.h"
+#include "platform/drawing/OdResBuf.h"
+#include "shared/CZrSettings.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace {
+
+const QString kPlacementGroup = QStringLiteral("window");
+
+} // namespace
+
+CZrDocumentWindowManager::CZrDocumentWindowManager(QMainWindow* frame, MainWindowServices* services,
+                                                   bool separateWindows)
+    : QObject(frame), m_services(services), m_frame(frame), m_separateWindows(separateWindows)
+{
+    if (!m_separateWindows) {
+        m_workspace = new CZrWorkspaceImpl(services, frame);
+        frame->setCentralWidget(m_workspace);
+        connect(m_workspace, &QMdiArea::subWindowActivated, this, &CZrDocumentWindowManager::OnSubWindowActivated);
+    }
+}
+
+void CZrDocumentWindowManager::OnSubWindowActivated(QMdiSubWindow* window)
+{
+    if (window)
+        emit subWindowActivated(window->widget());
+}
+
+QSize CZrDocumentWindowManager::AvailableSize() const
+{
+    if (!m_separateWindows)
+        return m_workspace->size();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
+QWidget* CZrDocumentWindowManager::AddDocumentWindow(QWidget* documentWindow)
+{
+    QWidget* hosting = nullptr;
+    if (m_separateWindows) {
+        auto* top = new QMainWindow(m_frame);
+        top->setCentralWidget(documentWindow);
+        top->installEventFilter(this);
+        // Closing a drawing's window never ends the program.
+        top->setAttribute(Qt::WA_QuitOnClose, false);
+        m_topLevelWindows.append(top);
+        CZrPredefinedShortcut::InstallOn(top, m_services);
+        hosting = top;
+    } else {
+        hosting = m_workspace->AddSubWindow(documentWindow);
+    }
+
+    const QSize available = AvailableSize();
+    const int H = available.height();
+    const int W = available.width();
+    int h = 2 * H / 3;
+    int w = std::abs(W - H + h + 30);
+    if (m_separateWindows) {
+        if (m_activeTopLevel) {
+            m_lastWidth = m_activeTopLevel->width();
+            m_lastHeight = m_activeTopLevel->height();
+        }
+        if (m_lastWidth >= 0 && m_lastHeight >= 0) {
+            w = m_lastWidth;
+            h = m_lastHeight;
+        }
+    }
+    if (m_cascadeY + h + 30 >= H)
+        ResetCascade();
+    if (m_separateWindows && m_topLevelWindows.size() == 1)
+        hosting->move(m_lastX, m_lastY);
+    else
+        hosting->move(m_cascadeX, m_cascadeY);
+    hosting->resize(w, h);
+    if (m_separateWindows && (m_lastWidth < 0 || m_lastHeight < 0))
+        hosting->setWindowState(hosting->windowState() | Qt::WindowMaximized);
+    m_cascadeX += 30;
+    m_cascadeY += 30;
+    return hosting;
+}
+
+void CZrDocumentWindowManager::RemoveDocumentWindow(QWidget* documentWindow)
+{
+    if (!documentWindow)
+        return;
+    if (!m_separateWindows) {
+        m_workspace->RemoveSubWindow(documentWindow);
+        return;
+    }
+    auto* top = qobject_cast<QMainWindow*>(documentWindow->parentWidget());
+    documentWindow->setParent(nullptr);
+    if (!top)
+        return;
+    qsizetype index = m_topLevelWindows.indexOf(top);
+    m_topLevelWindows.removeAll(top);
+    if (index < 0 || index >= m_topLevelWindows.size())
+        index = 0;
+    if (m_activeTopLevel == top) {
+        m_activeTopLevel = nullptr;
+        if (!m_topLevelWindows.isEmpty())
+            m_topLevelWindows.at(index)->activateWindow();
+    }
+    if (m_topLevelWindows.isEmpty()) {
+        m_lastWidth = top->width();
+        m_lastHeight = top->height();
+        m_lastX = top->x();
+        m_lastY = top->y();
+    }
+    top->removeEventFilter(this);
+    top->close();
+    delete top;
+}
+
+void CZrDocumentWindowManager::ActivateDocumentWindow(QWidget* documentWindow)
+{
+    if (!documentWindow)
+        return;
+    if (!m_separateWindows) {
+        for (QMdiSubWindow* window : m_workspace->subWindowList())
+            if (window->widget() == documentWindow && m_workspace->activeSubWindow() != window)
+                m_workspace->setActiveSubWindow(window);
+        return;
+    }
+    m_activeTopLevel = documentWindow->parentWidget();
+    if (m_activeTopLevel) {
+        m_activeTopLevel->activateWindow();
+        m_lastWidth = m_activeTopLevel->width();
+        m_lastHeight = m_activeTopLevel->height();
+    }
+}
+
+QWidget* CZrDocumentWindowManager::GetActiveWindow() const
+{
+    if (!m_separateWindows)
+        return m_workspace->activeSubWindow();
+    return m_activeTopLevel.data();
+}
+
+void CZrDocumentWindowManager::SaveWindowPlacement(CZrSettings* settings) const
+{
+    if (!m_separateWindows || !settings)
+        return;
+    settings->SetValue<int>(kPlacementGroup, QStringLiteral("last_document_width"), m_lastWidth);
+    settings->SetValue<int>(kPlacementGroup, QStringLiteral("last_document_height"), m_lastHeight);
+    settings->SetValue<int>(kPlacementGroup, QStringLiteral("last_document_x"), m_lastX);
+    settings->SetValue<int>(kPlacementGroup, QStringLiteral("last_document_y"), m_lastY);
+}
+
+void CZrDocumentWindowManager::LoadWindowPlacement(CZrSettings* settings)
+{
+    if (!m_separateWindows || !settings)
+        return;
+    const auto read = [&](const char* key, int& member) {
+        if (settings->HasKey(kPlacementGroup, QString::fromLatin1(key)))
+            member = settings->GetValue<int>(kPlacementGroup, QString::fromLatin1(key));
+    };
+    read("last_document_width", m_lastWidth);
+    read("last_document_height", m_lastHeight);
+    read("last_document_x", m_lastX);
+    read("last_document_y", m_lastY);
+}
+
+quint16 CZrDocumentWindowManager::NextDocumentNumber(bool forward) const
+{
+    std::vector<int> numbers;
+    for (CZrDocument* document : m_services->OpenDocuments())
+        numbers.push_back(m_services->DocumentNumber(document));
+    if (numbers.empty())
+        return 0;
+    CZrDocument* active = m_services->ActiveDocument();
+    const int current = active ? m_services->DocumentNumber(active) : -1;
+    auto found = std::find(numbers.begin(), numbers.end(), current);
+    if (forward) {
+        if (found == numbers.end())
+            return 0;
+        ++found;
+        return quint16(found == numbers.end() ? numbers.front() : *found);
+    }
+    if (found == numbers.end() || found == numbers.begin())
+        return quint16(numbers.back());
+    return quint16(*(found - 1));
+}
+
+bool CZrDocumentWindowManager::HandleDocumentKey(MainWindowServices* services, const CZrDocumentWindowManager* manager,
+                                                 QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    CZrDocument* active = services ? services->ActiveDocument() : nullptr;
+    if (!active || !(key->modifiers() & Qt::ControlModifier))
+        return false;
+    const int code = key->key();
+    if (code != Qt::Key_Tab && code != Qt::Key_Backtab && code != Qt::Key_F4)
+        return false;
+    key->accept();
+    if (event->type() != QEvent::KeyPress || services->HasQueuedTokens(active))
+        return true;
+    CommandItems items;
+    items.Cancel().Cancel();
+    if (code == Qt::Key_F4) {
+        items.String(CZrString("_CLOSE"));
+    } else {
+        const bool forward = code == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        const int number = manager ? manager->NextDocumentNumber(forward) : 0;
+        items.String(CZrString("_SETACTIVEDOCUMENT")).String(CZrString("_NU")).String(CZrString(QString::number(number)));
+    }
+    services->RunItems(active, CZrExpressionParserData(), items.Chain());
+    return true;
+}
+
+bool CZrDocumentWindowManager::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !m_topLevelWindows.contains(widget))
+        return QObject::eventFilter(watched, event);
+    if (HandleDocumentKey(m_services, this, event))
+        return true;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            QCoreApplication::sendEvent(m_frame, event);
+            return true;
+        }
+        break;
+    }
+    case QEvent::WindowActivate:
+        if (widget != m_activeTopLevel) {
+            if (auto* top = qobject_cast<QMainWindow*>(widget))
+                emit subWindowActivated(top->centralWidget());
+            event->ignore();
+            if (m_activeTopLevel)
+                m_activeTopLevel->activateWindow();
+            return true;
+        }
+        break;
+    case QEvent::Close:
+        if (auto* top = qobject_cast<QMainWindow*>(widget); top && top->centralWidget())
+            top->centralWidget()->close();
+        event->ignore();
+        return true;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

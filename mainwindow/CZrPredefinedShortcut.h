@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QShortcut>
+
+class MainWindowServices;
+class CZrStatusBarImpl;
+
+// F2 to F11 with their fixed meaning (text window, object snap, tablet,
+// isometric plane, coordinates, grid, ortho, snap, polar and object-snap
+// tracking) on a widget where no customised shortcut takes the key. Its
+// object name is the key's text ("F2" ... "F11").
+class CZrPredefinedShortcut : public QShortcut
+{
+    Q_OBJECT
+
+public:
+    CZrPredefinedShortcut(int key, QWidget* parent, MainWindowServices* services,
+                          Qt::ShortcutContext context = Qt::WindowShortcut);
+
+    // Creates the missing F2-F11 shortcuts on the widget.
+    static void InstallOn(QWidget* widget, MainWindowServices* services);
+
+public slots:
+    void OnPredefinedShortcut();
+
+private:
+    CZrStatusBarImpl* StatusBar() const;
+
+    int m_key;
+    MainWindowServices* m_services;
+};

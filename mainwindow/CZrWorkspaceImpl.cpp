@@ -1,0 +1,95 @@
+#include "mainwindow/CZrWorkspaceImpl.h"
+
+#include "mainwindow/CZrDocumentWindow.h"
+#include "mainwindow/CZrDocumentWindowManager.h"
+#include "mainwindow/CommandItems.h"
+#include "mainwindow/MainWindowServices.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWindowStateChangeEvent>
+
+CZrWorkspaceImpl::CZrWorkspaceImpl(MainWindowServices* services, QWidget* parent)
+    : QMdiArea(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("Workspace"));
+    setActivationOrder(QMdiArea::CreationOrder);
+    setViewMode(QMdiArea::SubWindowView);
+}
+
+QMdiSubWindow* CZrWorkspaceImpl::AddSubWindow(QWidget* documentWindow)
+{
+    QMdiSubWindow* window = addSubWindow(documentWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->installEventFilter(this);
+    // A drawing cannot be kept above the others.
+    if (QMenu* menu = window->systemMenu()) {
+        const QString stayOnTop = QCoreApplication::translate("QMdiSubWindow", "Stay on &Top");
+        for (QAction* action : menu->actions())
+            if (action->text() == stayOnTop)
+                menu->removeAction(action);
+    }
+    return window;
+}
+
+void CZrWorkspaceImpl::RemoveSubWindow(QWidget* documentWindow)
+{
+    QMdiSubWindow* window = nullptr;
+    for (QMdiSubWindow* candidate : subWindowList())
+        if (candidate->widget() == documentWindow)
+            window = candidate;
+    if (!window)
+        return;
+    QMdiSubWindow* active = activeSubWindow();
+    const Qt::WindowStates noted = active ? active->windowState() : Qt::WindowNoState;
+    const bool wasBlocked = blockSignals(true);
+    removeSubWindow(window);
+    blockSignals(wasBlocked);
+    window->removeEventFilter(this);
+    window->close();
+    window->deleteLater();
+    // A maximised layout survives closing a drawing.
+    if (QMdiSubWindow* next = activeSubWindow(); next && (noted & Qt::WindowMaximized))
+        next->showMaximized();
+}
+
+bool CZrWorkspaceImpl::eventFilter(QObject* watched, QEvent* event)
+{
+    // The keys that switch and close drawings go the command road, whichever
+    // watched object they reach first.
+    auto* manager = parent() ? parent()->findChild<CZrDocumentWindowManager*>() : nullptr;
+    if (CZrDocumentWindowManager::HandleDocumentKey(m_services, manager, event))
+        return true;
+    if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) {
+        auto* documentWindow = qobject_cast<CZrDocumentWindow*>(window->widget());
+        if (event->type() == QEvent::MouseButtonPress && m_services) {
+            CZrDocument* active = m_services->ActiveDocument();
+            if (active && !m_services->HasQueuedTokens(active) && !window->isEnabled() && documentWindow) {
+                window->setEnabled(true);
+                window->setFocus();
+                auto* press = static_cast<QMouseEvent*>(event);
+                QMouseEvent move(QEvent::MouseMove, press->position(), press->globalPosition(), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window, &move);
+                CommandItems items;
+                items.Cancel().Cancel().String(CZrString("_SETACTIVEDOCUMENT")).String(CZrString("_NU")).String(
+                    CZrString(QString::number(m_services->DocumentNumber(documentWindow->GetDocument()))));
+                m_services->RunItems(active, CZrExpressionParserData(), items.Chain());
+            }
+        } else if (event->type() == QEvent::WindowStateChange && documentWindow) {
+            auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            const Qt::WindowStates old = change->oldState();
+            const Qt::WindowStates now = window->windowState();
+            if (!change->isOverride() && old != now) {
+                if ((old & Qt::WindowMinimized) && (now == Qt::WindowNoState || now == Qt::WindowActive))
+                    window->setWindowState(Qt::WindowStates(documentWindow->GetRestoreState()) | now);
+                else if (now & Qt::WindowMinimized)
+                    documentWindow->SetRestoreState(int(old));
+            }
+        }
+    }
+    return QMdiArea::eventFilter(watched, event);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMdiArea>
+
+class MainWindowServices;
+class QMdiSubWindow;
+
+// The MDI area that hosts the drawing windows: sub-windows in creation order,
+// no "stay on top" entry in their system menus, a press on a disabled drawing
+// and Ctrl+Tab / Ctrl+Shift+Tab / Ctrl+F4 turned into commands of the command
+// road, and a minimised drawing restored to the state it had before.
+class CZrWorkspaceImpl : public QMdiArea
+{
+    Q_OBJECT
+
+public:
+    CZrWorkspaceImpl(MainWindowServices* services, QWidget* parent);
+
+    QMdiSubWindow* AddSubWindow(QWidget* documentWindow);
+    void RemoveSubWindow(QWidget* documentWindow);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MainWindowServices* m_services;
+};

@@ -1,0 +1,315 @@
+#include "platform/render/DrawingPainter.h"
+
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbAttribute.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbEllipse.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbXline.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbOle2Frame.h"
+#include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbProxyObject.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/OdDbVertex.h"
+#include "platform/drawing/db/OdDbViewport.h"
+#include "platform/render/CZrSpatialIndex.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTwoPi = 6.28318530717958647692;
+// Nested block references deeper than this are a cycle or a broken drawing.
+constexpr int kMaximumNesting = 32;
+
+OdGePoint3d Apply(const OdGeMatrix3d& transform, const OdGePoint3d& point)
+{
+    return transform * point;
+}
+
+} // namespace
+
+DrawingPainter::DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScreen toScreen, double pixelsPerUnit,
+                               const QRectF& visible)
+    : m_painter(painter), m_database(database), m_toScreen(std::move(toScreen)), m_pixelsPerUnit(pixelsPerUnit),
+      m_visible(visible)
+{
+}
+
+QColor DrawingPainter::IndexColor(int index)
+{
+    switch (index) {
+    case 1: return QColor(255, 0, 0);
+    case 2: return QColor(255, 255, 0);
+    case 3: return QColor(0, 255, 0);
+    case 4: return QColor(0, 255, 255);
+    case 5: return QColor(0, 0, 255);
+    case 6: return QColor(255, 0, 255);
+    case 7: return QColor(255, 255, 255);
+    case 8: return QColor(128, 128, 128);
+    case 9: return QColor(192, 192, 192);
+    default: break;
+    }
+    if (index >= 250 && index <= 255) {
+        const int grey = 51 + (index - 250) * 41;
+        return QColor(grey, grey, grey);
+    }
+    if (index >= 10 && index <= 249) {
+        // Hues every 15 degrees; within a hue, odd indexes are paler and the
+        // value falls by a fifth every two steps.
+        const int hue = ((index - 10) / 10) * 15;
+        const int step = (index - 10) % 10;
+        const double value = 1.0 - 0.2 * (step / 2) - (step >= 8 ? 0.1 : 0.0);
+        const double saturation = step % 2 == 0 ? 1.0 : 0.5;
+        return QColor::fromHsvF(hue / 360.0, saturation, std::max(0.2, value));
+    }
+    return QColor(255, 255, 255);
+}
+
+bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
+{
+    static const OdRxClass* const drawable[] = {
+        OdDbLine::desc(),          OdDbCircle::desc(),         OdDbArc::desc(),         OdDbEllipse::desc(),
+        OdDbPoint::desc(),         OdDbPolyline::desc(),       OdDbComplexPolyline::desc(), OdDbText::desc(),
+        OdDbBlockReference::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbOle2Frame::desc(),   OdDbViewport::desc(),
+        OdDbProxyEntity::desc()};
+    for (const OdRxClass* known : drawable)
+        if (entityClass && entityClass->isDerivedFrom(known))
+            return true;
+    return false;
+}
+
+QPointF DrawingPainter::Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const
+{
+    return m_toScreen(Apply(transform, point));
+}
+
+bool DrawingPainter::LayerHidden(const OdDbEntity* entity) const
+{
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+    return !layer.isNull() && (layer->isOff() || layer->isFrozen());
+}
+
+QColor DrawingPainter::ColourOf(const OdDbEntity* entity, const QColor& byBlock) const
+{
+    int index = entity->colorIndex();
+    if (index == 0)
+        return byBlock.isValid() ? byBlock : m_foreground;
+    if (index == 256) {
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+        index = layer.isNull() ? 7 : std::abs(layer->colorIndex());
+    }
+    return index == 7 ? m_foreground : IndexColor(index);
+}
+
+void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed)
+{
+    if (points.empty())
+        return;
+    QPainterPath path;
+    path.moveTo(Screen(points.front(), transform));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        path.lineTo(Screen(points[i], transform));
+    if (closed)
+        path.closeSubpath();
+    m_painter.drawPath(path);
+}
+
+void DrawingPainter::Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start,
+                         double end, const OdGeMatrix3d& transform)
+{
+    double sweep = end - start;
+    while (sweep <= 0)
+        sweep += kTwoPi;
+    // Enough segments for a smooth curve at this size, never more than the
+    // curve has pixels.
+    const double radius = std::max(major.length(), minor.length()) * m_pixelsPerUnit;
+    const int segments = std::clamp(int(radius * sweep / 4.0), 8, 720);
+    std::vector<OdGePoint3d> points;
+    points.reserve(std::size_t(segments) + 1);
+    for (int i = 0; i <= segments; ++i) {
+        const double a = start + sweep * i / segments;
+        points.push_back(centre + major * std::cos(a) + minor * std::sin(a));
+    }
+    Polyline(points, transform, false);
+}
+
+bool DrawingPainter::SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& transform)
+{
+    OdGeExtents3d box;
+    if (entity->getGeomExtents(box) != eOk || !box.isValidExtents())
+        return false;
+    const QPointF a = Screen(box.minPoint(), transform);
+    const QPointF b = Screen(box.maxPoint(), transform);
+    if (std::fabs(a.x() - b.x()) >= 1.0 || std::fabs(a.y() - b.y()) >= 1.0)
+        return false;
+    m_painter.drawPoint(a);
+    return true;
+}
+
+bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& transform, const QColor& byBlock)
+{
+    if (!entity || !entity->visibility() || LayerHidden(entity))
+        return false;
+    const QColor colour = ColourOf(entity, byBlock);
+    m_painter.setPen(QPen(colour, 0));
+    if (!OdDbBlockReference::cast(entity).get() && !OdDbRay::cast(entity).get() && !OdDbXline::cast(entity).get() &&
+        !OdDbPoint::cast(entity).get() && SubPixel(entity, transform))
+        return true;
+
+    if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
+        m_painter.drawLine(Screen(line->startPoint(), transform), Screen(line->endPoint(), transform));
+    } else if (const OdDbArc* arc = OdDbArc::cast(entity).get()) {
+        Arc(arc->center(), OdGeVector3d(arc->radius(), 0, 0), OdGeVector3d(0, arc->radius(), 0), arc->startAngle(),
+            arc->endAngle(), transform);
+    } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
+        Arc(circle->center(), OdGeVector3d(circle->radius(), 0, 0), OdGeVector3d(0, circle->radius(), 0), 0, kTwoPi,
+            transform);
+    } else if (const OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
+        Arc(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(), ellipse->startParam(),
+            ellipse->endParam() == ellipse->startParam() ? ellipse->startParam() + kTwoPi : ellipse->endParam(),
+            transform);
+    } else if (const OdDbPoint* point = OdDbPoint::cast(entity).get()) {
+        // A dot of a few pixels, so that a point can be seen and picked.
+        const QPointF at = Screen(point->position(), transform);
+        m_painter.save();
+        m_painter.setBrush(colour);
+        m_painter.drawEllipse(at, 2.0, 2.0);
+        m_painter.restore();
+    } else if (const OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
+        const unsigned count = polyline->numVerts();
+        std::vector<OdGePoint3d> points;
+        for (unsigned i = 0; i < count; ++i) {
+            const OdGePoint3d from = polyline->getPointAt(i);
+            points.push_back(from);
+            const double bulge = polyline->getBulgeAt(i);
+            if (bulge == 0 || (i + 1 == count && !polyline->isClosed()))
+                continue;
+            // A bulge is the tangent of a quarter of the arc's angle.
+            const OdGePoint3d to = polyline->getPointAt((i + 1) % count);
+            const double angle = 4 * std::atan(bulge);
+            const OdGeVector3d chord = to - from;
+            const double length = chord.length();
+            if (length == 0)
+                continue;
+            const double radius = length / (2 * std::sin(angle / 2));
+            const OdGeVector3d unit = chord / length;
+            const OdGeVector3d left(-unit.y, unit.x, 0);
+            const OdGePoint3d middle = from + chord * 0.5;
+            const OdGePoint3d centre = middle + left * (radius * std::cos(angle / 2));
+            const int segments = std::clamp(int(std::fabs(radius * angle) * m_pixelsPerUnit / 4), 4, 360);
+            const OdGeVector3d start = from - centre;
+            for (int k = 1; k < segments; ++k) {
+                const double a = angle * k / segments;
+                points.push_back(centre + OdGeVector3d(start.x * std::cos(a) - start.y * std::sin(a),
+                                                       start.x * std::sin(a) + start.y * std::cos(a), 0));
+            }
+        }
+        Polyline(points, transform, polyline->isClosed());
+    } else if (const OdDbComplexPolyline* complex = OdDbComplexPolyline::cast(entity).get()) {
+        std::vector<OdGePoint3d> points;
+        for (OdDbObjectId id : complex->vertexIds())
+            if (OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject()); !vertex.isNull())
+                points.push_back(vertex->position());
+        Polyline(points, transform, complex->isClosed());
+    } else if (const OdDbText* text = OdDbText::cast(entity).get()) {
+        if (const OdDbAttribute* attribute = OdDbAttribute::cast(entity).get(); attribute && attribute->isInvisible())
+            return false;
+        const QPointF at = Screen(text->position(), transform);
+        const double pixels = text->height() * m_pixelsPerUnit;
+        if (pixels < 1.0) {
+            m_painter.drawPoint(at);
+            return true;
+        }
+        QFont font = m_textFont ? m_textFont(text) : m_painter.font();
+        font.setPixelSize(std::max(1, int(pixels)));
+        m_painter.save();
+        m_painter.setFont(font);
+        m_painter.translate(at);
+        m_painter.rotate(-text->rotation() * 180 / (kTwoPi / 2));
+        // Shaping costs time for every character, shown or not: a line no
+        // longer than twice the view's diagonal shows all that can be seen.
+        const std::u16string& all = text->textString().text();
+        const std::size_t visible = std::max<std::size_t>(
+            1024, static_cast<std::size_t>(2 * std::hypot(m_visible.width(), m_visible.height())));
+        m_painter.drawText(QPointF(0, 0), QString::fromStdU16String(all.substr(0, visible)));
+        m_painter.restore();
+    } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
+        if (m_depth >= kMaximumNesting)
+            return false;
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+        if (block.isNull())
+            return false;
+        const OdGeVector3d scale = reference->scaleFactors();
+        const OdGePoint3d origin = block->origin();
+        const OdGeMatrix3d place = OdGeMatrix3d::translation(reference->position() - OdGePoint3d::kOrigin) *
+                                   OdGeMatrix3d::rotation(reference->rotation(), OdGeVector3d(0, 0, 1));
+        OdGeMatrix3d scaling;
+        scaling.setToIdentity();
+        scaling.entry[0][0] = scale.x;
+        scaling.entry[1][1] = scale.y;
+        scaling.entry[2][2] = scale.z;
+        const OdGeMatrix3d inner = transform * place * scaling * OdGeMatrix3d::translation(OdGePoint3d::kOrigin - origin);
+        ++m_depth;
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+            DrawEntity(OdDbEntity::cast(it->entity()).get(), inner, colour);
+        --m_depth;
+        for (OdDbObjectId id : reference->subentityIds())
+            if (OdDbEntityPtr attribute = OdDbEntity::cast(id.openObject()); !attribute.isNull())
+                DrawEntity(attribute.get(), transform, colour);
+    } else if (OdDbRay::cast(entity).get() || OdDbXline::cast(entity).get()) {
+        const auto* endless = static_cast<const OdDbEndlessLine*>(entity);
+        // Long enough to cross the whole view from wherever it starts.
+        const double reach = 4 * std::hypot(m_visible.width(), m_visible.height()) / std::max(m_pixelsPerUnit, 1e-12);
+        const OdGePoint3d base = endless->basePoint();
+        const OdGeVector3d direction = endless->unitDir();
+        const bool ray = OdDbRay::cast(entity).get() != nullptr;
+        const OdGePoint3d from = ray ? base : base - direction * reach;
+        m_painter.drawLine(Screen(from, transform), Screen(base + direction * reach, transform));
+    } else if (const OdDbOle2Frame* frame = OdDbOle2Frame::cast(entity).get()) {
+        const OdGePoint3d a = frame->upperLeft();
+        const OdGePoint3d c = frame->lowerRight();
+        Polyline({a, OdGePoint3d(c.x, a.y, a.z), c, OdGePoint3d(a.x, c.y, a.z)}, transform, true);
+    } else if (const OdDbViewport* viewport = OdDbViewport::cast(entity).get()) {
+        const OdGePoint3d c = viewport->centerPoint();
+        const double w = viewport->width() / 2;
+        const double h = viewport->height() / 2;
+        Polyline({OdGePoint3d(c.x - w, c.y - h, 0), OdGePoint3d(c.x + w, c.y - h, 0), OdGePoint3d(c.x + w, c.y + h, 0),
+                  OdGePoint3d(c.x - w, c.y + h, 0)},
+                 transform, true);
+    } else if (OdDbProxyEntity::cast(entity).get()) {
+        // A proxy's own graphics are not known here: its box shows where it is.
+        OdGeExtents3d box;
+        if (entity->getGeomExtents(box) != eOk || !box.isValidExtents())
+            return false;
+        const OdGePoint3d a = box.minPoint();
+        const OdGePoint3d b = box.maxPoint();
+        Polyline({a, OdGePoint3d(b.x, a.y, 0), b, OdGePoint3d(a.x, b.y, 0)}, transform, true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox)
+{
+    int drawn = 0;
+    const OdGeMatrix3d identity = OdGeMatrix3d::kIdentity;
+    CZrSpatialIndex::Of(m_database).Query(blockId, worldBox, [&](const OdDbObjectId& id) {
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+        if (!entity.isNull() && DrawEntity(entity.get(), identity, QColor()))
+            ++drawn;
+    });
+    return drawn;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdGeExtents3d.h"
+#include "platform/drawing/OdGeMatrix3d.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+
+#include <functional>
+
+class OdDbDatabase;
+class OdDbEntity;
+class OdDbText;
+class OdRxClass;
+class QPainter;
+
+// Draws the contents of a drawing's blocks into a painter: every entity kind
+// of the drawing model, block references with their contents (nested), the
+// colours by layer, by block and by index, and nothing of a layer that is off
+// or frozen. Entities smaller than a pixel are drawn as one point. The view
+// that owns the painter gives the mapping from drawing to pixels.
+class DrawingPainter
+{
+public:
+    // Drawing point (after the block transforms) to pixel.
+    using ToScreen = std::function<QPointF(const OdGePoint3d&)>;
+
+    DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScreen toScreen, double pixelsPerUnit,
+                   const QRectF& visible);
+
+    // Draws the entities of a block whose boxes overlap `worldBox` (found
+    // through the drawing's spatial index); returns how many were drawn.
+    int DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox);
+    // One entity under a block transform, with the colour of its reference
+    // for colour "by block".
+    bool DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& transform, const QColor& byBlock);
+
+    // Whether the painter knows how to draw entities of this class (classes
+    // that are only parts of another entity, like vertices, answer false).
+    static bool CanDraw(const OdRxClass* entityClass);
+    // The colour of a colour index on a dark background (1 red ... 7 white ...).
+    static QColor IndexColor(int index);
+
+    void SetForeground(const QColor& colour) { m_foreground = colour; }
+    // The font a text is drawn with (its size is set here); the painter's own without one.
+    void SetTextFont(std::function<QFont(const OdDbText*)> font) { m_textFont = std::move(font); }
+
+private:
+    QColor ColourOf(const OdDbEntity* entity, const QColor& byBlock) const;
+    bool LayerHidden(const OdDbEntity* entity) const;
+    void Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed);
+    void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start,
+             double end, const OdGeMatrix3d& transform);
+    QPointF Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const;
+    bool SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& transform);
+
+    QPainter& m_painter;
+    OdDbDatabase* m_database;
+    ToScreen m_toScreen;
+    double m_pixelsPerUnit;
+    QRectF m_visible;
+    QColor m_foreground = Qt::white;
+    int m_depth = 0;
+    std::function<QFont(const OdDbText*)> m_textFont;
+};

@@ -1,0 +1,242 @@
+// End-to-end: the drawing windows of the real `orvel`. Sheets made, copied,
+// activated and refused by scripts, a DXF inserted as a block; under Xvfb a
+// drawing written by an outside DXF library is shown with its sheet tabs and
+// status-bar toggles (the screenshot is kept beside the test's build files),
+// and F8 switches ortho from the keyboard.
+#include "tests/support/VirtualDisplay.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DrawingWindowProgram : public ::testing::Test
+{
+protected:
+    DrawingWindowProgram()
+    {
+        for (const char* sub : {"config", "data", "runtime", "work", "cache"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+
+    QString Write(const QString& name, const QString& text) const
+    {
+        QFile file(Path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+        return file.fileName();
+    }
+
+    QProcessEnvironment Environment(const QString& display = QString()) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_CACHE_HOME", Path("cache"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        return environment;
+    }
+
+    bool RunScript(const QString& script) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.setWorkingDirectory(Path("work"));
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
+        const bool finished = process.waitForFinished(60000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return finished && process.exitCode() == 0;
+    }
+
+    QString Log() const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return {};
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // A drawing written by the outside DXF library; empty where it is missing.
+    QString OutsideDrawing(const QString& name, const QString& body) const
+    {
+        const QString python = QStringLiteral("/usr/bin/python3");
+        QProcess check;
+        check.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+        if (!check.waitForFinished(30000) || check.exitCode() != 0)
+            return {};
+        const QString file = Path(QStringLiteral("work/") + name);
+        QProcess make;
+        make.start(python, {QStringLiteral("-c"),
+                            QStringLiteral("import ezdxf\nd = ezdxf.new()\nm = d.modelspace()\n%1\nd.saveas(%2)\n")
+                                .arg(body, QStringLiteral("'") + file + QStringLiteral("'"))});
+        return make.waitForFinished(30000) && make.exitCode() == 0 ? file : QString();
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNothing)
+{
+    const QString part =
+        OutsideDrawing(QStringLiteral("part.dxf"), QStringLiteral("m.add_line((0, 0), (10, 0))\nm.add_circle((5, 5), 3)"));
+    if (part.isEmpty())
+        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    const QString drawing = Path("work/sheets.dxf");
+    const QString script = Write(
+        QStringLiteral("work/sheets.scr"),
+        QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                       "_.SHEET_CONTROL _NEW Plan\n"
+                       "_.SHEET_CONTROL _COPY Plan Plan(1) 1\n"
+                       "_.SHEET_CONTROL _ACTIVATE Model\n"
+                       "_-INSERTBLOCK %1 5,5\n"
+                       "(command \"_.SHEET_CONTROL\" \"_NEW\" \"Plan\")\n"
+                       "(command \"_.SHEET_CONTROL\" \"_RENAME\" \"Nosuch\" \"Other\")\n"
+                       "_SAVE %2\n_EXIT\n")
+            .arg(part, drawing));
+    ASSERT_TRUE(RunScript(script));
+    QFile saved(drawing);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n')))
+        lines << line.trimmed();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Plan(1)")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("part"))) << "the inserted drawing is a block named after its file";
+    EXPECT_TRUE(lines.contains(QStringLiteral("AcDbBlockReference")));
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Sheet \"Plan\" already exists."))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Sheet \"Nosuch\" not found."))) << log.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("Plan")), lines.count(QStringLiteral("Plan(1)")))
+        << "the refused second Plan made nothing";
+}
+
+class DrawingWindowOnScreen : public DrawingWindowProgram
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is needed (scripts/setup.sh installs it)";
+        display = xvfb.Start();
+        if (display.isEmpty())
+            GTEST_SKIP() << "Xvfb did not start";
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        xvfb.Stop();
+    }
+    QString Tool(const QString& name, const QStringList& arguments) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(Environment(display));
+        tool.start(name, arguments);
+        if (!tool.waitForFinished(60000)) {
+            tool.kill();
+            tool.waitForFinished();
+            return {};
+        }
+        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+    }
+
+    VirtualDisplay xvfb;
+    QString display;
+    QProcess program;
+};
+
+TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles)
+{
+    const QString plan = OutsideDrawing(
+        QStringLiteral("plan.dxf"),
+        QStringLiteral("m.add_line((0, 0), (100, 0), dxfattribs={'color': 1})\n"
+                       "m.add_circle((50, 50), 30, dxfattribs={'color': 3})\n"
+                       "m.add_arc((50, 50), 40, 0, 180, dxfattribs={'color': 5})\n"
+                       "m.add_ellipse((50, 50), (20, 0, 0), 0.5, dxfattribs={'color': 6})\n"
+                       "m.add_lwpolyline([(0, 10), (100, 10), (100, 90)], dxfattribs={'color': 2})\n"
+                       "m.add_text('PLAN', dxfattribs={'height': 8, 'insert': (10, 60), 'color': 4})\n"
+                       "m.add_point((90, 90), dxfattribs={'color': 1})"));
+    if (plan.isEmpty())
+        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    Write(QStringLiteral("work/log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"));
+    program.setProcessEnvironment(Environment(display));
+    program.setWorkingDirectory(Path("work"));
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), plan});
+    const QString window = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                             QStringLiteral("^Orvel")})
+                               .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
+                                      QStringLiteral("1200"), QStringLiteral("900")});
+    QThread::msleep(1500);
+
+    // The screenshot is kept as the test's artefact.
+    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../drawing-window-screenshot.png");
+    QFile::remove(shot);
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    QImage image(shot);
+    ASSERT_FALSE(image.isNull()) << "no screenshot";
+    int red = 0, green = 0, blue = 0, yellow = 0, cyan = 0, magenta = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool r = c.red() > 200, g = c.green() > 200, b = c.blue() > 200;
+            const bool r0 = c.red() < 60, g0 = c.green() < 60, b0 = c.blue() < 60;
+            red += r && g0 && b0;
+            green += r0 && g && b0;
+            blue += r0 && g0 && b;
+            yellow += r && g && b0;
+            cyan += r0 && g && b;
+            magenta += r && g0 && b;
+        }
+    EXPECT_GT(red, 5);
+    EXPECT_GT(green, 20);
+    EXPECT_GT(blue, 20);
+    EXPECT_GT(yellow, 20);
+    EXPECT_GT(cyan, 5);
+    EXPECT_GT(magenta, 20);
+
+    // F8 switches ortho through the status bar, which echoes it.
+    const auto typeLine = [&](const QString& text) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QThread::msleep(500);
+    };
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    typeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F8")});
+    QThread::msleep(500);
+    typeLine(QStringLiteral("_EXIT"));
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("&lt;Ortho On&gt;")) || log.contains(QStringLiteral("<Ortho On>")))
+        << log.toStdString();
+}
+
+} // namespace
