@@ -26,14 +26,9 @@ namespace {
 
 constexpr int kNestedBit = 0x200;
 
-CZrString Tr(const char* source)
-{
-  return TrUserIO(source);
-}
-
 CZrString BoldPrompt(const char* source)
 {
-  return CZrString(u"\n<b>") + Tr(source) + CZrString(u"</b>&raquo;");
+  return CZrString(u"\n<b>") + TrUserIO(source) + CZrString(u"</b>&raquo;");
 }
 
 CZrString Upper(const CZrString& text)
@@ -196,8 +191,8 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
     set->SetNestedEntSelect(true);
     set->SetRemoveFlags(removeFlags & ~0x08);
   }
-  const CZrString entities = entitiesPrompt.isEmpty() ? BuildPrompt(Tr("Specify entities")) : entitiesPrompt;
-  const CZrString removing = removePrompt.isEmpty() ? BuildPrompt(Tr("Remove entities")) : removePrompt;
+  const CZrString entities = entitiesPrompt.isEmpty() ? BuildPrompt(TrUserIO("Specify entities")) : entitiesPrompt;
+  const CZrString removing = removePrompt.isEmpty() ? BuildPrompt(TrUserIO("Remove entities")) : removePrompt;
   FireBeginSSGet();
   int code = kError;
   bool ended = false;
@@ -705,9 +700,9 @@ int CZrUserIOImpl::SelectEntities(const CZrString& entitiesPrompt, const CZrStri
     CZrString message;
     if (messageText) {
       const CZrString options = (listed.empty() ? m_resolver : promptKeywords).GetKeywordsPrompt(m_keywordPromptText);
-      message = CZrString(u"\n") + CZrUtils::quoteString(Tr("Invalid selection"), true) + CZrString(u" ") +
-                (options.isEmpty() ? Tr("Specify a point")
-                                   : CZrString(Tr(messageText).toQString().replace(QLatin1String("%1"),
+      message = CZrString(u"\n") + CZrUtils::quoteString(TrUserIO("Invalid selection"), true) + CZrString(u" ") +
+                (options.isEmpty() ? TrUserIO("Specify a point")
+                                   : CZrString(TrUserIO(messageText).toQString().replace(QLatin1String("%1"),
                                                                                    options.toQString())));
     }
     if (current != 5 && current != 6 && current != 10)
@@ -857,7 +852,7 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
         PrintSelectionResults(set);
         break;
       }
-      Print(Tr("\nInvalid EGroup name."), false);
+      Print(TrUserIO("\nInvalid EGroup name."), false);
     }
   } else if (is(u"_MULTIPLE")) {
     multiple = true;
@@ -866,7 +861,7 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
     if (set->SelectPrevious(m_document, filter))
       PrintSelectionResults(set);
     else
-      Print(Tr("\nNo previous selection set."), false);
+      Print(TrUserIO("\nNo previous selection set."), false);
     if (single)
       return kNormal;
   } else if (is(u"_FENCE") || is(u"_CROSSLINE")) {
@@ -876,7 +871,7 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
       set->SetIdArray_obsolete(undo.back(), false, true);
       undo.pop_back();
     } else {
-      Print(Tr("\nAll selections have been undone."), false);
+      Print(TrUserIO("\nAll selections have been undone."), false);
     }
   } else if (is(u"_AUTO")) {
     current = 1;
@@ -945,7 +940,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
     InitGet(0x08);
     OdGePoint3d corner;
     const int code = ReadInput(releasePicks, BoldPrompt("Specify opposite corner"), nullptr, &corner, &frame,
-                               Tr("\nInvalid response."), &extras);
+                               TrUserIO("\nInvalid response."), &extras);
     if (code == kNormal) {
       list.push_back(corner);
       if (corner.isEqualTo(first, OdGeContext::gTol))
@@ -974,9 +969,9 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
       CZrKeywordArray undoKeyword;
       undoKeyword.push_back(CZrString(u"_Undo"), TrUserIO("Undo", "[CROSSING] Command Option: Upper- and Lowercase letters are relevant."));
       InitGet(0x08, undoKeyword);
-      SetKeywordPromptText(Tr("Enter to exit"));
-      const CZrString prompt = BuildPrompt(Tr(fence ? "Specify next crossline point" : "Specify next point"));
-      last = ReadInput(releasePicks, prompt, nullptr, &point, &frame, Tr("\nInvalid response."), &extras);
+      SetKeywordPromptText(TrUserIO("Enter to exit"));
+      const CZrString prompt = BuildPrompt(TrUserIO(fence ? "Specify next crossline point" : "Specify next point"));
+      last = ReadInput(releasePicks, prompt, nullptr, &point, &frame, TrUserIO("\nInvalid response."), &extras);
       SetKeywordPromptText(CZrString());
       if (last == kKeyword) {
         if (Upper(m_lastInput) == CZrString(u"_UNDO")) {
@@ -995,7 +990,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
     } else {
       InitGet(0x08);
       const CZrString prompt =
-        BuildPrompt(Tr(fence ? "Specify crossline start point" : "Specify polygon start point"));
+        BuildPrompt(TrUserIO(fence ? "Specify crossline start point" : "Specify polygon start point"));
       last = ReadInput(releasePicks, prompt, nullptr, &point, nullptr, CZrString(), &extras);
       if (last == kKeyword || last == kCancel) {
         going = false;

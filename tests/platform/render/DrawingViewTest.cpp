@@ -130,13 +130,14 @@ TEST_F(DrawingViewTest, AWheelNotchZoomsAboutTheCursorAndPartNotchesWait)
 }
 
 // Every entity class of the drawing model is one the view can draw; only the
-// parts of another entity (vertices, sequence ends, block markers) are not.
+// parts of another entity (vertices, sequence ends, block markers) and abstract
+// bases (no object is ever of that class itself) are not.
 TEST_F(DrawingViewTest, EveryEntityClassOfTheDrawingModelCanBeDrawn)
 {
     int entityClasses = 0;
     for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done(); it->next()) {
         auto* cls = static_cast<OdRxClass*>(it->object().get());
-        if (!cls || !cls->isDerivedFrom(OdDbEntity::desc()) || cls == OdDbEntity::desc())
+        if (!cls || !cls->isDerivedFrom(OdDbEntity::desc()) || !cls->constructor())
             continue;
         ++entityClasses;
         const bool part = cls->isDerivedFrom(OdDbVertex::desc()) || cls->isDerivedFrom(OdDbSequenceEnd::desc()) ||
