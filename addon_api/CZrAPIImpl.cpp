@@ -482,8 +482,9 @@ int32_t CZrAPIImpl::ConvertFromResBufChain(OdResBuf* chain, hrt_resbufW** list, 
         if (!withExtendedData)
           break;
         if (insertMarker && !markerAdded) {
-          const int16_t zero = 0;
-          if (HrtAppendItemW(result, -3, &zero, 0, 0.0) != 0)
+          // The marker's value is read as a whole value block: hand it a zeroed one.
+          const hrt_resbufW zero{};
+          if (HrtAppendItemW(result, -3, &zero.resval, 0, 0.0) != 0)
             throw std::bad_alloc();
           markerAdded = true;
         }

@@ -240,7 +240,8 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         m_painter.rotate(-text->rotation() * 180 / (kTwoPi / 2));
         // Shaping costs time for every character, shown or not: a line no
         // longer than twice the view's diagonal shows all that can be seen.
-        const std::u16string& all = text->textString().text();
+        const OdString value = text->textString();
+        const std::u16string& all = value.text();
         const std::size_t visible = std::max<std::size_t>(
             1024, static_cast<std::size_t>(2 * std::hypot(m_visible.width(), m_visible.height())));
         m_painter.drawText(QPointF(0, 0), QString::fromStdU16String(all.substr(0, visible)));
