@@ -23,18 +23,39 @@ public:
 
   OdDbObjectId copyEntity(OdDbEntity* entity, OdDbObjectId targetBlockId)
   {
-    copyNamedRecords(entity);
-    OdDbEntityPtr copy = OdDbEntity::cast(entity->isA()->create());
+    OdDbEntityPtr copy = copyFields(entity);
     if (copy.isNull())
       return OdDbObjectId();
-    DxfItemFiler filer(m_target, withoutIdentity(entity->fieldImage()));
-    filer.setFilerType(1);
-    copy->dxfIn(&filer);
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(targetBlockId.openObject(OdDb::kForWrite));
-    return block->appendOdDbEntity(copy);
+    const OdDbObjectId copyId = block->appendOdDbEntity(copy);
+    // An insert's attributes and a polyline's vertices are objects of their
+    // own; the copy gets copies of them, or their values would be lost.
+    for (OdDbObjectId subId : entity->subentityIds()) {
+      OdDbEntityPtr sub = OdDbEntity::cast(subId.openObject());
+      OdDbEntityPtr subCopy = sub.isNull() ? OdDbEntityPtr() : copyFields(sub);
+      if (subCopy.isNull())
+        continue;
+      m_target->addOdDbObject(subCopy, copyId);
+      copy->appendSubentity(subCopy);
+    }
+    return copyId;
   }
 
 private:
+  // A new, unresident entity with the fields of `entity`, after the records
+  // it names.
+  OdDbEntityPtr copyFields(OdDbEntity* entity)
+  {
+    copyNamedRecords(entity);
+    OdDbEntityPtr copy = OdDbEntity::cast(entity->isA()->create());
+    if (copy.isNull())
+      return copy;
+    DxfItemFiler filer(m_target, withoutIdentity(entity->fieldImage()));
+    filer.setFilerType(1);
+    copy->dxfIn(&filer);
+    return copy;
+  }
+
   // The handle, owner and reactor groups belong to the source drawing.
   static DxfItemList withoutIdentity(const DxfItemList& items)
   {
