@@ -3,6 +3,7 @@
 #include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/CZrResBufVariant.h"
+#include "platform/resources/CZrResources.h"
 #include "hostservices/HostVariableRules.h"
 
 #include <QString>
@@ -151,4 +152,9 @@ bool CZrHostAppServicesImpl::FindRememberedFont(const CZrString& fontName, CZrSt
         return false;
     substitute = CZrString(found);
     return true;
+}
+
+OdString CZrHostAppServicesImpl::companyName()
+{
+    return OdString(CZrResources().getManufacturer());
 }

@@ -131,6 +131,8 @@ public:
     // PROGRAM and PRODUCT variables.
     OdString program() override { return getPROGRAM(); }
     OdString product() override { return getPRODUCT(); }
+    // The maker's name, the one the program's resources carry.
+    OdString companyName() override;
 
     // Replays an undo record of an application variable: reads the old
     // value that follows the opcode and restores it. The rule is not applied

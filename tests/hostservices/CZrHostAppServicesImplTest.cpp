@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/resources/CZrResources.h"
 
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -365,6 +366,8 @@ TEST(HostServicesNames, ProgramProductAndTheirVariablesAgree)
     EXPECT_EQ(host.getPRODUCT(), host.getPROGRAM());
     EXPECT_EQ(host.program(), host.getPROGRAM());
     EXPECT_EQ(host.product(), host.getPROGRAM());
+    EXPECT_EQ(host.companyName(), OdString(CZrResources().getManufacturer()));
+    EXPECT_FALSE(host.companyName().isEmpty());
 }
 
 } // namespace
