@@ -1,5 +1,6 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 
+#include "database/DwgHeaderKey.h"
 #include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/CZrResBufVariant.h"
@@ -157,4 +158,9 @@ bool CZrHostAppServicesImpl::FindRememberedFont(const CZrString& fontName, CZrSt
 OdString CZrHostAppServicesImpl::companyName()
 {
     return OdString(CZrResources().getManufacturer());
+}
+
+OdDbKey* CZrHostAppServicesImpl::getDbKey()
+{
+    return DwgHeaderKey();
 }

@@ -133,6 +133,8 @@ public:
     OdString product() override { return getPRODUCT(); }
     // The maker's name, the one the program's resources carry.
     OdString companyName() override;
+    // The one header-variable key of the process.
+    OdDbKey* getDbKey() override;
 
     // Replays an undo record of an application variable: reads the old
     // value that follows the opcode and restores it. The rule is not applied

@@ -1,5 +1,6 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 
+#include "database/DwgHeaderKey.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/resources/CZrResources.h"
@@ -368,6 +369,8 @@ TEST(HostServicesNames, ProgramProductAndTheirVariablesAgree)
     EXPECT_EQ(host.product(), host.getPROGRAM());
     EXPECT_EQ(host.companyName(), OdString(CZrResources().getManufacturer()));
     EXPECT_FALSE(host.companyName().isEmpty());
+    EXPECT_EQ(host.getDbKey(), DwgHeaderKey()) << "the one key of the process";
+    EXPECT_NE(host.getDbKey(), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Copying entities and what they name into another drawing (wblock), and
 // the current UCS.
 
+#include "platform/drawing/OdDbRecordingDwgFiler.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
@@ -9,6 +10,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbKey.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <set>
@@ -40,6 +42,10 @@ public:
     }
     return copyId;
   }
+
+  // A symbol-table record the copy must carry (what the header key names
+  // for a wblock clone), unless the target has one of its name.
+  void copyReferenced(OdDbObjectId id) { copyRecord(id); }
 
 private:
   // A new, unresident entity with the fields of `entity`, after the records
@@ -108,6 +114,8 @@ private:
       tableId = m_target->getTextStyleTableId();
     else if (record->isKindOf(OdDbBlockTableRecord::desc()))
       tableId = m_target->getBlockTableId();
+    else if (record->isKindOf(OdDbRegAppTableRecord::desc()))
+      tableId = m_target->getRegAppTableId();
     else
       return;
     if (!m_target->getSymbolTableRecordId(tableId, record->getName()).isNull())
@@ -146,6 +154,12 @@ OdDbDatabasePtr OdDbDatabase::wblock(const std::vector<OdDbObjectId>& ids, const
     throw OdError(eNotApplicable);
   OdDbDatabasePtr target = m_services->createDatabase(true, getMEASUREMENT() == 1 ? OdDb::kMetric : OdDb::kEnglish);
   DrawingCopier copier(this, target);
+  if (OdDbKey* key = m_services->getDbKey()) {
+    OdDbRecordingDwgFilerPtr scan = OdDbRecordingDwgFiler::createObject(OdDbDwgFiler::kWblockCloneFiler, this);
+    key->dwgOutHeader(this, scan.get());
+    for (const auto& reference : scan->references())
+      copier.copyReferenced(reference.first);
+  }
   for (OdDbObjectId id : ids) {
     if (id.database() != this)
       throw OdError(eInvalidInput);

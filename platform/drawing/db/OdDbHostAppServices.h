@@ -13,6 +13,7 @@
 #include <memory>
 
 class OdDbAuditInfo;
+class OdDbKey;
 class OdDbPlotSettingsValidator;
 class OdHatchPatternManager;
 class OdRxClass;
@@ -153,6 +154,9 @@ public:
   }
   virtual bool educationalPlotStamp() const { return false; }
   virtual OdRxObject* foreignFormatServices() { return nullptr; }
+  // The key that files the header variables of DWG-type filers; without
+  // one the platform's scans see only the variable table's references.
+  virtual OdDbKey* getDbKey() { return nullptr; }
 
   // ---- The fifty variables the platform mirrors from its host: one field
   // and one virtual pair each, in the variable table's order, starting at
