@@ -136,6 +136,12 @@ public:
     // The one header-variable key of the process.
     OdDbKey* getDbKey() override;
 
+    using OdDbHostAppServices::warning;
+    // Only one error object is shown: objects of an earlier version of an
+    // add-on product's classes (code 448 from "AecBase", kind 1), which a
+    // save upgrades. It goes to the platform's system services.
+    void warning(const OdError& error) override;
+
     // Replays an undo record of an application variable: reads the old
     // value that follows the opcode and restores it. The rule is not applied
     // (the value was a stored one), so an undo step always completes; the

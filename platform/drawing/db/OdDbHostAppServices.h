@@ -13,6 +13,7 @@
 #include <memory>
 
 class OdDbAuditInfo;
+class OdError;
 class OdDbKey;
 class OdDbPlotSettingsValidator;
 class OdHatchPatternManager;
@@ -90,6 +91,9 @@ public:
   virtual void warning(const char* warnVisGroup, const OdString& message);
   virtual void warning(OdResult warningOb);
   virtual void warning(const char* warnVisGroup, OdResult warningOb);
+  // A warning that carries an error object with its context; by default its
+  // description is shown as a plain warning.
+  virtual void warning(const OdError& error);
   virtual OdString getErrorDescription(unsigned int errorCode);
   virtual OdString formatMessage(unsigned int errorCode, ...);
   virtual void auditPrintReport(OdDbAuditInfo* auditInfo, const OdString& line, int printDest);
