@@ -121,7 +121,7 @@ void ProgramComposition::InstallStartupHooks()
                 return m_services.GetPassword(drawing, isXRef, password);
             },
             [] { return QFontDatabase::families(); },
-            {},
+            [this](int fontType, const CZrString& fontName) { return m_services.AskFontFile(fontType, fontName); },
         });
         m_host->SetDrawingReadUi({
             [this](const CZrString& text, const CZrString& caption, int flags) {

@@ -1,10 +1,14 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 
+#include "database/DwgHeaderKey.h"
 #include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxSystemServices.h"
 #include "platform/kernel/CZrResBufVariant.h"
+#include "platform/resources/CZrResources.h"
 #include "hostservices/HostVariableRules.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // The mirror handed to SetValue: the platform's field for the fifty mirrored
@@ -151,4 +155,31 @@ bool CZrHostAppServicesImpl::FindRememberedFont(const CZrString& fontName, CZrSt
         return false;
     substitute = CZrString(found);
     return true;
+}
+
+OdString CZrHostAppServicesImpl::companyName()
+{
+    return OdString(CZrResources().getManufacturer());
+}
+
+OdDbKey* CZrHostAppServicesImpl::getDbKey()
+{
+    return DwgHeaderKey();
+}
+
+void CZrHostAppServicesImpl::warning(const OdError& error)
+{
+    const OdErrorContext* context = error.context();
+    if (error.code() != eTxError || !context || context->appName().iCompare(OdString(u"AecBase")) != 0)
+        return;
+    if (context->kind().toQString().trimmed().toInt() != 1)
+        return;
+    // The products are not listed by name; the warning says what a save does.
+    const QString text = QCoreApplication::translate(
+        "CZrHostAppServices",
+        "This drawing contains earlier version objects of another product.\n\nSaving this drawing will upgrade "
+        "any AEC objects to the current version which is incompatible with earlier versions. If you plan to edit "
+        "this drawing, please keep it in mind.");
+    if (OdRxSystemServices* services = odSystemServices())
+        services->warning(OdString(text));
 }

@@ -131,6 +131,16 @@ public:
     // PROGRAM and PRODUCT variables.
     OdString program() override { return getPROGRAM(); }
     OdString product() override { return getPRODUCT(); }
+    // The maker's name, the one the program's resources carry.
+    OdString companyName() override;
+    // The one header-variable key of the process.
+    OdDbKey* getDbKey() override;
+
+    using OdDbHostAppServices::warning;
+    // Only one error object is shown: objects of an earlier version of an
+    // add-on product's classes (code 448 from "AecBase", kind 1), which a
+    // save upgrades. It goes to the platform's system services.
+    void warning(const OdError& error) override;
 
     // Replays an undo record of an application variable: reads the old
     // value that follows the opcode and restores it. The rule is not applied

@@ -363,6 +363,14 @@ bool CZrSystemServicesImpl::GetPassword(const CZrString& drawingName, bool, OdSt
     return true;
 }
 
+CZrString CZrSystemServicesImpl::AskFontFile(int fontType, const CZrString& fontName)
+{
+    if (!m_dialogs)
+        return CZrString();
+    const std::optional<QString> chosen = m_dialogs->AskFontFile(fontType, fontName.toQString());
+    return chosen ? CZrString(*chosen) : CZrString();
+}
+
 int CZrSystemServicesImpl::RunFileDialog(bool multiple, int type, const CZrString& title,
                                          const CZrString& defaultSuffix, const CZrString& filter,
                                          const CZrString& initialPath, QStringList* chosen)

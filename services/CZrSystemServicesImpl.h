@@ -43,6 +43,9 @@ public:
 
     // --- the services interface, in its slot order ---
     bool GetPassword(const CZrString& drawingName, bool isXRef, OdString& password) override;
+    // The font file the user names in place of a missing font, or an empty
+    // text when the dialog was cancelled or there is no user interface.
+    CZrString AskFontFile(int fontType, const CZrString& fontName);
     void PrintMessage(const CZrString& text) override;
     CZrString FindFile(const CZrString& name, bool reportMissing, OdRxObject* database, int hint) override;
     bool CanWriteFile(const CZrString& path) override;

@@ -1,5 +1,6 @@
 #include "platform/dialogs/QtUserDialogs.h"
 
+#include "platform/commandsbase/CZrDlgFontStyle.h"
 #include "platform/commandsbase/CZrDlgProxyDetail.h"
 #include "platform/dialogs/CZrFileDialog.h"
 #include "platform/dialogs/CZrMessageBox.h"
@@ -76,6 +77,15 @@ std::optional<QString> QtUserDialogs::AskDrawingPassword(const QString& drawingN
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.GetPassword();
+}
+
+std::optional<QString> QtUserDialogs::AskFontFile(int fontType, const QString& fontName)
+{
+    CZrDlgFontStyle dialog(fontType, fontName, QApplication::activeWindow());
+    const ArrowCursorScope arrow;
+    if (dialog.exec() != QDialog::Accepted || dialog.getSelectedFile().isEmpty())
+        return std::nullopt;
+    return dialog.getSelectedFile();
 }
 
 int QtUserDialogs::RunFileDialog(const FileDialogRequest& request, QStringList* chosen)

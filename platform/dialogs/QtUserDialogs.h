@@ -10,6 +10,7 @@ class QtUserDialogs : public CZrUserDialogs
 public:
     std::optional<MessageBoxButton> ShowMessageBox(const MessageBoxRequest& request) override;
     std::optional<QString> AskDrawingPassword(const QString& drawingName) override;
+    std::optional<QString> AskFontFile(int fontType, const QString& fontName) override;
     int RunFileDialog(const FileDialogRequest& request, QStringList* chosen) override;
     std::optional<ProxyDetailAnswer> AskProxyDetail(const ProxyDetailRequest& request) override;
 };

@@ -50,6 +50,10 @@ public:
   const std::vector<Item>& items() const { return m_items; }
   const std::vector<std::pair<OdDbObjectId, int>>& references() const { return m_references; }
   void setFilerType(FilerType type) { m_type = type; }
+  // The version the filer reports (29 unless set), for writers that file
+  // by version.
+  void setDwgVersion(int version) { m_version = version; }
+  int dwgVersion() const override { return m_version; }
   void setDatabase(OdDbDatabase* db) { m_db = db; }
   void clear();
 
@@ -107,6 +111,7 @@ private:
   std::vector<std::pair<OdDbObjectId, int>> m_references;
   std::size_t m_position = 0;
   FilerType m_type = kFileFiler;
+  int m_version = 29;
   OdDbDatabase* m_db = nullptr;
 };
 using OdDbRecordingDwgFilerPtr = OdSmartPtr<OdDbRecordingDwgFiler>;

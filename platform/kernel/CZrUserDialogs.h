@@ -63,4 +63,11 @@ public:
     {
         return std::nullopt;
     }
+    // The font file the user chose in place of a missing font (font types as
+    // the host services number them), or nothing when the dialog was
+    // cancelled. Without a user interface there is nobody to ask.
+    virtual std::optional<QString> AskFontFile(int /*fontType*/, const QString& /*fontName*/)
+    {
+        return std::nullopt;
+    }
 };

@@ -1,7 +1,10 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 
+#include "database/DwgHeaderKey.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/resources/CZrResources.h"
 
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -358,6 +361,44 @@ TEST_F(HostServicesTest, ProfileKeyIsTheVariableName)
 
 namespace {
 
+TEST(HostServicesWarnings, OnlyEarlierVersionObjectsOfTheAddOnProductAreShownAndWithoutProductNames)
+{
+    struct RecordingSystem : OdRxSystemServices
+    {
+        void warning(const OdString& text) override { lines << text.toQString(); }
+        QStringList lines;
+    };
+    OdStaticRxObject<RecordingSystem> system;
+    odSetSystemServices(&system);
+    OdStaticRxObject<CZrHostAppServicesImpl> host;
+    const struct
+    {
+        OdResult code;
+        const char16_t* app;
+        const char16_t* kind;
+        bool shown;
+    } cases[] = {
+        {eTxError, u"AecBase", u"1", true},
+        {eTxError, u"AECBASE", u"1", true},
+        {eTxError, u"AecBase", u"2", false},
+        {eTxError, u"Other", u"1", false},
+        {eInvalidInput, u"AecBase", u"1", false},
+    };
+    for (const auto& c : cases) {
+        system.lines.clear();
+        host.warning(OdError(c.code, OdErrorContext(c.code, OdString(c.app), OdString(c.kind), OdString(), OdString())));
+        EXPECT_EQ(system.lines.size(), c.shown ? 1 : 0) << QString::fromStdU16String(c.app).toStdString();
+    }
+    system.lines.clear();
+    host.warning(OdError(eTxError, OdErrorContext(eTxError, OdString(u"AecBase"), OdString(u"1"), {}, {})));
+    ASSERT_EQ(system.lines.size(), 1);
+    EXPECT_TRUE(system.lines[0].startsWith(QStringLiteral("This drawing contains earlier version objects")));
+    EXPECT_FALSE(system.lines[0].contains(QStringLiteral(":\n\n"))) << "no list of products";
+    host.warning(OdError(eTxError)); // no context: nothing, no failure
+    EXPECT_EQ(system.lines.size(), 1);
+    odSetSystemServices(nullptr);
+}
+
 TEST(HostServicesNames, ProgramProductAndTheirVariablesAgree)
 {
     OdStaticRxObject<CZrHostAppServicesImpl> host;
@@ -365,6 +406,10 @@ TEST(HostServicesNames, ProgramProductAndTheirVariablesAgree)
     EXPECT_EQ(host.getPRODUCT(), host.getPROGRAM());
     EXPECT_EQ(host.program(), host.getPROGRAM());
     EXPECT_EQ(host.product(), host.getPROGRAM());
+    EXPECT_EQ(host.companyName(), OdString(CZrResources().getManufacturer()));
+    EXPECT_FALSE(host.companyName().isEmpty());
+    EXPECT_EQ(host.getDbKey(), DwgHeaderKey()) << "the one key of the process";
+    EXPECT_NE(host.getDbKey(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "database/CZrDatabaseImpl.h"
 #include "database/CZrUndoControllerImpl.h"
+#include "database/DwgHeaderKey.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 
@@ -16,6 +17,7 @@ class ProgramDrawingHost : public OdDbHostAppServices
 public:
     OdDbUndoControllerPtr newUndoController() override { return CZrUndoControllerImpl::createObject(undoBudget); }
     OdRxClass* databaseClass() const override { return CZrDatabaseImpl::desc(); }
+    OdDbKey* getDbKey() override { return DwgHeaderKey(); }
 
     std::uint32_t undoBudget = CZrUndoRecordStore::kDefaultBudget;
 };

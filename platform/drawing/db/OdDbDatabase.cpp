@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdDbDatabaseReactor.h"
 #include "platform/drawing/OdDbDwgFiler.h"
+#include "platform/drawing/OdDbRecordingDwgFiler.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
@@ -17,6 +18,7 @@
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbKey.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbStub.h"
@@ -378,6 +380,22 @@ bool OdDbDatabase::getHeaderItem(int index, DxfItem& item) const
   return true;
 }
 
+bool OdDbDatabase::getDwgHeaderField(const std::string& name, DxfItem& item) const
+{
+  const auto found = m_dwgHeaderFields.find(name);
+  if (found == m_dwgHeaderFields.end()) {
+    item = DxfItem::makeInt(0, 0);
+    return false;
+  }
+  item = found->second;
+  return true;
+}
+
+void OdDbDatabase::setDwgHeaderField(const std::string& name, const DxfItem& item)
+{
+  m_dwgHeaderFields[name] = item;
+}
+
 void OdDbDatabase::setHeaderItem(int index, const DxfItem& item)
 {
   if (index < 0 || index >= OdDbHeaderVar::kCount)
@@ -546,7 +564,8 @@ void OdDbDatabase::purge(std::vector<OdDbObjectId>& ids) const
       if (id.stub() != stub.get())
         referenced.insert(id);
   }
-  // Header references keep their records too.
+  // Header references keep their records too: those of the variable table,
+  // and every reference the host's header key files.
   for (int i = 0; i < OdDbHeaderVar::kCount; ++i) {
     const DxfItem& item = m_header[static_cast<std::size_t>(i)];
     if (item.kind == DxfValueKind::Handle && item.integer != 0) {
@@ -554,6 +573,14 @@ void OdDbDatabase::purge(std::vector<OdDbObjectId>& ids) const
       if (it != m_stubs.end())
         referenced.insert(OdDbObjectId(it->second.get()));
     }
+  }
+  if (OdDbKey* key = m_services ? m_services->getDbKey() : nullptr) {
+    OdDbRecordingDwgFilerPtr scan = OdDbRecordingDwgFiler::createObject(OdDbDwgFiler::kPurgeFiler,
+                                                                        const_cast<OdDbDatabase*>(this));
+    key->dwgOutHeader(const_cast<OdDbDatabase*>(this), scan.get());
+    for (const auto& item : scan->items())
+      if (const auto* id = std::get_if<OdDbObjectId>(&item.value); id && !id->isNull())
+        referenced.insert(*id);
   }
   std::erase_if(ids, [&](OdDbObjectId id) { return referenced.count(id) > 0; });
 }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -149,6 +150,12 @@ public:
   // Header values by name, as DXF items (what the HEADER section holds).
   bool getHeaderItem(int index, DxfItem& item) const;
   void setHeaderItem(int index, const DxfItem& item);
+  // The header fields a DWG header files that the variable table above does
+  // not hold (reserved values, arrow blocks, dictionaries of later versions
+  // ...), by name; the header key reads and writes them. A field never set
+  // answers false and a zero item.
+  bool getDwgHeaderField(const std::string& name, DxfItem& item) const;
+  void setDwgHeaderField(const std::string& name, const DxfItem& item);
 
   // ---- standard ids
   OdDbObjectId getBlockTableId() const { return m_blockTableId; }
@@ -344,6 +351,7 @@ private:
   std::unique_ptr<OdDbDatabaseSummaryInfo> m_summary;
 
   std::vector<DxfItem> m_header;
+  std::map<std::string, DxfItem> m_dwgHeaderFields;
   OdDbHandle m_handseed{1};
   std::unordered_map<std::uint64_t, std::unique_ptr<OdDbStub>> m_stubs;
 

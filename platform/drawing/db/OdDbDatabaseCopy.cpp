@@ -1,6 +1,7 @@
 // Copying entities and what they name into another drawing (wblock), and
 // the current UCS.
 
+#include "platform/drawing/OdDbRecordingDwgFiler.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
@@ -9,6 +10,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbKey.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <set>
@@ -23,18 +25,43 @@ public:
 
   OdDbObjectId copyEntity(OdDbEntity* entity, OdDbObjectId targetBlockId)
   {
+    OdDbEntityPtr copy = copyFields(entity);
+    if (copy.isNull())
+      return OdDbObjectId();
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(targetBlockId.openObject(OdDb::kForWrite));
+    const OdDbObjectId copyId = block->appendOdDbEntity(copy);
+    // An insert's attributes and a polyline's vertices are objects of their
+    // own; the copy gets copies of them, or their values would be lost.
+    for (OdDbObjectId subId : entity->subentityIds()) {
+      OdDbEntityPtr sub = OdDbEntity::cast(subId.openObject());
+      OdDbEntityPtr subCopy = sub.isNull() ? OdDbEntityPtr() : copyFields(sub);
+      if (subCopy.isNull())
+        continue;
+      m_target->addOdDbObject(subCopy, copyId);
+      copy->appendSubentity(subCopy);
+    }
+    return copyId;
+  }
+
+  // A symbol-table record the copy must carry (what the header key names
+  // for a wblock clone), unless the target has one of its name.
+  void copyReferenced(OdDbObjectId id) { copyRecord(id); }
+
+private:
+  // A new, unresident entity with the fields of `entity`, after the records
+  // it names.
+  OdDbEntityPtr copyFields(OdDbEntity* entity)
+  {
     copyNamedRecords(entity);
     OdDbEntityPtr copy = OdDbEntity::cast(entity->isA()->create());
     if (copy.isNull())
-      return OdDbObjectId();
+      return copy;
     DxfItemFiler filer(m_target, withoutIdentity(entity->fieldImage()));
     filer.setFilerType(1);
     copy->dxfIn(&filer);
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(targetBlockId.openObject(OdDb::kForWrite));
-    return block->appendOdDbEntity(copy);
+    return copy;
   }
 
-private:
   // The handle, owner and reactor groups belong to the source drawing.
   static DxfItemList withoutIdentity(const DxfItemList& items)
   {
@@ -87,6 +114,8 @@ private:
       tableId = m_target->getTextStyleTableId();
     else if (record->isKindOf(OdDbBlockTableRecord::desc()))
       tableId = m_target->getBlockTableId();
+    else if (record->isKindOf(OdDbRegAppTableRecord::desc()))
+      tableId = m_target->getRegAppTableId();
     else
       return;
     if (!m_target->getSymbolTableRecordId(tableId, record->getName()).isNull())
@@ -125,6 +154,12 @@ OdDbDatabasePtr OdDbDatabase::wblock(const std::vector<OdDbObjectId>& ids, const
     throw OdError(eNotApplicable);
   OdDbDatabasePtr target = m_services->createDatabase(true, getMEASUREMENT() == 1 ? OdDb::kMetric : OdDb::kEnglish);
   DrawingCopier copier(this, target);
+  if (OdDbKey* key = m_services->getDbKey()) {
+    OdDbRecordingDwgFilerPtr scan = OdDbRecordingDwgFiler::createObject(OdDbDwgFiler::kWblockCloneFiler, this);
+    key->dwgOutHeader(this, scan.get());
+    for (const auto& reference : scan->references())
+      copier.copyReferenced(reference.first);
+  }
   for (OdDbObjectId id : ids) {
     if (id.database() != this)
       throw OdError(eInvalidInput);

@@ -109,6 +109,11 @@ void OdDbBaseHostAppServices::warning(const char*, OdResult warningOb)
   warning(warningOb);
 }
 
+void OdDbBaseHostAppServices::warning(const OdError& error)
+{
+  warning(error.description());
+}
+
 OdString OdDbBaseHostAppServices::getErrorDescription(unsigned int errorCode)
 {
   return OdError(static_cast<OdResult>(errorCode)).description();

@@ -13,6 +13,8 @@
 #include <memory>
 
 class OdDbAuditInfo;
+class OdError;
+class OdDbKey;
 class OdDbPlotSettingsValidator;
 class OdHatchPatternManager;
 class OdRxClass;
@@ -89,6 +91,9 @@ public:
   virtual void warning(const char* warnVisGroup, const OdString& message);
   virtual void warning(OdResult warningOb);
   virtual void warning(const char* warnVisGroup, OdResult warningOb);
+  // A warning that carries an error object with its context; by default its
+  // description is shown as a plain warning.
+  virtual void warning(const OdError& error);
   virtual OdString getErrorDescription(unsigned int errorCode);
   virtual OdString formatMessage(unsigned int errorCode, ...);
   virtual void auditPrintReport(OdDbAuditInfo* auditInfo, const OdString& line, int printDest);
@@ -153,6 +158,9 @@ public:
   }
   virtual bool educationalPlotStamp() const { return false; }
   virtual OdRxObject* foreignFormatServices() { return nullptr; }
+  // The key that files the header variables of DWG-type filers; without
+  // one the platform's scans see only the variable table's references.
+  virtual OdDbKey* getDbKey() { return nullptr; }
 
   // ---- The fifty variables the platform mirrors from its host: one field
   // and one virtual pair each, in the variable table's order, starting at

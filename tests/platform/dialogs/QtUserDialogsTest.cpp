@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include "platform/commandsbase/CZrDlgFontStyle.h"
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/kernel/MessageBoxRequest.h"
 
@@ -141,6 +142,31 @@ TEST_F(DialogsTest, ThePasswordDialogGivesTheTypedTextInUpperCaseOrNothing)
     result = QDialog::Rejected;
     typed = QStringLiteral("abc");
     EXPECT_EQ(dialogs.AskDrawingPassword(QStringLiteral("plan.dxf")), std::nullopt);
+    CZrDialog::SetAnswerer(nullptr);
+}
+
+TEST_F(DialogsTest, TheFontDialogNamesTheMissingFontAsPlainTextAndGivesTheChosenFileOrNothing)
+{
+    QString prompt;
+    int shownType = 0;
+    QString chosen = QStringLiteral("  romans.shx ");
+    int result = QDialog::Accepted;
+    CZrDialog::SetAnswerer([&](CZrDialog& dialog) {
+        auto& fontDialog = dynamic_cast<CZrDlgFontStyle&>(dialog);
+        prompt = fontDialog.GetPromptText();
+        shownType = fontDialog.GetFontType();
+        EXPECT_EQ(fontDialog.findChild<QLabel*>(QStringLiteral("label_prompt"))->textFormat(), Qt::PlainText);
+        fontDialog.SetSelectedFile(chosen);
+        return result;
+    });
+    EXPECT_EQ(dialogs.AskFontFile(1, QStringLiteral("<b>old</b>.shx")), QStringLiteral("romans.shx"));
+    EXPECT_TRUE(prompt.contains(QStringLiteral("\"<b>old</b>.shx\""))) << prompt.toStdString();
+    EXPECT_EQ(shownType, 1);
+    chosen.clear();
+    EXPECT_EQ(dialogs.AskFontFile(1, QStringLiteral("old.shx")), std::nullopt) << "accepting nothing chooses nothing";
+    result = QDialog::Rejected;
+    chosen = QStringLiteral("romans.shx");
+    EXPECT_EQ(dialogs.AskFontFile(4, QStringLiteral("big.shx")), std::nullopt);
     CZrDialog::SetAnswerer(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
@@ -369,6 +370,11 @@ TEST_F(DatabaseTest, WblockCopiesEntitiesWithWhatTheyName)
   OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
   insert->setBlockTableRecord(markId);
   const OdDbObjectId insertId = ms->appendOdDbEntity(insert);
+  OdDbAttributePtr value = OdDbAttribute::createObject();
+  value->setTag(OdString(u"PART"));
+  value->setTextString(OdString(u"A-17"));
+  db->addOdDbObject(value, insertId);
+  ASSERT_EQ(insert->appendAttribute(value), eOk);
   OdDbLinePtr leftOut = OdDbLine::createObject();
   ms->appendOdDbEntity(leftOut);
 
@@ -388,6 +394,17 @@ TEST_F(DatabaseTest, WblockCopiesEntitiesWithWhatTheyName)
   EXPECT_EQ(copiedMark->getName(), OdString(u"MARK"));
   EXPECT_EQ(copiedMark->entityIds().size(), 1u);
   EXPECT_NE(copiedMark->entityIds()[0].database(), db.get());
+  // The attribute comes along, owned by the copied insert and closed by its
+  // own sequence end.
+  ASSERT_EQ(copiedInsert->attributeIds().size(), 1u);
+  OdDbAttributePtr copiedValue = OdDbAttribute::cast(copiedInsert->attributeIds()[0].openObject());
+  ASSERT_FALSE(copiedValue.isNull());
+  EXPECT_EQ(copiedValue->database(), part.get());
+  EXPECT_EQ(copiedValue->ownerId(), copiedInsert->objectId());
+  EXPECT_EQ(copiedValue->tag(), OdString(u"PART"));
+  EXPECT_EQ(copiedValue->textString(), OdString(u"A-17"));
+  EXPECT_FALSE(copiedInsert->sequenceEndId().isNull());
+  EXPECT_EQ(copiedInsert->sequenceEndId().database(), part.get());
   // The copy stands on its own: it writes and reads back.
   EXPECT_EQ(dxfOf(readDxf(dxfOf(part))), dxfOf(part));
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+class OdDbKey;
+
+// The process-wide header-variable key the host services hand out.
+OdDbKey* DwgHeaderKey();
