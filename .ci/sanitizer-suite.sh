@@ -9,10 +9,7 @@ install_missing_packages "${ORVEL_SANITIZER_PACKAGES[@]}"
 
 SAN_DIR="${SAN_BUILD_DIR:-$ROOT/build-sanitize}"
 # fuzzer-no-link adds the coverage the fuzz targets (fuzz/) steer by; the tests ignore it.
-# vptr is left out: the drawing platform's header-key class is declared in the platform and defined
-# in the program's database library, so the platform's own tests and fuzz targets cannot reach its
-# type information; every other check stays on.
-SAN_FLAGS="-fsanitize=address,undefined -fno-sanitize=vptr -fsanitize=fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
+SAN_FLAGS="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # -O1 with line tables only: the sanitizers see optimised code, the build stays quick and the
 # reports still name file and line.
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$SAN_DIR" -G Ninja \

@@ -394,13 +394,25 @@ DxfItem readItem(const Row& row, OdDbDwgFiler* filer, bool inTable)
 
 } // namespace
 
+namespace {
+
+// The header-variable key over the row table above.
+class TableHeaderKey final : public OdDbKey
+{
+public:
+  void dwgInHeader(OdDbDatabase* record, OdDbDwgFiler* filer, OdString blockNames[3]) override;
+  void dwgOutHeader(OdDbDatabase* database, OdDbDwgFiler* filer) override;
+};
+
+} // namespace
+
 OdDbKey* DwgHeaderKey()
 {
-  static OdDbKey key;
+  static TableHeaderKey key;
   return &key;
 }
 
-void OdDbKey::dwgInHeader(OdDbDatabase* record, OdDbDwgFiler* filer, OdString blockNames[3])
+void TableHeaderKey::dwgInHeader(OdDbDatabase* record, OdDbDwgFiler* filer, OdString blockNames[3])
 {
   const int type = filer->filerType();
   const int version = filer->dwgVersion();
@@ -449,7 +461,7 @@ void OdDbKey::dwgInHeader(OdDbDatabase* record, OdDbDwgFiler* filer, OdString bl
   }
 }
 
-void OdDbKey::dwgOutHeader(OdDbDatabase* database, OdDbDwgFiler* filer)
+void TableHeaderKey::dwgOutHeader(OdDbDatabase* database, OdDbDwgFiler* filer)
 {
   const int version = filer->dwgVersion();
   const int type = filer->filerType();
