@@ -200,6 +200,21 @@ CZrUnitsFormatter* CHRTWrapper::Formatter() const
   return database ? database->GetUnitsFormatter() : nullptr;
 }
 
+// A number formatted by the drawing's units into an add-on's buffer, in
+// either width; no drawing, no buffer or no room gives the error answer.
+template <class Char, class Format>
+int32_t CHRTWrapper::FormatNumber(Char* buffer, int32_t length, Format format)
+{
+  ResetErrno();
+  CZrUnitsFormatter* formatter = Formatter();
+  if (formatter == nullptr || buffer == nullptr || length < 1)
+    return HRT_ERROR;
+  CZrString text;
+  const int result = format(*formatter, text);
+  return result == HRT_NORM ? CopyText(text.toQString(), buffer, length) : result;
+}
+
+
 int32_t CHRTWrapper::ConvertUnitsA(double value, const char* from, const char* to, double* out)
 {
   return ConvertUnitsW(value, MessageText(HrtNarrowToString(from)), MessageText(HrtNarrowToString(to)), out);
@@ -240,46 +255,30 @@ int32_t CHRTWrapper::ConvertUnitsW(double value, const char16_t* from, const cha
 
 int32_t CHRTWrapper::AngleToStringA(double angle, int32_t unit, int32_t precision, char* buffer, int32_t length)
 {
-  ResetErrno();
-  CZrUnitsFormatter* formatter = Formatter();
-  if (formatter == nullptr || buffer == nullptr || length < 1)
-    return HRT_ERROR;
-  CZrString text;
-  const int result = formatter->AngleToString(text, angle, unit, precision, -1, false);
-  return result == HRT_NORM ? CopyText(text.toQString(), buffer, length) : result;
+  return FormatNumber(buffer, length, [&](CZrUnitsFormatter& formatter, CZrString& text) {
+    return formatter.AngleToString(text, angle, unit, precision, -1, false);
+  });
 }
 
 int32_t CHRTWrapper::AngleToStringW(double angle, int32_t unit, int32_t precision, char16_t* buffer, int32_t length)
 {
-  ResetErrno();
-  CZrUnitsFormatter* formatter = Formatter();
-  if (formatter == nullptr || buffer == nullptr || length < 1)
-    return HRT_ERROR;
-  CZrString text;
-  const int result = formatter->AngleToString(text, angle, unit, precision, -1, false);
-  return result == HRT_NORM ? CopyText(text.toQString(), buffer, length) : result;
+  return FormatNumber(buffer, length, [&](CZrUnitsFormatter& formatter, CZrString& text) {
+    return formatter.AngleToString(text, angle, unit, precision, -1, false);
+  });
 }
 
 int32_t CHRTWrapper::RealToStringA(double value, int32_t unit, int32_t precision, char* buffer, int32_t length)
 {
-  ResetErrno();
-  CZrUnitsFormatter* formatter = Formatter();
-  if (formatter == nullptr || buffer == nullptr || length < 1)
-    return HRT_ERROR;
-  CZrString text;
-  const int result = formatter->RealToString(text, value, unit, precision, -1);
-  return result == HRT_NORM ? CopyText(text.toQString(), buffer, length) : result;
+  return FormatNumber(buffer, length, [&](CZrUnitsFormatter& formatter, CZrString& text) {
+    return formatter.RealToString(text, value, unit, precision, -1);
+  });
 }
 
 int32_t CHRTWrapper::RealToStringW(double value, int32_t unit, int32_t precision, char16_t* buffer, int32_t length)
 {
-  ResetErrno();
-  CZrUnitsFormatter* formatter = Formatter();
-  if (formatter == nullptr || buffer == nullptr || length < 1)
-    return HRT_ERROR;
-  CZrString text;
-  const int result = formatter->RealToString(text, value, unit, precision, -1);
-  return result == HRT_NORM ? CopyText(text.toQString(), buffer, length) : result;
+  return FormatNumber(buffer, length, [&](CZrUnitsFormatter& formatter, CZrString& text) {
+    return formatter.RealToString(text, value, unit, precision, -1);
+  });
 }
 
 int32_t CHRTWrapper::StringToAngleA(const char* text, int32_t unit, double* out)

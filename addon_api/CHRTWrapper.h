@@ -235,6 +235,8 @@ private:
   ViVOROEngine* Engine() const;
   CZrDocument* DocumentByNumber(intptr_t number) const;
   CZrUnitsFormatter* Formatter() const;
+  template <class Char, class Format>
+  int32_t FormatNumber(Char* buffer, int32_t length, Format format);
   int32_t GiveBack(hrt_resbufW* list);
 
   CZrDocumentImpl& m_owner;
