@@ -2,6 +2,8 @@
 // ((addon-load ...) reaches the application registry through the document's
 // interface object), runs its command and calls its LISP functions; values
 // come back through the saved drawing and the command window's log.
+#include "tests/support/PrivateProgramHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,70 +15,8 @@
 
 namespace {
 
-class AddOnProgram : public ::testing::Test
+class AddOnProgram : public ::testing::Test, protected PrivateProgramHome
 {
-protected:
-  AddOnProgram()
-  {
-    for (const char* sub : {"config", "data", "runtime", "work"})
-      QDir(home.path()).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
-
-  QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
-
-  QString Write(const QString& name, const QString& text) const
-  {
-    QFile file(Path(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(text.toUtf8());
-    return file.fileName();
-  }
-
-  bool RunScript(const QString& script) const
-  {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("OrvelArgs");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", Path("config"));
-    environment.insert("XDG_DATA_HOME", Path("data"));
-    environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(Path("work"));
-    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    return finished && process.exitCode() == 0;
-  }
-
-  QString Log() const
-  {
-    QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
-    if (!it.hasNext())
-      return {};
-    QFile file(it.next());
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-  }
-
-  static QString HeaderValue(const QString& drawing, const QString& name)
-  {
-    QFile file(drawing);
-    if (!file.open(QIODevice::ReadOnly))
-      return QStringLiteral("<no drawing>");
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i + 2 < lines.size(); ++i)
-      if (lines[i].trimmed() == name)
-        return lines[i + 2].trimmed();
-    return QStringLiteral("<no %1>").arg(name);
-  }
-
-  QTemporaryDir home;
 };
 
 TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
@@ -126,10 +66,10 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                                  .arg(QStringLiteral(ADDON_PROBE_PATH), Path("work/nosuch.so"), Path("work/probe.scr"),
                                       drawing, QStringLiteral(ORVEL_BUILD_BIN_DIR "/libVIVORO.so"), otherArchitecture));
   ASSERT_TRUE(RunScript(script));
-  EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI1")), QStringLiteral("4242"));
+  EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$USERI1")), QStringLiteral("4242"));
   // A command list from the add-on ran as tokens of the document's runner.
-  EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
-  const QString log = Log();
+  EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
+  const QString log = CommandLog();
   for (const char* expected : {"load=5100", "sum=3.75", "again=refused", "errno=35", "reset=0", "ro=5019",
                                "DWGNAME is read only.", "set=5100", "range=-5001", "kind=-5001", "get=17", "cmd=5100", "cfg=-5001", "mm=25.4", "in=1.0", "badcfg=-5001", "setcfg=5100", "getcfg=blue", "***** ERROR *****", "***** ERROR: <disk> full *****", "noentry=-5001", "has no entry hrt_addon_entry", "otherarch=-5001", "unload=5100",
                                "missing=-5001", "notlib=-5001"})

@@ -3,6 +3,7 @@
 // drawing written by an outside DXF library is shown with its sheet tabs and
 // status-bar toggles (the screenshot is kept beside the test's build files),
 // and F8 switches ortho from the keyboard.
+#include "tests/support/PrivateProgramHome.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <QDir>
@@ -19,63 +20,18 @@
 
 namespace {
 
-class DrawingWindowProgram : public ::testing::Test
+class DrawingWindowProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    DrawingWindowProgram()
-    {
-        for (const char* sub : {"config", "data", "runtime", "work", "cache"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
-
-    QString Write(const QString& name, const QString& text) const
-    {
-        QFile file(Path(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(text.toUtf8());
-        return file.fileName();
-    }
-
+    // The private environment, on the virtual X server when one is given.
     QProcessEnvironment Environment(const QString& display = QString()) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
-        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
-        if (!display.isEmpty())
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        if (!display.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
             environment.insert("DISPLAY", display);
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_CACHE_HOME", Path("cache"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
-        return environment;
-    }
-
-    bool RunScript(const QString& script) const
-    {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
         }
-        return finished && process.exitCode() == 0;
-    }
-
-    QString Log() const
-    {
-        QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
-        if (!it.hasNext())
-            return {};
-        QFile file(it.next());
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
+        return environment;
     }
 
     // A drawing written by the outside DXF library; empty where it is missing.
@@ -93,8 +49,6 @@ protected:
                                 .arg(body, QStringLiteral("'") + file + QStringLiteral("'"))});
         return make.waitForFinished(30000) && make.exitCode() == 0 ? file : QString();
     }
-
-    QTemporaryDir home;
 };
 
 TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNothing)
@@ -124,7 +78,7 @@ TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNot
     EXPECT_TRUE(lines.contains(QStringLiteral("Plan(1)")));
     EXPECT_TRUE(lines.contains(QStringLiteral("part"))) << "the inserted drawing is a block named after its file";
     EXPECT_TRUE(lines.contains(QStringLiteral("AcDbBlockReference")));
-    const QString log = Log();
+    const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Sheet \"Plan\" already exists."))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Sheet \"Nosuch\" not found."))) << log.toStdString();
     EXPECT_EQ(lines.count(QStringLiteral("Plan")), lines.count(QStringLiteral("Plan(1)")))
@@ -234,7 +188,7 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     typeLine(QStringLiteral("_EXIT"));
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
-    const QString log = Log();
+    const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("&lt;Ortho On&gt;")) || log.contains(QStringLiteral("<Ortho On>")))
         << log.toStdString();
 }

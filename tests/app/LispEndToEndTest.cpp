@@ -1,6 +1,8 @@
 // End-to-end: LISP typed into scripts of the real `orvel`. The engine is the
 // module in the program folder; values are read back from the saved drawing
 // and what the command window showed from its log (LOGFILEMODE).
+#include "tests/support/PrivateProgramHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,72 +14,10 @@
 
 namespace {
 
-class LispProgram : public ::testing::Test
+class LispProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    LispProgram()
-    {
-        for (const char* sub : {"config", "data", "runtime", "work", "bin"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
-
-    QString Write(const QString& name, const QString& text) const
-    {
-        QFile file(Path(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(text.toUtf8());
-        return file.fileName();
-    }
-
-    // Runs `program` on a script; true when it ended by itself with 0.
-    bool RunScript(const QString& script, const QString& program = QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel")) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(Path("work"));
-        process.start(program, {"-nologo", "-b", script});
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return finished && process.exitCode() == 0;
-    }
-
-    // The command window's log, in the profile's log folder.
-    QString Log() const
-    {
-        QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
-        if (!it.hasNext())
-            return {};
-        QFile file(it.next());
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }
-
-    static QString HeaderValue(const QString& drawing, const QString& name)
-    {
-        QFile file(drawing);
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("<no drawing>");
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i + 2 < lines.size(); ++i)
-            if (lines[i].trimmed() == name)
-                return lines[i + 2].trimmed();
-        return QStringLiteral("<no %1>").arg(name);
-    }
-
-    QTemporaryDir home;
+    LispProgram() { QDir(home.path()).mkpath(QStringLiteral("bin")); }
 };
 
 TEST_F(LispProgram, ACommandDefinedInLispRunsByItsNameAndReachesTheDrawing)
@@ -92,8 +32,8 @@ TEST_F(LispProgram, ACommandDefinedInLispRunsByItsNameAndReachesTheDrawing)
                                                 "_SAVE %1\n_EXIT\n")
                                      .arg(drawing));
     ASSERT_TRUE(RunScript(script));
-    EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
-    const QString log = Log();
+    EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
+    const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("said hello"))) << log.toStdString();
     // What LISP prints is text, not markup.
     EXPECT_TRUE(log.contains(QStringLiteral("\"a<b>\""))) << log.toStdString();
@@ -115,8 +55,8 @@ TEST_F(LispProgram, AFileLoadedByItsPathDefinesACommandThatRunsCommands)
                                                 "(no-such-function 1)\n_SAVE %2\n_EXIT\n")
                                      .arg(library, drawing));
     ASSERT_TRUE(RunScript(script));
-    EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 8.0);
-    const QString log = Log();
+    EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 8.0);
+    const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("; error: no function definition: NO-SUCH-FUNCTION"))) << log.toStdString();
 }
 
@@ -142,8 +82,8 @@ TEST_F(LispProgram, WithoutTheEngineInTheProgramFolderLispIsRefusedAndOneInTheWo
                                  QStringLiteral("SETVAR LOGFILEMODE 1\n_SAVE %1\n(setvar \"LTSCALE\" 5.0)\n_EXIT\n")
                                      .arg(drawing));
     ASSERT_TRUE(RunScript(script, program));
-    EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 1.0);
-    const QString log = Log();
+    EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 1.0);
+    const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("LISP is not available."))) << log.toStdString();
 }
 
@@ -158,7 +98,7 @@ TEST_F(LispProgram, OrthogonalModeAndPolarTrackingExcludeEachOther)
                                                 "(princ (strcat \"[ORTHO=\" (itoa (getvar \"ORTHOMODE\")) \"]\"))\n"
                                                 "_EXIT\n"));
     ASSERT_TRUE(RunScript(script));
-    const QString log = Log();
+    const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[DYN=55]"))) << log.toStdString(); // 63 without the polar bit 8
     EXPECT_TRUE(log.contains(QStringLiteral("[ORTHO=0]"))) << log.toStdString();
 }

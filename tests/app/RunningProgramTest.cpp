@@ -62,19 +62,6 @@ protected:
         return QString::fromUtf8(file.readAll());
     }
 
-    // The value line after a header variable's name in a saved DXF drawing.
-    static QString HeaderValue(const QString& drawing, const QString& name)
-    {
-        QFile file(drawing);
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("<no drawing>");
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i + 2 < lines.size(); ++i)
-            if (lines[i].trimmed() == name)
-                return lines[i + 2].trimmed();
-        return QStringLiteral("<no %1>").arg(name);
-    }
-
     static bool HasLine(const QStringList& lines, const QString& wanted)
     {
         for (const QString& line : lines)
@@ -107,10 +94,10 @@ TEST_F(RunningProgram, UndoAndRedoRestoreHeaderAndApplicationValuesOfRealCommand
     ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
 
     // Two steps back: the drawing's LTSCALE and the application's ZOOMFACTOR.
-    EXPECT_EQ(HeaderValue(undone, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
+    EXPECT_EQ(DxfHeaderValue(undone, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
     EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"45\"")) << ProfileText().toStdString();
     // Saving in between keeps the redo step; REDO brings the last undone one back.
-    EXPECT_EQ(HeaderValue(redone, QStringLiteral("$LTSCALE")).toDouble(), 5.0);
+    EXPECT_EQ(DxfHeaderValue(redone, QStringLiteral("$LTSCALE")).toDouble(), 5.0);
     const QStringList log = LogLines();
     EXPECT_TRUE(HasLine(log, QStringLiteral("Undo SETVAR"))) << log.join('\n').toStdString();
     EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Everything has been undone"))) << log.join('\n').toStdString();
@@ -123,7 +110,7 @@ TEST_F(RunningProgram, AScriptWithOneUndoSavesTheEarlierValue)
                                   QStringLiteral("SETVAR LTSCALE 3\nSETVAR LTSCALE 5\n_UNDO 1\n_SAVE %1\n_EXIT\n").arg(drawing));
     QString errors;
     ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
-    EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
+    EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
 }
 
 // A transparent command runs inside the step of the command it interrupts:
@@ -142,8 +129,8 @@ TEST_F(RunningProgram, ATransparentCommandIsUndoneWithTheCommandItInterrupted)
     const QStringList log = LogLines();
     EXPECT_TRUE(HasLine(log, QStringLiteral("Resuming SETVAR command."))) << log.join('\n').toStdString();
     // The transparent SETVAR did set LTSCALE, and the one UNDO took it back.
-    EXPECT_EQ(HeaderValue(before, QStringLiteral("$LTSCALE")).toDouble(), 4.0);
-    EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 2.0);
+    EXPECT_EQ(DxfHeaderValue(before, QStringLiteral("$LTSCALE")).toDouble(), 4.0);
+    EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 2.0);
     EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"60\"")) << ProfileText().toStdString();
 }
 

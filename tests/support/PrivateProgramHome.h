@@ -1,9 +1,14 @@
 #pragma once
 
+#include "tests/support/OrvelProgram.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A private home for runs of the real program: its own configuration, data,
@@ -14,7 +19,7 @@ class PrivateProgramHome
 public:
     PrivateProgramHome()
     {
-        for (const char* sub : {"config", "data", "runtime", "work"})
+        for (const char* sub : {"config", "data", "runtime", "work", "cache"})
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
         QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -30,6 +35,55 @@ public:
         return file.fileName();
     }
 
+    // Writes a file below the home (e.g. "work/a.scr", "bin/x") and answers its path.
+    QString Write(const QString& name, const QString& text) const
+    {
+        QFile file(Path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+        return file.fileName();
+    }
+
+    // Runs `program` ("-nologo -b script") in the working folder with the
+    // private home as HOME; true when it ended by itself with 0 within a minute.
+    bool RunScript(const QString& script, const QString& program = OrvelProgramPath()) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(true));
+        process.setWorkingDirectory(Path("work"));
+        process.start(program, {"-nologo", "-b", script});
+        const bool finished = process.waitForFinished(60000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return finished && process.exitCode() == 0;
+    }
+
+    // The command window's log ("SETVAR LOGFILEMODE 1"), in the profile's log folder.
+    QString CommandLog() const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return {};
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // The value line after a header variable's name in a saved DXF drawing.
+    static QString DxfHeaderValue(const QString& drawing, const QString& name)
+    {
+        QFile file(drawing);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no drawing>");
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i + 2 < lines.size(); ++i)
+            if (lines[i].trimmed() == name)
+                return lines[i + 2].trimmed();
+        return QStringLiteral("<no %1>").arg(name);
+    }
+
     // The environment of a run: offscreen, no "OrvelArgs", the private folders
     // and, when asked, the private home as HOME too.
     QProcessEnvironment ProgramEnvironment(bool withHome = false) const
@@ -41,6 +95,7 @@ public:
             environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", Path("config"));
         environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_CACHE_HOME", Path("cache"));
         environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         return environment;
     }
