@@ -36,15 +36,7 @@ protected:
     ASSERT_TRUE(Run({"-nologo", "-b", home.Script(QStringLiteral("log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))}));
   }
 
-  QString Log() const
-  {
-    QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
-    if (!it.hasNext())
-      return {};
-    QFile file(it.next());
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-  }
+  QString Log() const { return home.CommandLog(); }
 
   // Runs ezdxf with `code`; false when python3 with ezdxf is missing.
   bool Python(const QString& code) const

@@ -54,15 +54,7 @@ protected:
     }
 
     // "history.txt" lies in the profile's log folder ("log_file_path").
-    QString HistoryText() const
-    {
-        QDirIterator it(Path("config"), {QStringLiteral("history.txt")}, QDir::Files, QDirIterator::Subdirectories);
-        if (!it.hasNext())
-            return {};
-        QFile file(it.next());
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }
+    QString HistoryText() const { return ProfileFile(QStringLiteral("history.txt")); }
 
 };
 

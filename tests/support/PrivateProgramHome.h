@@ -61,9 +61,12 @@ public:
     }
 
     // The command window's log ("SETVAR LOGFILEMODE 1"), in the profile's log folder.
-    QString CommandLog() const
+    QString CommandLog() const { return ProfileFile(QStringLiteral("output.log")); }
+
+    // A file the program wrote somewhere below its configuration folder; empty when none.
+    QString ProfileFile(const QString& fileName) const
     {
-        QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(Path("config"), {fileName}, QDir::Files, QDirIterator::Subdirectories);
         if (!it.hasNext())
             return {};
         QFile file(it.next());
