@@ -3,27 +3,16 @@
 // A document and a host for the input engine's benchmarks: nobody waits,
 // every printed text is dropped.
 
+#include "tests/support/WindowlessDocument.h"
 #include "input/CZrUserIOHost.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDocument.h"
 
 #include <vector>
 
-class BenchDocument : public OdStaticRxObject<CZrDocument>
+// The engine's document: a command is running.
+class BenchDocument : public WindowlessDocument
 {
-public:
-  CZrCommandContext* GetCommandContext() override { return nullptr; }
-  CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-  QWidget* GetDocumentWindow() const override { return nullptr; }
-  CZrString GetCommandWindowText() const override { return {}; }
-  CZrString GetFileName() const override { return {}; }
-  void SetFileName(const CZrString&) override {}
-  bool IsOpen() const override { return true; }
-  bool HasCommand() const override { return true; }
-  void InitializeDocument() override {}
-  void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-  void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-  void CloseDocument() override {}
 };
 
 // Takes the prompts and echoes and drops them; nobody waits.

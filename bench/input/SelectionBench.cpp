@@ -4,6 +4,7 @@
 // selection with its exact shape tests costs next to merely looking at every
 // entity once.
 
+#include "tests/support/WindowlessDocument.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbLine.h"
@@ -23,21 +24,11 @@ namespace {
 constexpr int kSide = 316; // about 100,000 lines on a grid
 constexpr int kQueries = 300;
 
-class BenchDocument : public OdStaticRxObject<CZrDocument>
+// The drawing's document, with no command running.
+class BenchDocument : public WindowlessDocument
 {
 public:
-  CZrCommandContext* GetCommandContext() override { return nullptr; }
-  CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-  QWidget* GetDocumentWindow() const override { return nullptr; }
-  CZrString GetCommandWindowText() const override { return {}; }
-  CZrString GetFileName() const override { return {}; }
-  void SetFileName(const CZrString&) override {}
-  bool IsOpen() const override { return true; }
-  bool HasCommand() const override { return false; }
-  void InitializeDocument() override {}
-  void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-  void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-  void CloseDocument() override {}
+  BenchDocument() : WindowlessDocument(false) {}
 };
 
 void SelectionsAgainstAScan(benchmark::State& state)

@@ -7,6 +7,7 @@
 // offscreen platform, a watchdog that ends a wait nobody answers, and a count
 // of the waits that ran.
 
+#include "tests/support/WindowlessDocument.h"
 #include "app/CZrEventFilter.h"
 #include "app/CZrModalEventLoop.h"
 #include "app/ModalWaitDocuments.h"
@@ -32,21 +33,9 @@
 #include <functional>
 #include <memory>
 
-class HarnessDocument : public OdStaticRxObject<CZrDocument>
+// The engine's document: a command is running.
+class HarnessDocument : public WindowlessDocument
 {
-public:
-  CZrCommandContext* GetCommandContext() override { return nullptr; }
-  CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-  QWidget* GetDocumentWindow() const override { return nullptr; }
-  CZrString GetCommandWindowText() const override { return {}; }
-  CZrString GetFileName() const override { return {}; }
-  void SetFileName(const CZrString&) override {}
-  bool IsOpen() const override { return true; }
-  bool HasCommand() const override { return true; }
-  void InitializeDocument() override {}
-  void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-  void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-  void CloseDocument() override {}
 };
 
 // Hears the engine's events at the start of each wait and runs the test's

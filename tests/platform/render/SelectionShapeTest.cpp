@@ -1,3 +1,4 @@
+#include "tests/support/WindowlessDocument.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbArc.h"
@@ -25,21 +26,11 @@
 
 namespace {
 
-class ShapeDocument : public OdStaticRxObject<CZrDocument>
+// The drawing's document, with no command running.
+class ShapeDocument : public WindowlessDocument
 {
 public:
-  CZrCommandContext* GetCommandContext() override { return nullptr; }
-  CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-  QWidget* GetDocumentWindow() const override { return nullptr; }
-  CZrString GetCommandWindowText() const override { return {}; }
-  CZrString GetFileName() const override { return {}; }
-  void SetFileName(const CZrString&) override {}
-  bool IsOpen() const override { return true; }
-  bool HasCommand() const override { return false; }
-  void InitializeDocument() override {}
-  void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-  void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-  void CloseDocument() override {}
+  ShapeDocument() : WindowlessDocument(false) {}
 };
 
 using P = OdGePoint3d;
