@@ -75,7 +75,7 @@ void CZrUserIOExtendedIntersectionTracker::CalculateIntersection(CZrInputPointMa
   OdGePoint3dArray points;
   OdResult res = eOk;
   if (m_mode == CZrOsnapPoint::kApparentIntersection) {
-    const OdGeVector3d direction = view ? view->GetViewDirection() : OdGeVector3d(0, 0, 1);
+    const OdGeVector3d direction = view ? view->GetDirection() : OdGeVector3d(0, 0, 1);
     res = first->intersectWith(other.get(), OdDb::kExtendBoth, OdGePlane(OdGePoint3d(0, 0, 0), direction), points);
   } else {
     res = first->intersectWith(other.get(), OdDb::kExtendBoth, points);
@@ -119,7 +119,7 @@ void CZrUserIOExtendedIntersectionTracker::DrawTracker(QPainter* painter)
   CZrView* view = m_engine->GetActiveView();
   OdGePoint3dArray points;
   first->getOsnapPoints(OdDb::kOsModeNear, -1, m_engine->GetPrimaryPoint(), OdGePoint3d(0, 0, 0),
-                        view->WorldToEyeMatrix(), points);
+                        view->GetViewingMatrix(), points);
   if (!points.empty())
     CZrUserIOTracker::DrawTrackIcon(painter, view->WorldToScreen(points.front()),
                                     m_mode == CZrOsnapPoint::kIntersection ? 5 : 7, CZrOsnapPoint::GetOsnapSize());

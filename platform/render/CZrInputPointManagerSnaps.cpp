@@ -123,7 +123,7 @@ const CZrOsnapPoint* CZrInputPointManagerImpl::GetOsnapPoint(bool compute)
           from = database->GetLASTPOINT();
       }
       ZrOsnapNode node;
-      if (!paths.empty() && ZrCurvePointsHelper::GetClosestOsnapPoint(m_view.WorldToEyeMatrix(), m_osmode, paths, node,
+      if (!paths.empty() && ZrCurvePointsHelper::GetClosestOsnapPoint(m_view.GetViewingMatrix(), m_osmode, paths, node,
                                                                       nullptr, m_primary, from, half) == 0)
         found = std::make_unique<CZrOsnapPointImpl>(node.mode, node.point, node.first, node.second);
     }

@@ -61,10 +61,6 @@ public:
   // pixel spans.
   QPointF WorldToScreen(const OdGePoint3d& point) const;
   double PixelSize() const;
-  // Views here are plan views: they look down the Z axis, and eye
-  // coordinates are world coordinates.
-  OdGeVector3d GetViewDirection() const { return GetDirection(); }
-  OdGeMatrix3d WorldToEyeMatrix() const { return OdGeMatrix3d(); }
   // This platform's views show model space.
   bool IsPaperSpaceView() const { return false; }
   // The cursor moved: the view remembers where, for the trackers.
