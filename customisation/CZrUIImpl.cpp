@@ -10,6 +10,7 @@
 #include "shared/CZrSettings.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -25,7 +26,31 @@ QString Tr(const char* text)
 }
 } // namespace
 
-CZrUIImpl::CZrUIImpl() = default;
+CZrUIImpl::CZrUIImpl()
+    : m_inputHooks(CZrUIImplEventHandler::Create())
+{
+}
+
+bool CZrUIImpl::HasInputActivity(bool anyMouse, bool wheel, bool move, bool key)
+{
+    // The hooks see only events Qt delivers; a cursor moved over another
+    // program's window still counts, so the position is compared as well.
+    if (anyMouse || move) {
+        const QPoint position = QCursor::pos();
+        const bool moved = position != m_lastCursorPos;
+        m_lastCursorPos = position;
+        if (moved)
+            return true;
+    }
+    return m_inputHooks && m_inputHooks->HasActivity(anyMouse, wheel, move, key);
+}
+
+void CZrUIImpl::ResetInputActivity()
+{
+    m_lastCursorPos = QCursor::pos();
+    if (m_inputHooks)
+        m_inputHooks->ClearActivity();
+}
 
 CZrUIImpl::~CZrUIImpl()
 {

@@ -2,13 +2,16 @@
 
 #include "customisation/CZrUIContextImpl.h"
 #include "platform/kernel/CZrUI.h"
+#include "shared/CZrUIImplEventHandler.h"
 
 #include <QByteArray>
 #include <QMap>
+#include <QPoint>
 #include <QStringList>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CZrUIGroupImpl;
@@ -119,8 +122,8 @@ public:
     void SetCommandMenuProvider(const CZrString&, CZrUIMenuProvider*) override {}
     void RemoveCommandMenuProvider(const CZrString&) override {}
     bool MenuCommand(const CZrString&, CZrString&) override { return false; }
-    bool HasInputActivity() override { return false; }
-    void ResetInputActivity() override {}
+    bool HasInputActivity(bool anyMouse, bool wheel, bool move, bool key) override;
+    void ResetInputActivity() override;
     void Reload(bool full) override;
     void RebuildMenuBar() override {}
     void SetCleanScreen(bool on) override { m_cleanScreen = on; }
@@ -207,4 +210,6 @@ private:
     std::vector<CZrUIReactor*> m_reactors;
     int m_documentMode = -1;
     QMap<QString, QString> m_resourceFiles;
+    std::unique_ptr<CZrUIImplEventHandler> m_inputHooks;
+    QPoint m_lastCursorPos;
 };

@@ -71,7 +71,9 @@ public:
     virtual void SetCommandMenuProvider(const CZrString& commandName, CZrUIMenuProvider* provider) = 0;
     virtual void RemoveCommandMenuProvider(const CZrString& commandName) = 0;
     virtual bool MenuCommand(const CZrString& text, CZrString& out) = 0;
-    virtual bool HasInputActivity() = 0;
+    // True when input of one of the asked kinds arrived since the last reset
+    // (long operations such as a regeneration stop on it).
+    virtual bool HasInputActivity(bool anyMouse, bool wheel, bool move, bool key) = 0;
     virtual void ResetInputActivity() = 0;
     virtual void Reload(bool full) = 0;
     virtual void RebuildMenuBar() = 0;

@@ -3,6 +3,9 @@
 #include "platform/kernel/CZrUIReactor.h"
 #include "profiles/CZrSettingsImpl.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QWidget>
 
 
@@ -172,6 +175,32 @@ TEST_F(RootTest, AMainFileThatCannotBeReadIsReportedAndNeverSavedOver)
     EXPECT_EQ(xmlErrors.size(), 1);
     EXPECT_TRUE(root.SaveGroups());
     EXPECT_EQ(ReadFile(mainFile), "<ui><group name=\"Main\"");
+}
+
+
+
+// A regeneration asks the root whether the user did anything since it began.
+TEST_F(RootTest, InputActivityCountsHookedEventsAndCursorMovesUntilReset)
+{
+    QWidget widget;
+    root.ResetInputActivity();
+    EXPECT_FALSE(root.HasInputActivity(true, true, true, true));
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&widget, &key);
+    EXPECT_FALSE(root.HasInputActivity(false, true, false, false)) << "a key is no wheel turn";
+    EXPECT_TRUE(root.HasInputActivity(false, false, false, true));
+    root.ResetInputActivity();
+    EXPECT_FALSE(root.HasInputActivity(false, false, false, true));
+
+    // A cursor moved outside the program's windows is seen by position once;
+    // the next question depends on the hooks again.
+    QCursor::setPos(QCursor::pos() + QPoint(7, 3));
+    if (QCursor::pos() == QPoint()) // the platform keeps no cursor position
+        GTEST_SKIP() << "no cursor position on this platform";
+    EXPECT_TRUE(root.HasInputActivity(false, false, true, false));
+    EXPECT_FALSE(root.HasInputActivity(false, false, true, false));
+    EXPECT_FALSE(root.HasInputActivity(false, true, false, true)) << "the position is asked only for mouse kinds";
 }
 
 } // namespace
