@@ -10,6 +10,7 @@
 #include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResult.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbObject.h"
 #include "platform/kernel/CZrHostAppServices.h"
@@ -133,7 +134,10 @@ void CZrDatabaseImpl::ReplayCommandMarker(OdDbDwgFiler* filer)
     const bool undo = filer->rdBool();
     const QString text = QCoreApplication::translate("CZrDatabase", undo ? "\nUndo %1" : "\nRedo %1")
                              .arg(name.toQString());
-    GetDatabaseServices().WriteToCommandWindow(CZrString(text));
+    // Inside an undone group the group was named once; its commands stay quiet.
+    const CZrDbExtension* extension = GetZrDbExtension();
+    if (extension == nullptr || !extension->IsUndoingBlock(this))
+        GetDatabaseServices().WriteToCommandWindow(CZrString(text));
 
     assertWriteEnabled(false, true);
     if (OdDbDwgFiler* reverse = undoFiler()) {

@@ -354,3 +354,30 @@ TEST(PlatformExtensionsRoot, EditorReactorFlagsAreConsumedAndMarked)
   EXPECT_FALSE(root.ConsumeEditorReactorFlag(reactors));
   EXPECT_FALSE(root.ConsumeEditorReactorFlag(OdArray<OdRxObject*>()));
 }
+
+// Commands grouped by an undo block go back as one step named as a group:
+// none of the commands inside echoes, in either direction, while a later
+// command of its own still does.
+TEST_F(PlatformExtensionsTest, AnUndoneGroupKeepsItsCommandsQuiet)
+{
+  CZrDatabaseImpl* db = NewDatabase();
+  db->startUndoBlock();
+  db->StartCommandUndoRecord(CZrString(u"_CIRCLE"));
+  db->SetCIRCLERAD(2.0);
+  db->StartCommandUndoRecord(CZrString(u"_CIRCLE"));
+  db->SetCIRCLERAD(3.0);
+  db->endUndoBlock();
+  db->StartCommandUndoRecord(CZrString(u"_SETVAR"));
+  db->SetCMDECHO(0);
+
+  db->undo();
+  EXPECT_EQ(m_services.written, QStringList({"\nUndo _SETVAR"}));
+  db->undo();
+  EXPECT_EQ(db->GetCIRCLERAD(), 0.0);
+  EXPECT_FALSE(m_extensions.db().IsUndoingBlock(db)) << "only while the group replays";
+  db->redo();
+  EXPECT_EQ(db->GetCIRCLERAD(), 3.0);
+  db->undo(); // redone, it is still one group
+  EXPECT_EQ(db->GetCIRCLERAD(), 0.0);
+  EXPECT_EQ(m_services.written, QStringList({"\nUndo _SETVAR"}));
+}

@@ -77,6 +77,10 @@ public:
   // A width × height picture of the drawing's current layout; null for a
   // size that is not positive or when no raster image can be made.
   virtual OdGiRasterImagePtr CreateThumbnail(OdDbDatabase* db, int width, int height) = 0;
+
+  // True while `db` undoes or redoes a step that an undo block grouped: the
+  // platform then names the group once instead of every command inside it.
+  bool IsUndoingBlock(const OdDbDatabase* db) const;
 };
 
 void SetZrDbExtension(CZrDbExtension* extension);

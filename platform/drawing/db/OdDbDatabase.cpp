@@ -10,6 +10,7 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/DxfFileReader.h"
 #include "platform/drawing/db/DxfFileWriter.h"
 #include "platform/drawing/db/DxfItemFiler.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <set>
 
 namespace {
@@ -933,6 +935,7 @@ void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
 void OdDbDatabase::openStep()
 {
   m_openStep = std::make_unique<OdDbUndoStep>(this);
+  m_openStepIsBlock = false;
   ++m_undoStepSerial;
 }
 
@@ -941,11 +944,12 @@ void OdDbDatabase::closeOpenStep(bool discardRedo)
   if (!m_openStep)
     return;
   std::unique_ptr<OdDbUndoStep> step = std::move(m_openStep);
+  const bool block = std::exchange(m_openStepIsBlock, false);
   if (!step->hasRecords())
     return;
   const std::vector<std::uint8_t> bytes = step->bytes();
   step->stream->rewind();
-  m_controller->push(step->stream.get(), static_cast<std::uint32_t>(bytes.size()), 0);
+  m_controller->push(step->stream.get(), static_cast<std::uint32_t>(bytes.size()), block ? kBlockStepOption : 0);
   if (discardRedo)
     m_redoSteps.clear();
 }
@@ -1076,13 +1080,30 @@ void OdDbDatabase::undo()
   if (!m_controller->hasData())
     return;
   OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-  m_controller->pop(stream.get());
+  const bool block = (m_controller->pop(stream.get()) & kBlockStepOption) != 0;
   std::vector<std::uint8_t> bytes = stream->bytes();
   openStep(); // collects the reversing records: the redo step
-  const RaisedFlag replaying(m_replaying);
-  replayStep(bytes);
+  replayWholeStep(bytes, block);
   std::unique_ptr<OdDbUndoStep> redoStep = std::move(m_openStep);
-  m_redoSteps.push_back(redoStep->bytes());
+  m_redoSteps.push_back({redoStep->bytes(), block});
+}
+
+void OdDbDatabase::replayWholeStep(const std::vector<std::uint8_t>& bytes, bool block)
+{
+  const RaisedFlag replaying(m_replaying);
+  if (block) {
+    // A grouped step is named once as a group; its commands stay silent.
+    if (CZrDbExtension* extension = GetZrDbExtension())
+      extension->PrintGroupName(this);
+  }
+  const bool outerBlock = std::exchange(m_replayingBlock, block);
+  try {
+    replayStep(bytes);
+  } catch (...) {
+    m_replayingBlock = outerBlock;
+    throw;
+  }
+  m_replayingBlock = outerBlock;
 }
 
 void OdDbDatabase::redo()
@@ -1092,11 +1113,11 @@ void OdDbDatabase::redo()
   closeOpenStep(true);
   if (m_redoSteps.empty())
     return;
-  std::vector<std::uint8_t> bytes = std::move(m_redoSteps.back());
+  RedoStep step = std::move(m_redoSteps.back());
   m_redoSteps.pop_back();
   openStep();
-  const RaisedFlag replaying(m_replaying);
-  replayStep(bytes);
+  m_openStepIsBlock = step.block; // undone again, it is still one group
+  replayWholeStep(step.bytes, step.block);
   closeOpenStep(false);
 }
 
@@ -1116,6 +1137,7 @@ void OdDbDatabase::startUndoBlock()
   if (m_undoBlockDepth++ == 0) {
     closeOpenStep(true);
     openStep();
+    m_openStepIsBlock = true;
   }
 }
 

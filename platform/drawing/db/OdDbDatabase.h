@@ -269,6 +269,9 @@ public:
   std::uint64_t assertWriteEnabledCount() const { return m_assertWriteCount; }
   std::uint64_t undoStepSerial() const { return m_undoStepSerial; }
   bool isUndoReplaying() const { return m_replaying; }
+  // True while the step being undone or redone was recorded inside an undo
+  // block (it holds several commands).
+  bool isReplayingUndoBlock() const { return m_replayingBlock; }
   // True while a drawing is being read into this database.
   bool isLoading() const { return m_loading; }
 
@@ -332,6 +335,9 @@ private:
   OdDbObjectId namedDictionaryEntry(const OdString& key, bool create) const;
   void writeRecordStart(std::uint16_t opcode, OdRxClass* cls);
   void replayStep(const std::vector<std::uint8_t>& step);
+  // Replays one undo or redo step, naming it as a group when it is one.
+  void replayWholeStep(const std::vector<std::uint8_t>& bytes, bool block);
+  static constexpr int kBlockStepOption = 1; // the controller's option bit of a grouped step
   // Closes the open step; a step with records goes to the controller.
   void closeOpenStep(bool discardRedo);
   void openStep();
@@ -365,7 +371,12 @@ private:
 
   // undo
   std::unique_ptr<OdDbUndoStep> m_openStep; // the step records go into
-  std::vector<std::vector<std::uint8_t>> m_redoSteps;
+  struct RedoStep
+  {
+    std::vector<std::uint8_t> bytes;
+    bool block = false;
+  };
+  std::vector<RedoStep> m_redoSteps;
   std::vector<DxfItemList> m_dxfClasses; // CLASS records read, kept for writing
   // Header variables read that the table does not hold: name and groups,
   // written back after the known ones.
@@ -377,6 +388,8 @@ private:
   int m_undoBlockDepth = 0;
   bool m_undoDisabled = false;
   bool m_replaying = false;
+  bool m_replayingBlock = false;
+  bool m_openStepIsBlock = false; // the open step was started by an undo block
   bool m_modified = false;
   std::vector<std::unique_ptr<OdDbUndoStep>> m_transactions;
 };
