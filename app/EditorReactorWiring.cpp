@@ -28,6 +28,10 @@ void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function
         if (CZrMainWindowImpl* window = mainWindow())
             window->GetStatusBarImpl()->UpdateModeMacro();
     };
+    panels.applyToolbarLocks = [mainWindow] {
+        if (CZrMainWindowImpl* window = mainWindow())
+            window->ApplyToolbarLocks();
+    };
     panels.statusButton = [mainWindow](const char* button, bool checked) {
         CZrMainWindowImpl* window = mainWindow();
         CZrStatusBarImpl* bar = window ? window->GetStatusBarImpl() : nullptr;

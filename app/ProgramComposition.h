@@ -169,6 +169,8 @@ public:
     bool Redo(CZrDocument* document, CZrString& error) override;
     bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) override;
     void Exit() override;
+    std::vector<std::pair<CZrString, bool>> ToolBars() override;
+    bool ShowToolBar(const CZrString& title, bool show) override;
 
     // --- PreferenceDisplayTarget
     void ShowScrollBars(bool show) override;

@@ -72,3 +72,13 @@ void ProgramComposition::Exit()
     m_services.Quit(0);
     QCoreApplication::exit(0);
 }
+
+std::vector<std::pair<CZrString, bool>> ProgramComposition::ToolBars()
+{
+    return m_mainWindow ? m_mainWindow->ToolBarStates() : std::vector<std::pair<CZrString, bool>>();
+}
+
+bool ProgramComposition::ShowToolBar(const CZrString& title, bool show)
+{
+    return m_mainWindow && m_mainWindow->ShowToolBarByTitle(title, show);
+}

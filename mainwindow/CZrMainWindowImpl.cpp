@@ -9,6 +9,13 @@
 #include "mainwindow/CZrOptionToolBar.h"
 #include "mainwindow/CZrPredefinedShortcut.h"
 #include "mainwindow/CZrStatusBarImpl.h"
+#include "mainwindow/CZrFlyoutToolButton.h"
+#include "mainwindow/CZrToolBarImpl.h"
+#include "platform/kernel/CZrUI.h"
+#include "platform/kernel/CZrUIGroup.h"
+#include "platform/kernel/CZrUIToolbarItem.h"
+#include "platform/kernel/widgets/CZrMenu.h"
+#include "shared/CZrToolBarModel.h"
 #include "mainwindow/CZrWorkspaceImpl.h"
 #include "mainwindow/CZrFileListEvent.h"
 #include "mainwindow/CommandItems.h"
@@ -17,6 +24,7 @@
 #include "shared/CustomEventTypes.h"
 #include "shared/InstanceArguments.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -27,7 +35,12 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
+#include <QScopedValueRollback>
 #include <QUrl>
+
+#include <algorithm>
+#include <map>
+#include <memory>
 
 CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), m_services(services)
@@ -462,8 +475,13 @@ void CZrMainWindowImpl::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
     if (event->isAccepted())
         return;
+    // A key the command line itself ignores comes back up to the frame: it is
+    // not handed to the line a second time.
+    if (m_forwardingKey)
+        return;
     if (!event->text().isEmpty() || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         QWidget* line = GetCommandLineWidget();
+        const QScopedValueRollback<bool> forwarding(m_forwardingKey, true);
         line->setFocus();
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                        ushort(event->count()));
@@ -622,4 +640,254 @@ void CZrMainWindowImpl::DocumentDestroyed(CZrDocument* document, const CZrString
         return;
     m_windowManager->RemoveDocumentWindow(window);
     delete window;
+}
+
+CZrMainWindowImpl* CZrMainWindowImpl::FromWidget(QWidget* widget)
+{
+    for (QWidget* at = widget; at; at = at->parentWidget())
+        if (auto* frame = qobject_cast<CZrMainWindowImpl*>(at))
+            return frame;
+    return nullptr;
+}
+
+CZrMainWindowImpl* CZrMainWindowImpl::Instance()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<CZrMainWindowImpl*>(widget))
+            return frame;
+    return nullptr;
+}
+
+QSize CZrMainWindowImpl::ToolbarIconSize(QWidget* widget)
+{
+    CZrMainWindowImpl* frame = FromWidget(widget);
+    if (frame && frame->m_toolBarModel) {
+        const QSize size = frame->m_toolBarModel->GetToolbarIconSize();
+        if (size.isValid())
+            return size;
+    }
+    // Without a profile the style's tool-bar icons set the measure.
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, widget);
+    return QSize(side, side);
+}
+
+int CZrMainWindowImpl::GetLockUI() const
+{
+    return m_services ? m_services->VariableInt("LOCKUI") : 0;
+}
+
+void CZrMainWindowImpl::ApplyToolbarLocks()
+{
+    const int lock = GetLockUI();
+    for (CZrToolBarImpl* bar : findChildren<CZrToolBarImpl*>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->isFloating())
+            bar->setMovable(!(lock & 1));
+        else if (!(bar->GetItem() && bar->GetItem()->IsInMatrix()))
+            bar->setMovable(!(lock & 4));
+    }
+}
+
+std::vector<std::pair<CZrString, bool>> CZrMainWindowImpl::ToolBarStates() const
+{
+    std::vector<std::pair<CZrString, bool>> states;
+    for (CZrToolBarImpl* bar : findChildren<CZrToolBarImpl*>(Qt::FindDirectChildrenOnly))
+        states.emplace_back(CZrString(bar->windowTitle()), !bar->isHidden());
+    return states;
+}
+
+bool CZrMainWindowImpl::ShowToolBarByTitle(const CZrString& title, bool show)
+{
+    for (CZrToolBarImpl* bar : findChildren<CZrToolBarImpl*>(Qt::FindDirectChildrenOnly)) {
+        if (bar->windowTitle().compare(title.toQString(), Qt::CaseInsensitive) != 0)
+            continue;
+        bar->toggleView(show);
+        return true;
+    }
+    return false;
+}
+
+bool CZrMainWindowImpl::IsOverVisibleMatrix(const QPoint&)
+{
+    return false;
+}
+
+bool CZrMainWindowImpl::DragToolBarOverMatrix(const QPoint&, QToolBar*)
+{
+    return false;
+}
+
+void CZrMainWindowImpl::DropToolBarIntoMatrix(const QPoint&, QToolBar*) {}
+
+bool CZrMainWindowImpl::IsMatrixSmallView() const
+{
+    return false;
+}
+
+QToolBar* CZrMainWindowImpl::CreateToolBar(CZrUIToolbarItem* toolbar)
+{
+    return new CZrToolBarImpl(this, toolbar);
+}
+
+QToolButton* CZrMainWindowImpl::CreateFlyoutButton(CZrUIToolbarItem* flyout, bool largeButtons, QWidget* parent)
+{
+    return new CZrFlyoutToolButton(flyout, largeButtons, parent);
+}
+
+std::vector<CZrToolBarImpl*> CZrMainWindowImpl::ToolBarsInArea(Qt::ToolBarArea area) const
+{
+    std::vector<CZrToolBarImpl*> bars;
+    for (CZrToolBarImpl* bar : findChildren<CZrToolBarImpl*>(Qt::FindDirectChildrenOnly))
+        if (!bar->isFloating() && toolBarArea(bar) == area && layout()->indexOf(bar) >= 0)
+            bars.push_back(bar);
+    std::sort(bars.begin(), bars.end(),
+              [this](CZrToolBarImpl* a, CZrToolBarImpl* b) { return layout()->indexOf(a) < layout()->indexOf(b); });
+    return bars;
+}
+
+void CZrMainWindowImpl::PlaceToolBar(CZrUIToolbarItem* item, QToolBar* bar)
+{
+    if (!item || !bar)
+        return;
+    const int placement = item->GetOrientation();
+    if (placement == 16) {
+        addToolBar(bar);
+        bar->setFloatable(true);
+        bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        bar->move(item->GetDefaultX(), item->GetDefaultY());
+        return;
+    }
+    if (placement != Qt::LeftToolBarArea && placement != Qt::RightToolBarArea && placement != Qt::TopToolBarArea &&
+        placement != Qt::BottomToolBarArea)
+        return;
+    const auto area = Qt::ToolBarArea(placement);
+    QToolBar* before = nullptr;
+    int row = 0;
+    int position = 0;
+    for (CZrToolBarImpl* other : ToolBarsInArea(area)) {
+        if (other == bar || (m_toolBarModel && other->GetItem() && m_toolBarModel->IsInStartupGroup(other->GetItem())))
+            continue;
+        // The row is compared before the bar's own break is counted, as the
+        // saved rows and orders were recorded that way.
+        if (row == item->GetDockRow() && position >= item->GetDockColumn()) {
+            before = other;
+            break;
+        }
+        ++position;
+        if (toolBarBreak(other)) {
+            position = 0;
+            ++row;
+        }
+    }
+    if (!before) {
+        addToolBar(area, bar);
+    } else if (toolBarBreak(before)) {
+        removeToolBarBreak(before);
+        insertToolBar(before, bar);
+        insertToolBarBreak(before);
+    } else {
+        insertToolBar(before, bar);
+    }
+}
+
+void CZrMainWindowImpl::UpdateToolBarPositions(Qt::ToolBarArea area)
+{
+    int row = 0;
+    int position = 0;
+    for (CZrToolBarImpl* bar : ToolBarsInArea(area)) {
+        if (toolBarBreak(bar)) {
+            ++row;
+            position = 0;
+        }
+        if (CZrUIToolbarItem* item = bar->GetItem()) {
+            item->SetDockColumn(position);
+            item->SetDockRow(row);
+        }
+        ++position;
+    }
+}
+
+QMenu* CZrMainWindowImpl::createPopupMenu()
+{
+    if (!m_services || m_services->OpenDocuments().empty())
+        return nullptr;
+    auto* menu = new CZrMenu(this);
+
+    std::map<int, CZrDockWidgetImpl*> docks;
+    for (CZrDockWidgetImpl* dock : GetDockWidgets())
+        docks[dock->GetQWidget()->property("index").toInt()] = dock;
+    for (const auto& [index, dock] : docks) {
+        QAction* toggle = dock->GetToggleViewAction();
+        const bool blocked = toggle->blockSignals(true);
+        toggle->setChecked(dock->GetQWidget()->isVisible());
+        toggle->blockSignals(blocked);
+        menu->addAction(toggle);
+    }
+    menu->addSeparator();
+
+    CZrUI* ui = m_toolBarModel ? m_toolBarModel->GetUI() : nullptr;
+    std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(ui ? ui->CreateGroupIterator() : nullptr);
+    for (; groups && !groups->IsDone(); groups->Next()) {
+        CZrUIGroup* group = groups->Current();
+        CZrUIToolbarItemCollection* toolbars = group ? group->GetToolbars() : nullptr;
+        std::map<QString, QAction*> byName;
+        for (unsigned i = 0; toolbars && i < toolbars->GetCount(); ++i) {
+            CZrUIToolbarItem* item = toolbars->GetAt(i);
+            if (!item)
+                continue;
+            const QString objectName = m_toolBarModel->GetObjectName(item).toQString();
+            auto* bar = findChild<CZrToolBarImpl*>(objectName, Qt::FindDirectChildrenOnly);
+            if (!bar)
+                continue;
+            QAction* toggle = bar->toggleViewAction();
+            connect(toggle, &QAction::triggered, bar, &CZrToolBarImpl::toggleView, Qt::UniqueConnection);
+            byName[item->GetName().toQString()] = toggle;
+        }
+        if (byName.empty())
+            continue;
+        QMenu* submenu = menu->addMenu(group->GetName().toQString());
+        for (const auto& [name, toggle] : byName)
+            submenu->addAction(toggle);
+    }
+    menu->addSeparator();
+
+    const int lock = GetLockUI();
+    QMenu* locks = menu->addMenu(tr("Lock Location"));
+    QAction* floating = locks->addAction(tr("Floating Toolbars"));
+    floating->setCheckable(true);
+    floating->setChecked(lock & 4);
+    connect(floating, &QAction::triggered, this, &CZrMainWindowImpl::OnLockFloatingToolbar);
+    QAction* docked = locks->addAction(tr("Docking Toolbars"));
+    docked->setCheckable(true);
+    docked->setChecked(lock & 1);
+    connect(docked, &QAction::triggered, this, &CZrMainWindowImpl::OnLockDockingToolbar);
+
+    connect(menu->addAction(tr("Toolbars...")), &QAction::triggered, this, &CZrMainWindowImpl::OnToolbarConfig);
+    connect(menu->addAction(tr("Customize Interface...")), &QAction::triggered, this,
+            &CZrMainWindowImpl::OnCustomize);
+    return menu;
+}
+
+void CZrMainWindowImpl::OnToolbarConfig()
+{
+    RunItems(CommandItems().String(CZrString("_TOOLBARS")));
+}
+
+void CZrMainWindowImpl::OnCustomize()
+{
+    RunItems(CommandItems().Cancel().Cancel().String(CZrString("_CUSTOMIZE")));
+    QCoreApplication::sendPostedEvents();
+}
+
+void CZrMainWindowImpl::OnLockFloatingToolbar()
+{
+    // Transparent and without cancels: a running command goes on.
+    if (qobject_cast<QAction*>(sender()))
+        RunItems(CommandItems().String(CZrString("'_LOCKUI")).Integer(GetLockUI() ^ 4));
+}
+
+void CZrMainWindowImpl::OnLockDockingToolbar()
+{
+    if (qobject_cast<QAction*>(sender()))
+        RunItems(CommandItems().String(CZrString("'_LOCKUI")).Integer(GetLockUI() ^ 1));
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrOptionToolBar.h"
 #include "shared/CZrMainFrame.h"
+#include "shared/CZrToolBarFrame.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -35,7 +36,10 @@ public:
 // the drawing windows, the menu bar and the status bar, receives the custom
 // events that tie documents, the command runner and start-up together, the second
 // instance's messages and dropped files, and turns a close request into "_EXIT".
-class CZrMainWindowImpl : public QMainWindow, public CZrMainFrame, public OdStaticRxObject<CZrDocumentManagerReactor>
+class CZrMainWindowImpl : public QMainWindow,
+                          public CZrMainFrame,
+                          public CZrToolBarFrame,
+                          public OdStaticRxObject<CZrDocumentManagerReactor>
 {
     Q_OBJECT
 
@@ -77,6 +81,41 @@ public:
     bool TakeDockWidget(QWidget* dock);
     bool AcceptsDrop(const QMimeData* data) const;
 
+    // The frame a panel widget belongs to: the nearest ancestor frame.
+    static CZrMainWindowImpl* FromWidget(QWidget* widget);
+    // The program's frame for panels that are not (yet) inside it; null when none.
+    static CZrMainWindowImpl* Instance();
+    // The tool-button icon size: the customisation model's, else the style's.
+    static QSize ToolbarIconSize(QWidget* widget);
+    // LOCKUI: 1 pins the docked tool bars, 4 the floating ones.
+    int GetLockUI() const;
+    // After LOCKUI changed: docked bars pinned by 1, floating ones outside the
+    // Tool Matrix by 4.
+    void ApplyToolbarLocks();
+    // The live tool bars by title, in creation order, each with whether it is shown.
+    std::vector<std::pair<CZrString, bool>> ToolBarStates() const;
+    // Shows or hides the live tool bar of that title (case ignored) as its menu
+    // entry would; false when none has it.
+    bool ShowToolBarByTitle(const CZrString& title, bool show);
+    // The Tool Matrix panel's part in dragging a tool bar: whether the point is
+    // over the visible panel, showing where it would land, and dropping it.
+    bool IsOverVisibleMatrix(const QPoint& globalPoint);
+    bool DragToolBarOverMatrix(const QPoint& globalPoint, QToolBar* bar);
+    void DropToolBarIntoMatrix(const QPoint& globalPoint, QToolBar* bar);
+    bool IsMatrixSmallView() const;
+
+    // CZrToolBarFrame
+    void SetToolBarModel(CZrToolBarModel* model) override { m_toolBarModel = model; }
+    CZrToolBarModel* GetToolBarModel() const override { return m_toolBarModel; }
+    QToolBar* CreateToolBar(CZrUIToolbarItem* toolbar) override;
+    QToolButton* CreateFlyoutButton(CZrUIToolbarItem* flyout, bool largeButtons, QWidget* parent) override;
+    void PlaceToolBar(CZrUIToolbarItem* toolbar, QToolBar* bar) override;
+    void UpdateToolBarPositions(Qt::ToolBarArea area) override;
+
+    // The frame's menu: dock and tool-bar toggles, the tool-bar locks and the
+    // tool-bar and customisation commands; none without a drawing.
+    QMenu* createPopupMenu() override;
+
     // CZrMainFrame
     CZrStatusBar* GetStatusBarInterface() override;
     QMenuBar* GetMenuBarWidget() override { return m_menuBar; }
@@ -107,6 +146,10 @@ public:
 
 public slots:
     void handleMessage(const QString& message, bool& handled);
+    void OnToolbarConfig();
+    void OnCustomize();
+    void OnLockFloatingToolbar();
+    void OnLockDockingToolbar();
 
 signals:
     void needToShow();
@@ -129,6 +172,8 @@ private:
     CZrDocumentWindow* ActiveDocumentWindow() const;
     void OpenFileList(QEvent* event);
     void RunItems(const class CommandItems& items);
+    // The live tool bars docked in the area, in the layout's order.
+    std::vector<class CZrToolBarImpl*> ToolBarsInArea(Qt::ToolBarArea area) const;
 
     MainWindowServices* m_services;
     CZrDocumentWindowManager* m_windowManager = nullptr;
@@ -143,4 +188,6 @@ private:
     bool m_showCommandWindowAtStart = false;
     bool m_leftButtonDown = false;
     bool m_startupComplete = false;
+    CZrToolBarModel* m_toolBarModel = nullptr;
+    bool m_forwardingKey = false;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/kernel/CZrString.h"
 
+#include <utility>
+#include <vector>
+
 class CZrDocument;
 
 // What the shell's commands need of the program beyond the document manager:
@@ -17,6 +20,11 @@ public:
   virtual bool Redo(CZrDocument* document, CZrString& error) = 0;
   virtual bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
   virtual void Exit() = 0;
+  // The main frame's live tool bars by title, each with whether it is shown;
+  // none without a main frame.
+  virtual std::vector<std::pair<CZrString, bool>> ToolBars() { return {}; }
+  // Shows or hides the tool bar with that title (case ignored); false when none has it.
+  virtual bool ShowToolBar(const CZrString& /*title*/, bool /*show*/) { return false; }
 };
 
 void SetShellCommandHost(CZrShellCommandHost* host);

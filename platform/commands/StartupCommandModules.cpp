@@ -1,3 +1,4 @@
+#include "platform/commands/InterfaceCommands.h"
 #include "platform/commands/SheetCommands.h"
 #include "platform/commands/ShellCommands.h"
 
@@ -23,9 +24,11 @@ public:
   {
     RegisterShellCommands(odedRegCmds());
     RegisterSheetCommands(odedRegCmds());
+    RegisterInterfaceCommands(odedRegCmds());
   }
   void uninitApp() override
   {
+    UnregisterInterfaceCommands(odedRegCmds());
     UnregisterSheetCommands(odedRegCmds());
     UnregisterShellCommands(odedRegCmds());
   }
