@@ -1,11 +1,14 @@
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/UIText.h"
 
+#include "customisation/CZrMenuFileConverter.h"
+#include "customisation/CZrPaletteFileConverter.h"
 #include "customisation/CZrUIImpl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 
 #include <algorithm>
 
@@ -69,13 +72,16 @@ bool IsMainCustomizationFileInProfile(const QString& path, const QString& mainFi
 CZrUIGroupImpl::CZrUIGroupImpl(CZrUIImpl& root) : CZrUIGroupImpl(root, CZrString(), CZrString()) {}
 
 CZrUIGroupImpl::CZrUIGroupImpl(CZrUIImpl& root, const CZrString& name, const CZrString& fileName)
-    : m_root(root), m_definitions(&root), m_menus(&root), m_toolbars(&root), m_contextMenus(&root), m_name(name),
+    : m_root(root), m_definitions(&root), m_menus(&root), m_toolbars(&root), m_contextMenus(&root), m_tabletMenus(&root),
+      m_tempOverrideKeys(&root), m_name(name),
       m_id(CZrUIImpl::MakeUniqueId()), m_fileName(fileName)
 {
     m_definitions.SetGroup(this);
     m_menus.SetGroup(this);
     m_toolbars.SetGroup(this);
     m_contextMenus.SetGroup(this);
+    m_tabletMenus.SetGroup(this);
+    m_tempOverrideKeys.SetGroup(this);
     m_menus.SetManaged(true);
     m_toolbars.SetManaged(true);
     m_contextMenus.SetManaged(true);
@@ -172,6 +178,16 @@ bool CZrUIGroupImpl::WriteXml(UIXmlNode& root) const
             m_contextMenus.WriteAll(group.AppendChild(section));
             continue;
         }
+        if (section == QLatin1String("tablet_menus"))
+        {
+            m_tabletMenus.WriteAll(group.AppendChild(section));
+            continue;
+        }
+        if (section == QLatin1String("temp_override_keys"))
+        {
+            m_tempOverrideKeys.WriteAll(group.AppendChild(section));
+            continue;
+        }
         const auto kept = m_keptSections.find(section);
         if (kept != m_keptSections.end())
             group.AppendChild(kept->second);
@@ -203,9 +219,12 @@ bool CZrUIGroupImpl::ReadXml(const UIXmlNode& root)
         ok = m_toolbars.ReadAll(group->FirstDescendant(QStringLiteral("toolbars")), this, true);
     if (ok)
         ok = m_contextMenus.ReadAll(group->FirstDescendant(QStringLiteral("context_menus")), this);
+    m_tabletMenus.ReadAll(group->FirstDescendant(QStringLiteral("tablet_menus")), this);
+    m_tempOverrideKeys.ReadAll(group->FirstDescendant(QStringLiteral("temp_override_keys")), this);
     for (const QString& section : SectionsAfterToolbars())
     {
-        if (section == QLatin1String("context_menus"))
+        if (section == QLatin1String("context_menus") || section == QLatin1String("tablet_menus") ||
+            section == QLatin1String("temp_override_keys"))
             continue;
         if (const UIXmlNode* element = group->FirstDescendant(section))
             m_keptSections[section] = *element;
@@ -253,7 +272,8 @@ bool CZrUIGroupImpl::LoadFile(const QString& path)
         return false;
     const QString suffix = info.suffix().toLower();
     const bool isXml = suffix == QLatin1String("xml");
-    const bool importable = suffix == QLatin1String("cui");
+    const bool importable = suffix == QLatin1String("cui") || suffix == QLatin1String("mnu") ||
+                            suffix == QLatin1String("mns") || suffix == QLatin1String("mnp");
     if (!isXml && !importable)
         return false; // nothing is imported; an existing group file of that name stays as it is
     m_savePath = CZrString(path);
@@ -262,9 +282,41 @@ bool CZrUIGroupImpl::LoadFile(const QString& path)
     const QString derived = info.absolutePath() + QLatin1Char('/') + info.baseName() + QStringLiteral(".xml");
     m_fileName = CZrString(derived);
     m_savePath = CZrString(derived);
-    if (!ImportForeignFile(path))
-        return false; // a failed import never replaces an existing group file
+    const bool converted = suffix == QLatin1String("cui") ? ImportForeignFile(path) : ConvertLegacyFile(path, suffix);
+    if (!converted)
+        return false; // a failed conversion never replaces an existing group file
     return Save(derived);
+}
+
+bool CZrUIGroupImpl::ConvertLegacyFile(const QString& path, const QString& suffix)
+{
+    if (suffix == QLatin1String("mnp"))
+        return CZrPaletteFileConverter().Convert(path, *this);
+    return CZrMenuFileConverter(*this).Convert(path);
+}
+
+UIXmlNode& CZrUIGroupImpl::KeptSection(const QString& section)
+{
+    return m_keptSections.try_emplace(section, UIXmlNode(section)).first->second;
+}
+
+void CZrUIGroupImpl::AddConvertedShortcut(const CZrString& definitionId, const QString& keys, const CZrString& name)
+{
+    UIXmlNode& shortcut = KeptSection(QStringLiteral("shortcut_keys")).AppendChild(QStringLiteral("shortcut"));
+    // The collection that reads the entry gives it its uid.
+    shortcut.SetAttribute(QStringLiteral("uid"), QString());
+    shortcut.SetAttribute(QStringLiteral("definition_ref"), Q(definitionId));
+    shortcut.SetAttribute(QStringLiteral("name"), Q(name));
+    shortcut.SetAttribute(QStringLiteral("accelerator"), QKeySequence(keys).toString(QKeySequence::PortableText));
+}
+
+void CZrUIGroupImpl::AddConvertedButton(const QString& section, const CZrString& definitionId, int number,
+                                        const CZrString& name)
+{
+    UIXmlNode& click = KeptSection(section).AppendChild(QStringLiteral("click"));
+    click.SetAttribute(QStringLiteral("name"), Q(name));
+    click.SetAttribute(QStringLiteral("definition_ref"), Q(definitionId));
+    click.SetAttribute(QStringLiteral("button_num"), QString::number(number));
 }
 
 bool CZrUIGroupImpl::ImportForeignFile(const QString& path)
@@ -284,6 +336,8 @@ bool CZrUIGroupImpl::ImportForeignXml(const UIXmlNode& root)
         ImportForeignPopMenus(menuRoot->FirstDescendant(QStringLiteral("PopMenuRoot")));
         ImportForeignToolbars(menuRoot->FirstDescendant(QStringLiteral("ToolbarRoot")));
     }
+    m_tabletMenus.ImportForeign(root.FirstDescendant(QStringLiteral("TabletMenuRoot")), this);
+    m_tempOverrideKeys.ImportForeign(root.FirstDescendant(QStringLiteral("OverrideRoot")), this);
     return true;
 }
 
@@ -348,8 +402,12 @@ bool CZrUIGroupImpl::SaveChanges(const CZrUIGroupImpl& base, const QString& path
             const_cast<CZrUIItemDefinitionCollectionImpl&>(m_definitions).WriteChanges(element, base.m_definitions);
         else if (section == QLatin1String("menus"))
             m_menus.WriteChanges(element, base.m_menus);
+        else if (section == QLatin1String("toolbars"))
+            m_toolbars.WriteChanges(element, base.m_toolbars, true);
         else if (section == QLatin1String("context_menus"))
             m_contextMenus.WriteChanges(element, base.m_contextMenus);
+        else if (section == QLatin1String("temp_override_keys"))
+            m_tempOverrideKeys.WriteChanges(element, base.m_tempOverrideKeys);
         // The other families record their changes once they are modelled.
     }
     return SaveUIXmlFile(path, root);
@@ -371,7 +429,9 @@ bool CZrUIGroupImpl::LoadChanges(const QString& path)
     CZrUIDefinitionReplacements replacements;
     m_definitions.ReadChanges(root.FirstDescendant(QStringLiteral("definitions")), replacements);
     m_menus.ReadChanges(root.FirstDescendant(QStringLiteral("menus")));
+    m_toolbars.ReadChanges(root.FirstChild(QStringLiteral("toolbars")), true);
     m_contextMenus.ReadChanges(root.FirstDescendant(QStringLiteral("context_menus")));
+    m_tempOverrideKeys.ReadChanges(root.FirstChild(QStringLiteral("temp_override_keys")));
     // Applied last, so that the menus the same change set removes no longer hold
     // the definitions it removes.
     ApplyDefinitionReplacements(replacements);

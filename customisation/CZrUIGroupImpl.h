@@ -2,6 +2,8 @@
 
 #include "customisation/CZrUIItemDefinitionImpl.h"
 #include "customisation/CZrUIMenuItemImpl.h"
+#include "customisation/CZrUITabletMenuImpl.h"
+#include "customisation/CZrUITempOverrideKeyImpl.h"
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "customisation/UIXmlNode.h"
 #include "platform/kernel/CZrUIGroup.h"
@@ -13,8 +15,7 @@
 class CZrUIImpl;
 
 // One customisation group and its file. The sections whose families are not
-// modelled yet (shortcut keys, buttons, double-click actions, tablet menus,
-// override keys) are kept as read and written back unchanged, so no entry of
+// modelled yet (shortcut keys, buttons, double-click actions) are kept as read and written back unchanged, so no entry of
 // the user's is lost on a save.
 class CZrUIGroupImpl : public CZrUIGroup
 {
@@ -52,12 +53,12 @@ public:
     CZrUIButtonsCollection* GetMouseCtrlClicks() override { return nullptr; }
     CZrUIButtonsCollection* GetMouseCtrlShiftClicks() override { return nullptr; }
     CZrUIAcceleratorsCollection* GetAccelerators() override { return nullptr; }
-    CZrUITabletMenusCollection* GetTabletMenus() override { return nullptr; }
+    CZrUITabletMenusCollection* GetTabletMenus() override { return &m_tabletMenus; }
     CZrUIButtonsCollection* GetTabletClicks() override { return nullptr; }
     CZrUIButtonsCollection* GetTabletShiftClicks() override { return nullptr; }
     CZrUIButtonsCollection* GetTabletCtrlClicks() override { return nullptr; }
     CZrUIButtonsCollection* GetTabletCtrlShiftClicks() override { return nullptr; }
-    CZrUITempOverrideKeysCollection* GetTempOverrideKeys() override { return nullptr; }
+    CZrUITempOverrideKeysCollection* GetTempOverrideKeys() override { return &m_tempOverrideKeys; }
     CZrUIItemDefinition* GetMiddleButtonDefinition() const override { return m_middleButton; }
     void SetMiddleButtonDefinition(CZrUIItemDefinition* definition) override;
 
@@ -78,6 +79,8 @@ public:
     CZrUIMenuItemCollectionImpl& Menus() { return m_menus; }
     CZrUIMenuItemCollectionImpl& ContextMenus() { return m_contextMenus; }
     CZrUIToolbarItemCollectionImpl& Toolbars() { return m_toolbars; }
+    CZrUITabletMenusCollectionImpl& TabletMenus() { return m_tabletMenus; }
+    CZrUITempOverrideKeysCollectionImpl& TempOverrideKeys() { return m_tempOverrideKeys; }
     CZrUIImpl& Root() const { return m_root; }
     // The next number of a family's generated uids; the stored counter moves on.
     int NextUidNumber(UidCounter counter) { return m_uidCounters[counter]++; }
@@ -95,11 +98,19 @@ public:
     bool ImportForeignFile(const QString& path);
     bool ImportForeignXml(const UIXmlNode& root);
 
+    // Shortcut keys and buttons a converted menu file brings, recorded in their
+    // sections of the group file until those families are modelled.
+    void AddConvertedShortcut(const CZrString& definitionId, const QString& keys, const CZrString& name);
+    void AddConvertedButton(const QString& section, const CZrString& definitionId, int number,
+                            const CZrString& name);
+
     // Change sets: what turns a base group into this one.
     bool SaveChanges(const CZrUIGroupImpl& base, const QString& path) const;
     bool LoadChanges(const QString& path);
 
 private:
+    bool ConvertLegacyFile(const QString& path, const QString& suffix);
+    UIXmlNode& KeptSection(const QString& section);
     void ImportForeignPopMenus(const UIXmlNode* element);
     void ImportForeignToolbars(const UIXmlNode* element);
     void ApplyDefinitionReplacements(const CZrUIDefinitionReplacements& replacements);
@@ -111,6 +122,9 @@ private:
     CZrUIMenuItemCollectionImpl m_menus;
     CZrUIToolbarItemCollectionImpl m_toolbars;
     CZrUIMenuItemCollectionImpl m_contextMenus;
+    // Destroyed before the definitions their cells name.
+    CZrUITabletMenusCollectionImpl m_tabletMenus;
+    CZrUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
     // Section name to the section as read, for the families kept verbatim.
     std::map<QString, UIXmlNode> m_keptSections;
     CZrUIItemDefinitionImpl* m_middleButton = nullptr;

@@ -485,6 +485,31 @@ void CZrUIImpl::ReleaseMenuItem(CZrUIMenuItem* item)
     delete item;
 }
 
+CZrUITabletMenu* CZrUIImpl::CreateTabletMenu()
+{
+    return new CZrUITabletMenuImpl(this);
+}
+
+void CZrUIImpl::DeleteTabletMenu(CZrUITabletMenu* menu)
+{
+    delete menu;
+}
+
+CZrUITempOverrideKeyImpl* CZrUIImpl::NewTempOverrideKey(const CZrString& uid)
+{
+    return new CZrUITempOverrideKeyImpl(this, uid);
+}
+
+CZrUITempOverrideKey* CZrUIImpl::CreateTempOverrideKey()
+{
+    return NewTempOverrideKey(CZrString());
+}
+
+void CZrUIImpl::DeleteTempOverrideKey(CZrUITempOverrideKey* key)
+{
+    delete key;
+}
+
 CZrUIToolbarItem* CZrUIImpl::CreateToolbarItem(int type, const CZrString& uid)
 {
     auto* item = new CZrUIToolbarItemImpl(this, type, uid);

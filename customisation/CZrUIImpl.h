@@ -18,6 +18,7 @@ class CZrUIGroupImpl;
 class CZrUIItemDefinitionImpl;
 class CZrUIMenuItemImpl;
 class CZrUIToolbarItemImpl;
+class CZrUITempOverrideKeyImpl;
 class CZrSettings;
 class QAction;
 class QWidget;
@@ -107,10 +108,10 @@ public:
     void DeleteAccelerator(CZrUIAccelerator*) override {}
     CZrUIButton* CreateButton() override { return nullptr; }
     void DeleteButton(CZrUIButton*) override {}
-    CZrUITabletMenu* CreateTabletMenu() override { return nullptr; }
-    void DeleteTabletMenu(CZrUITabletMenu*) override {}
-    CZrUITempOverrideKey* CreateTempOverrideKey() override { return nullptr; }
-    void DeleteTempOverrideKey(CZrUITempOverrideKey*) override {}
+    CZrUITabletMenu* CreateTabletMenu() override;
+    void DeleteTabletMenu(CZrUITabletMenu* menu) override;
+    CZrUITempOverrideKey* CreateTempOverrideKey() override;
+    void DeleteTempOverrideKey(CZrUITempOverrideKey* key) override;
     // The live menu bar, tool bars and context menus are built from the model
     // by the main window's interface, which is not part of the model.
     QToolBar* CreateToolbar(const CZrString&) override { return nullptr; }
@@ -174,6 +175,7 @@ public:
     void LoadLayout(CZrSettings& settings, const QString& file);
 
     // Used by the groups and items of this root.
+    CZrUITempOverrideKeyImpl* NewTempOverrideKey(const CZrString& uid);
     CZrUIItemDefinitionImpl* NewDefinition(const CZrString& id, CZrUIContext* context, bool external = false);
     void RemoveMenuFromWorkspaces(CZrUIMenuItemImpl*) {}
     void RemoveToolbarFromWorkspaces(CZrUIToolbarItemImpl*) {}

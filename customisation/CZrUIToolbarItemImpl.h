@@ -41,6 +41,9 @@ public:
 
     bool WriteAll(UIXmlNode& parent, bool topLevel) const;
     bool ReadAll(const UIXmlNode* parent, CZrUIGroupImpl* group, bool topLevel);
+    // Change-set records against a base collection; true when one was written.
+    bool WriteChanges(UIXmlNode& parent, const CZrUIToolbarItemCollectionImpl& base, bool topLevel) const;
+    void ReadChanges(const UIXmlNode* parent, bool topLevel);
 
 private:
     int IndexOf(const CZrUIToolbarItem* item) const;
@@ -109,6 +112,9 @@ public:
 
     bool Write(UIXmlNode& parent, bool topLevel) const;
     bool Read(const UIXmlNode& element, CZrUIGroupImpl* group, bool topLevel);
+    // The attributes and button records that differ from the base item.
+    bool WriteChanges(UIXmlNode& element, const CZrUIToolbarItemImpl& base, bool topLevel) const;
+    void ReadChanges(const UIXmlNode& element, bool topLevel);
     // The Tool Matrix state of a top-level tool bar, kept in the profile.
     QString MatrixSettingsGroup() const;
     void WriteMatrixSettings() const;

@@ -134,6 +134,40 @@ TEST_F(CustomisationUser, TheWindowStateTravelsThroughTheProfile)
     EXPECT_EQ(settings->GetValue<QByteArray>(QStringLiteral("window"), QStringLiteral("Mine")), "state of mine");
 }
 
+// A user's older menu file named as the profile's main customisation file
+// becomes a group file beside it at start-up, which the program keeps.
+TEST_F(CustomisationUser, AnOlderMenuFileBecomesTheMainGroupFile)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString profile = it.next();
+    const QString menuFile = Path("work/mine.mnu");
+    WriteAll(menuFile, "***MENUGROUP=Mine\n"
+                       "***POP1\n"
+                       "**FILE\n"
+                       "ID_File [/FFile]\n"
+                       "ID_New [/NNew\\tCtrl+N]^C^C_new\n"
+                       "[--]\n"
+                       "ID_Quit [E/xit]^C^C_quit\n"
+                       "***AUX1\n"
+                       ";\n");
+    {
+        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
+        settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), menuFile);
+        ASSERT_TRUE(settings->Sync());
+    }
+    ASSERT_EQ(RunScript(""), 0);
+    const QString written = QString::fromUtf8(ReadAll(Path("work/mine.xml")));
+    ASSERT_FALSE(written.isEmpty()) << Log().toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("<group name=\"Mine\"")));
+    EXPECT_TRUE(written.contains(QStringLiteral("name=\"&amp;New\"")));
+    EXPECT_TRUE(written.contains(QStringLiteral("definition_ref=\"ID_New\" name=\"/NNew\" accelerator=\"Ctrl+N\"")));
+    EXPECT_TRUE(written.contains(QStringLiteral("name=\"Button Macro 1\"")));
+    // The menu file itself is never written.
+    EXPECT_TRUE(ReadAll(menuFile).startsWith("***MENUGROUP=Mine"));
+}
+
 // The warning is a message box: answered by the user under a virtual screen.
 class CustomisationUserOnScreen : public CustomisationUser
 {
