@@ -143,11 +143,13 @@ TEST_F(GroupFileTest, LoadFileChoosesByTheSuffixAndDerivesTheGroupFileName)
     EXPECT_EQ(QFileInfo(Path("menu.Xml")).lastModified(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 
-    // A legacy menu the model cannot convert yet, or an unknown suffix: nothing is written.
+    // An older menu file becomes the group file named up to its first dot.
     WriteFile(Path("a.b.mnu"), "***MENUGROUP=A");
     std::unique_ptr<CZrUIGroupImpl> legacy(NewGroup());
-    EXPECT_FALSE(legacy->LoadFile(Path("a.b.mnu")));
-    EXPECT_FALSE(QFileInfo::exists(Path("a.xml")));
+    EXPECT_TRUE(legacy->LoadFile(Path("a.b.mnu")));
+    EXPECT_TRUE(QFileInfo::exists(Path("a.xml")));
+    EXPECT_EQ(Q(legacy->GetName()), "A");
+    // An unknown suffix: nothing is written.
     WriteFile(Path("x.txt"), "");
     EXPECT_FALSE(legacy->LoadFile(Path("x.txt")));
     EXPECT_FALSE(legacy->LoadFile(Path("missing.xml")));
