@@ -6,6 +6,7 @@
 #include "customisation/CZrUIItemDefinitionImpl.h"
 #include "customisation/CZrUIMenuItemImpl.h"
 #include "customisation/CZrUIToolbarItemImpl.h"
+#include "documents/CZrDIESELParser.h"
 
 #include <QFileInfo>
 #include <QStringConverter>
@@ -91,6 +92,15 @@ const char* const kButtonSections[] = {"mouse_clicks",  "mouse_shift_clicks",  "
                                        "mouse_ctrl_shift_clicks", "tablet_clicks", "tablet_shift_clicks",
                                        "tablet_ctrl_clicks", "tablet_ctrl_shift_clicks"};
 } // namespace
+
+CZrString CZrMenuFileConverter::EvaluateLabel(const QString& label) const
+{
+    // Without an open drawing (as at start-up) the label is kept as written.
+    CZrDocument* document = m_group.Root().Context().ActiveDocument();
+    if (!document)
+        return CZrString(label);
+    return CZrDIESELParser(document, true).Evaluate(CZrString(label));
+}
 
 QString CZrMenuFileConverter::NewUniqueId() const
 {
@@ -296,7 +306,9 @@ void CZrMenuFileConverter::ReadPopSection(int number)
         menu->SetUid(CZrString(tag));
         QString name;
         QString macro;
-        SplitBracket(line, name, macro);
+        // A title without brackets is named by its text, not left a nameless separator.
+        if (!SplitBracket(line, name, macro))
+            name = line.trimmed();
         menu->SetLabel(CZrString(name));
         menu->AddAlias(CZrString(QStringLiteral("POP%1").arg(number)));
         menu->AddAlias(CZrString(alias));
@@ -366,10 +378,8 @@ void CZrMenuFileConverter::ReadMenuItems(CZrUIMenuItemCollectionImpl& collection
                     definition = nullptr;
                 }
             }
-            // Without an open drawing the label is kept as written; its DIESEL is
-            // evaluated where it is shown.
             if (hasShortcut && definition)
-                m_group.AddConvertedShortcut(definition->GetId(), shortcut, CZrString(label));
+                m_group.AddConvertedShortcut(definition->GetId(), shortcut, EvaluateLabel(label));
             item->SetDefinition(definition);
             if (label.startsWith(QLatin1Char('/')))
             {

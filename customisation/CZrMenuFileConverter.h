@@ -58,6 +58,8 @@ private:
     CZrUIMenuItemImpl* NewMenuItem();
     CZrUIItemDefinitionImpl* NewDefinition(const QString& id);
     QString NewUniqueId() const;
+    // A shortcut's name: the label as DIESEL evaluated in the open drawing.
+    CZrString EvaluateLabel(const QString& label) const;
 
     CZrUIGroupImpl& m_group;
     QFile m_file;

@@ -109,6 +109,7 @@ TEST_F(LegacyMenuConverterTest, SectionHeadersChooseMenusContextMenusAndButtons)
                                  "***POP500\n[Other]\nID_B [B]b\n"
                                  "***pop\n[No number]\nID_C [C]c\n"
                                  "***POP2\n[Second]\nID_D [D]d\n"
+                                 "***POP3\nThird\nID_E [E]e\n"
                                  "***AUX1\n;\n^C^C\n"
                                  "***AUX2\n^P'_pan\n"
                                  "***AUX1\nfirst\n// skipped\nsecond\n"
@@ -117,7 +118,8 @@ TEST_F(LegacyMenuConverterTest, SectionHeadersChooseMenusContextMenusAndButtons)
                                  "***BUTTONS1\n_tablet\n"
                                  "***TABLET1\n[A-1]\n"
                                  "***HELPSTRINGS\nID_A [Help]\n"));
-    EXPECT_EQ(Labels(group->Menus()), (QStringList{"Second"}));
+    EXPECT_EQ(Labels(group->Menus()), (QStringList{"Second", "Third"}));
+    EXPECT_EQ(Labels(*group->Menus().ItemAt(1)->GetSubItems()), (QStringList{"E"}));
     EXPECT_EQ(Labels(group->ContextMenus()), (QStringList{"Object", "Other", "No number"}));
     EXPECT_EQ(group->ContextMenus().ItemAt(1)->GetAliases().front(), CZrString("POP500"));
 
