@@ -168,6 +168,29 @@ TEST_F(CustomisationUser, AnOlderMenuFileBecomesTheMainGroupFile)
     EXPECT_TRUE(ReadAll(menuFile).startsWith("***MENUGROUP=Mine"));
 }
 
+// A user's tool-bar edits in the earlier release's customisation file reach
+// the new release's file when the program first starts after an upgrade.
+TEST_F(CustomisationUser, ToolbarEditsSurviveANewRelease)
+{
+    const QByteArray shipped = ReadAll(kShippedMain);
+    ASSERT_TRUE(shipped.contains("name=\"Save\" definition_ref=\"ID_SAVE\""));
+    QByteArray edited = shipped;
+    edited.replace("name=\"Save\" definition_ref=\"ID_SAVE\"", "name=\"Keep\" definition_ref=\"ID_SAVE\"")
+        .replace("dock_row=\"0\"", "dock_row=\"2\"")
+        .replace("<toolbar name=\"\" definition_ref=\"\"/>", "");
+    // The earlier release as it left its folder: its profiles and its customisation file.
+    const QByteArray noSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings/>\n";
+    WriteAll(Path("config/Orvel/0.9.0/Profiles/profile_fixed.xml"), noSettings);
+    WriteAll(Path("config/Orvel/0.9.0/Profiles/profile_fixed_copy.xml"), noSettings);
+    WriteAll(Path("config/Orvel/0.9.0/UI/english/menu.bak"), shipped);
+    WriteAll(Path("config/Orvel/0.9.0/UI/english/menu.xml"), edited);
+    ASSERT_EQ(RunScript(""), 0);
+    const QByteArray merged = ReadAll(MainFile());
+    EXPECT_TRUE(merged.contains("name=\"Keep\" definition_ref=\"ID_SAVE\"")) << merged.constData();
+    EXPECT_TRUE(merged.contains("dock_row=\"2\""));
+    EXPECT_FALSE(merged.contains("<toolbar name=\"\" definition_ref=\"\"/>"));
+}
+
 // The warning is a message box: answered by the user under a virtual screen.
 class CustomisationUserOnScreen : public CustomisationUser
 {
