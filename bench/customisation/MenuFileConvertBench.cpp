@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 QString MakeMenuFile(const QTemporaryDir& dir)
@@ -68,8 +70,12 @@ void ConvertMenuFile(benchmark::State& state)
     CZrUIImpl root;
     for (auto _ : state)
     {
-        CZrUIGroupImpl group(root);
-        benchmark::DoNotOptimize(CZrMenuFileConverter(group).Convert(MenuFile()));
+        auto group = std::make_unique<CZrUIGroupImpl>(root);
+        benchmark::DoNotOptimize(CZrMenuFileConverter(*group).Convert(MenuFile()));
+        // Only the conversion is timed, not taking the group down again.
+        state.PauseTiming();
+        group.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(ConvertMenuFile)->Unit(benchmark::kMillisecond);
