@@ -151,7 +151,11 @@ TEST_F(CustomisationUser, AnOlderMenuFileBecomesTheMainGroupFile)
                        "[--]\n"
                        "ID_Quit [E/xit]^C^C_quit\n"
                        "***AUX1\n"
-                       ";\n");
+                       ";\n"
+                       "***TOOLBARS\n"
+                       "**MINE\n"
+                       "ID_Mine [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
+                       "ID_Line [_Button(\"Line\", line.png)]^C^C_line\n");
     {
         std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
         settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), menuFile);
@@ -164,6 +168,8 @@ TEST_F(CustomisationUser, AnOlderMenuFileBecomesTheMainGroupFile)
     EXPECT_TRUE(written.contains(QStringLiteral("name=\"&amp;New\"")));
     EXPECT_TRUE(written.contains(QStringLiteral("definition_ref=\"ID_New\" name=\"/NNew\" accelerator=\"Ctrl+N\"")));
     EXPECT_TRUE(written.contains(QStringLiteral("name=\"Button Macro 1\"")));
+    EXPECT_TRUE(written.contains(QStringLiteral("<toolbar UID=\"ID_Mine\" name=\"Mine\"")));
+    EXPECT_TRUE(written.contains(QStringLiteral("name=\"Line\" definition_ref=\"ID_Line\"")));
     // The menu file itself is never written.
     EXPECT_TRUE(ReadAll(menuFile).startsWith("***MENUGROUP=Mine"));
 }
