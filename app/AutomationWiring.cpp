@@ -7,6 +7,8 @@
 #include "automation/module/AutomationChannel.h"
 #include "automation/module/CZrCOMModule.h"
 #include "automation/objects/AutomationApplication.h"
+#include "automation/menus/CZrAcadMenuGroups.h"
+#include "automation/preferences/CZrAcadPreferences.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "services/CZrSystemServicesImpl.h"
@@ -110,6 +112,8 @@ void ProgramComposition::InstallAutomationHooks()
     m_services.Hooks().automationApplication = [] { return GetZrAcadApplicationDispatch(); };
     m_services.Startup().SetStartHook(Step::Automation, [this] {
         SetAutomationWindows(m_automationWindows.get());
+        SetAutomationChildFactory(AutomationChild::Preferences, &CreateAutomationPreferences);
+        SetAutomationChildFactory(AutomationChild::MenuGroups, &CreateAutomationMenuGroups);
         const bool embedding = m_application.IsEmbedding();
         CreateZrAcadApplication(embedding);
         CZrCOMModule& module = CZrCOMModule::Instance();

@@ -12,6 +12,7 @@ struct ApplicationSlot
     uint32_t activeCookie = 0;
     AutomationWindows* windows = nullptr;
     DatabaseAutomationProvider databaseProvider = nullptr;
+    AutomationChildFactory childFactories[kAutomationChildCount] = {};
 };
 
 ApplicationSlot& Slot()
@@ -70,6 +71,16 @@ void SetAutomationWindows(AutomationWindows* windows)
 AutomationWindows* GetAutomationWindows()
 {
     return Slot().windows;
+}
+
+void SetAutomationChildFactory(AutomationChild child, AutomationChildFactory factory)
+{
+    Slot().childFactories[int(child)] = factory;
+}
+
+AutomationChildFactory GetAutomationChildFactory(AutomationChild child)
+{
+    return Slot().childFactories[int(child)];
 }
 
 void SetDatabaseAutomationProvider(DatabaseAutomationProvider provider)

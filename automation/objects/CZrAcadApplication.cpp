@@ -121,6 +121,18 @@ HRESULT GetInterfaceObject(const QString& progId, IDispatch** object)
     return hr;
 }
 
+HRESULT ReturnChild(CZrAcadApplication& self, DispatchCall& call, AutomationChild child)
+{
+    IDispatch* object = nullptr;
+    const HRESULT hr = self.GetChild(child, &object);
+    if (SUCCEEDED(hr)) {
+        VariantClear(call.Out());
+        call.Out()->vt = VT_DISPATCH;
+        call.Out()->pdispVal = object; // the reference goes to the caller
+    }
+    return hr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- events
@@ -205,6 +217,12 @@ HRESULT CZrAcadApplication::FinalConstruct()
         return hr;
     documents->AddRef();
     m_documents = documents;
+    if (GetAutomationChildFactory(AutomationChild::Preferences)) {
+        IDispatch* preferences = nullptr;
+        if (const HRESULT made = GetChild(AutomationChild::Preferences, &preferences); FAILED(made))
+            return made;
+        preferences->Release();
+    }
     m_reactor.Attach();
     return S_OK;
 }
@@ -212,6 +230,12 @@ HRESULT CZrAcadApplication::FinalConstruct()
 void CZrAcadApplication::FinalRelease()
 {
     m_reactor.Detach();
+    for (IDispatch*& child : m_children) {
+        if (IDispatch* held = child) {
+            child = nullptr;
+            held->Release();
+        }
+    }
     if (IDispatch* documents = m_documents) {
         m_documents = nullptr;
         documents->Release();
@@ -238,6 +262,24 @@ HRESULT CZrAcadApplication::FindConnectionPoint(const IID& iid, IConnectionPoint
         return CONNECT_E_NOCONNECTION;
     *point = &m_events;
     m_events.AddRef();
+    return S_OK;
+}
+
+HRESULT CZrAcadApplication::GetChild(AutomationChild child, IDispatch** object)
+{
+    if (!object)
+        return E_INVALIDARG;
+    *object = nullptr;
+    IDispatch*& held = m_children[int(child)];
+    if (!held) {
+        const AutomationChildFactory factory = GetAutomationChildFactory(child);
+        if (!factory)
+            return E_NOTIMPL;
+        if (const HRESULT hr = factory(&held); FAILED(hr))
+            return hr;
+    }
+    held->AddRef();
+    *object = held;
     return S_OK;
 }
 
@@ -424,6 +466,9 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
              }
              return S_OK;
          }},
+        {{QStringLiteral("Preferences"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::Preferences); }},
+        {{QStringLiteral("MenuGroups"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::MenuGroups); }},
+        {{QStringLiteral("MenuBar"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::MenuBar); }},
         {{QStringLiteral("ZoomExtents"), M}, [](Self& self, DispatchCall&) { return Zoom(self); }},
         {{QStringLiteral("ZoomAll"), M}, [](Self& self, DispatchCall&) { return Zoom(self); }},
     });

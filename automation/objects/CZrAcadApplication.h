@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/objects/AutomationApplication.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/DispatchImpl.h"
 #include "platform/kernel/CZrEditorReactor.h"
@@ -53,6 +54,10 @@ public:
     CZrAcadDocuments* Documents() const;
     void ForgetDocuments() { m_documents = nullptr; }
 
+    // Preferences (made with the object), MenuGroups and MenuBar (made on first
+    // use), with a reference for the caller.
+    HRESULT GetChild(AutomationChild child, IDispatch** object);
+
     HRESULT get_ActiveDocument(IDispatch** document);
     HRESULT put_ActiveDocument(IDispatch* document);
     // The kernel document behind the active Document object; S_FALSE without one.
@@ -64,4 +69,5 @@ private:
     ConnectionPoint m_events;
     ApplicationEventsReactor m_reactor;
     IDispatch* m_documents = nullptr; // one reference
+    IDispatch* m_children[kAutomationChildCount] = {}; // one reference each
 };

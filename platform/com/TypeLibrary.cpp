@@ -115,6 +115,17 @@ std::vector<DispatchInterface> Build()
         document.push_back(member);
     interfaces.push_back({QStringLiteral("IAcadDocument"), GUID::Parse("{9F9B6E3C-2C1A-4E4B-8A57-3D1F0C2B6A10}"), document});
 
+    // The loaded customisation groups and one group.
+    interfaces.push_back({QStringLiteral("IAcadMenuGroups"), GUID::Parse("{54BB0087-D5CA-4A05-9425-32B2C005C11C}"),
+                          Numbered({{"Item", M, 1, 0, 0}, {"_NewEnum", G, 0, 0, -4}, {"Count", G, 0}, {"Application", G, 0},
+                                    {"Parent", G, 0}, {"Load", M, 2, 1}},
+                                   0x60020000)});
+    interfaces.push_back({QStringLiteral("IAcadMenuGroup"), GUID::Parse("{88EE2B5E-D79C-41DC-9C04-C9A7EDCA1B44}"),
+                          Numbered({{"Application", G, 0}, {"Parent", G, 0}, {"Name", G, 0}, {"Type", G, 0},
+                                    {"MenuFileName", G, 0}, {"Menus", G, 0}, {"Toolbars", G, 0}, {"Unload", M, 0},
+                                    {"Save", M, 1}, {"SaveAs", M, 2}},
+                                   0x60020000)});
+
     // The event interfaces clients implement.
     interfaces.push_back({QStringLiteral("_DAcadApplicationEvents"), GUID::Parse("{93E291E9-BB72-429B-B4DE-DF76B88603EB}"),
                           Numbered({{"SysVarChanged", M, 2, 0, 0x1}, {"NewDrawing", M, 0, 0, 0x2}, {"AppActivate", M, 0, 0, 0x3},

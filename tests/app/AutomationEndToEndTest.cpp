@@ -1,8 +1,7 @@
 // End-to-end: the real program as an automation server. Registration switches
 // are judged by the registry file they leave; a running program is driven through
 // its same-user channel by dispid and by name, as another program of the user would.
-#include "tests/support/OrvelProgram.h"
-#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/AutomationClient.h"
 
 #include <gtest/gtest.h>
 
@@ -29,127 +28,9 @@ constexpr qint64 kHandle = 0x80070006;
 const char* const kApplicationEvents = "{93E291E9-BB72-429B-B4DE-DF76B88603EB}";
 const char* const kDocumentEvents = "{63A90E32-CB8B-4A3B-ADFF-EF94A35278B2}";
 
-// A client of the channel: one request at a time, events collected as they come.
-class ChannelClient
-{
-public:
-    bool Connect(const QString& path)
-    {
-        for (int attempt = 0; attempt < 300; ++attempt) {
-            m_socket.connectToServer(path);
-            if (m_socket.waitForConnected(200))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    QJsonObject Request(QJsonObject request) { return Await(Send(std::move(request))); }
-
-    // Sends without waiting for the answer; the request's id.
-    int Send(QJsonObject request)
-    {
-        request.insert(QStringLiteral("id"), ++m_id);
-        const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
-        const quint32 length = qToLittleEndian(quint32(body.size()));
-        m_socket.write(reinterpret_cast<const char*>(&length), 4);
-        m_socket.write(body);
-        m_socket.flush();
-        return m_id;
-    }
-
-    // The answer to a request; answers to others that come first are kept in `replies`.
-    QJsonObject Await(int id)
-    {
-        if (replies.contains(id))
-            return replies.take(id);
-        for (;;) {
-            const QJsonObject frame = ReadFrame();
-            if (frame.isEmpty())
-                return {};
-            if (frame.contains(QStringLiteral("event")))
-                events.append(frame);
-            else if (frame.value(QStringLiteral("id")).toInt() == id)
-                return frame;
-            else
-                replies.insert(frame.value(QStringLiteral("id")).toInt(), frame);
-        }
-    }
-    QMap<int, QJsonObject> replies;
-
-    // Invokes a member by name; the reply's "hr" and "result".
-    QJsonObject Invoke(qint64 object, const QString& name, int flags, const QJsonArray& args = {})
-    {
-        const QJsonObject ids = Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
-        return Request({{"op", "invoke"}, {"object", object}, {"dispid", ids["dispids"].toArray().at(0)},
-                        {"flags", flags}, {"args", args}});
-    }
-    QJsonObject Call(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 1, args); }
-    QJsonObject Get(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 2, args); }
-    QJsonObject Put(qint64 object, const QString& name, const QJsonObject& value) { return Invoke(object, name, 4, {value}); }
-
-    static qint64 Hr(const QJsonObject& reply) { return reply.value(QStringLiteral("hr")).toInteger(-1); }
-    static qint64 ObjectOf(const QJsonObject& reply) { return reply["result"].toObject()["object"].toInteger(); }
-    static QJsonValue ValueOf(const QJsonObject& reply) { return reply["result"].toObject()["v"]; }
-
-    void Close() { m_socket.disconnectFromServer(); }
-    QList<QJsonObject> events;
-
-private:
-    QJsonObject ReadFrame()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (m_buffer.size() < 4 || m_buffer.size() < 4 + qint64(qFromLittleEndian<quint32>(m_buffer.constData()))) {
-            if (clock.elapsed() > 60000 || m_socket.state() != QLocalSocket::ConnectedState)
-                return {};
-            if (m_socket.waitForReadyRead(100))
-                m_buffer += m_socket.readAll();
-        }
-        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
-        const QJsonObject frame = QJsonDocument::fromJson(m_buffer.mid(4, length)).object();
-        m_buffer.remove(0, 4 + length);
-        return frame;
-    }
-
-    QLocalSocket m_socket;
-    QByteArray m_buffer;
-    int m_id = 0;
-};
-
-// The start-up drawing opens after the channel is up.
-qint64 WaitForActiveDocument(ChannelClient& client, qint64 app)
-{
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        const qint64 doc = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
-        if (doc)
-            return doc;
-        QThread::msleep(100);
-    }
-    return 0;
-}
-
-QJsonObject Text(const QString& text) { return {{"vt", 8}, {"v", text}}; }
-QJsonObject Int(qint64 value) { return {{"vt", 3}, {"v", value}}; }
-QJsonObject Missing() { return {{"vt", 10}, {"v", 0x80020004LL}}; }
-
-class AutomationEndToEnd : public ::testing::Test, protected PrivateProgramHome
+class AutomationEndToEnd : public AutomationProgramTest
 {
 protected:
-    int RunSwitches(const QStringList& arguments)
-    {
-        QProcess process;
-        process.setProcessEnvironment(ProgramEnvironment(true));
-        process.setWorkingDirectory(Path("work"));
-        process.start(OrvelProgramPath(), arguments);
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        return process.exitCode();
-    }
-
     // Every line of the registry file, as key -> "name=value" fields.
     QMap<QString, QStringList> Registry() const
     {
@@ -175,42 +56,6 @@ protected:
             files << QFileInfo(it.next()).fileName();
         return files;
     }
-
-    void Start(const QStringList& arguments, const QMap<QString, QString>& extra = {})
-    {
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            environment.insert(it.key(), it.value());
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(Path("work"));
-        program.start(OrvelProgramPath(), arguments);
-        ASSERT_TRUE(program.waitForStarted());
-    }
-
-    QString PublicChannel() const
-    {
-        return QDir(Path("runtime")).filePath(QStringLiteral("CAD_Application_CZrAutomation%1").arg(getuid()));
-    }
-
-    int Finish(int timeoutMs = 60000)
-    {
-        if (!program.waitForFinished(timeoutMs)) {
-            program.kill();
-            program.waitForFinished();
-            return -1;
-        }
-        return program.exitCode();
-    }
-
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-    }
-
-    QProcess program;
 };
 
 const QString kApplicationKey = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}");

@@ -1,0 +1,228 @@
+#include "automation/menus/CZrAcadMenuGroups.h"
+
+#include "automation/objects/AutomationApplication.h"
+#include "automation/objects/AutomationIds.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/CZrUI.h"
+#include "platform/kernel/CZrUIGroup.h"
+#include "platform/kernel/CZrUIIterator.h"
+#include "platform/kernel/ZrKernel.h"
+
+#include <memory>
+
+const IID IID_IAcadMenuGroups = GUID::Parse("{54BB0087-D5CA-4A05-9425-32B2C005C11C}");
+const IID IID_IAcadMenuGroup = GUID::Parse("{88EE2B5E-D79C-41DC-9C04-C9A7EDCA1B44}");
+
+namespace {
+
+// The type library's AcMenuGroupType.
+enum : int32_t { acBaseMenuGroup = 0, acPartialMenuGroup = 1 };
+
+CZrUI* CustomisationRoot()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    return services ? services->GetUI() : nullptr;
+}
+
+// The Application object as every member hands it out.
+HRESULT ReturnApplication(DispatchCall& call)
+{
+    IDispatch* application = GetZrAcadApplicationDispatch();
+    if (!application)
+        return E_FAIL;
+    VariantClear(call.Out());
+    call.Out()->vt = VT_DISPATCH;
+    call.Out()->pdispVal = application; // the reference goes to the caller
+    return S_OK;
+}
+
+void ReturnOwned(DispatchCall& call, IDispatch* object)
+{
+    VariantClear(call.Out());
+    call.Out()->vt = VT_DISPATCH;
+    call.Out()->pdispVal = object; // the reference goes to the caller
+}
+
+template <class Work>
+HRESULT WithGroup(CZrAcadMenuGroup& self, Work&& work)
+{
+    return RunMember([&]() -> HRESULT { return self.Group() ? work(*self.Group()) : E_FAIL; });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- one group
+
+HRESULT CZrAcadMenuGroup::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadMenuGroup) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+const DispatchBindings<CZrAcadMenuGroup>& CZrAcadMenuGroup::Bindings()
+{
+    using Self = CZrAcadMenuGroup;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadMenuGroup, {
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
+             if (!self.Parent())
+                 return E_FAIL;
+             call.ReturnObject(static_cast<IDispatch*>(self.Parent()));
+             return S_OK;
+         }},
+        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
+             return WithGroup(self, [&](CZrUIGroup& group) { call.ReturnText(group.GetName().toQString()); return S_OK; });
+         }},
+        {{QStringLiteral("Type"), G}, [](Self& self, DispatchCall& call) {
+             return WithGroup(self, [&](CZrUIGroup& group) {
+                 call.ReturnInt32(group.IsMainGroup() ? acBaseMenuGroup : acPartialMenuGroup);
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("MenuFileName"), G}, [](Self& self, DispatchCall& call) {
+             return WithGroup(self, [&](CZrUIGroup& group) { call.ReturnText(group.GetFileName().toQString()); return S_OK; });
+         }},
+        // Groups are neither unloaded nor saved through automation.
+        {{QStringLiteral("Unload"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+        {{QStringLiteral("Save"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+        {{QStringLiteral("SaveAs"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+    });
+    return bindings;
+}
+
+// ---------------------------------------------------------------- the collection
+
+void CZrAcadMenuGroups::FinalRelease()
+{
+    for (auto& [group, object] : m_objects) {
+        object->ForgetParent(); // a client may keep the group object longer
+        object->Release();
+    }
+    m_objects.clear();
+}
+
+HRESULT CZrAcadMenuGroups::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadMenuGroups) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+int32_t CZrAcadMenuGroups::Count() const
+{
+    CZrUI* root = CustomisationRoot();
+    if (!root)
+        return 0;
+    int32_t count = 0;
+    const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
+    for (; groups && !groups->IsDone(); groups->Next())
+        ++count;
+    return count;
+}
+
+HRESULT CZrAcadMenuGroups::ObjectFor(CZrUIGroup* group, IDispatch** object)
+{
+    CComObject<CZrAcadMenuGroup>*& held = m_objects[group];
+    if (!held) {
+        const HRESULT hr = CComObject<CZrAcadMenuGroup>::CreateInstance(&held);
+        if (FAILED(hr)) {
+            m_objects.erase(group);
+            return hr;
+        }
+        held->AddRef();
+    }
+    const HRESULT hr = held->QueryInterface(IID_IAcadMenuGroup, reinterpret_cast<void**>(object));
+    if (SUCCEEDED(hr))
+        held->Bind(this, group);
+    return hr;
+}
+
+HRESULT CZrAcadMenuGroups::Item(const VARIANT& index, IDispatch** group)
+{
+    if (!group)
+        return E_INVALIDARG;
+    CComVariant position;
+    if (const HRESULT hr = VariantChangeType(&position, &index, 0, VT_UI2); FAILED(hr))
+        return hr;
+    *group = nullptr;
+    return RunMember([&]() -> HRESULT {
+        CZrUI* root = CustomisationRoot();
+        if (!root)
+            return E_FAIL;
+        const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
+        int at = 0;
+        for (; groups && !groups->IsDone(); groups->Next(), ++at)
+            if (at == position.uiVal)
+                return ObjectFor(groups->Current(), group);
+        return E_FAIL;
+    });
+}
+
+HRESULT CZrAcadMenuGroups::Load(const QString& fileName, IDispatch** group)
+{
+    if (!group)
+        return E_INVALIDARG;
+    *group = nullptr;
+    return RunMember([&]() -> HRESULT {
+        CZrUI* root = CustomisationRoot();
+        CZrUIGroup* loaded = nullptr;
+        // A refused file has been reported to the user by the root.
+        if (!root || !root->LoadPartialCustomizationFile(CZrString(fileName), loaded) || !loaded)
+            return E_FAIL;
+        return ObjectFor(loaded, group);
+    });
+}
+
+const DispatchBindings<CZrAcadMenuGroups>& CZrAcadMenuGroups::Bindings()
+{
+    using Self = CZrAcadMenuGroups;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadMenuGroups, {
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
+             IDispatch* group = nullptr;
+             const HRESULT hr = self.Item(call.Arg(0), &group);
+             if (SUCCEEDED(hr))
+                 ReturnOwned(call, group);
+             return hr;
+         }},
+        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
+             return RunMember([&] { call.ReturnInt32(self.Count()); return S_OK; });
+         }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+        {{QStringLiteral("Load"), M}, [](Self& self, DispatchCall& call) {
+             QString file;
+             if (const HRESULT hr = call.Text(0, &file); FAILED(hr))
+                 return hr;
+             IDispatch* group = nullptr;
+             const HRESULT hr = self.Load(file, &group); // the base-menu flag is not read
+             if (SUCCEEDED(hr))
+                 ReturnOwned(call, group);
+             return hr;
+         }},
+    });
+    return bindings;
+}
+
+HRESULT CreateAutomationMenuGroups(IDispatch** collection)
+{
+    if (!collection)
+        return E_INVALIDARG;
+    *collection = nullptr;
+    CComObject<CZrAcadMenuGroups>* made = nullptr;
+    const HRESULT hr = CComObject<CZrAcadMenuGroups>::CreateInstance(&made);
+    if (FAILED(hr))
+        return hr;
+    made->AddRef();
+    *collection = made;
+    return S_OK;
+}

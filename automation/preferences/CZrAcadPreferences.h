@@ -1,0 +1,27 @@
+#pragma once
+
+#include "automation/preferences/PreferencesPage.h"
+
+// The Preferences root: the nine pages, made with the root and held with one
+// reference each until it goes; every read of a page hands out the same object.
+class CZrAcadPreferences : public PreferencesDispatch
+{
+public:
+    HRESULT FinalConstruct();
+    void FinalRelease();
+    HRESULT InternalQueryInterface(const IID& iid, void** object);
+
+    // The page with a reference for the caller; E_INVALIDARG for a null out.
+    HRESULT GetPage(PreferencesPageKind kind, IDispatch** page) const;
+
+protected:
+    const DispatchInterface& Description() const override;
+    HRESULT Call(const DispatchMember& member, DispatchCall& call) override;
+
+private:
+    IDispatch* m_pages[kPreferencesPageCount] = {}; // one reference each
+};
+
+// Makes a Preferences root with one reference for the caller (the Application
+// object registers this as its factory).
+HRESULT CreateAutomationPreferences(IDispatch** root);

@@ -1,0 +1,118 @@
+#include "automation/preferences/PreferencesPage.h"
+
+#include "automation/objects/AutomationApplication.h"
+
+HRESULT PreferencesApplication(VARIANT* out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    IDispatch* application = GetZrAcadApplicationDispatch();
+    if (!application)
+        return E_FAIL; // the program's Application object has gone (or never came, when embedding)
+    VariantClear(out);
+    out->vt = VT_DISPATCH;
+    out->pdispVal = application; // the reference goes to the caller
+    return S_OK;
+}
+
+DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid, const std::vector<PreferenceProperty>& rows)
+{
+    constexpr DISPID kBase = 0x60020000;
+    DispatchInterface dispatch{name, iid, {}};
+    DISPID slot = 0;
+    dispatch.members.push_back({QStringLiteral("Application"), DISPATCH_PROPERTYGET, 0, 0, kBase + slot++});
+    for (const PreferenceProperty& row : rows) {
+        const DISPID id = row.id != 0x7FFFFFFF ? row.id : kBase + slot;
+        const QString member = QString::fromLatin1(row.name);
+        if (row.method) {
+            dispatch.members.push_back({member, DISPATCH_METHOD, row.methodParams, 0, id});
+            ++slot;
+            continue;
+        }
+        if (row.get) {
+            dispatch.members.push_back({member, DISPATCH_PROPERTYGET, 0, 0, id});
+            ++slot;
+        }
+        if (row.put) {
+            dispatch.members.push_back({member, DISPATCH_PROPERTYPUT, 1, 0, id});
+            ++slot;
+        }
+    }
+    return dispatch;
+}
+
+HRESULT CZrAcadPreferencesPage::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == m_table.iid) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+const PreferenceProperty* CZrAcadPreferencesPage::Find(const QString& name) const
+{
+    for (const PreferenceProperty& row : m_table.rows)
+        if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
+            return &row;
+    return nullptr;
+}
+
+HRESULT CZrAcadPreferencesPage::GetProperty(const QString& name, VARIANT* out) const
+{
+    if (name.compare(QLatin1String("Application"), Qt::CaseInsensitive) == 0)
+        return PreferencesApplication(out);
+    const PreferenceProperty* row = Find(name);
+    return row && row->get ? row->get(out) : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CZrAcadPreferencesPage::PutProperty(const QString& name, const VARIANT& value) const
+{
+    const PreferenceProperty* row = Find(name);
+    return row && row->put ? row->put(value) : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CZrAcadPreferencesPage::Call(const DispatchMember& member, DispatchCall& call)
+{
+    if (member.kind == DISPATCH_PROPERTYGET)
+        return GetProperty(member.name, call.Out());
+    if (member.kind == DISPATCH_PROPERTYPUT)
+        return PutProperty(member.name, call.Arg(0));
+    const PreferenceProperty* row = Find(member.name);
+    return row && row->method ? row->method(call) : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT PreferencesDispatch::GetTypeInfoCount(uint32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT PreferencesDispatch::GetTypeInfo(uint32_t index, LCID, ITypeInfo** info)
+{
+    if (!info)
+        return E_POINTER;
+    *info = nullptr;
+    if (index != 0)
+        return DISP_E_BADINDEX;
+    const HRESULT hr = DispatchTypeLibraryState();
+    return FAILED(hr) ? hr : E_NOTIMPL;
+}
+
+HRESULT PreferencesDispatch::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids)
+{
+    if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+        return hr;
+    return DispatchGetIDsOfNames(&Description(), names, count, ids);
+}
+
+HRESULT PreferencesDispatch::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                                    EXCEPINFO*, uint32_t* argumentError)
+{
+    if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+        return hr;
+    return DispatchInvoke(&Description(), id, flags, params, result, argumentError,
+                          [this](const DispatchMember& member, DispatchCall& call) { return Call(member, call); });
+}

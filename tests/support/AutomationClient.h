@@ -1,0 +1,202 @@
+#pragma once
+
+// A client of the running program's automation channel, as another program of
+// the user speaks it, and a fixture that starts the real program in a private home.
+#include "tests/support/OrvelProgram.h"
+#include "tests/support/PrivateProgramHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <QtEndian>
+
+#include <unistd.h>
+
+// A client of the channel: one request at a time, events collected as they come.
+class ChannelClient
+{
+public:
+    bool Connect(const QString& path)
+    {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            m_socket.connectToServer(path);
+            if (m_socket.waitForConnected(200))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    QJsonObject Request(QJsonObject request) { return Await(Send(std::move(request))); }
+
+    // Sends without waiting for the answer; the request's id.
+    int Send(QJsonObject request)
+    {
+        request.insert(QStringLiteral("id"), ++m_id);
+        const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
+        const quint32 length = qToLittleEndian(quint32(body.size()));
+        m_socket.write(reinterpret_cast<const char*>(&length), 4);
+        m_socket.write(body);
+        m_socket.flush();
+        return m_id;
+    }
+
+    // The answer to a request; answers to others that come first are kept in `replies`.
+    QJsonObject Await(int id)
+    {
+        if (replies.contains(id))
+            return replies.take(id);
+        for (;;) {
+            const QJsonObject frame = ReadFrame();
+            if (frame.isEmpty())
+                return {};
+            if (frame.contains(QStringLiteral("event")))
+                events.append(frame);
+            else if (frame.value(QStringLiteral("id")).toInt() == id)
+                return frame;
+            else
+                replies.insert(frame.value(QStringLiteral("id")).toInt(), frame);
+        }
+    }
+    QMap<int, QJsonObject> replies;
+
+    // Invokes a member by name; the reply's "hr" and "result".
+    QJsonObject Invoke(qint64 object, const QString& name, int flags, const QJsonArray& args = {})
+    {
+        const QJsonObject ids = Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
+        return Request({{"op", "invoke"}, {"object", object}, {"dispid", ids["dispids"].toArray().at(0)},
+                        {"flags", flags}, {"args", args}});
+    }
+    QJsonObject Call(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 1, args); }
+    QJsonObject Get(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 2, args); }
+    QJsonObject Put(qint64 object, const QString& name, const QJsonObject& value) { return Invoke(object, name, 4, {value}); }
+
+    static qint64 Hr(const QJsonObject& reply) { return reply.value(QStringLiteral("hr")).toInteger(-1); }
+    static qint64 ObjectOf(const QJsonObject& reply) { return reply["result"].toObject()["object"].toInteger(); }
+    static QJsonValue ValueOf(const QJsonObject& reply) { return reply["result"].toObject()["v"]; }
+
+    void Close() { m_socket.disconnectFromServer(); }
+    QList<QJsonObject> events;
+
+private:
+    QJsonObject ReadFrame()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_buffer.size() < 4 || m_buffer.size() < 4 + qint64(qFromLittleEndian<quint32>(m_buffer.constData()))) {
+            if (clock.elapsed() > 60000 || m_socket.state() != QLocalSocket::ConnectedState)
+                return {};
+            if (m_socket.waitForReadyRead(100))
+                m_buffer += m_socket.readAll();
+        }
+        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
+        const QJsonObject frame = QJsonDocument::fromJson(m_buffer.mid(4, length)).object();
+        m_buffer.remove(0, 4 + length);
+        return frame;
+    }
+
+    QLocalSocket m_socket;
+    QByteArray m_buffer;
+    int m_id = 0;
+};
+
+// The start-up drawing opens after the channel is up.
+inline qint64 WaitForActiveDocument(ChannelClient& client, qint64 app)
+{
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        const qint64 doc = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
+        if (doc)
+            return doc;
+        QThread::msleep(100);
+    }
+    return 0;
+}
+
+inline QJsonObject Text(const QString& text) { return {{"vt", 8}, {"v", text}}; }
+inline QJsonObject Int(qint64 value) { return {{"vt", 3}, {"v", value}}; }
+inline QJsonObject Missing() { return {{"vt", 10}, {"v", 0x80020004LL}}; }
+
+// The real program in a private home: registration runs, a started program
+// and its public channel; a program still running at the end is killed.
+class AutomationProgramTest : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+    int RunSwitches(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(true));
+        process.setWorkingDirectory(Path("work"));
+        process.start(OrvelProgramPath(), arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitCode();
+    }
+
+    void Start(const QStringList& arguments, const QMap<QString, QString>& extra = {})
+    {
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            environment.insert(it.key(), it.value());
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(Path("work"));
+        program.start(OrvelProgramPath(), arguments);
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    QString PublicChannel() const
+    {
+        return QDir(Path("runtime")).filePath(QStringLiteral("CAD_Application_CZrAutomation%1").arg(getuid()));
+    }
+
+    int Finish(int timeoutMs = 60000)
+    {
+        if (!program.waitForFinished(timeoutMs)) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        return program.exitCode();
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    QProcess program;
+};
+
+// A client session with the running program: registered, started with its
+// start-up drawing, connected, holding the Application and the active Document.
+class AutomationSessionTest : public AutomationProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+        Start({"-nologo"});
+        ASSERT_TRUE(client.Connect(PublicChannel()));
+        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        ASSERT_NE(app, 0);
+        doc = WaitForActiveDocument(client, app);
+        ASSERT_NE(doc, 0);
+    }
+
+    ChannelClient client;
+    qint64 app = 0;
+    qint64 doc = 0;
+};
