@@ -8,6 +8,7 @@
 #include "automation/module/CZrCOMModule.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/menus/CZrAcadMenuGroups.h"
+#include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/preferences/CZrAcadPreferences.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrOverallWindow.h"
@@ -114,6 +115,7 @@ void ProgramComposition::InstallAutomationHooks()
         SetAutomationWindows(m_automationWindows.get());
         SetAutomationChildFactory(AutomationChild::Preferences, &CreateAutomationPreferences);
         SetAutomationChildFactory(AutomationChild::MenuGroups, &CreateAutomationMenuGroups);
+        SetAutomationChildFactory(AutomationChild::MenuBar, &CreateAutomationMenuBar);
         const bool embedding = m_application.IsEmbedding();
         CreateZrAcadApplication(embedding);
         CZrCOMModule& module = CZrCOMModule::Instance();

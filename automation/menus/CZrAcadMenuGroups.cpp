@@ -1,5 +1,6 @@
 #include "automation/menus/CZrAcadMenuGroups.h"
 
+#include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
 #include "platform/com/ComRuntime.h"
@@ -54,6 +55,37 @@ HRESULT WithGroup(CZrAcadMenuGroup& self, Work&& work)
 
 // ---------------------------------------------------------------- one group
 
+HRESULT CZrAcadMenuGroup::FinalConstruct()
+{
+    if (const HRESULT hr = CComObject<CZrAcadPopupMenus>::CreateInstance(&m_menus); FAILED(hr))
+        return hr;
+    m_menus->AddRef();
+    m_menus->Bind(static_cast<IDispatch*>(this), nullptr);
+    return S_OK;
+}
+
+void CZrAcadMenuGroup::FinalRelease()
+{
+    if (m_menus) {
+        m_menus->ForgetParent();
+        m_menus->Release();
+        m_menus = nullptr;
+    }
+}
+
+void CZrAcadMenuGroup::Bind(CZrAcadMenuGroups* parent, CZrUIGroup* group)
+{
+    m_parent = parent;
+    m_group = group;
+    if (m_menus)
+        m_menus->Bind(static_cast<IDispatch*>(this), group ? group->GetMenus() : nullptr);
+}
+
+IDispatch* CZrAcadMenuGroup::Menus() const
+{
+    return m_menus;
+}
+
 HRESULT CZrAcadMenuGroup::InternalQueryInterface(const IID& iid, void** object)
 {
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadMenuGroup) {
@@ -88,6 +120,12 @@ const DispatchBindings<CZrAcadMenuGroup>& CZrAcadMenuGroup::Bindings()
         {{QStringLiteral("MenuFileName"), G}, [](Self& self, DispatchCall& call) {
              return WithGroup(self, [&](CZrUIGroup& group) { call.ReturnText(group.GetFileName().toQString()); return S_OK; });
          }},
+        {{QStringLiteral("Menus"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
+             if (!self.Menus())
+                 return E_FAIL;
+             call.ReturnObject(self.Menus());
+             return S_OK;
+         }},
         // Groups are neither unloaded nor saved through automation.
         {{QStringLiteral("Unload"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
         {{QStringLiteral("Save"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
@@ -105,6 +143,7 @@ void CZrAcadMenuGroups::FinalRelease()
         object->Release();
     }
     m_objects.clear();
+    DisposeAutomationMenuItems();
 }
 
 HRESULT CZrAcadMenuGroups::InternalQueryInterface(const IID& iid, void** object)

@@ -5,6 +5,7 @@
 #include <map>
 
 class CZrAcadMenuGroups;
+class CZrAcadPopupMenus;
 class CZrUI;
 class CZrUIGroup;
 
@@ -16,19 +17,20 @@ extern const IID IID_IAcadMenuGroup;
 class CZrAcadMenuGroup : public CComObjectRootEx, public IDispatchImpl<CZrAcadMenuGroup, IDispatch>
 {
 public:
+    HRESULT FinalConstruct();
+    void FinalRelease();
     HRESULT InternalQueryInterface(const IID& iid, void** object);
     static const DispatchBindings<CZrAcadMenuGroup>& Bindings();
 
-    void Bind(CZrAcadMenuGroups* parent, CZrUIGroup* group)
-    {
-        m_parent = parent;
-        m_group = group;
-    }
+    // Also hands the group's menu list to its PopupMenus collection.
+    void Bind(CZrAcadMenuGroups* parent, CZrUIGroup* group);
     void ForgetParent() { m_parent = nullptr; }
     CZrUIGroup* Group() const { return m_group; }
     CZrAcadMenuGroups* Parent() const { return m_parent; }
+    IDispatch* Menus() const;
 
 private:
+    CComObject<CZrAcadPopupMenus>* m_menus = nullptr; // one reference
     CZrAcadMenuGroups* m_parent = nullptr;
     CZrUIGroup* m_group = nullptr;
 };

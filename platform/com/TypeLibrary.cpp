@@ -126,6 +126,32 @@ std::vector<DispatchInterface> Build()
                                     {"Save", M, 1}, {"SaveAs", M, 2}},
                                    0x60020000)});
 
+    // The menu bar, a group's menus, one menu and one entry.
+    interfaces.push_back({QStringLiteral("IAcadMenuBar"), GUID::Parse("{75272868-06B3-499A-860B-44C36E4FDB96}"),
+                          Numbered({{"Item", M, 1, 0, 0}, {"_NewEnum", G, 0, 0, -4}, {"Count", G, 0}, {"Application", G, 0},
+                                    {"Parent", G, 0}},
+                                   0x60020000)});
+    interfaces.push_back({QStringLiteral("IAcadPopupMenus"), GUID::Parse("{656DCF98-8E45-481D-B19A-2CEBA04CADCC}"),
+                          Numbered({{"Item", M, 1, 0, 0}, {"_NewEnum", G, 0, 0, -4}, {"Count", G, 0}, {"Application", G, 0},
+                                    {"Parent", G, 0}, {"Add", M, 1}, {"InsertMenuInMenuBar", M, 2},
+                                    {"RemoveMenuFromMenuBar", M, 1}},
+                                   0x60020000)});
+    interfaces.push_back({QStringLiteral("IAcadPopupMenu"), GUID::Parse("{BD0DF9AA-3BD2-4C87-9F47-61A2D1313093}"),
+                          Numbered({{"Item", M, 1, 0, 0}, {"_NewEnum", G, 0, 0, -4}, {"Count", G, 0}, {"Application", G, 0},
+                                    {"Parent", G, 0}, {"Name", G, 0}, {"Name", P, 1}, {"NameNoMnemonic", G, 0},
+                                    {"ShortcutMenu", G, 0}, {"OnMenuBar", G, 0}, {"AddMenuItem", M, 3}, {"AddSubMenu", M, 2},
+                                    {"AddSeparator", M, 1}, {"InsertInMenuBar", M, 1}, {"RemoveFromMenuBar", M, 0},
+                                    {"TagString", G, 0}},
+                                   0x60020000)});
+    interfaces.push_back({QStringLiteral("IAcadPopupMenuItem"), GUID::Parse("{1A106EC2-950A-481A-BBD5-BCE3F2C5C5B5}"),
+                          Numbered({{"Application", G, 0}, {"Parent", G, 0}, {"Label", G, 0}, {"Label", P, 1},
+                                    {"TagString", G, 0}, {"TagString", P, 1}, {"Enable", G, 0}, {"Enable", P, 1},
+                                    {"Check", G, 0}, {"Check", P, 1}, {"Type", G, 0}, {"SubMenu", G, 0}, {"Macro", G, 0},
+                                    {"Macro", P, 1}, {"Index", G, 0}, {"Caption", G, 0}, {"HelpString", G, 0},
+                                    {"HelpString", P, 1}, {"Delete", M, 0}, {"EndSubMenuLevel", G, 0},
+                                    {"EndSubMenuLevel", P, 1}},
+                                   0x60020000)});
+
     // The event interfaces clients implement.
     interfaces.push_back({QStringLiteral("_DAcadApplicationEvents"), GUID::Parse("{93E291E9-BB72-429B-B4DE-DF76B88603EB}"),
                           Numbered({{"SysVarChanged", M, 2, 0, 0x1}, {"NewDrawing", M, 0, 0, 0x2}, {"AppActivate", M, 0, 0, 0x3},

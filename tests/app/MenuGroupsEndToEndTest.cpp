@@ -52,4 +52,87 @@ TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
     program.terminate();
 }
 
+TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisationFile)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
+    const qint64 menus = ChannelClient::ObjectOf(client.Get(main, "Menus"));
+    ASSERT_NE(menus, 0);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Get(menus, "Parent")), main);
+    const qint64 bar = ChannelClient::ObjectOf(client.Get(app, "MenuBar"));
+    ASSERT_NE(bar, 0);
+    const int onBar = ChannelClient::ValueOf(client.Get(bar, "Count")).toInt();
+    EXPECT_GE(onBar, 1) << "the bar's menus as the customisation model holds them";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(bar, "Item", {Int(onBar)})), kGroupsFail);
+
+    // By full name, "&" included; a text of digits is a position.
+    const qint64 file = ChannelClient::ObjectOf(client.Call(menus, "Item", {Text("&File")}));
+    ASSERT_NE(file, 0);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Call(menus, "Item", {Text("0")})), file);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "Item", {Text("File")})), kGroupsFail);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(file, "NameNoMnemonic")).toString(), "File");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(file, "OnMenuBar")).toBool(), true);
+    const qint64 exit = ChannelClient::ObjectOf(client.Call(file, "Item", {Int(5)}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(exit, "Label")).toString(), "Exit");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(exit, "Index")).toInt(), 5);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(file, "Item", {Int(4)})), "Type")).toInt(), 1)
+        << "the file's separator";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(file, "Item", {Int(6)})), 0) << "past the end: nothing";
+
+    // A new menu is not on the bar until it is put there; entries land at Index.
+    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Tools")}));
+    ASSERT_NE(tools, 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(tools, "OnMenuBar")).toBool(), false);
+    for (const char* label : {"A", "B", "C"})
+        ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Int(99), Text(label), Text("_REDRAW")})), 0);
+    const qint64 line = ChannelClient::ObjectOf(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_LINE ")}));
+    ASSERT_NE(line, 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Index")).toInt(), 0);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Call(tools, "Item", {Int(0)})), line);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Get(line, "Parent")), tools);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Macro")).toString(), "_LINE");
+    EXPECT_EQ(ChannelClient::Hr(client.Put(line, "HelpString", Text("Draws lines"))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "HelpString")).toString(), "Draws lines");
+    EXPECT_EQ(ChannelClient::Hr(client.Put(line, "Enable", Int(-1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Enable")).toBool(), false);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(tools, "Item", {Int(3)})), "Label")).toString(), "C");
+
+    const qint64 separator = ChannelClient::ObjectOf(client.Call(tools, "AddSeparator", {Int(99)}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(separator, "Type")).toInt(), 1);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(separator, "Label")).toString(), "");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(separator, "Macro")).toString(), "");
+    EXPECT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Text("last"), Text("Y"), Text("")})), 0x80020005);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(tools, "Count")).toInt(), 5) << "a refused index adds nothing";
+
+    const struct { const char* label; const char* caption; } captions[] = {
+        {"!.Ortho", "Ortho"}, {"~Undo", "Undo"}, {"$(upper,grid)", "GRID"}, {"Plain", "Plain"},
+    };
+    for (const auto& c : captions) {
+        const qint64 entry = ChannelClient::ObjectOf(client.Call(tools, "AddMenuItem", {Int(99), Text(c.label), Text("")}));
+        EXPECT_EQ(ChannelClient::ValueOf(client.Get(entry, "Caption")).toString(), c.caption) << c.label;
+    }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(line, "Delete")), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(tools, "Count")).toInt(), 8);
+
+    EXPECT_EQ(ChannelClient::Hr(client.Call(tools, "InsertInMenuBar", {Int(0)})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(tools, "OnMenuBar")).toBool(), true);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(bar, "Count")).toInt(), onBar + 1);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(0)})), "Name")).toString(), "&Tools");
+    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "RemoveMenuFromMenuBar", {Text("&Tools")})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(bar, "Count")).toInt(), onBar);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "InsertMenuInMenuBar", {Text("&Tools"), Int(99)})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(onBar)})), "Name")).toString(), "&Tools");
+
+    // The program ends as usual; the customisation file keeps none of it.
+    const QString menuFile = ChannelClient::ValueOf(client.Get(
+        ChannelClient::ObjectOf(client.Get(ChannelClient::ObjectOf(client.Get(app, "Preferences")), "Files")), "MenuFile")).toString();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+    QFile saved(menuFile);
+    if (saved.open(QIODevice::ReadOnly)) {
+        const QByteArray text = saved.readAll();
+        EXPECT_FALSE(text.contains("_LINE") || text.contains("&amp;Tools")) << menuFile.toStdString();
+    }
+}
+
 } // namespace

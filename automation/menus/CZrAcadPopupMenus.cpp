@@ -1,0 +1,735 @@
+#include "automation/menus/CZrAcadPopupMenus.h"
+
+#include "automation/objects/AutomationApplication.h"
+#include "automation/objects/AutomationIds.h"
+#include "automation/objects/CZrAcadDocuments.h"
+#include "documents/CZrDIESELParser.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/CZrUI.h"
+#include "platform/kernel/CZrUIGroup.h"
+#include "platform/kernel/CZrUIItemDefinition.h"
+#include "platform/kernel/CZrUIIterator.h"
+#include "platform/kernel/CZrUIMenuItem.h"
+#include "platform/kernel/ZrKernel.h"
+
+#include <memory>
+#include <vector>
+
+const IID IID_IAcadMenuBar = GUID::Parse("{75272868-06B3-499A-860B-44C36E4FDB96}");
+const IID IID_IAcadPopupMenus = GUID::Parse("{656DCF98-8E45-481D-B19A-2CEBA04CADCC}");
+const IID IID_IAcadPopupMenu = GUID::Parse("{BD0DF9AA-3BD2-4C87-9F47-61A2D1313093}");
+const IID IID_IAcadPopupMenuItem = GUID::Parse("{1A106EC2-950A-481A-BBD5-BCE3F2C5C5B5}");
+
+namespace {
+
+// The type library's AcMenuItemType.
+enum : int32_t { acMenuItem = 0, acMenuSeparator = 1, acMenuSubMenu = 2 };
+
+CZrUI* MenusRoot()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    return services ? services->GetUI() : nullptr;
+}
+
+// The menus on the menu bar.
+CZrUIMenuItemCollection* MenuBarList()
+{
+    CZrUI* root = MenusRoot();
+    return root ? root->GetActiveMenus() : nullptr;
+}
+
+void RebuildMenuBar()
+{
+    if (CZrUI* root = MenusRoot())
+        root->RebuildMenuBar();
+}
+
+HRESULT ReturnMenusApplication(DispatchCall& call)
+{
+    IDispatch* application = GetZrAcadApplicationDispatch();
+    if (!application)
+        return E_FAIL;
+    VariantClear(call.Out());
+    call.Out()->vt = VT_DISPATCH;
+    call.Out()->pdispVal = application; // the reference goes to the caller
+    return S_OK;
+}
+
+void ReturnNew(DispatchCall& call, IDispatch* object)
+{
+    VariantClear(call.Out());
+    call.Out()->vt = VT_DISPATCH;
+    call.Out()->pdispVal = object; // the reference goes to the caller
+}
+
+// ---- the entries and menus automation makes: never written to a file, each
+// entry with a command definition of its own so that its macro and help hold
+
+struct TemporaryItem
+{
+    CZrUIMenuItem* item;
+    CZrUIItemDefinition* definition; // null for separators and submenus
+};
+
+std::vector<TemporaryItem>& TemporaryItems()
+{
+    static std::vector<TemporaryItem> items;
+    return items;
+}
+
+CZrUIMenuItem* MakeTemporary(const QString& label, bool withDefinition)
+{
+    CZrUI* root = MenusRoot();
+    if (!root)
+        return nullptr;
+    CZrUIMenuItem* item = root->CreateExternalMenuItem(0, CZrString(), CZrString(), CZrString());
+    if (!item)
+        return nullptr;
+    item->SetLabel(CZrString(label));
+    CZrUIItemDefinition* definition = nullptr;
+    if (withDefinition) {
+        definition = root->CreateExternalItemDefinition(root->NewUniqueId(), nullptr);
+        item->SetDefinition(definition);
+    }
+    TemporaryItems().push_back({item, definition});
+    return item;
+}
+
+void RemoveFrom(CZrUIMenuItemCollection* list, CZrUIMenuItem* item)
+{
+    if (!list)
+        return;
+    while (list->Contains(item))
+        list->Remove(item);
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+        if (CZrUIMenuItem* menu = list->GetAt(i))
+            RemoveFrom(menu->GetSubItems(), item);
+}
+
+QString WithoutTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// The position Index as a whole number from 0 to 65535, or the conversion's code.
+HRESULT Position(const VARIANT& index, uint16_t* position)
+{
+    CComVariant converted;
+    const HRESULT hr = VariantChangeType(&converted, &index, 0, VT_UI2);
+    if (SUCCEEDED(hr))
+        *position = converted.uiVal;
+    return hr;
+}
+
+// Puts the item at `position` of the list, at the end when the list is shorter.
+void InsertAt(CZrUIMenuItemCollection& list, uint16_t position, CZrUIMenuItem* item)
+{
+    if (position >= list.GetCount())
+        list.Add(item);
+    else
+        list.InsertAfter(position == 0 ? nullptr : list.GetAt(position - 1u), item);
+}
+
+CZrUIMenuItem* FindByLabel(CZrUIMenuItemCollection* list, const QString& label)
+{
+    for (unsigned i = 0; list && i < list->GetCount(); ++i)
+        if (CZrUIMenuItem* item = list->GetAt(i); item && item->GetLabel().toQString() == label)
+            return item;
+    return nullptr;
+}
+
+bool HoldsUid(CZrUIMenuItemCollection* list, const CZrString& uid)
+{
+    for (unsigned i = 0; list && i < list->GetCount(); ++i)
+        if (CZrUIMenuItem* item = list->GetAt(i); item && item->GetUid().compare(uid) == 0)
+            return true;
+    return false;
+}
+
+// A label as the menu shows it: DIESEL evaluated in the active drawing, then the
+// leading "~" (shown disabled) or "!." (shown checked) taken off.
+QString ParseMenuLabelFlags(const QString& label, bool* disabled, bool* checked)
+{
+    *disabled = label.startsWith(QLatin1Char('~'));
+    *checked = label.startsWith(QLatin1String("!."));
+    if (*disabled)
+        return label.mid(1);
+    return *checked ? label.mid(2) : label;
+}
+
+template <class Self, class Work>
+HRESULT WithItem(Self& self, Work&& work)
+{
+    return RunMember([&]() -> HRESULT { return self.Item() ? work(*self.Item()) : E_FAIL; });
+}
+
+template <class Wrapper, class Parent>
+HRESULT WrapperFor(std::map<CZrUIMenuItem*, CComObject<Wrapper>*>& map, CZrUIMenuItem* item, Parent* parent,
+                   const IID& iid, IDispatch** object)
+{
+    CComObject<Wrapper>*& held = map[item];
+    if (!held) {
+        const HRESULT hr = CComObject<Wrapper>::CreateInstance(&held);
+        if (FAILED(hr)) {
+            map.erase(item);
+            return hr;
+        }
+        held->AddRef();
+    }
+    held->Bind(parent, item);
+    return held->QueryInterface(iid, reinterpret_cast<void**>(object));
+}
+
+template <class Wrapper>
+void ReleaseAll(std::map<CZrUIMenuItem*, CComObject<Wrapper>*>& map)
+{
+    for (auto& [item, object] : map) {
+        object->ForgetParent();
+        object->Release();
+    }
+    map.clear();
+}
+
+} // namespace
+
+void DisposeAutomationMenuItems()
+{
+    std::vector<TemporaryItem> items;
+    items.swap(TemporaryItems());
+    CZrUI* root = MenusRoot();
+    if (!root || items.empty())
+        return;
+    // No list may keep an item that goes: the groups' menus, the bar and every menu in them.
+    for (const TemporaryItem& temporary : items) {
+        const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
+        for (; groups && !groups->IsDone(); groups->Next())
+            RemoveFrom(groups->Current()->GetMenus(), temporary.item);
+        RemoveFrom(root->GetActiveMenus(), temporary.item);
+        for (const TemporaryItem& other : items)
+            if (other.item != temporary.item)
+                RemoveFrom(other.item->GetSubItems(), temporary.item);
+    }
+    root->RebuildMenuBar();
+    for (const TemporaryItem& temporary : items) {
+        temporary.item->GetSubItems()->Clear(false);
+        temporary.item->SetDefinition(nullptr);
+        root->DeleteExternalMenuItem(temporary.item);
+        if (temporary.definition)
+            root->DeleteExternalItemDefinition(temporary.definition);
+    }
+}
+
+// ---------------------------------------------------------------- entry
+
+void CZrAcadPopupMenuItem::FinalRelease()
+{
+    if (m_subMenu) {
+        m_subMenu->ForgetParent();
+        m_subMenu->Release();
+        m_subMenu = nullptr;
+    }
+}
+
+HRESULT CZrAcadPopupMenuItem::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPopupMenuItem) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+HRESULT CZrAcadPopupMenuItem::SubMenu(IDispatch** menu)
+{
+    if (!m_item)
+        return E_FAIL;
+    if (m_item->HasNoSubItems() || m_item->IsSeparator())
+        return E_FAIL;
+    if (!m_subMenu) {
+        if (const HRESULT hr = CComObject<CZrAcadPopupMenu>::CreateInstance(&m_subMenu); FAILED(hr))
+            return hr;
+        m_subMenu->AddRef();
+    }
+    m_subMenu->Bind(nullptr, m_item);
+    return m_subMenu->QueryInterface(IID_IAcadPopupMenu, reinterpret_cast<void**>(menu));
+}
+
+const DispatchBindings<CZrAcadPopupMenuItem>& CZrAcadPopupMenuItem::Bindings()
+{
+    using Self = CZrAcadPopupMenuItem;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t P = DISPATCH_PROPERTYPUT;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadPopupMenuItem, {
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
+             if (!self.Parent())
+                 return E_FAIL;
+             call.ReturnObject(static_cast<IDispatch*>(self.Parent()));
+             return S_OK;
+         }},
+        {{QStringLiteral("Label"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) { call.ReturnText(item.GetLabel().toQString()); return S_OK; });
+         }},
+        {{QStringLiteral("Label"), P}, [](Self& self, DispatchCall& call) {
+             QString label;
+             if (const HRESULT hr = call.Text(0, &label); FAILED(hr))
+                 return hr;
+             return WithItem(self, [&](CZrUIMenuItem& item) { item.SetLabel(CZrString(label)); return S_OK; });
+         }},
+        {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
+         }},
+        // The model keeps no enabled or checked state of an entry.
+        {{QStringLiteral("Enable"), G}, [](Self&, DispatchCall& call) { call.ReturnBool(false); return S_OK; }},
+        {{QStringLiteral("Enable"), P}, [](Self&, DispatchCall&) { return S_OK; }},
+        {{QStringLiteral("Check"), G}, [](Self&, DispatchCall& call) { call.ReturnBool(false); return S_OK; }},
+        {{QStringLiteral("Check"), P}, [](Self&, DispatchCall&) { return S_OK; }},
+        {{QStringLiteral("Type"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) {
+                 // A separator first: one made by AddSeparator has no entries either.
+                 call.ReturnInt32(item.IsSeparator() ? acMenuSeparator : item.HasNoSubItems() ? acMenuItem : acMenuSubMenu);
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("SubMenu"), G}, [](Self& self, DispatchCall& call) {
+             IDispatch* menu = nullptr;
+             const HRESULT hr = RunMember([&] { return self.SubMenu(&menu); });
+             if (SUCCEEDED(hr))
+                 ReturnNew(call, menu);
+             return hr;
+         }},
+        {{QStringLiteral("Macro"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) {
+                 CZrUIItemDefinition* definition = item.GetDefinition();
+                 call.ReturnText(definition ? definition->GetCommand().toQString() : QString());
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("Macro"), P}, [](Self& self, DispatchCall& call) {
+             QString macro;
+             if (const HRESULT hr = call.Text(0, &macro); FAILED(hr))
+                 return hr;
+             return WithItem(self, [&](CZrUIMenuItem& item) {
+                 if (CZrUIItemDefinition* definition = item.GetDefinition())
+                     definition->SetCommand(CZrString(WithoutTrailingBlanks(macro)));
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("HelpString"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) {
+                 CZrUIItemDefinition* definition = item.GetDefinition();
+                 call.ReturnText(definition ? definition->GetDescription().toQString() : QString());
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("HelpString"), P}, [](Self& self, DispatchCall& call) {
+             QString help;
+             if (const HRESULT hr = call.Text(0, &help); FAILED(hr))
+                 return hr;
+             return WithItem(self, [&](CZrUIMenuItem& item) {
+                 if (CZrUIItemDefinition* definition = item.GetDefinition())
+                     definition->SetDescription(CZrString(help));
+                 return S_OK;
+             });
+         }},
+        // The model records no parent item: the menu the entry was reached from stands for it.
+        {{QStringLiteral("Index"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
+                 CZrUIMenuItem* menu = self.Parent() ? self.Parent()->Item() : nullptr;
+                 CZrUIMenuItemCollection* entries = menu ? menu->GetSubItems() : nullptr;
+                 if (!entries)
+                     return E_FAIL;
+                 unsigned at = 0;
+                 while (at < entries->GetCount() && entries->GetAt(at) != &item)
+                     ++at;
+                 call.ReturnInt32(int32_t(at));
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) {
+             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
+                 CZrUIMenuItem* menu = self.Parent() ? self.Parent()->Item() : nullptr;
+                 if (!menu || !menu->GetSubItems())
+                     return E_FAIL;
+                 menu->GetSubItems()->Remove(&item);
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("Caption"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
+                 CZrDocumentManager* manager = AutomationDocumentManager();
+                 CZrDocument* document = manager ? manager->GetCurrentDocument() : nullptr;
+                 if (!document)
+                     return E_FAIL;
+                 CZrDIESELParser diesel(document, true);
+                 const QString evaluated = diesel.Evaluate(item.GetLabel()).toQString();
+                 bool disabled = false;
+                 bool checked = false;
+                 call.ReturnText(ParseMenuLabelFlags(evaluated, &disabled, &checked));
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("TagString"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+        {{QStringLiteral("EndSubMenuLevel"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+        {{QStringLiteral("EndSubMenuLevel"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+    });
+    return bindings;
+}
+
+// ---------------------------------------------------------------- menu
+
+namespace {
+
+// AddMenuItem (Index, Label, Macro), AddSeparator (Index) and AddSubMenu (Index, Label).
+template <int Kind>
+HRESULT AddHandler(CZrAcadPopupMenu& self, DispatchCall& call)
+{
+    QString label;
+    QString macro;
+    if constexpr (Kind != 1) {
+        if (const HRESULT hr = call.Text(1, &label); FAILED(hr))
+            return hr;
+    }
+    if constexpr (Kind == 0) {
+        if (const HRESULT hr = call.Text(2, &macro); FAILED(hr))
+            return hr;
+    }
+    IDispatch* added = nullptr;
+    const HRESULT hr = self.AddEntry(Kind, call.Arg(0), label, macro, &added);
+    if (SUCCEEDED(hr))
+        ReturnNew(call, added);
+    return hr;
+}
+
+} // namespace
+
+void CZrAcadPopupMenu::FinalRelease()
+{
+    ReleaseAll(m_entries);
+}
+
+HRESULT CZrAcadPopupMenu::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPopupMenu) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+HRESULT CZrAcadPopupMenu::Entry(const VARIANT& index, IDispatch** entry)
+{
+    uint16_t position = 0;
+    if (const HRESULT hr = Position(index, &position); FAILED(hr))
+        return hr;
+    *entry = nullptr;
+    return WithItem(*this, [&](CZrUIMenuItem& menu) -> HRESULT {
+        CZrUIMenuItemCollection* entries = menu.GetSubItems();
+        if (!entries || position >= entries->GetCount())
+            return S_OK; // past the end: nothing, and no failure
+        return WrapperFor(m_entries, entries->GetAt(position), this, IID_IAcadPopupMenuItem, entry);
+    });
+}
+
+HRESULT CZrAcadPopupMenu::AddEntry(int kind, const VARIANT& index, const QString& label, const QString& macro, IDispatch** added)
+{
+    uint16_t position = 0;
+    if (const HRESULT hr = Position(index, &position); FAILED(hr))
+        return hr;
+    *added = nullptr;
+    return WithItem(*this, [&](CZrUIMenuItem& menu) -> HRESULT {
+        CZrUIMenuItemCollection* entries = menu.GetSubItems();
+        if (!entries)
+            return E_FAIL;
+        CZrUIMenuItem* item = MakeTemporary(kind == 0 ? label : kind == 2 ? label : QString(), kind == 0);
+        if (!item)
+            return E_FAIL;
+        if (kind == 0)
+            item->GetDefinition()->SetCommand(CZrString(WithoutTrailingBlanks(macro)));
+        InsertAt(*entries, position, item);
+        if (kind == 1)
+            item->MakeSeparator();
+        if (kind != 2)
+            return WrapperFor(m_entries, item, this, IID_IAcadPopupMenuItem, added);
+        CComObject<CZrAcadPopupMenu>* submenu = nullptr;
+        if (const HRESULT hr = CComObject<CZrAcadPopupMenu>::CreateInstance(&submenu); FAILED(hr))
+            return hr;
+        submenu->Bind(this, item);
+        return submenu->QueryInterface(IID_IAcadPopupMenu, reinterpret_cast<void**>(added));
+    });
+}
+
+const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
+{
+    using Self = CZrAcadPopupMenu;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t P = DISPATCH_PROPERTYPUT;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadPopupMenu, {
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
+             IDispatch* entry = nullptr;
+             const HRESULT hr = self.Entry(call.Arg(0), &entry);
+             if (SUCCEEDED(hr))
+                 ReturnNew(call, entry);
+             return hr;
+         }},
+        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
+             CZrUIMenuItemCollection* entries = self.Item() ? self.Item()->GetSubItems() : nullptr;
+             call.ReturnInt32(entries ? int32_t(entries->GetCount()) : 0);
+             return S_OK;
+         }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
+             if (!self.Parent())
+                 return E_FAIL;
+             call.ReturnObject(self.Parent());
+             return S_OK;
+         }},
+        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) { call.ReturnText(item.GetLabel().toQString()); return S_OK; });
+         }},
+        {{QStringLiteral("Name"), P}, [](Self& self, DispatchCall& call) {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             return WithItem(self, [&](CZrUIMenuItem& item) { item.SetLabel(CZrString(name)); return S_OK; });
+         }},
+        {{QStringLiteral("NameNoMnemonic"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) {
+                 QString name = item.GetLabel().toQString();
+                 if (const qsizetype at = name.indexOf(QLatin1Char('&')); at >= 0)
+                     name.remove(at, 1);
+                 call.ReturnText(name);
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("ShortcutMenu"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
+                 bool found = false;
+                 if (CZrUI* root = MenusRoot()) {
+                     const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
+                     for (; groups && !groups->IsDone() && !found; groups->Next())
+                         found = HoldsUid(groups->Current()->GetContextMenus(), item.GetUid());
+                 }
+                 call.ReturnBool(found);
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("OnMenuBar"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) {
+                 CZrUIMenuItemCollection* bar = MenuBarList();
+                 call.ReturnBool(bar && (bar->Contains(&item) || (!item.GetUid().isEmpty() && HoldsUid(bar, item.GetUid()))));
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("AddMenuItem"), M}, &AddHandler<0>},
+        {{QStringLiteral("AddSeparator"), M}, &AddHandler<1>},
+        {{QStringLiteral("AddSubMenu"), M}, &AddHandler<2>},
+        {{QStringLiteral("InsertInMenuBar"), M}, [](Self& self, DispatchCall& call) {
+             uint16_t position = 0;
+             if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
+                 return hr;
+             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
+                 CZrUIMenuItemCollection* bar = MenuBarList();
+                 if (!bar)
+                     return E_FAIL;
+                 InsertAt(*bar, position, &item);
+                 RebuildMenuBar();
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("RemoveFromMenuBar"), M}, [](Self& self, DispatchCall&) {
+             return WithItem(self, [&](CZrUIMenuItem& item) {
+                 if (CZrUIMenuItemCollection* bar = MenuBarList())
+                     bar->Remove(&item);
+                 RebuildMenuBar();
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
+             return WithItem(self, [&](CZrUIMenuItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
+         }},
+    });
+    return bindings;
+}
+
+// ---------------------------------------------------------------- a group's menus
+
+void CZrAcadPopupMenus::FinalRelease()
+{
+    ReleaseAll(m_objects);
+}
+
+HRESULT CZrAcadPopupMenus::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPopupMenus) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+HRESULT CZrAcadPopupMenus::ObjectFor(CZrUIMenuItem* menu, IDispatch** object)
+{
+    return WrapperFor(m_objects, menu, static_cast<IDispatch*>(this), IID_IAcadPopupMenu, object);
+}
+
+const DispatchBindings<CZrAcadPopupMenus>& CZrAcadPopupMenus::Bindings()
+{
+    using Self = CZrAcadPopupMenus;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadPopupMenus, {
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
+             CZrUIMenuItemCollection* menus = self.Menus();
+             CZrUIMenuItem* menu = nullptr;
+             uint16_t position = 0;
+             if (SUCCEEDED(Position(call.Arg(0), &position))) {
+                 menu = menus && position < menus->GetCount() ? menus->GetAt(position) : nullptr;
+             } else {
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 menu = FindByLabel(menus, name);
+             }
+             if (!menu)
+                 return E_FAIL;
+             IDispatch* object = nullptr;
+             const HRESULT hr = RunMember([&] { return self.ObjectFor(menu, &object); });
+             if (SUCCEEDED(hr))
+                 ReturnNew(call, object);
+             return hr;
+         }},
+        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
+             call.ReturnInt32(self.Menus() ? int32_t(self.Menus()->GetCount()) : 0);
+             return S_OK;
+         }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
+             if (!self.Group())
+                 return E_FAIL;
+             call.ReturnObject(self.Group());
+             return S_OK;
+         }},
+        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             return RunMember([&]() -> HRESULT {
+                 CZrUIMenuItem* menu = self.Menus() ? MakeTemporary(name, false) : nullptr;
+                 if (!menu)
+                     return E_FAIL;
+                 self.Menus()->Add(menu); // not on the menu bar until a client puts it there
+                 IDispatch* object = nullptr;
+                 const HRESULT hr = self.ObjectFor(menu, &object);
+                 if (SUCCEEDED(hr))
+                     ReturnNew(call, object);
+                 return hr;
+             });
+         }},
+        {{QStringLiteral("InsertMenuInMenuBar"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             uint16_t position = 0;
+             if (const HRESULT hr = Position(call.Arg(1), &position); FAILED(hr))
+                 return hr;
+             return RunMember([&]() -> HRESULT {
+                 CZrUIMenuItemCollection* bar = MenuBarList();
+                 if (CZrUIMenuItem* menu = FindByLabel(self.Menus(), name); menu && bar)
+                     InsertAt(*bar, position, menu);
+                 RebuildMenuBar();
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("RemoveMenuFromMenuBar"), M}, [](Self&, DispatchCall& call) -> HRESULT {
+             CZrUIMenuItemCollection* bar = MenuBarList();
+             CZrUIMenuItem* menu = nullptr;
+             uint16_t position = 0;
+             if (SUCCEEDED(Position(call.Arg(0), &position))) {
+                 menu = bar && position < bar->GetCount() ? bar->GetAt(position) : nullptr;
+             } else {
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 menu = FindByLabel(bar, name);
+             }
+             return RunMember([&] {
+                 if (menu)
+                     bar->Remove(menu);
+                 RebuildMenuBar();
+                 return S_OK;
+             });
+         }},
+    });
+    return bindings;
+}
+
+// ---------------------------------------------------------------- the menu bar
+
+void CZrAcadMenuBar::FinalRelease()
+{
+    ReleaseAll(m_objects);
+    DisposeAutomationMenuItems();
+}
+
+HRESULT CZrAcadMenuBar::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadMenuBar) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+const DispatchBindings<CZrAcadMenuBar>& CZrAcadMenuBar::Bindings()
+{
+    using Self = CZrAcadMenuBar;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadMenuBar, {
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
+             uint16_t position = 0;
+             if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
+                 return hr;
+             CZrUIMenuItemCollection* bar = MenuBarList();
+             CZrUIMenuItem* menu = bar && position < bar->GetCount() ? bar->GetAt(position) : nullptr;
+             if (!menu)
+                 return E_FAIL;
+             IDispatch* object = nullptr;
+             const HRESULT hr = RunMember([&] {
+                 return WrapperFor(self.m_objects, menu, static_cast<IDispatch*>(nullptr), IID_IAcadPopupMenu, &object);
+             });
+             if (SUCCEEDED(hr))
+                 ReturnNew(call, object);
+             return hr;
+         }},
+        {{QStringLiteral("Count"), G}, [](Self&, DispatchCall& call) {
+             CZrUIMenuItemCollection* bar = MenuBarList();
+             call.ReturnInt32(bar ? int32_t(bar->GetCount()) : 0);
+             return S_OK;
+         }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+    });
+    return bindings;
+}
+
+HRESULT CreateAutomationMenuBar(IDispatch** menuBar)
+{
+    if (!menuBar)
+        return E_INVALIDARG;
+    *menuBar = nullptr;
+    CComObject<CZrAcadMenuBar>* made = nullptr;
+    const HRESULT hr = CComObject<CZrAcadMenuBar>::CreateInstance(&made);
+    if (FAILED(hr))
+        return hr;
+    made->AddRef();
+    *menuBar = made;
+    return S_OK;
+}
