@@ -78,6 +78,9 @@ void CZrUIToolbarItemImpl::SyncDefinitionGroup()
 
 bool CZrUIToolbarItemImpl::Write(UIXmlNode& parent, bool topLevel) const
 {
+    // Items another owner made (automation's) live only in this run, as menu items do.
+    if (m_externallyOwned)
+        return false;
     UIXmlNode& element = parent.AppendChild(QStringLiteral("toolbar"));
     if (!m_uid.isEmpty())
         element.SetAttribute(QStringLiteral("UID"), Q(m_uid));

@@ -1,6 +1,7 @@
 #include "automation/menus/CZrAcadMenuGroups.h"
 
 #include "automation/menus/CZrAcadPopupMenus.h"
+#include "automation/menus/CZrAcadToolbars.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
 #include "platform/com/ComRuntime.h"
@@ -61,6 +62,10 @@ HRESULT CZrAcadMenuGroup::FinalConstruct()
         return hr;
     m_menus->AddRef();
     m_menus->Bind(static_cast<IDispatch*>(this), nullptr);
+    if (const HRESULT hr = CComObject<CZrAcadToolbars>::CreateInstance(&m_toolbars); FAILED(hr))
+        return hr;
+    m_toolbars->AddRef();
+    m_toolbars->Bind(static_cast<IDispatch*>(this), nullptr);
     return S_OK;
 }
 
@@ -71,6 +76,11 @@ void CZrAcadMenuGroup::FinalRelease()
         m_menus->Release();
         m_menus = nullptr;
     }
+    if (m_toolbars) {
+        m_toolbars->ForgetParent();
+        m_toolbars->Release();
+        m_toolbars = nullptr;
+    }
 }
 
 void CZrAcadMenuGroup::Bind(CZrAcadMenuGroups* parent, CZrUIGroup* group)
@@ -79,11 +89,18 @@ void CZrAcadMenuGroup::Bind(CZrAcadMenuGroups* parent, CZrUIGroup* group)
     m_group = group;
     if (m_menus)
         m_menus->Bind(static_cast<IDispatch*>(this), group ? group->GetMenus() : nullptr);
+    if (m_toolbars)
+        m_toolbars->Bind(static_cast<IDispatch*>(this), group ? group->GetToolbars() : nullptr);
 }
 
 IDispatch* CZrAcadMenuGroup::Menus() const
 {
     return m_menus;
+}
+
+IDispatch* CZrAcadMenuGroup::Toolbars() const
+{
+    return m_toolbars;
 }
 
 HRESULT CZrAcadMenuGroup::InternalQueryInterface(const IID& iid, void** object)
@@ -126,6 +143,12 @@ const DispatchBindings<CZrAcadMenuGroup>& CZrAcadMenuGroup::Bindings()
              call.ReturnObject(self.Menus());
              return S_OK;
          }},
+        {{QStringLiteral("Toolbars"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
+             if (!self.Toolbars())
+                 return E_FAIL;
+             call.ReturnObject(self.Toolbars());
+             return S_OK;
+         }},
         // Groups are neither unloaded nor saved through automation.
         {{QStringLiteral("Unload"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
         {{QStringLiteral("Save"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
@@ -144,6 +167,7 @@ void CZrAcadMenuGroups::FinalRelease()
     }
     m_objects.clear();
     DisposeAutomationMenuItems();
+    DisposeAutomationToolbarItems();
 }
 
 HRESULT CZrAcadMenuGroups::InternalQueryInterface(const IID& iid, void** object)

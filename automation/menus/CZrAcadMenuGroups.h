@@ -6,6 +6,7 @@
 
 class CZrAcadMenuGroups;
 class CZrAcadPopupMenus;
+class CZrAcadToolbars;
 class CZrUI;
 class CZrUIGroup;
 
@@ -22,15 +23,17 @@ public:
     HRESULT InternalQueryInterface(const IID& iid, void** object);
     static const DispatchBindings<CZrAcadMenuGroup>& Bindings();
 
-    // Also hands the group's menu list to its PopupMenus collection.
+    // Also hands the group's menu and tool-bar lists to its two collections.
     void Bind(CZrAcadMenuGroups* parent, CZrUIGroup* group);
     void ForgetParent() { m_parent = nullptr; }
     CZrUIGroup* Group() const { return m_group; }
     CZrAcadMenuGroups* Parent() const { return m_parent; }
     IDispatch* Menus() const;
+    IDispatch* Toolbars() const;
 
 private:
     CComObject<CZrAcadPopupMenus>* m_menus = nullptr; // one reference
+    CComObject<CZrAcadToolbars>* m_toolbars = nullptr; // one reference
     CZrAcadMenuGroups* m_parent = nullptr;
     CZrUIGroup* m_group = nullptr;
 };

@@ -152,6 +152,28 @@ std::vector<DispatchInterface> Build()
                                     {"EndSubMenuLevel", P, 1}},
                                    0x60020000)});
 
+    // A group's tool bars, one tool bar and one button.
+    interfaces.push_back({QStringLiteral("IAcadToolbars"), GUID::Parse("{4CDC0E74-B6C7-424B-9AF6-EE9839C4D0D6}"),
+                          Numbered({{"Item", M, 1, 0, 0}, {"_NewEnum", G, 0, 0, -4}, {"Count", G, 0}, {"Application", G, 0},
+                                    {"Parent", G, 0}, {"LargeButtons", G, 0}, {"LargeButtons", P, 1}, {"Add", M, 1}},
+                                   0x60020000)});
+    interfaces.push_back({QStringLiteral("IAcadToolbar"), GUID::Parse("{3AB639E4-85DD-41D7-865A-E396A2D348C3}"),
+                          Numbered({{"Item", M, 1, 0, 0}, {"_NewEnum", G, 0, 0, -4}, {"Count", G, 0}, {"Application", G, 0},
+                                    {"Parent", G, 0}, {"Name", G, 0}, {"Name", P, 1}, {"Visible", G, 0}, {"Visible", P, 1},
+                                    {"DockStatus", G, 0}, {"LargeButtons", G, 0}, {"left", G, 0}, {"left", P, 1},
+                                    {"top", G, 0}, {"top", P, 1}, {"Width", G, 0}, {"Height", G, 0},
+                                    {"FloatingRows", G, 0}, {"FloatingRows", P, 1}, {"HelpString", G, 0},
+                                    {"HelpString", P, 1}, {"AddToolbarButton", M, 5, 1}, {"AddSeparator", M, 1},
+                                    {"Dock", M, 1}, {"Float", M, 3}, {"Delete", M, 0}, {"TagString", G, 0}},
+                                   0x60020000)});
+    interfaces.push_back({QStringLiteral("IAcadToolbarItem"), GUID::Parse("{99C7D0E6-B9B4-49A1-A084-AE054F60C9D0}"),
+                          Numbered({{"Application", G, 0}, {"Parent", G, 0}, {"Name", G, 0}, {"Name", P, 1},
+                                    {"TagString", G, 0}, {"TagString", P, 1}, {"Type", G, 0}, {"Flyout", G, 0},
+                                    {"Macro", G, 0}, {"Macro", P, 1}, {"Index", G, 0}, {"HelpString", G, 0},
+                                    {"HelpString", P, 1}, {"GetBitmaps", M, 2, 2}, {"SetBitmaps", M, 2},
+                                    {"AttachToolbarToFlyout", M, 2}, {"Delete", M, 0}},
+                                   0x60020000)});
+
     // The event interfaces clients implement.
     interfaces.push_back({QStringLiteral("_DAcadApplicationEvents"), GUID::Parse("{93E291E9-BB72-429B-B4DE-DF76B88603EB}"),
                           Numbered({{"SysVarChanged", M, 2, 0, 0x1}, {"NewDrawing", M, 0, 0, 0x2}, {"AppActivate", M, 0, 0, 0x3},

@@ -135,4 +135,61 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     }
 }
 
+TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
+    const qint64 toolbars = ChannelClient::ObjectOf(client.Get(main, "Toolbars"));
+    ASSERT_NE(toolbars, 0);
+    const qint64 standard = ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Text("Standard")}));
+    ASSERT_NE(standard, 0);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Int(0)})), standard) << "by name and by position";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(toolbars, "Item", {Text("Nothing")})), kGroupsFail);
+
+    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Draw")}));
+    ASSERT_NE(draw, 0);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Text("Draw")})), draw);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(draw, "Visible", Int(-1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(draw, "Visible")).toBool(), true);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(draw, "Visible", Int(0))), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(draw, "Visible", Int(1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(draw, "Visible")).toBool(), false) << "1 does nothing";
+
+    for (const char* name : {"P", "Q"})
+        ASSERT_EQ(ChannelClient::Hr(client.Call(draw, "AddToolbarButton", {Int(99), Text(name), Text(""), Text("_REDRAW")})), 0);
+    const qint64 first = ChannelClient::ObjectOf(client.Call(draw, "AddToolbarButton", {Int(0), Text("B"), Text("help"), Text("_LINE ")}));
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Index")).toInt(-1), 0);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Get(first, "Flyout")), draw);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Get(first, "Parent")), draw);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Macro")).toString(), "_LINE");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "HelpString")).toString(), "help");
+    const qint64 last = ChannelClient::ObjectOf(client.Call(draw, "AddToolbarButton", {Int(99), Text("Z"), Text(""), Text("")}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(last, "Index")).toInt(-1), 3);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(draw, "Count")).toInt(), 4);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(first, "SetBitmaps", {Text("line16.png"), Text("line32.png")})), 0);
+    const QJsonArray bitmaps = ChannelClient::ValueOf(client.Call(first, "GetBitmaps", {Missing(), Missing()})).toArray();
+    ASSERT_EQ(bitmaps.size(), 2);
+    EXPECT_EQ(bitmaps[0].toObject()["v"].toString(bitmaps[0].toString()), "line16.png");
+    EXPECT_EQ(bitmaps[1].toObject()["v"].toString(bitmaps[1].toString()), "line32.png");
+    const qint64 separator = ChannelClient::ObjectOf(client.Call(draw, "AddSeparator", {Int(1)}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(separator, "Type")).toInt(-1), 1);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(separator, "Name")).toString(), "");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Type")).toInt(-1), 0);
+
+    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "DockStatus")), kGroupsNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(draw, "Dock", {Int(0)})), kGroupsNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "Width")), kGroupsNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "LargeButtons")), kGroupsNotImplemented);
+
+    const QString menuFile = ChannelClient::ValueOf(client.Get(
+        ChannelClient::ObjectOf(client.Get(ChannelClient::ObjectOf(client.Get(app, "Preferences")), "Files")), "MenuFile")).toString();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+    QFile saved(menuFile);
+    if (saved.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(saved.readAll().contains("\"Draw\"")) << menuFile.toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,567 @@
+#include "automation/menus/CZrAcadToolbars.h"
+
+#include "automation/objects/AutomationApplication.h"
+#include "automation/objects/AutomationIds.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/CZrUI.h"
+#include "platform/kernel/CZrUIGroup.h"
+#include "platform/kernel/CZrUIItemDefinition.h"
+#include "platform/kernel/CZrUIIterator.h"
+#include "platform/kernel/CZrUIToolbarItem.h"
+#include "platform/kernel/ZrKernel.h"
+
+#include <memory>
+#include <vector>
+
+const IID IID_IAcadToolbars = GUID::Parse("{4CDC0E74-B6C7-424B-9AF6-EE9839C4D0D6}");
+const IID IID_IAcadToolbar = GUID::Parse("{3AB639E4-85DD-41D7-865A-E396A2D348C3}");
+const IID IID_IAcadToolbarItem = GUID::Parse("{99C7D0E6-B9B4-49A1-A084-AE054F60C9D0}");
+
+namespace {
+
+// The type library's AcToolbarItemType.
+enum : int32_t { acToolbarButton = 0, acToolbarSeparator = 1, acToolbarControl = 2, acToolbarFlyout = 3 };
+
+CZrUI* ToolbarsRoot()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    return services ? services->GetUI() : nullptr;
+}
+
+HRESULT ReturnToolbarsApplication(DispatchCall& call)
+{
+    IDispatch* application = GetZrAcadApplicationDispatch();
+    if (!application)
+        return E_FAIL;
+    VariantClear(call.Out());
+    call.Out()->vt = VT_DISPATCH;
+    call.Out()->pdispVal = application; // the reference goes to the caller
+    return S_OK;
+}
+
+void ReturnMade(DispatchCall& call, IDispatch* object)
+{
+    VariantClear(call.Out());
+    call.Out()->vt = VT_DISPATCH;
+    call.Out()->pdispVal = object; // the reference goes to the caller
+}
+
+struct TemporaryToolbarItem
+{
+    CZrUIToolbarItem* item;
+    CZrUIItemDefinition* definition; // null for tool bars and separators
+};
+
+std::vector<TemporaryToolbarItem>& TemporaryToolbarItems()
+{
+    static std::vector<TemporaryToolbarItem> items;
+    return items;
+}
+
+// A tool bar or button automation makes: never written to a file; a button
+// has a command definition of its own so that its macro, help and images hold.
+CZrUIToolbarItem* MakeTemporaryToolbarItem(const QString& name, bool withDefinition)
+{
+    CZrUI* root = ToolbarsRoot();
+    if (!root)
+        return nullptr;
+    CZrUIToolbarItem* item = root->CreateExternalToolbarItem(0, root->NewUniqueId());
+    if (!item)
+        return nullptr;
+    item->SetName(CZrString(name));
+    CZrUIItemDefinition* definition = nullptr;
+    if (withDefinition) {
+        definition = root->CreateExternalItemDefinition(root->NewUniqueId(), nullptr);
+        item->SetDefinition(definition);
+    }
+    TemporaryToolbarItems().push_back({item, definition});
+    return item;
+}
+
+void RemoveToolbarItemFrom(CZrUIToolbarItemCollection* list, CZrUIToolbarItem* item)
+{
+    if (!list)
+        return;
+    while (list->Contains(item))
+        list->Remove(item);
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+        if (CZrUIToolbarItem* toolbar = list->GetAt(i))
+            RemoveToolbarItemFrom(toolbar->GetSubItems(), item);
+}
+
+QString TrailingBlanksRemoved(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+HRESULT ToolbarPosition(const VARIANT& index, uint16_t* position)
+{
+    CComVariant converted;
+    const HRESULT hr = VariantChangeType(&converted, &index, 0, VT_UI2);
+    if (SUCCEEDED(hr))
+        *position = converted.uiVal;
+    return hr;
+}
+
+template <class Self, class Work>
+HRESULT WithToolbarItem(Self& self, Work&& work)
+{
+    return RunMember([&]() -> HRESULT { return self.Item() ? work(*self.Item()) : E_FAIL; });
+}
+
+template <class Work>
+HRESULT WithDefinition(CZrAcadToolbarItem& self, Work&& work)
+{
+    return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { return work(item.GetDefinition()); });
+}
+
+// The tool bar whose buttons hold this one: the tool bar it was reached from.
+CZrUIToolbarItemCollection* Siblings(CZrAcadToolbarItem& self)
+{
+    CZrUIToolbarItem* toolbar = self.Parent() ? self.Parent()->Item() : nullptr;
+    return toolbar ? toolbar->GetSubItems() : nullptr;
+}
+
+HRESULT NotServed(CZrAcadToolbar&, DispatchCall&) { return E_NOTIMPL; }
+
+// AddToolbarButton (Index, Name, HelpString, Macro, FlyoutButton) and AddSeparator (Index).
+template <bool Button>
+HRESULT AddButton(CZrAcadToolbar& self, DispatchCall& call)
+{
+    QString name;
+    QString help;
+    QString macro;
+    if constexpr (Button) {
+        for (const auto& [at, text] : {std::pair{size_t(1), &name}, std::pair{size_t(2), &help}, std::pair{size_t(3), &macro}})
+            if (const HRESULT hr = call.Text(at, text); FAILED(hr))
+                return hr;
+    }
+    uint16_t position = 0;
+    if (const HRESULT hr = ToolbarPosition(call.Arg(0), &position); FAILED(hr))
+        return hr; // nothing is made or inserted
+    return WithToolbarItem(self, [&](CZrUIToolbarItem& toolbar) -> HRESULT {
+        CZrUIToolbarItemCollection* buttons = toolbar.GetSubItems();
+        CZrUIToolbarItem* item = buttons ? MakeTemporaryToolbarItem(name, Button) : nullptr;
+        if (!item)
+            return E_FAIL;
+        if (Button) {
+            item->GetDefinition()->SetCommand(CZrString(TrailingBlanksRemoved(macro)));
+            item->GetDefinition()->SetDescription(CZrString(help));
+        }
+        // The new button takes position Index; past the end it is appended.
+        if (position >= buttons->GetCount())
+            buttons->Add(item);
+        else
+            buttons->InsertAfter(position == 0 ? nullptr : buttons->GetAt(position - 1u), item);
+        if (!Button)
+            item->MakeSeparator();
+        IDispatch* added = nullptr;
+        const HRESULT hr = self.ButtonFor(item, &added);
+        if (SUCCEEDED(hr))
+            ReturnMade(call, added);
+        return hr;
+    });
+}
+
+} // namespace
+
+void DisposeAutomationToolbarItems()
+{
+    std::vector<TemporaryToolbarItem> items;
+    items.swap(TemporaryToolbarItems());
+    CZrUI* root = ToolbarsRoot();
+    if (!root || items.empty())
+        return;
+    for (const TemporaryToolbarItem& temporary : items) {
+        const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
+        for (; groups && !groups->IsDone(); groups->Next())
+            RemoveToolbarItemFrom(groups->Current()->GetToolbars(), temporary.item);
+        RemoveToolbarItemFrom(root->GetActiveToolbars(), temporary.item);
+        for (const TemporaryToolbarItem& other : items)
+            if (other.item != temporary.item)
+                RemoveToolbarItemFrom(other.item->GetSubItems(), temporary.item);
+        // Its live tool bar, when it has one, leaves the main window.
+        root->DeleteToolbar(temporary.item->GetUid());
+    }
+    for (const TemporaryToolbarItem& temporary : items) {
+        temporary.item->GetSubItems()->Clear(false);
+        temporary.item->SetDefinition(nullptr);
+        root->DeleteExternalToolbarItem(temporary.item);
+        if (temporary.definition)
+            root->DeleteExternalItemDefinition(temporary.definition);
+    }
+}
+
+// ---------------------------------------------------------------- button
+
+HRESULT CZrAcadToolbarItem::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbarItem) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
+{
+    using Self = CZrAcadToolbarItem;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t P = DISPATCH_PROPERTYPUT;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    auto parent = [](Self& self, DispatchCall& call) -> HRESULT {
+        if (!self.Parent())
+            return E_FAIL;
+        call.ReturnObject(static_cast<IDispatch*>(self.Parent()));
+        return S_OK;
+    };
+    static const DispatchBindings<Self> bindings(IID_IAcadToolbarItem, {
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnToolbarsApplication(call); }},
+        {{QStringLiteral("Parent"), G}, parent},
+        {{QStringLiteral("Flyout"), G}, parent}, // the tool bar that holds the button
+        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetName().toQString()); return S_OK; });
+         }},
+        {{QStringLiteral("Name"), P}, [](Self& self, DispatchCall& call) {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { item.SetName(CZrString(name)); return S_OK; });
+         }},
+        {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
+         }},
+        {{QStringLiteral("TagString"), P}, [](Self& self, DispatchCall& call) {
+             QString uid;
+             if (const HRESULT hr = call.Text(0, &uid); FAILED(hr))
+                 return hr;
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { item.SetUid(CZrString(uid)); return S_OK; });
+         }},
+        {{QStringLiteral("Type"), G}, [](Self& self, DispatchCall& call) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) {
+                 // A separator first: one made by AddSeparator has no buttons either.
+                 call.ReturnInt32(item.IsSeparator() ? acToolbarSeparator
+                                  : item.HasNoSubItems() ? (item.GetType() == 1 ? acToolbarControl : acToolbarButton)
+                                                         : acToolbarFlyout);
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("Macro"), G}, [](Self& self, DispatchCall& call) {
+             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
+                 call.ReturnText(definition ? definition->GetCommand().toQString() : QString());
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("Macro"), P}, [](Self& self, DispatchCall& call) {
+             QString macro;
+             if (const HRESULT hr = call.Text(0, &macro); FAILED(hr))
+                 return hr;
+             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
+                 if (definition)
+                     definition->SetCommand(CZrString(TrailingBlanksRemoved(macro)));
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("HelpString"), G}, [](Self& self, DispatchCall& call) {
+             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
+                 call.ReturnText(definition ? definition->GetDescription().toQString() : QString());
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("HelpString"), P}, [](Self& self, DispatchCall& call) {
+             QString help;
+             if (const HRESULT hr = call.Text(0, &help); FAILED(hr))
+                 return hr;
+             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
+                 if (definition)
+                     definition->SetDescription(CZrString(help));
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("Index"), G}, [](Self& self, DispatchCall& call) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
+                 CZrUIToolbarItemCollection* siblings = Siblings(self);
+                 if (!siblings)
+                     return E_FAIL;
+                 unsigned at = 0;
+                 while (at < siblings->GetCount() && siblings->GetAt(at) != &item)
+                     ++at;
+                 call.ReturnInt32(int32_t(at));
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
+                 CZrUIToolbarItemCollection* siblings = Siblings(self);
+                 if (!siblings)
+                     return E_FAIL;
+                 siblings->Remove(&item);
+                 return S_OK;
+             });
+         }},
+        // The two names also come back as the result, for clients whose out
+        // arguments do not travel back (the channel's).
+        {{QStringLiteral("GetBitmaps"), M}, [](Self& self, DispatchCall& call) {
+             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
+                 CZrString resource;
+                 const QString names[2] = {definition ? definition->GetSmallIconName(resource).toQString() : QString(),
+                                           definition ? definition->GetLargeIconName(resource).toQString() : QString()};
+                 for (size_t i = 0; i < 2; ++i) {
+                     VARIANT& out = *call.args[i];
+                     if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
+                         SysFreeString(*out.pbstrVal);
+                         *out.pbstrVal = SysAllocQString(names[i]);
+                     }
+                 }
+                 SAFEARRAY* both = SafeArrayCreateVector(VT_BSTR, 0, 2);
+                 if (!both)
+                     return E_FAIL;
+                 for (int32_t i = 0; i < 2; ++i) {
+                     BSTR name = SysAllocQString(names[i]);
+                     SafeArrayPutElement(both, &i, name);
+                     SysFreeString(name);
+                 }
+                 VariantClear(call.Out());
+                 call.Out()->vt = VT_ARRAY | VT_BSTR;
+                 call.Out()->parray = both;
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("SetBitmaps"), M}, [](Self& self, DispatchCall& call) {
+             QString small;
+             QString large;
+             if (const HRESULT hr = call.Text(0, &small); FAILED(hr))
+                 return hr;
+             if (const HRESULT hr = call.Text(1, &large); FAILED(hr))
+                 return hr;
+             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
+                 if (definition) {
+                     // The icons are loaded again from the names.
+                     definition->SetSmallIconName(CZrString(small), CZrString());
+                     definition->SetLargeIconName(CZrString(large), CZrString());
+                 }
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("AttachToolbarToFlyout"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+    });
+    return bindings;
+}
+
+// ---------------------------------------------------------------- tool bar
+
+void CZrAcadToolbar::FinalRelease()
+{
+    for (auto& [item, object] : m_buttons) {
+        object->ForgetParent();
+        object->Release();
+    }
+    m_buttons.clear();
+}
+
+HRESULT CZrAcadToolbar::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbar) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+HRESULT CZrAcadToolbar::ButtonFor(CZrUIToolbarItem* button, IDispatch** object)
+{
+    CComObject<CZrAcadToolbarItem>*& held = m_buttons[button];
+    if (!held) {
+        const HRESULT hr = CComObject<CZrAcadToolbarItem>::CreateInstance(&held);
+        if (FAILED(hr)) {
+            m_buttons.erase(button);
+            return hr;
+        }
+        held->AddRef();
+    }
+    held->Bind(this, button);
+    return held->QueryInterface(IID_IAcadToolbarItem, reinterpret_cast<void**>(object));
+}
+
+const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
+{
+    using Self = CZrAcadToolbar;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t P = DISPATCH_PROPERTYPUT;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static DispatchBindings<Self> bindings(IID_IAcadToolbar, {
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
+             uint16_t position = 0;
+             if (const HRESULT hr = ToolbarPosition(call.Arg(0), &position); FAILED(hr))
+                 return hr;
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& toolbar) -> HRESULT {
+                 CZrUIToolbarItemCollection* buttons = toolbar.GetSubItems();
+                 if (!buttons || position >= buttons->GetCount())
+                     return S_OK; // past the end: nothing, and no failure
+                 IDispatch* button = nullptr;
+                 const HRESULT hr = self.ButtonFor(buttons->GetAt(position), &button);
+                 if (SUCCEEDED(hr))
+                     ReturnMade(call, button);
+                 return hr;
+             });
+         }},
+        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
+             CZrUIToolbarItemCollection* buttons = self.Item() ? self.Item()->GetSubItems() : nullptr;
+             call.ReturnInt32(buttons ? int32_t(buttons->GetCount()) : 0);
+             return S_OK;
+         }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnToolbarsApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
+             if (!self.Parent())
+                 return E_FAIL;
+             call.ReturnObject(self.Parent());
+             return S_OK;
+         }},
+        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetName().toQString()); return S_OK; });
+         }},
+        {{QStringLiteral("Name"), P}, [](Self& self, DispatchCall& call) {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { item.SetName(CZrString(name)); return S_OK; });
+         }},
+        {{QStringLiteral("Visible"), G}, [](Self& self, DispatchCall& call) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnBool(item.IsVisible()); return S_OK; });
+         }},
+        {{QStringLiteral("Visible"), P}, [](Self& self, DispatchCall& call) {
+             int32_t value = 0;
+             if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
+                 return hr;
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) {
+                 // Only the two boolean values act: the model also shows or hides the live tool bar.
+                 if (value == VARIANT_TRUE || value == VARIANT_FALSE)
+                     item.SetVisible(value == VARIANT_TRUE);
+                 return S_OK;
+             });
+         }},
+        {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
+         }},
+        {{QStringLiteral("AddToolbarButton"), M}, &AddButton<true>},
+        {{QStringLiteral("AddSeparator"), M}, &AddButton<false>},
+        // The model records no parent of a tool bar here: the collection's list stands for it.
+        {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) {
+             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
+                 auto* collection = static_cast<CZrAcadToolbars*>(self.Parent());
+                 if (!collection || !collection->Toolbars())
+                     return E_FAIL;
+                 collection->Toolbars()->Remove(&item);
+                 return S_OK;
+             });
+         }},
+    });
+    // Docking, floating, geometry, button size and help are not served.
+    static const bool notServed = [] {
+        for (const char* name : {"DockStatus", "LargeButtons", "left", "top", "Width", "Height", "FloatingRows", "HelpString", "Dock", "Float"})
+            bindings.Add(QString::fromLatin1(name), 0, &NotServed);
+        return true;
+    }();
+    (void)notServed;
+    return bindings;
+}
+
+// ---------------------------------------------------------------- a group's tool bars
+
+void CZrAcadToolbars::FinalRelease()
+{
+    for (auto& [item, object] : m_objects) {
+        object->ForgetParent();
+        object->Release();
+    }
+    m_objects.clear();
+}
+
+HRESULT CZrAcadToolbars::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbars) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+HRESULT CZrAcadToolbars::ObjectFor(CZrUIToolbarItem* toolbar, IDispatch** object)
+{
+    CComObject<CZrAcadToolbar>*& held = m_objects[toolbar];
+    if (!held) {
+        const HRESULT hr = CComObject<CZrAcadToolbar>::CreateInstance(&held);
+        if (FAILED(hr)) {
+            m_objects.erase(toolbar);
+            return hr;
+        }
+        held->AddRef();
+    }
+    held->Bind(static_cast<IDispatch*>(this), toolbar);
+    return held->QueryInterface(IID_IAcadToolbar, reinterpret_cast<void**>(object));
+}
+
+const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
+{
+    using Self = CZrAcadToolbars;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t P = DISPATCH_PROPERTYPUT;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadToolbars, {
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
+             CZrUIToolbarItemCollection* toolbars = self.Toolbars();
+             CZrUIToolbarItem* toolbar = nullptr;
+             uint16_t position = 0;
+             if (SUCCEEDED(ToolbarPosition(call.Arg(0), &position))) {
+                 toolbar = toolbars && position < toolbars->GetCount() ? toolbars->GetAt(position) : nullptr;
+             } else {
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 for (unsigned i = 0; toolbars && !toolbar && i < toolbars->GetCount(); ++i)
+                     if (toolbars->GetAt(i)->GetName().toQString() == name)
+                         toolbar = toolbars->GetAt(i);
+             }
+             if (!toolbar)
+                 return E_FAIL;
+             IDispatch* object = nullptr;
+             const HRESULT hr = RunMember([&] { return self.ObjectFor(toolbar, &object); });
+             if (SUCCEEDED(hr))
+                 ReturnMade(call, object);
+             return hr;
+         }},
+        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
+             call.ReturnInt32(self.Toolbars() ? int32_t(self.Toolbars()->GetCount()) : 0);
+             return S_OK;
+         }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnToolbarsApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
+             if (!self.Group())
+                 return E_FAIL;
+             call.ReturnObject(self.Group());
+             return S_OK;
+         }},
+        {{QStringLiteral("LargeButtons"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+        {{QStringLiteral("LargeButtons"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             return RunMember([&]() -> HRESULT {
+                 CZrUIToolbarItem* toolbar = self.Toolbars() ? MakeTemporaryToolbarItem(name, false) : nullptr;
+                 if (!toolbar)
+                     return E_FAIL;
+                 self.Toolbars()->Add(toolbar);
+                 IDispatch* object = nullptr;
+                 const HRESULT hr = self.ObjectFor(toolbar, &object);
+                 if (SUCCEEDED(hr))
+                     ReturnMade(call, object);
+                 return hr;
+             });
+         }},
+    });
+    return bindings;
+}
