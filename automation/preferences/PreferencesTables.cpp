@@ -369,6 +369,15 @@ std::vector<PreferencesPageTable> BuildTables()
     return tables;
 }
 
+#undef GROUP
+#undef VARIABLE
+#undef VARIABLE_BOOL
+#undef BIT
+#undef LIST
+#undef TEXT
+#undef ORVEL_HOST_App
+#undef ORVEL_HOST_Mirrored
+
 } // namespace
 
 // ---- the stores
