@@ -10,6 +10,9 @@
 #include "platform/kernel/CZrUIIterator.h"
 #include "platform/kernel/CZrUIToolbarItem.h"
 #include "platform/kernel/ZrKernel.h"
+#include "shared/CZrMainFrame.h"
+#include "shared/CZrToolBarFrame.h"
+#include "shared/CZrToolBarModel.h"
 
 #include <memory>
 #include <vector>
@@ -27,6 +30,14 @@ CZrUI* ToolbarsRoot()
 {
     CZrSystemServices* services = GetZrSystemServices();
     return services ? services->GetUI() : nullptr;
+}
+
+// The live tool bars' side of the model, when the main frame shows tool bars.
+CZrToolBarModel* LiveToolBars()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    auto* frame = services ? dynamic_cast<CZrToolBarFrame*>(services->GetMainFrame()) : nullptr;
+    return frame ? frame->GetToolBarModel() : nullptr;
 }
 
 HRESULT ReturnToolbarsApplication(DispatchCall& call)
@@ -184,7 +195,8 @@ void DisposeAutomationToolbarItems()
             if (other.item != temporary.item)
                 RemoveToolbarItemFrom(other.item->GetSubItems(), temporary.item);
         // Its live tool bar, when it has one, leaves the main window.
-        root->DeleteToolbar(temporary.item->GetUid());
+        CZrToolBarModel* live = LiveToolBars();
+        root->DeleteToolbar(live ? live->GetObjectName(temporary.item) : temporary.item->GetUid());
     }
     for (const TemporaryToolbarItem& temporary : items) {
         temporary.item->GetSubItems()->Clear(false);
@@ -437,8 +449,12 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
              if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
                  return hr;
              return WithToolbarItem(self, [&](CZrUIToolbarItem& item) {
-                 // Only the two boolean values act: the model also shows or hides the live tool bar.
-                 if (value == VARIANT_TRUE || value == VARIANT_FALSE)
+                 // Only the two boolean values act; the live tool bar follows, its toggle kept checked.
+                 if (value != VARIANT_TRUE && value != VARIANT_FALSE)
+                     return S_OK;
+                 if (CZrToolBarModel* live = LiveToolBars())
+                     live->SetToolbarVisible(&item, value == VARIANT_TRUE);
+                 else
                      item.SetVisible(value == VARIANT_TRUE);
                  return S_OK;
              });
