@@ -47,6 +47,9 @@ void ProgramComposition::ConnectInputEngine(DocumentEnvironment& environment)
     environment.osnapMode = [this] { return m_host ? int(m_host->getOSMODE()) : 0; };
     environment.aperture = [this] { return m_host ? int(m_host->getAPERTURE()) : 10; };
     environment.setInputStateFlag = [this](bool flag) { m_services.SetInputStateFlag(flag); };
+    environment.statusBar = [this]() -> CZrStatusBar* {
+        return m_mainWindow ? m_mainWindow->GetStatusBarInterface() : nullptr;
+    };
 }
 
 OdResBufPtr ProgramComposition::WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks)

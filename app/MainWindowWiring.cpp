@@ -21,6 +21,7 @@
 #include "shared/CZrProfile.h"
 #include "shared/CZrSettings.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -82,6 +83,18 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
         impl->SetDocumentWindow(parent ? parent : view);
         // The document's active view maps picks as this window draws.
         impl->GetInputPointManager().GetActiveView()->SetWindow(view);
+        // The view's input goes to the document's trackers. While a request
+        // waits its nested loop hands the trackers the cursor and the picks,
+        // so then only the wheel comes from here.
+        view->SetInputSink([this, document](QEvent* event) {
+            CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+            if (!open)
+                return;
+            CZrUserIOImpl& engine = open->GetInputEngine();
+            if (engine.IsPending() && event->type() != QEvent::Wheel)
+                return;
+            engine.UpdateTrackers(event);
+        });
     }
     return view;
 }

@@ -20,6 +20,7 @@ CZrDocumentImpl::CZrDocumentImpl(CZrDocumentManagerImpl* manager, const Document
   : m_manager(manager), m_environment(environment), m_context(this), m_history(*this), m_inputHost(*this),
     m_input(this, &m_inputHost), m_databaseReactor(*this)
 {
+  m_input.SetMainTracker(&m_mainTracker);
   m_lispKernel = std::make_unique<CViVOROKernelImpl>(*this);
   m_workingSelection = std::make_unique<CZrWorkingSelectionSet>(this);
   if (m_environment && m_environment->makeAddOnInterface)

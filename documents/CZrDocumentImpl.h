@@ -6,6 +6,7 @@
 #include "documents/DocumentDatabaseReactor.h"
 #include "documents/CZrDocumentSelectionSets.h"
 #include "documents/DocumentInputHost.h"
+#include "documents/CZrMainTracker.h"
 #include "input/CZrUserIOImpl.h"
 #include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrDocument.h"
@@ -57,6 +58,7 @@ public:
   CZrCommandsHistoryImpl& GetHistory() { return m_history; }
   CZrUserIOImpl& GetInputEngine() { return m_input; }
   CZrUserIOImpl& GetInputPointManager() { return m_input; }
+  CZrMainTracker& GetMainTracker() { return m_mainTracker; }
   // The document's side of the LISP engine; it has an engine once a drawing is
   // attached and the program's LISP module is loaded.
   CViVOROKernelImpl& GetLISPKernel() { return *m_lispKernel; }
@@ -65,6 +67,7 @@ public:
   CZrAPI* GetAPI() const { return m_api; }
   CZrAPI* GetHRTWrapper() const { return m_api; }
   const DocumentEnvironment& GetEnvironment() const { return *m_environment; }
+  const DocumentEnvironment* FindEnvironment() const { return m_environment; }
   CZrDocumentManagerImpl* GetManager() const { return m_manager; }
 
   // The command window's text: output appends, and only the newest blocks stay.
@@ -94,6 +97,7 @@ private:
   CZrCommandsHistoryImpl m_history;
   DocumentInputHost m_inputHost;
   CZrUserIOImpl m_input;
+  CZrMainTracker m_mainTracker{*this};
   // After the engine: the pick-first set tells the engine's grips of its
   // changes, so it goes first.
   std::unique_ptr<CZrWorkingSelectionSet> m_workingSelection;

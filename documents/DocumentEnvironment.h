@@ -116,4 +116,12 @@ struct DocumentEnvironment
   std::function<int()> osnapMode;
   std::function<int()> aperture;
   std::function<void(bool)> setInputStateFlag;
+
+  // What the main tracker reaches beyond the document: the main frame's status
+  // bar (cursor coordinates), the customised mouse-button actions (button 2
+  // right, 3 middle; modifiers 1 Shift, 2 Ctrl, 3 both) and the shortcut menu
+  // (true when one was shown). Absent: no coordinates, no action, no menu.
+  std::function<class CZrStatusBar*()> statusBar;
+  std::function<void(int button, int modifiers)> runMouseButton;
+  std::function<bool()> showShortcutMenu;
 };

@@ -156,7 +156,7 @@ public:
   // Prints an answer taken from the token queue (never the user's own typing).
   void EchoInput(const OdResBufPtr& answer);
   // A zoom scale: "2", "2X" or "2XP".
-  int ParseZoomScale(double* factor, const CZrString& text, CZrView* view);
+  int ParseZoomScale(double* factor, const CZrString& text, CZrView* view) override;
 
   // The wait for one interactive answer, and the bare read without prompt.
   void WaitForInput(int pressPick, int releasePick, bool whiteSpace, CZrTracker* tracker, OdResBufPtr& answer,

@@ -2,30 +2,16 @@
 
 #include "input/CZrUserIOHost.h"
 #include "platform/drawing/OdError.h"
-#include "platform/kernel/CZrEdInputTracker.h"
+#include "input/CZrDDTrackers.h"
+#include "platform/drawing/OdDbSelectionSet.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/render/CZrSelectionSetImpl.h"
 
+#include <memory>
 #include <optional>
 
 namespace {
-
-// The platform's trackers as the kernel requests see them.
-class PointTrackerAdapter : public CZrEdInputTracker
-{
-public:
-  explicit PointTrackerAdapter(OdEdPointTracker* tracker) : m_tracker(tracker) {}
-  void SetPointValue(const OdGePoint3d& point) override
-  {
-    if (m_tracker)
-      m_tracker->setValue(point);
-  }
-
-private:
-  OdEdPointTracker* m_tracker;
-};
-
-class NoTracker : public CZrEdInputTracker
-{
-};
 
 // A platform command's prompt is plain text: escaped for the command line,
 // and on a line of its own like every composed prompt, so the line ending also
@@ -68,13 +54,13 @@ bool CZrUserIOImpl::CheckUserInputResult(int code, const CZrKeywordArray& keywor
   }
 }
 
-int CZrUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, int defIndex, int, OdEdIntegerTracker*)
+int CZrUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, int defIndex, int, OdEdIntegerTracker* inputTracker)
 {
   CZrKeywordArray list;
   ParseKeywordList(keywords, list);
   InitGet(0, list);
   const CZrString fallback = defIndex >= 0 && size_t(defIndex) < list.size() ? list[size_t(defIndex)].first : CZrString();
-  NoTracker tracker;
+  CZrDDUserTracker tracker(inputTracker);
   CZrString chosen;
   const int code = GetKeyword(Escaped(prompt), fallback, chosen, &tracker, nullptr);
   try {
@@ -89,12 +75,12 @@ int CZrUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, 
   Fail(u"error in getKeyword()");
 }
 
-int CZrUserIOImpl::getInt(const OdString& prompt, int, int defVal, const OdString& keywords, OdEdIntegerTracker*)
+int CZrUserIOImpl::getInt(const OdString& prompt, int, int defVal, const OdString& keywords, OdEdIntegerTracker* inputTracker)
 {
   CZrKeywordArray list;
   ParseKeywordList(keywords, list);
   InitGet(0, list);
-  NoTracker tracker;
+  CZrDDUserTracker tracker(inputTracker);
   int value = defVal;
   const int code = GetInteger(Escaped(prompt), &defVal, &value, nullptr, &tracker, CZrString(), nullptr);
   if (!CheckUserInputResult(code, list))
@@ -102,12 +88,12 @@ int CZrUserIOImpl::getInt(const OdString& prompt, int, int defVal, const OdStrin
   return value;
 }
 
-double CZrUserIOImpl::getReal(const OdString& prompt, int, double defVal, const OdString& keywords, OdEdRealTracker*)
+double CZrUserIOImpl::getReal(const OdString& prompt, int, double defVal, const OdString& keywords, OdEdRealTracker* inputTracker)
 {
   CZrKeywordArray list;
   ParseKeywordList(keywords, list);
   InitGet(0, list);
-  NoTracker tracker;
+  CZrDDUserTracker tracker(inputTracker);
   double value = defVal;
   const int code = GetReal(Escaped(prompt), &defVal, &value, nullptr, &tracker, CZrString(), nullptr);
   if (!CheckUserInputResult(code, list))
@@ -116,12 +102,12 @@ double CZrUserIOImpl::getReal(const OdString& prompt, int, double defVal, const 
 }
 
 OdString CZrUserIOImpl::getString(const OdString& prompt, int, const OdString& defVal, const OdString& keywords,
-                                  OdEdStringTracker*)
+                                  OdEdStringTracker* inputTracker)
 {
   CZrKeywordArray list;
   ParseKeywordList(keywords, list);
   InitGet(0, list);
-  NoTracker tracker;
+  CZrDDUserTracker tracker(inputTracker);
   CZrString value;
   const int code = GetString(0, Escaped(prompt), CZrString(defVal.text()), value, &tracker, nullptr);
   if (!CheckUserInputResult(code, list))
@@ -160,7 +146,7 @@ OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int, const OdGePoint
   CZrKeywordArray list;
   ParseKeywordList(keywords, list);
   InitGet(0, list);
-  PointTrackerAdapter wrapper(tracker);
+  CZrDDPointTracker wrapper(tracker);
   OdGePoint3d point(0.0, 0.0, 0.0);
   const int code = GetPoint(Escaped(prompt), defVal, nullptr, &point, &wrapper, CZrString(), false, nullptr, nullptr);
   if (!CheckUserInputResult(code, list))
@@ -169,12 +155,12 @@ OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int, const OdGePoint
 }
 
 double CZrUserIOImpl::getAngle(const OdString& prompt, int, double defVal, const OdString& keywords,
-                               OdEdRealTracker*)
+                               OdEdRealTracker* inputTracker)
 {
   CZrKeywordArray list;
   ParseKeywordList(keywords, list);
   InitGet(0, list);
-  NoTracker tracker;
+  CZrDDUserTracker tracker(inputTracker);
   double value = defVal;
   const int code =
     GetAngle(Escaped(prompt), &defVal, nullptr, &value, 0, &tracker, CZrString(), 0, nullptr, nullptr);
@@ -183,12 +169,12 @@ double CZrUserIOImpl::getAngle(const OdString& prompt, int, double defVal, const
   return value;
 }
 
-double CZrUserIOImpl::getDist(const OdString& prompt, int, double defVal, const OdString& keywords, OdEdRealTracker*)
+double CZrUserIOImpl::getDist(const OdString& prompt, int, double defVal, const OdString& keywords, OdEdRealTracker* inputTracker)
 {
   CZrKeywordArray list;
   ParseKeywordList(keywords, list);
   InitGet(0, list);
-  NoTracker tracker;
+  CZrDDUserTracker tracker(inputTracker);
   double value = defVal;
   const int code = GetDistance(Escaped(prompt), &defVal, nullptr, &value, nullptr, &tracker, CZrString(), false,
                                nullptr, nullptr);
@@ -197,9 +183,22 @@ double CZrUserIOImpl::getDist(const OdString& prompt, int, double defVal, const 
   return value;
 }
 
-OdDbSelectionSetPtr CZrUserIOImpl::select(const OdString&, int, const OdDbSelectionSet*, const OdString&,
-                                          OdEdSSetTracker*)
+OdDbSelectionSetPtr CZrUserIOImpl::select(const OdString& prompt, int, const OdDbSelectionSet*,
+                                          const OdString& keywords, OdEdSSetTracker*)
 {
-  // Entity selection comes with the selection requests.
-  Fail(u"error in select()");
+  CZrKeywordArray list;
+  ParseKeywordList(keywords, list);
+  InitGet(0x08, list);
+  OdDbDatabase* database = m_document ? OdDbDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
+  OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(database);
+  std::unique_ptr<CZrSelectionSetImplPrivate> selected(CreateSelectionSetImpl(m_document, 0));
+  std::vector<OdGePoint3d> noPoints;
+  const int code = SSGet(1, selected.get(), 0x7F1FF, Escaped(prompt), CZrString(), nullptr, &noPoints, 0, 0x79,
+                         nullptr);
+  // Nothing selected is an empty set, not a failure.
+  if (code != kNone && !CheckUserInputResult(code, list))
+    Fail(u"error in select()");
+  for (const OdDbObjectId& id : selected->GetIdArray())
+    result->append(id);
+  return result;
 }

@@ -2,7 +2,9 @@
 
 #include "platform/commands/CZrShellCommand.h"
 #include "platform/commands/CZrShellCommandHost.h"
+#include "platform/commands/GripCommands.h"
 #include "platform/commands/SelectionCommands.h"
+#include "platform/commands/ViewCommands.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -389,6 +391,11 @@ const CommandRow kCommands[] = {
   // Both leave their result in the pick-first set, which must outlast them.
   {u"PSELECT", OdEdCommand::kUsePickset | kNoUndo, SelectionCommands::PSelect},
   {u"SMARTSELECT", OdEdCommand::kUsePickset | kTransparent | kNoUndo, SelectionCommands::SmartSelect},
+  // The view changes made by the mouse, and grip editing of the pick-first set.
+  {u"ZOOM", kTransparent, ViewCommands::Zoom},
+  {u"PAN", kTransparent, ViewCommands::Pan},
+  {u"SNAPGRIP", OdEdCommand::kUsePickset, GripCommands::SnapGrip},
+  {u"GRIP_MOVE", OdEdCommand::kUsePickset, GripCommands::GripMove},
 };
 
 CZrShellCommandHost* g_host = nullptr;

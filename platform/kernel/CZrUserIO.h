@@ -14,6 +14,7 @@ class CZrSelectionSet;
 struct hrt_resbufW;
 class CZrTracker;
 class CZrUnitsFormatter;
+class CZrView;
 
 // The kernel face of a document's input engine. Requests answer a result code:
 // 5100 done, -5001 error, -5002 cancelled, -5005 a keyword or an empty answer
@@ -103,4 +104,9 @@ public:
   virtual CZrString BuildOptionPrompt(const CZrString* defaultText, const CZrString* prompt) = 0;
 
   virtual bool IsPendingInput() const = 0;
+
+  // A zoom scale typed by the user: "nX" relative to the view, "nXP" to paper
+  // space, a plain number relative to the drawing limits. 5100 with the factor
+  // (more than 1 enlarges), -5001 for text that is no scale.
+  virtual int ParseZoomScale(double* /*factor*/, const CZrString& /*text*/, CZrView* /*view*/) { return kError; }
 };

@@ -41,9 +41,18 @@ std::vector<OdGePoint3d> CZrGripPointsSetImpl::GripPointsOf(const OdDbEntity* en
       sweep += 2 * 3.141592653589793;
     points = {arc->startPoint(), arc->center() + OdGeMatrix3d::planeToWorld(arc->normal()).transformVector(OdGeVector3d(arc->radius() * std::cos(arc->startAngle() + sweep / 2), arc->radius() * std::sin(arc->startAngle() + sweep / 2), 0.0)), arc->endPoint(), arc->center()};
   } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
+    // The centre and the four quadrants, along the circle's own axes.
+    const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(circle->normal());
+    const double r = circle->radius();
     points = {circle->center()};
+    for (const OdGeVector3d& v : {OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), OdGeVector3d(-r, 0, 0), OdGeVector3d(0, -r, 0)})
+      points.push_back(circle->center() + toWorld.transformVector(v));
   } else if (const OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
-    points = {ellipse->center()};
+    // The centre and the ends of both axes.
+    const OdGeVector3d major = ellipse->majorAxis();
+    const OdGeVector3d minor = ellipse->minorAxis();
+    points = {ellipse->center(), ellipse->center() + major, ellipse->center() + minor, ellipse->center() - major,
+              ellipse->center() - minor};
   } else if (const OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
     const unsigned count = polyline->numVerts();
     for (unsigned i = 0; i < count; ++i) {

@@ -32,6 +32,7 @@ public:
   bool Has(const OdDbObjectId& id) const;
   std::vector<OdGePoint3d> PointsOf(const OdDbObjectId& id) const;
   std::vector<OdGePoint3d> AllPoints() const;
+  const std::vector<std::pair<OdDbObjectId, std::vector<OdGePoint3d>>>& Entries() const { return m_grips; }
 
   // The grip points of one entity.
   static std::vector<OdGePoint3d> GripPointsOf(const OdDbEntity* entity);

@@ -15,6 +15,8 @@ void CZrHitTestInfoImpl::Update(QEvent* event, const CZrView* view)
 {
   m_pressed = m_released = m_doubleClick = false;
   m_wheelDelta = 0;
+  m_wheel = m_moved = false;
+  m_button = Qt::NoButton;
   m_esc = false;
   m_text = CZrString();
   switch (event->type()) {
@@ -29,15 +31,25 @@ void CZrHitTestInfoImpl::Update(QEvent* event, const CZrView* view)
     m_pressed = event->type() == QEvent::MouseButtonPress;
     m_released = event->type() == QEvent::MouseButtonRelease;
     m_doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    m_button = mouse->button();
+    m_held = mouse->buttons();
     if (view) {
-      m_cursor = view->ScreenToWorld(m_screen);
+      const OdGePoint3d cursor = view->ScreenToWorld(m_screen);
+      m_moved = !cursor.isEqualTo(m_cursor);
+      m_cursor = cursor;
       m_final = m_cursor;
     }
     break;
   }
-  case QEvent::Wheel:
-    m_wheelDelta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+  case QEvent::Wheel: {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    m_wheel = true;
+    m_wheelDelta = wheel->angleDelta().y();
+    m_screen = wheel->position();
+    m_shift = wheel->modifiers() & Qt::ShiftModifier;
+    m_ctrl = wheel->modifiers() & Qt::ControlModifier;
     break;
+  }
   case QEvent::KeyPress: {
     auto* key = static_cast<QKeyEvent*>(event);
     m_esc = key->key() == Qt::Key_Escape;

@@ -4,6 +4,7 @@
 #include "platform/kernel/CZrString.h"
 
 #include <QPointF>
+#include <Qt>
 
 class CZrDocument;
 class CZrView;
@@ -32,6 +33,20 @@ public:
   bool IsButtonPressed() const { return m_pressed; }
   bool IsButtonReleased() const { return m_released; }
   bool IsDoubleClick() const { return m_doubleClick; }
+  // The button that went down, up or was double-clicked, and the buttons held
+  // during the event.
+  Qt::MouseButton GetButton() const { return m_button; }
+  bool IsHeld(Qt::MouseButton button) const { return m_held.testFlag(button); }
+  bool IsLeftPress() const { return m_pressed && m_button == Qt::LeftButton; }
+  bool IsLeftRelease() const { return m_released && m_button == Qt::LeftButton; }
+  bool IsMiddlePress() const { return m_pressed && m_button == Qt::MiddleButton; }
+  bool IsMiddleRelease() const { return m_released && m_button == Qt::MiddleButton; }
+  bool IsRightPress() const { return m_pressed && m_button == Qt::RightButton; }
+  bool IsRightRelease() const { return m_released && m_button == Qt::RightButton; }
+  bool IsLeftDoubleClick() const { return m_doubleClick && m_button == Qt::LeftButton; }
+  bool IsMiddleDoubleClick() const { return m_doubleClick && m_button == Qt::MiddleButton; }
+  bool IsWheel() const { return m_wheel; }
+  bool IsCursorMoved() const { return m_moved; }
   bool IsShift() const { return m_shift; }
   bool IsCtrl() const { return m_ctrl; }
   int GetWheelDelta() const { return m_wheelDelta; }
@@ -47,6 +62,10 @@ private:
   bool m_pressed = false;
   bool m_released = false;
   bool m_doubleClick = false;
+  Qt::MouseButton m_button = Qt::NoButton;
+  Qt::MouseButtons m_held;
+  bool m_wheel = false;
+  bool m_moved = false;
   bool m_shift = false;
   bool m_ctrl = false;
   int m_wheelDelta = 0;

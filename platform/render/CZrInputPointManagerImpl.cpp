@@ -59,13 +59,18 @@ void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
   // A snapshot: a tracker may add or remove trackers while it handles the event.
   std::vector<CZrTracker*> trackers(m_trackers.begin(), m_trackers.end());
   std::stable_partition(trackers.begin(), trackers.end(), [](CZrTracker* tracker) { return tracker->IsEager(); });
-  if (moved)
+  if (moved) {
     for (CZrTracker* tracker : trackers)
       tracker->Update(m_hitTest.GetCursorPoint());
+    if (m_mainTracker)
+      m_mainTracker->Update(m_hitTest.GetCursorPoint());
+  }
   for (CZrTracker* tracker : trackers)
     if (tracker->DoAction(event))
       return;
-  if (m_mainTracker)
+  // While a request waits, its clicks answer the request; only the wheel
+  // still zooms.
+  if (m_mainTracker && (!IsPending() || event->type() == QEvent::Wheel))
     m_mainTracker->DoAction(event);
 }
 

@@ -5,14 +5,13 @@
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
-#include "platform/drawing/db/OdDbRay.h"
-#include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/render/CZrGridTracker.h"
 #include "platform/render/CZrView.h"
 #include "platform/render/DrawingPainter.h"
-#include "platform/render/WheelZoom.h"
+#include "platform/render/LayoutExtents.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
@@ -36,21 +35,7 @@ CZrOverallWindow::CZrOverallWindow(QWidget* parent, DatabaseSource database)
 
 OdGeExtents3d CZrOverallWindow::ModelExtents(OdDbDatabase* database) const
 {
-    // The extents of what the current layout shows: model space, or the sheet.
-    OdGeExtents3d all;
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject());
-    if (space.isNull())
-        return all;
-    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-        OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
-        OdGeExtents3d extents;
-        if (!entity.isNull() && !OdDbRay::cast(entity.get()).get() && !OdDbXline::cast(entity.get()).get() && entity->getGeomExtents(extents) == eOk &&
-            extents.isValidExtents()) {
-            all.addPoint(extents.minPoint());
-            all.addPoint(extents.maxPoint());
-        }
-    }
-    return all;
+    return LayoutExtents(database);
 }
 
 void CZrOverallWindow::ZoomExtents()
@@ -240,29 +225,51 @@ void CZrOverallWindow::DrawGrid(QPainter& painter, OdDbDatabase* database)
     painter.restore();
 }
 
+void CZrOverallWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (m_input)
+        m_input(event);
+    event->accept();
+}
+
 void CZrOverallWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
+    if (m_input)
+        m_input(event);
+    if (event->button() == Qt::LeftButton) {
+        m_lastPick = ScreenToWorld(event->position());
+        emit pointPicked(m_lastPick.x, m_lastPick.y, m_lastPick.z);
     }
-    m_lastPick = ScreenToWorld(event->position());
-    emit pointPicked(m_lastPick.x, m_lastPick.y, m_lastPick.z);
+    event->accept();
+}
+
+void CZrOverallWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_input)
+        m_input(event);
+    event->accept();
+}
+
+void CZrOverallWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_input)
+        m_input(event);
     event->accept();
 }
 
 void CZrOverallWindow::wheelEvent(QWheelEvent* event)
 {
-    const auto variable = [](const char16_t* name, int fallback) {
-        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-        OdSysVarInfoPtr entry =
-            dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
-        const OdResBufPtr value = entry.isNull() || !entry->getter ? OdResBufPtr() : entry->getter(nullptr);
-        return value.isNull() || value->restype() != OdResBuf::kRtInt16 ? fallback : int(value->getInt16());
-    };
-    CZrView view(nullptr);
-    view.SetWindow(this);
-    WheelZoom(view, event->position(), event->angleDelta().y(), variable(u"ZOOMFACTOR", 60),
-              variable(u"ZOOMWHEEL", 0) == 1, m_wheelRest);
+    if (m_input)
+        m_input(event);
     event->accept();
+}
+
+void CZrOverallWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (m_input && event->key() == Qt::Key_Escape) {
+        m_input(event);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -22,6 +22,9 @@ class CZrOverallWindow : public QWidget
 
 public:
     using DatabaseSource = std::function<OdDbDatabase*()>;
+    // Where the view's mouse, wheel and key events go (the document's
+    // trackers); without one the view only reports left clicks.
+    using InputSink = std::function<void(QEvent*)>;
 
     // The database is asked for on every paint: a document attaches its drawing
     // after its window exists.
@@ -47,14 +50,19 @@ public:
     // Grips drawn over the drawing as small squares.
     void SetGrips(const std::vector<OdGePoint3d>& grips);
     int DrawnGripCount() const { return m_drawnGrips; }
+    void SetInputSink(InputSink sink) { m_input = std::move(sink); }
 
 signals:
     void pointPicked(double x, double y, double z);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -72,6 +80,5 @@ private:
     int m_drawn = 0;
     std::vector<OdGePoint3d> m_grips;
     int m_drawnGrips = 0;
-    // Wheel delta short of a notch, kept for the next turn.
-    int m_wheelRest = 0;
+    InputSink m_input;
 };

@@ -1,6 +1,12 @@
 #include "platform/render/CZrView.h"
 
 #include "platform/render/CZrOverallWindow.h"
+#include "platform/render/LayoutExtents.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +49,9 @@ OdGeMatrix3d CZrView::GetViewingMatrix() const
 
 OdGeExtents3d CZrView::GetEyeExtents() const
 {
-  OdGeExtents3d world = m_window ? m_window->DrawingExtents() : OdGeExtents3d();
+  OdGeExtents3d world =
+    m_window ? m_window->DrawingExtents()
+             : LayoutExtents(m_document ? dynamic_cast<OdDbDatabase*>(m_document->GetZrDatabase().get()) : nullptr);
   OdGeExtents3d eye;
   if (!world.isValidExtents()) {
     eye.addPoint(OdGePoint3d(-0.5, -0.5, 0));
@@ -61,15 +69,70 @@ void CZrView::SetView(const OdGePoint3d&, const OdGePoint3d& target, const OdGeV
 {
   const double w = GetDeviceWidth();
   const double h = GetDeviceHeight();
-  double scale = std::min(fieldWidth > 0 ? w / fieldWidth : 0.0, fieldHeight > 0 ? h / fieldHeight : 0.0);
+  // A field without width or height (a horizontal line fitted) is fitted by
+  // its other side alone.
+  double scale = 0.0;
+  if (fieldWidth > 0 && fieldHeight > 0)
+    scale = std::min(w / fieldWidth, h / fieldHeight);
+  else if (fieldWidth > 0)
+    scale = w / fieldWidth;
+  else if (fieldHeight > 0)
+    scale = h / fieldHeight;
   if (!(scale > 0) || !std::isfinite(scale))
     scale = m_window ? m_window->Scale() : m_planScale;
   if (m_window) {
     m_window->SetCenterAndScale(target, scale);
+  } else {
+    m_planTarget = target;
+    m_planScale = scale;
+  }
+  WriteToViewport();
+}
+
+void CZrView::ZoomExtents()
+{
+  if (m_window) {
+    m_window->ZoomExtents();
+    m_window->update();
+    WriteToViewport();
     return;
   }
-  m_planTarget = target;
-  m_planScale = scale;
+  const OdGeExtents3d eye = GetEyeExtents();
+  OdGePoint3d centre = eye.minPoint() + (eye.maxPoint() - eye.minPoint()) * 0.5;
+  centre.transformBy(GetViewingMatrix().inverse());
+  SetView(centre + GetDirection(), centre, GetUpVector(), eye.maxPoint().x - eye.minPoint().x,
+          eye.maxPoint().y - eye.minPoint().y, false);
+}
+
+void CZrView::ZoomWindow(const OdGePoint3d& first, const OdGePoint3d& second)
+{
+  const OdGePoint3d centre((first.x + second.x) / 2.0, (first.y + second.y) / 2.0, 0.0);
+  SetView(centre + GetDirection(), centre, GetUpVector(), std::abs(second.x - first.x), std::abs(second.y - first.y),
+          false);
+}
+
+void CZrView::WriteToViewport()
+{
+  // The drawing's active viewport record follows the screen, so VIEWCTR and
+  // VIEWSIZE answer what is shown and a saved drawing keeps the view.
+  OdDbDatabase* database =
+    m_document ? dynamic_cast<OdDbDatabase*>(m_document->GetZrDatabase().get()) : nullptr;
+  if (!database)
+    return;
+  try {
+    OdDbViewportTableRecordPtr record =
+      OdDbViewportTableRecord::cast(database->activeViewportId().openObject(OdDb::kForWrite));
+    if (record.isNull())
+      return;
+    OdDbViewParameters view = record->view();
+    const OdGePoint3d target = GetTarget();
+    view.centerPoint = OdGePoint2d(target.x, target.y);
+    view.height = GetFieldHeight();
+    view.width = GetFieldWidth();
+    record->setView(view);
+  } catch (const OdError&) {
+    // A drawing that refuses the change keeps its record; the screen still moves.
+  }
 }
 
 void CZrView::Zoom(double factor)
@@ -90,7 +153,8 @@ QPointF CZrView::WorldToScreen(const OdGePoint3d& point) const
 {
   if (m_window)
     return m_window->WorldToScreen(point);
-  return QPointF(point.x + kPlanWidth / 2.0, kPlanHeight / 2.0 - point.y);
+  return QPointF(kPlanWidth / 2.0 + (point.x - m_planTarget.x) * m_planScale,
+                 kPlanHeight / 2.0 - (point.y - m_planTarget.y) * m_planScale);
 }
 
 double CZrView::PixelSize() const

@@ -51,6 +51,9 @@ public:
   // the view's pixels.
   void SetView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& up, double fieldWidth,
                double fieldHeight, bool perspective);
+  // Fits the drawing into the view, and a rectangle of the drawing.
+  void ZoomExtents();
+  void ZoomWindow(const OdGePoint3d& first, const OdGePoint3d& second);
   // Shows more (factor < 1) or less (factor > 1) of the drawing around the target.
   void Zoom(double factor);
   // Moves position and target together by a vector in eye coordinates.
@@ -71,6 +74,8 @@ public:
   const std::vector<OdGePoint3d>& GetGrips() const { return m_grips; }
 
 private:
+  void WriteToViewport();
+
   CZrDocument* m_document;
   QPointer<CZrOverallWindow> m_window;
   OdGePoint3d m_cursor;

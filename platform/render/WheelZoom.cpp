@@ -1,14 +1,16 @@
 #include "platform/render/WheelZoom.h"
 
+#include "platform/render/CZrMouseWheelAccumulator.h"
 #include "platform/render/CZrView.h"
 
 #include <cstdlib>
 
-double WheelZoom(CZrView& view, const QPointF& cursor, int delta, int zoomFactor, bool reversed, int& accumulated)
+double WheelZoom(CZrView& view, const QPointF& cursor, int delta, int zoomFactor, bool reversed)
 {
   const OdGePoint3d before = view.ScreenToPlane(cursor);
   const double t = zoomFactor / 300.0;
-  int a = accumulated + (reversed ? -delta : delta);
+  CZrMouseWheelAccumulator* accumulator = CZrMouseWheelAccumulator::instance();
+  int a = accumulator->getAccumulatedDelta(reversed ? -delta : delta, 0);
   double factor = 1.0;
   while (std::abs(a) >= 120) {
     if (a > 0) {
@@ -19,7 +21,7 @@ double WheelZoom(CZrView& view, const QPointF& cursor, int delta, int zoomFactor
       a += 120;
     }
   }
-  accumulated = a;
+  accumulator->setAccumulatedDelta(a, 0);
   if (factor == 1.0)
     return 1.0;
   view.Zoom(factor);

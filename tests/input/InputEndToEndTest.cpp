@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace {
 
 class InputEndToEnd : public ::testing::Test, protected PrivateProgramHome
@@ -138,6 +140,86 @@ TEST_F(InputEndToEnd, ScriptsSelectAndDeleteByWindowPickFirstSmartSelectAndPSele
   EXPECT_EQ(lines.count(QStringLiteral("LINE")), 1);
   EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 0);
   EXPECT_EQ(GroupsAfter(dxf, QStringLiteral("LINE")).value(20).toDouble(), 20.0);
+}
+
+TEST_F(InputEndToEnd, ZoomAndPanMoveTheViewAndTheSavedViewportFollows)
+{
+  const QString input = Path("work/view.dxf");
+  QFile in(input);
+  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+  in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n300\n21\n200\n31\n0\n0\nENDSEC\n0\nEOF\n");
+  in.close();
+  const QString window = Path("work/window.dxf");
+  const QString moved = Path("work/moved.dxf");
+  const QString fitted = Path("work/fitted.dxf");
+  ASSERT_TRUE(RunScript(QStringLiteral("'_ZOOM _W 0,0 100,50\n_SAVE %1\n"
+                                       // twice as large, then the drawing dragged 10 to the right
+                                       "'_ZOOM 2x\n'_PAN 0,0 10,0\n_SAVE %2\n"
+                                       // a word that is no scale changes nothing
+                                       "_ZOOM nonsense\n"
+                                       "_ZOOM _E\n_SAVE %3\n_EXIT\n")
+                          .arg(window, moved, fitted),
+                        input))
+    << errors.toStdString();
+  const auto view = [](const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      return QMap<int, QString>();
+    return GroupsAfter(QString::fromUtf8(file.readAll()), QStringLiteral("*ACTIVE"));
+  };
+  const QMap<int, QString> a = view(window);
+  ASSERT_FALSE(a.isEmpty());
+  EXPECT_NEAR(a.value(12).toDouble(), 50.0, 1e-6);
+  EXPECT_NEAR(a.value(22).toDouble(), 25.0, 1e-6);
+  const double height = a.value(40).toDouble();
+  const double width = height * a.value(41).toDouble();
+  EXPECT_GE(height, 50.0 - 1e-6);
+  EXPECT_GE(width, 100.0 - 1e-6);
+  EXPECT_TRUE(std::abs(height - 50.0) < 1e-6 || std::abs(width - 100.0) < 1e-6) << height << " " << width;
+
+  const QMap<int, QString> b = view(moved);
+  EXPECT_NEAR(b.value(12).toDouble(), 40.0, 1e-6);
+  EXPECT_NEAR(b.value(22).toDouble(), 25.0, 1e-6);
+  EXPECT_NEAR(b.value(40).toDouble(), height / 2.0, 1e-6);
+
+  // Extents: the whole line in view, centred on it.
+  const QMap<int, QString> c = view(fitted);
+  EXPECT_NEAR(c.value(12).toDouble(), 150.0, 1e-6);
+  EXPECT_NEAR(c.value(22).toDouble(), 100.0, 1e-6);
+  EXPECT_GE(c.value(40).toDouble(), 200.0 - 1e-6);
+}
+
+TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
+{
+  const QString input = Path("work/grips.dxf");
+  QFile in(input);
+  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+  in.write("0\nSECTION\n2\nENTITIES\n"
+           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+           "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n"
+           "0\nENDSEC\n0\nEOF\n");
+  in.close();
+  const QString output = Path("work/gripped.dxf");
+  ASSERT_TRUE(RunScript(QStringLiteral("_MAINSELECT 5,0\n"
+                                       // the line's end goes elsewhere, then the whole set moves up
+                                       "._SNAPGRIP 10,0 20,5\n._GRIP_MOVE 0,0 0,10\n"
+                                       // the circle joins the set; its right quadrant sets the radius
+                                       "_MAINSELECT 50,45\n._SNAPGRIP 55,50 58,50\n"
+                                       "_SAVE %1\n_EXIT\n")
+                          .arg(output),
+                        input))
+    << errors.toStdString();
+  QFile file(output);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString dxf = QString::fromUtf8(file.readAll());
+  const QMap<int, QString> line = GroupsAfter(dxf, QStringLiteral("LINE"));
+  EXPECT_DOUBLE_EQ(line.value(10).toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(line.value(20).toDouble(), 10.0);
+  EXPECT_DOUBLE_EQ(line.value(11).toDouble(), 20.0);
+  EXPECT_DOUBLE_EQ(line.value(21).toDouble(), 15.0);
+  const QMap<int, QString> circle = GroupsAfter(dxf, QStringLiteral("CIRCLE"));
+  EXPECT_DOUBLE_EQ(circle.value(10).toDouble(), 50.0);
+  EXPECT_DOUBLE_EQ(circle.value(40).toDouble(), 8.0);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/OdDbSelectionSet.h"
+#include "platform/drawing/OdError.h"
 #include "platform/render/CZrSelectionSetImpl.h"
 
 #include <map>
@@ -364,6 +366,25 @@ TEST_F(Selection, EntityNamesInAListAnswerJoinTheSetAndErasedOnesArePassedOver)
   Queue({OdResBuf::newRb(OdResBuf::kRtEntName, lines[1]), Text(u"")});
   EXPECT_EQ(SSGet(1), 5000);
   EXPECT_EQ(set->GetLength(), 0);
+}
+
+// The platform face's select(): the ids of what the user selected in a set of
+// its own, an empty set for nothing selected, and the cancel as OdEdCancel.
+TEST_F(Selection, ThePlatformSelectAnswersASetAndNothingSelectedIsEmpty)
+{
+  Queue({Text(u"W"), Point(-1, -1), Point(11, 11), Text(u"")});
+  OdDbSelectionSetPtr chosen = engine->select(OdString(u"Pick <them>"));
+  ASSERT_FALSE(chosen.isNull());
+  EXPECT_EQ(chosen->objectIdArray(), (std::vector<OdDbObjectId>{lines[0], lines[1]}));
+  EXPECT_TRUE(Output().contains("Pick &lt;them&gt;")); // the command's own prompt, escaped
+
+  Queue({Text(u"")});
+  chosen = engine->select(OdString(u"Pick"));
+  ASSERT_FALSE(chosen.isNull());
+  EXPECT_EQ(chosen->numEntities(), 0);
+
+  Queue({Code(-5002)});
+  EXPECT_THROW(engine->select(OdString(u"Pick")), OdEdCancel);
 }
 
 } // namespace

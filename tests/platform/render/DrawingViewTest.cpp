@@ -24,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <QSignalSpy>
@@ -104,29 +103,6 @@ TEST_F(DrawingViewTest, AViewWithoutADrawingDrawsOnlyItsBackground)
     QImage image(view.size(), QImage::Format_ARGB32);
     view.render(&image);
     EXPECT_EQ(view.DrawnEntityCount(), 0);
-}
-
-TEST_F(DrawingViewTest, AWheelNotchZoomsAboutTheCursorAndPartNotchesWait)
-{
-    CZrOverallWindow view(nullptr, [this] { return db.get(); });
-    view.resize(400, 300);
-    view.SetCenterAndScale(OdGePoint3d(50, 25, 0), 2.0);
-    const QPointF cursor(300, 100);
-    const OdGePoint3d under = view.ScreenToWorld(cursor);
-    const auto turn = [&](int delta) {
-        QWheelEvent wheel(cursor, view.mapToGlobal(cursor), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&view, &wheel);
-    };
-    turn(120);
-    EXPECT_NEAR(view.Scale(), 2.5, 1e-9) << "one notch forward enlarges by 1.25";
-    const OdGePoint3d still = view.ScreenToWorld(cursor);
-    EXPECT_NEAR(still.x, under.x, 1e-9);
-    EXPECT_NEAR(still.y, under.y, 1e-9);
-    turn(60);
-    EXPECT_NEAR(view.Scale(), 2.5, 1e-9) << "half a notch waits";
-    turn(-180);
-    EXPECT_NEAR(view.Scale(), 2.0, 1e-9) << "the rest and a notch back";
 }
 
 // Every entity class of the drawing model is one the view can draw; only the

@@ -1,0 +1,276 @@
+#include "documents/CZrMainTracker.h"
+
+#include "documents/CZrDocumentImpl.h"
+#include "documents/CommandRunner.h"
+#include "documents/DocumentEnvironment.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrStatusBar.h"
+#include "platform/kernel/CZrUnitsFormatter.h"
+#include "platform/kernel/CZrUtils.h"
+#include "platform/render/CZrSelectionSetImpl.h"
+#include "platform/render/WheelZoom.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <optional>
+
+namespace {
+
+// The pick-first set's grip within the aperture of the cursor, nearest first.
+std::optional<CZrGripPoint> GripUnderCursor(CZrUserIOImpl& engine)
+{
+  CZrView* view = engine.GetActiveView();
+  const QPointF cursor = engine.GetHitTestInfo().GetScreenPoint();
+  const double reach = engine.GetAperture();
+  std::optional<CZrGripPoint> nearest;
+  double best = reach * reach;
+  for (const auto& [id, points] : engine.GetGripPointsImpl().Entries())
+    for (const OdGePoint3d& point : points) {
+      const QPointF at = view->WorldToScreen(point);
+      const double dx = at.x() - cursor.x();
+      const double dy = at.y() - cursor.y();
+      if (dx * dx + dy * dy <= best) {
+        best = dx * dx + dy * dy;
+        nearest = CZrGripPoint{id, point};
+      }
+    }
+  return nearest;
+}
+
+} // namespace
+
+const DocumentEnvironment& CZrMainTracker::Environment() const
+{
+  static const DocumentEnvironment none;
+  const DocumentEnvironment* environment = m_document.FindEnvironment();
+  return environment ? *environment : none;
+}
+
+CZrMainTracker::CZrMainTracker(CZrDocumentImpl& document)
+  : CZrTracker(CZrString(u"CZrMainTracker")), m_document(document)
+{
+}
+
+int CZrMainTracker::Variable(const char16_t* name, int fallback) const
+{
+  // Through the variable dictionary: the host's variables need no drawing,
+  // the drawing's are read from this document's.
+  OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+  OdSysVarInfoPtr entry =
+    dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
+  if (entry.isNull() || !entry->getter)
+    return fallback;
+  try {
+    const OdResBufPtr value =
+      entry->getter(dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get()));
+    if (value.isNull())
+      return fallback;
+    switch (value->restype()) {
+    case OdResBuf::kRtInt16:
+      return value->getInt16();
+    case OdResBuf::kRtInt32:
+      return value->getInt32();
+    default:
+      return fallback;
+    }
+  } catch (const OdError&) {
+    return fallback;
+  }
+}
+
+bool CZrMainTracker::DoAction(QEvent* event)
+{
+  if (!event)
+    return false;
+  CZrUserIOImpl& engine = m_document.GetInputEngine();
+  const CZrHitTestInfoImpl& hit = engine.GetHitTestInfo();
+  if (hit.IsWheel())
+    return WheelZoom(*engine.GetActiveView());
+  if (hit.IsEsc())
+    Escape();
+  else if (hit.IsLeftPress() && !hit.IsCtrl())
+    LeftPress();
+  else if (hit.IsLeftRelease())
+    ; // nothing held to let go of
+  else if (hit.IsMiddlePress())
+    MiddlePress();
+  else if (hit.IsMiddleDoubleClick())
+    RunViewCommand(u"'._ZOOM", u"_FIT");
+  else if (hit.IsRightPress())
+    RightPress();
+  else if (hit.IsRightRelease())
+    return RightRelease();
+  return true;
+}
+
+bool CZrMainTracker::WheelZoom(CZrView& view)
+{
+  const CZrHitTestInfoImpl& hit = m_document.GetInputEngine().GetHitTestInfo();
+  // A zoom at the prompt is an undo step of its own (consecutive ones share
+  // it); during a command it belongs to the command's step.
+  if (!m_document.HasCommand())
+    if (CZrDatabase* database = m_document.GetInputEngine().GetDatabase())
+      database->StartCommandUndoRecord(CZrString(u"INTELLIZOOM"));
+  ::WheelZoom(view, hit.GetScreenPoint(), hit.GetWheelDelta(), Variable(u"ZOOMFACTOR", 60),
+              Variable(u"ZOOMWHEEL", 0) == 1);
+  return true;
+}
+
+void CZrMainTracker::LeftPress()
+{
+  CZrUserIOImpl& engine = m_document.GetInputEngine();
+  CZrSelectionSetImplPrivate* selection = m_document.GetMainSelectionSet();
+  if (!selection)
+    return;
+  const CZrHitTestInfoImpl& hit = engine.GetHitTestInfo();
+  selection->SetToggleMode(selection->IsRemoveMode() ? false : hit.IsShift());
+  CZrExpressionParserData options;
+  const std::optional<CZrGripPoint> under = GripUnderCursor(engine);
+  engine.SetGripPoint(under ? &*under : nullptr);
+  if (const CZrGripPoint* grip = engine.GetGripPoint()) {
+    const OdGePoint3d at = grip->point;
+    engine.FireEndQuiescentState();
+    if (!hit.IsShift()) {
+      selection->Remove(0x71, &engine, false);
+      if (selection->GetLength() > 0) {
+        if (engine.GetGripPoint())
+          RunExpressionArgs(true, &m_document, &options, OdResBuf::kRtString, u"._SNAPGRIP ", OdResBuf::kRtPoint3d,
+                            &at, OdResBuf::kRtNone);
+        else
+          RunExpressionArgs(true, &m_document, &options, OdResBuf::kRtString, u"._GRIP_MOVE ", OdResBuf::kRtNone);
+      }
+    }
+    engine.FireBeginQuiescentState();
+    return;
+  }
+  m_selectionChanged = false;
+  const int before = selection->GetLength();
+  const OdGePoint3d at = engine.GetRubberBandEndPoint();
+  RunExpressionArgs(true, &m_document, &options, OdResBuf::kRtString, u"._MAINSELECT ", OdResBuf::kRtPoint3d, &at,
+                    OdResBuf::kRtNone);
+  if (CZrSelectionSetImplPrivate* after = m_document.GetMainSelectionSet())
+    m_selectionChanged = after->GetLength() != before;
+}
+
+void CZrMainTracker::Escape()
+{
+  CZrUserIOImpl& engine = m_document.GetInputEngine();
+  if (!m_document.HasCommand()) {
+    const CZrString quoted =
+      CZrUtils::quoteString(CZrString(QCoreApplication::translate("CZrMainTracker", "Cancel")), true);
+    const DocumentEnvironment& environment = Environment();
+    if (environment.putTextToCommandWindow)
+      environment.putTextToCommandWindow(CZrString(u"\n") + quoted, nullptr);
+    else
+      m_document.AppendCommandWindowText(quoted, true);
+    engine.FireEndQuiescentState();
+    engine.FireBeginQuiescentState();
+  }
+  // A selection under way keeps the set it is building.
+  if (!engine.IsSelectingEntities())
+    if (CZrSelectionSetImplPrivate* selection = m_document.GetMainSelectionSet())
+      selection->Clear();
+}
+
+void CZrMainTracker::RunViewCommand(const char16_t* first, const char16_t* second)
+{
+  // The view commands run quietly, leave the history and the selection alone.
+  CZrExpressionParserData options;
+  options.Set(CZrExpressionParserData::SuppressSystemOutput);
+  options.Set(CZrExpressionParserData::SuppressCommandOutput);
+  options.Set(CZrExpressionParserData::SuppressCommandNames);
+  options.Set(CZrExpressionParserData::DisableHistory);
+  options.Set(CZrExpressionParserData::ProhibitSelectionSetModifications);
+  options.Set(CZrExpressionParserData::SmartViewModification);
+  if (second)
+    RunExpressionArgs(true, &m_document, &options, OdResBuf::kRtString, first, OdResBuf::kRtString, second,
+                      OdResBuf::kRtNone);
+  else
+    RunExpressionArgs(true, &m_document, &options, OdResBuf::kRtString, first, OdResBuf::kRtNone);
+}
+
+void CZrMainTracker::MiddlePress()
+{
+  const CZrHitTestInfoImpl& hit = m_document.GetInputEngine().GetHitTestInfo();
+  const DocumentEnvironment& environment = Environment();
+  const int modifiers = (hit.IsShift() ? 1 : 0) | (hit.IsCtrl() ? 2 : 0);
+  if (modifiers != 0 || Variable(u"MBUTTONPAN", 1) == 0) {
+    if (environment.runMouseButton)
+      environment.runMouseButton(3, modifiers);
+    return;
+  }
+  RunViewCommand(u"'._PAN", nullptr);
+}
+
+void CZrMainTracker::RightPress()
+{
+  const CZrHitTestInfoImpl& hit = m_document.GetInputEngine().GetHitTestInfo();
+  m_rightHandled = false;
+  const int modifiers = (hit.IsShift() ? 1 : 0) | (hit.IsCtrl() ? 2 : 0);
+  if (modifiers == 0)
+    return;
+  m_rightHandled = true;
+  const DocumentEnvironment& environment = Environment();
+  if (environment.runMouseButton)
+    environment.runMouseButton(2, modifiers);
+}
+
+bool CZrMainTracker::RightRelease()
+{
+  if (m_rightHandled) {
+    m_rightHandled = false;
+    return true;
+  }
+  const int menu = Variable(u"SHORTCUTMENU", 11);
+  if (menu & 32)
+    return false;
+  if (menu & 16) {
+    // One space repeats the last command or ends the running one, as Enter does.
+    CZrExpressionParserData options;
+    RunExpressionArgs(true, &m_document, &options, OdResBuf::kRtString, u" ", OdResBuf::kRtNone);
+    return true;
+  }
+  const DocumentEnvironment& environment = Environment();
+  if (!(environment.showShortcutMenu && environment.showShortcutMenu()) && environment.runMouseButton)
+    environment.runMouseButton(2, 0);
+  m_rightHandled = false;
+  return true;
+}
+
+void CZrMainTracker::Update(const OdGePoint3d& point)
+{
+  CZrUserIOImpl& engine = m_document.GetInputEngine();
+  const CZrHitTestInfoImpl& hit = engine.GetHitTestInfo();
+  const DocumentEnvironment& environment = Environment();
+  CZrStatusBar* bar = environment.statusBar ? environment.statusBar() : nullptr;
+  if (!bar || !hit.IsCursorMoved() || !m_document.GetZrDatabase())
+    return;
+  OdGePoint3d shown = point;
+  if (CZrDatabase* database = engine.GetDatabase())
+    if (CZrUnitsFormatter* formatter = database->GetUnitsFormatter())
+      formatter->PointToUCS(shown, point);
+  switch (Variable(u"COORDS", 1)) {
+  case 0:
+    if (hit.IsHeld(Qt::LeftButton))
+      bar->SetCoordinates(shown, false, nullptr);
+    break;
+  case 2: {
+    OdGePoint3d base;
+    if (engine.GetBasePoint(base)) {
+      bar->SetCoordinates(shown, true, &base);
+      break;
+    }
+    [[fallthrough]];
+  }
+  case 1:
+    bar->SetCoordinates(shown, false, nullptr);
+    break;
+  default:
+    break;
+  }
+}

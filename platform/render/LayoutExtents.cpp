@@ -1,0 +1,26 @@
+#include "platform/render/LayoutExtents.h"
+
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbXline.h"
+
+OdGeExtents3d LayoutExtents(OdDbDatabase* database)
+{
+  OdGeExtents3d all;
+  if (!database)
+    return all;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject());
+  if (space.isNull())
+    return all;
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
+    OdGeExtents3d extents;
+    if (!entity.isNull() && !OdDbRay::cast(entity.get()).get() && !OdDbXline::cast(entity.get()).get() &&
+        entity->getGeomExtents(extents) == eOk && extents.isValidExtents()) {
+      all.addPoint(extents.minPoint());
+      all.addPoint(extents.maxPoint());
+    }
+  }
+  return all;
+}
