@@ -1,0 +1,180 @@
+// End-to-end under a virtual X server: the mouse in the drawing view of the
+// real program. The wheel zooms as an undo step of its own, a click on a line
+// selects it and shows its grips, and a click on a grip and one elsewhere
+// stretch the line's end there. Skipped where Xvfb, xdotool or import is missing.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class ViewMouse : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+  void SetUp() override
+  {
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+        GTEST_SKIP() << tool << " is needed (scripts/setup.sh installs it)";
+    display = xvfb.Start();
+    if (display.isEmpty())
+      GTEST_SKIP() << "Xvfb did not start";
+  }
+  void TearDown() override
+  {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+    xvfb.Stop();
+  }
+
+  QString Tool(const QString& name, const QStringList& arguments) const
+  {
+    QProcess tool;
+    QProcessEnvironment environment = ProgramEnvironment(true);
+    environment.insert("DISPLAY", display);
+    tool.setProcessEnvironment(environment);
+    tool.start(name, arguments);
+    if (!tool.waitForFinished(60000)) {
+      tool.kill();
+      tool.waitForFinished();
+      return {};
+    }
+    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+  }
+  void Click(const QPoint& at, const char* button = "1")
+  {
+    Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
+    QThread::msleep(200);
+    Tool("xdotool", {"click", button});
+    QThread::msleep(600);
+  }
+  void TypeLine(const QString& text)
+  {
+    Tool("xdotool", {"type", "--delay", "30", text});
+    Tool("xdotool", {"key", "Return"});
+    QThread::msleep(600);
+  }
+  // The screen pixels of one colour, as a test of each pixel.
+  template <class Test>
+  std::vector<QPoint> Pixels(Test test)
+  {
+    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../view-mouse-shot.png");
+    QFile::remove(shot);
+    Tool("import", {"-window", "root", shot});
+    const QImage image(shot);
+    std::vector<QPoint> found;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (test(image.pixelColor(x, y)))
+          found.emplace_back(x, y);
+    return found;
+  }
+
+  VirtualDisplay xvfb;
+  QString display;
+  QProcess program;
+};
+
+TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
+{
+  const QString input = Path("work/mouse.dxf");
+  const QString output = Path("work/stretched.dxf");
+  QFile in(input);
+  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+  in.write("0\nSECTION\n2\nENTITIES\n"
+           "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+           "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
+           "0\nENDSEC\n0\nEOF\n");
+  in.close();
+  QProcessEnvironment environment = ProgramEnvironment(true);
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", display);
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(Path("work"));
+  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
+  const QString window =
+    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+  QThread::msleep(1500);
+  Tool("xdotool", {"windowfocus", "--sync", window});
+  TypeLine("SETVAR LOGFILEMODE 1");
+  TypeLine("SETVAR FILEDIA 0");
+
+  // Thin lines are smoothed: a clearly red pixel is enough.
+  const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+  std::vector<QPoint> line = Pixels(red);
+  ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
+  const auto [left, right] = std::minmax_element(line.begin(), line.end(),
+                                                 [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+  const int before = right->x() - left->x();
+
+  // One notch forward about the line's middle enlarges it, and undoing at
+  // the prompt names the zoom's own step.
+  const QPoint middle((left->x() + right->x()) / 2, left->y());
+  Click(middle, "4");
+  line = Pixels(red);
+  ASSERT_FALSE(line.empty());
+  const auto [left2, right2] = std::minmax_element(line.begin(), line.end(),
+                                                   [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+  EXPECT_GT(right2->x() - left2->x(), before + before / 10) << "the wheel did not zoom";
+  TypeLine("_UNDO 1");
+  // A notch back about the same point shows the line as before.
+  Click(middle, "5");
+
+  // A click on the line selects it: its grips show.
+  const QPoint onLine(middle.x() + 40, middle.y());
+  Click(onLine);
+  const auto blue = [](const QColor& c) { return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230; };
+  const std::vector<QPoint> grips = Pixels(blue);
+  ASSERT_GT(grips.size(), 40u) << "no grips after the click";
+  const QPoint end = *std::max_element(grips.begin(), grips.end(),
+                                       [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+  // The end grip, and a point up to the left: the end goes there.
+  Click(QPoint(end.x() - 3, end.y()));
+  Click(QPoint(end.x() - 3 - 100, end.y() - 100));
+
+  TypeLine(QStringLiteral("_SAVE %1").arg(output));
+  TypeLine("_EXIT");
+  ASSERT_TRUE(program.waitForFinished(30000));
+  const QString log = CommandLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("INTELLIZOOM"))) << log.toStdString();
+
+  QFile saved(output);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << log.right(1500).toStdString();
+  const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
+  // The red line's end: group 11 and 21 after its colour.
+  int at = 0;
+  while (at + 1 < lines.size() && !(lines[at].trimmed() == "62" && lines[at + 1].trimmed() == "1"))
+    ++at;
+  double startX = -1, startY = -1, endX = 0, endY = 0;
+  for (int i = at; i + 1 < lines.size() && lines[i].trimmed() != "0"; i += 2) {
+    if (lines[i].trimmed() == "10")
+      startX = lines[i + 1].trimmed().toDouble();
+    if (lines[i].trimmed() == "20")
+      startY = lines[i + 1].trimmed().toDouble();
+    if (lines[i].trimmed() == "11")
+      endX = lines[i + 1].trimmed().toDouble();
+    if (lines[i].trimmed() == "21")
+      endY = lines[i + 1].trimmed().toDouble();
+  }
+  EXPECT_EQ(startX, 0.0) << "the start stays";
+  EXPECT_EQ(startY, 0.0);
+  EXPECT_LT(endX, 99.0) << "the end moved left";
+  EXPECT_GT(endY, 1.0) << "and up";
+}
+
+} // namespace
