@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/CZrInferencePointManagerImpl.h"
+
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "services/CODASystemServices.h"
@@ -97,7 +99,10 @@ public:
                                            bool includeDefaults) override;
     bool GetInputStateFlag() override { return m_inputStateFlag; }
     void SetInputStateFlag(bool flag) override { m_inputStateFlag = flag; }
+    // Answers no service yet: callers of the inference points skip their step.
     void* GetOptionalService() override { return nullptr; }
+    // The inference-point manager the services own.
+    CZrInferencePointManagerImpl& GetInferencePointManager() { return m_inferencePoints; }
     OdCodePageId GetSystemCodePage() override { return m_systemCodePage; }
     void SetSystemCodePage(OdCodePageId codePage) override { m_systemCodePage = codePage; }
     bool LaunchOleServer(const OdDbObjectId& oleFrame) override;
@@ -171,6 +176,8 @@ public:
     UserInterfaceHooks& Hooks() { return m_hooks; }
 
 private:
+    CZrInferencePointManagerImpl m_inferencePoints;
+
     // NetworkEnvironment
     void ShowWarning(const QString& title, const QString& text) override;
     std::optional<ProxyDetailAnswer> AskProxyDetail(const ProxyDetailRequest& request) override;
