@@ -120,6 +120,10 @@ void CommandRoadFixture::TearDown()
 
 void CommandRoadFixture::AddCommand(const char16_t* name, std::uint32_t flags, TestCommand::Body body)
 {
+  // A test's own command stands in for a program command of the same name
+  // (ZOOM, PAN).
+  if (OdEdCommandPtr existing = odedRegCmds()->lookupCmd(OdString(name), OdEdCommandStack::kGlobalNames))
+    odedRegCmds()->removeCmd(existing->groupName(), existing->globalName());
   odedRegCmds()->addCommand(OdRxObjectImpl<TestCommand, OdEdCommand>::createObject(name, flags, std::move(body)).get());
   addedCommands.emplace_back(name);
 }
