@@ -183,6 +183,26 @@ bool ProgramComposition::IsSeparateWindowsMode()
     return SystemPreference([](CZrPreferencesSystem& system) { return system.GetTopLevelMode(); });
 }
 
+bool ProgramComposition::MatrixExtendedView()
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    return !groups || groups->GetMatrixToolbar()->GetExtendedView();
+}
+
+int ProgramComposition::MatrixPreferredColumnCount()
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    return groups ? groups->GetMatrixToolbar()->GetPreferredColumnCount() : 1;
+}
+
+void ProgramComposition::SaveMatrixPreferences(bool extendedView, int columnCount)
+{
+    if (CZrPreferencesGroups* groups = CurrentPreferences()) {
+        groups->GetMatrixToolbar()->SetExtendedView(extendedView);
+        groups->GetMatrixToolbar()->SetPreferredColumnCount(columnCount);
+    }
+}
+
 QByteArray ProgramComposition::SavedDockState(const CZrString& name)
 {
     CZrSettings* settings = CurrentSettings();

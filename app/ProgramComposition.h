@@ -142,6 +142,9 @@ public:
     OdResBufPtr WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks) override;
     void ShowWarning(const CZrString& caption, const CZrString& text) override;
     bool IsSeparateWindowsMode() override;
+    bool MatrixExtendedView() override;
+    int MatrixPreferredColumnCount() override;
+    void SaveMatrixPreferences(bool extendedView, int columnCount) override;
     QByteArray SavedDockState(const CZrString& name) override;
     void SaveDockState(const CZrString& name, const QByteArray& record) override;
     QByteArray TextWindowGeometry() override;

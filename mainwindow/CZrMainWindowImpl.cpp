@@ -10,6 +10,7 @@
 #include "mainwindow/CZrPredefinedShortcut.h"
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "mainwindow/CZrFlyoutToolButton.h"
+#include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrToolBarImpl.h"
 #include "platform/kernel/CZrUI.h"
 #include "platform/kernel/CZrUIGroup.h"
@@ -82,6 +83,20 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
             m_optionToolBar->UpdateOptions();
     });
     CZrPredefinedShortcut::InstallOn(this, m_services);
+
+    // The Tool Matrix sits in a dock of its own on the left.
+    m_matrixToolbar = new CZrMatrixToolbar(m_services, nullptr);
+    AddDockWidget(m_matrixToolbar, Qt::LeftDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                  CZrString(tr("Tool Matrix")), CZrString("MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, false);
+    if (auto* matrixDock = qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("MatrixToolbarWindow")))) {
+        connect(matrixDock, &CZrDockWidgetWin::tabified, m_matrixToolbar.data(), &CZrMatrixToolbar::onDockWidgetTabified);
+        connect(matrixDock, &QDockWidget::topLevelChanged, m_matrixToolbar.data(),
+                &CZrMatrixToolbar::onDockWidgetTopLevel);
+        connect(matrixDock, &QDockWidget::visibilityChanged, m_matrixToolbar.data(),
+                &CZrMatrixToolbar::visibilityChanged);
+        connect(matrixDock, &CZrDockWidgetWin::positionChanged, m_matrixToolbar.data(),
+                &CZrMatrixToolbar::positionChanged);
+    }
 
     m_statusBar = new CZrStatusBarImpl(m_services, this);
     auto* commandWindowFrame = dynamic_cast<QMainWindow*>(m_commandDock);
@@ -707,21 +722,36 @@ bool CZrMainWindowImpl::ShowToolBarByTitle(const CZrString& title, bool show)
     return false;
 }
 
-bool CZrMainWindowImpl::IsOverVisibleMatrix(const QPoint&)
+bool CZrMainWindowImpl::IsOverVisibleMatrix(const QPoint& globalPoint)
 {
+    if (!m_matrixToolbar || !m_matrixToolbar->isVisible())
+        return false;
+    if (m_matrixToolbar->IsOverPanel(globalPoint))
+        return true;
+    m_matrixToolbar->HideDropIndicator();
     return false;
 }
 
-bool CZrMainWindowImpl::DragToolBarOverMatrix(const QPoint&, QToolBar*)
+bool CZrMainWindowImpl::DragToolBarOverMatrix(const QPoint& globalPoint, QToolBar* bar)
 {
-    return false;
+    return m_matrixToolbar && m_matrixToolbar->isVisible() && m_matrixToolbar->DragMoveOver(globalPoint, bar);
 }
 
-void CZrMainWindowImpl::DropToolBarIntoMatrix(const QPoint&, QToolBar*) {}
+void CZrMainWindowImpl::DropToolBarIntoMatrix(const QPoint& globalPoint, QToolBar* bar)
+{
+    if (m_matrixToolbar && m_matrixToolbar->isVisible())
+        m_matrixToolbar->DropToolbar(globalPoint, bar);
+}
 
 bool CZrMainWindowImpl::IsMatrixSmallView() const
 {
-    return false;
+    return m_matrixToolbar && m_matrixToolbar->IsSmallView();
+}
+
+void CZrMainWindowImpl::ShowMatrixToolbar(bool show)
+{
+    if (CZrDockWidgetImpl* dock = m_matrixToolbar ? GetDockWidgetImpl(m_matrixToolbar->parentWidget()) : nullptr)
+        dock->setVisible(show);
 }
 
 QToolBar* CZrMainWindowImpl::CreateToolBar(CZrUIToolbarItem* toolbar)

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
 #include "mainwindow/CZrDocumentWindow.h"
+#include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrOptionToolBar.h"
 #include "shared/CZrMainFrame.h"
 #include "shared/CZrToolBarFrame.h"
@@ -18,6 +19,7 @@ class CZrCommandWindow;
 class CZrDockWidgetImpl;
 class CZrDocumentWindow;
 class CZrDocumentWindowManager;
+class CZrMatrixToolbar;
 class CZrOptionToolBar;
 class CZrStatusBarImpl;
 class MainWindowServices;
@@ -103,6 +105,8 @@ public:
     bool DragToolBarOverMatrix(const QPoint& globalPoint, QToolBar* bar);
     void DropToolBarIntoMatrix(const QPoint& globalPoint, QToolBar* bar);
     bool IsMatrixSmallView() const;
+    // The Tool Matrix panel, made with the frame; null once it is gone.
+    CZrMatrixToolbar* GetMatrixToolbar() const { return m_matrixToolbar; }
 
     // CZrToolBarFrame
     void SetToolBarModel(CZrToolBarModel* model) override { m_toolBarModel = model; }
@@ -129,7 +133,7 @@ public:
     void PostKeysToCommandLine(const CZrString& text) override;
     void ShowPropertiesWindow(bool) override {}
     void ShowCommandWindow(bool show) override;
-    void ShowMatrixToolbar(bool) override {}
+    void ShowMatrixToolbar(bool show) override;
     bool IsTextWindowFocused() override;
     void ClearCommandHistory() override;
     void ShowTextWindow(bool show) override;
@@ -190,4 +194,5 @@ private:
     bool m_startupComplete = false;
     CZrToolBarModel* m_toolBarModel = nullptr;
     bool m_forwardingKey = false;
+    QPointer<CZrMatrixToolbar> m_matrixToolbar;
 };

@@ -156,4 +156,10 @@ public:
     // The current prompt's keywords as actions (owned by the caller), each
     // answering the prompt when triggered; false when the prompt has none.
     virtual bool BuildKeywordActions(QList<QAction*>& /*actions*/, QObject* /*parent*/) { return false; }
+
+    // The Tool Matrix preferences of the current profile: the extended view and
+    // the preferred column count; written back when the panel goes.
+    virtual bool MatrixExtendedView() { return true; }
+    virtual int MatrixPreferredColumnCount() { return 1; }
+    virtual void SaveMatrixPreferences(bool /*extendedView*/, int /*columnCount*/) {}
 };
