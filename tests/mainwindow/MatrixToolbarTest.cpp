@@ -239,4 +239,43 @@ TEST_F(MatrixToolbarTest, ATearOffFloatsTheLiveToolBarUnlessItIsLocked)
     EXPECT_TRUE(group->isHidden());
 }
 
+TEST_F(MatrixToolbarTest, ADroppedToolBarLandsBeforeOrAfterTheNearestGroup)
+{
+    std::vector<std::unique_ptr<CZrUIToolbarItemImpl>> items;
+    for (const char* uid : {"First", "Second"}) {
+        items.push_back(MatrixItem(uid, {"A", "B"}));
+        matrix->AddToolbar(items.back().get(), -1);
+    }
+    frame->resize(800, 600);
+    frame->show();
+    frame->ShowMatrixToolbar(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(matrix->isVisible());
+
+    struct Case
+    {
+        const char* target;
+        double height; // where on the target group, as a share of its height
+        const char* order;
+    };
+    for (const Case& c : {Case{"Second", 0.9, "First,Second,Dropped"}, Case{"Second", 0.1, "First,Dropped,Second"},
+                          Case{"First", 0.1, "Dropped,First,Second"}}) {
+        items.push_back(MatrixItem("Dropped", {"C"}));
+        auto* live = static_cast<CZrToolBarImpl*>(frame->CreateToolBar(items.back().get()));
+        QWidget* target = matrix->FindToolbar(CZrString(c.target))->GetWidget();
+        const QPoint at = target->mapToGlobal(QPoint(target->width() / 2, int(target->height() * c.height)));
+        ASSERT_TRUE(matrix->IsOverPanel(at));
+        ASSERT_TRUE(matrix->DropToolbar(at, live));
+        QStringList order;
+        for (int i = 0; i < matrix->EntryCount(); ++i)
+            order << matrix->EntryAt(i)->GetWidget()->objectName();
+        EXPECT_EQ(order.join(QLatin1Char(',')).toStdString(), c.order) << c.target << " " << c.height;
+        EXPECT_TRUE(items.back()->IsInMatrix());
+        EXPECT_TRUE(live->isHidden());
+        matrix->RemoveToolbar(CZrString("Dropped"));
+        delete live;
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
