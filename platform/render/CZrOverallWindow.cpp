@@ -7,16 +7,23 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/render/CZrGridTracker.h"
+#include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/CZrView.h"
 #include "platform/render/DrawingPainter.h"
 #include "platform/render/LayoutExtents.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
 
 #include <cmath>
+
+// Every painted frame of a drawing with its entity count and time, for
+// measuring the program from outside (QT_LOGGING_RULES="orvel.render.frames=true").
+Q_LOGGING_CATEGORY(lcDrawingFrames, "orvel.render.frames", QtWarningMsg)
 
 
 CZrOverallWindow* CZrOverallWindow::CreateOverallWindow(QWidget* parent, DatabaseSource database, bool)
@@ -112,6 +119,8 @@ void CZrOverallWindow::resizeEvent(QResizeEvent* event)
 
 void CZrOverallWindow::paintEvent(QPaintEvent*)
 {
+    QElapsedTimer frameTime;
+    frameTime.start();
     QPainter painter(this);
     OdDbDatabase* database = m_database ? m_database() : nullptr;
     m_drawn = 0;
@@ -126,6 +135,26 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), sheet ? QColor(246, 246, 242) : QColor(33, 40, 48));
     painter.setRenderHint(QPainter::Antialiasing);
     DrawGrid(painter, database);
+    DrawFrame(database, sheet);
+    painter.drawImage(QPointF(0, 0), m_frame);
+    m_drawn = m_frameDrawn;
+    DrawGrips(painter);
+    qCInfo(lcDrawingFrames, "frame: %d entities in %lld ms", m_drawn, static_cast<long long>(frameTime.elapsed()));
+}
+
+void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
+{
+    const qreal ratio = devicePixelRatioF();
+    const FrameKey key{database, database->getActiveLayoutBTRId(), m_center, m_scale, size(), ratio,
+                       CZrSpatialIndex::Of(database).Changes()};
+    if (key == m_frameKey && !m_frame.isNull())
+        return;
+    m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_frame.setDevicePixelRatio(ratio);
+    m_frame.fill(Qt::transparent);
+    QPainter painter(&m_frame);
+    painter.setFont(font());
+    painter.setRenderHint(QPainter::Antialiasing);
     DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return WorldToScreen(p); }, m_scale,
                            QRectF(rect()));
     if (sheet)
@@ -133,10 +162,12 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     // Texts take the faces the renderer finds for their styles.
     CZrPainterRendererImpl renderer(&painter);
     drawing.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
-    m_drawn = drawing.DrawBlock(database->getActiveLayoutBTRId(), VisibleBox());
+    m_frameDrawn = drawing.DrawBlock(database->getActiveLayoutBTRId(), VisibleBox());
     if (sheet)
-        m_drawn += DrawViewports(painter, database);
-    DrawGrips(painter);
+        m_frameDrawn += DrawViewports(painter, database);
+    // Drawing may have built the index, which counts as no change.
+    m_frameKey = key;
+    m_frameKey.changes = CZrSpatialIndex::Of(database).Changes();
 }
 
 void CZrOverallWindow::SetGrips(const std::vector<OdGePoint3d>& grips)

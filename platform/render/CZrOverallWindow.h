@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGePoint3d.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QWidget>
+
+#include <cstdint>
 
 #include <functional>
 #include <vector>
@@ -71,6 +75,26 @@ private:
     OdGeExtents3d VisibleBox() const;
     void DrawGrid(QPainter& painter, OdDbDatabase* database);
     int DrawViewports(QPainter& painter, OdDbDatabase* database);
+    // Draws the drawing's entities into m_frame unless it shows them already.
+    void DrawFrame(OdDbDatabase* database, bool sheet);
+
+    // What the drawn picture of the entities depends on: a paint that finds
+    // the same again (a tracker's cursor, a command line repaint) puts the
+    // kept picture back instead of drawing a large drawing again.
+    struct FrameKey
+    {
+        OdDbDatabase* database = nullptr;
+        OdDbObjectId layout;
+        OdGePoint3d center;
+        double scale = 0;
+        QSize size;
+        qreal pixelRatio = 0;
+        std::uint64_t changes = 0;
+        bool operator==(const FrameKey&) const = default;
+    };
+    FrameKey m_frameKey;
+    QImage m_frame;
+    int m_frameDrawn = 0;
 
     DatabaseSource m_database;
     OdGePoint3d m_center;

@@ -92,6 +92,7 @@ CZrSpatialIndex::~CZrSpatialIndex()
 void CZrSpatialIndex::goodbye(const OdDbDatabase*)
 {
   m_database = nullptr;
+  ++m_changes;
   m_trees.clear();
   m_ownerOf.clear();
   m_pending.clear();
@@ -104,6 +105,7 @@ CZrSpatialIndex::Entry CZrSpatialIndex::BoxEntry(const OdDbObjectId& id, const O
 
 void CZrSpatialIndex::Note(const OdDbObject* object)
 {
+  ++m_changes;
   // Nothing is indexed before the first query, and only entities ever are.
   if (m_trees.empty() || !object || !OdDbEntity::cast(object) || object->objectId().isNull())
     return;

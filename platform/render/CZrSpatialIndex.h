@@ -5,6 +5,7 @@
 #include "platform/drawing/OdGeExtents3d.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -44,6 +45,9 @@ public:
   OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);
   // Number of entities indexed for the block (a tree is built if needed).
   std::size_t Count(const OdDbObjectId& blockId);
+  // Grows with every change to any object of the drawing: a picture drawn
+  // at one value shows the drawing as it still is while the value stays.
+  std::uint64_t Changes() const { return m_changes; }
 
   // Database events.
   void objectAppended(const OdDbDatabase*, const OdDbObject* object) override;
@@ -85,6 +89,7 @@ private:
   void Build(const OdDbObjectId& blockId, BlockTree& tree);
   void Pack(BlockTree& tree, std::vector<Entry> entries);
   void ApplyPending();
+  // Counts the change and notes an entity for placing again.
   void Note(const OdDbObject* object);
   void Place(const OdDbObjectId& id);
   bool BlockDefinitionChanged(const OdDbObjectId& id) const;
@@ -94,4 +99,5 @@ private:
   // Where each indexed entity is filed, so a changed one can be moved.
   std::unordered_map<OdDbObjectId, OdDbObjectId> m_ownerOf;
   std::unordered_set<OdDbObjectId> m_pending;
+  std::uint64_t m_changes = 0;
 };

@@ -47,6 +47,30 @@ DrawingPainter::DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScre
 {
 }
 
+DrawingPainter::~DrawingPainter()
+{
+    Flush();
+}
+
+void DrawingPainter::Flush()
+{
+    if (!m_lines.empty())
+        m_painter.drawLines(m_lines.data(), int(m_lines.size()));
+    if (!m_points.empty())
+        m_painter.drawPoints(m_points.data(), int(m_points.size()));
+    m_lines.clear();
+    m_points.clear();
+}
+
+void DrawingPainter::UsePen(const QColor& colour)
+{
+    if (m_penColour.isValid() && colour == m_penColour)
+        return;
+    Flush();
+    m_painter.setPen(QPen(colour, 0));
+    m_penColour = colour;
+}
+
 QColor DrawingPainter::IndexColor(int index)
 {
     switch (index) {
@@ -95,22 +119,49 @@ QPointF DrawingPainter::Screen(const OdGePoint3d& point, const OdGeMatrix3d& tra
     return m_toScreen(Apply(transform, point));
 }
 
-bool DrawingPainter::LayerHidden(const OdDbEntity* entity) const
+const DrawingPainter::LayerLook& DrawingPainter::LookOf(const OdDbEntity* entity)
 {
-    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
-    return !layer.isNull() && (layer->isOff() || layer->isFrozen());
+    const OdDbObjectId layerId = entity->layerId();
+    auto [at, added] = m_layers.try_emplace(layerId.stub());
+    if (added) {
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject());
+        if (!layer.isNull()) {
+            at->second.hidden = layer->isOff() || layer->isFrozen();
+            at->second.colourIndex = std::abs(layer->colorIndex());
+        }
+    }
+    return at->second;
 }
 
-QColor DrawingPainter::ColourOf(const OdDbEntity* entity, const QColor& byBlock) const
+bool DrawingPainter::LayerHidden(const OdDbEntity* entity)
+{
+    return LookOf(entity).hidden;
+}
+
+QColor DrawingPainter::ColourOf(const OdDbEntity* entity, const QColor& byBlock)
 {
     int index = entity->colorIndex();
     if (index == 0)
         return byBlock.isValid() ? byBlock : m_foreground;
-    if (index == 256) {
-        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
-        index = layer.isNull() ? 7 : std::abs(layer->colorIndex());
-    }
+    if (index == 256)
+        index = LookOf(entity).colourIndex;
     return index == 7 ? m_foreground : IndexColor(index);
+}
+
+bool DrawingPainter::DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, const OdGeMatrix3d& transform)
+{
+    const QPointF a = Screen(start, transform);
+    const QPointF b = Screen(end, transform);
+    if (std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0) {
+        // Smaller than a pixel: one point, where its box starts.
+        const OdGePoint3d from = Apply(transform, start);
+        const OdGePoint3d to = Apply(transform, end);
+        m_points.push_back(m_toScreen(OdGePoint3d(std::min(from.x, to.x), std::min(from.y, to.y),
+                                                  std::min(from.z, to.z))));
+        return true;
+    }
+    m_lines.emplace_back(a, b);
+    return true;
 }
 
 void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed)
@@ -163,7 +214,12 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     if (!entity || !entity->visibility() || LayerHidden(entity))
         return false;
     const QColor colour = ColourOf(entity, byBlock);
-    m_painter.setPen(QPen(colour, 0));
+    UsePen(colour);
+    if (entity->isA() == OdDbLine::desc()) {
+        const auto* line = static_cast<const OdDbLine*>(entity);
+        return DrawLine(line->startPoint(), line->endPoint(), transform);
+    }
+    Flush();
     if (!OdDbBlockReference::cast(entity).get() && !OdDbRay::cast(entity).get() && !OdDbXline::cast(entity).get() &&
         !OdDbPoint::cast(entity).get() && SubPixel(entity, transform))
         return true;
@@ -312,5 +368,6 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
         if (!entity.isNull() && DrawEntity(entity.get(), identity, QColor()))
             ++drawn;
     });
+    Flush();
     return drawn;
 }

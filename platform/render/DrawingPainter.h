@@ -6,10 +6,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 class OdDbDatabase;
 class OdDbEntity;
@@ -30,6 +33,10 @@ public:
 
     DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScreen toScreen, double pixelsPerUnit,
                    const QRectF& visible);
+    // Draws what is still gathered.
+    ~DrawingPainter();
+    DrawingPainter(const DrawingPainter&) = delete;
+    DrawingPainter& operator=(const DrawingPainter&) = delete;
 
     // Draws the entities of a block whose boxes overlap `worldBox` (found
     // through the drawing's spatial index); returns how many were drawn.
@@ -49,8 +56,21 @@ public:
     void SetTextFont(std::function<QFont(const OdDbText*)> font) { m_textFont = std::move(font); }
 
 private:
-    QColor ColourOf(const OdDbEntity* entity, const QColor& byBlock) const;
-    bool LayerHidden(const OdDbEntity* entity) const;
+    // What drawing needs of a layer, read once per layer and painter.
+    struct LayerLook
+    {
+        bool hidden = false;
+        int colourIndex = 7;
+    };
+    const LayerLook& LookOf(const OdDbEntity* entity);
+    QColor ColourOf(const OdDbEntity* entity, const QColor& byBlock);
+    bool LayerHidden(const OdDbEntity* entity);
+    // Makes `colour` the pen's; a change draws the lines gathered so far.
+    void UsePen(const QColor& colour);
+    // Draws the gathered lines and points: many at once cost far less than
+    // one call each, and keeping them in order keeps the drawing order.
+    void Flush();
+    bool DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, const OdGeMatrix3d& transform);
     void Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed);
     void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start,
              double end, const OdGeMatrix3d& transform);
@@ -65,4 +85,8 @@ private:
     QColor m_foreground = Qt::white;
     int m_depth = 0;
     std::function<QFont(const OdDbText*)> m_textFont;
+    std::unordered_map<const void*, LayerLook> m_layers;
+    QColor m_penColour; // invalid until a pen is set
+    std::vector<QLineF> m_lines;
+    std::vector<QPointF> m_points;
 };

@@ -1,5 +1,6 @@
 #include "platform/drawing/db/DxfFileReader.h"
 
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbAuditInfo.h"
@@ -15,6 +16,7 @@
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbGroup.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
@@ -51,13 +53,13 @@ std::int16_t flagsOf(const DxfItemList& items)
 // What follows a complex entity in a file; each is taken by that entity.
 bool isSubentityName(const OdString& name)
 {
-  const QString n = name.toQString();
+  const std::u16string& n = name.text();
   return n == u"ATTRIB" || n == u"VERTEX" || n == u"SEQEND";
 }
 
 OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
 {
-  const QString n = name.toQString();
+  const std::u16string& n = name.text();
   if (n == u"POLYLINE") return OdDbComplexPolyline::classForFlags(flagsOf(items));
   if (n == u"LINE" || n == u"3DLINE") return OdDbLine::desc();
   if (n == u"CIRCLE") return OdDbCircle::desc();
@@ -77,7 +79,7 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
 
 OdRxClass* objectClass(const OdString& name)
 {
-  const QString n = name.toQString();
+  const std::u16string& n = name.text();
   if (n == u"DICTIONARY") return OdDbDictionary::desc();
   if (n == u"LAYOUT") return OdDbLayout::desc();
   if (n == u"TABLESTYLE") return OdDbTableStyle::desc();
@@ -154,11 +156,63 @@ OdString layoutBlockName(const OdString& name)
   return name;
 }
 
-bool isZero(const DxfItem& item, const char* name)
+// Markers are compared as they stand, with nothing made for the comparison.
+bool isZero(const DxfItem& item, std::u16string_view name)
 {
-  return item.code == 0 && item.text == OdString(name);
+  return item.code == 0 && item.text.text() == name;
 }
 } // namespace
+
+void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
+                                 const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
+                                 OdDbAuditInfo* auditInfo)
+{
+  struct Loading
+  {
+    OdDbDatabase* db;
+    explicit Loading(OdDbDatabase* d) : db(d) { db->m_loading = true; }
+    ~Loading()
+    {
+      db->m_loading = false;
+      db->setAttachment(kNamesWhileLoading, OdRxObjectPtr());
+    }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+  } loading(db);
+  OdEditorPtr registered = odedEditor();
+  OdEditorImplPtr editor = registered.isNull() ? OdEditorImplPtr() : OdEditorImpl::cast(registered);
+  if (editor)
+    editor->fire_beginDxfIn(db);
+  try {
+    DxfFileReader reader(db);
+    reader.setProgress(progress);
+    reader.setRecovery(recover, auditInfo);
+    readText(reader);
+    if (recover && reader.objectsRead() == 0)
+      throw OdError(eDwgNotRecoverable);
+    db->m_originalVersion = reader.version();
+    db->m_lastSavedVersion = reader.version();
+    const std::int16_t measurement = db->getMEASUREMENT();
+    db->ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
+    if (db->m_services && db->m_services->getDxfTextAdjustAlignment()) {
+      // Texts placed by their alignment point get their position from it.
+      for (auto& [handle, stub] : db->m_stubs) {
+        if (!OdDbText::cast(stub->m_object.get()).isNull()) {
+          OdDbTextPtr text = OdDbText::cast(OdDbObjectId(stub.get()).openObject(OdDb::kForWrite, true));
+          if (!text.isNull() && !text->isDefaultAlignment())
+            text->adjustAlignment(db);
+        }
+      }
+    }
+  } catch (...) {
+    if (editor)
+      editor->fire_abortDxfIn(db);
+    throw;
+  }
+  db->m_modified = false;
+  if (editor)
+    editor->fire_dxfInComplete(db);
+}
 
 bool DxfFileReader::recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader)
 {
@@ -176,9 +230,9 @@ bool DxfFileReader::recoverFrom(const DxfSyntaxError& error, DxfItemReader& read
 
 bool DxfFileReader::endsSection(const DxfItem& item, DxfItemReader& reader)
 {
-  if (isZero(item, "ENDSEC"))
+  if (isZero(item, u"ENDSEC"))
     return true;
-  if (m_recover && (isZero(item, "SECTION") || isZero(item, "EOF"))) {
+  if (m_recover && (isZero(item, u"SECTION") || isZero(item, u"EOF"))) {
     reader.groups().pushBack();
     return true;
   }
@@ -206,7 +260,7 @@ void DxfFileReader::readObjectRun(DxfItemReader& reader, bool rejectEof, Take ta
     const DxfItem item = reader.next();
     if (endsSection(item, reader))
       return false;
-    if (item.code != 0 || (rejectEof && isZero(item, "EOF")))
+    if (item.code != 0 || (rejectEof && isZero(item, u"EOF")))
       throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
     take(readObjectText(reader, item));
     return true;
@@ -216,6 +270,17 @@ void DxfFileReader::readObjectRun(DxfItemReader& reader, bool rejectEof, Take ta
 void DxfFileReader::read(const QByteArray& bytes)
 {
   DxfItemReader reader(bytes);
+  readAll(reader);
+}
+
+void DxfFileReader::read(DxfByteSource source, qsizetype totalSize)
+{
+  DxfItemReader reader(std::move(source), totalSize);
+  readAll(reader);
+}
+
+void DxfFileReader::readAll(DxfItemReader& reader)
+{
   try {
     // The first groups must form a section (comments may precede it).
     if (reader.groups().atEnd())
@@ -223,7 +288,7 @@ void DxfFileReader::read(const QByteArray& bytes)
     DxfItem first = reader.next();
     while (first.code == 999 && !reader.groups().atEnd())
       first = reader.next();
-    if (!isZero(first, "SECTION"))
+    if (!isZero(first, u"SECTION"))
       throw DxfSyntaxError{eUnknownDxfFileFormat, reader.groups().line()};
     reader.groups().pushBack();
 
@@ -233,11 +298,11 @@ void DxfFileReader::read(const QByteArray& bytes)
       DxfItem item = reader.next();
       if (item.code == 999)
         continue;
-      if (isZero(item, "EOF"))
+      if (isZero(item, u"EOF"))
         break;
-      if (isZero(item, "ENDSEC") && m_recover)
+      if (isZero(item, u"ENDSEC") && m_recover)
         continue;
-      if (!isZero(item, "SECTION")) {
+      if (!isZero(item, u"SECTION")) {
         if (!recoverFrom(DxfSyntaxError{eBadDxfSequence, reader.groups().line()}, reader))
           break;
         continue;
@@ -287,8 +352,9 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
 {
   ObjectText text;
   text.dxfName = start.text;
+  text.items.reserve(16);
   text.line = reader.groups().line();
-  reader.setFiveIsText(start.text == OdString(u"DIMSTYLE"));
+  reader.setFiveIsText(start.text.text() == u"DIMSTYLE");
   for (;;) {
     if (reader.groups().atEnd())
       throw DxfSyntaxError{eDxfPartiallyRead, reader.groups().line()};
@@ -308,9 +374,9 @@ void DxfFileReader::skipSection(DxfItemReader& reader)
 {
   for (;;) {
     const DxfItem item = reader.next();
-    if (isZero(item, "ENDSEC"))
+    if (isZero(item, u"ENDSEC"))
       return;
-    if (isZero(item, "EOF"))
+    if (isZero(item, u"EOF"))
       throw DxfSyntaxError{eMissingDxfSection, reader.groups().line()};
   }
 }
@@ -386,10 +452,10 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
 
 void DxfFileReader::readClasses(DxfItemReader& reader)
 {
-  readObjectRun(reader, false, [&](ObjectText text) { m_db->m_dxfClasses.push_back(std::move(text.items)); });
+  readObjectRun(reader, false, [&](ObjectText&& text) { m_db->m_dxfClasses.push_back(std::move(text.items)); });
 }
 
-OdDbObject* DxfFileReader::materialise(const ObjectText& text, OdRxClass* cls, bool entity)
+OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool entity)
 {
   OdDbObjectPtr object;
   if (cls) {
@@ -421,16 +487,17 @@ OdDbObject* DxfFileReader::materialise(const ObjectText& text, OdRxClass* cls, b
     m_db->addOdDbObject(object, owner);
   }
   ++m_objectsRead;
-  DxfItemFiler filer(m_db, text.items);
+  DxfItemFiler filer(m_db, std::move(text.items));
   filer.setFilerType(1);
   object->dxfIn(&filer);
+  text.items = filer.takeItems();
   if (object->ownerId().isNull() && !owner.isNull())
     object->setOwnerId(owner);
   // The database's slot keeps it alive from here on.
   return object.get();
 }
 
-OdDbSymbolTable* DxfFileReader::tableFor(const QString& tableName, const ObjectText& tableText)
+OdDbSymbolTable* DxfFileReader::tableFor(const QString& tableName, ObjectText& tableText)
 {
   OdDbObjectId* slot = nullptr;
   OdRxClass* tableClass = nullptr;
@@ -461,7 +528,7 @@ void DxfFileReader::readTables(DxfItemReader& reader)
     const DxfItem item = reader.next();
     if (endsSection(item, reader))
       return false;
-    if (isZero(item, "TABLE")) {
+    if (isZero(item, u"TABLE")) {
       ObjectText tableText = readObjectText(reader, item);
       const QString tableName = textOf(tableText.items, 2).toQString();
       table = tableFor(tableName, tableText);
@@ -469,7 +536,7 @@ void DxfFileReader::readTables(DxfItemReader& reader)
       inTable = true;
       return true;
     }
-    if (isZero(item, "ENDTAB")) {
+    if (isZero(item, u"ENDTAB")) {
       if (!inTable)
         throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
       inTable = false;
@@ -517,8 +584,8 @@ void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bo
 
 void DxfFileReader::readBlocks(DxfItemReader& reader)
 {
-  readObjectRun(reader, false, [&](const ObjectText& text) {
-    if (text.dxfName == OdString(u"BLOCK")) {
+  readObjectRun(reader, false, [&](ObjectText&& text) {
+    if (text.dxfName.text() == u"BLOCK") {
       const OdString name = layoutBlockName(textOf(text.items, 2));
       // The block's record: by owner handle, else by name, else a new one
       // (older files have no BLOCK_RECORD table).
@@ -546,7 +613,7 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
       begin->setOwnerId(block->objectId());
       block->m_beginId = begin->objectId();
       m_currentBlock = block.get();
-    } else if (text.dxfName == OdString(u"ENDBLK")) {
+    } else if (text.dxfName.text() == u"ENDBLK") {
       closeComplexEntity(text.line);
       if (!m_currentBlock)
         throw DxfSyntaxError{eBadDxfSequence, text.line};
@@ -578,7 +645,7 @@ void DxfFileReader::readEntities(DxfItemReader& reader)
     m_db->ensureBlock(OdString(u"*Model_Space"), m_db->m_modelSpaceId);
     m_db->ensureBlock(OdString(u"*Paper_Space"), m_db->m_paperSpaceId);
   }
-  readObjectRun(reader, true, [&](const ObjectText& text) { takeEntity(text, false); });
+  readObjectRun(reader, true, [&](ObjectText&& text) { takeEntity(text, false); });
   closeComplexEntity(m_lastLine);
 }
 
@@ -611,7 +678,7 @@ void DxfFileReader::closeComplexEntity(int line)
                OdString(u"end added"));
 }
 
-void DxfFileReader::takeEntity(const ObjectText& text, bool inBlocksSection)
+void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
 {
   m_lastLine = text.line;
   if (isSubentityName(text.dxfName)) {
@@ -623,9 +690,9 @@ void DxfFileReader::takeEntity(const ObjectText& text, bool inBlocksSection)
       return;
     }
     OdRxClass* cls = OdDbAttribute::desc();
-    if (text.dxfName == OdString(u"SEQEND"))
+    if (text.dxfName.text() == u"SEQEND")
       cls = OdDbSequenceEnd::desc();
-    else if (text.dxfName == OdString(u"VERTEX")) {
+    else if (text.dxfName.text() == u"VERTEX") {
       OdDbComplexPolyline* polyline = OdDbComplexPolyline::cast(m_complexOwner).get();
       cls = polyline ? polyline->vertexClass(flagsOf(text.items)) : nullptr;
     }
@@ -654,7 +721,7 @@ void DxfFileReader::takeEntity(const ObjectText& text, bool inBlocksSection)
 
 void DxfFileReader::readObjects(DxfItemReader& reader)
 {
-  readObjectRun(reader, true, [&](const ObjectText& text) {
+  readObjectRun(reader, true, [&](ObjectText&& text) {
     OdDbObject* object = materialise(text, objectClass(text.dxfName), false);
     // The first dictionary owned by nobody is the named-objects dictionary.
     if (!m_haveNamedObjects && object->isKindOf(OdDbDictionary::desc()) && ownerOf(text.items) == 0) {

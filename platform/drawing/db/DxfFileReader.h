@@ -36,8 +36,19 @@ class DxfFileReader
 public:
   explicit DxfFileReader(OdDbDatabase* db) : m_db(db) {}
 
+  // Reads a whole drawing into an empty database: `readText` runs the
+  // reader it is given over the text; the database's reading events, its
+  // standard contents and its text alignment follow.
+  static void readDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
+                           const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
+                           OdDbAuditInfo* auditInfo);
+  // The database attachment that remembers table names while a file is read.
+  static constexpr const char* kNamesWhileLoading = "DxfFileReader.NamesWhileLoading";
+
   // Throws OdError_DxfRead on malformed text.
   void read(const QByteArray& bytes);
+  // The same, reading the text piece by piece from `source`.
+  void read(DxfByteSource source, qsizetype totalSize);
   OdDb::DwgVersion version() const { return m_version; }
 
   // Tolerant reading: a bad group skips to the next object, and each
@@ -64,11 +75,12 @@ private:
     DxfItemList items;
   };
 
+  void readAll(DxfItemReader& reader);
   ObjectText readObjectText(DxfItemReader& reader, const DxfItem& start);
   void readHeader(DxfItemReader& reader);
   void readClasses(DxfItemReader& reader);
   void readTables(DxfItemReader& reader);
-  OdDbSymbolTable* tableFor(const QString& tableName, const ObjectText& tableText);
+  OdDbSymbolTable* tableFor(const QString& tableName, ObjectText& tableText);
   void readBlocks(DxfItemReader& reader);
   void readEntities(DxfItemReader& reader);
   void readObjects(DxfItemReader& reader);
@@ -89,11 +101,12 @@ private:
   // In recovery, a section ends at the next section or the end marker too.
   bool endsSection(const DxfItem& item, DxfItemReader& reader);
   // Makes the object resident with its handle and reads its fields.
-  OdDbObject* materialise(const ObjectText& text, OdRxClass* cls, bool entity);
+  // The items are lent to the object's reading and handed back.
+  OdDbObject* materialise(ObjectText& text, OdRxClass* cls, bool entity);
   void appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection);
   // An entity of the BLOCKS or ENTITIES section: a complex entity's
   // attributes, vertices and sequence end go to it, the rest to a block.
-  void takeEntity(const ObjectText& text, bool inBlocksSection);
+  void takeEntity(ObjectText& text, bool inBlocksSection);
   // Ends the open complex entity, if any, where no sequence end came.
   void closeComplexEntity(int line);
   void reportRepair(const OdString& what, const OdString& value, const OdString& validation, const OdString& fix);

@@ -74,11 +74,24 @@ DxfFileWriter::DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int pre
   m_formatYear = formatYearOf(m_version);
 }
 
-QByteArray DxfFileWriter::write()
+namespace {
+constexpr qsizetype kPiece = 1024 * 1024;
+}
+
+void DxfFileWriter::passOnFullPiece()
 {
-  QByteArray out;
-  out.reserve(static_cast<qsizetype>(m_db->numObjects()) * 300 + 20000);
-  DxfStreamFiler f(m_db, out, m_version, m_precision);
+  if (m_out.size() < kPiece)
+    return;
+  (*m_sink)(m_out);
+  m_out.resize(0); // keeps the room for the next piece
+}
+
+void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& sink)
+{
+  m_sink = &sink;
+  m_out.resize(0);
+  m_out.reserve(kPiece + 64 * 1024);
+  DxfStreamFiler f(m_db, m_out, m_version, m_precision);
   m_written.clear();
   writeHeader(f);
   writeClasses(f);
@@ -87,18 +100,23 @@ QByteArray DxfFileWriter::write()
   writeEntities(f);
   writeObjects(f);
   f.groups().writeString(0, "EOF");
-  return out;
+  if (!m_out.isEmpty())
+    sink(m_out);
+  m_out = QByteArray();
+  m_sink = nullptr;
 }
 
 void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
 {
   f.groups().writeString(0, object->dxfName().toUtf8());
   object->dxfOut(&f);
-  m_written.insert(object);
+  passOnFullPiece();
   // A complex entity's attributes or vertices and its sequence end follow it.
   const OdDbEntity* entity = OdDbEntity::cast(object).get();
-  if (!entity)
+  if (!entity) {
+    m_written.insert(object);
     return;
+  }
   for (OdDbObjectId id : entity->subentityIds()) {
     OdDbObjectPtr sub = id.openObject();
     if (!sub.isNull())

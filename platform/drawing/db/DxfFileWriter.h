@@ -4,7 +4,8 @@
 
 #include <QByteArray>
 
-#include <set>
+#include <functional>
+#include <unordered_set>
 
 class OdDbDatabase;
 class OdDbObject;
@@ -19,7 +20,9 @@ public:
   // Versions below 16 are the native one; precision is clamped to 0..16.
   DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
 
-  QByteArray write();
+  // Hands the text to `sink` a piece at a time, in order, so that a large
+  // drawing is never held whole as text.
+  void write(const std::function<void(const QByteArray& piece)>& sink);
   OdDb::DwgVersion version() const { return m_version; }
 
 private:
@@ -31,10 +34,16 @@ private:
   void writeObjects(DxfStreamFiler& f);
   void writeObject(DxfStreamFiler& f, const OdDbObject* object);
   void writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id);
+  // Passes the text so far on once it fills a piece.
+  void passOnFullPiece();
 
   OdDbDatabase* m_db;
   OdDb::DwgVersion m_version;
   int m_precision;
   int m_formatYear; // 15, 18, 21, 24, 27: what the header table's SINCE column compares with
-  std::set<const OdDbObject*> m_written;
+  // Objects other than entities already written (entities are written once
+  // by construction and never looked up).
+  std::unordered_set<const OdDbObject*> m_written;
+  QByteArray m_out;
+  const std::function<void(const QByteArray&)>* m_sink = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr int kUnexpectedEnd = 78;      // Dxf partially read
@@ -18,21 +19,68 @@ std::string_view trimmed(std::string_view s)
 }
 } // namespace
 
-DxfGroupReader::DxfGroupReader(QByteArray data) : m_data(std::move(data))
+DxfGroupReader::DxfGroupReader(QByteArray data)
+    : m_data(std::move(data)), m_end(m_data.size()), m_size(m_data.size())
+{
+  skipByteOrderMark();
+}
+
+DxfGroupReader::DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece)
+    : m_data(std::max<qsizetype>(piece, 16), Qt::Uninitialized), m_size(totalSize), m_source(std::move(source))
+{
+  while (m_end < 3 && refill()) {
+  }
+  skipByteOrderMark();
+}
+
+void DxfGroupReader::skipByteOrderMark()
 {
   // A byte-order mark in front of the first group is tolerated.
-  if (m_data.startsWith("\xEF\xBB\xBF"))
-    m_pos = 3;
+  if (m_end - m_pos >= 3 && std::memcmp(m_data.constData() + m_pos, "\xEF\xBB\xBF", 3) == 0)
+    m_pos += 3;
+}
+
+bool DxfGroupReader::refill()
+{
+  if (!m_source)
+    return false;
+  // The last group may still be pushed back: its value must outlive the piece.
+  const char* begin = m_data.constData();
+  if (m_last.value.data() >= begin && m_last.value.data() < begin + m_data.size()) {
+    m_lastKept.assign(m_last.value);
+    m_last.value = m_lastKept;
+  }
+  const qsizetype rest = m_end - m_pos;
+  if (m_pos > 0) {
+    std::memmove(m_data.data(), m_data.constData() + m_pos, static_cast<size_t>(rest));
+    m_dropped += m_pos;
+    m_pos = 0;
+    m_end = rest;
+  }
+  if (m_end == m_data.size()) // one line longer than a piece
+    m_data.resize(m_data.size() * 2);
+  const qsizetype got = m_source(m_data.data() + m_end, m_data.size() - m_end);
+  if (got <= 0) {
+    m_source = nullptr;
+    return false;
+  }
+  m_end += got;
+  return true;
 }
 
 bool DxfGroupReader::readLine(std::string_view& line)
 {
-  if (m_pos >= m_data.size())
+  const void* nl = nullptr;
+  for (;;) {
+    nl = std::memchr(m_data.constData() + m_pos, '\n', static_cast<size_t>(m_end - m_pos));
+    if (nl || !refill())
+      break;
+  }
+  if (m_pos >= m_end)
     return false;
   const char* begin = m_data.constData() + m_pos;
-  const qsizetype nl = m_data.indexOf('\n', m_pos);
-  qsizetype len = (nl < 0 ? m_data.size() : nl) - m_pos;
-  m_pos += len + (nl < 0 ? 0 : 1);
+  qsizetype len = (nl ? static_cast<const char*>(nl) - begin : m_end - m_pos);
+  m_pos += len + (nl ? 1 : 0);
   if (len > 0 && begin[len - 1] == '\r')
     --len;
   ++m_lineNo;
@@ -64,16 +112,22 @@ void DxfGroupReader::fill()
   m_havePeek = true;
 }
 
-bool DxfGroupReader::atEnd() const
+bool DxfGroupReader::atEnd()
 {
   if (m_pushedBack || m_havePeek)
     return false;
-  for (qsizetype i = m_pos; i < m_data.size(); ++i) {
-    const char c = m_data.at(i);
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0' && c != '\x1a')
-      return false;
+  qsizetype i = m_pos;
+  for (;;) {
+    for (; i < m_end; ++i) {
+      const char c = m_data.at(i);
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0' && c != '\x1a')
+        return false;
+    }
+    const qsizetype offset = i - m_pos; // refill keeps the unread bytes
+    if (!refill())
+      return true;
+    i = m_pos + offset;
   }
-  return true;
 }
 
 const DxfGroup& DxfGroupReader::peek()
@@ -144,30 +198,31 @@ bool DxfGroupReader::resyncToNextObject()
   m_havePeek = false;
   m_pushedBack = false;
   std::string_view line;
+  bool haveLine = false;
   for (;;) {
-    const qsizetype at = m_pos;
-    const int lineAt = m_lineNo;
-    if (!readLine(line))
+    if (!haveLine && !readLine(line))
       return false;
+    haveLine = false;
     if (trimmed(line) != "0")
       continue;
+    const int codeLineNo = m_lineNo;
     std::string_view name;
     if (!readLine(name))
       return false;
-    name = trimmed(name);
     // A name starts with a letter (or the marks some names begin with) and
     // holds no spaces; a value 0 followed by a group code does not.
-    const bool looksLikeName = !name.empty()
-        && ((name.front() >= 'A' && name.front() <= 'Z') || name.front() == '$' || name.front() == '*'
-            || name.front() == '_')
-        && name.find(' ') == std::string_view::npos;
+    const std::string_view trimmedName = trimmed(name);
+    const bool looksLikeName = !trimmedName.empty()
+        && ((trimmedName.front() >= 'A' && trimmedName.front() <= 'Z') || trimmedName.front() == '$'
+            || trimmedName.front() == '*' || trimmedName.front() == '_')
+        && trimmedName.find(' ') == std::string_view::npos;
     if (looksLikeName) {
-      m_pos = at;
-      m_lineNo = lineAt;
+      // The group found is the next one read.
+      m_peek = DxfGroup{0, trimmedName, codeLineNo};
+      m_havePeek = true;
       return true;
     }
-    m_pos = at;
-    m_lineNo = lineAt;
-    readLine(line); // step past the "0" line only; its partner may be a code
+    line = name; // the "0" was a value; its partner may be a code
+    haveLine = true;
   }
 }

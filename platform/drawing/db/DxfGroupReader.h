@@ -3,7 +3,9 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 // A malformed DXF stream: the platform result code (one of the DXF reading
@@ -24,14 +26,24 @@ struct DxfGroup
   bool is(int c, std::string_view v) const { return code == c && value == v; }
 };
 
+// Where a streamed DXF text comes from: copies up to `max` bytes into `into`
+// and answers how many (0 at the end).
+using DxfByteSource = std::function<qsizetype(char* into, qsizetype max)>;
+
 // Reads DXF groups in the ASCII encoding, CRLF or LF, one group ahead.
 // Every failure is a DxfSyntaxError; nothing here reads past the buffer.
+// A streamed text is held one piece at a time, so a drawing of any size
+// never sits in memory whole while it is read.
 class DxfGroupReader
 {
 public:
-  explicit DxfGroupReader(QByteArray data);
+  static constexpr qsizetype kDefaultPiece = 256 * 1024;
 
-  bool atEnd() const;
+  explicit DxfGroupReader(QByteArray data);
+  // `totalSize` only drives position(); `piece` is the bytes read at a time.
+  DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = kDefaultPiece);
+
+  bool atEnd();
   // The next group; throws DxfSyntaxError(78) at the end of the data.
   DxfGroup next();
   // Peeks without consuming.
@@ -44,8 +56,8 @@ public:
   bool resyncToNextObject();
 
   int line() const { return m_lastLine; }
-  qsizetype position() const { return m_pos; }
-  qsizetype size() const { return m_data.size(); }
+  qsizetype position() const { return m_dropped + m_pos; }
+  qsizetype size() const { return m_size; }
 
   // Value decoders; each throws DxfSyntaxError(248) on text that is not a
   // value of its kind.
@@ -56,9 +68,18 @@ public:
 private:
   bool readLine(std::string_view& line);
   void fill();
+  // Moves the unread bytes to the front and appends the next piece; false
+  // when the source has nothing more.
+  bool refill();
+  void skipByteOrderMark();
 
   QByteArray m_data;
   qsizetype m_pos = 0;
+  qsizetype m_end = 0;     // bytes of m_data that hold text
+  qsizetype m_dropped = 0; // bytes before m_data's first one, already read
+  qsizetype m_size = 0;
+  DxfByteSource m_source;
+  std::string m_lastKept;  // the last group's value once its piece is gone
   int m_lineNo = 0;
   int m_lastLine = 0;
   bool m_havePeek = false;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,6 +27,8 @@ public:
 
 private:
   void writeCode(int code);
+  // formatDouble into `buf` (at least 400 bytes); answers the length.
+  static std::size_t formatDoubleInto(char* buf, double value, int precision);
 
   QByteArray& m_out;
   int m_precision;

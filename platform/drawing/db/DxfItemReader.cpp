@@ -24,8 +24,27 @@ QString decodeWestern(std::string_view bytes)
 }
 } // namespace
 
+namespace {
+// Plain ASCII, the text of nearly every value, needs no decoder.
+bool plainAscii(std::string_view bytes, bool unicodeEscapes)
+{
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 || c == '^' || (c == '\\' && unicodeEscapes))
+      return false;
+  }
+  return true;
+}
+} // namespace
+
 OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
 {
+  if (plainAscii(bytes, unicodeEscapes)) {
+    std::u16string text(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+    return OdString(std::move(text));
+  }
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (utf8.hasError()) // a file in a single-byte code page

@@ -13,6 +13,10 @@ class DxfItemReader
 {
 public:
   explicit DxfItemReader(QByteArray data) : m_groups(std::move(data)) {}
+  DxfItemReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = DxfGroupReader::kDefaultPiece)
+      : m_groups(std::move(source), totalSize, piece)
+  {
+  }
 
   DxfGroupReader& groups() { return m_groups; }
 

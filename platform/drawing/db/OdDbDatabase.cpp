@@ -589,14 +589,48 @@ void OdDbDatabase::purge(std::vector<OdDbObjectId>& ids) const
 
 // ---------------------------------------------------------------- ids
 
+namespace {
+// While a file is read, the records already found by name in each table:
+// most entities of a drawing name the same few layers, linetypes and styles.
+// Records are neither renamed nor erased while a file is read, so a name
+// found once names the same record until the reading ends and the reader
+// drops this.
+class NamesWhileLoading : public OdRxObject
+{
+public:
+  std::unordered_map<OdDbStub*, std::unordered_map<std::u16string, OdDbObjectId>> tables;
+};
+} // namespace
+
 OdDbObjectId OdDbDatabase::getSymbolTableRecordId(OdDbObjectId tableId, const OdString& name) const
 {
+  std::unordered_map<std::u16string, OdDbObjectId>* known = nullptr;
+  if (m_loading && tableId.stub()) {
+    auto* names = static_cast<NamesWhileLoading*>(attachment(DxfFileReader::kNamesWhileLoading));
+    if (!names) {
+      OdSmartPtr<NamesWhileLoading> made = OdRxObjectImpl<NamesWhileLoading>::createObject();
+      names = made.get();
+      const_cast<OdDbDatabase*>(this)->setAttachment(DxfFileReader::kNamesWhileLoading, OdRxObjectPtr(made.get()));
+    }
+    known = &names->tables[tableId.stub()];
+    const auto found = known->find(name.text());
+    if (found != known->end())
+      return found->second;
+  }
   OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
-  return table.isNull() ? OdDbObjectId() : table->getAt(name);
+  const OdDbObjectId id = table.isNull() ? OdDbObjectId() : table->getAt(name);
+  if (known && !id.isNull())
+    known->emplace(name.text(), id);
+  return id;
 }
 
 OdDbObjectId OdDbDatabase::layerIdForName(const OdString& name)
 {
+  if (m_loading) {
+    const OdDbObjectId known = getSymbolTableRecordId(m_layerTableId, name);
+    if (!known.isNull())
+      return known;
+  }
   OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_layerTableId.openObject());
   if (table.isNull())
     return OdDbObjectId();
@@ -1401,8 +1435,9 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
     updateExt(true);
     DxfFileWriter writer(this, version, dxfPrecision);
     (void)saveThumbnail; // no picture source in this build
-    const QByteArray bytes = writer.write();
-    stream->putBytes(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    writer.write([stream](const QByteArray& piece) {
+      stream->putBytes(piece.constData(), static_cast<std::uint32_t>(piece.size()));
+    });
     m_lastSavedVersion = writer.version();
   } catch (...) {
     if (editor)
@@ -1416,39 +1451,8 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
 void OdDbDatabase::readDxf(const QByteArray& bytes, const std::function<void(qsizetype, qsizetype)>& progress,
                            bool recover, OdDbAuditInfo* auditInfo)
 {
-  const RaisedFlag loading(m_loading);
-  OdEditorImplPtr editor = platformEditor();
-  if (editor)
-    editor->fire_beginDxfIn(this);
-  try {
-    DxfFileReader reader(this);
-    reader.setProgress(progress);
-    reader.setRecovery(recover, auditInfo);
-    reader.read(bytes);
-    if (recover && reader.objectsRead() == 0)
-      throw OdError(eDwgNotRecoverable);
-    m_originalVersion = reader.version();
-    m_lastSavedVersion = reader.version();
-    const std::int16_t measurement = getMEASUREMENT();
-    ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
-    if (m_services && m_services->getDxfTextAdjustAlignment()) {
-      // Texts placed by their alignment point get their position from it.
-      for (auto& [handle, stub] : m_stubs) {
-        OdDbTextPtr text = OdDbText::cast(stub->m_object.get());
-        if (!text.isNull() && !text->isDefaultAlignment()) {
-          text->m_openMode = OdDb::kForWrite;
-          text->adjustAlignment(this);
-        }
-      }
-    }
-  } catch (...) {
-    if (editor)
-      editor->fire_abortDxfIn(this);
-    throw;
-  }
-  m_modified = false;
-  if (editor)
-    editor->fire_dxfInComplete(this);
+  DxfFileReader::readDatabase(this, [&](DxfFileReader& reader) { reader.read(bytes); }, progress, recover,
+                              auditInfo);
 }
 
 // ---------------------------------------------------------------- object ids

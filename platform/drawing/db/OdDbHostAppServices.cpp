@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cstdarg>
+#include <cstring>
 
 ODRX_DEFINE_MEMBERS_IMPL(OdDbBaseHostAppServices, OdRxObject::desc(), nullptr, 0, 0, 0,
                          "OdDbBaseHostAppServices", "", "", true)
@@ -187,16 +188,78 @@ OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool createDefault, OdDb::Me
 }
 
 namespace {
-// The bytes from the stream's position to its end.
-QByteArray remainingBytes(OdStreamBuf* stream)
+// Enough of a text to tell DWG and binary DXF from ASCII DXF.
+constexpr qsizetype kHeadBytes = 32;
+
+// The text from a stream's position to its end, read a piece at a time.
+struct StreamText
+{
+  QByteArray head;
+  DxfByteSource source;
+  qsizetype size = 0;
+};
+
+StreamText streamText(OdStreamBuf* stream)
 {
   if (!stream)
     throw OdError(eInvalidInput);
-  const std::uint64_t size = stream->length() - stream->tell();
-  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-  if (size)
-    stream->getBytes(bytes.data(), static_cast<std::uint32_t>(size));
-  return bytes;
+  const std::uint64_t start = stream->tell();
+  StreamText text;
+  text.size = static_cast<qsizetype>(stream->length() - start);
+  text.head.resize(std::min(text.size, kHeadBytes));
+  if (!text.head.isEmpty()) {
+    stream->getBytes(text.head.data(), static_cast<std::uint32_t>(text.head.size()));
+    stream->seek(static_cast<std::int64_t>(start), OdDb::kSeekFromStart);
+  }
+  text.source = [stream](char* into, qsizetype max) -> qsizetype {
+    const std::uint64_t left = stream->length() - stream->tell();
+    const auto count = static_cast<qsizetype>(std::min<std::uint64_t>(left, static_cast<std::uint64_t>(max)));
+    if (count > 0)
+      stream->getBytes(into, static_cast<std::uint32_t>(count));
+    return count;
+  };
+  return text;
+}
+} // namespace
+
+namespace {
+// Reads a DXF text whose first bytes are `head`, given piece by piece by
+// `source`, into a new database of `services`, moving their meter.
+OdDbDatabasePtr readDxfText(OdDbHostAppServices* services, const QByteArray& head, DxfByteSource source,
+                            qsizetype size, const OdString& fileName, bool recover, OdDbAuditInfo* auditInfo)
+{
+  if (isBinaryDxf(head))
+    throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
+  OdDbDatabasePtr db = services->createDatabase(false);
+  db->setFilename(fileName);
+  OdDbHostAppProgressMeter* meter = services->newProgressMeter();
+  struct MeterScope
+  {
+    OdDbHostAppServices* services;
+    OdDbHostAppProgressMeter* meter;
+    ~MeterScope()
+    {
+      if (meter) {
+        meter->stop();
+        services->releaseProgressMeter(meter);
+      }
+    }
+  } scope{services, meter};
+  if (meter) {
+    meter->setLimit(100);
+    meter->start(services->getErrorDescription(eLoadingDxfFile));
+  }
+  int reported = 0;
+  DxfFileReader::readDatabase(
+      db.get(), [&](DxfFileReader& reader) { reader.read(std::move(source), size); },
+      [&](qsizetype position, qsizetype total) {
+        // The meter moves in hundredths of the file.
+        const int reached = total > 0 ? static_cast<int>(position * 100 / total) : 100;
+        for (; reported < reached && meter; ++reported)
+          meter->meterProgress();
+      },
+      recover, auditInfo);
+  return db;
 }
 } // namespace
 
@@ -215,28 +278,32 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bo
   QFile file(fileName.toQString());
   if (!file.open(QIODevice::ReadOnly))
     throw OdError(eCantOpenFile, fileName);
-  const QByteArray bytes = file.readAll();
-  refuseDwg(bytes, fileName);
-  OdDbDatabasePtr db = readDxfBytes(bytes, fileName, false, nullptr);
+  const QByteArray head = file.peek(kHeadBytes);
+  refuseDwg(head, fileName);
+  OdDbDatabasePtr db = readDxfText(
+      this, head, [&file](char* into, qsizetype max) { return std::max<qsizetype>(0, file.read(into, max)); },
+      file.size(), fileName, false, nullptr);
   oddbResolveXrefs(db.get());
   return db;
 }
 
 OdDbDatabasePtr OdDbHostAppServices::readFile(OdStreamBuf* stream, bool, bool, const OdString&)
 {
-  const QByteArray bytes = remainingBytes(stream);
-  refuseDwg(bytes, stream->fileName());
-  OdDbDatabasePtr db = readDxfBytes(bytes, stream->fileName(), false, nullptr);
+  StreamText text = streamText(stream);
+  refuseDwg(text.head, stream->fileName());
+  OdDbDatabasePtr db =
+      readDxfText(this, text.head, std::move(text.source), text.size, stream->fileName(), false, nullptr);
   oddbResolveXrefs(db.get());
   return db;
 }
 
 OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo, const OdString&)
 {
-  const QByteArray bytes = remainingBytes(stream);
-  refuseDwg(bytes, stream->fileName());
+  StreamText text = streamText(stream);
+  refuseDwg(text.head, stream->fileName());
   try {
-    OdDbDatabasePtr db = readDxfBytes(bytes, stream->fileName(), true, auditInfo);
+    OdDbDatabasePtr db =
+        readDxfText(this, text.head, std::move(text.source), text.size, stream->fileName(), true, auditInfo);
     oddbResolveXrefs(db.get());
     return db;
   } catch (const OdError&) {
@@ -247,36 +314,12 @@ OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditI
 OdDbDatabasePtr OdDbHostAppServices::readDxfBytes(const QByteArray& bytes, const OdString& fileName, bool recover,
                                                   OdDbAuditInfo* auditInfo)
 {
-  if (isBinaryDxf(bytes.left(32)))
-    throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
-  OdDbDatabasePtr db = createDatabase(false);
-  db->setFilename(fileName);
-  OdDbHostAppProgressMeter* meter = newProgressMeter();
-  struct MeterScope
-  {
-    OdDbHostAppServices* services;
-    OdDbHostAppProgressMeter* meter;
-    ~MeterScope()
-    {
-      if (meter) {
-        meter->stop();
-        services->releaseProgressMeter(meter);
-      }
-    }
-  } scope{this, meter};
-  if (meter) {
-    meter->setLimit(100);
-    meter->start(getErrorDescription(eLoadingDxfFile));
-  }
-  int reported = 0;
-  db->readDxf(
-      bytes,
-      [&](qsizetype position, qsizetype size) {
-        // The meter moves in hundredths of the file.
-        const int reached = size > 0 ? static_cast<int>(position * 100 / size) : 100;
-        for (; reported < reached && meter; ++reported)
-          meter->meterProgress();
-      },
-      recover, auditInfo);
-  return db;
+  qsizetype given = 0;
+  DxfByteSource source = [&bytes, &given](char* into, qsizetype max) {
+    const qsizetype count = std::min(max, bytes.size() - given);
+    std::memcpy(into, bytes.constData() + given, static_cast<std::size_t>(count));
+    given += count;
+    return count;
+  };
+  return readDxfText(this, bytes.left(kHeadBytes), std::move(source), bytes.size(), fileName, recover, auditInfo);
 }

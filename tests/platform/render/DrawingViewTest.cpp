@@ -230,6 +230,69 @@ TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
     }
 }
 
+TEST_F(DrawingViewTest, ManyLinesOfChangingColoursEachKeepTheirOwn)
+{
+    // Lines are drawn many at a time; a colour change between two of them
+    // must never let one take the other's pen. Rows of short lines, their
+    // colours changing from line to line, by index and by layer.
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+        it->entity(OdDb::kForWrite)->erase();
+    OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbLayerTableRecordPtr cyan = OdDbLayerTableRecord::createObject();
+    cyan->setName(OdString(u"Cyan"));
+    cyan->setColorIndex(4);
+    layers->add(cyan);
+    layers.release();
+    const int colours[] = {1, 3, 256, 5, 1, 256, 3};
+    const int expectedIndex[] = {1, 3, 4, 5, 1, 4, 3};
+    constexpr int kRows = 7, kPerRow = 40;
+    for (int row = 0; row < kRows; ++row)
+        for (int k = 0; k < kPerRow; ++k) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(k * 2.0, row * 10.0, 0));
+            line->setEndPoint(OdGePoint3d(k * 2.0 + 1.5, row * 10.0, 0));
+            space->appendOdDbEntity(line);
+            if (colours[row] == 256)
+                ASSERT_EQ(line->setLayer(OdString(u"Cyan")), eOk);
+            line->setColorIndex(std::int16_t(colours[row]));
+        }
+    space.release();
+
+    CZrOverallWindow view(nullptr, [this] { return db.get(); });
+    view.resize(400, 400);
+    view.SetCenterAndScale(OdGePoint3d(40, 30, 0), 4.0);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    view.render(&image);
+    EXPECT_EQ(view.DrawnEntityCount(), kRows * kPerRow);
+    const QColor background = image.pixelColor(1, 1);
+    for (int row = 0; row < kRows; ++row) {
+        const QColor wanted = DrawingPainter::IndexColor(expectedIndex[row]);
+        const int y = int(std::lround(view.WorldToScreen(OdGePoint3d(0, row * 10.0, 0)).y()));
+        int matching = 0, foreign = 0;
+        for (int k = 0; k < kPerRow; ++k) {
+            const QPointF at = view.WorldToScreen(OdGePoint3d(k * 2.0 + 0.75, row * 10.0, 0));
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor c = image.pixelColor(int(at.x()), y + dy);
+                if (c == background)
+                    continue;
+                // Smoothing mixes with the background, never with another colour:
+                // the pixel lies on the way from the background to the colour.
+                const double d[] = {double(c.red() - background.red()), double(c.green() - background.green()),
+                                    double(c.blue() - background.blue())};
+                const double w[] = {double(wanted.red() - background.red()), double(wanted.green() - background.green()),
+                                    double(wanted.blue() - background.blue())};
+                const double dot = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
+                const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+                ++(dot > 0.97 * dl * wl ? matching : foreign);
+            }
+        }
+        EXPECT_GE(matching, kPerRow) << "row " << row;
+        EXPECT_EQ(foreign, 0) << "row " << row;
+    }
+}
+
 } // namespace
 
 TEST_F(DrawingViewTest, TheGripsOfItsViewAreDrawnAtTheirPoints)
