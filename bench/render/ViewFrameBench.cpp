@@ -1,13 +1,16 @@
 // A frame of the drawing view over a million lines, against the plain
 // baseline of QPainter::drawLines of the same segments from a prebuilt array
 // into the same image: at zoom extents, at 1 % of the area, and one pan step.
-// Compare the view's times with the baseline's of the same run.
+// "redraw" frames change the view a little every time, so the whole drawing
+// is drawn again; "repaint" frames show the same view again (the picture the
+// view keeps). Compare the view's times with the baseline's of the same run.
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/render/CZrOverallWindow.h"
+#include "platform/render/CZrSpatialIndex.h"
 
 #include <QApplication>
 #include <QImage>
@@ -51,6 +54,9 @@ struct Scene
         view->ZoomExtents();
         extentsCenter = view->Center();
         extentsScale = view->Scale();
+        // The index is built once per drawing, on its first frame; the
+        // frames measured are the ones that follow.
+        CZrSpatialIndex::Of(database.get()).Count(database->getModelSpaceId());
     }
 
     OdStaticRxObject<OdDbHostAppServices> services;
@@ -83,28 +89,39 @@ void Baseline(benchmark::State& state, double zoom)
     }
 }
 
-void ViewFrame(benchmark::State& state, double zoom, bool pan)
+enum class Change
+{
+    None,   // the same view again
+    Redraw, // a scale a hair's breadth away every other frame
+    Pan,    // ten pixels to the side every frame
+};
+
+void ViewFrame(benchmark::State& state, double zoom, Change change)
 {
     Scene& scene = TheScene();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     scene.view->SetCenterAndScale(scene.extentsCenter, scene.extentsScale * zoom);
+    scene.view->render(&image);
     double step = 0;
+    int frame = 0;
     for (auto _ : state) {
-        if (pan) {
+        const double scale = scene.extentsScale * zoom * (change == Change::Redraw && ++frame % 2 ? 1.0 + 1e-9 : 1.0);
+        if (change == Change::Pan)
             step += 10.0 / (scene.extentsScale * zoom);
-            scene.view->SetCenterAndScale(OdGePoint3d(scene.extentsCenter.x + step, scene.extentsCenter.y, 0),
-                                          scene.extentsScale * zoom);
-        }
+        scene.view->SetCenterAndScale(OdGePoint3d(scene.extentsCenter.x + step, scene.extentsCenter.y, 0), scale);
         scene.view->render(&image);
+        benchmark::ClobberMemory();
     }
     state.counters["drawn"] = scene.view->DrawnEntityCount();
 }
 
 // Zoom 10 in both directions shows 1 % of the area.
 BENCHMARK_CAPTURE(Baseline, extents, 1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ViewFrame, extents, 1.0, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ViewFrame, one_percent, 10.0, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewFrame, extents_redraw, 1.0, Change::Redraw)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewFrame, extents_repaint, 1.0, Change::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewFrame, one_percent_redraw, 10.0, Change::Redraw)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewFrame, one_percent_repaint, 10.0, Change::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, Change::Pan)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

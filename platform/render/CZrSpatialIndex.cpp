@@ -1,5 +1,7 @@
 #include "platform/render/CZrSpatialIndex.h"
 
+#include "platform/drawing/db/OdDbLine.h"
+
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -103,6 +105,28 @@ CZrSpatialIndex::Entry CZrSpatialIndex::BoxEntry(const OdDbObjectId& id, const O
   return {Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y), id};
 }
 
+void CZrSpatialIndex::DescribeLine(Entry& entry, const OdDbEntity* entity)
+{
+  if (entity->isA() != OdDbLine::desc() || !entity->visibility())
+    return;
+  const auto* line = static_cast<const OdDbLine*>(entity);
+  if (line->thickness() != 0.0)
+    return;
+  const OdGePoint3d a = line->startPoint();
+  const OdGePoint3d b = line->endPoint();
+  // The box must be the ends' own box, so the ends can be read back from it.
+  if (entry.minX != Down(std::min(a.x, b.x)) || entry.maxX != Up(std::max(a.x, b.x))
+      || entry.minY != Down(std::min(a.y, b.y)) || entry.maxY != Up(std::max(a.y, b.y)))
+    return;
+  const bool rising = (a.x <= b.x) == (a.y <= b.y);
+  const auto key = std::make_pair(static_cast<const void*>(entity->layerId().stub()), entity->colorIndex());
+  auto [at, added] = m_lookIndex.try_emplace(key, std::uint32_t(m_looks.size()));
+  if (added)
+    m_looks.push_back({entity->layerId(), entity->colorIndex()});
+  entry.look = at->second;
+  entry.shape = rising ? Shape::RisingLine : Shape::FallingLine;
+}
+
 void CZrSpatialIndex::Note(const OdDbObject* object)
 {
   ++m_changes;
@@ -142,9 +166,10 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
       continue;
     m_ownerOf[id] = blockId;
     OdGeExtents3d box;
-    if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box))
+    if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
       entries.push_back(BoxEntry(id, box));
-    else
+      DescribeLine(entries.back(), entity.get());
+    } else
       tree.unbounded.push_back(id);
   }
   Pack(tree, std::move(entries));
@@ -269,13 +294,16 @@ void CZrSpatialIndex::Place(const OdDbObjectId& id)
     return; // its block is indexed from scratch when first asked
   m_ownerOf[id] = owner;
   OdGeExtents3d box;
-  if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box))
-    tree->second.loose[id] = BoxEntry(id, box);
-  else
+  if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
+    Entry entry = BoxEntry(id, box);
+    DescribeLine(entry, entity.get());
+    tree->second.loose[id] = entry;
+  } else
     tree->second.unbounded.push_back(id);
 }
 
-void CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit)
+template <typename Visit>
+void CZrSpatialIndex::Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit)
 {
   if (!m_database || !box.isValidExtents())
     return;
@@ -295,15 +323,36 @@ void CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& bo
         }
         const Entry& e = tree.packed[k];
         if (Overlaps(e, query) && (tree.stale.empty() || !tree.stale.count(e.id)))
-          visit(e.id);
+          visit(e.id, &e);
       }
     }
   }
   for (const auto& [id, e] : tree.loose)
     if (Overlaps(e, query))
-      visit(id);
+      visit(id, &e);
   for (const OdDbObjectId& id : tree.unbounded)
-    visit(id);
+    visit(id, nullptr);
+}
+
+void CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit)
+{
+  Walk(blockId, box, [&](const OdDbObjectId& id, const Entry*) { visit(id); });
+}
+
+void CZrSpatialIndex::QueryForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
+                                      const DrawingVisitor& visit)
+{
+  Walk(blockId, box, [&](const OdDbObjectId& id, const Entry* e) {
+    if (!e || e->shape == Shape::Other) {
+      visit(id, nullptr);
+      return;
+    }
+    const Look& look = m_looks[e->look];
+    const bool rising = e->shape == Shape::RisingLine;
+    const PlainLine line{e->minX, rising ? e->minY : e->maxY, e->maxX, rising ? e->maxY : e->minY, look.layer,
+                         look.colour};
+    visit(id, &line);
+  });
 }
 
 std::vector<OdDbObjectId> CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box)

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 class OdDbDatabase;
+class OdDbEntity;
 
 // The one spatial index of a drawing, shared by the view, object snaps and
 // selection: for every block (model space, paper space, a block definition)
@@ -40,6 +42,21 @@ public:
   // Calls `visit` once for each live entity owned by `blockId` whose box
   // overlaps `box` in X and Y, in no particular order.
   void Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit);
+
+  // What the index keeps of a line without thickness, so a large drawing
+  // can be drawn from the index in plan without opening every line: its
+  // ends (to single precision, rounded outwards by at most a unit in the
+  // last place), layer and colour index.
+  struct PlainLine
+  {
+    float x0, y0, x1, y1;
+    OdDbObjectId layer;
+    std::int16_t colour;
+  };
+  using DrawingVisitor = std::function<void(const OdDbObjectId& id, const PlainLine* line)>;
+  // Query for drawing: as Query, with the line for every visible plain line
+  // and null for every other entity.
+  void QueryForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box, const DrawingVisitor& visit);
   std::vector<OdDbObjectId> Query(const OdDbObjectId& blockId, const OdGeExtents3d& box);
   // The box the index holds for an entity of `blockId`; invalid when it has none.
   OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);
@@ -63,10 +80,23 @@ protected:
   explicit CZrSpatialIndex(OdDbDatabase* database);
 
 private:
+  enum class Shape : std::uint8_t
+  {
+    Other,
+    RisingLine,  // from (minX, minY) to (maxX, maxY)
+    FallingLine, // from (minX, maxY) to (maxX, minY)
+  };
   struct Entry
   {
     float minX, minY, maxX, maxY;
     OdDbObjectId id;
+    std::uint32_t look = 0; // m_looks index of a line's layer and colour
+    Shape shape = Shape::Other;
+  };
+  struct Look
+  {
+    OdDbObjectId layer;
+    std::int16_t colour;
   };
   struct Node
   {
@@ -85,6 +115,10 @@ private:
   };
 
   static Entry BoxEntry(const OdDbObjectId& id, const OdGeExtents3d& box);
+  // Notes in `entry` what drawing needs of a visible plain line.
+  void DescribeLine(Entry& entry, const OdDbEntity* entity);
+  template <typename Visit>
+  void Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit);
   BlockTree& TreeOf(const OdDbObjectId& blockId);
   void Build(const OdDbObjectId& blockId, BlockTree& tree);
   void Pack(BlockTree& tree, std::vector<Entry> entries);
@@ -100,4 +134,6 @@ private:
   std::unordered_map<OdDbObjectId, OdDbObjectId> m_ownerOf;
   std::unordered_set<OdDbObjectId> m_pending;
   std::uint64_t m_changes = 0;
+  std::vector<Look> m_looks;
+  std::map<std::pair<const void*, std::int16_t>, std::uint32_t> m_lookIndex;
 };

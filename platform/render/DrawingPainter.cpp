@@ -32,6 +32,7 @@ namespace {
 constexpr double kTwoPi = 6.28318530717958647692;
 // Nested block references deeper than this are a cycle or a broken drawing.
 constexpr int kMaximumNesting = 32;
+constexpr std::size_t kGathered = 4096;
 
 OdGePoint3d Apply(const OdGeMatrix3d& transform, const OdGePoint3d& point)
 {
@@ -119,9 +120,8 @@ QPointF DrawingPainter::Screen(const OdGePoint3d& point, const OdGeMatrix3d& tra
     return m_toScreen(Apply(transform, point));
 }
 
-const DrawingPainter::LayerLook& DrawingPainter::LookOf(const OdDbEntity* entity)
+const DrawingPainter::LayerLook& DrawingPainter::LookOf(const OdDbObjectId& layerId)
 {
-    const OdDbObjectId layerId = entity->layerId();
     auto [at, added] = m_layers.try_emplace(layerId.stub());
     if (added) {
         OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject());
@@ -140,12 +140,23 @@ bool DrawingPainter::LayerHidden(const OdDbEntity* entity)
 
 QColor DrawingPainter::ColourOf(const OdDbEntity* entity, const QColor& byBlock)
 {
-    int index = entity->colorIndex();
+    return IndexColourOf(entity->colorIndex(), byBlock, entity->layerId());
+}
+
+QColor DrawingPainter::IndexColourOf(int index, const QColor& byBlock, const OdDbObjectId& layerId)
+{
     if (index == 0)
         return byBlock.isValid() ? byBlock : m_foreground;
     if (index == 256)
-        index = LookOf(entity).colourIndex;
-    return index == 7 ? m_foreground : IndexColor(index);
+        index = LookOf(layerId).colourIndex;
+    if (index == 7)
+        return m_foreground;
+    if (index < 0 || index > 255)
+        return IndexColor(index);
+    QColor& made = m_indexColours[index];
+    if (!made.isValid())
+        made = IndexColor(index);
+    return made;
 }
 
 bool DrawingPainter::DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, const OdGeMatrix3d& transform)
@@ -158,9 +169,12 @@ bool DrawingPainter::DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, 
         const OdGePoint3d to = Apply(transform, end);
         m_points.push_back(m_toScreen(OdGePoint3d(std::min(from.x, to.x), std::min(from.y, to.y),
                                                   std::min(from.z, to.z))));
-        return true;
+    } else {
+        m_lines.emplace_back(a, b);
     }
-    m_lines.emplace_back(a, b);
+    // A few thousand at a time: as quick to draw, and the gathering stays small.
+    if (m_lines.size() + m_points.size() >= kGathered)
+        Flush();
     return true;
 }
 
@@ -363,11 +377,27 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
 {
     int drawn = 0;
     const OdGeMatrix3d identity = OdGeMatrix3d::kIdentity;
-    CZrSpatialIndex::Of(m_database).Query(blockId, worldBox, [&](const OdDbObjectId& id) {
-        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-        if (!entity.isNull() && DrawEntity(entity.get(), identity, QColor()))
-            ++drawn;
-    });
+    // Single precision is exact to a small part of a pixel unless the view
+    // is zoomed far into large coordinates; then the entity itself is read.
+    const double pixelsPerUlp = m_pixelsPerUnit * 2.5e-7;
+    CZrSpatialIndex::Of(m_database).QueryForDrawing(
+        blockId, worldBox, [&](const OdDbObjectId& id, const CZrSpatialIndex::PlainLine* line) {
+            if (line) {
+                const float far = std::max({std::fabs(line->x0), std::fabs(line->y0), std::fabs(line->x1),
+                                            std::fabs(line->y1)});
+                if (far * pixelsPerUlp < 0.05) {
+                    if (LookOf(line->layer).hidden)
+                        return;
+                    UsePen(IndexColourOf(line->colour, QColor(), line->layer));
+                    DrawLine(OdGePoint3d(line->x0, line->y0, 0), OdGePoint3d(line->x1, line->y1, 0), identity);
+                    ++drawn;
+                    return;
+                }
+            }
+            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+            if (!entity.isNull() && DrawEntity(entity.get(), identity, QColor()))
+                ++drawn;
+        });
     Flush();
     return drawn;
 }

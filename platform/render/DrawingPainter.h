@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 class OdDbDatabase;
-class OdDbEntity;
 class OdDbText;
 class OdRxClass;
 class QPainter;
@@ -62,7 +62,9 @@ private:
         bool hidden = false;
         int colourIndex = 7;
     };
-    const LayerLook& LookOf(const OdDbEntity* entity);
+    const LayerLook& LookOf(const OdDbObjectId& layerId);
+    const LayerLook& LookOf(const OdDbEntity* entity) { return LookOf(entity->layerId()); }
+    QColor IndexColourOf(int index, const QColor& byBlock, const OdDbObjectId& layerId);
     QColor ColourOf(const OdDbEntity* entity, const QColor& byBlock);
     bool LayerHidden(const OdDbEntity* entity);
     // Makes `colour` the pen's; a change draws the lines gathered so far.
@@ -87,6 +89,7 @@ private:
     std::function<QFont(const OdDbText*)> m_textFont;
     std::unordered_map<const void*, LayerLook> m_layers;
     QColor m_penColour; // invalid until a pen is set
+    QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
     std::vector<QPointF> m_points;
 };

@@ -253,8 +253,9 @@ TEST_F(DrawingViewTest, ManyLinesOfChangingColoursEachKeepTheirOwn)
             line->setStartPoint(OdGePoint3d(k * 2.0, row * 10.0, 0));
             line->setEndPoint(OdGePoint3d(k * 2.0 + 1.5, row * 10.0, 0));
             space->appendOdDbEntity(line);
-            if (colours[row] == 256)
+            if (colours[row] == 256) {
                 ASSERT_EQ(line->setLayer(OdString(u"Cyan")), eOk);
+            }
             line->setColorIndex(std::int16_t(colours[row]));
         }
     space.release();
