@@ -230,6 +230,61 @@ TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
     }
 }
 
+TEST_F(DrawingViewTest, TheKeptPictureFollowsEveryChangeToTheDrawing)
+{
+    // The view keeps its last picture and lines are drawn from the index:
+    // a moved line, a layer turned off and an erased line must all show at
+    // the next paint of the same view.
+    CZrOverallWindow view(nullptr, [this] { return db.get(); });
+    view.resize(400, 300);
+    view.SetCenterAndScale(OdGePoint3d(50, 25, 0), 3.0);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    const auto drawnAt = [&](const OdGePoint3d& p) {
+        const QPointF at = view.WorldToScreen(p);
+        int drawn = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                drawn += image.pixelColor(int(at.x()) + dx, int(at.y()) + dy) != image.pixelColor(1, 1);
+        return drawn > 0;
+    };
+    OdDbObjectId lineId;
+    {
+        OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+        for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+            if (OdDbLine::cast(it->entity()).get())
+                lineId = it->objectId();
+    }
+    view.render(&image);
+    ASSERT_TRUE(drawnAt(OdGePoint3d(20, 10, 0)));
+    ASSERT_FALSE(drawnAt(OdGePoint3d(20, 40, 0)));
+
+    {
+        OdDbLinePtr line = OdDbLine::cast(lineId.openObject(OdDb::kForWrite));
+        line->setStartPoint(OdGePoint3d(0, 50, 0));
+        line->setEndPoint(OdGePoint3d(100, 0, 0));
+    }
+    view.render(&image);
+    EXPECT_FALSE(drawnAt(OdGePoint3d(20, 10, 0))) << "moved away";
+    EXPECT_TRUE(drawnAt(OdGePoint3d(20, 40, 0))) << "moved here";
+
+    {
+        OdDbLayerTableRecordPtr zero = OdDbLayerTableRecord::cast(db->getLayerZeroId().openObject(OdDb::kForWrite));
+        zero->setIsOff(true);
+    }
+    view.render(&image);
+    EXPECT_FALSE(drawnAt(OdGePoint3d(20, 40, 0))) << "its layer is off";
+    {
+        OdDbLayerTableRecordPtr zero = OdDbLayerTableRecord::cast(db->getLayerZeroId().openObject(OdDb::kForWrite));
+        zero->setIsOff(false);
+    }
+    view.render(&image);
+    EXPECT_TRUE(drawnAt(OdGePoint3d(20, 40, 0))) << "its layer is on again";
+
+    lineId.openObject(OdDb::kForWrite)->erase();
+    view.render(&image);
+    EXPECT_FALSE(drawnAt(OdGePoint3d(20, 40, 0))) << "erased";
+}
+
 TEST_F(DrawingViewTest, ManyLinesOfChangingColoursEachKeepTheirOwn)
 {
     // Lines are drawn many at a time; a colour change between two of them
