@@ -1,6 +1,9 @@
 // Writing and reading a drawing of 100,000 entities, each set against
-// reading the same file's bytes with QFile::readAll in the same run.
+// reading the same file's bytes with QFile::readAll in the same run. The
+// drawing is written to a file the way the program saves (OdWrFileBuf), so
+// BM_WriteDxf / BM_ReadDxf is the save/open ratio.
 
+#include "platform/drawing/OdFileBuf.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -82,9 +85,12 @@ void BM_WriteDxf(benchmark::State& state)
 {
   Fixture& f = fixture();
   for (auto _ : state) {
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
+    stream->open(OdString(f.dir.filePath(QStringLiteral("saved.dxf"))), Oda::kShareDenyNo, Oda::kFileWrite,
+                 Oda::kCreateAlways);
     f.db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-    benchmark::DoNotOptimize(stream->bytes().data());
+    stream->close();
+    benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * f.size);
 }

@@ -275,6 +275,9 @@ void DxfFileReader::read(const QByteArray& bytes)
 
 void DxfFileReader::read(DxfByteSource source, qsizetype totalSize)
 {
+  // A drawing's objects take a few hundred bytes of text each: room for
+  // them at once spares the handle table growing step by step.
+  m_db->m_stubs.reserve(m_db->m_stubs.size() + static_cast<std::size_t>(totalSize / 256));
   DxfItemReader reader(std::move(source), totalSize);
   readAll(reader);
 }

@@ -3,6 +3,7 @@
 #include "platform/drawing/db/DxfStreamFiler.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbStub.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -284,15 +285,20 @@ void DxfFileWriter::writeObjects(DxfStreamFiler& f)
   g.writeString(2, "OBJECTS");
   writeObjectTree(f, m_db->getNamedObjectsDictionaryId());
   // Then every other object that is no table, record or entity, in handle
-  // order (extension dictionaries, objects owned elsewhere).
-  for (OdDbObjectId id : m_db->allObjectIds()) {
-    OdDbObjectPtr obj = id.openObject();
-    if (obj.isNull() || m_written.count(obj.get()))
+  // order (extension dictionaries, objects owned elsewhere). Only those are
+  // sorted: a large drawing is nearly all entities.
+  std::vector<std::pair<std::uint64_t, OdDbObjectId>> rest;
+  for (const auto& [handle, stub] : m_db->m_stubs) {
+    const OdDbObject* obj = stub->m_object.get();
+    if (!obj || stub->m_erased || m_written.count(obj))
       continue;
     if (obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc())
         || obj->isKindOf(OdDbSymbolTableRecord::desc()))
       continue;
-    writeObjectTree(f, id);
+    rest.emplace_back(handle, OdDbObjectId(stub.get()));
   }
+  std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [handle, id] : rest)
+    writeObjectTree(f, id);
   g.writeString(0, "ENDSEC");
 }
