@@ -246,7 +246,7 @@ std::vector<PreferencesPageTable> BuildTables()
         LIST(PrinterDescPath, PrinterDescPaths),
         LIST(PrinterStyleSheetPath, PrinterStyleSheetPaths),
         LIST(WorkspacePath, WorkspacePaths),
-        PreferenceProperty{"ObjectARXPath", &EmptyText, &Ignore},
+        PreferenceProperty{"AddOnPath", &EmptyText, &Ignore},
         LIST(ColorBookPath, ColorBookPaths),
         LIST(ToolPalettePath, ToolPalettePaths),
     }));

@@ -143,8 +143,8 @@ TEST_F(PreferencesEndToEnd, FileLocationsReadEveryEntryInFolderForm)
     const QJsonObject project = client.Call(files, "GetProjectFilePath", {Text("any")});
     EXPECT_EQ(ChannelClient::Hr(project), 0);
     EXPECT_EQ(ChannelClient::ValueOf(project).toString(), "");
-    EXPECT_EQ(put("ObjectARXPath", "/arx"), 0);
-    EXPECT_EQ(read("ObjectARXPath"), "");
+    EXPECT_EQ(put("AddOnPath", "/addons"), 0);
+    EXPECT_EQ(read("AddOnPath"), "");
     EXPECT_EQ(ChannelClient::Hr(client.Put(files, "ConfigFile", Text("/c"))), 0x80020003) << "read-only";
 
     // The automatic-save folder is the variable's: a missing folder is refused.
