@@ -10,6 +10,7 @@
 #include "automation/menus/CZrAcadMenuGroups.h"
 #include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/preferences/CZrAcadPreferences.h"
+#include "automation/vsta/ZrVSTA.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "services/CZrSystemServicesImpl.h"
@@ -111,6 +112,10 @@ void ProgramComposition::InstallAutomationHooks()
     m_automationWindows = std::make_unique<ProgramAutomationWindows>(
         m_application, [this](CZrDocument* document) { return ViewOf(document); });
     m_services.Hooks().automationApplication = [] { return GetZrAcadApplicationDispatch(); };
+    m_services.Hooks().vsta = [] { return GetZrVSTA(); };
+    // Shut-down takes the VSTA host down first, before the OLE server and the
+    // Application object it may still use.
+    m_services.Startup().SetStopHook(Step::OleServer, [] { ReleaseZrVSTA(); });
     m_services.Startup().SetStartHook(Step::Automation, [this] {
         SetAutomationWindows(m_automationWindows.get());
         SetAutomationChildFactory(AutomationChild::Preferences, &CreateAutomationPreferences);

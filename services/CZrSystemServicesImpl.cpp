@@ -6,6 +6,8 @@
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/OdRxRasterServices.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "shared/CZrMainFrame.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "platform/kernel/CZrFileData.h"
@@ -525,7 +527,13 @@ bool CZrSystemServicesImpl::LaunchOleServer(const OdDbObjectId& oleFrame)
     // The frame writes its compound document into a block of exactly its size.
     const OdSmartPtr<OdMemoryStream> block = OdMemoryStream::createNew(frame->getCompoundDocumentDataSize());
     frame->getCompoundDocument(*block);
-    const HRESULT result = LoadOleObjectForEditing(block->bytes());
+    OdDbDatabase* drawing = frame->database();
+    OdDbHostAppServices* host = drawing ? drawing->appServices() : nullptr;
+    const QString application = host ? host->program().toQString() : QCoreApplication::applicationName();
+    const QString container = drawing ? QFileInfo(drawing->getFilename().toQString()).fileName() : QString();
+    CZrMainFrame* mainFrame = GetMainFrame();
+    const quintptr parent = mainFrame ? mainFrame->GetWindowHandle() : 0;
+    const HRESULT result = LoadOleObjectForEditing(block->bytes(), oleFrame, application, container, parent);
     // Only a server that is not there is worth telling; other failures are silent.
     if (result == REGDB_E_CLASSNOTREG) {
         MessageBoxRequest request;

@@ -76,7 +76,8 @@ public:
     CZrProfileManager* GetProfileManager() override { return m_profileManager; }
     CZrIO* GetIO() override { return m_io; }
     CZrApplications* GetApplications() override { return m_applications; }
-    CZrVSTA* GetVSTA() override { return m_vsta; }
+    // The VSTA host belongs to the automation layer, which installs it as a hook.
+    CZrVSTA* GetVSTA() override { return m_hooks.vsta ? m_hooks.vsta() : nullptr; }
     IDispatch* GetAutomationApplication() override;
     int GetFileNames(int* answerKind, std::vector<CZrString>* paths, quintptr parentWindow, int type,
                      const CZrString& title, const CZrString& defaultSuffix, const CZrString& filter,
@@ -155,7 +156,6 @@ public:
     void SetUI(CZrUI* ui) { m_ui = ui; }
     void SetIO(CZrIO* io) { m_io = io; }
     void SetApplications(CZrApplications* applications, CZrApplicationsImpl* registry);
-    void SetVSTA(CZrVSTA* vsta) { m_vsta = vsta; }
     void SetNetworkAccessManager(CZrNetworkAccessManager* manager) { m_networkAccessManager = manager; }
     // Where the start-up's one web request goes; an empty address sends none.
     void SetStartupRequestUrl(const QUrl& url) { m_startupRequestUrl = url; }
@@ -171,6 +171,7 @@ public:
         std::function<void()> unloadApplications;
         std::function<void()> openHelp;
         std::function<IDispatch*()> automationApplication;
+        std::function<CZrVSTA*()> vsta;
         std::function<void(CZrExtendedApiModule*)> callExtendedApi;
     };
     UserInterfaceHooks& Hooks() { return m_hooks; }
@@ -245,7 +246,6 @@ private:
     CZrIOImpl m_ownIO;
     CZrApplications* m_applications = nullptr;
     CZrApplicationsImpl* m_applicationsImpl = nullptr;
-    CZrVSTA* m_vsta = nullptr;
     CZrNetworkAccessManager* m_networkAccessManager = nullptr;
     // The manager the start-up made (unless another was set).
     std::unique_ptr<CZrNetworkAccessManagerImpl> m_ownNetworkAccessManager;

@@ -1,3 +1,4 @@
+#include "platform/commands/ClipboardCommands.h"
 #include "platform/commands/InterfaceCommands.h"
 #include "platform/commands/SheetCommands.h"
 #include "platform/commands/ShellCommands.h"
@@ -25,9 +26,11 @@ public:
     RegisterShellCommands(odedRegCmds());
     RegisterSheetCommands(odedRegCmds());
     RegisterInterfaceCommands(odedRegCmds());
+    RegisterClipboardCommands(odedRegCmds());
   }
   void uninitApp() override
   {
+    UnregisterClipboardCommands(odedRegCmds());
     UnregisterInterfaceCommands(odedRegCmds());
     UnregisterSheetCommands(odedRegCmds());
     UnregisterShellCommands(odedRegCmds());

@@ -8,6 +8,8 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/OleObject.h"
 #include "tests/services/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,121 @@ std::vector<std::uint8_t> CompoundDocument()
     std::copy(std::begin(signature), std::end(signature), document.begin());
     return document;
 }
+
+const CLSID kServedClass = GUID::Parse("{3F2C0E11-5B7A-4C1D-9E0F-7A6B5C4D3E2F}");
+
+// A storage of this program's form holding one stream, of class `clsid`.
+std::vector<std::uint8_t> StoredObject(const CLSID& clsid)
+{
+    CComPtr<ILockBytes> bytes;
+    CreateILockBytesOnHGlobal(QByteArray(), true, &bytes);
+    {
+        CComPtr<IStorage> storage;
+        StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage);
+        CComPtr<IStream> stream;
+        storage->CreateStream(u"Content", STGM_CREATE | STGM_WRITE, &stream);
+        stream->Write("old", 3, nullptr);
+        storage->SetClass(clsid);
+        storage->Commit(STGC_DEFAULT);
+    }
+    QByteArray form;
+    GetBytesFromILockBytes(bytes, &form);
+    return std::vector<std::uint8_t>(form.begin(), form.end());
+}
+
+// The server of kServedClass: one object that records how it is opened and
+// saves "new" when asked.
+class ServedObject final : public IOleObject, public IPersistStorage, public IClassFactory
+{
+public:
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        *object = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IOleObject)
+            *object = static_cast<IOleObject*>(this);
+        else if (iid == IID_IPersist || iid == IID_IPersistStorage)
+            *object = static_cast<IPersistStorage*>(this);
+        else if (iid == IID_IClassFactory)
+            *object = static_cast<IClassFactory*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    uint32_t AddRef() override { return ++refs; }
+    uint32_t Release() override { return --refs; }
+    HRESULT CreateInstance(IUnknown*, const IID& iid, void** object) override { return QueryInterface(iid, object); }
+    HRESULT LockServer(bool) override { return S_OK; }
+
+    HRESULT SetClientSite(IOleClientSite* given) override
+    {
+        site = CComPtr<IOleClientSite>(given);
+        return S_OK;
+    }
+    HRESULT GetClientSite(IOleClientSite**) override { return E_NOTIMPL; }
+    HRESULT SetHostNames(const char16_t* application, const char16_t* object) override
+    {
+        calls << QStringLiteral("SetHostNames %1|%2").arg(QString::fromUtf16(application), QString::fromUtf16(object));
+        return S_OK;
+    }
+    HRESULT Close(uint32_t) override { return S_OK; }
+    HRESULT SetMoniker(uint32_t, IMoniker*) override { return E_NOTIMPL; }
+    HRESULT GetMoniker(uint32_t, uint32_t, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT InitFromData(IDataObject*, bool, uint32_t) override { return E_NOTIMPL; }
+    HRESULT GetClipboardData(uint32_t, IDataObject**) override { return E_NOTIMPL; }
+    HRESULT DoVerb(int32_t verb, MSG*, IOleClientSite* active, int32_t, quintptr, const RECT*) override
+    {
+        calls << QStringLiteral("DoVerb %1 %2").arg(verb).arg(active && active == site.p ? "site" : "other");
+        return S_OK;
+    }
+    HRESULT EnumVerbs(IEnumOLEVERB**) override { return E_NOTIMPL; }
+    HRESULT Update() override { return S_OK; }
+    HRESULT IsUpToDate() override { return S_OK; }
+    HRESULT GetUserClassID(CLSID* clsid) override { return GetClassID(clsid); }
+    HRESULT GetUserType(uint32_t, char16_t**) override { return E_NOTIMPL; }
+    HRESULT SetExtent(uint32_t, SIZEL*) override { return S_OK; }
+    HRESULT GetExtent(uint32_t, SIZEL* size) override
+    {
+        *size = extent;
+        return S_OK;
+    }
+    HRESULT Advise(IAdviseSink*, uint32_t*) override { return E_NOTIMPL; }
+    HRESULT Unadvise(uint32_t) override { return E_NOTIMPL; }
+    HRESULT EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    HRESULT GetMiscStatus(uint32_t, uint32_t*) override { return E_NOTIMPL; }
+    HRESULT SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+    HRESULT GetClassID(CLSID* clsid) override
+    {
+        *clsid = kServedClass;
+        return S_OK;
+    }
+    HRESULT IsDirty() override { return S_OK; }
+    HRESULT InitNew(IStorage*) override { return S_OK; }
+    HRESULT Load(IStorage* storage) override
+    {
+        CComPtr<IStream> stream;
+        const HRESULT hr = storage->OpenStream(u"Content", STGM_READ, &stream);
+        char text[8] = {};
+        uint32_t read = 0;
+        if (SUCCEEDED(hr))
+            stream->Read(text, sizeof text, &read);
+        calls << QStringLiteral("Load ") + QString::fromLatin1(text, qsizetype(read));
+        return hr;
+    }
+    HRESULT Save(IStorage* storage, bool) override
+    {
+        CComPtr<IStream> stream;
+        storage->CreateStream(u"Content", STGM_CREATE | STGM_WRITE, &stream);
+        return stream->Write("new", 3, nullptr);
+    }
+    HRESULT SaveCompleted(IStorage*) override { return S_OK; }
+    HRESULT HandsOffStorage() override { return S_OK; }
+
+    QStringList calls;
+    CComPtr<IOleClientSite> site;
+    SIZEL extent{1000, 500};
+    uint32_t refs = 1;
+};
 
 class OleObjectServicesTest : public ::testing::Test
 {
@@ -79,6 +196,46 @@ TEST_F(OleObjectServicesTest, AFrameWhoseServerCannotRunHereWarnsOnceAndAnswersT
     // A document that is no compound file fails in the storage: silently.
     EXPECT_TRUE(services.LaunchOleServer(AppendFrame(std::vector<std::uint8_t>(40, 7))));
     EXPECT_EQ(dialogs.boxes.size(), 1);
+}
+
+TEST_F(OleObjectServicesTest, AServedObjectOpensWithTheDrawingsNamesAndItsSaveReturnsIntoTheFrame)
+{
+    EXPECT_TRUE(services.LaunchOleServer(AppendFrame(StoredObject(kServedClass))));
+    ASSERT_EQ(dialogs.boxes.size(), 1) << "no server yet";
+
+    ServedObject server;
+    uint32_t cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(kServedClass, static_cast<IClassFactory*>(&server), CLSCTX_LOCAL_SERVER,
+                                    REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
+    db->setFilename(OdString(u"/plans/site.dxf"));
+    const OdDbObjectId frameId = AppendFrame(StoredObject(kServedClass));
+    {
+        OdDbOle2FramePtr frame = OdDbOle2Frame::cast(frameId.openObject(OdDb::kForWrite));
+        frame->setCorners(OdGePoint3d(0, 5, 0), OdGePoint3d(10, 0, 0));
+    }
+    EXPECT_TRUE(services.LaunchOleServer(frameId));
+    EXPECT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(server.calls, (QStringList{QStringLiteral("Load old"), QStringLiteral("SetHostNames Orvel|site.dxf"),
+                                         QStringLiteral("DoVerb -1 site")}));
+    ASSERT_NE(server.site.p, nullptr);
+
+    // The server saves at a wider extent: the frame holds the new data and widens.
+    server.extent = SIZEL{2000, 500};
+    EXPECT_EQ(server.site->SaveObject(), S_OK);
+    OdDbOle2FramePtr frame = OdDbOle2Frame::cast(frameId.openObject());
+    EXPECT_EQ(frame->lowerRight(), OdGePoint3d(20, 0, 0));
+    server.calls.clear();
+    CComPtr<ILockBytes> bytes;
+    const std::vector<std::uint8_t>& document = frame->compoundDocument();
+    CreateILockBytesOnHGlobal(QByteArray(reinterpret_cast<const char*>(document.data()), qsizetype(document.size())),
+                              true, &bytes);
+    CComPtr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READ, nullptr, 0, &storage), S_OK);
+    server.Load(storage);
+    EXPECT_EQ(server.calls, QStringList{QStringLiteral("Load new")});
+    server.site.Reset();
+    CoRevokeClassObject(cookie);
 }
 
 TEST_F(OleObjectServicesTest, NoObjectIsFalseAndAnotherKindOfObjectIsAnError)

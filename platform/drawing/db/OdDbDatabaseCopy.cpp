@@ -3,6 +3,7 @@
 
 #include "platform/drawing/OdDbRecordingDwgFiler.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
@@ -11,6 +12,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbKey.h"
+#include "platform/drawing/db/OdDbModelSpaceInsert.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <set>
@@ -169,6 +171,31 @@ OdDbDatabasePtr OdDbDatabase::wblock(const std::vector<OdDbObjectId>& ids, const
   }
   target->setINSBASE(basePoint);
   return target;
+}
+
+std::vector<OdDbObjectId> oddbInsertModelSpace(OdDbDatabase* source, OdDbDatabase* target,
+                                               OdDbObjectId targetBlockId, const OdGeMatrix3d& transform)
+{
+  if (!source || !target || source == target)
+    throw OdError(eInvalidInput);
+  DrawingCopier copier(source, target);
+  std::vector<OdDbObjectId> added;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(source->getModelSpaceId().openObject());
+  if (space.isNull())
+    return added;
+  for (OdDbObjectId id : space->entityIds()) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (entity.isNull())
+      continue;
+    const OdDbObjectId copyId = copier.copyEntity(entity, targetBlockId);
+    if (copyId.isNull())
+      continue;
+    OdDbEntityPtr copy = OdDbEntity::cast(copyId.openObject(OdDb::kForWrite));
+    if (!copy.isNull())
+      copy->transformBy(transform);
+    added.push_back(copyId);
+  }
+  return added;
 }
 
 OdResult OdDbDatabase::setCurrentUCS(OdDbObjectId ucsId)

@@ -1,0 +1,212 @@
+#include "platform/commands/ClipboardCommands.h"
+
+#include "automation/ole/CZrOleMime.h"
+#include "automation/ole/MimeDataObject.h"
+#include "platform/com/ClipboardFormatNames.h"
+#include "platform/commands/CZrShellCommand.h"
+#include "platform/drawing/OdEdCommandContext.h"
+#include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/OdMemoryStream.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbModelSpaceInsert.h"
+#include "platform/kernel/CZrCommand.h"
+#include "platform/kernel/CZrCommandContext.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/CZrUserIO.h"
+#include "platform/kernel/ZrKernel.h"
+#include "platform/render/CZrSelectionSetImpl.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <memory>
+
+namespace {
+
+OdString ClipTr(const char* text)
+{
+  return OdString(QCoreApplication::translate("ClipboardCommands", text));
+}
+
+// Every selection keyword of the prompt but the sub-object ones.
+constexpr int kClipSelectionKeywords = 0x7F1FF;
+
+OdDbDatabase& ClipDrawing(OdEdCommandContext* context)
+{
+  auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
+  OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
+  if (database == nullptr)
+    throw OdError(eNotInitializedYet);
+  return *database;
+}
+
+// The clipboard of this process; null in a program without a GUI.
+QClipboard* SystemClipboard()
+{
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+// The pick-first set when it holds entities, else what the user selects.
+std::vector<OdDbObjectId> EntitiesToCopy(OdEdCommandContext* context)
+{
+  auto* engine = context ? dynamic_cast<CZrUserIO*>(context->userIO()) : nullptr;
+  auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
+  CZrDocument* document = commandContext ? commandContext->GetDocument() : nullptr;
+  if (!engine || !document)
+    throw OdError(eNotInitializedYet);
+  if (CZrSelectionSetImplPrivate* pickFirst = ss_impl(engine->GetPickFirstSelection());
+      pickFirst && pickFirst->GetLength() > 0)
+    return pickFirst->objectIdArray();
+  std::unique_ptr<CZrSelectionSetImplPrivate> set(CreateSelectionSetImpl(document, 0));
+  const int code = engine->SSGet(1, set.get(), kClipSelectionKeywords, CZrString(), CZrString(), nullptr, nullptr, 0,
+                                 0, nullptr);
+  if (code == CZrUserIO::kCancel)
+    throw OdEdCancel();
+  if (code != CZrUserIO::kNormal)
+    return {};
+  return set->objectIdArray();
+}
+
+// The copy is a drawing of its own, with what the entities name; its origin
+// is the drawing's, so a paste at a point moves them by that point.
+OdDbDatabasePtr CopiedDrawing(OdDbDatabase& database, const std::vector<OdDbObjectId>& ids)
+{
+  return database.wblock(ids, OdGePoint3d(0, 0, 0));
+}
+
+QByteArray DxfBytes(OdDbDatabase& drawing)
+{
+  OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
+  drawing.writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
+  return QByteArray(reinterpret_cast<const char*>(bytes->bytes().data()), qsizetype(bytes->bytes().size()));
+}
+
+void ClipCopy(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = *context->userIO();
+  OdDbDatabase& database = ClipDrawing(context);
+  QClipboard* clipboard = SystemClipboard();
+  if (!clipboard) {
+    io.putString(ClipTr("The clipboard is not available."));
+    return;
+  }
+  const std::vector<OdDbObjectId> ids = EntitiesToCopy(context);
+  if (ids.empty()) {
+    io.putString(ClipTr("Nothing selected."));
+    return;
+  }
+  OdDbDatabasePtr copy = CopiedDrawing(database, ids);
+  auto mime = std::make_unique<QMimeData>();
+  mime->setData(ClipboardFormatNames::NewestDrawingData(), DxfBytes(*copy));
+  // The embedded-drawing entries come on top when the OLE server is there;
+  // the drawing data alone is a complete copy.
+  if (CZrSystemServices* services = GetZrSystemServices())
+    services->CopyAsOleObject(mime.get(), OdSmartPtr<CZrDatabase>(CZrDatabase::cast(copy.get())), 0, 0);
+  clipboard->setMimeData(mime.release());
+  io.putString(OdString(QCoreApplication::translate("ClipboardCommands", "%n entities copied.", nullptr, int(ids.size()))));
+}
+
+// The bytes of the newest drawing-data entry on the clipboard, read through
+// the clipboard converter; empty when there is none.
+QByteArray NewestDrawingOnClipboard(const QMimeData* mime)
+{
+  if (!mime)
+    return {};
+  const CZrOleMime converter;
+  CComPtr<IDataObject> data;
+  data.Attach(NewMimeDataObject(mime));
+  const QStringList& names = ClipboardFormatNames::DrawingData();
+  for (auto name = names.rbegin(); name != names.rend(); ++name)
+    if (converter.canConvertToMime(*name, data))
+      return converter.convertToMime(*name, data, 0).toByteArray();
+  return {};
+}
+
+void ClipPaste(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = *context->userIO();
+  OdDbDatabase& database = ClipDrawing(context);
+  QClipboard* clipboard = SystemClipboard();
+  const QByteArray data = clipboard ? NewestDrawingOnClipboard(clipboard->mimeData()) : QByteArray();
+  if (data.isEmpty()) {
+    io.putString(ClipTr("The clipboard holds no drawing."));
+    return;
+  }
+  // Read in full before anything is asked or added: broken data adds nothing.
+  OdDbDatabasePtr source;
+  try {
+    OdDbHostAppServices* services = database.appServices();
+    if (!services)
+      throw OdError(eNotInitializedYet);
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew(std::uint32_t(data.size()));
+    stream->putBytes(data.constData(), std::uint32_t(data.size()));
+    stream->seek(0, OdDb::kSeekFromStart);
+    source = services->readFile(stream.get());
+  } catch (const OdError&) {
+    source = OdDbDatabasePtr();
+  }
+  if (source.isNull()) {
+    io.putString(ClipTr("The drawing on the clipboard cannot be read; nothing was pasted."));
+    return;
+  }
+  auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
+  const OdGePoint3d origin(0, 0, 0);
+  const OdGePoint3d at = pointIO ? pointIO->getPoint(ClipTr("Specify insertion point: "), 0, &origin) : origin;
+  const std::vector<OdDbObjectId> added = oddbInsertModelSpace(
+    source.get(), &database, database.getActiveLayoutBTRId(), OdGeMatrix3d::translation(at - origin));
+  io.putString(
+    OdString(QCoreApplication::translate("ClipboardCommands", "%n entities pasted.", nullptr, int(added.size()))));
+}
+
+struct ClipboardCommandRow
+{
+  const char16_t* name;
+  std::uint32_t flags;
+  void (*body)(OdEdCommandContext*);
+};
+
+const ClipboardCommandRow kClipboardCommands[] = {
+  // The copy reads the pick-first set and leaves it as it was.
+  {u"CLIPCOPY", OdEdCommand::kUsePickset, ClipCopy},
+  {u"CLIPPASTE", 0, ClipPaste},
+};
+
+} // namespace
+
+QByteArray ClipboardDrawingData(OdDbDatabase& database, const std::vector<OdDbObjectId>& ids)
+{
+  OdDbDatabasePtr copy = CopiedDrawing(database, ids);
+  return DxfBytes(*copy);
+}
+
+void RegisterClipboardCommands(OdEdCommandStack* stack)
+{
+  if (stack == nullptr)
+    return;
+  for (const ClipboardCommandRow& row : kClipboardCommands)
+    stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), row.flags,
+                                                                                 CZrShellCommand::Body(row.body))
+                        .get());
+}
+
+void UnregisterClipboardCommands(OdEdCommandStack* stack)
+{
+  if (stack == nullptr)
+    return;
+  const OdString group(CZrCommand::GetBuiltInGroupName().str());
+  for (const ClipboardCommandRow& row : kClipboardCommands) {
+    try {
+      stack->removeCmd(group, OdString(row.name));
+    } catch (const OdError&) {
+      // Already removed: nothing to do.
+    }
+  }
+}
