@@ -44,6 +44,15 @@ private:
 
 using Bytes = std::shared_ptr<QByteArray>;
 
+// Grows or shrinks a block; bytes it gains are zeros.
+void ResizeZeroed(QByteArray& bytes, qsizetype size)
+{
+    const qsizetype old = bytes.size();
+    bytes.resize(size);
+    if (size > old)
+        std::memset(bytes.data() + old, 0, size_t(size - old));
+}
+
 bool Writable(uint32_t mode)
 {
     return (mode & 0x3) == STGM_WRITE || (mode & 0x3) == STGM_READWRITE;
@@ -93,7 +102,7 @@ public:
         if (end > uint64_t(INT32_MAX))
             return STG_E_MEDIUMFULL;
         if (end > uint64_t(m_bytes->size()))
-            m_bytes->resize(qsizetype(end));
+            ResizeZeroed(*m_bytes, qsizetype(end));
         if (count)
             std::memcpy(m_bytes->data() + m_position, buffer, count);
         m_position = end;
@@ -123,7 +132,7 @@ public:
             return STG_E_ACCESSDENIED;
         if (size > uint64_t(INT32_MAX))
             return STG_E_MEDIUMFULL;
-        m_bytes->resize(qsizetype(size));
+        ResizeZeroed(*m_bytes, qsizetype(size));
         return S_OK;
     }
     HRESULT Commit(uint32_t) override { return S_OK; }
@@ -173,7 +182,7 @@ public:
         if (offset + count > uint64_t(INT32_MAX))
             return STG_E_MEDIUMFULL;
         if (offset + count > uint64_t(m_bytes.size()))
-            m_bytes.resize(qsizetype(offset + count));
+            ResizeZeroed(m_bytes, qsizetype(offset + count));
         if (count)
             std::memcpy(m_bytes.data() + offset, buffer, count);
         if (written)
@@ -185,7 +194,7 @@ public:
     {
         if (size > uint64_t(INT32_MAX))
             return STG_E_MEDIUMFULL;
-        m_bytes.resize(qsizetype(size));
+        ResizeZeroed(m_bytes, qsizetype(size));
         return S_OK;
     }
     HRESULT Stat(STATSTG* stat, uint32_t) override

@@ -11,8 +11,10 @@
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbObject.h"
 #include "platform/drawing/db/OdDbModelSpaceInsert.h"
 #include "platform/kernel/CZrCommand.h"
 #include "platform/kernel/CZrCommandContext.h"
@@ -98,7 +100,15 @@ void ClipCopy(OdEdCommandContext* context)
     io.putString(ClipTr("The clipboard is not available."));
     return;
   }
-  const std::vector<OdDbObjectId> ids = EntitiesToCopy(context);
+  // Only the current space's entities are copied: a selection that reached
+  // into another space (a sheet's viewport) would paste as a stray entity.
+  std::vector<OdDbObjectId> ids;
+  const OdDbObjectId space = database.getActiveLayoutBTRId();
+  for (const OdDbObjectId& id : EntitiesToCopy(context)) {
+    OdDbObjectPtr entity = id.openObject();
+    if (!entity.isNull() && entity->ownerId() == space)
+      ids.push_back(id);
+  }
   if (ids.empty()) {
     io.putString(ClipTr("Nothing selected."));
     return;
@@ -141,11 +151,12 @@ void ClipPaste(OdEdCommandContext* context)
     return;
   }
   // Read in full before anything is asked or added: broken data adds nothing.
+  // The platform's own reading host reports a failure to this command only;
+  // the program's would stop a script with a box about a file.
+  OdStaticRxObject<OdDbHostAppServices> reader;
   OdDbDatabasePtr source;
   try {
-    OdDbHostAppServices* services = database.appServices();
-    if (!services)
-      throw OdError(eNotInitializedYet);
+    OdDbHostAppServices* services = &reader;
     OdMemoryStreamPtr stream = OdMemoryStream::createNew(std::uint32_t(data.size()));
     stream->putBytes(data.constData(), std::uint32_t(data.size()));
     stream->seek(0, OdDb::kSeekFromStart);

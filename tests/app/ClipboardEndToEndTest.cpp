@@ -5,6 +5,7 @@
 #include "tests/support/VirtualDisplay.h"
 
 #include "platform/drawing/OdMemoryStream.h"
+#include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -106,7 +107,8 @@ protected:
                                          .arg(insert->position().x).arg(insert->position().y)
                                          .arg(block.isNull() ? QString() : block->getName().toQString())
                                          .arg(block.isNull() ? 0 : int(block->entityIds().size()));
-            }
+            } else if (OdDbObjectPtr other = id.openObject(); !other.isNull())
+                contents.entities << other->isA()->name().toQString();
         }
         if (db->getSymbolTableRecordId(db->getLayerTableId(), OdString(u"WALLS")).isValid())
             contents.layers << QStringLiteral("WALLS");
@@ -143,10 +145,12 @@ protected:
         return true;
     }
 
-    static QString PasteScript(const PrivateProgramHome& home, const QString& out)
+    // A paste that finds no drawing asks for no point.
+    static QString PasteScript(const PrivateProgramHome& home, const QString& out, bool expectDrawing)
     {
         return home.Write(QStringLiteral("work/paste.scr"),
-                          QStringLiteral("SETVAR LOGFILEMODE 1\n_CLIPPASTE 100,50\n_SAVE %1\n_EXIT\n").arg(out));
+                          QStringLiteral("SETVAR LOGFILEMODE 1\n_CLIPPASTE%1\n_SAVE %2\n_EXIT\n")
+                              .arg(expectDrawing ? QStringLiteral(" 100,50") : QString(), out));
     }
 
     OdStaticRxObject<OdDbHostAppServices> host;
@@ -158,7 +162,7 @@ protected:
 TEST_F(ClipboardProgram, WithAnEmptyClipboardThePasteSaysSoAndAddsNothing)
 {
     const QString out = pasting.Path("work/out.dxf");
-    ASSERT_TRUE(RunToEnd(pasting, pasting.ProgramEnvironment(true), PasteScript(pasting, out)));
+    ASSERT_TRUE(RunToEnd(pasting, pasting.ProgramEnvironment(true), PasteScript(pasting, out, false)));
     EXPECT_TRUE(pasting.CommandLog().contains(QStringLiteral("The clipboard holds no drawing.")))
         << pasting.CommandLog().toStdString();
     EXPECT_TRUE(Contents(out).entities.isEmpty());
@@ -205,7 +209,7 @@ TEST_F(ClipboardOnScreen, OneProgramCopiesAndAnotherPastesTheEntitiesWithTheirLa
         << CommandLog().toStdString();
 
     const QString out = pasting.Path("work/out.dxf");
-    ASSERT_TRUE(RunToEnd(pasting, OnDisplay(pasting), PasteScript(pasting, out)));
+    ASSERT_TRUE(RunToEnd(pasting, OnDisplay(pasting), PasteScript(pasting, out, true)));
     const PastedContents pasted = Contents(out);
     EXPECT_EQ(pasted.entities, (QStringList{QStringLiteral("LINE 101,51 109,51 WALLS"),
                                             QStringLiteral("INSERT 104,50 DOOR of 1")}))
@@ -223,7 +227,7 @@ TEST_F(ClipboardOnScreen, DataThatIsNoDrawingIsRefusedWithAMessage)
     ASSERT_TRUE(owner.waitForReadyRead(30000));
 
     const QString out = pasting.Path("work/out.dxf");
-    ASSERT_TRUE(RunToEnd(pasting, OnDisplay(pasting), PasteScript(pasting, out)));
+    ASSERT_TRUE(RunToEnd(pasting, OnDisplay(pasting), PasteScript(pasting, out, false)));
     EXPECT_TRUE(pasting.CommandLog().contains(
         QStringLiteral("The drawing on the clipboard cannot be read; nothing was pasted.")))
         << pasting.CommandLog().toStdString();
