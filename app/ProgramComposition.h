@@ -174,6 +174,7 @@ public:
     void Exit() override;
     std::vector<std::pair<CZrString, bool>> ToolBars() override;
     bool ShowToolBar(const CZrString& title, bool show) override;
+    QByteArray NewestClipboardDrawing(const QMimeData* mime) override;
 
     // --- PreferenceDisplayTarget
     void ShowScrollBars(bool show) override;

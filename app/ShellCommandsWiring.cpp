@@ -1,8 +1,12 @@
 // What the shell's own commands (SAVE, UNDO, REDO, LOADSCRIPT, EXIT) do to
-// the program's documents and drawings.
+// the program's documents and drawings, and where CLIPPASTE reads the drawing
+// on the clipboard.
 #include "app/ProgramComposition.h"
 
 #include "app/ProgramCompositionHelpers.h"
+#include "automation/ole/CZrOleMime.h"
+#include "automation/ole/MimeDataObject.h"
+#include "platform/com/ClipboardFormatNames.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrScriptEngineImpl.h"
 #include "platform/kernel/CZrFileData.h"
@@ -81,4 +85,18 @@ std::vector<std::pair<CZrString, bool>> ProgramComposition::ToolBars()
 bool ProgramComposition::ShowToolBar(const CZrString& title, bool show)
 {
     return m_mainWindow && m_mainWindow->ShowToolBarByTitle(title, show);
+}
+
+QByteArray ProgramComposition::NewestClipboardDrawing(const QMimeData* mime)
+{
+    if (!mime)
+        return {};
+    const CZrOleMime converter;
+    CComPtr<IDataObject> data;
+    data.Attach(NewMimeDataObject(mime));
+    const QStringList& names = ClipboardFormatNames::DrawingData();
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        if (converter.canConvertToMime(*name, data))
+            return converter.convertToMime(*name, data, 0).toByteArray();
+    return {};
 }

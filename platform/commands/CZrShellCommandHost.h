@@ -2,10 +2,13 @@
 
 #include "platform/kernel/CZrString.h"
 
+#include <QByteArray>
+
 #include <utility>
 #include <vector>
 
 class CZrDocument;
+class QMimeData;
 
 // What the shell's commands need of the program beyond the document manager:
 // saving through the drawing-database object, its undo, scripts and the end of
@@ -25,6 +28,9 @@ public:
   virtual std::vector<std::pair<CZrString, bool>> ToolBars() { return {}; }
   // Shows or hides the tool bar with that title (case ignored); false when none has it.
   virtual bool ShowToolBar(const CZrString& /*title*/, bool /*show*/) { return false; }
+  // The newest drawing data on the clipboard's mime data, read through the
+  // program's clipboard converter; empty when there is none (or no converter).
+  virtual QByteArray NewestClipboardDrawing(const QMimeData*) { return {}; }
 };
 
 void SetShellCommandHost(CZrShellCommandHost* host);

@@ -1,9 +1,8 @@
 #include "platform/commands/ClipboardCommands.h"
 
-#include "automation/ole/CZrOleMime.h"
-#include "automation/ole/MimeDataObject.h"
 #include "platform/com/ClipboardFormatNames.h"
 #include "platform/commands/CZrShellCommand.h"
+#include "platform/commands/CZrShellCommandHost.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -124,28 +123,13 @@ void ClipCopy(OdEdCommandContext* context)
   io.putString(OdString(QCoreApplication::translate("ClipboardCommands", "%n entities copied.", nullptr, int(ids.size()))));
 }
 
-// The bytes of the newest drawing-data entry on the clipboard, read through
-// the clipboard converter; empty when there is none.
-QByteArray NewestDrawingOnClipboard(const QMimeData* mime)
-{
-  if (!mime)
-    return {};
-  const CZrOleMime converter;
-  CComPtr<IDataObject> data;
-  data.Attach(NewMimeDataObject(mime));
-  const QStringList& names = ClipboardFormatNames::DrawingData();
-  for (auto name = names.rbegin(); name != names.rend(); ++name)
-    if (converter.canConvertToMime(*name, data))
-      return converter.convertToMime(*name, data, 0).toByteArray();
-  return {};
-}
-
 void ClipPaste(OdEdCommandContext* context)
 {
   OdEdUserIO& io = *context->userIO();
   OdDbDatabase& database = ClipDrawing(context);
   QClipboard* clipboard = SystemClipboard();
-  const QByteArray data = clipboard ? NewestDrawingOnClipboard(clipboard->mimeData()) : QByteArray();
+  CZrShellCommandHost* host = GetShellCommandHost();
+  const QByteArray data = clipboard && host ? host->NewestClipboardDrawing(clipboard->mimeData()) : QByteArray();
   if (data.isEmpty()) {
     io.putString(ClipTr("The clipboard holds no drawing."));
     return;
