@@ -37,9 +37,9 @@ inline const QString& Bitmap()
 // The drawing-data names, oldest first; the last is the one a copy writes.
 inline const QStringList& DrawingData()
 {
-    static const QStringList names = {QStringLiteral("AutoCAD.r14"), QStringLiteral("AutoCAD.r15"),
-                                      QStringLiteral("AutoCAD.r17"), QStringLiteral("AutoCAD.r18"),
-                                      QStringLiteral("AutoCAD.r24")};
+    static const QStringList names = {QStringLiteral("Orvel.Drawing.1"), QStringLiteral("Orvel.Drawing.2"),
+                                      QStringLiteral("Orvel.Drawing.3"), QStringLiteral("Orvel.Drawing.4"),
+                                      QStringLiteral("Orvel.Drawing.5")};
     return names;
 }
 inline const QString& NewestDrawingData()

@@ -223,7 +223,7 @@ TEST_F(ClipboardOnScreen, DataThatIsNoDrawingIsRefusedWithAMessage)
 {
     const QString junk = Write(QStringLiteral("work/junk.bin"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx"));
     owner.setProcessEnvironment(OnDisplay(*this));
-    owner.start(QStringLiteral(ORVEL_CLIPBOARD_OWNER), {QStringLiteral("AutoCAD.r24"), junk});
+    owner.start(QStringLiteral(ORVEL_CLIPBOARD_OWNER), {QStringLiteral("Orvel.Drawing.5"), junk});
     ASSERT_TRUE(owner.waitForReadyRead(30000));
 
     const QString out = pasting.Path("work/out.dxf");

@@ -113,7 +113,7 @@ TEST(OleMime, MimeTypesBecomeFormatsByTheirNamesBeginning)
                 {"Windows Metafile", CF_METAFILEPICT, TYMED_MFPICT},
                 {"Bitmap", CF_BITMAP, TYMED_GDI},
                 {"embed source", 0, 0},
-                {"AutoCAD.r18", 0, 0},
+                {"Orvel.Drawing.4", 0, 0},
                 {"text/plain", 0, 0}};
     for (const Row& row : rows) {
         const std::vector<FORMATETC> formats = converter.formatsForMime(QString::fromLatin1(row.mime), nullptr);
@@ -129,8 +129,8 @@ TEST(OleMime, MimeTypesBecomeFormatsByTheirNamesBeginning)
     }
     EXPECT_GE(converter.EmbedSourceFormat(), 0xC000);
     EXPECT_EQ(converter.mimeForFormat(Format(converter.EmbedSourceFormat(), 0)), QStringLiteral("Embed Source"));
-    EXPECT_EQ(converter.mimeForFormat(Format(converter.DrawingDataFormat(QStringLiteral("AutoCAD.r15")), 0)),
-              QStringLiteral("AutoCAD.r15"));
+    EXPECT_EQ(converter.mimeForFormat(Format(converter.DrawingDataFormat(QStringLiteral("Orvel.Drawing.2")), 0)),
+              QStringLiteral("Orvel.Drawing.2"));
     EXPECT_EQ(converter.mimeForFormat(Format(CF_TEXT, 0)), QString());
     const CLIPFORMAT foreign = RegisterClipboardFormatW(QStringLiteral("Rich Text Format"));
     EXPECT_EQ(RegisterClipboardFormatW(QStringLiteral("rich text format")), foreign);
@@ -182,28 +182,28 @@ TEST(OleMime, PicturesAndTheEmbeddedObjectAreRenderedFromTheirEntries)
 TEST(OleMime, DrawingDataIsReadFromGlobalMemoryOrChunkByChunkFromAStream)
 {
     const CZrOleMime converter;
-    const CLIPFORMAT newest = converter.DrawingDataFormat(QStringLiteral("AutoCAD.r24"));
+    const CLIPFORMAT newest = converter.DrawingDataFormat(QStringLiteral("Orvel.Drawing.5"));
     for (const auto& [size, reads] : std::vector<std::pair<uint32_t, std::vector<uint32_t>>>{
              {10000, {4096, 4096, 1808}}, {8192, {4096, 4096, 0}}, {0, {0}}}) {
         CountingStream stream(size);
         StreamOnlyData data(newest, stream);
-        EXPECT_TRUE(converter.canConvertToMime(QStringLiteral("AutoCAD.r24"), &data));
-        EXPECT_FALSE(converter.canConvertToMime(QStringLiteral("AutoCAD.r18"), &data));
-        const QVariant value = converter.convertToMime(QStringLiteral("AutoCAD.r24"), &data, 0);
+        EXPECT_TRUE(converter.canConvertToMime(QStringLiteral("Orvel.Drawing.5"), &data));
+        EXPECT_FALSE(converter.canConvertToMime(QStringLiteral("Orvel.Drawing.4"), &data));
+        const QVariant value = converter.convertToMime(QStringLiteral("Orvel.Drawing.5"), &data, 0);
         EXPECT_EQ(value.toByteArray().size(), qsizetype(size));
         EXPECT_EQ(stream.reads, reads) << size;
         EXPECT_EQ(stream.refs, 1u) << "the medium was released";
     }
 
     QMimeData mime;
-    mime.setData(QStringLiteral("AutoCAD.r18"), QByteArray("0\nEOF\n"));
+    mime.setData(QStringLiteral("Orvel.Drawing.4"), QByteArray("0\nEOF\n"));
     mime.setData(QStringLiteral("Enhanced Metafile"), QByteArray("EMF"));
     CComPtr<IDataObject> data;
     data.Attach(NewMimeDataObject(&mime));
-    EXPECT_TRUE(converter.canConvertToMime(QStringLiteral("AutoCAD.r18"), data));
-    EXPECT_FALSE(converter.canConvertToMime(QStringLiteral("AutoCAD.r24"), data));
-    EXPECT_EQ(converter.convertToMime(QStringLiteral("AutoCAD.r18"), data, 0).toByteArray(), QByteArray("0\nEOF\n"));
-    EXPECT_EQ(converter.convertToMime(QStringLiteral("AutoCAD.r24"), data, 0).toByteArray(), QByteArray())
+    EXPECT_TRUE(converter.canConvertToMime(QStringLiteral("Orvel.Drawing.4"), data));
+    EXPECT_FALSE(converter.canConvertToMime(QStringLiteral("Orvel.Drawing.5"), data));
+    EXPECT_EQ(converter.convertToMime(QStringLiteral("Orvel.Drawing.4"), data, 0).toByteArray(), QByteArray("0\nEOF\n"));
+    EXPECT_EQ(converter.convertToMime(QStringLiteral("Orvel.Drawing.5"), data, 0).toByteArray(), QByteArray())
         << "a drawing-data format on neither medium gives empty bytes";
     EXPECT_FALSE(converter.convertToMime(QStringLiteral("Enhanced Metafile"), data, 0).isValid());
     EXPECT_FALSE(converter.convertToMime(QStringLiteral("text/plain"), data, 0).isValid());
