@@ -3,6 +3,7 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandRunner.h"
 #include "documents/ProgramDatabase.h"
+#include "input/CZrUserIOImpl.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
@@ -198,6 +199,22 @@ void CHRTWrapper::SetErrno(int value)
     return;
   if (CZrDatabase* database = ProgramDatabaseOf(m_document->GetZrDatabase().get()))
     database->SetERRNO(static_cast<short>(value));
+}
+
+OdDbObjectId CHRTWrapper::GetLastEntity()
+{
+  return m_owner.GetDocumentDatabaseReactor().LastAppendedEntity();
+}
+
+void CHRTWrapper::SetLastEntity(const OdDbObjectId& id)
+{
+  m_owner.GetDocumentDatabaseReactor().SetLastAppendedEntity(id);
+}
+
+void CHRTWrapper::SetLastInputText(const OdString& text)
+{
+  if (m_document != nullptr)
+    m_document->GetInputEngine().GetLastInputRef() = CZrString(text.c_str());
 }
 
 void CHRTWrapper::StartUndoRecord()

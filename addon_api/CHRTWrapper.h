@@ -3,12 +3,16 @@
 #include "addon_api/AddOnUnitsTable.h"
 #include "addon_api/CHRTSelectionSets.h"
 #include "addon_api/CZrAPIDefaults.h"
+#include "platform/drawing/OdDbObjectId.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CZrDocumentImpl;
+class CZrEntityMaker;
+class OdDbObject;
 class CZrHRTDialogs;
 class CZrUnitsFormatter;
 class ViVOROEngine;
@@ -81,17 +85,63 @@ public:
   void Reserved263() override;
   int32_t TableReservedW(const char16_t*, int32_t) override;
 
+  // ---- entity names and data lists
+  int32_t NextEntity(const hrt_name name, hrt_name next) override;
+  int32_t StepEntity(int32_t code, hrt_name name) override;
+  int32_t LastEntity(hrt_name name) override;
+  int32_t DeleteEntity(const hrt_name name) override;
+  hrt_resbufA* GetEntityDataA(const hrt_name name, int32_t includeErased) override;
+  hrt_resbufW* GetEntityDataW(const hrt_name name, int32_t includeErased) override;
+  hrt_resbufA* GetEntityDataExA(const hrt_name name, hrt_resbufA* applications, int32_t includeErased) override;
+  hrt_resbufW* GetEntityDataExW(const hrt_name name, hrt_resbufW* applications, int32_t includeErased) override;
+  int32_t ModifyEntityA(hrt_resbufA* list) override;
+  int32_t ModifyEntityW(hrt_resbufW* list) override;
+  int32_t UpdateEntity(const hrt_name name) override;
+  int32_t MakeEntityA(hrt_resbufA* list) override;
+  int32_t MakeEntityW(hrt_resbufW* list) override;
+  int32_t MakeEntityExA(hrt_resbufA* list, hrt_name name) override;
+  int32_t MakeEntityExW(hrt_resbufW* list, hrt_name name) override;
+  int32_t HandleToEntityA(const char* handle, hrt_name name) override;
+  int32_t HandleToEntityW(const char16_t* handle, hrt_name name) override;
+  int32_t AppendStringA(int16_t code, const char16_t* text, hrt_resbufW** item) override;
+  int32_t AppendStringW(int16_t unused, const char16_t* text, hrt_resbufW** items) override;
+  int32_t AppendBinaryChunk(int16_t code, const void* bytes, int32_t length, hrt_resbufW** item) override;
+  int32_t AppendShort(int16_t code, int16_t value, hrt_resbufW** item) override;
+  int32_t AppendLong(int16_t code, int32_t value, hrt_resbufW** item) override;
+  int32_t AppendReal(int16_t code, double value, hrt_resbufW** item) override;
+  int32_t AppendPoint(int16_t code, const double* point, hrt_resbufW** item) override;
+  int32_t AppendEntityName(int16_t code, const hrt_name name, hrt_resbufW** item) override;
+
+  // The data list of an open object: (-1 . its name), its groups, and of its
+  // extended data the sections of the named applications (every one for a
+  // null list; names with wildcard characters are patterns). 5100 with the
+  // list, or -5001 with `list` untouched.
+  int32_t BuildEntityDataList(const OdDbObject* object, const hrt_resbufW* applications, bool useDefaults,
+                              hrt_resbufW** list);
+  CZrEntityMaker& EntityMaker();
+  // The last entity appended to the drawing and not erased since; null when
+  // there is none. Only the relative walk reads it.
+  virtual OdDbObjectId GetLastEntity();
+  virtual void SetLastEntity(const OdDbObjectId& id);
+  // The text the document's input engine gives as its last input (a block
+  // definition made from lists leaves its name there).
+  virtual void SetLastInputText(const OdString& text);
+
   // Stores an ERRNO reason in the attached drawing (nothing without one).
   virtual void SetErrno(int value);
 
 protected:
-  CZrAPIImpl() = default;
-  ~CZrAPIImpl() = default;
+  CZrAPIImpl();
+  ~CZrAPIImpl();
 
 private:
   template <class Record>
   Record* BuildList(int32_t first, va_list arguments, bool narrow);
   double CurrentElevation();
+  int32_t AppendOneItem(int16_t code, int16_t valueType, const void* value, int16_t length, hrt_resbufW** item);
+
+  std::unique_ptr<CZrEntityMaker> m_entityMaker;
+  OdDbObjectId m_lastEntity;
 };
 
 // The document's interface object. Attached to its document on construction
@@ -116,6 +166,10 @@ public:
   void ResetUndoRecord() override;
   void ResetUndoRecord2() override;
   bool IsUndoRecordOpen() const { return m_undoRecord; }
+  // The document's drawing keeps the cursor up to date.
+  OdDbObjectId GetLastEntity() override;
+  void SetLastEntity(const OdDbObjectId& id) override;
+  void SetLastInputText(const OdString& text) override;
   CZrHRTDialogs* GetDialogs() const { return m_dialogs; }
 
   // ---- the document's LISP engine

@@ -10,6 +10,7 @@
 #include "app/ProgramHostAppServices.h"
 #include "app/ProgramHostVariableSources.h"
 #include "app/StatusBarProgress.h"
+#include "database/CZrBagFilerImpl.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/CZrDbExtensionImpl.h"
 #include "database/CZrLayoutPaper.h"
@@ -56,6 +57,7 @@ void ProgramComposition::InstallStartupHooks()
         m_documents->AddReactor(m_documentReactor.get());
         CZrDatabaseImpl::rxInit();
         CZrUndoControllerImpl::rxInit();
+        CZrBagFilerImpl::rxInit();
     });
     startup.SetStopHook(Step::Platform, [this] {
         m_documents->CloseAllDocuments();
@@ -66,6 +68,7 @@ void ProgramComposition::InstallStartupHooks()
         ClearHistoryCommands(); // the session's command log ends with the platform
         UnregisterStartupCommandModules();
         UnregisterRasterServicesModule();
+        CZrBagFilerImpl::rxUninit();
         CZrUndoControllerImpl::rxUninit();
         CZrDatabaseImpl::rxUninit();
         odUninitialize();

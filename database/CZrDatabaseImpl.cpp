@@ -8,6 +8,7 @@
 #include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/kernel/CZrAPI.h"
 #include "platform/drawing/db/OdDbObject.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/kernel/CZrHostAppServices.h"
@@ -110,6 +111,8 @@ CZrDatabaseImpl::~CZrDatabaseImpl()
         m_fileData->Lock(false);
     m_recentlyErased.reset();
     m_history.reset();
+    // Entity names handed to add-ons must not outlive the objects they name.
+    CZrAPI::ForgetNamesOf(this);
 }
 
 // ---------------------------------------------------------------------------

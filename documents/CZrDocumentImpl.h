@@ -52,6 +52,7 @@ public:
   // model is rebuilt now or later.
   void OnHeaderSysVarChanged(const OdString& name);
   CZrDatabaseReactor& GetDatabaseReactor() { return m_databaseReactor; }
+  DocumentDatabaseReactor& GetDocumentDatabaseReactor() { return m_databaseReactor; }
 
   CZrCommandContextImpl& GetContext() { return m_context; }
   const CZrCommandContextImpl& GetContext() const { return m_context; }

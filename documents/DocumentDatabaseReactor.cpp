@@ -1,5 +1,6 @@
 #include "documents/DocumentDatabaseReactor.h"
 
+#include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbObject.h"
 
 #include "documents/CZrDocumentImpl.h"
@@ -16,8 +17,16 @@ void DocumentDatabaseReactor::objectModified(const OdDbDatabase*, const OdDbObje
     main->OnObjectModified(object->objectId());
 }
 
+void DocumentDatabaseReactor::objectAppended(const OdDbDatabase*, const OdDbObject* object)
+{
+  if (object && !object->isErased() && object->isKindOf(OdDbEntity::desc()))
+    m_lastAppended = object->objectId();
+}
+
 void DocumentDatabaseReactor::objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased)
 {
+  if (object && erased && object->objectId() == m_lastAppended)
+    m_lastAppended = OdDbObjectId();
   CZrSelectionSetImplPrivate* main = m_document.GetMainSelectionSet();
   if (main && object && erased)
     main->Remove(object->objectId());

@@ -3,6 +3,8 @@
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/OdRxRasterServices.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -10,6 +12,7 @@
 #include "shared/CZrMainFrame.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
+#include "platform/kernel/CZrBagFiler.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/ZrAssert.h"
@@ -480,8 +483,8 @@ void CZrSystemServicesImpl::PostCommandList(int firstTypeCode, ...)
 
 // ---------------------------------------------------------------- render-library objects
 
-// The render library's devices, clippers and the bag filer are not part of
-// this build; callers get the null their failure path expects.
+// The render library's devices and clippers are not part of this build;
+// callers get the null their failure path expects.
 OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateBitmapDevice()
 {
     return OdSmartPtr<OdRxObject>();
@@ -492,9 +495,20 @@ OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateGeometryClipper()
     return OdSmartPtr<OdRxObject>();
 }
 
-OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, hrt_resbufW*, bool)
+// Created through its registered class, so modules get the program's filer
+// while the platform runs and an error (not initialised) otherwise.
+OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateBagFiler(OdDbDatabase* database, int version, hrt_resbufW* chain,
+                                                            bool includeDefaults)
 {
-    return OdSmartPtr<OdRxObject>();
+    OdRxClass* filerClass = OdRxClass::cast(odrxClassDictionary()->getAt(OdString(u"CZrBagFilerImpl"))).get();
+    if (!filerClass)
+        throw OdError(eNotInitializedYet);
+    OdSmartPtr<CZrBagFiler> filer = CZrBagFiler::cast(filerClass->create().get());
+    if (filer.isNull())
+        throw OdError(eNotInitializedYet);
+    filer->Init(database, version, chain);
+    filer->SetIncludeDefaults(includeDefaults);
+    return OdSmartPtr<OdRxObject>(filer.get());
 }
 
 OdSmartPtr<OdRxObject> CZrSystemServicesImpl::GetRasterServices()

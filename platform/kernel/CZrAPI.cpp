@@ -36,6 +36,18 @@ public:
     auto found = m_objects.find(key);
     return found == m_objects.end() ? nullptr : &found->second;
   }
+  template <class Predicate>
+  void ForgetIf(Predicate predicate)
+  {
+    for (auto it = m_objects.begin(); it != m_objects.end();) {
+      if (predicate(it->second)) {
+        m_keys.erase(it->second);
+        it = m_objects.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   void Forget(int32_t key)
   {
     auto found = m_objects.find(key);
@@ -102,6 +114,11 @@ int32_t CZrAPI::GetObjectId(OdDbObjectId& id, const hrt_name name)
     return HRT_ERROR;
   id = *found;
   return HRT_NORM;
+}
+
+void CZrAPI::ForgetNamesOf(const OdDbDatabase* database)
+{
+  EntityKeys().ForgetIf([database](const OdDbObjectId& id) { return id.database() == database; });
 }
 
 int32_t CZrAPI::GetSSName(hrt_name name, const void* selectionSet)

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QList>
+#include <QPair>
 #include <QTemporaryDir>
 
 namespace {
@@ -84,6 +86,168 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
   QFile file(drawing);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("ADDONPROBE")));
+}
+
+} // namespace
+
+namespace {
+
+class AddOnEntityData : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+  // Runs the real program on `drawing` with a -b script.
+  bool RunOn(const QString& drawing, const QString& text)
+  {
+    const QString script = Write(QStringLiteral("work/entities.scr"), text);
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(true));
+    process.setWorkingDirectory(Path("work"));
+    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+      process.kill();
+      process.waitForFinished();
+    }
+    return finished && process.exitCode() == 0;
+  }
+
+  // The groups of the first entity of `type` in a saved DXF drawing, as
+  // (code, trimmed value); empty when there is none.
+  static QList<QPair<int, QString>> EntityGroups(const QString& drawing, const QString& type)
+  {
+    QFile file(drawing);
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QList<QPair<int, QString>> groups;
+    bool inside = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+      const int code = lines[i].trimmed().toInt();
+      const QString value = lines[i + 1].trimmed();
+      if (code == 0 && inside)
+        break;
+      if (code == 0 && value == type)
+        inside = true;
+      else if (inside)
+        groups.append({code, value});
+    }
+    return groups;
+  }
+};
+
+TEST_F(AddOnEntityData, TheProbeReadsChangesAndDeletesEntitiesByTheirDataLists)
+{
+  // A circle, and a line with the extended data of two applications.
+  const QString input = Write(QStringLiteral("work/in.dxf"),
+                              QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n2\n"
+                                             "0\nAPPID\n2\nAPP1\n70\n0\n0\nAPPID\n2\nOTHER\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+                                             "0\nSECTION\n2\nENTITIES\n"
+                                             "0\nCIRCLE\n5\n2B\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2\n"
+                                             "0\nLINE\n5\n2A\n8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n6\n"
+                                             "1001\nAPP1\n1000\nfirst\n1001\nOTHER\n1070\n7\n"
+                                             "0\nENDSEC\n0\nEOF\n"));
+  const QString output = Path("work/out.dxf");
+  ASSERT_TRUE(RunOn(input, QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                          "(addon-load \"%1\")\n"
+                                          "(setq line (probe-handent \"2a\"))\n"
+                                          "(princ (strcat \"nohandle=\" (itoa (probe-handent \"FFFF\"))))\n"
+                                          "(progn (princ \"plain=\") (prin1 (probe-entget line)))\n"
+                                          "(progn (princ \"apps=\") (prin1 (probe-entget line 0 \"app*\")))\n"
+                                          "(progn (princ \"none=\") (prin1 (probe-entget line 0 \"nomatch\")))\n"
+                                          "(princ (strcat \"mod=\" (itoa (probe-entmod line 10 7.0 8.0 9.0 62 3))))\n"
+                                          "(princ (strcat \"badmod=\" (itoa (probe-entmod 99999 62 1))))\n"
+                                          "(setq circle (probe-handent \"2B\"))\n"
+                                          "(princ (strcat \"del=\" (itoa (probe-entdel circle))))\n"
+                                          "(progn (princ \"gone=\") (princ (probe-entget circle)))\n"
+                                          "(progn (princ \"erased=\") (princ (nth 3 (probe-entget circle 1))))\n"
+                                          "(progn (princ \"pieces=\") (princ (probe-text-pieces 600)))\n"
+                                          "_SAVE %2\n_EXIT\n")
+                                 .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+  const QString log = CommandLog();
+  for (const char* expected :
+       {"nohandle=-5001", "plain=(-1 ", " 0 \"LINE\" 5 \"2A\"", "10 (1.0 2.0 3.0) 11 (4.0 5.0 6.0)", "-3 1001 \"APP1\" 1000 \"first\")",
+        "none=(-1 ", "mod=5100", "badmod=-5001", "del=5100", "gone=nil", "erased=CIRCLE", "pieces=(3 250 3 250 1 100)"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+  // 199 leaves the extended data out; 201 keeps the sections asked for.
+  const qsizetype plain = log.indexOf(QStringLiteral("plain="));
+  const qsizetype apps = log.indexOf(QStringLiteral("apps="));
+  const qsizetype none = log.indexOf(QStringLiteral("none="));
+  ASSERT_TRUE(plain >= 0 && apps > plain && none > apps) << log.toStdString();
+  EXPECT_FALSE(log.mid(plain, apps - plain).contains(QStringLiteral("-3 ")));
+  EXPECT_FALSE(log.mid(apps, none - apps).contains(QStringLiteral("OTHER")));
+  EXPECT_FALSE(log.mid(none, log.indexOf(QStringLiteral("mod="), none) - none).contains(QStringLiteral("-3 ")));
+
+  // The change reached the saved drawing and kept both applications' data;
+  // the deleted circle is gone.
+  const QList<QPair<int, QString>> line = EntityGroups(output, QStringLiteral("LINE"));
+  for (const QPair<int, QString>& group : QList<QPair<int, QString>>{{10, "7.0"}, {20, "8.0"}, {30, "9.0"}, {62, "3"},
+                                                                    {1001, "APP1"}, {1000, "first"}, {1001, "OTHER"}, {1070, "7"}})
+    EXPECT_TRUE(line.contains(group)) << group.first << " " << group.second.toStdString();
+  EXPECT_TRUE(EntityGroups(output, QStringLiteral("CIRCLE")).isEmpty());
+}
+
+TEST_F(AddOnEntityData, TheProbeWalksTheDrawingAndMakesEntitiesAndSequencesFromLists)
+{
+  // A paper-space circle made before the model-space line, and an insert
+  // with two attributes.
+  const QString input = Write(QStringLiteral("work/walk.dxf"),
+                              QStringLiteral("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n2\n10\n0\n20\n0\n30\n0\n"
+                                             "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\n3\nP\n2\nT\n70\n0\n"
+                                             "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+                                             "0\nSECTION\n2\nENTITIES\n"
+                                             "0\nCIRCLE\n5\n20\n67\n1\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2\n"
+                                             "0\nLINE\n5\n30\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+                                             "0\nINSERT\n5\n40\n8\n0\n66\n1\n2\nB\n10\n0\n20\n0\n30\n0\n"
+                                             "0\nATTRIB\n5\n41\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\none\n2\nT\n70\n0\n"
+                                             "0\nATTRIB\n5\n42\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\ntwo\n2\nU\n70\n0\n"
+                                             "0\nSEQEND\n5\n43\n8\n0\n"
+                                             "0\nENDSEC\n0\nEOF\n"));
+  const QString output = Path("work/made.dxf");
+  ASSERT_TRUE(RunOn(input, QStringLiteral(
+                             "SETVAR LOGFILEMODE 1\n"
+                             "(addon-load \"%1\")\n"
+                             // The walk, by handles; the last entity is the last of a space, so an
+                             // insert rather than its sequence end.
+                             "(setq e (probe-walk 0) walk \"\")\n"
+                             "(while (> e 0) (setq walk (strcat walk \" \" (nth 5 (probe-entget e)))) (setq e (probe-walk e)))\n"
+                             "(princ (strcat \"walk=\" walk \" end=\" (itoa e)))\n"
+                             "(princ (strcat \"last=\" (nth 5 (probe-entget (probe-last)))))\n"
+                             // A 3D polyline exists only after its SEQEND.
+                             "(princ (strcat \"poly=\" (itoa (probe-make 0 \"POLYLINE\" 70 8))))\n"
+                             "(princ (strcat \" v=\" (itoa (probe-make 0 \"VERTEX\" 70 32 10 0.0 0.0 0.0))))\n"
+                             "(probe-make 0 \"VERTEX\" 70 32 10 1.0 0.0 0.0)\n"
+                             "(probe-make 0 \"VERTEX\" 70 32 10 1.0 1.0 5.0)\n"
+                             "(setq p (probe-make 0 \"SEQEND\"))\n"
+                             "(princ (strcat \" made=\" (nth 3 (probe-entget p))))\n"
+                             "(princ (strcat \" first=\" (nth 5 (probe-entget (probe-step 0)))))\n"
+                             "(probe-make 0 \"POLYLINE\" 70 8)\n"
+                             "(princ (strcat \" empty=\" (itoa (probe-make 0 \"SEQEND\"))))\n"
+                             "(princ (strcat \" loose=\" (itoa (probe-make 0 \"VERTEX\" 70 32))))\n"
+                             // A block definition from lists goes into the block table only.
+                             "(princ (strcat \" block=\" (itoa (probe-make 0 \"BLOCK\" 2 \"NEWB\" 70 0 10 0.0 0.0 0.0))))\n"
+                             "(probe-make 0 \"CIRCLE\" 10 5.0 5.0 0.0 40 1.5)\n"
+                             "(princ (strcat \" endblk=\" (itoa (probe-make 0 \"ENDBLK\"))))\n"
+                             "(princ (strcat \" line=\" (nth 3 (probe-entget (probe-make 0 \"LINE\" 10 0.0 0.0 0.0 11 3.0 4.0 0.0 62 5)))))\n"
+                             "(princ (strcat \" unknown=\" (itoa (probe-make 0 \"NOSUCHTHING\" 8 \"0\"))))\n"
+                             "(princ (strcat \" notype=\" (itoa (probe-make 8 \"0\"))))\n"
+                             "_SAVE %2\n_EXIT\n")
+                             .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+  const QString log = CommandLog();
+  for (const char* expected : {"walk= 20 30 40 41 42 43 end=-5001", "last=40", "poly=0", " v=0", " made=POLYLINE",
+                               " first=30", " empty=-5001", " loose=-5001", " block=0", " endblk=-5005",
+                               " line=LINE", " unknown=-5001", " notype=-5001"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+
+  QFile file(output);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    line = line.trimmed();
+  EXPECT_EQ(lines.count(QStringLiteral("VERTEX")), 3);
+  EXPECT_EQ(lines.count(QStringLiteral("POLYLINE")), 1);
+  EXPECT_TRUE(lines.contains(QStringLiteral("NEWB")));
+  // The block's circle is in the block, not in the drawing's spaces.
+  EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 2);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ std::uint64_t OdDbDxfFiler::tell() const
 
 void OdDbDxfFiler::writeXDataStart()
 {
-  wrString(-3, OdString());
+  // DXF files have no group for it: their extended data simply begins at the
+  // first 1001. Result-buffer filers mark it with -3.
 }
 
 bool OdDbDxfFiler::atEOF()
@@ -99,7 +100,13 @@ void OdDbDxfFiler::writeRb(const OdResBuf* pRb)
   switch (dxfValueKind(code)) {
   case DxfValueKind::Text:
   case DxfValueKind::Binary:
-    wrString(code, pRb->getString());
+    // A chunk may be held as bytes or as its hexadecimal text.
+    if (std::holds_alternative<OdBinaryData>(pRb->value())) {
+      const OdBinaryData& bytes = pRb->getBinaryChunk();
+      wrBinaryChunk(code, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    } else {
+      wrString(code, pRb->getString());
+    }
     break;
   case DxfValueKind::Integer:
     wrInt64(code, pRb->getInt64());

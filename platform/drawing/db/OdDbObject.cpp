@@ -254,6 +254,8 @@ void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
     dxfOutFields(&withKept);
     withKept.finish();
   }
+  if (!m_xdata.empty())
+    filer->writeXDataStart();
   for (const DxfItem& item : m_xdata)
     dxfWriteItem(filer, item);
 }
@@ -311,7 +313,8 @@ void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
   int markers = 0;
   for (;;) {
     const int code = filer->nextItem();
-    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
+    // -3 is where a result-buffer list's extended data begins.
+    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001 || code == -3) {
       filer->pushBackItem();
       break;
     }
@@ -365,7 +368,7 @@ OdResult OdDbObject::dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups)
   bool inSubclass = false;
   for (;;) {
     const int code = filer->nextItem();
-    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001) {
+    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001 || code == -3) {
       filer->pushBackItem();
       break;
     }

@@ -22,6 +22,15 @@ enum Function : int32_t {
   kResetErrno,
   kUnits,
   kPrintError,
+  kEntget,
+  kEntmod,
+  kEntdel,
+  kHandent,
+  kTextPieces,
+  kMake,
+  kWalk,
+  kStep,
+  kLast,
 };
 
 struct Definition
@@ -35,6 +44,10 @@ const Definition kDefinitions[] = {
   {u"probe-setvar", kSetVar},            {u"probe-getvar", kGetVar}, {u"probe-command", kCommand},
   {u"probe-setcfg", kSetCfg},            {u"probe-getcfg", kGetCfg}, {u"probe-reset-errno", kResetErrno},
   {u"probe-units", kUnits},              {u"probe-print-error", kPrintError},
+  {u"probe-entget", kEntget},            {u"probe-entmod", kEntmod},  {u"probe-entdel", kEntdel},
+  {u"probe-handent", kHandent},          {u"probe-text-pieces", kTextPieces},
+  {u"probe-make", kMake},                {u"probe-walk", kWalk},      {u"probe-step", kStep},
+  {u"probe-last", kLast},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -88,6 +101,71 @@ hrt_resbufW* ListFrom(CZrAPI* api, const hrt_resbufW* item)
     last = made;
   }
   return head;
+}
+
+// Entity names travel through LISP as the key of their second word.
+int32_t KeyArgument(const hrt_resbufW* item)
+{
+  if (item == nullptr)
+    return 0;
+  return item->restype == HRTRT_SHORT ? item->resval.rint : item->restype == HRTRT_LONG ? item->resval.rlong : 0;
+}
+
+// A key, or the result when the operation did not give a name.
+int32_t GiveName(CZrAPI* api, int32_t result, const hrt_name name)
+{
+  hrt_resbufW value;
+  memset(&value, 0, sizeof(value));
+  value.restype = HRTRT_LONG;
+  value.resval.rlong = result == HRT_NORM ? name[1] : result;
+  return api->ReturnResBufW(&value);
+}
+
+// A data list as a flat LISP list: each group code followed by its value
+// (points as lists, names as keys, chunks as their length).
+int32_t GiveDataList(CZrAPI* api, hrt_resbufW* list)
+{
+  if (list == nullptr)
+    return api->ReturnNil();
+  hrt_resbufW* flat = nullptr;
+  hrt_resbufW* last = nullptr;
+  const auto add = [&](hrt_resbufW* item) {
+    (last == nullptr ? flat : last->rbnext) = item;
+    last = item;
+    return item;
+  };
+  for (const hrt_resbufW* item = list; item != nullptr; item = item->rbnext) {
+    add(api->NewResBufW(HRTRT_LONG))->resval.rlong = item->restype;
+    const int32_t valueType = api->GroupCodeType(item->restype);
+    if (valueType == HRTRT_STR) {
+      const char16_t* text = item->resval.rstring ? item->resval.rstring : u"";
+      int32_t length = 0;
+      while (text[length] != 0)
+        ++length;
+      hrt_resbufW* copy = add(api->NewResBufW(HRTRT_STR));
+      copy->resval.rstring = api->AllocStringW(length);
+      memcpy(copy->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+    } else if (valueType == HRTRT_3DPOINT || valueType == HRTRT_POINT) {
+      hrt_resbufW* point = add(api->NewResBufW(HRTRT_3DPOINT));
+      memcpy(point->resval.rpoint, item->resval.rpoint, sizeof(point->resval.rpoint));
+    } else if (valueType == HRTRT_REAL || valueType == HRTRT_ANGLE) {
+      add(api->NewResBufW(HRTRT_REAL))->resval.rreal = item->resval.rreal;
+    } else if (valueType == HRTRT_SHORT) {
+      add(api->NewResBufW(HRTRT_LONG))->resval.rlong = item->resval.rint;
+    } else if (valueType == HRTRT_LONG) {
+      add(api->NewResBufW(HRTRT_LONG))->resval.rlong = item->resval.rlong;
+    } else if (valueType == HRTRT_ENAME) {
+      add(api->NewResBufW(HRTRT_LONG))->resval.rlong = item->resval.rlname[1];
+    } else if (valueType == HRTRT_BINARY) {
+      add(api->NewResBufW(HRTRT_LONG))->resval.rlong = item->resval.rbinary.clen;
+    } else if (item->restype != -3) {
+      add(api->NewResBufW(HRTRT_NIL));
+    }
+  }
+  api->FreeListW(list);
+  const int32_t result = api->ReturnListW(flat);
+  api->FreeListW(flat);
+  return result;
 }
 
 int32_t Serve(CZrAPI* api, int32_t code)
@@ -177,6 +255,98 @@ int32_t Serve(CZrAPI* api, int32_t code)
     api->PrintErrorW(text);
     answer = api->ReturnVoid();
     break;
+  case kEntget: {
+    // (probe-entget key [erased] ["app" ...]): 199 without applications,
+    // 201 with them ("*" for every one).
+    const hrt_name name = {0, KeyArgument(first)};
+    const hrt_resbufW* erased = first ? first->rbnext : nullptr;
+    const hrt_resbufW* applications = erased ? erased->rbnext : nullptr;
+    const int32_t includeErased = KeyArgument(erased);
+    hrt_resbufW* list = nullptr;
+    if (applications == nullptr) {
+      list = api->GetEntityDataW(name, includeErased);
+    } else {
+      hrt_resbufW* copy = nullptr;
+      api->DuplicateListW(applications, &copy);
+      list = api->GetEntityDataExW(name, copy, includeErased);
+      api->FreeListW(copy);
+    }
+    answer = GiveDataList(api, list);
+    break;
+  }
+  case kEntmod: {
+    // (probe-entmod key code value ...): the list headed by the name.
+    hrt_resbufW* head = api->NewResBufW(-1);
+    head->resval.rlname[1] = KeyArgument(first);
+    head->rbnext = first ? ListFrom(api, first->rbnext) : nullptr;
+    const int32_t result = api->ModifyEntityW(head);
+    api->FreeListW(head);
+    answer = GiveResult(api, result);
+    break;
+  }
+  case kEntdel: {
+    const hrt_name name = {0, KeyArgument(first)};
+    answer = GiveResult(api, api->DeleteEntity(name));
+    break;
+  }
+  case kHandent: {
+    hrt_name name = {0, 0};
+    answer = GiveName(api, api->HandleToEntityW(text, name), name);
+    break;
+  }
+  case kTextPieces: {
+    // (probe-text-pieces n): the code and length of each piece of a text of
+    // n characters.
+    std::u16string whole(static_cast<size_t>(KeyArgument(first)), u'x');
+    hrt_resbufW* pieces = nullptr;
+    if (api->AppendStringW(0, whole.c_str(), &pieces) != 0) {
+      answer = GiveResult(api, -1);
+      break;
+    }
+    hrt_resbufW* flat = nullptr;
+    hrt_resbufW* last = nullptr;
+    for (const hrt_resbufW* piece = pieces; piece != nullptr; piece = piece->rbnext) {
+      int32_t length = 0;
+      while (piece->resval.rstring[length] != 0)
+        ++length;
+      for (int32_t value : {static_cast<int32_t>(piece->restype), length}) {
+        hrt_resbufW* item = api->NewResBufW(HRTRT_LONG);
+        item->resval.rlong = value;
+        (last == nullptr ? flat : last->rbnext) = item;
+        last = item;
+      }
+    }
+    api->FreeListW(pieces);
+    answer = flat ? api->ReturnListW(flat) : api->ReturnNil();
+    api->FreeListW(flat);
+    break;
+  }
+  case kMake: {
+    // (probe-make code value ...): the made entity's key or the result.
+    hrt_resbufW* list = ListFrom(api, first);
+    hrt_name name = {0, 0};
+    const int32_t result = api->MakeEntityExW(list, name);
+    api->FreeListW(list);
+    answer = GiveName(api, result, name);
+    break;
+  }
+  case kWalk: {
+    // (probe-walk key): the key after it in the walking order (0 for the first).
+    const hrt_name from = {0, KeyArgument(first)};
+    hrt_name next = {0, 0};
+    answer = GiveName(api, api->NextEntity(from, next), next);
+    break;
+  }
+  case kStep: {
+    hrt_name name = {0, 0};
+    answer = GiveName(api, api->StepEntity(KeyArgument(first), name), name);
+    break;
+  }
+  case kLast: {
+    hrt_name name = {0, 0};
+    answer = GiveName(api, api->LastEntity(name), name);
+    break;
+  }
   case kResetErrno:
     api->ResetErrno();
     answer = api->ReturnTrue();
