@@ -112,6 +112,27 @@ public:
   int32_t AppendPoint(int16_t code, const double* point, hrt_resbufW** item) override;
   int32_t AppendEntityName(int16_t code, const hrt_name name, hrt_resbufW** item) override;
 
+  // ---- curve queries
+  int32_t GetCurveArea(const hrt_name name, double* area) override;
+  int32_t GetClosestPointTo(const hrt_name name, const hrt_point point, int32_t extend, hrt_point out) override;
+  int32_t GetClosestPointInDirection(const hrt_name name, const hrt_point point, const hrt_point direction,
+                                     int32_t extend, hrt_point out) override;
+  int32_t GetDistAtParam(const hrt_name name, double param, double* dist) override;
+  int32_t GetDistAtPoint(const hrt_name name, const hrt_point point, double* dist) override;
+  int32_t GetEndParam(const hrt_name name, double* param) override;
+  int32_t GetEndPoint(const hrt_name name, hrt_point point) override;
+  int32_t GetStartParam(const hrt_name name, double* param) override;
+  int32_t GetStartPoint(const hrt_name name, hrt_point point) override;
+  int32_t GetParamAtDist(const hrt_name name, double dist, double* param) override;
+  int32_t GetPointAtDist(const hrt_name name, double dist, hrt_point point) override;
+  int32_t GetPointAtParam(const hrt_name name, double param, hrt_point point) override;
+  int32_t GetParamAtPoint(const hrt_name name, const hrt_point point, double* param) override;
+  int32_t GetFirstDeriv(const hrt_name name, double param, hrt_point vector) override;
+  int32_t GetSecondDeriv(const hrt_name name, double param, hrt_point vector) override;
+  int32_t IsCurveClosed(const hrt_name name, int32_t* closed) override;
+  int32_t IsCurvePeriodic(const hrt_name name, int32_t* periodic) override;
+  int32_t IsCurvePlanar(const hrt_name name, int32_t* planar) override;
+
   // The data list of an open object: (-1 . its name), its groups, and of its
   // extended data the sections of the named applications (every one for a
   // null list; names with wildcard characters are patterns). 5100 with the

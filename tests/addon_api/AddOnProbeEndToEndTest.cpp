@@ -250,4 +250,30 @@ TEST_F(AddOnEntityData, TheProbeWalksTheDrawingAndMakesEntitiesAndSequencesFromL
   EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 2);
 }
 
+TEST_F(AddOnEntityData, TheProbeAsksCurvesAboutTheirParametersPointsAndShape)
+{
+  const QString input = Write(QStringLiteral("work/empty.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  ASSERT_TRUE(RunOn(input, QStringLiteral(
+                             "SETVAR LOGFILEMODE 1\n"
+                             "(addon-load \"%1\")\n"
+                             "(setq l (probe-make 0 \"LINE\" 10 0.0 0.0 0.0 11 10.0 0.0 0.0))\n"
+                             "(setq c (probe-make 0 \"CIRCLE\" 10 0.0 0.0 0.0 40 2.0))\n"
+                             "(setq tx (probe-make 0 \"TEXT\" 10 0.0 0.0 0.0 40 1.0 1 \"x\"))\n"
+                             "(progn (princ \"at5=\") (princ (probe-curve 464 l 5.0)))\n"
+                             "(progn (princ \"at11=\") (princ (probe-curve 464 l 11.0)))\n"
+                             "(progn (princ \"end=\") (princ (probe-curve 458 l)))\n"
+                             "(progn (princ \"dist=\") (princ (probe-curve 463 l 2.5)))\n"
+                             "(progn (princ \"lineclosed=\") (princ (probe-curve 468 l)))\n"
+                             "(progn (princ \"circleclosed=\") (princ (probe-curve 468 c)))\n"
+                             "(progn (princ \"area=\") (princ (probe-curve 453 c)))\n"
+                             "(progn (princ \"text=\") (princ (probe-curve 460 tx)))\n"
+                             "(progn (princ \"stale=\") (princ (probe-curve 460 99999)))\n"
+                             "_EXIT\n")
+                             .arg(QStringLiteral(ADDON_PROBE_PATH))));
+  const QString log = CommandLog();
+  for (const char* expected : {"at5=(5.0 0.0 0.0)", "at11=-5001", "end=10.0", "dist=(2.5 0.0 0.0)", "lineclosed=0",
+                               "circleclosed=1", "area=12.566", "text=0.0", "stale=-5001"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+}
+
 } // namespace

@@ -31,6 +31,7 @@ enum Function : int32_t {
   kWalk,
   kStep,
   kLast,
+  kCurve,
 };
 
 struct Definition
@@ -47,7 +48,7 @@ const Definition kDefinitions[] = {
   {u"probe-entget", kEntget},            {u"probe-entmod", kEntmod},  {u"probe-entdel", kEntdel},
   {u"probe-handent", kHandent},          {u"probe-text-pieces", kTextPieces},
   {u"probe-make", kMake},                {u"probe-walk", kWalk},      {u"probe-step", kStep},
-  {u"probe-last", kLast},
+  {u"probe-last", kLast},                {u"probe-curve", kCurve},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -345,6 +346,44 @@ int32_t Serve(CZrAPI* api, int32_t code)
   case kLast: {
     hrt_name name = {0, 0};
     answer = GiveName(api, api->LastEntity(name), name);
+    break;
+  }
+  case kCurve: {
+    // (probe-curve position key [value]): the answer of one curve query (a
+    // real, a point or a flag), or its result when that is not 5100.
+    const int32_t position = KeyArgument(first);
+    const hrt_resbufW* key = first ? first->rbnext : nullptr;
+    const hrt_resbufW* given = key ? key->rbnext : nullptr;
+    const hrt_name name = {0, KeyArgument(key)};
+    const double value = given == nullptr ? 0.0 : given->restype == HRTRT_REAL ? given->resval.rreal : KeyArgument(given);
+    double real = 0.0;
+    double point[3] = {0.0, 0.0, 0.0};
+    int32_t flag = 0;
+    int32_t result = HRT_ERROR;
+    int kind = 0; // 0 real, 1 point, 2 flag
+    switch (position) {
+    case 453: result = api->GetCurveArea(name, &real); break;
+    case 456: result = api->GetDistAtParam(name, value, &real); break;
+    case 458: result = api->GetEndParam(name, &real); break;
+    case 460: result = api->GetStartParam(name, &real); break;
+    case 462: result = api->GetParamAtDist(name, value, &real); break;
+    case 459: kind = 1; result = api->GetEndPoint(name, point); break;
+    case 461: kind = 1; result = api->GetStartPoint(name, point); break;
+    case 463: kind = 1; result = api->GetPointAtDist(name, value, point); break;
+    case 464: kind = 1; result = api->GetPointAtParam(name, value, point); break;
+    case 466: kind = 1; result = api->GetFirstDeriv(name, value, point); break;
+    case 468: kind = 2; result = api->IsCurveClosed(name, &flag); break;
+    case 470: kind = 2; result = api->IsCurvePlanar(name, &flag); break;
+    default: break;
+    }
+    if (result != HRT_NORM)
+      answer = GiveResult(api, result);
+    else if (kind == 0)
+      answer = api->ReturnReal(real);
+    else if (kind == 1)
+      answer = api->ReturnPoint(point);
+    else
+      answer = GiveResult(api, flag);
     break;
   }
   case kResetErrno:
