@@ -112,6 +112,19 @@ public:
   int32_t AppendPoint(int16_t code, const double* point, hrt_resbufW** item) override;
   int32_t AppendEntityName(int16_t code, const hrt_name name, hrt_resbufW** item) override;
 
+  // ---- dictionaries
+  int32_t DictionaryAddA(const hrt_name dictionary, const char* key, const hrt_name object) override;
+  int32_t DictionaryAddW(const hrt_name dictionary, const char16_t* key, const hrt_name object) override;
+  int32_t DictionaryRemoveA(const hrt_name dictionary, const char* key, hrt_name removed) override;
+  int32_t DictionaryRemoveW(const hrt_name dictionary, const char16_t* key, hrt_name removed) override;
+  hrt_resbufA* DictionaryNextA(const hrt_name dictionary, int32_t rewind) override;
+  hrt_resbufW* DictionaryNextW(const hrt_name dictionary, int32_t rewind) override;
+  hrt_resbufA* DictionarySearchA(const hrt_name dictionary, const char* key, int32_t setNext) override;
+  hrt_resbufW* DictionarySearchW(const hrt_name dictionary, const char16_t* key, int32_t setNext) override;
+  int32_t DictionaryRenameA(const hrt_name dictionary, const char* oldKey, const char* newKey) override;
+  int32_t DictionaryRenameW(const hrt_name dictionary, const char16_t* oldKey, const char16_t* newKey) override;
+  int32_t GetNamedObjectsDictionary(hrt_name name) override;
+
   // ---- curve queries
   int32_t GetCurveArea(const hrt_name name, double* area) override;
   int32_t GetClosestPointTo(const hrt_name name, const hrt_point point, int32_t extend, hrt_point out) override;
@@ -160,9 +173,14 @@ private:
   Record* BuildList(int32_t first, va_list arguments, bool narrow);
   double CurrentElevation();
   int32_t AppendOneItem(int16_t code, int16_t valueType, const void* value, int16_t length, hrt_resbufW** item);
+  // The data list (without extended data) of an object; null for none.
+  hrt_resbufW* DataListOf(const OdDbObjectId& id);
 
   std::unique_ptr<CZrEntityMaker> m_entityMaker;
   OdDbObjectId m_lastEntity;
+  // The dictionary entry that stepping goes on from.
+  OdDbObjectId m_currentDictionary;
+  OdDbObjectId m_currentEntry;
 };
 
 // The document's interface object. Attached to its document on construction

@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -274,6 +275,48 @@ TEST_F(AddOnEntityData, TheProbeAsksCurvesAboutTheirParametersPointsAndShape)
   for (const char* expected : {"at5=(5.0 0.0 0.0)", "at11=-5001", "end=10.0", "dist=(2.5 0.0 0.0)", "lineclosed=0",
                                "circleclosed=1", "area=12.566", "text=0.0", "stale=-5001"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+}
+
+TEST_F(AddOnEntityData, TheProbeKeepsItsDataInDictionaries)
+{
+  const QString input = Write(QStringLiteral("work/dicts.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  const QString output = Path("work/dicts-out.dxf");
+  ASSERT_TRUE(RunOn(input, QStringLiteral(
+                             "SETVAR LOGFILEMODE 1\n"
+                             "(addon-load \"%1\")\n"
+                             "(setq nod (probe-dict 452 0))\n"
+                             "(setq a (probe-make 0 \"XRECORD\" 1 \"first\") b (probe-make 0 \"XRECORD\" 1 \"second\")"
+                             " c (probe-make 0 \"XRECORD\" 1 \"third\"))\n"
+                             "(princ (strcat \"add=\" (itoa (probe-dict 443 nod \"PROBE_A\" a))))\n"
+                             "(princ (strcat \" taken=\" (itoa (probe-dict 443 nod \"probe_a\" b))))\n"
+                             "(probe-dict 443 nod \"PROBE_B\" b)\n"
+                             "(probe-dict 443 nod \"PROBE_C\" c)\n"
+                             "(princ (strcat \" found=\" (nth 3 (probe-dict 449 nod \"probe_a\" 1))))\n"
+                             "(princ (strcat \" next=\" (itoa (nth 1 (probe-dict 447 nod 0)))))\n"
+                             "(princ (strcat \" b=\" (itoa b)))\n"
+                             "(princ (strcat \" renamed=\" (itoa (probe-dict 451 nod \"PROBE_C\" \"PROBE_D\"))))\n"
+                             "(princ (strcat \" clash=\" (itoa (probe-dict 451 nod \"PROBE_D\" \"PROBE_A\"))))\n"
+                             "(princ (strcat \" notdict=\" (itoa (probe-dict 451 a \"X\" \"Y\"))))\n"
+                             "(princ (strcat \" removed=\" (itoa (- (probe-dict 445 nod \"PROBE_B\") b))))\n"
+                             "(princ (strcat \" gone=\" (itoa (probe-dict 445 nod \"PROBE_B\"))))\n"
+                             "_SAVE %2\n_EXIT\n")
+                             .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+  const QString log = CommandLog();
+  for (const char* expected : {"add=5100", " taken=-5001", " found=XRECORD", " renamed=5100", " clash=-5001",
+                               " notdict=0", " removed=0", " gone=-5001"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+  // The step after the entry found with the set-next flag is the next entry.
+  const QRegularExpressionMatch next = QRegularExpression(QStringLiteral(" next=(\\d+)")).match(log);
+  const QRegularExpressionMatch b = QRegularExpression(QStringLiteral(" b=(\\d+)")).match(log);
+  ASSERT_TRUE(next.hasMatch() && b.hasMatch()) << log.toStdString();
+  EXPECT_EQ(next.captured(1), b.captured(1));
+
+  QFile file(output);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString dxf = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(dxf.contains(QStringLiteral("PROBE_A")));
+  EXPECT_TRUE(dxf.contains(QStringLiteral("PROBE_D")));
+  EXPECT_FALSE(dxf.contains(QStringLiteral("PROBE_B")));
 }
 
 } // namespace

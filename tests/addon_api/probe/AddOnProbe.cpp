@@ -32,6 +32,7 @@ enum Function : int32_t {
   kStep,
   kLast,
   kCurve,
+  kDictionary,
 };
 
 struct Definition
@@ -48,7 +49,7 @@ const Definition kDefinitions[] = {
   {u"probe-entget", kEntget},            {u"probe-entmod", kEntmod},  {u"probe-entdel", kEntdel},
   {u"probe-handent", kHandent},          {u"probe-text-pieces", kTextPieces},
   {u"probe-make", kMake},                {u"probe-walk", kWalk},      {u"probe-step", kStep},
-  {u"probe-last", kLast},                {u"probe-curve", kCurve},
+  {u"probe-last", kLast},                {u"probe-curve", kCurve},    {u"probe-dict", kDictionary},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -384,6 +385,34 @@ int32_t Serve(CZrAPI* api, int32_t code)
       answer = api->ReturnPoint(point);
     else
       answer = GiveResult(api, flag);
+    break;
+  }
+  case kDictionary: {
+    // (probe-dict position dictionary-key [text-or-number ...]): one
+    // dictionary operation; names answer as keys, entries as data lists.
+    const int32_t position = KeyArgument(first);
+    const hrt_resbufW* dictionaryItem = first ? first->rbnext : nullptr;
+    const hrt_resbufW* second = dictionaryItem ? dictionaryItem->rbnext : nullptr;
+    const hrt_resbufW* third = second ? second->rbnext : nullptr;
+    const hrt_name dictionary = {0, KeyArgument(dictionaryItem)};
+    const char16_t* key = second && second->restype == HRTRT_STR ? second->resval.rstring : nullptr;
+    hrt_name name = {0, 0};
+    switch (position) {
+    case 443: {
+      const hrt_name object = {0, KeyArgument(third)};
+      answer = GiveResult(api, api->DictionaryAddW(dictionary, key, object));
+      break;
+    }
+    case 445: answer = GiveName(api, api->DictionaryRemoveW(dictionary, key, name), name); break;
+    case 447: answer = GiveDataList(api, api->DictionaryNextW(dictionary, KeyArgument(second))); break;
+    case 449: answer = GiveDataList(api, api->DictionarySearchW(dictionary, key, KeyArgument(third))); break;
+    case 451:
+      answer = GiveResult(api, api->DictionaryRenameW(dictionary, key,
+                                                      third && third->restype == HRTRT_STR ? third->resval.rstring : nullptr));
+      break;
+    case 452: answer = GiveName(api, api->GetNamedObjectsDictionary(name), name); break;
+    default: answer = GiveResult(api, HRT_ERROR); break;
+    }
     break;
   }
   case kResetErrno:
