@@ -91,7 +91,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_services.SetApplications(m_applications.get(), m_applications.get());
     m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
     m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
-    m_customisation = std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents,
+    m_customisation = std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents, *this,
                                                              [this] { return MainWindow(); });
     m_migration->SetChangeSets(m_customisation.get());
     m_services.Hooks().initialize = [this] {

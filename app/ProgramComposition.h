@@ -73,6 +73,7 @@ class ProgramComposition final : public MainWindowServices,
 public:
     ProgramComposition(CZrApplication& application, CZrSystemServicesImpl& services);
     ~ProgramComposition() override;
+    bool InstallShortcuts(QWidget* window) override;
 
     CZrDocumentManagerImpl& Documents() { return *m_documents; }
     CZrHostAppServicesImpl* HostServices() { return m_host.get(); }

@@ -1,6 +1,9 @@
 #include "app/ProgramCustomisation.h"
 
 #include "customisation/CZrUIGroupImpl.h"
+#include "customisation/CZrUIWorkspaceImpl.h"
+#include "profiles/CZrProfileImpl.h"
+#include "shared/CZrRecentFiles.h"
 #include "mainwindow/CZrCommandLine.h"
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
@@ -19,9 +22,9 @@
 #include <QDir>
 
 ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
-                                           CZrDocumentManager& documents,
+                                           CZrDocumentManager& documents, MainWindowServices& windowServices,
                                            std::function<CZrMainWindowImpl*()> mainWindow)
-    : m_services(services), m_profiles(profiles), m_profileState(m_root, mainWindow)
+    : m_services(services), m_documents(documents), m_profiles(profiles), m_profileState(m_root, mainWindow)
 {
     CZrUIImpl::Environment environment;
     environment.programFolder = [] { return QCoreApplication::applicationDirPath(); };
@@ -76,6 +79,29 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
         CZrProfile* profile = profiles.GetCurrentProfile();
         return profile ? profile->GetSettings() : nullptr;
     };
+    environment.workspaceFolders = [&profiles] {
+        CZrProfile* profile = profiles.GetCurrentProfile();
+        auto* files = profile ? dynamic_cast<CZrSystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
+        return files ? files->GetWorkspacePaths() : QStringList();
+    };
+    environment.currentWorkspaceName = [&profiles] {
+        auto* profile = dynamic_cast<CZrProfileImpl*>(profiles.GetCurrentProfile());
+        return profile ? profile->GetCurrentWorkspaceName() : QString();
+    };
+    environment.setCurrentWorkspaceName = [&profiles](const QString& name) {
+        if (auto* profile = dynamic_cast<CZrProfileImpl*>(profiles.GetCurrentProfile()))
+            profile->SetCurrentWorkspaceName(name);
+    };
+    environment.threeDMousePlugged = [&profiles] {
+        CZrProfile* profile = profiles.GetCurrentProfile();
+        auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+        return groups && groups->GetSystem()->Get3DMousePlugged();
+    };
+    environment.recentFiles = [&profiles] {
+        CZrProfile* fixed = profiles.GetFixedProfile();
+        return fixed && fixed->GetRecentFiles() ? fixed->GetRecentFiles()->GetFiles() : QStringList();
+    };
+    SetLiveEnvironment(environment, documents, windowServices, mainWindow);
     m_root.SetEnvironment(environment);
     CZrUIContextImpl::Sources sources;
     sources.typedInput = [mainWindow] {
@@ -91,10 +117,13 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     m_root.Context().SetSources(sources);
     m_services.SetUI(&m_root);
     m_profiles.SetUserInterface(&m_profileState);
+    m_documentReactor = std::make_unique<CustomisationDocumentReactor>(m_root, documents);
+    documents.AddReactor(m_documentReactor.get());
 }
 
 ProgramCustomisation::~ProgramCustomisation()
 {
+    m_documents.RemoveReactor(m_documentReactor.get());
     m_profiles.SetUserInterface(nullptr);
     if (m_services.GetUI() == &m_root)
         m_services.SetUI(nullptr);
@@ -103,6 +132,8 @@ ProgramCustomisation::~ProgramCustomisation()
 void ProgramCustomisation::Initialize()
 {
     m_root.Initialize();
+    // Without a drawing the start-up group's menus show.
+    m_root.SetNoDocumentMode(m_documents.GetDocumentCount() == 0);
 }
 
 void ProgramCustomisation::Uninitialize()
@@ -111,6 +142,12 @@ void ProgramCustomisation::Uninitialize()
     // profile is saved, after the window has gone.
     m_profileState.SaveDocumentWindowGeometry();
     m_root.SaveGroups();
+}
+
+void ProgramCustomisation::MergeWorkspace(const QString& earlierFile, const QString& baseFile,
+                                          const QString& changeSetFile, const QString& targetFile)
+{
+    MergeWorkspaceChanges(&m_root, earlierFile, baseFile, changeSetFile, targetFile);
 }
 
 bool ProgramCustomisation::MergeGroup(const QString& earlierFile, const QString& baselineFile,

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "app/CustomisationDocumentReactor.h"
 #include "app/CustomisationProfileState.h"
 #include "customisation/CZrUIImpl.h"
 #include "profiles/ProfileMigrationImpl.h"
 
 #include <functional>
+#include <memory>
 
 class CZrDocumentManager;
 class CZrMainWindowImpl;
+class MainWindowServices;
 class CZrProfileManagerImpl;
 class CZrSystemServicesImpl;
 
@@ -19,7 +22,8 @@ class ProgramCustomisation final : public ProfileMigrationChangeSets
 {
 public:
     ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
-                         CZrDocumentManager& documents, std::function<CZrMainWindowImpl*()> mainWindow);
+                         CZrDocumentManager& documents, MainWindowServices& windowServices,
+                         std::function<CZrMainWindowImpl*()> mainWindow);
     ~ProgramCustomisation() override;
     ProgramCustomisation(const ProgramCustomisation&) = delete;
     ProgramCustomisation& operator=(const ProgramCustomisation&) = delete;
@@ -32,11 +36,17 @@ public:
     // ".bak" baseline) are written as a change set and applied to the new file.
     bool MergeGroup(const QString& earlierFile, const QString& baselineFile, const QString& changeSetFile,
                     const QString& targetFile) override;
-    // Workspaces are not modelled yet: the new release's workspace files stay as shipped.
-    void MergeWorkspace(const QString&, const QString&, const QString&, const QString&) override {}
+    void MergeWorkspace(const QString& earlierFile, const QString& baseFile, const QString& changeSetFile,
+                        const QString& targetFile) override;
 
 private:
+    void SetLiveEnvironment(CZrUIImpl::Environment& environment, CZrDocumentManager& documents,
+                            MainWindowServices& windowServices, std::function<CZrMainWindowImpl*()> mainWindow);
+
     CZrSystemServicesImpl& m_services;
+    CZrDocumentManager& m_documents;
+    // The live menu bar and dock windows follow the drawings.
+    std::unique_ptr<CustomisationDocumentReactor> m_documentReactor;
     CZrProfileManagerImpl& m_profiles;
     CZrUIImpl m_root;
     CustomisationProfileState m_profileState;

@@ -1,5 +1,7 @@
 #include "customisation/CZrMenuImpl.h"
 
+#include "customisation/CZrUIImpl.h"
+#include "customisation/CZrUIMenuItemImpl.h"
 #include "platform/kernel/CZrUIMenuItem.h"
 
 #include <QCoreApplication>
@@ -29,6 +31,37 @@ void CZrMenuImpl::ShowStatusText(const QString& text)
 
 void CZrMenuImpl::OnShow()
 {
+    // What the last showing made goes: every entry is made again from the
+    // model as it is now.
+    clear();
+    for (QObject* child : children())
+        if ((qobject_cast<QAction*>(child) && child != menuAction()) || qobject_cast<QMenu*>(child))
+            child->deleteLater();
+    auto* item = static_cast<CZrUIMenuItemImpl*>(m_menuItem);
+    if (!item)
+        return;
+    CZrUIImpl* root = item->Root();
+    const int kind = item->GetKind();
+    const CZrUIImpl::Environment* environment = root ? &root->GetEnvironment() : nullptr;
+    const int historyMode = environment && environment->inputHistoryMode ? environment->inputHistoryMode() : 0;
+    const bool recentInputAllowed = (kind == 2 || kind == 3 || kind == 4 || kind == 6) && (historyMode & 7) != 0;
+    if (root)
+        root->NotifyMenuAboutToShow(item);
+    bool recentInputAdded = false;
+    const QString recentInput = QCoreApplication::translate("CZrUIMenuItemImpl", "Recent Input");
+    for (CZrUIMenuItemImpl* entry : item->GetSubItems()->Items())
+    {
+        if (entry->IsObsolete())
+            continue;
+        if (recentInputAllowed && !recentInputAdded && entry->IsSeparator() && root)
+        {
+            AddRecentInputMenu(*root, recentInput, this);
+            recentInputAdded = true;
+        }
+        entry->AddToMenu(this);
+    }
+    if (recentInputAllowed && !recentInputAdded && root)
+        AddRecentInputMenu(*root, recentInput, this);
 }
 
 void CZrMenuImpl::OnHide()

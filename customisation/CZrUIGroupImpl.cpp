@@ -14,7 +14,7 @@
 
 namespace {
 // The sections between the tool bars and the definitions, in file order;
-// those not modelled yet are kept verbatim.
+// tablet menus and override keys are kept verbatim.
 const QStringList& SectionsAfterToolbars()
 {
     static const QStringList sections = {
@@ -39,6 +39,22 @@ const QStringList& ChangeSetSections()
         QStringLiteral("mouse_ctrl_clicks"),  QStringLiteral("mouse_ctrl_shift_clicks"),
         QStringLiteral("temp_override_keys")};
     return sections;
+}
+
+// The button sections in the order of the group's button collections.
+const QStringList& ButtonSections()
+{
+    static const QStringList sections = {
+        QStringLiteral("mouse_clicks"),       QStringLiteral("mouse_shift_clicks"),
+        QStringLiteral("mouse_ctrl_clicks"),  QStringLiteral("mouse_ctrl_shift_clicks"),
+        QStringLiteral("tablet_clicks"),      QStringLiteral("tablet_shift_clicks"),
+        QStringLiteral("tablet_ctrl_clicks"), QStringLiteral("tablet_ctrl_shift_clicks")};
+    return sections;
+}
+
+int ButtonSectionIndex(const QString& section)
+{
+    return int(ButtonSections().indexOf(section));
 }
 
 template <class Collection, class Item, class Visit>
@@ -73,9 +89,14 @@ CZrUIGroupImpl::CZrUIGroupImpl(CZrUIImpl& root) : CZrUIGroupImpl(root, CZrString
 
 CZrUIGroupImpl::CZrUIGroupImpl(CZrUIImpl& root, const CZrString& name, const CZrString& fileName)
     : m_root(root), m_definitions(&root), m_menus(&root), m_toolbars(&root), m_contextMenus(&root), m_tabletMenus(&root),
-      m_tempOverrideKeys(&root), m_name(name),
+      m_tempOverrideKeys(&root), m_doubleClickActions(&root), m_accelerators(&root),
+      m_buttons{&root, &root, &root, &root, &root, &root, &root, &root}, m_name(name),
       m_id(CZrUIImpl::MakeUniqueId()), m_fileName(fileName)
 {
+    m_doubleClickActions.SetGroup(this);
+    m_accelerators.SetGroup(this);
+    for (CZrUIButtonsCollectionImpl& buttons : m_buttons)
+        buttons.SetGroup(this);
     m_definitions.SetGroup(this);
     m_menus.SetGroup(this);
     m_toolbars.SetGroup(this);
@@ -188,6 +209,21 @@ bool CZrUIGroupImpl::WriteXml(UIXmlNode& root) const
             m_tempOverrideKeys.WriteAll(group.AppendChild(section));
             continue;
         }
+        if (section == QLatin1String("double_click_actions"))
+        {
+            m_doubleClickActions.Save(group.AppendChild(section));
+            continue;
+        }
+        if (section == QLatin1String("shortcut_keys"))
+        {
+            m_accelerators.Save(group.AppendChild(section));
+            continue;
+        }
+        if (const int buttons = ButtonSectionIndex(section); buttons >= 0)
+        {
+            m_buttons[std::size_t(buttons)].Save(group.AppendChild(section));
+            continue;
+        }
         const auto kept = m_keptSections.find(section);
         if (kept != m_keptSections.end())
             group.AppendChild(kept->second);
@@ -219,12 +255,20 @@ bool CZrUIGroupImpl::ReadXml(const UIXmlNode& root)
         ok = m_toolbars.ReadAll(group->FirstDescendant(QStringLiteral("toolbars")), this, true);
     if (ok)
         ok = m_contextMenus.ReadAll(group->FirstDescendant(QStringLiteral("context_menus")), this);
+    if (ok)
+    {
+        m_doubleClickActions.Load(group->FirstDescendant(QStringLiteral("double_click_actions")), this);
+        m_accelerators.Load(group->FirstDescendant(QStringLiteral("shortcut_keys")), this);
+        for (std::size_t i = 0; i < m_buttons.size(); ++i)
+            m_buttons[i].Load(group->FirstDescendant(ButtonSections()[int(i)]), this);
+    }
     m_tabletMenus.ReadAll(group->FirstDescendant(QStringLiteral("tablet_menus")), this);
     m_tempOverrideKeys.ReadAll(group->FirstDescendant(QStringLiteral("temp_override_keys")), this);
     for (const QString& section : SectionsAfterToolbars())
     {
         if (section == QLatin1String("context_menus") || section == QLatin1String("tablet_menus") ||
-            section == QLatin1String("temp_override_keys"))
+            section == QLatin1String("temp_override_keys") || section == QLatin1String("double_click_actions") ||
+            section == QLatin1String("shortcut_keys") || ButtonSectionIndex(section) >= 0)
             continue;
         if (const UIXmlNode* element = group->FirstDescendant(section))
             m_keptSections[section] = *element;
@@ -295,28 +339,36 @@ bool CZrUIGroupImpl::ConvertLegacyFile(const QString& path, const QString& suffi
     return CZrMenuFileConverter(*this).Convert(path);
 }
 
-UIXmlNode& CZrUIGroupImpl::KeptSection(const QString& section)
-{
-    return m_keptSections.try_emplace(section, UIXmlNode(section)).first->second;
-}
-
 void CZrUIGroupImpl::AddConvertedShortcut(const CZrString& definitionId, const QString& keys, const CZrString& name)
 {
-    UIXmlNode& shortcut = KeptSection(QStringLiteral("shortcut_keys")).AppendChild(QStringLiteral("shortcut"));
-    // The collection that reads the entry gives it its uid.
+    UIXmlNode shortcut(QStringLiteral("shortcut"));
+    // The collection gives the entry its uid.
     shortcut.SetAttribute(QStringLiteral("uid"), QString());
     shortcut.SetAttribute(QStringLiteral("definition_ref"), Q(definitionId));
     shortcut.SetAttribute(QStringLiteral("name"), Q(name));
     shortcut.SetAttribute(QStringLiteral("accelerator"), QKeySequence(keys).toString(QKeySequence::PortableText));
+    auto* accelerator = new CZrUIAcceleratorImpl(&m_root);
+    accelerator->SetGroup(this);
+    accelerator->ReadXml(shortcut, this);
+    if (!m_accelerators.Add(accelerator))
+        delete accelerator;
 }
 
 void CZrUIGroupImpl::AddConvertedButton(const QString& section, const CZrString& definitionId, int number,
                                         const CZrString& name)
 {
-    UIXmlNode& click = KeptSection(section).AppendChild(QStringLiteral("click"));
+    const int collection = ButtonSectionIndex(section);
+    if (collection < 0)
+        return;
+    UIXmlNode click(QStringLiteral("click"));
     click.SetAttribute(QStringLiteral("name"), Q(name));
     click.SetAttribute(QStringLiteral("definition_ref"), Q(definitionId));
     click.SetAttribute(QStringLiteral("button_num"), QString::number(number));
+    auto* button = new CZrUIButtonImpl(&m_root);
+    button->SetGroup(this);
+    button->ReadXml(click, this);
+    if (!m_buttons[std::size_t(collection)].Add(button))
+        delete button;
 }
 
 bool CZrUIGroupImpl::ImportForeignFile(const QString& path)
@@ -333,12 +385,25 @@ bool CZrUIGroupImpl::ImportForeignXml(const UIXmlNode& root)
     m_definitions.ImportForeign(root.FirstDescendant(QStringLiteral("MacroGroup")));
     for (const UIXmlNode* menuRoot : root.Descendants(QStringLiteral("MenuRoot")))
     {
+        m_accelerators.ImportForeign(menuRoot->FirstDescendant(QStringLiteral("AcceleratorRoot")), this);
+        ImportForeignButtons(menuRoot->FirstDescendant(QStringLiteral("MouseButtonRoot")), MouseClicks);
+        ImportForeignButtons(menuRoot->FirstDescendant(QStringLiteral("DigitizerButtonRoot")), TabletClicks);
         ImportForeignPopMenus(menuRoot->FirstDescendant(QStringLiteral("PopMenuRoot")));
         ImportForeignToolbars(menuRoot->FirstDescendant(QStringLiteral("ToolbarRoot")));
+        m_doubleClickActions.ImportForeign(menuRoot->FirstDescendant(QStringLiteral("DoubleClickRoot")), this);
     }
     m_tabletMenus.ImportForeign(root.FirstDescendant(QStringLiteral("TabletMenuRoot")), this);
     m_tempOverrideKeys.ImportForeign(root.FirstDescendant(QStringLiteral("OverrideRoot")), this);
     return true;
+}
+
+void CZrUIGroupImpl::ImportForeignButtons(const UIXmlNode* element, ButtonCollection first)
+{
+    if (!element)
+        return;
+    const std::vector<const UIXmlNode*> groups = element->Descendants(QStringLiteral("ButtonGroup"));
+    for (std::size_t i = 0; i < groups.size() && i < 4; ++i)
+        m_buttons[std::size_t(first) + i].ImportForeign(groups[i], this);
 }
 
 void CZrUIGroupImpl::ImportForeignPopMenus(const UIXmlNode* element)
@@ -408,7 +473,12 @@ bool CZrUIGroupImpl::SaveChanges(const CZrUIGroupImpl& base, const QString& path
             m_contextMenus.WriteChanges(element, base.m_contextMenus);
         else if (section == QLatin1String("temp_override_keys"))
             m_tempOverrideKeys.WriteChanges(element, base.m_tempOverrideKeys);
-        // The other families record their changes once they are modelled.
+        else if (section == QLatin1String("accelerators"))
+            m_accelerators.SaveChanges(element, base.m_accelerators);
+        else if (section == QLatin1String("double_click_actions"))
+            m_doubleClickActions.SaveChanges(element, base.m_doubleClickActions);
+        else if (const int buttons = ButtonSectionIndex(section); buttons >= 0 && buttons < TabletClicks)
+            m_buttons[std::size_t(buttons)].SaveChanges(element, base.m_buttons[std::size_t(buttons)]);
     }
     return SaveUIXmlFile(path, root);
 }
@@ -432,6 +502,11 @@ bool CZrUIGroupImpl::LoadChanges(const QString& path)
     m_toolbars.ReadChanges(root.FirstChild(QStringLiteral("toolbars")), true);
     m_contextMenus.ReadChanges(root.FirstDescendant(QStringLiteral("context_menus")));
     m_tempOverrideKeys.ReadChanges(root.FirstChild(QStringLiteral("temp_override_keys")));
+    m_accelerators.LoadChanges(root.FirstDescendant(QStringLiteral("accelerators")));
+    m_doubleClickActions.LoadChanges(root.FirstDescendant(QStringLiteral("double_click_actions")));
+    // Tablet buttons take no part in change sets.
+    for (int i = MouseClicks; i <= MouseCtrlShiftClicks; ++i)
+        m_buttons[std::size_t(i)].LoadChanges(root.FirstDescendant(ButtonSections()[i]));
     // Applied last, so that the menus the same change set removes no longer hold
     // the definitions it removes.
     ApplyDefinitionReplacements(replacements);
@@ -452,6 +527,21 @@ void CZrUIGroupImpl::RepointItems(CZrUIItemDefinitionImpl* from, CZrUIItemDefini
     });
     if (m_middleButton == from)
         SetMiddleButtonDefinition(to);
+    for (CZrUIAcceleratorImpl* accelerator : m_accelerators.Items())
+    {
+        if (accelerator->Definition() != from)
+            continue;
+        accelerator->SetDefinition(to);
+        // The live shortcuts run the definition itself: they are made again for the new one.
+        accelerator->SetKeySequence(accelerator->GetKeySequence());
+    }
+    for (CZrUIButtonsCollectionImpl& buttons : m_buttons)
+        for (CZrUIButtonImpl* button : buttons.Items())
+            if (button->Definition() == from)
+                button->SetDefinition(to);
+    for (CZrUIDoubleClickActionImpl* action : m_doubleClickActions.Items())
+        if (action->Definition() == from)
+            action->SetDefinition(to);
 }
 
 void CZrUIGroupImpl::ApplyDefinitionReplacements(const CZrUIDefinitionReplacements& replacements)

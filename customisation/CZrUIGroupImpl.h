@@ -1,5 +1,8 @@
 #pragma once
 
+#include "customisation/CZrUIAcceleratorImpl.h"
+#include "customisation/CZrUIButtonImpl.h"
+#include "customisation/CZrUIDoubleClickActionImpl.h"
 #include "customisation/CZrUIItemDefinitionImpl.h"
 #include "customisation/CZrUIMenuItemImpl.h"
 #include "customisation/CZrUITabletMenuImpl.h"
@@ -15,8 +18,8 @@
 class CZrUIImpl;
 
 // One customisation group and its file. The sections whose families are not
-// modelled yet (shortcut keys, buttons, double-click actions) are kept as read and written back unchanged, so no entry of
-// the user's is lost on a save.
+// modelled here (none now) are kept as read and written back unchanged, so no
+// entry of the user's is lost on a save.
 class CZrUIGroupImpl : public CZrUIGroup
 {
 public:
@@ -30,6 +33,21 @@ public:
         TabletMenuCounter,
         DoubleClickActionCounter,
         UidCounterCount
+    };
+
+    // The eight button collections: the mouse's four modifier combinations
+    // (none, Shift, Ctrl, Ctrl+Shift), then the tablet's.
+    enum ButtonCollection
+    {
+        MouseClicks,
+        MouseShiftClicks,
+        MouseCtrlClicks,
+        MouseCtrlShiftClicks,
+        TabletClicks,
+        TabletShiftClicks,
+        TabletCtrlClicks,
+        TabletCtrlShiftClicks,
+        ButtonCollectionCount
     };
 
     explicit CZrUIGroupImpl(CZrUIImpl& root);
@@ -46,18 +64,18 @@ public:
     CZrUIToolbarItemCollection* GetToolbars() override { return &m_toolbars; }
     CZrUIMenuItemCollection* GetMenus() override { return &m_menus; }
     CZrUIMenuItemCollection* GetContextMenus() override { return &m_contextMenus; }
-    CZrUIDoubleClickActionsCollection* GetDoubleClickActions() override { return nullptr; }
+    CZrUIDoubleClickActionsCollection* GetDoubleClickActions() override { return &m_doubleClickActions; }
     CZrUIButtonsCollection* GetButtons() override { return GetMouseClicks(); }
-    CZrUIButtonsCollection* GetMouseClicks() override { return nullptr; }
-    CZrUIButtonsCollection* GetMouseShiftClicks() override { return nullptr; }
-    CZrUIButtonsCollection* GetMouseCtrlClicks() override { return nullptr; }
-    CZrUIButtonsCollection* GetMouseCtrlShiftClicks() override { return nullptr; }
-    CZrUIAcceleratorsCollection* GetAccelerators() override { return nullptr; }
+    CZrUIButtonsCollection* GetMouseClicks() override { return &m_buttons[MouseClicks]; }
+    CZrUIButtonsCollection* GetMouseShiftClicks() override { return &m_buttons[MouseShiftClicks]; }
+    CZrUIButtonsCollection* GetMouseCtrlClicks() override { return &m_buttons[MouseCtrlClicks]; }
+    CZrUIButtonsCollection* GetMouseCtrlShiftClicks() override { return &m_buttons[MouseCtrlShiftClicks]; }
+    CZrUIAcceleratorsCollection* GetAccelerators() override { return &m_accelerators; }
     CZrUITabletMenusCollection* GetTabletMenus() override { return &m_tabletMenus; }
-    CZrUIButtonsCollection* GetTabletClicks() override { return nullptr; }
-    CZrUIButtonsCollection* GetTabletShiftClicks() override { return nullptr; }
-    CZrUIButtonsCollection* GetTabletCtrlClicks() override { return nullptr; }
-    CZrUIButtonsCollection* GetTabletCtrlShiftClicks() override { return nullptr; }
+    CZrUIButtonsCollection* GetTabletClicks() override { return &m_buttons[TabletClicks]; }
+    CZrUIButtonsCollection* GetTabletShiftClicks() override { return &m_buttons[TabletShiftClicks]; }
+    CZrUIButtonsCollection* GetTabletCtrlClicks() override { return &m_buttons[TabletCtrlClicks]; }
+    CZrUIButtonsCollection* GetTabletCtrlShiftClicks() override { return &m_buttons[TabletCtrlShiftClicks]; }
     CZrUITempOverrideKeysCollection* GetTempOverrideKeys() override { return &m_tempOverrideKeys; }
     CZrUIItemDefinition* GetMiddleButtonDefinition() const override { return m_middleButton; }
     void SetMiddleButtonDefinition(CZrUIItemDefinition* definition) override;
@@ -81,9 +99,13 @@ public:
     CZrUIToolbarItemCollectionImpl& Toolbars() { return m_toolbars; }
     CZrUITabletMenusCollectionImpl& TabletMenus() { return m_tabletMenus; }
     CZrUITempOverrideKeysCollectionImpl& TempOverrideKeys() { return m_tempOverrideKeys; }
+    CZrUIAcceleratorsCollectionImpl& Accelerators() { return m_accelerators; }
+    const CZrUIAcceleratorsCollectionImpl& Accelerators() const { return m_accelerators; }
+    CZrUIButtonsCollectionImpl& Buttons(ButtonCollection which) { return m_buttons[which]; }
+    CZrUIDoubleClickActionsCollectionImpl& DoubleClickActions() { return m_doubleClickActions; }
     CZrUIImpl& Root() const { return m_root; }
     // The next number of a family's generated uids; the stored counter moves on.
-    int NextUidNumber(UidCounter counter) { return m_uidCounters[counter]++; }
+    int NextUidNumber(int counter) { return m_uidCounters[std::size_t(counter)]++; }
     // The definition an item of this group uses in place of another group's:
     // the same one when it has no group or is ours, else our definition of that
     // id, made as a copy when we have none.
@@ -98,8 +120,8 @@ public:
     bool ImportForeignFile(const QString& path);
     bool ImportForeignXml(const UIXmlNode& root);
 
-    // Shortcut keys and buttons a converted menu file brings, recorded in their
-    // sections of the group file until those families are modelled.
+    // Shortcut keys and buttons a converted menu file brings, added to their
+    // collections.
     void AddConvertedShortcut(const CZrString& definitionId, const QString& keys, const CZrString& name);
     void AddConvertedButton(const QString& section, const CZrString& definitionId, int number,
                             const CZrString& name);
@@ -110,9 +132,9 @@ public:
 
 private:
     bool ConvertLegacyFile(const QString& path, const QString& suffix);
-    UIXmlNode& KeptSection(const QString& section);
     void ImportForeignPopMenus(const UIXmlNode* element);
     void ImportForeignToolbars(const UIXmlNode* element);
+    void ImportForeignButtons(const UIXmlNode* element, ButtonCollection first);
     void ApplyDefinitionReplacements(const CZrUIDefinitionReplacements& replacements);
     void RepointItems(CZrUIItemDefinitionImpl* from, CZrUIItemDefinitionImpl* to);
 
@@ -125,6 +147,9 @@ private:
     // Destroyed before the definitions their cells name.
     CZrUITabletMenusCollectionImpl m_tabletMenus;
     CZrUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
+    CZrUIDoubleClickActionsCollectionImpl m_doubleClickActions;
+    CZrUIAcceleratorsCollectionImpl m_accelerators;
+    std::array<CZrUIButtonsCollectionImpl, ButtonCollectionCount> m_buttons;
     // Section name to the section as read, for the families kept verbatim.
     std::map<QString, UIXmlNode> m_keptSections;
     CZrUIItemDefinitionImpl* m_middleButton = nullptr;

@@ -2,6 +2,7 @@
 #include "customisation/UIText.h"
 
 #include "customisation/CZrUIGroupImpl.h"
+#include "customisation/CZrUIWorkspaceImpl.h"
 #include "customisation/CZrUIItemDefinitionImpl.h"
 #include "customisation/CZrUIIteratorImpl.h"
 #include "customisation/CZrUIMenuItemImpl.h"
@@ -246,6 +247,7 @@ void CZrUIImpl::Initialize()
         CZrUIGroup* group = nullptr;
         LoadPartialCustomizationFile(partial, group);
     }
+    LoadWorkspaces();
 }
 
 bool CZrUIImpl::SaveGroups()
@@ -262,6 +264,8 @@ bool CZrUIImpl::SaveGroups()
         ok = group->Save(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml")) &&
              ok;
     }
+    for (const auto& [name, workspace] : m_workspaces)
+        ok = workspace->SaveToOwnFile() && ok;
     return ok;
 }
 
@@ -274,9 +278,19 @@ void CZrUIImpl::Clear()
     m_mainGroup = nullptr;
     for (auto& [name, group] : groups)
         delete group;
+    m_currentWorkspace = nullptr;
+    std::map<CZrString, CZrUIWorkspaceImpl*> workspaces;
+    workspaces.swap(m_workspaces);
+    for (auto& [name, workspace] : workspaces)
+        delete workspace;
     for (auto it = m_resourceFiles.cbegin(); it != m_resourceFiles.cend(); ++it)
         QResource::unregisterResource(it.value());
     m_resourceFiles.clear();
+}
+
+void CZrUIImpl::NotifyMenuAboutToShow(CZrUIMenuItem* item)
+{
+    NotifyReactors([item](CZrUIReactor* reactor) { reactor->NotifyMenuAboutToShow(item); });
 }
 
 void CZrUIImpl::Reload(bool full)
@@ -412,6 +426,8 @@ CZrUIGroup* CZrUIImpl::CreateGroup(const CZrString& name, const CZrString& file)
 
 CZrUIMenuItemCollection* CZrUIImpl::GetActiveMenus() const
 {
+    if (m_documentMode == 1 && m_currentWorkspace)
+        return &m_currentWorkspace->Menus();
     return m_startupGroup ? &m_startupGroup->Menus() : nullptr;
 }
 
@@ -419,6 +435,8 @@ CZrUIToolbarItemCollection* CZrUIImpl::GetActiveToolbars() const
 {
     if (m_cleanScreen)
         return nullptr;
+    if (m_documentMode == 1 && m_currentWorkspace)
+        return &m_currentWorkspace->Toolbars();
     return m_startupGroup ? &m_startupGroup->Toolbars() : nullptr;
 }
 

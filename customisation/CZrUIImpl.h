@@ -1,12 +1,15 @@
 #pragma once
 
 #include "customisation/CZrUIContextImpl.h"
+#include "customisation/CZrUIDockableWindowImpl.h"
 #include "platform/kernel/CZrUI.h"
 #include "shared/CZrUIImplEventHandler.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 #include <QStringList>
 
 #include <functional>
@@ -19,7 +22,12 @@ class CZrUIItemDefinitionImpl;
 class CZrUIMenuItemImpl;
 class CZrUIToolbarItemImpl;
 class CZrUITempOverrideKeyImpl;
+class CZrUIWorkspaceImpl;
+class CZrUIAcceleratorImpl;
+class CZrDocument;
+class QKeySequence;
 class CZrSettings;
+class QMenuBar;
 class QAction;
 class QWidget;
 
@@ -31,6 +39,15 @@ class CZrUIImpl : public CZrUI
 public:
     // What the root reads from the program around it. Empty functions answer
     // nothing: no profile, no messages shown.
+    struct OpenDrawing
+    {
+        CZrDocument* document = nullptr;
+        QString path;
+        bool readOnly = false;
+        bool hasDatabase = true;
+        bool active = false;
+    };
+
     struct Environment
     {
         std::function<QString()> programFolder;
@@ -64,6 +81,46 @@ public:
         // The position of a tool bar in the Tool Matrix, by UID; -1 when it is
         // not there or there is no Tool Matrix.
         std::function<int(const QString& uid)> matrixIndexOf;
+        // The profile's workspace folders, in search order.
+        std::function<QStringList()> workspaceFolders;
+        // The current profile's current workspace name, read and written.
+        std::function<QString()> currentWorkspaceName;
+        std::function<void(const QString&)> setCurrentWorkspaceName;
+        // The main window's dock windows by name.
+        std::function<std::vector<CZrDockWindowEntry>()> dockWindows;
+        // The System preference "3DMousePlugged" of the current profile.
+        std::function<bool()> threeDMousePlugged;
+        // Whether the main window shows drawings in windows of their own.
+        std::function<bool()> separateWindowsMode;
+        // The DIESEL value of a text in the active drawing, or the text itself
+        // without a drawing.
+        std::function<QString(const QString&)> evaluateDiesel;
+        // The open drawings in the document manager's order.
+        std::function<std::vector<OpenDrawing>()> openDrawings;
+        // Makes the drawing the active one through the command road.
+        std::function<void(CZrDocument*)> activateDrawing;
+        // The fixed profile's recent-file list and opening one of them.
+        std::function<QStringList()> recentFiles;
+        std::function<void(const QString&)> openDrawing;
+        // The active drawing's last command; empty without one.
+        std::function<QString()> lastCommand;
+        // Steps the active drawing's input history back once and gives its text.
+        std::function<QString()> previousInput;
+        // INPUTHISTORYMODE and SHORTCUTMENU.
+        std::function<int()> inputHistoryMode;
+        std::function<int()> shortcutMenu;
+        // Whether a command is running in the active drawing.
+        std::function<bool()> commandRunning;
+        // The windows that carry live shortcut keys, in order; empty without a
+        // main window.
+        std::function<std::vector<QWidget*>()> shortcutHostWindows;
+        // Puts the program's own shortcut for one of F2 to F11 on a window.
+        std::function<void(QWidget*, int key)> installPredefinedShortcut;
+        // Whether the window carries the program's own shortcut for that key.
+        std::function<bool(QWidget*, int key)> hasPredefinedShortcut;
+        // The status bar's buttons and the text window, switched with the drawings.
+        std::function<void(bool)> setStatusBarButtonsEnabled;
+        std::function<void(bool)> showTextWindow;
     };
 
     CZrUIImpl();
@@ -86,16 +143,15 @@ public:
     CZrUIGroup* GetStartupGroup() const override;
     CZrUIGroup* FindGroup(const CZrString& name) const override;
     CZrUIIterator<CZrUIGroup>* CreateGroupIterator() const override;
-    // Workspaces come with the workspace object.
-    bool AddWorkspace(CZrUIWorkspace*) override { return false; }
-    bool RemoveWorkspace(CZrUIWorkspace*) override { return false; }
-    CZrUIWorkspace* FindWorkspace(const CZrString&) const override { return nullptr; }
-    CZrUIIterator<CZrUIWorkspace>* CreateWorkspaceIterator() const override { return nullptr; }
-    CZrUIWorkspace* GetCurrentWorkspace() const override { return nullptr; }
-    void SetCurrentWorkspace(CZrUIWorkspace*) override {}
+    bool AddWorkspace(CZrUIWorkspace* workspace) override;
+    bool RemoveWorkspace(CZrUIWorkspace* workspace) override;
+    CZrUIWorkspace* FindWorkspace(const CZrString& name) const override;
+    CZrUIIterator<CZrUIWorkspace>* CreateWorkspaceIterator() const override;
+    CZrUIWorkspace* GetCurrentWorkspace() const override;
+    void SetCurrentWorkspace(CZrUIWorkspace* workspace) override;
     CZrString NewUniqueId() const override { return MakeUniqueId(); }
     CZrUIGroup* CreateGroup(const CZrString& name, const CZrString& file) override;
-    CZrUIWorkspace* CreateWorkspace(const CZrString&, const CZrString&) override { return nullptr; }
+    CZrUIWorkspace* CreateWorkspace(const CZrString& name, const CZrString& file) override;
     CZrUIMenuItem* CreateMenuItem(int kind, const CZrString& objectName, const CZrString& commandName,
                                   const CZrString& uid) override;
     void ReleaseMenuItem(CZrUIMenuItem* item) override;
@@ -122,11 +178,11 @@ public:
     void RemoveObjectMenuProvider(const CZrString&) override {}
     void SetCommandMenuProvider(const CZrString&, CZrUIMenuProvider*) override {}
     void RemoveCommandMenuProvider(const CZrString&) override {}
-    bool MenuCommand(const CZrString&, CZrString&) override { return false; }
+    int MenuCommand(const CZrString& text, CZrString& out) override;
     bool HasInputActivity(bool anyMouse, bool wheel, bool move, bool key) override;
     void ResetInputActivity() override;
     void Reload(bool full) override;
-    void RebuildMenuBar() override {}
+    void RebuildMenuBar() override;
     void SetCleanScreen(bool on) override { m_cleanScreen = on; }
     void AddReactor(CZrUIReactor* reactor) override;
     void RemoveReactor(CZrUIReactor* reactor) override;
@@ -157,6 +213,40 @@ public:
     int GetGroupCount() const { return int(m_groups.size()); }
     bool IsCleanScreen() const { return m_cleanScreen; }
     void SetDocumentMode(int mode) { m_documentMode = mode; }
+    int GetDocumentMode() const { return m_documentMode; }
+    const std::map<CZrString, CZrUIGroupImpl*>& Groups() const { return m_groups; }
+    CZrUIGroupImpl* FindGroupById(const CZrString& id) const;
+    CZrUIGroupImpl* StartupGroup() const { return m_startupGroup; }
+    CZrUIWorkspaceImpl* CurrentWorkspace() const { return m_currentWorkspace; }
+
+    // The live menu bar: the menus of the current workspace while drawings are
+    // open, the start-up group's without one.
+    bool BuildMenuBar(QMenuBar* menuBar);
+    // Switches between the state with drawings and the one without; the
+    // current document mode when nothing changes.
+    int SetNoDocumentMode(bool noDocument);
+    // The document manager's notices about the first drawing and the last.
+    void DocumentCreated(bool isActive);
+    void DocumentDestroyed(int remainingDocuments);
+    void DocumentCreateCanceled(bool wasActive);
+    // The menu of the cursor area; only area 0 has one.
+    CZrUIMenuItem* GetAreaMenu(unsigned area) const { return area == 0 ? m_areaMenu : nullptr; }
+    void SetAreaMenu(unsigned area, CZrUIMenuItem* menu);
+    QString EvaluateDiesel(const QString& text) const;
+    bool IsThreeDMousePlugged() const;
+    QWidget* MainWindowWidget() const { return MainWindow(); }
+    void NotifyMenuAboutToShow(CZrUIMenuItem* item);
+    // Live shortcut keys: every accelerator of every group on a new window,
+    // with the predefined function keys the main window carries.
+    void InstallShortcuts(QWidget* widget);
+    std::vector<QWidget*> ShortcutHostWindows() const;
+    // Gives each host window its predefined shortcut for F2 to F11 where no
+    // shortcut has the key.
+    void RestorePredefinedShortcuts() const;
+    // The last accelerator, other than the given one, that binds the key and
+    // is not obsolete; null when none does.
+    const CZrUIAcceleratorImpl* FindAcceleratorForKey(const QKeySequence& key, const void* except) const;
+    const Environment& GetEnvironment() const { return m_environment; }
 
     // Main window state in the profile's settings, group "window".
     void SetLayout(const QByteArray& layout) { m_layout = layout; }
@@ -177,8 +267,8 @@ public:
     // Used by the groups and items of this root.
     CZrUITempOverrideKeyImpl* NewTempOverrideKey(const CZrString& uid);
     CZrUIItemDefinitionImpl* NewDefinition(const CZrString& id, CZrUIContext* context, bool external = false);
-    void RemoveMenuFromWorkspaces(CZrUIMenuItemImpl*) {}
-    void RemoveToolbarFromWorkspaces(CZrUIToolbarItemImpl*) {}
+    void RemoveMenuFromWorkspaces(CZrUIMenuItemImpl* item);
+    void RemoveToolbarFromWorkspaces(CZrUIToolbarItemImpl* item);
     void ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed);
     void RegisterResourceFile(const CZrString& name);
     QStringList IconSearchFolders() const;
@@ -193,6 +283,9 @@ public:
 
 private:
     void Clear();
+    void LoadWorkspaces();
+    void EnterDocuments();
+    void LeaveDocuments();
     // "window/" and the customisation file in native separators; empty when
     // neither the file nor the profile's main file is known.
     QString LayoutFileGroup(const QString& file) const;
@@ -211,6 +304,10 @@ private:
     CZrUIGroupImpl* m_mainGroup = nullptr;
     std::vector<CZrUIReactor*> m_reactors;
     int m_documentMode = -1;
+    std::map<CZrString, CZrUIWorkspaceImpl*> m_workspaces;
+    CZrUIWorkspaceImpl* m_currentWorkspace = nullptr;
+    CZrUIMenuItem* m_areaMenu = nullptr;
+    std::vector<QPointer<QWidget>> m_docksHiddenWithoutDocuments;
     QMap<QString, QString> m_resourceFiles;
     std::unique_ptr<CZrUIImplEventHandler> m_inputHooks;
     QPoint m_lastCursorPos;

@@ -4,12 +4,15 @@
 #include "customisation/CZrUIItemImpl.h"
 #include "platform/kernel/CZrUIMenuItem.h"
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
 class CZrUIItemDefinitionImpl;
 class CZrUIMenuItemImpl;
 class UIXmlNode;
+class QMenu;
 
 // An ordered list of menu items. A group's menus and an item's entries are
 // managed: items added without a uid get one, and removing a menu takes it off
@@ -94,6 +97,13 @@ public:
     void SetReference(const CZrString& reference) { m_reference = reference; }
     CZrString GetReference() const { return m_reference; }
 
+    // Puts this item into a menu that is being filled as it opens: a
+    // separator, an entry, a submenu or a generated list. False for an
+    // obsolete item and an entry without definition.
+    bool AddToMenu(QMenu* menu);
+    // The text of the first accelerator bound to this item's definition.
+    QString GetShortcutText() const;
+
     bool Write(UIXmlNode& parent) const;
     bool Read(const UIXmlNode& element, CZrUIGroupImpl* group);
     bool WriteChanges(UIXmlNode& element, const CZrUIMenuItemImpl& base) const;
@@ -112,6 +122,20 @@ private:
     std::vector<CZrString> m_aliases;
     CZrString m_reference;
 };
+
+// A menu label's marks: "~" first (disabled), else "!." (checked); the text
+// without the mark.
+struct MenuLabelFlags
+{
+    QString text;
+    bool disabled = false;
+    bool checked = false;
+};
+MenuLabelFlags ParseMenuLabelFlags(const QString& label);
+
+// The "Recent Input" submenu: the distinct texts among the next ten steps back
+// through the active drawing's input history; nothing when the first is empty.
+void AddRecentInputMenu(CZrUIImpl& root, const QString& title, QMenu* menu);
 
 // The "added"/"removed" records of a list of texts against a base list: the
 // partial-file list of a change set and the aliases of a menu.

@@ -202,14 +202,16 @@ QByteArray WriteUIXml(const UIXmlNode& root)
     return bytes;
 }
 
-bool SaveUIXmlFile(const QString& path, const UIXmlNode& root)
+bool SaveUIXmlFile(const QString& path, const UIXmlNode& root, bool declaration)
 {
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = WriteUIXml(root);
+    QByteArray bytes = WriteUIXml(root);
+    if (declaration)
+        bytes.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     if (file.write(bytes) != bytes.size())
     {
         file.cancelWriting();

@@ -71,7 +71,8 @@ bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error);
 // XML declaration.
 QByteArray WriteUIXml(const UIXmlNode& root);
 // Writes the document as a complete new file: the old file stays until the new
-// one is whole. False when the file could not be written.
-bool SaveUIXmlFile(const QString& path, const UIXmlNode& root);
+// one is whole. False when the file could not be written. Workspace files
+// begin with the XML declaration, group files do not.
+bool SaveUIXmlFile(const QString& path, const UIXmlNode& root, bool declaration = false);
 // "Xml error: %1, line = %2, column = %3 \nwhile loading %4"
 QString UIXmlErrorText(const UIXmlError& error, const QString& path);

@@ -30,6 +30,10 @@ CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, 
     resize(607, 335);
     setMinimumSize(320, 70);
     setWindowTitle(tr("Command Window"));
+    // The text window is a window of its own; the docked command window takes
+    // its keys from the main window it sits in.
+    if (isSecond && m_services)
+        m_services->InstallShortcuts(this);
     m_output = new CZrOutputWindow(this);
     m_line = new CZrCommandLine(this, this);
     m_output->SetFocusTarget(m_line);

@@ -58,7 +58,8 @@ QWidget* CZrDocumentWindowManager::AddDocumentWindow(QWidget* documentWindow)
         // Closing a drawing's window never ends the program.
         top->setAttribute(Qt::WA_QuitOnClose, false);
         m_topLevelWindows.append(top);
-        CZrPredefinedShortcut::InstallOn(top, m_services);
+        if (!m_services || !m_services->InstallShortcuts(top))
+            CZrPredefinedShortcut::InstallOn(top, m_services);
         hosting = top;
     } else {
         hosting = m_workspace->AddSubWindow(documentWindow);

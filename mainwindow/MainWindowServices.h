@@ -153,6 +153,10 @@ public:
     virtual bool IsGridTooDense(CZrDocument* /*document*/) { return false; }
     // Redraws the document's view (the drafting modes changed).
     virtual void InvalidateView(CZrDocument* /*document*/) {}
+    // Gives a new window the live shortcut keys of the customisation and the
+    // predefined function keys the main window carries; false when the program
+    // has no customisation, and the window then takes the function keys alone.
+    virtual bool InstallShortcuts(QWidget* /*window*/) { return false; }
     // The current prompt's keywords as actions (owned by the caller), each
     // answering the prompt when triggered; false when the prompt has none.
     virtual bool BuildKeywordActions(QList<QAction*>& /*actions*/, QObject* /*parent*/) { return false; }

@@ -33,6 +33,8 @@ constexpr std::uint32_t kTransparent = OdEdCommand::kTransparent;
 // undo step of their own: UNDO must not undo itself, and SAVE between UNDO
 // and REDO must not discard the step REDO brings back.
 constexpr std::uint32_t kNoUndo = OdEdCommand::kNoUndoMarker;
+// Runs while no drawing is open (the start-up menus offer it).
+constexpr std::uint32_t kWithoutDocument = 0x40000000;
 
 OdString Tr(const char* text)
 {
@@ -383,7 +385,7 @@ const CommandRow kCommands[] = {
   {u"UNDO", kNoUndo, Undo},
   {u"REDO", kNoUndo, Redo},
   {u"LOADSCRIPT", kNoUndo, LoadScript},
-  {u"EXIT", kNoUndo, Exit},
+  {u"EXIT", kNoUndo | kWithoutDocument, Exit},
   {u"HELP", kTransparent | kNoHistory | kNoUndo, Help},
   {u"REPEAT", kNoUndo, [](OdEdCommandContext*) {}},
   {u"DELETE", 0, SelectionCommands::Delete},

@@ -96,11 +96,11 @@ TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
     EXPECT_EQ(ReadAll(MainFile()), ReadAll(kShippedMain));
     EXPECT_FALSE(Log().contains(QStringLiteral("Xml error"))) << Log().toStdString();
 
-    // A user's entries of a kind the program does not model yet survive a session.
+    // A user's own shortcut key survives a session as written.
     QByteArray edited = ReadAll(MainFile());
     edited.replace("<shortcut_keys/>",
-                   "<shortcut_keys>\n            <shortcut id=\"MA_1\" name=\"Mine\" definition_ref=\"ID_SAVE\" "
-                   "key=\"Ctrl+Shift+S\"/>\n        </shortcut_keys>");
+                   "<shortcut_keys>\n            <shortcut uid=\"MA_1\" definition_ref=\"ID_SAVE\" name=\"Mine\" "
+                   "accelerator=\"Ctrl+Shift+S\"/>\n        </shortcut_keys>");
     WriteAll(MainFile(), edited);
     ASSERT_EQ(RunScript(""), 0);
     EXPECT_EQ(ReadAll(MainFile()), edited);
@@ -223,6 +223,38 @@ protected:
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 
+    // Starts the program on the screen with no script: it stays until the user ends it.
+    std::unique_ptr<QProcess> StartOnScreen()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+        environment.insert("DISPLAY", display);
+        environment.insert("HOME", Path("."));
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_CACHE_HOME", Path("cache"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(Path("work"));
+        process->start(OrvelProgramPath(), {QStringLiteral("-nologo")});
+        process->waitForStarted();
+        return process;
+    }
+
+    // Types keys into the program's main window.
+    void TypeKeys(const QString& window, const QStringList& keys) const
+    {
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        QThread::msleep(300);
+        for (const QString& key : keys)
+        {
+            Xdotool({QStringLiteral("key"), key});
+            QThread::msleep(300);
+        }
+    }
+
     QString display;
 
 private:
@@ -243,6 +275,31 @@ TEST_F(CustomisationUserOnScreen, AMainFileThatCannotBeReadIsReportedAndLeftAsIt
     ASSERT_EQ(Finish(*running), 0);
     EXPECT_EQ(ReadAll(MainFile()), "<ui><group name=\"broken\"");
     EXPECT_TRUE(Log().contains(QStringLiteral("Xml error: "))) << Log().toStdString();
+}
+
+// The menu bar shows the workspace's menus while a drawing is open and the
+// start-up menus once it is closed; menus opened from the keyboard run the
+// chosen entry.
+TEST_F(CustomisationUserOnScreen, TheMenuBarRunsItsEntriesFromTheKeyboardAndFollowsTheDrawings)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    std::unique_ptr<QProcess> running = StartOnScreen();
+    const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("^Orvel")})
+                               .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
+    QThread::msleep(1500);
+    if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), display, QStringLiteral("-window"),
+                                                     QStringLiteral("root"),
+                                                     QStringLiteral(ORVEL_BUILD_BIN_DIR "/../live-menus-screenshot.png")});
+    // File, then the fourth entry of the workspace's File menu: Close.
+    TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                      QStringLiteral("Return")});
+    EXPECT_EQ(running->state(), QProcess::Running);
+    // The start-up group's File menu has Exit as its last entry.
+    TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Up"), QStringLiteral("Return")});
+    EXPECT_EQ(Finish(*running), 0);
 }
 
 } // namespace

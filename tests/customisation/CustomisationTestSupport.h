@@ -2,7 +2,9 @@
 
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIImpl.h"
+#include "customisation/UIText.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -43,6 +45,21 @@ protected:
 
     CZrUIGroupImpl* NewGroup() { return static_cast<CZrUIGroupImpl*>(root.CreateGroup({}, {})); }
 
+    // A group read from the text of a group file and added to the root.
+    CZrUIGroupImpl* GroupFromText(const QString& text)
+    {
+        QByteArray bytes = text.toUtf8();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        UIXmlNode document;
+        UIXmlError error;
+        EXPECT_TRUE(ParseUIXml(buffer, document, error)) << error.message.toStdString();
+        CZrUIGroupImpl* group = NewGroup();
+        group->ReadXml(document);
+        EXPECT_TRUE(root.AddGroup(group));
+        return group;
+    }
+
     QTemporaryDir dir;
     QStringList xmlErrors;
     QStringList information;
@@ -52,7 +69,4 @@ protected:
     CZrUIImpl root;
 };
 
-inline QString Q(const CZrString& text)
-{
-    return text.toQString();
-}
+

@@ -51,7 +51,7 @@ TEST_F(GroupFileTest, SaveAndLoadKeepNameIdPartialFilesAndEveryItemAndKeptSectio
         "<toolbars><toolbar UID=\"T1\" name=\"Standard\" definition_ref=\"\" on_by_default=\"true\" movable=\"false\" "
         "orientation=\"4\" def_x_location=\"1\" def_y_location=\"2\" rows=\"1\" dock_row=\"3\" dock_column=\"4\">"
         "<toolbar UID=\"B1\" name=\"\" definition_ref=\"ID_NEW\"/></toolbar></toolbars>"
-        "<shortcut_keys><shortcut zeta=\"1\" alpha=\"2\" id=\"MA_1\"><extra>text</extra></shortcut></shortcut_keys>"
+        "<tablet_menus><tablet_menu zeta=\"1\" alpha=\"2\" id=\"TMI_1\"><extra>text</extra></tablet_menu></tablet_menus>"
         "<middle_button_double_click_action id=\"ID_NEW\"/>"
         "<definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\" iconRecource=\"\" iconName=\"\" "
         "smallIconName=\"\" description=\"Makes a drawing\"/></definitions></group></ui>";
@@ -81,9 +81,9 @@ TEST_F(GroupFileTest, SaveAndLoadKeepNameIdPartialFilesAndEveryItemAndKeptSectio
     EXPECT_EQ(again->GetMiddleButtonDefinition(), again->Definitions().Find(CZrString("ID_NEW")));
     // Three users: the entry, the button and the middle button.
     EXPECT_EQ(again->Definitions().Find(CZrString("ID_NEW"))->GetUseCount(), 3);
-    // The shortcut keys are not modelled yet: they come back as written, attribute order and all.
+    // The tablet menus are not modelled here: they come back as written, attribute order and all.
     EXPECT_TRUE(ReadFile(Path("out.xml")).contains(
-        "<shortcut zeta=\"1\" alpha=\"2\" id=\"MA_1\">\n                <extra>text</extra>"));
+        "<tablet_menu zeta=\"1\" alpha=\"2\" id=\"TMI_1\">\n                <extra>text</extra>"));
 }
 
 TEST_F(GroupFileTest, ItemsReadWithoutUidGetTheGroupsNumbersAndSeparatorsNone)

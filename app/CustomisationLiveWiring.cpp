@@ -1,0 +1,141 @@
+// What the customisation root's live menu bar, shortcut keys and dock records
+// read from the running program.
+#include "app/ProgramCompositionHelpers.h"
+#include "app/ProgramComposition.h"
+#include "app/ProgramCustomisation.h"
+
+#include "documents/CZrCommandsHistoryImpl.h"
+#include "documents/CZrDIESELParser.h"
+#include "documents/CZrDocumentImpl.h"
+#include "mainwindow/CZrCommandWindow.h"
+#include "mainwindow/CZrDockWidgetImpl.h"
+#include "mainwindow/CZrDocumentWindowManager.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrPredefinedShortcut.h"
+#include "mainwindow/CZrStatusBarImpl.h"
+#include "mainwindow/CommandItems.h"
+#include "mainwindow/MainWindowServices.h"
+#include "platform/kernel/CZrDocumentManager.h"
+
+#include <QKeySequence>
+
+void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environment, CZrDocumentManager& documents,
+                                              MainWindowServices& windowServices,
+                                              std::function<CZrMainWindowImpl*()> mainWindow)
+{
+    environment.dockWindows = [mainWindow] {
+        std::vector<CZrDockWindowEntry> docks;
+        if (CZrMainWindowImpl* window = mainWindow())
+            for (CZrDockWidgetImpl* dock : window->GetDockWidgets())
+                docks.push_back({dock->GetName().toQString(), dock->GetQWidget()});
+        return docks;
+    };
+    environment.separateWindowsMode = [mainWindow] {
+        CZrMainWindowImpl* window = mainWindow();
+        return window && window->IsSeparateWindowsMode();
+    };
+    environment.evaluateDiesel = [&documents](const QString& text) {
+        CZrDocument* active = documents.GetCurrentDocument();
+        if (!active || active->GetZrDatabase().isNull())
+            return text;
+        CZrDIESELParser diesel(active, true);
+        return diesel.Evaluate(CZrString(text)).toQString();
+    };
+    environment.openDrawings = [&documents, &windowServices] {
+        std::vector<CZrUIImpl::OpenDrawing> drawings;
+        CZrDocument* active = documents.GetCurrentDocument();
+        for (int i = 0; i < documents.GetDocumentCount(); ++i)
+        {
+            CZrDocument* document = documents.GetDocumentAt(i);
+            CZrUIImpl::OpenDrawing drawing;
+            drawing.document = document;
+            drawing.hasDatabase = !document->GetZrDatabase().isNull();
+            drawing.path = windowServices.DocumentPath(document).toQString();
+            drawing.readOnly = windowServices.IsDocumentReadOnly(document);
+            drawing.active = document == active;
+            drawings.push_back(drawing);
+        }
+        return drawings;
+    };
+    environment.activateDrawing = [&documents, &windowServices](CZrDocument* document) {
+        CZrDocument* active = documents.GetCurrentDocument();
+        if (!active || !document || document == active)
+            return;
+        // The same road the drawing windows take to change the active drawing.
+        windowServices.RunItems(active, CZrExpressionParserData(),
+                                CommandItems()
+                                    .Cancel()
+                                    .Cancel()
+                                    .String(CZrString("_SETACTIVEDOCUMENT"))
+                                    .String(CZrString("_NU"))
+                                    .String(CZrString(QString::number(windowServices.DocumentNumber(document))))
+                                    .Chain());
+    };
+    environment.openDrawing = [&windowServices](const QString& path) {
+        windowServices.OpenDocument(CZrString(path), 0);
+    };
+    environment.lastCommand = [&documents] {
+        CZrDocumentImpl* active = AsDocumentImpl(documents.GetCurrentDocument());
+        CZrString command;
+        if (active)
+            active->GetHistory().GetLastCommand(command);
+        return command.toQString();
+    };
+    environment.previousInput = [&documents, &windowServices] {
+        CZrString text;
+        bool hasText = false;
+        CZrDocument* active = documents.GetCurrentDocument();
+        if (!active || !windowServices.RecallInput(active, true, text, hasText) || !hasText)
+            return QString();
+        return text.toQString();
+    };
+    environment.inputHistoryMode = [&windowServices] { return windowServices.VariableInt("INPUTHISTORYMODE"); };
+    environment.shortcutMenu = [&windowServices] { return windowServices.VariableInt("SHORTCUTMENU"); };
+    environment.commandRunning = [&documents, &windowServices] {
+        CZrDocument* active = documents.GetCurrentDocument();
+        return active && windowServices.IsCommandActive(active);
+    };
+    environment.shortcutHostWindows = [mainWindow] {
+        std::vector<QWidget*> windows;
+        CZrMainWindowImpl* window = mainWindow();
+        if (!window)
+            return windows;
+        windows.push_back(window);
+        CZrCommandWindow* commandWindow = window->GetCommandWindow();
+        if (CZrCommandWindow* text = commandWindow ? commandWindow->FindSecondWindow() : nullptr)
+            windows.push_back(text);
+        if (window->IsSeparateWindowsMode())
+        {
+            if (CZrDockWidgetImpl* dock = window->GetCommandWindowDock())
+                windows.push_back(dock->GetQWidget());
+            if (CZrDocumentWindowManager* manager = window->GetDocumentWindowManager())
+                for (QWidget* top : manager->TopLevelWindows())
+                    windows.push_back(top);
+        }
+        return windows;
+    };
+    environment.installPredefinedShortcut = [&windowServices](QWidget* window, int key) {
+        new CZrPredefinedShortcut(key, window, &windowServices);
+    };
+    environment.hasPredefinedShortcut = [](QWidget* window, int key) {
+        return window->findChild<CZrPredefinedShortcut*>(QKeySequence(key).toString(QKeySequence::PortableText),
+                                                         Qt::FindDirectChildrenOnly) != nullptr;
+    };
+    environment.setStatusBarButtonsEnabled = [mainWindow](bool on) {
+        CZrMainWindowImpl* window = mainWindow();
+        if (CZrStatusBarImpl* statusBar = window ? window->GetStatusBarImpl() : nullptr)
+            statusBar->SetButtonsEnabled(on);
+    };
+    environment.showTextWindow = [mainWindow](bool show) {
+        if (CZrMainWindowImpl* window = mainWindow())
+            window->ShowTextWindow(show);
+    };
+}
+
+bool ProgramComposition::InstallShortcuts(QWidget* window)
+{
+    if (!m_customisation)
+        return false;
+    m_customisation->Root().InstallShortcuts(window);
+    return true;
+}

@@ -1,0 +1,116 @@
+#include "customisation/CZrUIButtonImpl.h"
+
+#include "customisation/CZrUIGroupImpl.h"
+
+void CZrUIButtonImpl::WriteXml(UIXmlNode& parent) const
+{
+    UIXmlNode& element = parent.AppendChild(Tag());
+    if (!m_uid.isEmpty())
+        element.SetAttribute(QStringLiteral("UID"), Q(m_uid));
+    element.SetAttribute(QStringLiteral("name"), Q(m_name));
+    element.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
+    element.SetAttribute(QStringLiteral("button_num"), QString::number(m_number));
+    if (m_obsolete)
+        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+}
+
+void CZrUIButtonImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* group)
+{
+    m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
+    m_name = CZrString(element.Attribute(QStringLiteral("name")));
+    BindDefinitionById(element.Attribute(QStringLiteral("definition_ref")), group);
+    m_number = ToInt(element.Attribute(QStringLiteral("button_num")));
+    SetObsolete(element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+}
+
+bool CZrUIButtonImpl::WriteDifferences(UIXmlNode& change, const CZrUIButtonImpl& base) const
+{
+    bool any = false;
+    if (m_number != base.m_number)
+    {
+        change.SetAttribute(QStringLiteral("button_num"), QString::number(m_number));
+        any = true;
+    }
+    if (m_name.compare(base.m_name) != 0)
+    {
+        change.SetAttribute(QStringLiteral("name"), Q(m_name));
+        any = true;
+    }
+    if (DefinitionId() != base.DefinitionId())
+    {
+        change.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
+        any = true;
+    }
+    return any;
+}
+
+void CZrUIButtonImpl::ApplyChanges(const UIXmlNode& change)
+{
+    if (change.HasAttribute(QStringLiteral("button_num")))
+        m_number = ToInt(change.Attribute(QStringLiteral("button_num")));
+    if (change.HasAttribute(QStringLiteral("name")))
+        m_name = CZrString(change.Attribute(QStringLiteral("name")));
+    if (change.HasAttribute(QStringLiteral("definition_ref")))
+        BindDefinitionById(change.Attribute(QStringLiteral("definition_ref")), nullptr);
+}
+
+bool CZrUIButtonImpl::ReadForeign(const UIXmlNode& element, CZrUIGroupImpl* group, int number)
+{
+    m_number = number;
+    const UIXmlNode* item = element.FirstDescendant(QStringLiteral("MenuItem"));
+    const UIXmlNode* macro = item ? item->FirstDescendant(QStringLiteral("MacroRef")) : nullptr;
+    CZrUIItemDefinitionImpl* definition =
+        macro && group ? group->Definitions().Find(CZrString(macro->Attribute(QStringLiteral("MenuMacroID"))))
+                       : nullptr;
+    if (!definition)
+        return false;
+    m_name = definition->GetName();
+    SetDefinition(definition);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+CZrUIButtonsCollectionImpl::CZrUIButtonsCollectionImpl(CZrUIImpl* root)
+    : CZrUIBindingCollection(root, CZrUIGroupImpl::ButtonCounter)
+{
+}
+
+CZrUIButtonImpl* CZrUIButtonsCollectionImpl::FindByButtonNumber(int number) const
+{
+    for (CZrUIButtonImpl* button : m_items)
+        if (button->GetButtonNumber() == number)
+            return button;
+    return nullptr;
+}
+
+void CZrUIButtonsCollectionImpl::MoveToGroup(CZrUIGroupImpl* group)
+{
+    m_group = group;
+    for (CZrUIButtonImpl* button : m_items)
+        button->SetGroup(group);
+}
+
+bool CZrUIButtonsCollectionImpl::ImportForeign(const UIXmlNode* element, CZrUIGroupImpl* group)
+{
+    if (!element)
+        return true;
+    for (const UIXmlNode* alias : element->ChildElements(QStringLiteral("Alias")))
+        m_aliases << alias->Text();
+    bool ok = true;
+    int number = 2;
+    for (const UIXmlNode* child : element->ChildElements(QStringLiteral("ButtonItem")))
+    {
+        auto* button = NewItem();
+        ok = button->ReadForeign(*child, group, number);
+        if (!ok)
+        {
+            delete button;
+            continue;
+        }
+        if (!Add(button))
+            delete button;
+        ++number;
+    }
+    return ok;
+}

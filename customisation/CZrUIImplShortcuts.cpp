@@ -1,0 +1,65 @@
+#include "customisation/CZrUIImpl.h"
+
+#include "customisation/CZrShortcut.h"
+#include "customisation/CZrUIAcceleratorImpl.h"
+#include "customisation/CZrUIGroupImpl.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+namespace {
+QString KeyName(int key)
+{
+    return QKeySequence(key).toString(QKeySequence::PortableText);
+}
+} // namespace
+
+std::vector<QWidget*> CZrUIImpl::ShortcutHostWindows() const
+{
+    if (!MainWindow() || !m_environment.shortcutHostWindows)
+        return {};
+    return m_environment.shortcutHostWindows();
+}
+
+void CZrUIImpl::InstallShortcuts(QWidget* widget)
+{
+    if (!widget)
+        return;
+    for (const auto& [name, group] : m_groups)
+    {
+        for (CZrUIAcceleratorImpl* accelerator : group->Accelerators().Items())
+        {
+            if (accelerator->GetKeySequence().isEmpty() || accelerator->IsObsolete())
+                continue;
+            new CZrShortcut(this, accelerator->Definition(), accelerator->GetKeySequence(), widget);
+        }
+    }
+    QWidget* mainWindow = MainWindow();
+    if (!mainWindow || !m_environment.hasPredefinedShortcut || !m_environment.installPredefinedShortcut)
+        return;
+    for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key)
+        if (m_environment.hasPredefinedShortcut(mainWindow, key) &&
+            !widget->findChild<QShortcut*>(KeyName(key), Qt::FindDirectChildrenOnly))
+            m_environment.installPredefinedShortcut(widget, key);
+}
+
+void CZrUIImpl::RestorePredefinedShortcuts() const
+{
+    if (!m_environment.installPredefinedShortcut)
+        return;
+    for (QWidget* window : ShortcutHostWindows())
+        for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key)
+            if (!window->findChild<QShortcut*>(KeyName(key), Qt::FindDirectChildrenOnly))
+                m_environment.installPredefinedShortcut(window, key);
+}
+
+const CZrUIAcceleratorImpl* CZrUIImpl::FindAcceleratorForKey(const QKeySequence& key, const void* except) const
+{
+    const CZrUIAcceleratorImpl* found = nullptr;
+    for (const auto& [name, group] : m_groups)
+        for (const CZrUIAcceleratorImpl* accelerator : group->Accelerators().Items())
+            if (accelerator != except && !accelerator->IsObsolete() && accelerator->GetKeySequence() == key)
+                found = accelerator;
+    return found;
+}
