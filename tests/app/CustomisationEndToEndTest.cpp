@@ -302,4 +302,23 @@ TEST_F(CustomisationUserOnScreen, TheMenuBarRunsItsEntriesFromTheKeyboardAndFoll
     EXPECT_EQ(Finish(*running), 0);
 }
 
+// A user's shortcut key on F3 takes the predefined key's place on the main
+// window and runs its command.
+TEST_F(CustomisationUserOnScreen, AShortcutKeyFromTheUsersFileRunsItsCommand)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    QByteArray edited = ReadAll(MainFile());
+    edited.replace("<shortcut_keys/>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_QUIT\" name=\"Quit\" "
+                                       "accelerator=\"F3\"/></shortcut_keys>");
+    WriteAll(MainFile(), edited);
+    std::unique_ptr<QProcess> running = StartOnScreen();
+    const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("^Orvel")})
+                               .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
+    QThread::msleep(1500);
+    TypeKeys(window, {QStringLiteral("F3")});
+    EXPECT_EQ(Finish(*running), 0);
+}
+
 } // namespace
