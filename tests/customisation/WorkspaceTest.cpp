@@ -101,7 +101,9 @@ TEST_F(WorkspaceTest, ListChangesAreWrittenAsMovesAdditionsAndRemovalsAndApplyBa
         References applied = Refs(test.base);
         CZrUIWorkspaceImpl::ReadListChanges(&element, applied);
         if (test.current.count("a") < 2)
+        {
             EXPECT_EQ(applied, current) << test.records.toStdString();
+        }
     }
     // An index past the end is dropped, one at the end appends, and the later of two records for an index wins.
     UIXmlNode element(QStringLiteral("toolbars"));
