@@ -51,7 +51,7 @@ TEST_F(GroupFileTest, SaveAndLoadKeepNameIdPartialFilesAndEveryItemAndKeptSectio
         "<toolbars><toolbar UID=\"T1\" name=\"Standard\" definition_ref=\"\" on_by_default=\"true\" movable=\"false\" "
         "orientation=\"4\" def_x_location=\"1\" def_y_location=\"2\" rows=\"1\" dock_row=\"3\" dock_column=\"4\">"
         "<toolbar UID=\"B1\" name=\"\" definition_ref=\"ID_NEW\"/></toolbar></toolbars>"
-        "<tablet_menus><tablet_menu zeta=\"1\" alpha=\"2\" id=\"TMI_1\"><extra>text</extra></tablet_menu></tablet_menus>"
+        "<shortcut_keys><shortcut accelerator=\"Ctrl+N\" name=\"N\" uid=\"MA_7\" definition_ref=\"ID_NEW\"/></shortcut_keys>"
         "<middle_button_double_click_action id=\"ID_NEW\"/>"
         "<definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\" iconRecource=\"\" iconName=\"\" "
         "smallIconName=\"\" description=\"Makes a drawing\"/></definitions></group></ui>";
@@ -79,11 +79,11 @@ TEST_F(GroupFileTest, SaveAndLoadKeepNameIdPartialFilesAndEveryItemAndKeptSectio
     EXPECT_EQ(toolbar->GetOrientation(), 4);
     EXPECT_EQ(toolbar->GetDockColumn(), 4);
     EXPECT_EQ(again->GetMiddleButtonDefinition(), again->Definitions().Find(CZrString("ID_NEW")));
-    // Three users: the entry, the button and the middle button.
-    EXPECT_EQ(again->Definitions().Find(CZrString("ID_NEW"))->GetUseCount(), 3);
-    // The tablet menus are not modelled here: they come back as written, attribute order and all.
+    // Four users: the entry, the button, the shortcut key and the middle button.
+    EXPECT_EQ(again->Definitions().Find(CZrString("ID_NEW"))->GetUseCount(), 4);
+    // A shortcut key comes back in the file's own attribute order.
     EXPECT_TRUE(ReadFile(Path("out.xml")).contains(
-        "<tablet_menu zeta=\"1\" alpha=\"2\" id=\"TMI_1\">\n                <extra>text</extra>"));
+        "<shortcut uid=\"MA_7\" definition_ref=\"ID_NEW\" name=\"N\" accelerator=\"Ctrl+N\"/>"));
 }
 
 TEST_F(GroupFileTest, ItemsReadWithoutUidGetTheGroupsNumbersAndSeparatorsNone)
