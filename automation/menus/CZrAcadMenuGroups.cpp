@@ -1,4 +1,5 @@
 #include "automation/menus/CZrAcadMenuGroups.h"
+#include "automation/menus/MenuObjectSupport.h"
 
 #include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/menus/CZrAcadToolbars.h"
@@ -18,33 +19,10 @@ const IID IID_IAcadMenuGroup = GUID::Parse("{88EE2B5E-D79C-41DC-9C04-C9A7EDCA1B4
 
 namespace {
 
+using namespace MenuObjects;
+
 // The type library's AcMenuGroupType.
 enum : int32_t { acBaseMenuGroup = 0, acPartialMenuGroup = 1 };
-
-CZrUI* CustomisationRoot()
-{
-    CZrSystemServices* services = GetZrSystemServices();
-    return services ? services->GetUI() : nullptr;
-}
-
-// The Application object as every member hands it out.
-HRESULT ReturnApplication(DispatchCall& call)
-{
-    IDispatch* application = GetZrAcadApplicationDispatch();
-    if (!application)
-        return E_FAIL;
-    VariantClear(call.Out());
-    call.Out()->vt = VT_DISPATCH;
-    call.Out()->pdispVal = application; // the reference goes to the caller
-    return S_OK;
-}
-
-void ReturnOwned(DispatchCall& call, IDispatch* object)
-{
-    VariantClear(call.Out());
-    call.Out()->vt = VT_DISPATCH;
-    call.Out()->pdispVal = object; // the reference goes to the caller
-}
 
 template <class Work>
 HRESULT WithGroup(CZrAcadMenuGroup& self, Work&& work)
@@ -254,7 +232,7 @@ const DispatchBindings<CZrAcadMenuGroups>& CZrAcadMenuGroups::Bindings()
              IDispatch* group = nullptr;
              const HRESULT hr = self.Item(call.Arg(0), &group);
              if (SUCCEEDED(hr))
-                 ReturnOwned(call, group);
+                 ReturnObject(call, group);
              return hr;
          }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
@@ -269,7 +247,7 @@ const DispatchBindings<CZrAcadMenuGroups>& CZrAcadMenuGroups::Bindings()
              IDispatch* group = nullptr;
              const HRESULT hr = self.Load(file, &group); // the base-menu flag is not read
              if (SUCCEEDED(hr))
-                 ReturnOwned(call, group);
+                 ReturnObject(call, group);
              return hr;
          }},
     });

@@ -1,4 +1,5 @@
 #include "automation/menus/CZrAcadPopupMenus.h"
+#include "automation/menus/MenuObjectSupport.h"
 
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
@@ -24,44 +25,22 @@ const IID IID_IAcadPopupMenuItem = GUID::Parse("{1A106EC2-950A-481A-BBD5-BCE3F2C
 
 namespace {
 
+using namespace MenuObjects;
+
 // The type library's AcMenuItemType.
 enum : int32_t { acMenuItem = 0, acMenuSeparator = 1, acMenuSubMenu = 2 };
-
-CZrUI* MenusRoot()
-{
-    CZrSystemServices* services = GetZrSystemServices();
-    return services ? services->GetUI() : nullptr;
-}
 
 // The menus on the menu bar.
 CZrUIMenuItemCollection* MenuBarList()
 {
-    CZrUI* root = MenusRoot();
+    CZrUI* root = CustomisationRoot();
     return root ? root->GetActiveMenus() : nullptr;
 }
 
 void RebuildMenuBar()
 {
-    if (CZrUI* root = MenusRoot())
+    if (CZrUI* root = CustomisationRoot())
         root->RebuildMenuBar();
-}
-
-HRESULT ReturnMenusApplication(DispatchCall& call)
-{
-    IDispatch* application = GetZrAcadApplicationDispatch();
-    if (!application)
-        return E_FAIL;
-    VariantClear(call.Out());
-    call.Out()->vt = VT_DISPATCH;
-    call.Out()->pdispVal = application; // the reference goes to the caller
-    return S_OK;
-}
-
-void ReturnNew(DispatchCall& call, IDispatch* object)
-{
-    VariantClear(call.Out());
-    call.Out()->vt = VT_DISPATCH;
-    call.Out()->pdispVal = object; // the reference goes to the caller
 }
 
 // ---- the entries and menus automation makes: never written to a file, each
@@ -81,7 +60,7 @@ std::vector<TemporaryItem>& TemporaryItems()
 
 CZrUIMenuItem* MakeTemporary(const QString& label, bool withDefinition)
 {
-    CZrUI* root = MenusRoot();
+    CZrUI* root = CustomisationRoot();
     if (!root)
         return nullptr;
     CZrUIMenuItem* item = root->CreateExternalMenuItem(0, CZrString(), CZrString(), CZrString());
@@ -95,43 +74,6 @@ CZrUIMenuItem* MakeTemporary(const QString& label, bool withDefinition)
     }
     TemporaryItems().push_back({item, definition});
     return item;
-}
-
-void RemoveFrom(CZrUIMenuItemCollection* list, CZrUIMenuItem* item)
-{
-    if (!list)
-        return;
-    while (list->Contains(item))
-        list->Remove(item);
-    for (unsigned i = 0; i < list->GetCount(); ++i)
-        if (CZrUIMenuItem* menu = list->GetAt(i))
-            RemoveFrom(menu->GetSubItems(), item);
-}
-
-QString WithoutTrailingBlanks(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
-// The position Index as a whole number from 0 to 65535, or the conversion's code.
-HRESULT Position(const VARIANT& index, uint16_t* position)
-{
-    CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, &index, 0, VT_UI2);
-    if (SUCCEEDED(hr))
-        *position = converted.uiVal;
-    return hr;
-}
-
-// Puts the item at `position` of the list, at the end when the list is shorter.
-void InsertAt(CZrUIMenuItemCollection& list, uint16_t position, CZrUIMenuItem* item)
-{
-    if (position >= list.GetCount())
-        list.Add(item);
-    else
-        list.InsertAfter(position == 0 ? nullptr : list.GetAt(position - 1u), item);
 }
 
 CZrUIMenuItem* FindByLabel(CZrUIMenuItemCollection* list, const QString& label)
@@ -161,57 +103,24 @@ QString ParseMenuLabelFlags(const QString& label, bool* disabled, bool* checked)
     return *checked ? label.mid(2) : label;
 }
 
-template <class Self, class Work>
-HRESULT WithItem(Self& self, Work&& work)
-{
-    return RunMember([&]() -> HRESULT { return self.Item() ? work(*self.Item()) : E_FAIL; });
-}
-
-template <class Wrapper, class Parent>
-HRESULT WrapperFor(std::map<CZrUIMenuItem*, CComObject<Wrapper>*>& map, CZrUIMenuItem* item, Parent* parent,
-                   const IID& iid, IDispatch** object)
-{
-    CComObject<Wrapper>*& held = map[item];
-    if (!held) {
-        const HRESULT hr = CComObject<Wrapper>::CreateInstance(&held);
-        if (FAILED(hr)) {
-            map.erase(item);
-            return hr;
-        }
-        held->AddRef();
-    }
-    held->Bind(parent, item);
-    return held->QueryInterface(iid, reinterpret_cast<void**>(object));
-}
-
-template <class Wrapper>
-void ReleaseAll(std::map<CZrUIMenuItem*, CComObject<Wrapper>*>& map)
-{
-    for (auto& [item, object] : map) {
-        object->ForgetParent();
-        object->Release();
-    }
-    map.clear();
-}
-
 } // namespace
 
 void DisposeAutomationMenuItems()
 {
     std::vector<TemporaryItem> items;
     items.swap(TemporaryItems());
-    CZrUI* root = MenusRoot();
+    CZrUI* root = CustomisationRoot();
     if (!root || items.empty())
         return;
     // No list may keep an item that goes: the groups' menus, the bar and every menu in them.
     for (const TemporaryItem& temporary : items) {
         const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
         for (; groups && !groups->IsDone(); groups->Next())
-            RemoveFrom(groups->Current()->GetMenus(), temporary.item);
-        RemoveFrom(root->GetActiveMenus(), temporary.item);
+            RemoveFromTree(groups->Current()->GetMenus(), temporary.item);
+        RemoveFromTree(root->GetActiveMenus(), temporary.item);
         for (const TemporaryItem& other : items)
             if (other.item != temporary.item)
-                RemoveFrom(other.item->GetSubItems(), temporary.item);
+                RemoveFromTree(other.item->GetSubItems(), temporary.item);
     }
     root->RebuildMenuBar();
     for (const TemporaryItem& temporary : items) {
@@ -265,7 +174,7 @@ const DispatchBindings<CZrAcadPopupMenuItem>& CZrAcadPopupMenuItem::Bindings()
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
     static const DispatchBindings<Self> bindings(IID_IAcadPopupMenuItem, {
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
         {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
              if (!self.Parent())
                  return E_FAIL;
@@ -300,7 +209,7 @@ const DispatchBindings<CZrAcadPopupMenuItem>& CZrAcadPopupMenuItem::Bindings()
              IDispatch* menu = nullptr;
              const HRESULT hr = RunMember([&] { return self.SubMenu(&menu); });
              if (SUCCEEDED(hr))
-                 ReturnNew(call, menu);
+                 ReturnObject(call, menu);
              return hr;
          }},
         {{QStringLiteral("Macro"), G}, [](Self& self, DispatchCall& call) {
@@ -402,7 +311,7 @@ HRESULT AddHandler(CZrAcadPopupMenu& self, DispatchCall& call)
     IDispatch* added = nullptr;
     const HRESULT hr = self.AddEntry(Kind, call.Arg(0), label, macro, &added);
     if (SUCCEEDED(hr))
-        ReturnNew(call, added);
+        ReturnObject(call, added);
     return hr;
 }
 
@@ -475,7 +384,7 @@ const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
              IDispatch* entry = nullptr;
              const HRESULT hr = self.Entry(call.Arg(0), &entry);
              if (SUCCEEDED(hr))
-                 ReturnNew(call, entry);
+                 ReturnObject(call, entry);
              return hr;
          }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
@@ -483,7 +392,7 @@ const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
              call.ReturnInt32(entries ? int32_t(entries->GetCount()) : 0);
              return S_OK;
          }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
         {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
              if (!self.Parent())
                  return E_FAIL;
@@ -511,7 +420,7 @@ const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
         {{QStringLiteral("ShortcutMenu"), G}, [](Self& self, DispatchCall& call) {
              return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
                  bool found = false;
-                 if (CZrUI* root = MenusRoot()) {
+                 if (CZrUI* root = CustomisationRoot()) {
                      const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
                      for (; groups && !groups->IsDone() && !found; groups->Next())
                          found = HoldsUid(groups->Current()->GetContextMenus(), item.GetUid());
@@ -602,14 +511,14 @@ const DispatchBindings<CZrAcadPopupMenus>& CZrAcadPopupMenus::Bindings()
              IDispatch* object = nullptr;
              const HRESULT hr = RunMember([&] { return self.ObjectFor(menu, &object); });
              if (SUCCEEDED(hr))
-                 ReturnNew(call, object);
+                 ReturnObject(call, object);
              return hr;
          }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
              call.ReturnInt32(self.Menus() ? int32_t(self.Menus()->GetCount()) : 0);
              return S_OK;
          }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
         {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
              if (!self.Group())
                  return E_FAIL;
@@ -628,7 +537,7 @@ const DispatchBindings<CZrAcadPopupMenus>& CZrAcadPopupMenus::Bindings()
                  IDispatch* object = nullptr;
                  const HRESULT hr = self.ObjectFor(menu, &object);
                  if (SUCCEEDED(hr))
-                     ReturnNew(call, object);
+                     ReturnObject(call, object);
                  return hr;
              });
          }},
@@ -706,7 +615,7 @@ const DispatchBindings<CZrAcadMenuBar>& CZrAcadMenuBar::Bindings()
                  return WrapperFor(self.m_objects, menu, static_cast<IDispatch*>(nullptr), IID_IAcadPopupMenu, &object);
              });
              if (SUCCEEDED(hr))
-                 ReturnNew(call, object);
+                 ReturnObject(call, object);
              return hr;
          }},
         {{QStringLiteral("Count"), G}, [](Self&, DispatchCall& call) {
@@ -714,8 +623,8 @@ const DispatchBindings<CZrAcadMenuBar>& CZrAcadMenuBar::Bindings()
              call.ReturnInt32(bar ? int32_t(bar->GetCount()) : 0);
              return S_OK;
          }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self&, DispatchCall& call) { return ReturnMenusApplication(call); }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+        {{QStringLiteral("Parent"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
     });
     return bindings;
 }

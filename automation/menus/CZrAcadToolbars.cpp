@@ -1,4 +1,5 @@
 #include "automation/menus/CZrAcadToolbars.h"
+#include "automation/menus/MenuObjectSupport.h"
 
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
@@ -23,14 +24,10 @@ const IID IID_IAcadToolbarItem = GUID::Parse("{99C7D0E6-B9B4-49A1-A084-AE054F60C
 
 namespace {
 
+using namespace MenuObjects;
+
 // The type library's AcToolbarItemType.
 enum : int32_t { acToolbarButton = 0, acToolbarSeparator = 1, acToolbarControl = 2, acToolbarFlyout = 3 };
-
-CZrUI* ToolbarsRoot()
-{
-    CZrSystemServices* services = GetZrSystemServices();
-    return services ? services->GetUI() : nullptr;
-}
 
 // The live tool bars' side of the model, when the main frame shows tool bars.
 CZrToolBarModel* LiveToolBars()
@@ -38,24 +35,6 @@ CZrToolBarModel* LiveToolBars()
     CZrSystemServices* services = GetZrSystemServices();
     auto* frame = services ? dynamic_cast<CZrToolBarFrame*>(services->GetMainFrame()) : nullptr;
     return frame ? frame->GetToolBarModel() : nullptr;
-}
-
-HRESULT ReturnToolbarsApplication(DispatchCall& call)
-{
-    IDispatch* application = GetZrAcadApplicationDispatch();
-    if (!application)
-        return E_FAIL;
-    VariantClear(call.Out());
-    call.Out()->vt = VT_DISPATCH;
-    call.Out()->pdispVal = application; // the reference goes to the caller
-    return S_OK;
-}
-
-void ReturnMade(DispatchCall& call, IDispatch* object)
-{
-    VariantClear(call.Out());
-    call.Out()->vt = VT_DISPATCH;
-    call.Out()->pdispVal = object; // the reference goes to the caller
 }
 
 struct TemporaryToolbarItem
@@ -74,7 +53,7 @@ std::vector<TemporaryToolbarItem>& TemporaryToolbarItems()
 // has a command definition of its own so that its macro, help and images hold.
 CZrUIToolbarItem* MakeTemporaryToolbarItem(const QString& name, bool withDefinition)
 {
-    CZrUI* root = ToolbarsRoot();
+    CZrUI* root = CustomisationRoot();
     if (!root)
         return nullptr;
     CZrUIToolbarItem* item = root->CreateExternalToolbarItem(0, root->NewUniqueId());
@@ -90,43 +69,10 @@ CZrUIToolbarItem* MakeTemporaryToolbarItem(const QString& name, bool withDefinit
     return item;
 }
 
-void RemoveToolbarItemFrom(CZrUIToolbarItemCollection* list, CZrUIToolbarItem* item)
-{
-    if (!list)
-        return;
-    while (list->Contains(item))
-        list->Remove(item);
-    for (unsigned i = 0; i < list->GetCount(); ++i)
-        if (CZrUIToolbarItem* toolbar = list->GetAt(i))
-            RemoveToolbarItemFrom(toolbar->GetSubItems(), item);
-}
-
-QString TrailingBlanksRemoved(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
-HRESULT ToolbarPosition(const VARIANT& index, uint16_t* position)
-{
-    CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, &index, 0, VT_UI2);
-    if (SUCCEEDED(hr))
-        *position = converted.uiVal;
-    return hr;
-}
-
-template <class Self, class Work>
-HRESULT WithToolbarItem(Self& self, Work&& work)
-{
-    return RunMember([&]() -> HRESULT { return self.Item() ? work(*self.Item()) : E_FAIL; });
-}
-
 template <class Work>
 HRESULT WithDefinition(CZrAcadToolbarItem& self, Work&& work)
 {
-    return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { return work(item.GetDefinition()); });
+    return WithItem(self, [&](CZrUIToolbarItem& item) { return work(item.GetDefinition()); });
 }
 
 // The tool bar whose buttons hold this one: the tool bar it was reached from.
@@ -151,28 +97,24 @@ HRESULT AddButton(CZrAcadToolbar& self, DispatchCall& call)
                 return hr;
     }
     uint16_t position = 0;
-    if (const HRESULT hr = ToolbarPosition(call.Arg(0), &position); FAILED(hr))
+    if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
         return hr; // nothing is made or inserted
-    return WithToolbarItem(self, [&](CZrUIToolbarItem& toolbar) -> HRESULT {
+    return WithItem(self, [&](CZrUIToolbarItem& toolbar) -> HRESULT {
         CZrUIToolbarItemCollection* buttons = toolbar.GetSubItems();
         CZrUIToolbarItem* item = buttons ? MakeTemporaryToolbarItem(name, Button) : nullptr;
         if (!item)
             return E_FAIL;
         if (Button) {
-            item->GetDefinition()->SetCommand(CZrString(TrailingBlanksRemoved(macro)));
+            item->GetDefinition()->SetCommand(CZrString(WithoutTrailingBlanks(macro)));
             item->GetDefinition()->SetDescription(CZrString(help));
         }
-        // The new button takes position Index; past the end it is appended.
-        if (position >= buttons->GetCount())
-            buttons->Add(item);
-        else
-            buttons->InsertAfter(position == 0 ? nullptr : buttons->GetAt(position - 1u), item);
+        InsertAt(*buttons, position, item); // past the end it is appended
         if (!Button)
             item->MakeSeparator();
         IDispatch* added = nullptr;
         const HRESULT hr = self.ButtonFor(item, &added);
         if (SUCCEEDED(hr))
-            ReturnMade(call, added);
+            ReturnObject(call, added);
         return hr;
     });
 }
@@ -183,17 +125,17 @@ void DisposeAutomationToolbarItems()
 {
     std::vector<TemporaryToolbarItem> items;
     items.swap(TemporaryToolbarItems());
-    CZrUI* root = ToolbarsRoot();
+    CZrUI* root = CustomisationRoot();
     if (!root || items.empty())
         return;
     for (const TemporaryToolbarItem& temporary : items) {
         const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
         for (; groups && !groups->IsDone(); groups->Next())
-            RemoveToolbarItemFrom(groups->Current()->GetToolbars(), temporary.item);
-        RemoveToolbarItemFrom(root->GetActiveToolbars(), temporary.item);
+            RemoveFromTree(groups->Current()->GetToolbars(), temporary.item);
+        RemoveFromTree(root->GetActiveToolbars(), temporary.item);
         for (const TemporaryToolbarItem& other : items)
             if (other.item != temporary.item)
-                RemoveToolbarItemFrom(other.item->GetSubItems(), temporary.item);
+                RemoveFromTree(other.item->GetSubItems(), temporary.item);
         // Its live tool bar, when it has one, leaves the main window.
         CZrToolBarModel* live = LiveToolBars();
         root->DeleteToolbar(live ? live->GetObjectName(temporary.item) : temporary.item->GetUid());
@@ -231,29 +173,29 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
         return S_OK;
     };
     static const DispatchBindings<Self> bindings(IID_IAcadToolbarItem, {
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnToolbarsApplication(call); }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
         {{QStringLiteral("Parent"), G}, parent},
         {{QStringLiteral("Flyout"), G}, parent}, // the tool bar that holds the button
         {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetName().toQString()); return S_OK; });
+             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetName().toQString()); return S_OK; });
          }},
         {{QStringLiteral("Name"), P}, [](Self& self, DispatchCall& call) {
              QString name;
              if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
                  return hr;
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { item.SetName(CZrString(name)); return S_OK; });
+             return WithItem(self, [&](CZrUIToolbarItem& item) { item.SetName(CZrString(name)); return S_OK; });
          }},
         {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
+             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
          }},
         {{QStringLiteral("TagString"), P}, [](Self& self, DispatchCall& call) {
              QString uid;
              if (const HRESULT hr = call.Text(0, &uid); FAILED(hr))
                  return hr;
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { item.SetUid(CZrString(uid)); return S_OK; });
+             return WithItem(self, [&](CZrUIToolbarItem& item) { item.SetUid(CZrString(uid)); return S_OK; });
          }},
         {{QStringLiteral("Type"), G}, [](Self& self, DispatchCall& call) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) {
+             return WithItem(self, [&](CZrUIToolbarItem& item) {
                  // A separator first: one made by AddSeparator has no buttons either.
                  call.ReturnInt32(item.IsSeparator() ? acToolbarSeparator
                                   : item.HasNoSubItems() ? (item.GetType() == 1 ? acToolbarControl : acToolbarButton)
@@ -273,7 +215,7 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
                  return hr;
              return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
                  if (definition)
-                     definition->SetCommand(CZrString(TrailingBlanksRemoved(macro)));
+                     definition->SetCommand(CZrString(WithoutTrailingBlanks(macro)));
                  return S_OK;
              });
          }},
@@ -294,7 +236,7 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
              });
          }},
         {{QStringLiteral("Index"), G}, [](Self& self, DispatchCall& call) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
+             return WithItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
                  CZrUIToolbarItemCollection* siblings = Siblings(self);
                  if (!siblings)
                      return E_FAIL;
@@ -306,7 +248,7 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
              });
          }},
         {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
+             return WithItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
                  CZrUIToolbarItemCollection* siblings = Siblings(self);
                  if (!siblings)
                      return E_FAIL;
@@ -367,11 +309,7 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
 
 void CZrAcadToolbar::FinalRelease()
 {
-    for (auto& [item, object] : m_buttons) {
-        object->ForgetParent();
-        object->Release();
-    }
-    m_buttons.clear();
+    ReleaseAll(m_buttons);
 }
 
 HRESULT CZrAcadToolbar::InternalQueryInterface(const IID& iid, void** object)
@@ -385,17 +323,7 @@ HRESULT CZrAcadToolbar::InternalQueryInterface(const IID& iid, void** object)
 
 HRESULT CZrAcadToolbar::ButtonFor(CZrUIToolbarItem* button, IDispatch** object)
 {
-    CComObject<CZrAcadToolbarItem>*& held = m_buttons[button];
-    if (!held) {
-        const HRESULT hr = CComObject<CZrAcadToolbarItem>::CreateInstance(&held);
-        if (FAILED(hr)) {
-            m_buttons.erase(button);
-            return hr;
-        }
-        held->AddRef();
-    }
-    held->Bind(this, button);
-    return held->QueryInterface(IID_IAcadToolbarItem, reinterpret_cast<void**>(object));
+    return WrapperFor(m_buttons, button, this, IID_IAcadToolbarItem, object);
 }
 
 const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
@@ -407,16 +335,16 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
     static DispatchBindings<Self> bindings(IID_IAcadToolbar, {
         {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
              uint16_t position = 0;
-             if (const HRESULT hr = ToolbarPosition(call.Arg(0), &position); FAILED(hr))
+             if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
                  return hr;
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& toolbar) -> HRESULT {
+             return WithItem(self, [&](CZrUIToolbarItem& toolbar) -> HRESULT {
                  CZrUIToolbarItemCollection* buttons = toolbar.GetSubItems();
                  if (!buttons || position >= buttons->GetCount())
                      return S_OK; // past the end: nothing, and no failure
                  IDispatch* button = nullptr;
                  const HRESULT hr = self.ButtonFor(buttons->GetAt(position), &button);
                  if (SUCCEEDED(hr))
-                     ReturnMade(call, button);
+                     ReturnObject(call, button);
                  return hr;
              });
          }},
@@ -425,7 +353,7 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
              call.ReturnInt32(buttons ? int32_t(buttons->GetCount()) : 0);
              return S_OK;
          }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnToolbarsApplication(call); }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
         {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
              if (!self.Parent())
                  return E_FAIL;
@@ -433,22 +361,22 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
              return S_OK;
          }},
         {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetName().toQString()); return S_OK; });
+             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetName().toQString()); return S_OK; });
          }},
         {{QStringLiteral("Name"), P}, [](Self& self, DispatchCall& call) {
              QString name;
              if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
                  return hr;
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { item.SetName(CZrString(name)); return S_OK; });
+             return WithItem(self, [&](CZrUIToolbarItem& item) { item.SetName(CZrString(name)); return S_OK; });
          }},
         {{QStringLiteral("Visible"), G}, [](Self& self, DispatchCall& call) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnBool(item.IsVisible()); return S_OK; });
+             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnBool(item.IsVisible()); return S_OK; });
          }},
         {{QStringLiteral("Visible"), P}, [](Self& self, DispatchCall& call) {
              int32_t value = 0;
              if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
                  return hr;
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) {
+             return WithItem(self, [&](CZrUIToolbarItem& item) {
                  // Only the two boolean values act; the live tool bar follows, its toggle kept checked.
                  if (value != VARIANT_TRUE && value != VARIANT_FALSE)
                      return S_OK;
@@ -460,13 +388,13 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
              });
          }},
         {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
+             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
          }},
         {{QStringLiteral("AddToolbarButton"), M}, &AddButton<true>},
         {{QStringLiteral("AddSeparator"), M}, &AddButton<false>},
         // The model records no parent of a tool bar here: the collection's list stands for it.
         {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) {
-             return WithToolbarItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
+             return WithItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
                  auto* collection = static_cast<CZrAcadToolbars*>(self.Parent());
                  if (!collection || !collection->Toolbars())
                      return E_FAIL;
@@ -489,11 +417,7 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
 
 void CZrAcadToolbars::FinalRelease()
 {
-    for (auto& [item, object] : m_objects) {
-        object->ForgetParent();
-        object->Release();
-    }
-    m_objects.clear();
+    ReleaseAll(m_objects);
 }
 
 HRESULT CZrAcadToolbars::InternalQueryInterface(const IID& iid, void** object)
@@ -507,17 +431,7 @@ HRESULT CZrAcadToolbars::InternalQueryInterface(const IID& iid, void** object)
 
 HRESULT CZrAcadToolbars::ObjectFor(CZrUIToolbarItem* toolbar, IDispatch** object)
 {
-    CComObject<CZrAcadToolbar>*& held = m_objects[toolbar];
-    if (!held) {
-        const HRESULT hr = CComObject<CZrAcadToolbar>::CreateInstance(&held);
-        if (FAILED(hr)) {
-            m_objects.erase(toolbar);
-            return hr;
-        }
-        held->AddRef();
-    }
-    held->Bind(static_cast<IDispatch*>(this), toolbar);
-    return held->QueryInterface(IID_IAcadToolbar, reinterpret_cast<void**>(object));
+    return WrapperFor(m_objects, toolbar, static_cast<IDispatch*>(this), IID_IAcadToolbar, object);
 }
 
 const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
@@ -531,7 +445,7 @@ const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
              CZrUIToolbarItemCollection* toolbars = self.Toolbars();
              CZrUIToolbarItem* toolbar = nullptr;
              uint16_t position = 0;
-             if (SUCCEEDED(ToolbarPosition(call.Arg(0), &position))) {
+             if (SUCCEEDED(Position(call.Arg(0), &position))) {
                  toolbar = toolbars && position < toolbars->GetCount() ? toolbars->GetAt(position) : nullptr;
              } else {
                  QString name;
@@ -546,14 +460,14 @@ const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
              IDispatch* object = nullptr;
              const HRESULT hr = RunMember([&] { return self.ObjectFor(toolbar, &object); });
              if (SUCCEEDED(hr))
-                 ReturnMade(call, object);
+                 ReturnObject(call, object);
              return hr;
          }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
              call.ReturnInt32(self.Toolbars() ? int32_t(self.Toolbars()->GetCount()) : 0);
              return S_OK;
          }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnToolbarsApplication(call); }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
         {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
              if (!self.Group())
                  return E_FAIL;
@@ -574,7 +488,7 @@ const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
                  IDispatch* object = nullptr;
                  const HRESULT hr = self.ObjectFor(toolbar, &object);
                  if (SUCCEEDED(hr))
-                     ReturnMade(call, object);
+                     ReturnObject(call, object);
                  return hr;
              });
          }},

@@ -16,7 +16,9 @@
 #include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/CZrUtils.h"
+#include "platform/kernel/ZrKernel.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -280,10 +282,19 @@ void Close(OdEdCommandContext* context)
   Manager(context).CloseDocument(&document);
 }
 
+// NEW also runs with no drawing open (the start-up menu offers it); then the
+// services' document manager makes the drawing.
 void New(OdEdCommandContext* context)
 {
+  auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
+  CZrDocument* document = commandContext ? commandContext->GetDocument() : nullptr;
+  CZrSystemServices* services = GetZrSystemServices();
+  CZrDocumentManager* manager = document ? document->GetDocumentManager()
+                                         : services ? services->GetDocumentManager() : nullptr;
+  if (manager == nullptr)
+    throw OdError(eNotInitializedYet);
   CZrNewDocumentRequest request;
-  if (Manager(context).NewDocument(CZrString(), request, OdString(), CZrString()) == nullptr)
+  if (manager->NewDocument(CZrString(), request, OdString(), CZrString()) == nullptr)
     throw OdError(eCantOpenFile);
 }
 
@@ -379,7 +390,7 @@ const CommandRow kCommands[] = {
   {u"SETVAR", kTransparent, SetVar},
   {u"SETACTIVEDOCUMENT", kNoUndo, SetActiveDocument},
   {u"CLOSE", kNoUndo, Close},
-  {u"NEW", kNoUndo, New},
+  {u"NEW", kNoUndo | kWithoutDocument, New},
   {u"OPEN", kNoUndo, Open},
   {u"SAVE", kNoUndo, Save},
   {u"UNDO", kNoUndo, Undo},

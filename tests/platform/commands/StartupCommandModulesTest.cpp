@@ -41,8 +41,8 @@ TEST_F(StartupCommandModules, TheCommandModuleBringsItsCommandsAndTakesThemAway)
     {u"DOCINIT", OdEdCommand::kStartupScriptsFollow | OdEdCommand::kNoHistory | kNoUndo},
     {u"SETVAR", OdEdCommand::kTransparent},
     {u"HELP", OdEdCommand::kTransparent | OdEdCommand::kNoHistory | kNoUndo},
-    // EXIT also runs with no drawing open (the start-up menus offer it).
-    {u"CLOSE", kNoUndo}, {u"EXIT", kNoUndo | 0x40000000}, {u"SETACTIVEDOCUMENT", kNoUndo}, {u"NEW", kNoUndo},
+    // EXIT and NEW also run with no drawing open (the start-up menus offer them).
+    {u"CLOSE", kNoUndo}, {u"EXIT", kNoUndo | 0x40000000}, {u"SETACTIVEDOCUMENT", kNoUndo}, {u"NEW", kNoUndo | 0x40000000},
     {u"OPEN", kNoUndo},  {u"SAVE", kNoUndo}, {u"UNDO", kNoUndo},              {u"REDO", kNoUndo},
     {u"LOADSCRIPT", kNoUndo}, {u"REPEAT", kNoUndo},
   };
