@@ -61,7 +61,8 @@ void CZrFlyoutToolButton::Fill(CZrUIToolbarItem* toolbar, bool largeButtons)
         QAction* action = model ? model->GetButtonAction(child, largeButtons) : nullptr;
         if (!action)
             continue;
-        action->setParent(m_flyout);
+        if (!action->parent()) // one the model keeps stays the model's
+            action->setParent(m_flyout);
         m_flyout->addAction(action);
         if (!first)
             first = action;

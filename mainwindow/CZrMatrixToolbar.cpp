@@ -129,6 +129,11 @@ CZrMatrixToolbar::~CZrMatrixToolbar()
     if (m_services)
         m_services->SaveMatrixPreferences(!m_smallView, m_columnCount);
     delete m_dropIndicator;
+    // Between two layouts the line and the view toggle belong to no widget.
+    if (m_line && !m_line->parent())
+        delete m_line;
+    if (m_toggleButton && !m_toggleButton->parent())
+        delete m_toggleButton;
     // The groups go first: the columns that hold them, some owned by the main
     // window, then no longer refer to them.
     qDeleteAll(m_entries);

@@ -221,6 +221,8 @@ void CZrMatrixToolbarWidget::syncToolbar()
         QAction* action = model ? model->GetButtonAction(child, large) : nullptr;
         if (!action)
             continue;
+        if (!action->parent()) // made for this group: it goes with it
+            action->setParent(this);
         action->setText(child->GetName().toQString());
         m_buttonLayout->addWidget(NewButton(action, iconSize));
         if (groupStart) {

@@ -40,6 +40,10 @@ TEST_F(MenuWidgetsTest, HoveringShowsTheEntrysHelpAndSeparatorsAndHidingClearIt)
     auto* menu = new CZrMenuImpl(item.get(), &window);
     EXPECT_EQ(menu->title(), "&Draw");
     EXPECT_EQ(menu->GetMenuItem(), item.get());
+    // Showing fills the menu afresh from its item, so the entries are added
+    // once it is open.
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(menu->isVisible());
     QAction* line = menu->addAction(QStringLiteral("Line"));
     line->setStatusTip(QStringLiteral("Draws a line"));
     QAction* separator = menu->addSeparator();
@@ -48,9 +52,6 @@ TEST_F(MenuWidgetsTest, HoveringShowsTheEntrysHelpAndSeparatorsAndHidingClearIt)
     emit menu->hovered(line);
     ASSERT_FALSE(window.tips.isEmpty());
     EXPECT_EQ(window.tips.last(), "Draws a line");
-
-    menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(menu->isVisible());
     const QPoint onSeparator = menu->actionGeometry(separator).center();
     QMouseEvent move(QEvent::MouseMove, QPointF(onSeparator), menu->mapToGlobal(QPointF(onSeparator)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);

@@ -237,6 +237,11 @@ TEST_F(MatrixToolbarTest, ATearOffFloatsTheLiveToolBarUnlessItIsLocked)
     EXPECT_FALSE(item->IsInMatrix());
     EXPECT_TRUE(live->isFloating());
     EXPECT_TRUE(group->isHidden());
+    // The user lets go, which ends the tool bar's own drag.
+    const QPoint at = live->rect().center();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), live->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(live, &release);
 }
 
 TEST_F(MatrixToolbarTest, ADroppedToolBarLandsBeforeOrAfterTheNearestGroup)
