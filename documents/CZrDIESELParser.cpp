@@ -389,12 +389,18 @@ CallResult Evaluator::Call(const Text& name, const Args& args) const
       return failure;
     if (!ReadInt(times, count))
       return Refuse();
+    // The length is known before filling: an empty string repeated any number
+    // of times stays empty (and must not loop that many times), a result
+    // past the limit is refused without building it.
+    if (count <= 0 || text.empty())
+      return Value(Text());
+    const size_t limit = static_cast<size_t>(CZrDIESELParser::kFillLimit);
+    if (static_cast<unsigned long>(count) > limit / text.size())
+      return Stop(kOverflow);
     Text filled;
-    for (long k = 0; k < count; ++k) {
+    filled.reserve(text.size() * static_cast<size_t>(count));
+    for (long k = 0; k < count; ++k)
       filled += text;
-      if (filled.size() > static_cast<size_t>(CZrDIESELParser::kFillLimit))
-        return Stop(kOverflow);
-    }
     return Value(filled);
   }
   if (name == u"STRLEN") {

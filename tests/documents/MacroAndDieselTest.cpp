@@ -64,6 +64,9 @@ TEST(DIESEL, EvaluatesTheFunctionTableAndWritesItsMarkers)
     {u"$(+,1", "$?"},
     {u"$(+,1,2,3,4,5,6,7,8,9,10)", "$?"},
     {u"$(strfill,ab,200)", " $(++)"},
+    {u"$(strfill,ab,3)", "ababab"},
+    // An empty string repeated any number of times is empty, and quickly.
+    {u"[$(strfill,,1444444444444444444)]", "[]"},
     {u"$(+,x)", " $(+,?\?) "},
     // Division by zero is refused instead of writing an infinite number.
     {u"$(/,1,0)", " $(/,?\?) "},
