@@ -24,12 +24,8 @@ class ViewMouse : public ::testing::Test, protected PrivateProgramHome
 protected:
   void SetUp() override
   {
-    for (const char* tool : {"Xvfb", "xdotool", "import"})
-      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-        GTEST_SKIP() << tool << " is needed (scripts/setup.sh installs it)";
-    display = xvfb.Start();
-    if (display.isEmpty())
-      GTEST_SKIP() << "Xvfb did not start";
+    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
+      GTEST_SKIP() << why.toStdString();
   }
   void TearDown() override
   {

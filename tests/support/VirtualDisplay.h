@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,17 @@ public:
             number += m_server.readAllStandardOutput();
         number = number.trimmed();
         return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
+    }
+
+    // For tests that type and look at the screen: starts the server into
+    // `display` and answers why the test cannot run here (empty when it can).
+    QString StartForScreenTest(QString& display)
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return QString::fromLatin1(tool) + QStringLiteral(" is needed (scripts/setup.sh installs it)");
+        display = Start();
+        return display.isEmpty() ? QStringLiteral("Xvfb did not start") : QString();
     }
 
     void Stop()
