@@ -6,6 +6,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/kernel/CZrDocumentManager.h"
+#include "tests/support/DocumentManagerStandIn.h"
 #include "services/CZrSystemServicesImpl.h"
 #include "tests/support/ProgramDrawings.h"
 #include "tests/support/WindowlessDocument.h"
@@ -157,31 +158,12 @@ private:
 };
 
 // A manager whose current document is the test's.
-class VstaDocuments final : public CZrDocumentManager
+class VstaDocuments final : public DocumentManagerStandIn
 {
 public:
-    CZrDocument* NewDocument(const CZrString&, const CZrNewDocumentRequest&, const OdString&, const CZrString&) override
-    {
-        return nullptr;
-    }
-    CZrDocument* OpenDocument(const CZrString&, const OdCodePageId*, const CZrOpenDocumentRequest&, const OdString&) override
-    {
-        return nullptr;
-    }
-    void CloseDocument(CZrDocument*) override {}
     CZrDocument* GetCurrentDocument() const override { return current; }
-    CZrDocument* ActivateByWindow(QWidget*) override { return nullptr; }
-    CZrDocument* Activate(CZrDocument* d) override { return d; }
     int GetDocumentCount() const override { return current ? 1 : 0; }
     CZrDocument* GetDocumentAt(int) const override { return current; }
-    CZrDocument* GetDocumentByNumber(int) const override { return nullptr; }
-    CZrDocument* GetDocumentByName(const CZrString&) const override { return nullptr; }
-    CZrDocument* GetDocumentByDatabase(const OdRxObject*) const override { return nullptr; }
-    void AddReactor(CZrDocumentManagerReactor*) override {}
-    void RemoveReactor(CZrDocumentManagerReactor*) override {}
-    CZrDocumentIteratorPtr NewIterator() const override { return {}; }
-    CZrDocument* ActivateDocumentByWindow(QWidget*) override { return nullptr; }
-    CZrDocument* ActivateDocument(CZrDocument* d) override { return d; }
 
     CZrDocument* current = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
+#include "tests/support/DocumentManagerStandIn.h"
 #include "platform/kernel/CZrFileData.h"
 
 #include <gtest/gtest.h>
@@ -42,31 +43,11 @@ public:
     void CloseDocument() override {}
 };
 
-class Documents final : public CZrDocumentManager
+class Documents final : public DocumentManagerStandIn
 {
 public:
-    CZrDocument* NewDocument(const CZrString&, const CZrNewDocumentRequest&, const OdString&, const CZrString&) override
-    {
-        return nullptr;
-    }
-    CZrDocument* OpenDocument(const CZrString&, const OdCodePageId*, const CZrOpenDocumentRequest&, const OdString&) override
-    {
-        return nullptr;
-    }
-    void CloseDocument(CZrDocument*) override {}
-    CZrDocument* GetCurrentDocument() const override { return nullptr; }
-    CZrDocument* ActivateByWindow(QWidget*) override { return nullptr; }
-    CZrDocument* Activate(CZrDocument* d) override { return d; }
     int GetDocumentCount() const override { return int(documents.size()); }
     CZrDocument* GetDocumentAt(int i) const override { return documents.at(std::size_t(i)); }
-    CZrDocument* GetDocumentByNumber(int) const override { return nullptr; }
-    CZrDocument* GetDocumentByName(const CZrString&) const override { return nullptr; }
-    CZrDocument* GetDocumentByDatabase(const OdRxObject*) const override { return nullptr; }
-    void AddReactor(CZrDocumentManagerReactor*) override {}
-    void RemoveReactor(CZrDocumentManagerReactor*) override {}
-    CZrDocumentIteratorPtr NewIterator() const override { return {}; }
-    CZrDocument* ActivateDocumentByWindow(QWidget*) override { return nullptr; }
-    CZrDocument* ActivateDocument(CZrDocument* d) override { return d; }
 
     std::vector<CZrDocument*> documents;
 };
