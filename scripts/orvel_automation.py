@@ -21,7 +21,8 @@ import socket
 import struct
 
 DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT = 1, 2, 4
-VT_EMPTY, VT_I4, VT_R8, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL, VT_ARRAY = 0, 3, 5, 8, 9, 10, 11, 0x2000
+VT_EMPTY, VT_I4, VT_R8, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_ARRAY = 0, 3, 5, 8, 9, 10, 11, 13, 0x2000
+DISPID_NEWENUM = -4
 CLSID_ACAD_APPLICATION = "{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"
 DISP_E_PARAMNOTFOUND = 0x80020004
 
@@ -93,6 +94,19 @@ class Object:
     def release(self):
         self.client.request("release", object=self.handle)
 
+    def __iter__(self):
+        """The elements of a collection, as its _NewEnum saw them when iteration began."""
+        enumerator = self.get(DISPID_NEWENUM)
+        try:
+            while True:
+                reply = self.client.request("next", object=enumerator.handle, count=16)
+                for value in reply["values"]:
+                    yield self.client.from_value(value)
+                if reply["hr"] != 0:  # S_FALSE: fewer than asked, the end
+                    return
+        finally:
+            enumerator.release()
+
 
 class Client:
     def __init__(self, path, timeout=60.0):
@@ -158,7 +172,7 @@ class Client:
 
     def from_value(self, value):
         vt = value.get("vt", VT_EMPTY)
-        if vt == VT_DISPATCH:
+        if vt in (VT_DISPATCH, VT_UNKNOWN):
             return Object(self, value["object"]) if value.get("object") else None
         return value.get("v")
 

@@ -1,4 +1,6 @@
 #include "automation/menus/CZrAcadMenuGroups.h"
+
+#include "platform/com/Enumerators.h"
 #include "automation/menus/MenuObjectSupport.h"
 
 #include "automation/menus/CZrAcadPopupMenus.h"
@@ -234,6 +236,9 @@ const DispatchBindings<CZrAcadMenuGroups>& CZrAcadMenuGroups::Bindings()
              if (SUCCEEDED(hr))
                  ReturnObject(call, group);
              return hr;
+         }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             return call.ReturnEnumeration(EnumerationOf(self.m_objects));
          }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
              return RunMember([&] { call.ReturnInt32(self.Count()); return S_OK; });

@@ -1,4 +1,6 @@
 #include "automation/menus/CZrAcadPopupMenus.h"
+
+#include "platform/com/Enumerators.h"
 #include "automation/menus/MenuObjectSupport.h"
 
 #include "automation/objects/AutomationApplication.h"
@@ -387,6 +389,9 @@ const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
                  ReturnObject(call, entry);
              return hr;
          }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             return call.ReturnEnumeration(EnumerationOf(self.m_entries));
+         }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
              CZrUIMenuItemCollection* entries = self.Item() ? self.Item()->GetSubItems() : nullptr;
              call.ReturnInt32(entries ? int32_t(entries->GetCount()) : 0);
@@ -514,6 +519,9 @@ const DispatchBindings<CZrAcadPopupMenus>& CZrAcadPopupMenus::Bindings()
                  ReturnObject(call, object);
              return hr;
          }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             return call.ReturnEnumeration(EnumerationOf(self.m_objects));
+         }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
              call.ReturnInt32(self.Menus() ? int32_t(self.Menus()->GetCount()) : 0);
              return S_OK;
@@ -617,6 +625,9 @@ const DispatchBindings<CZrAcadMenuBar>& CZrAcadMenuBar::Bindings()
              if (SUCCEEDED(hr))
                  ReturnObject(call, object);
              return hr;
+         }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             return call.ReturnEnumeration(EnumerationOf(self.m_objects));
          }},
         {{QStringLiteral("Count"), G}, [](Self&, DispatchCall& call) {
              CZrUIMenuItemCollection* bar = MenuBarList();

@@ -1,4 +1,6 @@
 #include "automation/menus/CZrAcadToolbars.h"
+
+#include "platform/com/Enumerators.h"
 #include "automation/menus/MenuObjectSupport.h"
 
 #include "automation/objects/AutomationApplication.h"
@@ -348,6 +350,9 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
                  return hr;
              });
          }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             return call.ReturnEnumeration(EnumerationOf(self.m_buttons));
+         }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
              CZrUIToolbarItemCollection* buttons = self.Item() ? self.Item()->GetSubItems() : nullptr;
              call.ReturnInt32(buttons ? int32_t(buttons->GetCount()) : 0);
@@ -462,6 +467,9 @@ const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
              if (SUCCEEDED(hr))
                  ReturnObject(call, object);
              return hr;
+         }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             return call.ReturnEnumeration(EnumerationOf(self.m_objects));
          }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
              call.ReturnInt32(self.Toolbars() ? int32_t(self.Toolbars()->GetCount()) : 0);

@@ -2,6 +2,7 @@
 
 #include "automation/objects/AutomationIds.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/Enumerators.h"
 #include "platform/com/TypeLibrary.h"
 #include "platform/win/SingleInstanceChannel.h"
 
@@ -167,6 +168,7 @@ private:
     void RunFrames();
     QJsonObject Handle(const QJsonObject& request);
     QJsonObject Invoke(const QJsonObject& request);
+    QJsonObject Enumerate(const QString& op, const QJsonObject& request);
     QJsonObject Advise(const QJsonObject& request);
     QJsonObject Unadvise(const QJsonObject& request);
     void ReleaseAll();
@@ -407,6 +409,9 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         object->Release();
         return result(S_OK);
     }
+    if (op == QLatin1String("next") || op == QLatin1String("skip") || op == QLatin1String("reset")
+        || op == QLatin1String("clone"))
+        return Enumerate(op, request);
     if (op == QLatin1String("advise"))
         return Advise(request);
     if (op == QLatin1String("unadvise"))
@@ -454,6 +459,46 @@ QJsonObject ChannelConnection::Invoke(const QJsonObject& request)
     VariantClear(&value);
     for (VARIANT& v : reversed)
         VariantClear(&v);
+    return reply;
+}
+
+// An enumerator a collection's _NewEnum handed out: the peer steps it with
+// "next" ("count" elements, at most 1,024 a call), "skip", "reset" and "clone".
+QJsonObject ChannelConnection::Enumerate(const QString& op, const QJsonObject& request)
+{
+    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
+    IUnknown* object = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
+    if (!object)
+        return result(E_HANDLE);
+    CComPtr<IEnumVARIANT> enumerator;
+    HRESULT hr = object->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&enumerator));
+    if (FAILED(hr))
+        return result(hr);
+    const qint64 count = request.value(QStringLiteral("count")).toInteger(1);
+    if (op == QLatin1String("reset"))
+        return result(enumerator->Reset());
+    if (op == QLatin1String("skip"))
+        return count < 0 ? result(E_INVALIDARG) : result(enumerator->Skip(uint32_t(count)));
+    if (op == QLatin1String("clone")) {
+        CComPtr<IEnumVARIANT> copy;
+        hr = enumerator->Clone(&copy);
+        QJsonObject reply = result(hr);
+        if (SUCCEEDED(hr) && copy)
+            reply.insert(QStringLiteral("object"), qint64(HandleFor(copy)));
+        return reply;
+    }
+    if (count < 1 || count > 1024)
+        return result(E_INVALIDARG);
+    std::vector<VARIANT> items(static_cast<size_t>(count));
+    uint32_t fetched = 0;
+    hr = enumerator->Next(uint32_t(count), items.data(), &fetched);
+    QJsonObject reply = result(hr);
+    QJsonArray values;
+    for (uint32_t i = 0; i < fetched; ++i) {
+        values.append(ToJson(items[i]));
+        VariantClear(&items[i]);
+    }
+    reply.insert(QStringLiteral("values"), values);
     return reply;
 }
 

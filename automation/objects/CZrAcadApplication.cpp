@@ -1,5 +1,7 @@
 #include "automation/objects/CZrAcadApplication.h"
 
+#include "platform/com/Enumerators.h"
+
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadDocument.h"
@@ -8,15 +10,18 @@
 #include "platform/drawing/OdEdCommand.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/kernel/CZrAppInfo.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
 #include "shared/CZrApplications.h"
 
-namespace {
+#include <QFileInfo>
 
 const IID IID_IRetrieveHostAppServices = GUID::Parse("{0E25DE83-2257-4B6D-B73B-33F1D21FFD8D}");
+
+namespace {
 
 // Application events that the program fires.
 namespace ApplicationEvent {
@@ -79,6 +84,27 @@ HRESULT MoveMember(DispatchCall& call, void (*apply)(QRect&, int))
         w.Move(nullptr, rect);
         return S_OK;
     });
+}
+
+// A one-dimensional BSTR array from 0 in the result, one element per text.
+HRESULT ReturnTextList(DispatchCall& call, const QStringList& texts)
+{
+    SAFEARRAY* list = SafeArrayCreateVector(VT_BSTR, 0, uint32_t(texts.size()));
+    if (!list)
+        return E_FAIL;
+    for (int32_t i = 0; i < int32_t(texts.size()); ++i) {
+        BSTR text = SysAllocQString(texts[i]);
+        const HRESULT hr = SafeArrayPutElement(list, &i, text);
+        SysFreeString(text);
+        if (FAILED(hr)) {
+            SafeArrayDestroy(list);
+            return hr;
+        }
+    }
+    VariantClear(call.Out());
+    call.Out()->vt = VT_ARRAY | VT_BSTR;
+    call.Out()->parray = list;
+    return S_OK;
 }
 
 // The active view: S_FALSE without an active drawing.
@@ -246,11 +272,31 @@ HRESULT CZrAcadApplication::InternalQueryInterface(const IID& iid, void** object
 {
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadApplication)
         *object = static_cast<IDispatch*>(this);
+    else if (iid == IID_IRetrieveHostAppServices)
+        *object = static_cast<IRetrieveHostAppServices*>(this);
     else if (iid == IID_IConnectionPointContainer)
         *object = static_cast<IConnectionPointContainer*>(this);
     else
         return E_NOINTERFACE;
     return S_OK;
+}
+
+HRESULT CZrAcadApplication::GetHostAppServices(CZrHostAppServices** services)
+{
+    if (!services)
+        return E_INVALIDARG;
+    try {
+        CZrSystemServices* system = GetZrSystemServices();
+        *services = system ? system->GetHostAppServices() : nullptr;
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CZrAcadApplication::EnumConnectionPoints(IEnumConnectionPoints** points)
+{
+    return CreateConnectionPointsEnumerator({&m_events}, points);
 }
 
 HRESULT CZrAcadApplication::FindConnectionPoint(const IID& iid, IConnectionPoint** point)
@@ -419,18 +465,23 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
              CZrSystemServices* services = GetZrSystemServices();
              if (services && services->GetApplications())
                  services->GetApplications()->GetArxApplications(records);
-             SAFEARRAY* list = SafeArrayCreateVector(VT_BSTR, 0, uint32_t(records.size()));
-             if (!list)
-                 return E_FAIL;
-             for (int32_t i = 0; i < int32_t(records.size()); ++i) {
-                 BSTR file = SysAllocQString(records[size_t(i)]->GetFile().toQString());
-                 SafeArrayPutElement(list, &i, file);
-                 SysFreeString(file);
+             QStringList files;
+             for (CZrAppInfo* record : records)
+                 files.append(record->GetFile().toQString());
+             return ReturnTextList(call, files);
+         }},
+        {{QStringLiteral("ListDrx"), M}, [](Self&, DispatchCall& call) {
+             // The drawing platform's extension modules are the ".tx" files its linker holds.
+             QStringList modules;
+             if (OdRxDynamicLinker* linker = odrxDynamicLinker()) {
+                 for (std::uint32_t i = 0; i < linker->numModules(); ++i) {
+                     const OdRxModulePtr module = linker->getModule(i);
+                     const QString name = module.isNull() ? QString() : module->moduleName().toQString();
+                     if (QFileInfo(name).suffix().compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0)
+                         modules.append(name);
+                 }
              }
-             VariantClear(call.Out());
-             call.Out()->vt = VT_ARRAY | VT_BSTR;
-             call.Out()->parray = list;
-             return S_OK;
+             return ReturnTextList(call, modules);
          }},
         {{QStringLiteral("GetInterfaceObject"), M}, [](Self&, DispatchCall& call) {
              QString progId;

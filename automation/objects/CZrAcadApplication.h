@@ -9,6 +9,20 @@ class CZrAcadDocuments;
 class CZrAcadDocument;
 class CZrAcadApplication;
 class CZrDocument;
+class CZrHostAppServices;
+
+// How the drawing platform's automation library reaches the host-application
+// services through the Application object (asked for by its IID, outside the
+// type library).
+extern const IID IID_IRetrieveHostAppServices;
+struct IRetrieveHostAppServices : IUnknown
+{
+    // The services object without a reference; E_INVALIDARG for a null out-pointer.
+    virtual HRESULT GetHostAppServices(CZrHostAppServices** services) = 0;
+
+protected:
+    ~IRetrieveHostAppServices() = default;
+};
 
 // The Application object's event part: a reactor of the editor, the command stack
 // and the LISP engine that fires nine of the application events to the object's sinks.
@@ -38,6 +52,7 @@ private:
 // The root of the automation object model (IAcadApplication, IAcadApplication2).
 class CZrAcadApplication : public CComObjectRootEx,
                            public IDispatchImpl<CZrAcadApplication, IDispatch>,
+                           public IRetrieveHostAppServices,
                            public IConnectionPointContainer
 {
 public:
@@ -48,7 +63,9 @@ public:
     HRESULT InternalQueryInterface(const IID& iid, void** object);
     static const DispatchBindings<CZrAcadApplication>& Bindings();
 
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
+    HRESULT GetHostAppServices(CZrHostAppServices** services) override;
 
     // The collection, without a reference; null once it went.
     CZrAcadDocuments* Documents() const;

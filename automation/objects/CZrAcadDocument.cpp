@@ -1,5 +1,7 @@
 #include "automation/objects/CZrAcadDocument.h"
 
+#include "platform/com/Enumerators.h"
+
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
@@ -175,6 +177,11 @@ HRESULT CZrAcadDocument::InternalQueryInterface(const IID& iid, void** object)
     else
         return E_NOINTERFACE;
     return S_OK;
+}
+
+HRESULT CZrAcadDocument::EnumConnectionPoints(IEnumConnectionPoints** points)
+{
+    return CreateConnectionPointsEnumerator({&m_events}, points);
 }
 
 HRESULT CZrAcadDocument::FindConnectionPoint(const IID& iid, IConnectionPoint** point)

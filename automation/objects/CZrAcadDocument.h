@@ -37,6 +37,7 @@ public:
     void FinalRelease();
     HRESULT InternalQueryInterface(const IID& iid, void** object);
     static const DispatchBindings<CZrAcadDocument>& Bindings();
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
 
     // Attaches the object to a document, or detaches it with null.

@@ -1,5 +1,7 @@
 #include "automation/objects/CZrAcadDocuments.h"
 
+#include "platform/com/Enumerators.h"
+
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
@@ -234,6 +236,9 @@ const DispatchBindings<CZrAcadDocuments>& CZrAcadDocuments::Bindings()
                  call.Out()->pdispVal = document;
              }
              return hr;
+         }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             return call.ReturnEnumeration(EnumerationOf(self.m_documents));
          }},
         {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
              int32_t count = 0;

@@ -97,8 +97,9 @@ HRESULT PreferencesDispatch::GetTypeInfo(uint32_t index, LCID, ITypeInfo** info)
     *info = nullptr;
     if (index != 0)
         return DISP_E_BADINDEX;
-    const HRESULT hr = DispatchTypeLibraryState();
-    return FAILED(hr) ? hr : E_NOTIMPL;
+    if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+        return hr;
+    return CreateTableTypeInfo(&Description(), info);
 }
 
 HRESULT PreferencesDispatch::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids)

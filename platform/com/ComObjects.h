@@ -68,6 +68,8 @@ protected:
 };
 
 struct IConnectionPointContainer;
+struct IEnumConnections;
+struct IEnumConnectionPoints;
 
 struct IConnectionPoint : IUnknown
 {
@@ -75,6 +77,7 @@ struct IConnectionPoint : IUnknown
     virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) = 0;
     virtual HRESULT Advise(IUnknown* sink, uint32_t* cookie) = 0;
     virtual HRESULT Unadvise(uint32_t cookie) = 0;
+    virtual HRESULT EnumConnections(IEnumConnections** connections) = 0;
 
 protected:
     ~IConnectionPoint() = default;
@@ -82,6 +85,7 @@ protected:
 
 struct IConnectionPointContainer : IUnknown
 {
+    virtual HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) = 0;
     virtual HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) = 0;
 
 protected:

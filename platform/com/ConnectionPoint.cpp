@@ -1,5 +1,7 @@
 #include "platform/com/ConnectionPoint.h"
 
+#include "platform/com/Enumerators.h"
+
 ConnectionPoint::~ConnectionPoint()
 {
     for (IDispatch* sink : m_sinks)
@@ -70,6 +72,20 @@ HRESULT ConnectionPoint::Unadvise(uint32_t cookie)
     }
     sink->Release();
     return S_OK;
+}
+
+HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections)
+{
+    if (!connections)
+        return E_POINTER;
+    std::vector<CONNECTDATA> current;
+    {
+        std::lock_guard guard(m_lock);
+        for (size_t position = 0; position < m_sinks.size(); ++position)
+            if (m_sinks[position])
+                current.push_back({m_sinks[position], uint32_t(position + 1)});
+    }
+    return CreateConnectionsEnumerator(current, connections);
 }
 
 size_t ConnectionPoint::SinkCount() const

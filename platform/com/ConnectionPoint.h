@@ -22,6 +22,7 @@ public:
     HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override;
     HRESULT Advise(IUnknown* sink, uint32_t* cookie) override;
     HRESULT Unadvise(uint32_t cookie) override;
+    HRESULT EnumConnections(IEnumConnections** connections) override;
 
     const IID& EventsIid() const { return m_iid; }
     // Sends the event to every sink in position order; sink failures are ignored.

@@ -1,5 +1,7 @@
 #include "platform/com/DispatchImpl.h"
 
+#include "platform/com/Enumerators.h"
+
 #include "platform/com/ComRuntime.h"
 
 HRESULT DispatchCall::Text(size_t index, QString* text) const
@@ -85,6 +87,18 @@ void DispatchCall::ReturnObject(IDispatch* object)
     result->pdispVal = object;
     if (object)
         object->AddRef();
+}
+
+HRESULT DispatchCall::ReturnEnumeration(const std::vector<IDispatch*>& objects)
+{
+    IUnknown* enumerator = nullptr;
+    const HRESULT hr = CreateDispatchEnumerator(objects, &enumerator);
+    if (FAILED(hr))
+        return hr;
+    VariantClear(result);
+    result->vt = VT_UNKNOWN;
+    result->punkVal = enumerator; // the caller's reference
+    return S_OK;
 }
 
 HRESULT DispatchTypeLibraryState()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/ComObjects.h"
+#include "platform/com/TypeInfo.h"
 #include "platform/com/TypeLibrary.h"
 
 #include <map>
@@ -27,6 +28,8 @@ struct DispatchCall
     void ReturnInt32(int32_t value);
     void ReturnBool(bool value);
     void ReturnObject(IDispatch* object); // adds the caller's reference
+    // A collection's _NewEnum: an enumerator over a snapshot of the objects.
+    HRESULT ReturnEnumeration(const std::vector<IDispatch*>& objects);
     VARIANT* Out() { return result; }
 };
 
@@ -93,8 +96,9 @@ public:
         *info = nullptr;
         if (index != 0)
             return DISP_E_BADINDEX;
-        const HRESULT hr = DispatchTypeLibraryState();
-        return FAILED(hr) ? hr : E_NOTIMPL;
+        if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+            return hr;
+        return CreateTableTypeInfo(T::Bindings().Interface(), info);
     }
     HRESULT GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids) override
     {

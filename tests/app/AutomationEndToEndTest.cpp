@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -177,10 +179,24 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     for (const QJsonObject& event : client.events)
         EXPECT_NE(event["object"].toInteger(), doc) << "Save fires no document event";
 
-    // A second drawing, found by position; names are not positions.
+    // A second drawing, found by position; names are not positions. An enumeration
+    // begun before it was opened does not show it; a new one does.
+    EXPECT_EQ(client.Elements(documents), QList<qint64>{doc});
+    const qint64 earlier = ChannelClient::ObjectOf(client.Get(documents, "_NewEnum"));
+    ASSERT_NE(earlier, 0);
     const QJsonObject added = client.Call(documents, "Add", {Missing()});
     ASSERT_EQ(ChannelClient::Hr(added), 0);
     const qint64 second = ChannelClient::ObjectOf(added);
+    const QJsonObject stepped = client.Next(earlier, 5);
+    EXPECT_EQ(ChannelClient::Hr(stepped), 1) << "S_FALSE: fewer than asked";
+    EXPECT_EQ(stepped["values"].toArray().size(), 1);
+    EXPECT_EQ(ChannelClient::Hr(client.Next(earlier, 0)), 0x80070057);
+    EXPECT_EQ(ChannelClient::Hr(client.Next(doc, 1)), 0x80004002) << "a document is no enumerator";
+    QList<qint64> both = client.Elements(documents);
+    std::sort(both.begin(), both.end());
+    QList<qint64> expected{doc, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(both, expected);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(documents, "Item", {Text("1")})), second);
     EXPECT_EQ(ChannelClient::Hr(client.Call(documents, "Item", {Text("plan.dxf")})), kTypeMismatch);
     client.events.clear();
@@ -203,6 +219,11 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     const QJsonObject arx = client.Call(app, "ListArx");
     EXPECT_EQ(arx["result"].toObject()["vt"].toInt(), 0x2008);
     EXPECT_TRUE(ChannelClient::ValueOf(arx).toArray().isEmpty());
+    const QJsonObject drx = client.Call(app, "ListDrx");
+    ASSERT_EQ(ChannelClient::Hr(drx), 0);
+    EXPECT_EQ(drx["result"].toObject()["vt"].toInt(), 0x2008);
+    for (const QJsonValue& module : ChannelClient::ValueOf(drx).toArray())
+        EXPECT_TRUE(module.toString().endsWith(".tx", Qt::CaseInsensitive)) << module.toString().toStdString();
 
     // Quit closes the main window as the user does, which ends the program through a drawing's "_EXIT".
     ASSERT_EQ(ChannelClient::Hr(client.Call(documents, "Add", {Missing()})), 0);
@@ -338,6 +359,7 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
         "    doc.call('SetVariable', 'LTSCALE', 2.5)\n"
         "    doc.call('SendCommand', 'SETVAR LTSCALE 3\\n')\n"
         "    print(float(doc.call('GetVariable', 'LTSCALE')))\n"
+        "    print([d.get('Name') == doc.get('Name') for d in app.get('Documents')])\n"
         "    doc.call('SaveAs', %2, 13)\n"
         "    app.call('Quit')\n")
         .arg(QStringLiteral("'" ORVEL_SOURCE_DIR "/scripts'"), QStringLiteral("'") + target + QStringLiteral("'"));
@@ -346,7 +368,7 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
     client.start(python, {QStringLiteral("-c"), script});
     ASSERT_TRUE(client.waitForFinished(60000));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("3.0"));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("3.0\n[True]"));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(Finish(), 0);
 }

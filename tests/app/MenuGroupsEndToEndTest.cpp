@@ -17,8 +17,10 @@ TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(app, "MenuGroups")), groups);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 1) << "only the main file";
 
+    EXPECT_TRUE(client.Elements(groups).isEmpty()) << "only group objects made so far are enumerated";
     const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
     ASSERT_NE(main, 0);
+    EXPECT_EQ(client.Elements(groups), QList<qint64>{main});
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(groups, "Item", {Text("0")})), main) << "digits are a position";
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(main, "Type")).toInt(-1), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(main, "Name")).toString(), "ORVEL");

@@ -4,7 +4,9 @@
 // the editor.
 #include "automation/module/ApplicationClassFactory.h"
 #include "automation/objects/AutomationIds.h"
+#include "automation/objects/CZrAcadApplication.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/Enumerators.h"
 #include "platform/com/TypeLibrary.h"
 #include "tests/platform/com/ComTestObjects.h"
 
@@ -48,10 +50,31 @@ TEST(ApplicationObject, ThePlainObjectHoldsALockAndOffersTheApplicationEvents)
     ASSERT_EQ(point->Advise(&listener, &cookie), S_OK);
     EXPECT_EQ(cookie, 1u);
 
-    CComPtr<IUnknown> identity1, identity2;
+    CComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(container->EnumConnectionPoints(&points), S_OK);
+    IConnectionPoint* listed[2] = {};
+    uint32_t fetched = 0;
+    EXPECT_EQ(points->Next(2, listed, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u) << "the one point of the application events";
+    EXPECT_EQ(listed[0], point.p);
+    listed[0]->Release();
+    points.Reset();
+
+    CComPtr<IRetrieveHostAppServices> retrieve;
+    ASSERT_EQ(application->QueryInterface(IID_IRetrieveHostAppServices, reinterpret_cast<void**>(&retrieve)), S_OK);
+    EXPECT_EQ(retrieve->GetHostAppServices(nullptr), E_INVALIDARG);
+    CZrHostAppServices* services = reinterpret_cast<CZrHostAppServices*>(1);
+    EXPECT_EQ(retrieve->GetHostAppServices(&services), S_OK);
+    EXPECT_EQ(services, nullptr) << "no services object in this test";
+
+    CComPtr<IUnknown> identity1, identity2, identity3;
     application->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity1));
     container->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity2));
+    retrieve->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity3));
     EXPECT_EQ(identity1.p, identity2.p) << "one identity whatever interface is asked";
+    EXPECT_EQ(identity1.p, identity3.p);
+    retrieve.Reset();
+    identity3.Reset();
 
     point.Reset();
     container.Reset();

@@ -79,6 +79,22 @@ public:
     QJsonObject Get(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 2, args); }
     QJsonObject Put(qint64 object, const QString& name, const QJsonObject& value) { return Invoke(object, name, 4, {value}); }
 
+    // Up to `count` elements of an enumerator a collection's _NewEnum handed out.
+    QJsonObject Next(qint64 enumerator, int count)
+    {
+        return Request({{"op", "next"}, {"object", enumerator}, {"count", count}});
+    }
+    // The objects a fresh enumeration of a collection shows, in its order.
+    QList<qint64> Elements(qint64 collection)
+    {
+        QList<qint64> objects;
+        const qint64 enumerator = ObjectOf(Get(collection, "_NewEnum"));
+        for (const QJsonValue& value : Next(enumerator, 1024)["values"].toArray())
+            objects.append(value.toObject()["object"].toInteger());
+        Request({{"op", "release"}, {"object", enumerator}});
+        return objects;
+    }
+
     static qint64 Hr(const QJsonObject& reply) { return reply.value(QStringLiteral("hr")).toInteger(-1); }
     static qint64 ObjectOf(const QJsonObject& reply) { return reply["result"].toObject()["object"].toInteger(); }
     static QJsonValue ValueOf(const QJsonObject& reply) { return reply["result"].toObject()["v"]; }

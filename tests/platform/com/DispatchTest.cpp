@@ -1,6 +1,7 @@
 // Dispatch from the compiled-in type library: ids by position and by name,
 // arguments in declaration order, omitted optional arguments and puts.
 #include "platform/com/DispatchImpl.h"
+#include "tests/platform/com/ComTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,69 @@ TEST(Dispatch, APutFindsItsOwnMemberAndNamesResolveOnlyMembers)
     const char16_t* unknown[] = {u"Frobnicate"};
     EXPECT_EQ(DispatchGetIDsOfNames(&application, unknown, 1, &id), DISP_E_UNKNOWNNAME);
     EXPECT_EQ(id, DISPID_UNKNOWN);
+}
+
+} // namespace
+
+namespace {
+
+// Type information answers from the same table the dispatch uses.
+TEST(TableTypeInfo, DescribesTheInterfaceAndInvokesThroughTheInstance)
+{
+    const DispatchInterface& documents = Interface("IAcadDocuments");
+    CComPtr<ITypeInfo> info;
+    ASSERT_EQ(CreateTableTypeInfo(&documents, &info), S_OK);
+    CComPtr<ITypeInfo> none;
+    EXPECT_EQ(CreateTableTypeInfo(nullptr, &none), TYPE_E_ELEMENTNOTFOUND);
+    EXPECT_EQ(none.p, nullptr);
+    EXPECT_EQ(CreateTableTypeInfo(&documents, nullptr), E_POINTER);
+
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    EXPECT_TRUE(attributes->guid == documents.iid);
+    EXPECT_EQ(attributes->cFuncs, documents.members.size());
+    EXPECT_EQ(attributes->wMajorVerNum, 3);
+    EXPECT_EQ(attributes->wMinorVerNum, 5);
+    EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
+    info->ReleaseTypeAttr(attributes);
+
+    FUNCDESC* description = nullptr;
+    ASSERT_EQ(info->GetFuncDesc(1, &description), S_OK);
+    EXPECT_EQ(description->memid, -4);
+    EXPECT_EQ(description->invkind, INVOKE_PROPERTYGET);
+    info->ReleaseFuncDesc(description);
+    EXPECT_EQ(info->GetFuncDesc(uint32_t(documents.members.size()), &description), TYPE_E_ELEMENTNOTFOUND);
+    EXPECT_EQ(description, nullptr);
+
+    BSTR names[2] = {};
+    uint32_t count = 0;
+    ASSERT_EQ(info->GetNames(0x60020006, names, 2, &count), S_OK);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(QStringFromBSTR(names[0]), QStringLiteral("Close"));
+    SysFreeString(names[0]);
+    EXPECT_EQ(info->GetNames(0x7000, names, 2, &count), TYPE_E_ELEMENTNOTFOUND);
+
+    const char16_t* name = u"count";
+    MEMBERID id = 0;
+    ASSERT_EQ(info->GetIDsOfNames(&name, 1, &id), S_OK);
+    EXPECT_EQ(id, 0x60020002);
+    BSTR title = nullptr;
+    ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &title, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(QStringFromBSTR(title), QStringLiteral("IAcadDocuments"));
+    SysFreeString(title);
+
+    RecordingSink instance(IID_IDispatch);
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(info->Invoke(static_cast<IDispatch*>(&instance), 0x60020002, DISPATCH_PROPERTYGET, nullptr, &result,
+                           nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(instance.heard, std::vector<DISPID>{0x60020002});
+    EXPECT_EQ(instance.lastFlags, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(info->Invoke(nullptr, 0x60020002, DISPATCH_PROPERTYGET, nullptr, &result, nullptr, nullptr), E_INVALIDARG);
+    void* address = &result;
+    EXPECT_EQ(info->AddressOfMember(0, INVOKE_FUNC, &address), E_NOTIMPL);
+    EXPECT_EQ(address, nullptr);
 }
 
 } // namespace

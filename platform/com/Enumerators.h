@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/com/ComObjects.h"
+
+#include <memory>
+#include <vector>
+
+// The standard enumerator interfaces and one enumerator over a snapshot: the items
+// are copied (with their own references) when the enumerator is made, so later
+// changes of the source never reach an enumeration in progress. Clones share the
+// snapshot and start at the clone's position.
+
+extern const IID IID_IEnumVARIANT;
+extern const IID IID_IEnumConnections;
+extern const IID IID_IEnumConnectionPoints;
+
+struct IEnumVARIANT : IUnknown
+{
+    virtual HRESULT Next(uint32_t count, VARIANT* items, uint32_t* fetched) = 0;
+    virtual HRESULT Skip(uint32_t count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumVARIANT** copy) = 0;
+
+protected:
+    ~IEnumVARIANT() = default;
+};
+
+struct CONNECTDATA
+{
+    IUnknown* pUnk = nullptr;
+    uint32_t dwCookie = 0;
+};
+
+struct IEnumConnections : IUnknown
+{
+    virtual HRESULT Next(uint32_t count, CONNECTDATA* items, uint32_t* fetched) = 0;
+    virtual HRESULT Skip(uint32_t count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumConnections** copy) = 0;
+
+protected:
+    ~IEnumConnections() = default;
+};
+
+struct IEnumConnectionPoints : IUnknown
+{
+    virtual HRESULT Next(uint32_t count, IConnectionPoint** items, uint32_t* fetched) = 0;
+    virtual HRESULT Skip(uint32_t count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumConnectionPoints** copy) = 0;
+
+protected:
+    ~IEnumConnectionPoints() = default;
+};
+
+// An enumerator of VT_DISPATCH elements over the objects given (null entries are
+// skipped), handed out as IUnknown the way collections' _NewEnum returns it.
+// E_POINTER for a null out-pointer.
+HRESULT CreateDispatchEnumerator(const std::vector<IDispatch*>& objects, IUnknown** enumerator);
+// An enumerator of any VARIANT elements, each copied.
+HRESULT CreateVariantEnumerator(const std::vector<VARIANT>& items, IUnknown** enumerator);
+HRESULT CreateConnectionsEnumerator(const std::vector<CONNECTDATA>& connections, IEnumConnections** enumerator);
+HRESULT CreateConnectionPointsEnumerator(const std::vector<IConnectionPoint*>& points, IEnumConnectionPoints** enumerator);
+
+// A collection's map of objects as the list an enumerator copies, in the map's order.
+template <class Map>
+std::vector<IDispatch*> EnumerationOf(const Map& map)
+{
+    std::vector<IDispatch*> objects;
+    objects.reserve(map.size());
+    for (const auto& entry : map)
+        objects.push_back(entry.second);
+    return objects;
+}
