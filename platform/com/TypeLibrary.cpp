@@ -174,6 +174,27 @@ std::vector<DispatchInterface> Build()
                                     {"AttachToolbarToFlyout", M, 2}, {"Delete", M, 0}},
                                    0x60020000)});
 
+    // The two classes clients create by class id: the layer state manager,
+    // whose members are all unimplemented, and a drawing's security settings.
+    interfaces.push_back({QStringLiteral("IAcadLayerStateManager"), GUID::Parse("{6E0C2A71-3B8D-4F5E-9A1C-2D7B4E8F6A31}"),
+                          Numbered({{"SetDatabase", M, 1, 0, 0x60020000}, {"Mask", P, 2, 0, 0x60020001},
+                                    {"Mask", G, 1, 0, 0x60020001}, {"Save", M, 2, 0, 0x60020003},
+                                    {"Restore", M, 1, 0, 0x60020004}, {"Delete", M, 1, 0, 0x60020005},
+                                    {"Rename", M, 2, 0, 0x60020006}, {"Import", M, 1, 0, 0x60020007},
+                                    {"Export", M, 2, 0, 0x60020008}},
+                                   0)});
+    interfaces.push_back({QStringLiteral("IAcadSecurityParams"), GUID::Parse("{B5C3E9D2-7A41-4C6F-8E20-91F4D3A6C7B8}"),
+                          Numbered({{"Action", P, 1, 0, 0x1}, {"Action", G, 0, 0, 0x1}, {"Password", P, 1, 0, 0x2},
+                                    {"Password", G, 0, 0, 0x2}, {"ProviderType", P, 1, 0, 0x3},
+                                    {"ProviderType", G, 0, 0, 0x3}, {"ProviderName", P, 1, 0, 0x4},
+                                    {"ProviderName", G, 0, 0, 0x4}, {"Algorithm", P, 1, 0, 0x5},
+                                    {"Algorithm", G, 0, 0, 0x5}, {"KeyLength", P, 1, 0, 0x6},
+                                    {"KeyLength", G, 0, 0, 0x6}, {"Subject", P, 1, 0, 0x7}, {"Subject", G, 0, 0, 0x7},
+                                    {"Issuer", P, 1, 0, 0x8}, {"Issuer", G, 0, 0, 0x8}, {"SerialNumber", P, 1, 0, 0x9},
+                                    {"SerialNumber", G, 0, 0, 0x9}, {"Comment", P, 1, 0, 0xA}, {"Comment", G, 0, 0, 0xA},
+                                    {"TimeServer", P, 1, 0, 0xB}, {"TimeServer", G, 0, 0, 0xB}},
+                                   0)});
+
     // The event interfaces clients implement.
     interfaces.push_back({QStringLiteral("_DAcadApplicationEvents"), GUID::Parse("{93E291E9-BB72-429B-B4DE-DF76B88603EB}"),
                           Numbered({{"SysVarChanged", M, 2, 0, 0x1}, {"NewDrawing", M, 0, 0, 0x2}, {"AppActivate", M, 0, 0, 0x3},
