@@ -4,6 +4,7 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocuments.h"
+#include "automation/objects/CZrAcadSelectionSets.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CommandRunner.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
@@ -164,6 +165,27 @@ CZrAcadDocument::~CZrAcadDocument() = default;
 void CZrAcadDocument::FinalRelease()
 {
     SetDocument(nullptr);
+    if (m_selectionSets)
+        m_selectionSets->Release();
+    m_selectionSets = nullptr;
+}
+
+HRESULT CZrAcadDocument::SelectionSets(IDispatch** sets)
+{
+    if (!sets)
+        return E_INVALIDARG;
+    *sets = nullptr;
+    if (!m_document)
+        return E_FAIL;
+    if (!m_selectionSets) {
+        CComObject<CZrAcadSelectionSets>* made = nullptr;
+        if (const HRESULT hr = CComObject<CZrAcadSelectionSets>::CreateInstance(&made); FAILED(hr))
+            return hr;
+        made->AddRef();
+        made->SetDocument(m_document);
+        m_selectionSets = made;
+    }
+    return m_selectionSets->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(sets));
 }
 
 HRESULT CZrAcadDocument::InternalQueryInterface(const IID& iid, void** object)
@@ -199,6 +221,8 @@ void CZrAcadDocument::SetDocument(CZrDocument* document)
             m_reactor.Detach();
         m_document = nullptr;
     }
+    if (m_selectionSets)
+        m_selectionSets->SetDocument(m_document);
 }
 
 CZrDatabase* CZrAcadDocument::Database() const
@@ -537,6 +561,12 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
     static DispatchBindings<Self> bindings(IID_IAcadDocument, {
+        {{QStringLiteral("SelectionSets"), G}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> sets;
+             const HRESULT hr = self.SelectionSets(&sets);
+             if (SUCCEEDED(hr)) call.ReturnObject(sets);
+             return hr;
+         }},
         {{QStringLiteral("FullName"), G}, [](Self& self, DispatchCall& call) {
              QString value;
              const HRESULT hr = self.FullName(&value);

@@ -4,6 +4,7 @@
 #include "platform/com/DispatchImpl.h"
 #include "platform/kernel/CZrEditorReactor.h"
 
+class CZrAcadSelectionSets;
 class CZrDocument;
 class CZrDatabase;
 
@@ -62,6 +63,8 @@ public:
     HRESULT Regen(int32_t which);
     HRESULT StartUndoMark();
     HRESULT EndUndoMark();
+    // The drawing's selection sets, made on first use (one reference for the caller).
+    HRESULT SelectionSets(IDispatch** sets);
 
 private:
     IUnknown* Identity() { return static_cast<IDispatch*>(this); }
@@ -69,4 +72,5 @@ private:
     CZrDocument* m_document = nullptr;
     ConnectionPoint m_events;
     DocumentEventsReactor m_reactor;
+    CZrAcadSelectionSets* m_selectionSets = nullptr; // one reference
 };

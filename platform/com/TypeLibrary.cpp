@@ -174,6 +174,19 @@ std::vector<DispatchInterface> Build()
                                     {"AttachToolbarToFlyout", M, 2}, {"Delete", M, 0}},
                                    0x60020000)});
 
+    // A drawing's selection sets and one set.
+    interfaces.push_back({QStringLiteral("IAcadSelectionSets"), GUID::Parse("{6CD414B6-7119-426F-B8A0-000855AF8D60}"),
+                          Numbered({{"Item", M, 1, 0, 0x0}, {"Count", G, 0, 0, 0x1}, {"_NewEnum", G, 0, 0, -4},
+                                    {"Application", G, 0, 0, 0x60020003}, {"Add", M, 1, 0, 0x2}},
+                                   0)});
+    interfaces.push_back({QStringLiteral("IAcadSelectionSet"), GUID::Parse("{6729D2C8-E1AF-4248-914D-F208A0E05E84}"),
+                          Numbered({{"Item", M, 1, 0, 0x0}, {"Count", G, 0, 0, 0x1}, {"_NewEnum", G, 0, 0, -4},
+                                    {"Name", G, 0, 0, 0x2}, {"Highlight", M, 1, 0, 0x3}, {"Erase", M, 0, 0, 0x4},
+                                    {"Update", M, 0, 0, 0x5}, {"Application", G, 0, 0, 0x6}, {"AddItems", M, 1, 0, 0x7},
+                                    {"RemoveItems", M, 1, 0, 0x8}, {"Clear", M, 0, 0, 0x9}, {"Select", M, 5, 4, 0xA},
+                                    {"SelectAtPoint", M, 3, 2, 0xB}, {"SelectByPolygon", M, 4, 2, 0xC},
+                                    {"SelectOnScreen", M, 2, 2, 0xD}, {"Delete", M, 0, 0, 0xE}},
+                                   0)});
     // The two classes clients create by class id: the layer state manager,
     // whose members are all unimplemented, and a drawing's security settings.
     interfaces.push_back({QStringLiteral("IAcadLayerStateManager"), GUID::Parse("{6E0C2A71-3B8D-4F5E-9A1C-2D7B4E8F6A31}"),
