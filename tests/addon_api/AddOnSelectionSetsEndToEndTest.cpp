@@ -80,12 +80,16 @@ TEST_F(AddOnSelectionSets, FilterListsDecideWhatASelectionTakes)
     "(probe-ssget \"_X\" -4 \"<AND\")\n"
     "(princ (strcat \" e38b=\" (itoa (e))))\n"
     "(probe-ssget \"_X\" 2000 \"x\")\n"
-    "(princ (strcat \" e43=\" (itoa (e))))\n")));
+    "(princ (strcat \" e43=\" (itoa (e))))\n"
+    "(princ (strcat \" deep=\" (itoa (n (probe-ssget-deep 1000)))))\n"
+    "(probe-ssget-deep 1001)\n"
+    "(princ (strcat \" e42=\" (itoa (e))))\n")));
   // Types match without regard to case, a text value (code 1) with it;
   // absent colour and layer items stand for their defaults.
   ExpectInLog({"all=5", " lines=2", " or=2", " not=3", " xor=2", " upper=1", " lower=none", " bylayer=4",
                " layer0=2", " point=1", " radius=1", " every=5", " window=1", " polygon=1", " last=1", " clear=none",
-               " e41=41", " e36=36", " e38=38", " e38b=38", " e43=43"});
+               " e41=41", " e36=36", " e38=38", " e38b=38", " e43=43",
+               " deep=2", " e42=42"});
 }
 
 TEST_F(AddOnSelectionSets, NamedSetsAreKeptChangedAndFreedByTheirUses)

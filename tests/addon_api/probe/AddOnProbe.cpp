@@ -35,6 +35,7 @@ enum Function : int32_t {
   kDictionary,
   kSsget,
   kSelectionSet,
+  kSsgetDeep,
 };
 
 struct Definition
@@ -53,6 +54,7 @@ const Definition kDefinitions[] = {
   {u"probe-make", kMake},                {u"probe-walk", kWalk},      {u"probe-step", kStep},
   {u"probe-last", kLast},                {u"probe-curve", kCurve},    {u"probe-dict", kDictionary},
   {u"probe-ssget", kSsget},              {u"probe-ss", kSelectionSet},
+  {u"probe-ssget-deep", kSsgetDeep},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -207,7 +209,7 @@ void KeepUntilNextCall(CZrAPI* api, hrt_resbufW* first, hrt_resbufW* second)
 
 int32_t Serve(CZrAPI* api, int32_t code)
 {
-  if (code != kSsget)
+  if (code != kSsget && code != kSsgetDeep)
     KeepUntilNextCall(api, nullptr, nullptr);
   hrt_resbufW* arguments = api->LispCurrentListW();
   const hrt_resbufW* first = arguments;
@@ -532,6 +534,36 @@ int32_t Serve(CZrAPI* api, int32_t code)
     case 388: answer = GiveResult(api, api->SetPickFirstSelection(set[1] == 0 ? nullptr : set)); break;
     default: answer = GiveResult(api, HRT_ERROR); break;
     }
+    break;
+  }
+  case kSsgetDeep: {
+    // (probe-ssget-deep n): "_X" with the lines' filter inside n nested
+    // and-groups; the set's key, or nil with ERRNO left as the filter test
+    // set it.
+    const int32_t depth = KeyArgument(first);
+    api->FreeListW(arguments);
+    arguments = nullptr;
+    hrt_resbufW* head = nullptr;
+    hrt_resbufW* last = nullptr;
+    const auto add = [&](int16_t type, const char16_t* text) {
+      hrt_resbufW* item = api->NewResBufW(type);
+      int32_t length = 0;
+      while (text[length] != 0)
+        ++length;
+      item->resval.rstring = api->AllocStringW(length);
+      memcpy(item->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+      (last == nullptr ? head : last->rbnext) = item;
+      last = item;
+    };
+    for (int32_t i = 0; i < depth; ++i)
+      add(-4, u"<AND");
+    add(0, u"LINE");
+    for (int32_t i = 0; i < depth; ++i)
+      add(-4, u"AND>");
+    KeepUntilNextCall(api, head, nullptr);
+    hrt_name set = {0, 0};
+    const int32_t result = api->GetSelectionW(u"_X", nullptr, nullptr, head, set);
+    answer = result == HRT_NORM ? GiveName(api, result, set) : HRT_NORM;
     break;
   }
   case kResetErrno:
