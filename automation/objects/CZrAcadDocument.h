@@ -5,6 +5,7 @@
 #include "platform/kernel/CZrEditorReactor.h"
 
 class CZrAcadSelectionSets;
+class CZrAcadUtility;
 class CZrDocument;
 class CZrDatabase;
 
@@ -65,6 +66,8 @@ public:
     HRESULT EndUndoMark();
     // The drawing's selection sets, made on first use (one reference for the caller).
     HRESULT SelectionSets(IDispatch** sets);
+    // The document's Utility object, made on first use (one reference for the caller).
+    HRESULT Utility(IDispatch** utility);
 
 private:
     IUnknown* Identity() { return static_cast<IDispatch*>(this); }
@@ -73,4 +76,5 @@ private:
     ConnectionPoint m_events;
     DocumentEventsReactor m_reactor;
     CZrAcadSelectionSets* m_selectionSets = nullptr; // one reference
+    CZrAcadUtility* m_utility = nullptr;             // one reference
 };

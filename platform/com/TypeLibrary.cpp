@@ -174,6 +174,19 @@ std::vector<DispatchInterface> Build()
                                     {"AttachToolbarToFlyout", M, 2}, {"Delete", M, 0}},
                                    0x60020000)});
 
+    // A document's conversions and prompts.
+    interfaces.push_back({QStringLiteral("IAcadUtility"), GUID::Parse("{7C3F1A52-4E6B-4D2A-9C8E-5B1D3F7A2E64}"),
+                          Numbered({{"AngleToReal", M, 2}, {"AngleToString", M, 3}, {"DistanceToReal", M, 2},
+                                    {"RealToString", M, 3}, {"TranslateCoordinates", M, 5, 1},
+                                    {"InitializeUserInput", M, 2, 1}, {"GetInteger", M, 1, 1}, {"GetReal", M, 1, 1},
+                                    {"GetInput", M, 0}, {"GetKeyword", M, 1, 1}, {"GetString", M, 2, 1},
+                                    {"GetAngle", M, 2, 2}, {"AngleFromXAxis", M, 2}, {"GetCorner", M, 2, 1},
+                                    {"GetDistance", M, 2, 2}, {"GetOrientation", M, 2, 2}, {"GetPoint", M, 2, 2},
+                                    {"PolarPoint", M, 3}, {"CreateTypedArray", M, 3}, {"GetEntity", M, 3, 1},
+                                    {"Prompt", M, 1}, {"GetSubEntity", M, 5, 1}, {"IsURL", M, 1},
+                                    {"GetRemoteFile", M, 3}, {"PutRemoteFile", M, 2}, {"IsRemoteFile", M, 2},
+                                    {"LaunchBrowserDialog", M, 6}},
+                                   0x60020000)});
     // A drawing's selection sets and one set.
     interfaces.push_back({QStringLiteral("IAcadSelectionSets"), GUID::Parse("{6CD414B6-7119-426F-B8A0-000855AF8D60}"),
                           Numbered({{"Item", M, 1, 0, 0x0}, {"Count", G, 0, 0, 0x1}, {"_NewEnum", G, 0, 0, -4},
