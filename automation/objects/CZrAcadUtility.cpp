@@ -6,7 +6,9 @@
 #include "platform/drawing/OdGeVector3d.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrKeywordArray.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
+#include "platform/kernel/CZrUserIO.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,20 @@ namespace {
 enum UtilityCoordinateSystem { kUtilityWorld = 0, kUtilityUcs = 1 };
 
 constexpr int32_t kUtilityNormal = 5100;
+
+// A prompt must be a text; an omitted one is refused like any other kind.
+bool PromptText(const VARIANT& prompt, CZrString* text)
+{
+    if (prompt.vt != VT_BSTR)
+        return false;
+    *text = CZrString(QString::fromUtf16(prompt.bstrVal ? prompt.bstrVal : u""));
+    return true;
+}
+
+HRESULT AnswerOf(int code)
+{
+    return code == kUtilityNormal ? S_OK : S_FALSE;
+}
 
 bool IsTypedArrayElement(int32_t type)
 {
@@ -190,6 +206,136 @@ HRESULT CZrAcadUtility::CreateTypedArray(VARIANT* out, int32_t type, const VARIA
     return S_OK;
 }
 
+CZrUserIO* CZrAcadUtility::Input() const
+{
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    return document ? static_cast<CZrUserIO*>(&document->GetInputEngine()) : nullptr;
+}
+
+HRESULT CZrAcadUtility::InitializeUserInput(int32_t bits, const VARIANT& keywords)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrKeywordArray list;
+    if (keywords.vt == (VT_ARRAY | VT_BSTR) && keywords.parray) {
+        int32_t lower = 0;
+        int32_t upper = -1;
+        if (const HRESULT hr = SafeArrayGetLBound(keywords.parray, 1, &lower); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = SafeArrayGetUBound(keywords.parray, 1, &upper); FAILED(hr))
+            return hr;
+        for (int32_t i = lower; i <= upper; ++i) {
+            BSTR word = nullptr;
+            if (const HRESULT hr = SafeArrayGetElement(keywords.parray, &i, &word); FAILED(hr))
+                return hr;
+            const CZrString text(QString::fromUtf16(word ? word : u""));
+            SysFreeString(word);
+            list.push_back(text, text);
+        }
+    }
+    input->InitGet(bits, list);
+    return S_OK;
+}
+
+HRESULT CZrAcadUtility::GetInteger(const VARIANT& prompt, int32_t* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!value || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    const int none = 0;
+    int answer = 0;
+    const int code = input->GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+    if (code == kUtilityNormal)
+        *value = answer;
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetReal(const VARIANT& prompt, double* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!value || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    const double none = 0.0;
+    double answer = 0.0;
+    const int code = input->GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+    if (code == kUtilityNormal)
+        *value = answer;
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetString(int32_t hasSpaces, const VARIANT& prompt, QString* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!value || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    CZrString answer;
+    const int code = input->GetString(hasSpaces != 0 ? 1 : 0, text, CZrString(), answer, nullptr, nullptr);
+    if (code == kUtilityNormal)
+        *value = answer.toQString();
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetKeyword(const VARIANT& prompt, QString* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!value || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    CZrString answer;
+    const int code = input->GetKeyword(text, CZrString(), answer, nullptr, nullptr);
+    if (code == kUtilityNormal)
+        *value = answer.toQString();
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetInput(QString* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    if (!value)
+        return E_INVALIDARG;
+    CZrString answer;
+    const int code = input->GetInput(answer);
+    if (code == kUtilityNormal)
+        *value = answer.toQString();
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!out || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    // The base point is read before anything is asked; an omitted one is refused.
+    if (point.vt == VT_ERROR)
+        return E_INVALIDARG;
+    OdGePoint3d base;
+    if (const HRESULT hr = PointFromVariant(point, &base); FAILED(hr))
+        return hr;
+    const OdGePoint3d origin(0, 0, 0);
+    OdGePoint3d answer;
+    const int code = input->GetPoint(text, &origin, &base, &answer, nullptr, CZrString(), true, nullptr, nullptr);
+    if (code != kUtilityNormal)
+        return S_FALSE;
+    return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
+}
+
 HRESULT CZrAcadUtility::Prompt(const QString& message)
 {
     auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
@@ -295,6 +441,51 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
              if (target.vt == (VT_VARIANT | VT_BYREF) && target.pvarVal)
                  VariantCopy(target.pvarVal, &made);
              return VariantCopy(call.Out(), &made);
+         }},
+        {{QStringLiteral("InitializeUserInput"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             int32_t bits = 0;
+             if (const HRESULT hr = call.Int32(0, &bits); FAILED(hr)) return hr;
+             return self.InitializeUserInput(bits, call.Arg(1));
+         }},
+        {{QStringLiteral("GetInteger"), M}, [](Self& self, DispatchCall& call) {
+             int32_t value = 0;
+             const HRESULT hr = self.GetInteger(call.Arg(0), &value);
+             if (hr == S_OK) call.ReturnInt32(value);
+             return hr;
+         }},
+        {{QStringLiteral("GetReal"), M}, [](Self& self, DispatchCall& call) {
+             double value = 0.0;
+             const HRESULT hr = self.GetReal(call.Arg(0), &value);
+             if (hr == S_OK) {
+                 call.Out()->vt = VT_R8;
+                 call.Out()->dblVal = value;
+             }
+             return hr;
+         }},
+        {{QStringLiteral("GetString"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             int32_t spaces = 0;
+             if (const HRESULT hr = call.Int32(0, &spaces); FAILED(hr)) return hr;
+             QString value;
+             const HRESULT hr = self.GetString(spaces, call.Arg(1), &value);
+             if (hr == S_OK) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("GetKeyword"), M}, [](Self& self, DispatchCall& call) {
+             QString value;
+             const HRESULT hr = self.GetKeyword(call.Arg(0), &value);
+             if (hr == S_OK) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("GetInput"), M}, [](Self& self, DispatchCall& call) {
+             QString value;
+             const HRESULT hr = self.GetInput(&value);
+             if (hr == S_OK) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("GetPoint"), M}, [](Self& self, DispatchCall& call) {
+             return self.GetPoint(call.Arg(0), call.Arg(1), call.Out());
          }},
         {{QStringLiteral("Prompt"), M}, [](Self& self, DispatchCall& call) {
              if (!self.HasDocument()) return E_FAIL;

@@ -4,6 +4,7 @@
 
 class CZrDocument;
 class CZrUnitsFormatter;
+class CZrUserIO;
 
 extern const IID IID_IAcadUtility;
 
@@ -29,8 +30,19 @@ public:
     HRESULT CreateTypedArray(VARIANT* out, int32_t type, const VARIANT& values);
     HRESULT Prompt(const QString& message);
 
+    // Requests of the document's input engine: S_OK with the answer, S_FALSE
+    // when the user gave none (cancel, keyword, empty where not allowed).
+    HRESULT InitializeUserInput(int32_t bits, const VARIANT& keywords);
+    HRESULT GetInteger(const VARIANT& prompt, int32_t* value);
+    HRESULT GetReal(const VARIANT& prompt, double* value);
+    HRESULT GetString(int32_t hasSpaces, const VARIANT& prompt, QString* text);
+    HRESULT GetKeyword(const VARIANT& prompt, QString* text);
+    HRESULT GetInput(QString* text);
+    HRESULT GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out);
+
 private:
     CZrUnitsFormatter* Formatter() const;
+    CZrUserIO* Input() const;
 
     CZrDocument* m_document = nullptr;
 };

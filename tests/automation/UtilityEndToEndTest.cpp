@@ -75,4 +75,16 @@ TEST_F(UtilityEndToEnd, ConversionsUseTheDrawingAndFailOnceItIsClosed)
     program.terminate();
 }
 
+TEST_F(UtilityEndToEnd, PromptsRefuseBadArgumentsBeforeAskingAnything)
+{
+    const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
+    ASSERT_NE(utility, 0);
+    // Refused before anything is asked.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetInteger", {Missing()})), kUtilityInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetPoint", {Missing(), Text("Point: ")})), kUtilityInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "InitializeUserInput", {Int(1), Text("Alone")})), 0);
+
+    program.terminate();
+}
+
 } // namespace
