@@ -25,6 +25,8 @@ public:
   // One use less; the release that finds no further use deletes the set.
   int32_t Release(CZrSelectionSet* set);
   CZrSelectionSet* Find(const hrt_name name) const;
+  // Whether the set is registered (still alive).
+  bool Holds(CZrSelectionSet* set) const { return m_uses.count(set) != 0; }
   int32_t ReleaseByName(const hrt_name name);
   // One more use of a registered set (-5001 for an unknown name).
   int32_t RetainByName(const hrt_name name);

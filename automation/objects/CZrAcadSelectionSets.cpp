@@ -187,6 +187,15 @@ HRESULT CZrAcadSelectionSet::InternalQueryInterface(const IID& iid, void** objec
     return E_NOINTERFACE;
 }
 
+bool CZrAcadSelectionSet::IsBound() const
+{
+    if (!m_document || !m_set)
+        return false;
+    CZrAPI* api = m_document->GetAPI();
+    CHRTSelectionSets* registry = api ? api->GetSelectionSets() : nullptr;
+    return registry && registry->Holds(m_set);
+}
+
 void CZrAcadSelectionSet::Init(CZrDocument* document, CZrSelectionSet* set)
 {
     m_document = document;
@@ -321,7 +330,8 @@ HRESULT CZrAcadSelectionSet::Delete()
     if (!m_set)
         return S_OK;
     CZrAPI* api = m_document->GetAPI();
-    if (CHRTSelectionSets* registry = api ? api->GetSelectionSets() : nullptr)
+    CHRTSelectionSets* registry = api ? api->GetSelectionSets() : nullptr;
+    if (registry && registry->Holds(m_set))
         registry->Release(m_set);
     // The collection no longer finds this object under a set that is gone
     // (a new set may come to live at the same address).

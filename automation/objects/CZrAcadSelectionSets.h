@@ -29,7 +29,9 @@ public:
     void SetOwner(CZrAcadSelectionSets* owner);
     CZrDocument* GetDocument() const { return m_document; }
     CZrSelectionSet* GetSelectionSet() const { return m_set; }
-    bool IsBound() const { return m_document != nullptr && m_set != nullptr; }
+    // Bound to a document and to a set the registry still holds: a set the
+    // registry let go (a new drawing in the document) is never touched.
+    bool IsBound() const;
 
     HRESULT Count(int32_t* count);
     HRESULT Name(QString* name);
