@@ -1,6 +1,7 @@
 #include "automation/objects/CZrAcadSelectionSets.h"
 
 #include "addon_api/CHRTSelectionSets.h"
+#include "automation/objects/AutomationIds.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CZrDocumentImpl.h"
 #include "platform/drawing/OdError.h"
@@ -17,11 +18,6 @@ namespace {
 
 enum AcSelect { kSelectWindow = 0, kSelectCrossing, kSelectFence, kSelectPrevious, kSelectLast, kSelectAll,
                 kSelectWindowPolygon, kSelectCrossingPolygon };
-
-bool IsOmitted(const VARIANT& value)
-{
-    return value.vt == VT_EMPTY || value.vt == VT_ERROR;
-}
 
 // A reference to a VARIANT stands for the VARIANT it refers to.
 HRESULT Dereferenced(const VARIANT& given, VARIANT* copy)
