@@ -1,6 +1,7 @@
 #include "addon_api/CHRTSelectionSets.h"
 
 #include "platform/kernel/CZrSelectionSet.h"
+#include "platform/render/CZrSelectionSetImpl.h"
 
 #include <algorithm>
 
@@ -51,12 +52,45 @@ int32_t CHRTSelectionSets::ReleaseByName(const hrt_name name)
   return set ? Release(set) : HRT_ERROR;
 }
 
+int32_t CHRTSelectionSets::RetainByName(const hrt_name name)
+{
+  CZrSelectionSet* set = Find(name);
+  if (set == nullptr)
+    return HRT_ERROR;
+  ++m_uses[set];
+  return HRT_NORM;
+}
+
+int32_t CHRTSelectionSets::UnretainByName(const hrt_name name)
+{
+  CZrSelectionSet* set = Find(name);
+  if (set == nullptr)
+    return HRT_ERROR;
+  --m_uses[set];
+  return HRT_NORM;
+}
+
+int32_t CHRTSelectionSets::RemoveEntityFromAll(const OdDbObjectId& id)
+{
+  // Every set that holds the entity loses it; stopping at the first set
+  // without it would leave the entity in the sets after that one.
+  bool removed = false;
+  for (auto& entry : m_uses) {
+    CZrSelectionSetImplPrivate* set = ss_impl(entry.first);
+    if (set != nullptr && set->IsMember(id))
+      removed = set->Remove(id) || removed;
+  }
+  return removed ? HRT_NORM : HRT_ERROR;
+}
+
 void CHRTSelectionSets::Clear()
 {
   std::map<CZrSelectionSet*, int32_t> sets;
   sets.swap(m_uses);
   m_order.clear();
   for (auto& [set, uses] : sets) {
+    if (CZrSelectionSetImplPrivate* members = ss_impl(set))
+      members->Clear();
     hrt_name name = {0, 0};
     if (CZrAPI::GetSSName(name, set) == HRT_NORM)
       CZrAPI::ForgetSSName(name);

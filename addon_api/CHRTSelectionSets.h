@@ -6,6 +6,7 @@
 #include <vector>
 
 class CZrSelectionSet;
+class OdDbObjectId;
 
 // The selection sets an add-on may name, one registry per interface object.
 // It owns what it holds: a set leaves only by being deleted. A name finds a
@@ -24,7 +25,15 @@ public:
   // One use less; the release that finds no further use deletes the set.
   int32_t Release(CZrSelectionSet* set);
   CZrSelectionSet* Find(const hrt_name name) const;
+  // Whether the set is registered (still alive).
+  bool Holds(CZrSelectionSet* set) const { return m_uses.count(set) != 0; }
   int32_t ReleaseByName(const hrt_name name);
+  // One more use of a registered set (-5001 for an unknown name).
+  int32_t RetainByName(const hrt_name name);
+  // One use less, never deleting.
+  int32_t UnretainByName(const hrt_name name);
+  // Takes the entity out of every set that holds it; 5100 when any did.
+  int32_t RemoveEntityFromAll(const OdDbObjectId& id);
   // Deletes every set.
   void Clear();
 

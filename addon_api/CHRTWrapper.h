@@ -164,6 +164,14 @@ public:
   // Stores an ERRNO reason in the attached drawing (nothing without one).
   virtual void SetErrno(int value);
 
+  // ---- filter lists
+  // The filter-list test from `cursor` inside a group of `groupKind` (0 and,
+  // 1 or, 2 exclusive or, 3 not) against an entity's data list: 0 when it
+  // passes, 1 when not, -1 after a malformed list (ERRNO says why), -2 when
+  // groups nest too deeply. The filter list is left as it is.
+  int32_t EvaluateFilter(const hrt_resbufW* cursor, const hrt_resbufW* data, int groupKind);
+  bool MatchesFilter(const hrt_name name, const hrt_resbufW* filter) override;
+
 protected:
   CZrAPIImpl();
   ~CZrAPIImpl();
@@ -285,6 +293,29 @@ public:
   int32_t UnloadApplicationA(const char* file) override;
   int32_t UnloadApplicationW(const char16_t* file) override;
 
+  // ---- selection sets
+  int32_t CheckEntityName(const hrt_name name) override;
+  int32_t GetSelectionA(const char* mode, const hrt_point first, const hrt_point second, hrt_resbufA* filter,
+                        hrt_name out) override;
+  int32_t GetSelectionW(const char16_t* mode, const hrt_point first, const hrt_point second, hrt_resbufW* filter,
+                        hrt_name out) override;
+  int32_t FreeSelectionSet(const hrt_name set) override;
+  int32_t SelectionSetLength(const hrt_name set, int32_t* length) override;
+  int32_t AddToSelectionSet(const hrt_name entity, const hrt_name setIn, hrt_name out) override;
+  int32_t SelectionSetEntityName(const hrt_name set, int32_t index, hrt_name out) override;
+  int32_t SelectionSetInfoA(hrt_resbufA** list, const hrt_name set, int32_t index, int32_t) override;
+  int32_t SelectionSetInfoW(hrt_resbufW** list, const hrt_name set, int32_t index, int32_t) override;
+  int32_t SelectionSetDocument(const hrt_name set, int32_t* number) override;
+  int32_t IsSelectionSetMember(const hrt_name entity, const hrt_name set) override;
+  int32_t DeleteFromSelectionSet(const hrt_name entity, const hrt_name set) override;
+  int32_t DeleteFromAllSelectionSets(const hrt_name entity) override;
+  int32_t TransformSelectionSet(const hrt_name set, const double* matrix) override;
+  int32_t RetainSelectionSet(const hrt_name set) override;
+  int32_t EraseSelectionSet(const hrt_name set) override;
+  int32_t SetPickFirstSelection(const hrt_name set) override;
+  // The option word of the interactive selection prompt for a mode text.
+  static int32_t ParseSelectionOptions(const QString& mode);
+
   // ---- the frame's other accessors and the reserved positions
   CZrUserIO* GetUserIO2() override;
   CZrUserIO* GetUserIO() override;
@@ -331,6 +362,9 @@ private:
   template <class Char, class Format>
   int32_t FormatNumber(Char* buffer, int32_t length, Format format);
   int32_t GiveBack(hrt_resbufW* list);
+  // A registered set, or null with ERRNO 2.
+  CZrSelectionSet* RegisteredSet(const hrt_name set);
+  int32_t MemberOperation(const hrt_name entity, const hrt_name set, bool remove);
 
   CZrDocumentImpl& m_owner;
   const AddOnInterfaceEnvironment& m_environment;

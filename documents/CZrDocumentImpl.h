@@ -65,7 +65,7 @@ public:
   CViVOROKernelImpl& GetLISPKernel() { return *m_lispKernel; }
   // The document's add-on interface object (null when the program made none);
   // the same object under both of its names.
-  CZrAPI* GetAPI() const { return m_api; }
+  CZrAPI* GetAPI() const override { return m_api; }
   CZrAPI* GetHRTWrapper() const { return m_api; }
   const DocumentEnvironment& GetEnvironment() const { return *m_environment; }
   const DocumentEnvironment* FindEnvironment() const { return m_environment; }

@@ -397,6 +397,18 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         reply.insert(QStringLiteral("dispids"), list);
         return reply;
     }
+    if (op == QLatin1String("queryInterface")) {
+        // Whether an object answers for an interface; the channel keeps
+        // handing out its IDispatch.
+        IUnknown* object = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
+        if (!object)
+            return result(E_HANDLE);
+        IID iid;
+        if (!GUID::FromString(request.value(QStringLiteral("iid")).toString(), &iid))
+            return result(E_INVALIDARG);
+        CComPtr<IUnknown> answered;
+        return result(object->QueryInterface(iid, reinterpret_cast<void**>(&answered)));
+    }
     if (op == QLatin1String("invoke"))
         return Invoke(request);
     if (op == QLatin1String("release")) {

@@ -2,6 +2,9 @@
 
 #include "automation/module/ApplicationClassFactory.h"
 #include "automation/module/AutomationChannel.h"
+#include "automation/module/CreatableClassFactory.h"
+#include "automation/objects/CZrAcadLayerStateManager.h"
+#include "automation/objects/CZrAcadSecurityParams.h"
 #include "automation/objects/AutomationIds.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Registrar.h"
@@ -121,12 +124,23 @@ HRESULT CZrCOMModule::RegisterClassObjects()
 {
     if (!m_classCookies.empty())
         return S_OK;
-    CComPtr<IClassFactory> factory;
-    factory.Attach(new ApplicationClassFactory());
-    uint32_t cookie = 0;
-    const HRESULT hr = CoRegisterClassObject(CLSID_AcadApplication, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-    if (SUCCEEDED(hr))
-        m_classCookies.push_back(cookie);
+    // The object map: the Application, then the two classes clients create
+    // by class id alone.
+    const std::pair<const CLSID*, IClassFactory*> classes[] = {
+        {&CLSID_AcadApplication, new ApplicationClassFactory()},
+        {&CLSID_AcadLayerStateManager, new CreatableClassFactory<CZrAcadLayerStateManager>()},
+        {&CLSID_AcadSecurityParams, new CreatableClassFactory<CZrAcadSecurityParams>()},
+    };
+    HRESULT hr = S_OK;
+    for (const auto& [clsid, made] : classes) {
+        CComPtr<IClassFactory> factory;
+        factory.Attach(made);
+        uint32_t cookie = 0;
+        if (SUCCEEDED(hr))
+            hr = CoRegisterClassObject(*clsid, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+        if (SUCCEEDED(hr))
+            m_classCookies.push_back(cookie);
+    }
     return hr;
 }
 

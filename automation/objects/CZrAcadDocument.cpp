@@ -6,6 +6,8 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocuments.h"
+#include "automation/objects/CZrAcadSelectionSets.h"
+#include "automation/objects/CZrAcadUtility.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CommandRunner.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
@@ -166,6 +168,46 @@ CZrAcadDocument::~CZrAcadDocument() = default;
 void CZrAcadDocument::FinalRelease()
 {
     SetDocument(nullptr);
+    if (m_selectionSets)
+        m_selectionSets->Release();
+    m_selectionSets = nullptr;
+    if (m_utility)
+        m_utility->Release();
+    m_utility = nullptr;
+}
+
+HRESULT CZrAcadDocument::Utility(IDispatch** utility)
+{
+    if (!utility)
+        return E_INVALIDARG;
+    *utility = nullptr;
+    if (!m_utility) {
+        CComObject<CZrAcadUtility>* made = nullptr;
+        if (const HRESULT hr = CComObject<CZrAcadUtility>::CreateInstance(&made); FAILED(hr))
+            return hr;
+        made->AddRef();
+        made->SetDocument(m_document);
+        m_utility = made;
+    }
+    return m_utility->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(utility));
+}
+
+HRESULT CZrAcadDocument::SelectionSets(IDispatch** sets)
+{
+    if (!sets)
+        return E_INVALIDARG;
+    *sets = nullptr;
+    if (!m_document)
+        return E_FAIL;
+    if (!m_selectionSets) {
+        CComObject<CZrAcadSelectionSets>* made = nullptr;
+        if (const HRESULT hr = CComObject<CZrAcadSelectionSets>::CreateInstance(&made); FAILED(hr))
+            return hr;
+        made->AddRef();
+        made->SetDocument(m_document);
+        m_selectionSets = made;
+    }
+    return m_selectionSets->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(sets));
 }
 
 HRESULT CZrAcadDocument::InternalQueryInterface(const IID& iid, void** object)
@@ -206,6 +248,10 @@ void CZrAcadDocument::SetDocument(CZrDocument* document)
             m_reactor.Detach();
         m_document = nullptr;
     }
+    if (m_selectionSets)
+        m_selectionSets->SetDocument(m_document);
+    if (m_utility)
+        m_utility->SetDocument(m_document);
 }
 
 CZrDatabase* CZrAcadDocument::Database() const
@@ -544,6 +590,18 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
     static DispatchBindings<Self> bindings(IID_IAcadDocument, {
+        {{QStringLiteral("Utility"), G}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> utility;
+             const HRESULT hr = self.Utility(&utility);
+             if (SUCCEEDED(hr)) call.ReturnObject(utility);
+             return hr;
+         }},
+        {{QStringLiteral("SelectionSets"), G}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> sets;
+             const HRESULT hr = self.SelectionSets(&sets);
+             if (SUCCEEDED(hr)) call.ReturnObject(sets);
+             return hr;
+         }},
         {{QStringLiteral("FullName"), G}, [](Self& self, DispatchCall& call) {
              QString value;
              const HRESULT hr = self.FullName(&value);

@@ -4,6 +4,8 @@
 #include "platform/com/DispatchImpl.h"
 #include "platform/kernel/CZrEditorReactor.h"
 
+class CZrAcadSelectionSets;
+class CZrAcadUtility;
 class CZrDocument;
 class CZrDatabase;
 
@@ -63,6 +65,10 @@ public:
     HRESULT Regen(int32_t which);
     HRESULT StartUndoMark();
     HRESULT EndUndoMark();
+    // The drawing's selection sets, made on first use (one reference for the caller).
+    HRESULT SelectionSets(IDispatch** sets);
+    // The document's Utility object, made on first use (one reference for the caller).
+    HRESULT Utility(IDispatch** utility);
 
 private:
     IUnknown* Identity() { return static_cast<IDispatch*>(this); }
@@ -70,4 +76,6 @@ private:
     CZrDocument* m_document = nullptr;
     ConnectionPoint m_events;
     DocumentEventsReactor m_reactor;
+    CZrAcadSelectionSets* m_selectionSets = nullptr; // one reference
+    CZrAcadUtility* m_utility = nullptr;             // one reference
 };

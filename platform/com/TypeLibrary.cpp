@@ -174,6 +174,53 @@ std::vector<DispatchInterface> Build()
                                     {"AttachToolbarToFlyout", M, 2}, {"Delete", M, 0}},
                                    0x60020000)});
 
+    // A document's conversions and prompts.
+    interfaces.push_back({QStringLiteral("IAcadUtility"), GUID::Parse("{7C3F1A52-4E6B-4D2A-9C8E-5B1D3F7A2E64}"),
+                          Numbered({{"AngleToReal", M, 2}, {"AngleToString", M, 3}, {"DistanceToReal", M, 2},
+                                    {"RealToString", M, 3}, {"TranslateCoordinates", M, 5, 1},
+                                    {"InitializeUserInput", M, 2, 1}, {"GetInteger", M, 1, 1}, {"GetReal", M, 1, 1},
+                                    {"GetInput", M, 0}, {"GetKeyword", M, 1, 1}, {"GetString", M, 2, 1},
+                                    {"GetAngle", M, 2, 2}, {"AngleFromXAxis", M, 2}, {"GetCorner", M, 2, 1},
+                                    {"GetDistance", M, 2, 2}, {"GetOrientation", M, 2, 2}, {"GetPoint", M, 2, 2},
+                                    {"PolarPoint", M, 3}, {"CreateTypedArray", M, 3}, {"GetEntity", M, 3, 1},
+                                    {"Prompt", M, 1}, {"GetSubEntity", M, 5, 1}, {"IsURL", M, 1},
+                                    {"GetRemoteFile", M, 3}, {"PutRemoteFile", M, 2}, {"IsRemoteFile", M, 2},
+                                    {"LaunchBrowserDialog", M, 6}},
+                                   0x60020000)});
+    // A drawing's selection sets and one set.
+    interfaces.push_back({QStringLiteral("IAcadSelectionSets"), GUID::Parse("{6CD414B6-7119-426F-B8A0-000855AF8D60}"),
+                          Numbered({{"Item", M, 1, 0, 0x0}, {"Count", G, 0, 0, 0x1}, {"_NewEnum", G, 0, 0, -4},
+                                    {"Application", G, 0, 0, 0x60020003}, {"Add", M, 1, 0, 0x2}},
+                                   0)});
+    interfaces.push_back({QStringLiteral("IAcadSelectionSet"), GUID::Parse("{6729D2C8-E1AF-4248-914D-F208A0E05E84}"),
+                          Numbered({{"Item", M, 1, 0, 0x0}, {"Count", G, 0, 0, 0x1}, {"_NewEnum", G, 0, 0, -4},
+                                    {"Name", G, 0, 0, 0x2}, {"Highlight", M, 1, 0, 0x3}, {"Erase", M, 0, 0, 0x4},
+                                    {"Update", M, 0, 0, 0x5}, {"Application", G, 0, 0, 0x6}, {"AddItems", M, 1, 0, 0x7},
+                                    {"RemoveItems", M, 1, 0, 0x8}, {"Clear", M, 0, 0, 0x9}, {"Select", M, 5, 4, 0xA},
+                                    {"SelectAtPoint", M, 3, 2, 0xB}, {"SelectByPolygon", M, 4, 2, 0xC},
+                                    {"SelectOnScreen", M, 2, 2, 0xD}, {"Delete", M, 0, 0, 0xE}},
+                                   0)});
+    // The two classes clients create by class id: the layer state manager,
+    // whose members are all unimplemented, and a drawing's security settings.
+    interfaces.push_back({QStringLiteral("IAcadLayerStateManager"), GUID::Parse("{6E0C2A71-3B8D-4F5E-9A1C-2D7B4E8F6A31}"),
+                          Numbered({{"SetDatabase", M, 1, 0, 0x60020000}, {"Mask", P, 2, 0, 0x60020001},
+                                    {"Mask", G, 1, 0, 0x60020001}, {"Save", M, 2, 0, 0x60020003},
+                                    {"Restore", M, 1, 0, 0x60020004}, {"Delete", M, 1, 0, 0x60020005},
+                                    {"Rename", M, 2, 0, 0x60020006}, {"Import", M, 1, 0, 0x60020007},
+                                    {"Export", M, 2, 0, 0x60020008}},
+                                   0)});
+    interfaces.push_back({QStringLiteral("IAcadSecurityParams"), GUID::Parse("{B5C3E9D2-7A41-4C6F-8E20-91F4D3A6C7B8}"),
+                          Numbered({{"Action", P, 1, 0, 0x1}, {"Action", G, 0, 0, 0x1}, {"Password", P, 1, 0, 0x2},
+                                    {"Password", G, 0, 0, 0x2}, {"ProviderType", P, 1, 0, 0x3},
+                                    {"ProviderType", G, 0, 0, 0x3}, {"ProviderName", P, 1, 0, 0x4},
+                                    {"ProviderName", G, 0, 0, 0x4}, {"Algorithm", P, 1, 0, 0x5},
+                                    {"Algorithm", G, 0, 0, 0x5}, {"KeyLength", P, 1, 0, 0x6},
+                                    {"KeyLength", G, 0, 0, 0x6}, {"Subject", P, 1, 0, 0x7}, {"Subject", G, 0, 0, 0x7},
+                                    {"Issuer", P, 1, 0, 0x8}, {"Issuer", G, 0, 0, 0x8}, {"SerialNumber", P, 1, 0, 0x9},
+                                    {"SerialNumber", G, 0, 0, 0x9}, {"Comment", P, 1, 0, 0xA}, {"Comment", G, 0, 0, 0xA},
+                                    {"TimeServer", P, 1, 0, 0xB}, {"TimeServer", G, 0, 0, 0xB}},
+                                   0)});
+
     // The event interfaces clients implement.
     interfaces.push_back({QStringLiteral("_DAcadApplicationEvents"), GUID::Parse("{93E291E9-BB72-429B-B4DE-DF76B88603EB}"),
                           Numbered({{"SysVarChanged", M, 2, 0, 0x1}, {"NewDrawing", M, 0, 0, 0x2}, {"AppActivate", M, 0, 0, 0x3},

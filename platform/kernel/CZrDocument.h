@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CZrAPI;
 class CZrCommandContext;
 class CZrDocumentManager;
 class CZrExpressionParser;
@@ -23,6 +24,9 @@ public:
   // The manager that made the document; the DOCINIT command answers it.
   virtual CZrDocumentManager* GetDocumentManager() const = 0;
   virtual QWidget* GetDocumentWindow() const = 0;
+  // The document's add-on interface object; selections ask it whether an
+  // entity passes an add-on's filter list. Null where there is none.
+  virtual CZrAPI* GetAPI() const { return nullptr; }
   virtual CZrString GetCommandWindowText() const = 0;
   // The file the drawing came from or will be saved to; empty without a drawing.
   virtual CZrString GetFileName() const = 0;

@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrUserIO.h"
@@ -264,6 +265,7 @@ void CZrSelectionSetImpl::Apply(int method, const std::vector<OdGePoint3d>& poin
                                 std::vector<Found> found)
 {
   OnSelectionStarted(method, points, view);
+  DropFilteredOut(found);
   m_found = int(found.size());
   m_total = 0;
   m_duplicates = 0;
@@ -284,6 +286,22 @@ void CZrSelectionSetImpl::Apply(int method, const std::vector<OdGePoint3d>& poin
     }
   }
   OnSelectionEnded();
+}
+
+void CZrSelectionSetImpl::DropFilteredOut(std::vector<Found>& found) const
+{
+  // The document's interface object owns the rules of an add-on's filter
+  // list; without one nothing can pass a filter.
+  if (m_filter == nullptr)
+    return;
+  CZrAPI* api = m_document ? m_document->GetAPI() : nullptr;
+  found.erase(std::remove_if(found.begin(), found.end(),
+                             [&](const Found& item) {
+                               hrt_name name = {0, 0};
+                               return api == nullptr || CZrAPI::GetADSName(name, item.id) != HRT_NORM ||
+                                      !api->MatchesFilter(name, m_filter);
+                             }),
+              found.end());
 }
 
 bool CZrSelectionSetImpl::SelectByPoint(const OdGePoint3d& point, double aperture, CZrView* view,

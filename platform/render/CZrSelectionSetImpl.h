@@ -36,8 +36,8 @@ struct CZrEntityData
 // adds them. The remove flags are read by the selections themselves:
 //   0x04  ALL looks in every layout, not only model space;
 //   0x10  Remove(0x10, ...) drops members that were erased meanwhile.
-// A filter (an add-on's list) is handed through untouched until the add-on
-// interface evaluates such lists.
+// A filter (an add-on's list) keeps only the entities that the document's
+// add-on interface object lets pass it.
 //
 // Every selection is framed by OnSelectionStarted / OnSelectionEnded, and each
 // entity that joins or leaves by OnObjectAppended / OnObjectRemoved, so a set
@@ -147,6 +147,8 @@ protected:
   };
   // Adds, removes or toggles what a selection found, by the set's mode.
   void Apply(int method, const std::vector<OdGePoint3d>& points, CZrView* view, std::vector<Found> found);
+  // Leaves what passes the selection's filter list (all without one).
+  void DropFilteredOut(std::vector<Found>& found) const;
 
 private:
   bool SelectByShape(int method, const std::vector<OdGePoint3d>& points, CZrView* view, const hrt_resbufW* filter,

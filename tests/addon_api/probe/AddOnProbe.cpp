@@ -33,6 +33,9 @@ enum Function : int32_t {
   kLast,
   kCurve,
   kDictionary,
+  kSsget,
+  kSelectionSet,
+  kSsgetDeep,
 };
 
 struct Definition
@@ -50,6 +53,8 @@ const Definition kDefinitions[] = {
   {u"probe-handent", kHandent},          {u"probe-text-pieces", kTextPieces},
   {u"probe-make", kMake},                {u"probe-walk", kWalk},      {u"probe-step", kStep},
   {u"probe-last", kLast},                {u"probe-curve", kCurve},    {u"probe-dict", kDictionary},
+  {u"probe-ssget", kSsget},              {u"probe-ss", kSelectionSet},
+  {u"probe-ssget-deep", kSsgetDeep},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -170,8 +175,42 @@ int32_t GiveDataList(CZrAPI* api, hrt_resbufW* list)
   return result;
 }
 
+// A LISP list of numbers among the arguments (list begin, reals, list end),
+// read into `point`; the item after it, or `item` unchanged when none is there.
+const hrt_resbufW* PointArgument(const hrt_resbufW* item, double point[3], bool& read)
+{
+  read = false;
+  if (item == nullptr || item->restype != HRTRT_LB)
+    return item;
+  const hrt_resbufW* at = item->rbnext;
+  for (int i = 0; i < 3; ++i, at = at ? at->rbnext : nullptr) {
+    if (at == nullptr || (at->restype != HRTRT_REAL && at->restype != HRTRT_SHORT))
+      return item;
+    point[i] = at->restype == HRTRT_REAL ? at->resval.rreal : at->resval.rint;
+  }
+  if (at == nullptr || at->restype != HRTRT_LE)
+    return item;
+  read = true;
+  return at->rbnext;
+}
+
+// Lists a call still needs after it has answered; freed by the next call.
+hrt_resbufW* g_keptLists[2] = {nullptr, nullptr};
+
+void KeepUntilNextCall(CZrAPI* api, hrt_resbufW* first, hrt_resbufW* second)
+{
+  for (hrt_resbufW*& kept : g_keptLists) {
+    api->FreeListW(kept);
+    kept = nullptr;
+  }
+  g_keptLists[0] = first;
+  g_keptLists[1] = second;
+}
+
 int32_t Serve(CZrAPI* api, int32_t code)
 {
+  if (code != kSsget && code != kSsgetDeep)
+    KeepUntilNextCall(api, nullptr, nullptr);
   hrt_resbufW* arguments = api->LispCurrentListW();
   const hrt_resbufW* first = arguments;
   const char16_t* text = first && first->restype == HRTRT_STR ? first->resval.rstring : nullptr;
@@ -415,6 +454,118 @@ int32_t Serve(CZrAPI* api, int32_t code)
     }
     break;
   }
+  case kSsget: {
+    // (probe-ssget "mode" [point ...] code value ...): the new set's key or
+    // the result. Point-list modes take every point as a list of 3D points,
+    // the others the first two as corners.
+    const hrt_resbufW* item = first ? first->rbnext : nullptr;
+    double points[8][3];
+    int count = 0;
+    for (bool read = true; read && count < 8;) {
+      item = PointArgument(item, points[count], read);
+      count += read ? 1 : 0;
+    }
+    hrt_resbufW* filter = ListFrom(api, item);
+    const std::u16string mode = text ? text : u"";
+    const bool pointList = mode.find(u"P") != std::u16string::npos || mode.find(u"F") != std::u16string::npos;
+    hrt_resbufW* list = nullptr;
+    if (pointList && count > 0) {
+      hrt_resbufW* last = nullptr;
+      for (int i = 0; i < count; ++i) {
+        hrt_resbufW* made = api->NewResBufW(HRTRT_3DPOINT);
+        memcpy(made->resval.rpoint, points[i], sizeof(made->resval.rpoint));
+        (last == nullptr ? list : last->rbnext) = made;
+        last = made;
+      }
+    }
+    const double* pt1 = pointList ? (list ? reinterpret_cast<const double*>(list) : nullptr) : count > 0 ? points[0] : nullptr;
+    const double* pt2 = !pointList && count > 1 ? points[1] : nullptr;
+    // Freeing a list clears ERRNO, so the arguments go first and the lists
+    // made here wait for the next call: a refusal leaves its reason in
+    // ERRNO for the script.
+    api->FreeListW(arguments);
+    arguments = nullptr;
+    KeepUntilNextCall(api, list, filter);
+    hrt_name set = {0, 0};
+    const int32_t result = api->GetSelectionW(mode.c_str(), pt1, pt2, filter, set);
+    answer = result == HRT_NORM ? GiveName(api, result, set) : HRT_NORM;
+    break;
+  }
+  case kSelectionSet: {
+    // (probe-ss position set-key [entity-key, index or dx dy dz]): one
+    // operation on a named set; names answer as keys.
+    const int32_t position = KeyArgument(first);
+    const hrt_resbufW* setItem = first ? first->rbnext : nullptr;
+    const hrt_resbufW* argument = setItem ? setItem->rbnext : nullptr;
+    const hrt_name set = {0, KeyArgument(setItem)};
+    const hrt_name entity = {0, KeyArgument(argument)};
+    hrt_name out = {0, 0};
+    int32_t number = 0;
+    switch (position) {
+    case 178: answer = GiveResult(api, api->CheckEntityName(entity)); break;
+    case 181: answer = GiveResult(api, api->FreeSelectionSet(set)); break;
+    case 182: {
+      const int32_t result = api->SelectionSetLength(set, &number);
+      answer = GiveResult(api, result == HRT_NORM ? number : result);
+      break;
+    }
+    case 183:
+      answer = GiveName(api, api->AddToSelectionSet(entity, set[1] == 0 ? nullptr : set, out), out);
+      break;
+    case 184: answer = GiveName(api, api->SelectionSetEntityName(set, KeyArgument(argument), out), out); break;
+    case 187: {
+      const int32_t result = api->SelectionSetDocument(set, &number);
+      answer = GiveResult(api, result == HRT_NORM ? number : result);
+      break;
+    }
+    case 188: answer = GiveResult(api, api->IsSelectionSetMember(entity, set)); break;
+    case 189: answer = GiveResult(api, api->DeleteFromSelectionSet(entity, set)); break;
+    case 190: answer = GiveResult(api, api->DeleteFromAllSelectionSets(entity)); break;
+    case 191: {
+      double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+      const hrt_resbufW* item = argument;
+      for (int i = 0; i < 3 && item != nullptr; ++i, item = item->rbnext)
+        matrix[i * 4 + 3] = item->restype == HRTRT_REAL ? item->resval.rreal : KeyArgument(item);
+      answer = GiveResult(api, api->TransformSelectionSet(set, matrix));
+      break;
+    }
+    case 193: answer = GiveResult(api, api->RetainSelectionSet(set)); break;
+    case 385: answer = GiveResult(api, api->EraseSelectionSet(set)); break;
+    case 388: answer = GiveResult(api, api->SetPickFirstSelection(set[1] == 0 ? nullptr : set)); break;
+    default: answer = GiveResult(api, HRT_ERROR); break;
+    }
+    break;
+  }
+  case kSsgetDeep: {
+    // (probe-ssget-deep n): "_X" with the lines' filter inside n nested
+    // and-groups; the set's key, or nil with ERRNO left as the filter test
+    // set it.
+    const int32_t depth = KeyArgument(first);
+    api->FreeListW(arguments);
+    arguments = nullptr;
+    hrt_resbufW* head = nullptr;
+    hrt_resbufW* last = nullptr;
+    const auto add = [&](int16_t type, const char16_t* text) {
+      hrt_resbufW* item = api->NewResBufW(type);
+      int32_t length = 0;
+      while (text[length] != 0)
+        ++length;
+      item->resval.rstring = api->AllocStringW(length);
+      memcpy(item->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+      (last == nullptr ? head : last->rbnext) = item;
+      last = item;
+    };
+    for (int32_t i = 0; i < depth; ++i)
+      add(-4, u"<AND");
+    add(0, u"LINE");
+    for (int32_t i = 0; i < depth; ++i)
+      add(-4, u"AND>");
+    KeepUntilNextCall(api, head, nullptr);
+    hrt_name set = {0, 0};
+    const int32_t result = api->GetSelectionW(u"_X", nullptr, nullptr, head, set);
+    answer = result == HRT_NORM ? GiveName(api, result, set) : HRT_NORM;
+    break;
+  }
   case kResetErrno:
     api->ResetErrno();
     answer = api->ReturnTrue();
@@ -439,6 +590,7 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
       api->LispNameNumberW(definition.name, definition.code);
     return HRT_NORM;
   case HRT_MSG_UNLOAD:
+    KeepUntilNextCall(api, nullptr, nullptr);
     for (const Definition& definition : kDefinitions)
       api->LispNameW(definition.name);
     return HRT_NORM;

@@ -1,0 +1,508 @@
+#include "automation/objects/CZrAcadSelectionSets.h"
+
+#include "addon_api/CHRTSelectionSets.h"
+#include "automation/objects/AutomationIds.h"
+#include "automation/objects/PointConversions.h"
+#include "documents/CZrDocumentImpl.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/kernel/CZrAPI.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/HrtResBuf.h"
+#include "platform/render/CZrSelectionSetImpl.h"
+
+const IID IID_IAcadSelectionSet = GUID::Parse("{6729D2C8-E1AF-4248-914D-F208A0E05E84}");
+const IID IID_IAcadSelectionSets = GUID::Parse("{6CD414B6-7119-426F-B8A0-000855AF8D60}");
+
+namespace {
+
+enum AcSelect { kSelectWindow = 0, kSelectCrossing, kSelectFence, kSelectPrevious, kSelectLast, kSelectAll,
+                kSelectWindowPolygon, kSelectCrossingPolygon };
+
+// A reference to a VARIANT stands for the VARIANT it refers to.
+HRESULT Dereferenced(const VARIANT& given, VARIANT* copy)
+{
+    const VARIANT* value = &given;
+    for (int depth = 0; value->vt == (VT_VARIANT | VT_BYREF); ++depth) {
+        if (!value->pvarVal || depth > 8)
+            return E_POINTER;
+        value = value->pvarVal;
+    }
+    return VariantCopy(copy, value);
+}
+
+// A group code as it is stored: a 16-bit integer, or the low half of a 32-bit one.
+int16_t GroupCodeOf(const VARIANT& value)
+{
+    if (value.vt == VT_I2)
+        return value.iVal;
+    if (value.vt == VT_I4)
+        return static_cast<int16_t>(value.lVal & 0xFFFF);
+    CComVariant converted;
+    return SUCCEEDED(VariantChangeType(&converted, &value, 0, VT_I2)) ? converted.iVal : int16_t(0);
+}
+
+// One filter item from a group code and its value, appended to the list.
+HRESULT AppendFilterItem(int16_t code, const VARIANT& value, hrt_resbufW*& head)
+{
+    hrt_resbufW* item = HrtNewRecordW(code);
+    if (!item)
+        return E_OUTOFMEMORY;
+    CComVariant converted;
+    HRESULT hr = S_OK;
+    switch (HrtGroupCodeType(code)) {
+    case HRTRT_STR:
+        if (value.vt == VT_BSTR)
+            item->resval.rstring = HrtCopyStringW(value.bstrVal ? value.bstrVal : u"");
+        else if (value.vt == (VT_BSTR | VT_BYREF) && value.pbstrVal)
+            item->resval.rstring = HrtCopyStringW(*value.pbstrVal ? *value.pbstrVal : u"");
+        break;
+    case HRTRT_SHORT:
+        hr = VariantChangeType(&converted, &value, 0, VT_I2);
+        item->resval.rint = converted.iVal;
+        break;
+    case HRTRT_LONG:
+        hr = VariantChangeType(&converted, &value, 0, VT_I4);
+        item->resval.rlong = converted.lVal;
+        break;
+    case HRTRT_REAL:
+    case HRTRT_ANGLE:
+    case HRTRT_ORINT:
+        hr = VariantChangeType(&converted, &value, 0, VT_R8);
+        item->resval.rreal = converted.dblVal;
+        break;
+    case HRTRT_POINT:
+    case HRTRT_3DPOINT: {
+        OdGePoint3d point;
+        if (FAILED(PointFromVariant(value, &point)))
+            hr = E_INVALIDARG;
+        item->resval.rpoint[0] = point.x;
+        item->resval.rpoint[1] = point.y;
+        item->resval.rpoint[2] = point.z;
+        break;
+    }
+    default:
+        break;
+    }
+    if (FAILED(hr)) {
+        HrtFreeListW(item);
+        return hr;
+    }
+    hrt_resbufW** end = &head;
+    while (*end)
+        end = &(*end)->rbnext;
+    *end = item;
+    return S_OK;
+}
+
+// The list is freed with the object, and the set forgets it first: a set
+// keeps the filter of its last selection.
+class SelectionFilter
+{
+public:
+    ~SelectionFilter() { HrtFreeListW(list); }
+    hrt_resbufW* list = nullptr;
+};
+
+} // namespace
+
+HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterData, hrt_resbufW** filter)
+{
+    *filter = nullptr;
+    if (IsOmitted(filterType))
+        return S_OK;
+    CComVariant types;
+    CComVariant data;
+    if (const HRESULT hr = Dereferenced(filterType, &types); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = Dereferenced(filterData, &data); FAILED(hr))
+        return hr;
+    hrt_resbufW* head = nullptr;
+    HRESULT hr = S_OK;
+    if (types.vt & VT_ARRAY) {
+        const VARTYPE element = VARTYPE(types.vt & ~VT_ARRAY);
+        if (!types.parray || SafeArrayGetDim(types.parray) != 1 || data.vt != (VT_ARRAY | VT_VARIANT) || !data.parray ||
+            SafeArrayGetDim(data.parray) != 1 || (element != VT_I2 && element != VT_I4 && element != VT_VARIANT))
+            return E_INVALIDARG;
+        int32_t lower = 0;
+        int32_t upper = -1;
+        SafeArrayGetLBound(data.parray, 1, &lower);
+        SafeArrayGetUBound(data.parray, 1, &upper);
+        for (int32_t i = lower; i <= upper && SUCCEEDED(hr); ++i) {
+            CComVariant code;
+            if (element == VT_VARIANT) {
+                hr = SafeArrayGetElement(types.parray, &i, &code);
+            } else if (element == VT_I2) {
+                code.vt = VT_I2;
+                hr = SafeArrayGetElement(types.parray, &i, &code.iVal);
+            } else {
+                code.vt = VT_I4;
+                hr = SafeArrayGetElement(types.parray, &i, &code.lVal);
+            }
+            CComVariant value;
+            if (SUCCEEDED(hr))
+                hr = SafeArrayGetElement(data.parray, &i, &value);
+            if (SUCCEEDED(hr))
+                hr = AppendFilterItem(GroupCodeOf(code), value, head);
+        }
+    } else {
+        hr = AppendFilterItem(GroupCodeOf(types), data, head);
+    }
+    if (FAILED(hr)) {
+        HrtFreeListW(head);
+        return hr;
+    }
+    *filter = head;
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- one set
+
+void CZrAcadSelectionSet::FinalRelease()
+{
+    SetOwner(nullptr);
+}
+
+void CZrAcadSelectionSet::SetOwner(CZrAcadSelectionSets* owner)
+{
+    if (m_owner) {
+        m_owner->Forget(this);
+        m_owner->Release();
+    }
+    m_owner = owner;
+    if (m_owner)
+        m_owner->AddRef();
+}
+
+HRESULT CZrAcadSelectionSet::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadSelectionSet) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+bool CZrAcadSelectionSet::IsBound() const
+{
+    if (!m_document || !m_set)
+        return false;
+    CZrAPI* api = m_document->GetAPI();
+    CHRTSelectionSets* registry = api ? api->GetSelectionSets() : nullptr;
+    return registry && registry->Holds(m_set);
+}
+
+void CZrAcadSelectionSet::Init(CZrDocument* document, CZrSelectionSet* set)
+{
+    m_document = document;
+    m_set = set;
+}
+
+HRESULT CZrAcadSelectionSet::Count(int32_t* count)
+{
+    if (!IsBound())
+        return E_FAIL;
+    if (!count)
+        return E_INVALIDARG;
+    *count = m_set->GetLength();
+    return S_OK;
+}
+
+HRESULT CZrAcadSelectionSet::Name(QString* name)
+{
+    if (!IsBound())
+        return E_FAIL;
+    *name = m_name;
+    return S_OK;
+}
+
+HRESULT CZrAcadSelectionSet::Highlight()
+{
+    // Sets are not highlighted from here; the flag changes nothing.
+    return IsBound() ? S_OK : E_FAIL;
+}
+
+HRESULT CZrAcadSelectionSet::Erase()
+{
+    CZrSelectionSetImplPrivate* set = IsBound() ? ss_impl(m_set) : nullptr;
+    if (!set)
+        return E_FAIL;
+    try {
+        for (const OdDbObjectId& id : set->objectIdArray()) {
+            OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+            if (object.isNull())
+                continue; // erased meanwhile
+            OdDbEntityPtr entity = OdDbEntity::cast(object);
+            if (entity.isNull() || entity->erase(true) != eOk)
+                return E_FAIL;
+        }
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+    set->Clear();
+    return S_OK;
+}
+
+HRESULT CZrAcadSelectionSet::Clear()
+{
+    CZrSelectionSetImplPrivate* set = IsBound() ? ss_impl(m_set) : nullptr;
+    if (!set)
+        return E_FAIL;
+    set->Clear();
+    return S_OK;
+}
+
+HRESULT CZrAcadSelectionSet::Select(int32_t mode, const VARIANT& first, const VARIANT& second,
+                                    const VARIANT& filterType, const VARIANT& filterData)
+{
+    CZrSelectionSetImplPrivate* set = IsBound() ? ss_impl(m_set) : nullptr;
+    if (!set)
+        return E_FAIL;
+    SelectionFilter filter;
+    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, &filter.list); FAILED(hr))
+        return hr;
+    try {
+        switch (mode) {
+        case kSelectWindow:
+        case kSelectCrossing: {
+            OdGePoint3d corners[2];
+            const VARIANT* given[2] = {&first, &second};
+            for (int i = 0; i < 2; ++i) {
+                if (IsOmitted(*given[i]))
+                    return E_INVALIDARG;
+                if (const HRESULT hr = PointFromVariant(*given[i], &corners[i]); FAILED(hr))
+                    return hr;
+            }
+            if (mode == kSelectWindow)
+                set->SelectByWindow(corners[0], corners[1], nullptr, filter.list);
+            else
+                set->SelectByCrossingWindow(corners[0], corners[1], nullptr, filter.list);
+            break;
+        }
+        case kSelectPrevious: set->SelectPrevious(m_document, filter.list); break;
+        case kSelectLast: set->SelectLast(m_document); break;
+        case kSelectAll: set->SelectAll(filter.list); break;
+        default: return E_FAIL;
+        }
+    } catch (const OdError&) {
+        set->ClearObjectFilters();
+        return E_FAIL;
+    }
+    set->ClearObjectFilters();
+    return S_OK;
+}
+
+HRESULT CZrAcadSelectionSet::SelectByPolygon(int32_t mode, const VARIANT& points, const VARIANT& filterType,
+                                             const VARIANT& filterData)
+{
+    CZrSelectionSetImplPrivate* set = IsBound() ? ss_impl(m_set) : nullptr;
+    if (!set)
+        return E_FAIL;
+    SelectionFilter filter;
+    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, &filter.list); FAILED(hr))
+        return hr;
+    std::vector<OdGePoint3d> list;
+    if (const HRESULT hr = PointListFromDoubleArray(points, &list); FAILED(hr))
+        return hr;
+    try {
+        switch (mode) {
+        case kSelectFence: set->SelectByFence(list, nullptr, filter.list); break;
+        case kSelectWindowPolygon: set->SelectByPolygon(list, nullptr, filter.list); break;
+        case kSelectCrossingPolygon: set->SelectByCrossingPolygon(list, nullptr, filter.list); break;
+        default: return E_FAIL;
+        }
+    } catch (const OdError&) {
+        set->ClearObjectFilters();
+        return E_FAIL;
+    }
+    set->ClearObjectFilters();
+    return S_OK;
+}
+
+HRESULT CZrAcadSelectionSet::Delete()
+{
+    if (!m_document)
+        return E_FAIL;
+    if (!m_set)
+        return S_OK;
+    CZrAPI* api = m_document->GetAPI();
+    CHRTSelectionSets* registry = api ? api->GetSelectionSets() : nullptr;
+    if (registry && registry->Holds(m_set))
+        registry->Release(m_set);
+    // The collection no longer finds this object under a set that is gone
+    // (a new set may come to live at the same address).
+    if (m_owner)
+        m_owner->Forget(this);
+    m_set = nullptr;
+    return S_OK;
+}
+
+const DispatchBindings<CZrAcadSelectionSet>& CZrAcadSelectionSet::Bindings()
+{
+    using Self = CZrAcadSelectionSet;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadSelectionSet, {
+        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
+             int32_t count = 0;
+             const HRESULT hr = self.Count(&count);
+             if (SUCCEEDED(hr)) call.ReturnInt32(count);
+             return hr;
+         }},
+        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
+             QString name;
+             const HRESULT hr = self.Name(&name);
+             if (SUCCEEDED(hr)) call.ReturnText(name);
+             return hr;
+         }},
+        {{QStringLiteral("Highlight"), M}, [](Self& self, DispatchCall&) { return self.Highlight(); }},
+        {{QStringLiteral("Erase"), M}, [](Self& self, DispatchCall&) { return self.Erase(); }},
+        {{QStringLiteral("Clear"), M}, [](Self& self, DispatchCall&) { return self.Clear(); }},
+        {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) { return self.Delete(); }},
+        {{QStringLiteral("Select"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.IsBound())
+                 return E_FAIL;
+             int32_t mode = 0;
+             if (const HRESULT hr = call.Int32(0, &mode); FAILED(hr))
+                 return hr;
+             return self.Select(mode, call.Arg(1), call.Arg(2), call.Arg(3), call.Arg(4));
+         }},
+        {{QStringLiteral("SelectByPolygon"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.IsBound())
+                 return E_FAIL;
+             int32_t mode = 0;
+             if (const HRESULT hr = call.Int32(0, &mode); FAILED(hr))
+                 return hr;
+             return self.SelectByPolygon(mode, call.Arg(1), call.Arg(2), call.Arg(3));
+         }},
+    });
+    return bindings;
+}
+
+// ---------------------------------------------------------------- the collection
+
+void CZrAcadSelectionSets::FinalRelease()
+{
+    m_sets.clear();
+}
+
+HRESULT CZrAcadSelectionSets::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadSelectionSets) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+CHRTSelectionSets* CZrAcadSelectionSets::Registry() const
+{
+    CZrAPI* api = m_document ? m_document->GetAPI() : nullptr;
+    return api ? api->GetSelectionSets() : nullptr;
+}
+
+void CZrAcadSelectionSets::SetDocument(CZrDocument* document)
+{
+    m_document = document;
+    for (auto& [set, object] : m_sets)
+        object->Init(document, object->GetSelectionSet());
+}
+
+CZrAcadSelectionSet* CZrAcadSelectionSets::FindSet(CZrSelectionSet* set) const
+{
+    const auto it = m_sets.find(set);
+    return it == m_sets.end() ? nullptr : it->second;
+}
+
+void CZrAcadSelectionSets::Forget(CZrAcadSelectionSet* object)
+{
+    for (auto it = m_sets.begin(); it != m_sets.end(); ++it)
+        if (static_cast<CZrAcadSelectionSet*>(it->second) == object) {
+            m_sets.erase(it);
+            return;
+        }
+}
+
+HRESULT CZrAcadSelectionSets::Add(const QString& name, IDispatch** result)
+{
+    if (!result)
+        return E_INVALIDARG;
+    *result = nullptr;
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    CHRTSelectionSets* registry = Registry();
+    if (!document || !registry)
+        return E_FAIL;
+    CZrSelectionSetImplPrivate* set = document->CreateSelectionSet(false, false);
+    if (!set)
+        return E_FAIL;
+    registry->Add(set);
+    CComObject<CZrAcadSelectionSet>* made = nullptr;
+    if (const HRESULT hr = CComObject<CZrAcadSelectionSet>::CreateInstance(&made); FAILED(hr))
+        return hr;
+    made->AddRef();
+    made->Init(m_document, set);
+    made->SetName(name);
+    made->SetOwner(this);
+    m_sets[set] = made;
+    const HRESULT hr = made->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+    made->Release();
+    return hr;
+}
+
+HRESULT CZrAcadSelectionSets::Item(const VARIANT& index, IDispatch** result)
+{
+    if (!result)
+        return E_INVALIDARG;
+    *result = nullptr;
+    CComVariant position;
+    if (const HRESULT hr = VariantChangeType(&position, &index, 0, VT_UI2); FAILED(hr))
+        return hr;
+    CHRTSelectionSets* registry = Registry();
+    // A set an add-on registered has no object here.
+    CZrAcadSelectionSet* object = registry ? FindSet(registry->GetAt(position.uiVal)) : nullptr;
+    if (!object)
+        return E_FAIL;
+    return object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+}
+
+HRESULT CZrAcadSelectionSets::Count(int32_t* count)
+{
+    if (!count)
+        return E_INVALIDARG;
+    CHRTSelectionSets* registry = Registry();
+    if (!registry)
+        return E_FAIL;
+    *count = registry->Count();
+    return S_OK;
+}
+
+const DispatchBindings<CZrAcadSelectionSets>& CZrAcadSelectionSets::Bindings()
+{
+    using Self = CZrAcadSelectionSets;
+    constexpr uint16_t G = DISPATCH_PROPERTYGET;
+    constexpr uint16_t M = DISPATCH_METHOD;
+    static const DispatchBindings<Self> bindings(IID_IAcadSelectionSets, {
+        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
+             int32_t count = 0;
+             const HRESULT hr = self.Count(&count);
+             if (SUCCEEDED(hr)) call.ReturnInt32(count);
+             return hr;
+         }},
+        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) {
+             QString name;
+             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                 return hr;
+             CComPtr<IDispatch> set;
+             const HRESULT hr = self.Add(name, &set);
+             if (SUCCEEDED(hr)) call.ReturnObject(set);
+             return hr;
+         }},
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> set;
+             const HRESULT hr = self.Item(call.Arg(0), &set);
+             if (SUCCEEDED(hr)) call.ReturnObject(set);
+             return hr;
+         }},
+    });
+    return bindings;
+}

@@ -1,0 +1,504 @@
+#include "automation/objects/CZrAcadUtility.h"
+
+#include "automation/objects/PointConversions.h"
+#include "documents/CZrDocumentImpl.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGeVector3d.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrKeywordArray.h"
+#include "platform/kernel/CZrUnitsFormatter.h"
+#include "platform/kernel/CZrUserIO.h"
+
+#include <algorithm>
+#include <cmath>
+
+const IID IID_IAcadUtility = GUID::Parse("{7C3F1A52-4E6B-4D2A-9C8E-5B1D3F7A2E64}");
+
+namespace {
+
+enum UtilityCoordinateSystem { kUtilityWorld = 0, kUtilityUcs = 1 };
+
+constexpr int32_t kUtilityNormal = 5100;
+
+// A prompt must be a text; an omitted one is refused like any other kind.
+bool PromptText(const VARIANT& prompt, CZrString* text)
+{
+    if (prompt.vt != VT_BSTR)
+        return false;
+    *text = CZrString(QString::fromUtf16(prompt.bstrVal ? prompt.bstrVal : u""));
+    return true;
+}
+
+HRESULT AnswerOf(int code)
+{
+    return code == kUtilityNormal ? S_OK : S_FALSE;
+}
+
+bool IsTypedArrayElement(int32_t type)
+{
+    return type == VT_I2 || type == VT_I4 || type == VT_R4 || type == VT_R8 || type == VT_BOOL;
+}
+
+} // namespace
+
+HRESULT CZrAcadUtility::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadUtility) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+CZrUnitsFormatter* CZrAcadUtility::Formatter() const
+{
+    CZrDatabase* database = m_document ? CZrDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
+    return database ? database->GetUnitsFormatter() : nullptr;
+}
+
+HRESULT CZrAcadUtility::AngleToReal(const QString& angle, int32_t, double* value)
+{
+    CZrUnitsFormatter* formatter = Formatter();
+    if (!formatter)
+        return E_FAIL;
+    double radians = 0.0;
+    // A text the formatter cannot read is refused, not answered with a
+    // value left over from somewhere.
+    if (formatter->StringToAngle(radians, CZrString(angle)) != kUtilityNormal) {
+        *value = 0.0;
+        return E_INVALIDARG;
+    }
+    *value = radians;
+    return S_OK;
+}
+
+HRESULT CZrAcadUtility::DistanceToReal(const QString& distance, int32_t, double* value)
+{
+    CZrUnitsFormatter* formatter = Formatter();
+    if (!formatter)
+        return E_FAIL;
+    double real = 0.0;
+    if (formatter->StringToReal(real, CZrString(distance), false, true) != kUtilityNormal) {
+        *value = 0.0;
+        return E_INVALIDARG;
+    }
+    *value = real;
+    return S_OK;
+}
+
+HRESULT CZrAcadUtility::AngleToString(double angle, int32_t unit, int32_t precision, QString* text)
+{
+    CZrUnitsFormatter* formatter = Formatter();
+    if (!formatter)
+        return E_FAIL;
+    CZrString formatted;
+    formatter->AngleToString(formatted, angle, unit, precision, -1);
+    *text = formatted.toQString();
+    return S_OK;
+}
+
+HRESULT CZrAcadUtility::RealToString(double value, int32_t unit, int32_t precision, QString* text)
+{
+    CZrUnitsFormatter* formatter = Formatter();
+    if (!formatter)
+        return E_FAIL;
+    CZrString formatted;
+    formatter->RealToString(formatted, value, unit, precision, -1);
+    *text = formatted.toQString();
+    return S_OK;
+}
+
+HRESULT CZrAcadUtility::TranslateCoordinates(const VARIANT& point, int32_t from, int32_t to, int32_t displacement,
+                                             VARIANT* out)
+{
+    if (!m_document)
+        return E_FAIL;
+    if (from == to)
+        return VariantCopy(out, &point);
+    // The document's own drawing, whichever drawing is active.
+    CZrUnitsFormatter* formatter = Formatter();
+    const auto known = [](int32_t code) { return code == kUtilityWorld || code == kUtilityUcs; };
+    if (!formatter || !known(from) || !known(to))
+        return E_FAIL;
+    OdGePoint3d given;
+    if (displacement) {
+        if (const HRESULT hr = Point3dFromDoubleArray(point, &given.x, &given.y, &given.z); FAILED(hr))
+            return hr;
+    } else if (const HRESULT hr = PointFromVariant(point, &given); FAILED(hr)) {
+        return hr;
+    }
+    const auto convert = [&](const OdGePoint3d& p, OdGePoint3d& result) {
+        return from == kUtilityUcs ? formatter->PointFromUCS(result, p) : formatter->PointToUCS(result, p);
+    };
+    OdGePoint3d result;
+    if (convert(given, result) != kUtilityNormal)
+        return E_FAIL;
+    if (displacement) {
+        // A vector moves with the axes only: the image of the origin is taken off.
+        OdGePoint3d origin;
+        if (convert(OdGePoint3d(0, 0, 0), origin) != kUtilityNormal)
+            return E_FAIL;
+        result = OdGePoint3d(result.x - origin.x, result.y - origin.y, result.z - origin.z);
+    }
+    return DoubleArrayFromPoint3d(result.x, result.y, result.z, out);
+}
+
+HRESULT CZrAcadUtility::AngleFromXAxis(const VARIANT& start, const VARIANT& end, double* angle)
+{
+    if (!m_document)
+        return E_FAIL;
+    OdGePoint3d a;
+    OdGePoint3d b;
+    if (const HRESULT hr = PointFromVariant(start, &a); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = PointFromVariant(end, &b); FAILED(hr))
+        return hr;
+    // The unsigned angle to the X axis: a direction below it gives the angle
+    // of its mirror image above it.
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double dz = b.z - a.z;
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    *angle = length == 0.0 ? 0.0 : std::acos(std::clamp(dx / length, -1.0, 1.0));
+    return S_OK;
+}
+
+HRESULT CZrAcadUtility::PolarPoint(const VARIANT& point, double angle, double distance, VARIANT* out)
+{
+    if (!m_document)
+        return E_FAIL;
+    OdGePoint3d base;
+    if (const HRESULT hr = PointFromVariant(point, &base); FAILED(hr))
+        return hr;
+    return DoubleArrayFromPoint3d(base.x + distance * std::cos(angle), base.y + distance * std::sin(angle), base.z, out);
+}
+
+HRESULT CZrAcadUtility::CreateTypedArray(VARIANT* out, int32_t type, const VARIANT& values)
+{
+    if (!m_document)
+        return E_FAIL;
+    const SAFEARRAY* source = (values.vt & VT_ARRAY) ? ((values.vt & VT_BYREF) ? (values.pparray ? *values.pparray : nullptr)
+                                                                                : values.parray)
+                                                     : nullptr;
+    if (!source)
+        return E_INVALIDARG;
+    if (!IsTypedArrayElement(type))
+        return E_INVALIDARG;
+    // Each element is converted to the type, so a script's list of values
+    // (VARIANTs, texts) gives the values themselves.
+    SAFEARRAY* made = SafeArrayCreateVector(VARTYPE(type), 0, uint32_t(source->elements.size()));
+    if (!made)
+        return E_FAIL;
+    for (size_t i = 0; i < source->elements.size(); ++i) {
+        const VARIANT& element = source->elements[i];
+        CComVariant converted;
+        const HRESULT hr = VariantChangeType(&converted, &element, 0, VARTYPE(type));
+        if (FAILED(hr)) {
+            SafeArrayDestroy(made);
+            return hr;
+        }
+        made->elements[i] = converted;
+    }
+    VariantClear(out);
+    out->vt = VARTYPE(VT_ARRAY | type);
+    out->parray = made;
+    return S_OK;
+}
+
+CZrUserIO* CZrAcadUtility::Input() const
+{
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    return document ? static_cast<CZrUserIO*>(&document->GetInputEngine()) : nullptr;
+}
+
+HRESULT CZrAcadUtility::InitializeUserInput(int32_t bits, const VARIANT& keywords)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrKeywordArray list;
+    if (keywords.vt == (VT_ARRAY | VT_BSTR) && keywords.parray) {
+        int32_t lower = 0;
+        int32_t upper = -1;
+        if (const HRESULT hr = SafeArrayGetLBound(keywords.parray, 1, &lower); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = SafeArrayGetUBound(keywords.parray, 1, &upper); FAILED(hr))
+            return hr;
+        for (int32_t i = lower; i <= upper; ++i) {
+            BSTR word = nullptr;
+            if (const HRESULT hr = SafeArrayGetElement(keywords.parray, &i, &word); FAILED(hr))
+                return hr;
+            const CZrString text(QString::fromUtf16(word ? word : u""));
+            SysFreeString(word);
+            list.push_back(text, text);
+        }
+    }
+    input->InitGet(bits, list);
+    return S_OK;
+}
+
+HRESULT CZrAcadUtility::GetInteger(const VARIANT& prompt, int32_t* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!value || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    const int none = 0;
+    int answer = 0;
+    const int code = input->GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+    if (code == kUtilityNormal)
+        *value = answer;
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetReal(const VARIANT& prompt, double* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!value || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    const double none = 0.0;
+    double answer = 0.0;
+    const int code = input->GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+    if (code == kUtilityNormal)
+        *value = answer;
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetString(int32_t hasSpaces, const VARIANT& prompt, QString* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!value || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    CZrString answer;
+    const int code = input->GetString(hasSpaces != 0 ? 1 : 0, text, CZrString(), answer, nullptr, nullptr);
+    if (code == kUtilityNormal)
+        *value = answer.toQString();
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetKeyword(const VARIANT& prompt, QString* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!value || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    CZrString answer;
+    const int code = input->GetKeyword(text, CZrString(), answer, nullptr, nullptr);
+    if (code == kUtilityNormal)
+        *value = answer.toQString();
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetInput(QString* value)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    if (!value)
+        return E_INVALIDARG;
+    CZrString answer;
+    const int code = input->GetInput(answer);
+    if (code == kUtilityNormal)
+        *value = answer.toQString();
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!out || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    // The base point is read before anything is asked; an omitted one is refused.
+    if (point.vt == VT_ERROR)
+        return E_INVALIDARG;
+    OdGePoint3d base;
+    if (const HRESULT hr = PointFromVariant(point, &base); FAILED(hr))
+        return hr;
+    const OdGePoint3d origin(0, 0, 0);
+    OdGePoint3d answer;
+    const int code = input->GetPoint(text, &origin, &base, &answer, nullptr, CZrString(), true, nullptr, nullptr);
+    if (code != kUtilityNormal)
+        return S_FALSE;
+    return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
+}
+
+HRESULT CZrAcadUtility::Prompt(const QString& message)
+{
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    if (!document)
+        return E_FAIL;
+    document->WriteToCommandWindow(CZrString(message));
+    return S_OK;
+}
+
+const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
+{
+    using Self = CZrAcadUtility;
+    static const DispatchBindings<Self> bindings = [] {
+    constexpr uint16_t M = DISPATCH_METHOD;
+    DispatchBindings<Self> made(IID_IAcadUtility, {
+        {{QStringLiteral("AngleToReal"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             QString text;
+             int32_t unit = 0;
+             if (const HRESULT hr = call.Text(0, &text); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
+             double value = 0.0;
+             const HRESULT hr = self.AngleToReal(text, unit, &value);
+             call.Out()->vt = VT_R8;
+             call.Out()->dblVal = value;
+             return hr;
+         }},
+        {{QStringLiteral("DistanceToReal"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             QString text;
+             int32_t unit = 0;
+             if (const HRESULT hr = call.Text(0, &text); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
+             double value = 0.0;
+             const HRESULT hr = self.DistanceToReal(text, unit, &value);
+             call.Out()->vt = VT_R8;
+             call.Out()->dblVal = value;
+             return hr;
+         }},
+        {{QStringLiteral("AngleToString"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             double angle = 0.0;
+             int32_t unit = 0;
+             int32_t precision = 0;
+             if (const HRESULT hr = call.Double(0, &angle); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Int32(2, &precision); FAILED(hr)) return hr;
+             QString text;
+             const HRESULT hr = self.AngleToString(angle, unit, precision, &text);
+             if (SUCCEEDED(hr)) call.ReturnText(text);
+             return hr;
+         }},
+        {{QStringLiteral("RealToString"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             double value = 0.0;
+             int32_t unit = 0;
+             int32_t precision = 0;
+             if (const HRESULT hr = call.Double(0, &value); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Int32(2, &precision); FAILED(hr)) return hr;
+             QString text;
+             const HRESULT hr = self.RealToString(value, unit, precision, &text);
+             if (SUCCEEDED(hr)) call.ReturnText(text);
+             return hr;
+         }},
+        {{QStringLiteral("TranslateCoordinates"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             int32_t from = 0;
+             int32_t to = 0;
+             int32_t displacement = 0;
+             if (const HRESULT hr = call.Int32(1, &from); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Int32(2, &to); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Int32(3, &displacement); FAILED(hr)) return hr;
+             return self.TranslateCoordinates(call.Arg(0), from, to, displacement, call.Out());
+         }},
+        {{QStringLiteral("AngleFromXAxis"), M}, [](Self& self, DispatchCall& call) {
+             double angle = 0.0;
+             const HRESULT hr = self.AngleFromXAxis(call.Arg(0), call.Arg(1), &angle);
+             if (SUCCEEDED(hr)) {
+                 call.Out()->vt = VT_R8;
+                 call.Out()->dblVal = angle;
+             }
+             return hr;
+         }},
+        {{QStringLiteral("PolarPoint"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             double angle = 0.0;
+             double distance = 0.0;
+             if (const HRESULT hr = call.Double(1, &angle); FAILED(hr)) return hr;
+             if (const HRESULT hr = call.Double(2, &distance); FAILED(hr)) return hr;
+             return self.PolarPoint(call.Arg(0), angle, distance, call.Out());
+         }},
+        {{QStringLiteral("CreateTypedArray"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             int32_t type = 0;
+             if (const HRESULT hr = call.Int32(1, &type); FAILED(hr)) return hr;
+             // The array comes back through the client's by-reference VARIANT
+             // when it gave one, and as the result as well.
+             CComVariant made;
+             const HRESULT hr = self.CreateTypedArray(&made, type, call.Arg(2));
+             if (FAILED(hr)) return hr;
+             VARIANT& target = *call.args[0];
+             if (target.vt == (VT_VARIANT | VT_BYREF) && target.pvarVal)
+                 VariantCopy(target.pvarVal, &made);
+             return VariantCopy(call.Out(), &made);
+         }},
+        {{QStringLiteral("InitializeUserInput"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             int32_t bits = 0;
+             if (const HRESULT hr = call.Int32(0, &bits); FAILED(hr)) return hr;
+             return self.InitializeUserInput(bits, call.Arg(1));
+         }},
+        {{QStringLiteral("GetInteger"), M}, [](Self& self, DispatchCall& call) {
+             int32_t value = 0;
+             const HRESULT hr = self.GetInteger(call.Arg(0), &value);
+             if (hr == S_OK) call.ReturnInt32(value);
+             return hr;
+         }},
+        {{QStringLiteral("GetReal"), M}, [](Self& self, DispatchCall& call) {
+             double value = 0.0;
+             const HRESULT hr = self.GetReal(call.Arg(0), &value);
+             if (hr == S_OK) {
+                 call.Out()->vt = VT_R8;
+                 call.Out()->dblVal = value;
+             }
+             return hr;
+         }},
+        {{QStringLiteral("GetString"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             int32_t spaces = 0;
+             if (const HRESULT hr = call.Int32(0, &spaces); FAILED(hr)) return hr;
+             QString value;
+             const HRESULT hr = self.GetString(spaces, call.Arg(1), &value);
+             if (hr == S_OK) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("GetKeyword"), M}, [](Self& self, DispatchCall& call) {
+             QString value;
+             const HRESULT hr = self.GetKeyword(call.Arg(0), &value);
+             if (hr == S_OK) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("GetInput"), M}, [](Self& self, DispatchCall& call) {
+             QString value;
+             const HRESULT hr = self.GetInput(&value);
+             if (hr == S_OK) call.ReturnText(value);
+             return hr;
+         }},
+        {{QStringLiteral("GetPoint"), M}, [](Self& self, DispatchCall& call) {
+             return self.GetPoint(call.Arg(0), call.Arg(1), call.Out());
+         }},
+        {{QStringLiteral("Prompt"), M}, [](Self& self, DispatchCall& call) {
+             if (!self.HasDocument()) return E_FAIL;
+             QString text;
+             if (const HRESULT hr = call.Text(0, &text); FAILED(hr)) return hr;
+             return self.Prompt(text);
+         }},
+    });
+    // Remote files and sub-entities are not offered.
+    for (const char* name : {"GetSubEntity", "IsURL", "GetRemoteFile", "PutRemoteFile", "IsRemoteFile", "LaunchBrowserDialog"})
+        made.Add(QString::fromLatin1(name), 0,
+                 [](Self& self, DispatchCall&) { return self.HasDocument() ? E_NOTIMPL : E_FAIL; });
+    return made;
+    }();
+    return bindings;
+}

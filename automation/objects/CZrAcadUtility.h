@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/com/DispatchImpl.h"
+
+class CZrDocument;
+class CZrUnitsFormatter;
+class CZrUserIO;
+
+extern const IID IID_IAcadUtility;
+
+// A document's conversions between texts, numbers and coordinate systems
+// (IAcadUtility), in the units of the document's own drawing. Without a
+// document every member fails.
+class CZrAcadUtility : public CComObjectRootEx, public IDispatchImpl<CZrAcadUtility, IDispatch>
+{
+public:
+    HRESULT InternalQueryInterface(const IID& iid, void** object);
+    static const DispatchBindings<CZrAcadUtility>& Bindings();
+
+    void SetDocument(CZrDocument* document) { m_document = document; }
+    bool HasDocument() const { return m_document != nullptr; }
+
+    HRESULT AngleToReal(const QString& angle, int32_t unit, double* value);
+    HRESULT AngleToString(double angle, int32_t unit, int32_t precision, QString* text);
+    HRESULT DistanceToReal(const QString& distance, int32_t unit, double* value);
+    HRESULT RealToString(double value, int32_t unit, int32_t precision, QString* text);
+    HRESULT TranslateCoordinates(const VARIANT& point, int32_t from, int32_t to, int32_t displacement, VARIANT* out);
+    HRESULT AngleFromXAxis(const VARIANT& start, const VARIANT& end, double* angle);
+    HRESULT PolarPoint(const VARIANT& point, double angle, double distance, VARIANT* out);
+    HRESULT CreateTypedArray(VARIANT* out, int32_t type, const VARIANT& values);
+    HRESULT Prompt(const QString& message);
+
+    // Requests of the document's input engine: S_OK with the answer, S_FALSE
+    // when the user gave none (cancel, keyword, empty where not allowed).
+    HRESULT InitializeUserInput(int32_t bits, const VARIANT& keywords);
+    HRESULT GetInteger(const VARIANT& prompt, int32_t* value);
+    HRESULT GetReal(const VARIANT& prompt, double* value);
+    HRESULT GetString(int32_t hasSpaces, const VARIANT& prompt, QString* text);
+    HRESULT GetKeyword(const VARIANT& prompt, QString* text);
+    HRESULT GetInput(QString* text);
+    HRESULT GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out);
+
+private:
+    CZrUnitsFormatter* Formatter() const;
+    CZrUserIO* Input() const;
+
+    CZrDocument* m_document = nullptr;
+};

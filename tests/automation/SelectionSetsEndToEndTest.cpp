@@ -1,0 +1,115 @@
+// End-to-end: a client of the real program makes named selection sets of the
+// start-up drawing and fills them by mode and filter.
+#include "tests/support/AutomationClient.h"
+
+namespace {
+
+constexpr qint64 kSetsFail = 0x80004005;
+constexpr qint64 kSetsInvalidArgument = 0x80070057;
+constexpr qint64 kSetsTypeMismatch = 0x80020005;
+
+QString DxfLine(double x1, double y1, double x2, double y2)
+{
+    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0.0\n11\n%3\n21\n%4\n31\n0.0\n").arg(x1).arg(y1).arg(x2).arg(y2);
+}
+
+class SelectionSetsEndToEnd : public AutomationProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        // Three lines and a circle.
+        const QString drawing = Write(QStringLiteral("work/sets.dxf"),
+                                      QStringLiteral("0\nSECTION\n2\nENTITIES\n") + DxfLine(0, 0, 10, 0) +
+                                          DxfLine(0, 5, 10, 5) + DxfLine(0, 10, 10, 10) +
+                                          QStringLiteral("0\nCIRCLE\n8\n0\n10\n30.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
+                                                         "0\nENDSEC\n0\nEOF\n"));
+        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+        Start({"-nologo", drawing});
+        ASSERT_TRUE(client.Connect(PublicChannel()));
+        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        ASSERT_NE(app, 0);
+        doc = WaitForActiveDocument(client, app);
+        ASSERT_NE(doc, 0);
+        sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
+        ASSERT_NE(sets, 0);
+    }
+
+    qint64 Count(qint64 object) { return ChannelClient::ValueOf(client.Get(object, "Count")).toInteger(-1); }
+
+    ChannelClient client;
+    qint64 app = 0;
+    qint64 doc = 0;
+    qint64 sets = 0;
+};
+
+QJsonObject Codes(std::initializer_list<int> codes)
+{
+    QJsonArray items;
+    for (int code : codes)
+        items.append(code);
+    return {{"vt", 0x2002}, {"v", items}};
+}
+
+QJsonObject Values(std::initializer_list<QJsonObject> values)
+{
+    QJsonArray items;
+    for (const QJsonObject& value : values)
+        items.append(value);
+    return {{"vt", 0x200C}, {"v", items}};
+}
+
+TEST_F(SelectionSetsEndToEnd, SetsAreMadeByNameFilledByModeAndFilterAndDeleted)
+{
+    EXPECT_EQ(Count(sets), 0);
+    const qint64 first = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("A")}));
+    const qint64 second = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("A")}));
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(Count(sets), 2) << "one name, two sets";
+    EXPECT_EQ(Count(first), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(second, "Name")).toString(), "A");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(sets, "Item", {Int(1)})), "Name")).toString(), "A");
+    EXPECT_EQ(ChannelClient::Hr(client.Call(sets, "Item", {Text("A")})), kSetsTypeMismatch);
+
+    // Every entity, then only the lines.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Select", {Int(5)})), 0);
+    EXPECT_EQ(Count(first), 4);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "Select", {Int(5), Missing(), Missing(), Codes({0}),
+                                                               Values({Text("LINE")})})),
+              0);
+    EXPECT_EQ(Count(second), 3);
+
+    const struct { QJsonArray args; qint64 hr; const char* what; } refused[] = {
+        {{Int(5), Missing(), Missing(), Codes({70}), Values({Text("abc")})}, kSetsTypeMismatch, "a text for a number"},
+        {{Int(5), Missing(), Missing(), Codes({0})}, kSetsInvalidArgument, "codes without values"},
+        {{Int(0)}, kSetsInvalidArgument, "a window without its corners"},
+        {{Int(2)}, kSetsFail, "a fence belongs to SelectByPolygon"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(ChannelClient::Hr(client.Call(second, "Select", c.args)), c.hr) << c.what;
+
+    // A window by coordinate text, with a point filter: the lines starting at y >= 5.
+    const qint64 window = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("W")}));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(window, "Select", {Int(0), Text("-1,-1,0"), Text("11,11,0"),
+                                                               Codes({-4, 10}), Values({Text("*,>=,*"), Text("0,5")})})),
+              0);
+    EXPECT_EQ(Count(window), 2);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(window, "Highlight", {QJsonObject{{"vt", 11}, {"v", true}}})), 0);
+
+    // Erasing the lines leaves only the circle in the drawing.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "Erase")), 0);
+    EXPECT_EQ(Count(second), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "Select", {Int(5)})), 0);
+    EXPECT_EQ(Count(second), 1);
+
+    // A deleted set is unbound; its collection counts one set less.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Delete")), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(first, "Count")), kSetsFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Select", {Int(5)})), kSetsFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Delete")), 0);
+    EXPECT_EQ(Count(sets), 2);
+    program.terminate();
+}
+
+} // namespace
