@@ -353,6 +353,77 @@ public:
   int32_t SetLispCommandTextsW(const char16_t* name, const char16_t* first, const char16_t* second) override;
   int32_t LoadLispFileA(const char* file) override;
 
+  // ---- registry and file utilities
+  int32_t RegDeleteA(const char* key, const char* value) override;
+  int32_t RegDeleteW(const char16_t* key, const char16_t* value) override;
+  hrt_resbufA* RegEnumKeysA(const char* key, int32_t unused) override;
+  hrt_resbufW* RegEnumKeysW(const char16_t* key, int32_t unused) override;
+  hrt_resbufA* RegGetValueA(const char* key, const char* value) override;
+  hrt_resbufW* RegGetValueW(const char16_t* key, const char16_t* value) override;
+  int32_t RegSetValueA(const char* key, const char* value, const char* text) override;
+  int32_t RegSetValueW(const char16_t* key, const char16_t* value, const char16_t* text) override;
+  int32_t DeleteFileA(const char* file) override;
+  int32_t DeleteFileW(const char16_t* file) override;
+  int32_t CopyFileA(const char* source, const char* target, int32_t append, int32_t* size) override;
+  int32_t CopyFileW(const char16_t* source, const char16_t* target, int32_t append, int32_t* size) override;
+  int32_t RenameFileA(const char* from, const char* to) override;
+  int32_t RenameFileW(const char16_t* from, const char16_t* to) override;
+  int32_t GetFileSizeA(const char* file, int32_t* size) override;
+  int32_t GetFileSizeW(const char16_t* file, int32_t* size) override;
+  int32_t GetFileDateA(const char* file, int32_t* year, int32_t* month, int32_t* dayOfWeek, int32_t* day, int32_t* hour,
+                       int32_t* minute, int32_t* second, int32_t* millisecond) override;
+  int32_t GetFileDateW(const char16_t* file, int32_t* year, int32_t* month, int32_t* dayOfWeek, int32_t* day,
+                       int32_t* hour, int32_t* minute, int32_t* second, int32_t* millisecond) override;
+  int32_t IsDirectoryA(const char* path) override;
+  int32_t IsDirectoryW(const char16_t* path) override;
+  int32_t ListDirectoryA(const char* folder, const char* pattern, int32_t mode, hrt_resbufA** list) override;
+  int32_t ListDirectoryW(const char16_t* folder, const char16_t* pattern, int32_t mode, hrt_resbufW** list) override;
+  int32_t GetFilePathA(const char* path, char* buffer, int32_t size) override;
+  int32_t GetFilePathW(const char16_t* path, char16_t* buffer, int32_t size) override;
+  int32_t GetFileBaseNameA(const char* path, char* buffer, int32_t size) override;
+  int32_t GetFileBaseNameW(const char16_t* path, char16_t* buffer, int32_t size) override;
+  int32_t GetFileSuffixA(const char* path, char* buffer, int32_t size) override;
+  int32_t GetFileSuffixW(const char16_t* path, char16_t* buffer, int32_t size) override;
+  int32_t MakeTempFileNameA(const char* pattern, const char* folder, const char* extension, char* buffer,
+                            int32_t size) override;
+  int32_t MakeTempFileNameW(const char16_t* pattern, const char16_t* folder, const char16_t* extension,
+                            char16_t* buffer, int32_t size) override;
+
+  // ---- folders, environment and the add-on ini file
+  int32_t GetFolderByKeyA(const char* key, char* buffer) override;
+  int32_t GetFolderByKeyW(const char16_t* key, char16_t* buffer) override;
+  int32_t GetEnvA(const char* name, const char* section, const char* file, int32_t size, char* buffer) override;
+  int32_t GetEnvW(const char16_t* name, const char16_t* section, const char16_t* file, int32_t size,
+                  char16_t* buffer) override;
+  int32_t SetEnvA(const char* name, const char* value) override;
+  int32_t SetEnvW(const char16_t* name, const char16_t* value) override;
+  int32_t GetAppIniStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
+                           int32_t size) override;
+  int32_t GetAppIniStringW(const char16_t* section, const char16_t* key, const char16_t* defaultValue,
+                           char16_t* buffer, int32_t size) override;
+  int32_t GetAppIniIntA(const char* section, const char* key, int32_t defaultValue) override;
+  int32_t GetAppIniIntW(const char16_t* section, const char16_t* key, int32_t defaultValue) override;
+  int32_t SetAppIniStringA(const char* section, const char* key, const char* value) override;
+  int32_t SetAppIniStringW(const char16_t* section, const char16_t* key, const char16_t* value) override;
+  int32_t SetAppIniIntA(const char* section, const char* key, int32_t value) override;
+  int32_t SetAppIniIntW(const char16_t* section, const char16_t* key, int32_t value) override;
+
+  // ---- support folders, applications, plot devices, images and translation
+  int32_t TranslateA(const char* context, const char* source, char* buffer, int32_t size) override;
+  int32_t TranslateW(const char16_t* context, const char16_t* source, char16_t* buffer, int32_t size) override;
+  int32_t AddSupportPathA(const char* folder) override;
+  int32_t AddSupportPathW(const char16_t* folder) override;
+  int32_t RemoveSupportPathA(const char* folder) override;
+  int32_t RemoveSupportPathW(const char16_t* folder) override;
+  int32_t ListApplicationsA(int32_t selector, hrt_resbufA** list) override;
+  int32_t ListApplications(int32_t selector, hrt_resbufW** list) override;
+  int32_t GetPlotDeviceNamesA(hrt_resbufA** list) override;
+  int32_t GetPlotDeviceNamesW(hrt_resbufW** list) override;
+  int32_t GetMediaNamesA(const char* device, hrt_resbufA** list) override;
+  int32_t GetMediaNamesW(const char16_t* device, hrt_resbufW** list) override;
+  int32_t GetImageBitmapA(const char* image, intptr_t* bitmap) override;
+  int32_t GetImageBitmap(const char16_t* image, intptr_t* bitmap) override;
+
 private:
   template <class Record>
   int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);

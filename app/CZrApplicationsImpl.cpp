@@ -73,7 +73,7 @@ void CZrApplicationsImpl::GetStartupApplications(std::vector<CZrAppInfo*>& appli
             applications.push_back(record.get());
 }
 
-void CZrApplicationsImpl::GetArxApplications(std::vector<CZrAppInfo*>& applications) const
+void CZrApplicationsImpl::CollectTypeOneApplications(std::vector<CZrAppInfo*>& applications) const
 {
     applications.clear();
     for (const auto& record : m_records)

@@ -46,7 +46,7 @@ public:
 
     // --- CZrApplications
     void GetStartupApplications(std::vector<CZrAppInfo*>& applications) const override;
-    void GetArxApplications(std::vector<CZrAppInfo*>& applications) const override;
+    void CollectTypeOneApplications(std::vector<CZrAppInfo*>& applications) const override;
     CZrAppInfo* LoadApplication(CZrDocument* document, const CZrString& file) override;
     bool UnloadApplication(CZrDocument* document, const CZrString& file) override;
     CZrAppInfo* FindApplication(const CZrString& name) const override;

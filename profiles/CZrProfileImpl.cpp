@@ -1,5 +1,6 @@
 #include "profiles/CZrProfileImpl.h"
 
+#include "profiles/CZrSystemFilesImpl.h"
 #include "profiles/EmptyProfileParts.h"
 #include "profiles/ProfileContext.h"
 #include "profiles/ProfileMessages.h"
@@ -60,6 +61,13 @@ void CZrProfileImpl::MakeParts()
         m_preferences = std::make_unique<EmptyPreferences>();
     if (!m_systemFiles)
         m_systemFiles = std::make_unique<EmptySystemFiles>();
+    if (auto* files = dynamic_cast<CZrSystemFilesImpl*>(m_systemFiles.get()))
+        files->SetProfileDataFolderSource([this] {
+            // The folder of the profile's main file; it exists once the profile has been saved.
+            const QString file = m_mainStore ? m_mainStore->GetFilePath() : QString();
+            const QFileInfo folder(QFileInfo(file).absolutePath());
+            return !file.isEmpty() && folder.isDir() ? QDir::toNativeSeparators(folder.absoluteFilePath()) : QString();
+        });
 }
 
 void CZrProfileImpl::MakeStores(const QString& storeName)

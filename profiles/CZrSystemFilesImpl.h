@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 class FileLocationServices;
@@ -54,6 +55,9 @@ public:
     void CompleteDefaults() override;
     void FillSmartNewTemplate() override;
     QString GetAliasFolder() const override { return GetAliasPath(); }
+    QString GetProfileDataFolder() const override { return m_profileDataFolder ? m_profileDataFolder() : QString(); }
+    // The profile that owns these locations tells where its files lie.
+    void SetProfileDataFolderSource(std::function<QString()> source) { m_profileDataFolder = std::move(source); }
 
 private:
     const FileLocationServices& Services() const;
@@ -72,6 +76,7 @@ private:
     ORVEL_FILE_LOCATIONS(ORVEL_FILE_LOCATION_MEMBER)
 #undef ORVEL_FILE_LOCATION_MEMBER
 
+    std::function<QString()> m_profileDataFolder;
     QString m_transientFolder;
     QString m_additionalSupportPaths;
     LanguageTable m_MenuFileTable;

@@ -19,7 +19,7 @@ public:
     // Empty the vector, then list every record whose reasons include STARTUP (2).
     virtual void GetStartupApplications(std::vector<CZrAppInfo*>& applications) const = 0;
     // Empty the vector, then list every record of the native-module kind (type 1).
-    virtual void GetArxApplications(std::vector<CZrAppInfo*>& applications) const = 0;
+    virtual void CollectTypeOneApplications(std::vector<CZrAppInfo*>& applications) const = 0;
     // Loads the named application in the document (null: none) and answers its
     // record, whatever the outcome; callers judge the load by its load state.
     virtual CZrAppInfo* LoadApplication(CZrDocument* document, const CZrString& file) = 0;

@@ -96,6 +96,9 @@ public:
     virtual void SetProjectFilePath(const QString&, const QString&) {}
     // The location "alias_path" with its default: the folder of the alias files.
     virtual QString GetAliasFolder() const = 0;
+    // The folder of the profile's own files, in native separators; empty when
+    // that folder does not exist. Nothing is created.
+    virtual QString GetProfileDataFolder() const { return {}; }
 
     // Every trailing "\\" and "/" removed, then one "/" unless empty.
     static QString FolderForm(const QString& text);

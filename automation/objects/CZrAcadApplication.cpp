@@ -464,7 +464,7 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
              std::vector<CZrAppInfo*> records;
              CZrSystemServices* services = GetZrSystemServices();
              if (services && services->GetApplications())
-                 services->GetApplications()->GetArxApplications(records);
+                 services->GetApplications()->CollectTypeOneApplications(records);
              QStringList files;
              for (CZrAppInfo* record : records)
                  files.append(record->GetFile().toQString());

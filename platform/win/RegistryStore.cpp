@@ -18,7 +18,7 @@ QString Escaped(const QString& text)
 {
     QString out;
     for (QChar c : text) {
-        if (c == u'%' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'=')
+        if (c == u'%' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'=' || c == u'#')
             out += u'%' + QString::number(c.unicode(), 16).rightJustified(2, u'0');
         else
             out += c;
@@ -78,6 +78,7 @@ QString RegistryStore::Normalised(const QString& key)
     QString full = root == QStringLiteral("HKCR") ? QStringLiteral("HKEY_CLASSES_ROOT")
                  : root == QStringLiteral("HKCU") ? QStringLiteral("HKEY_CURRENT_USER")
                  : root == QStringLiteral("HKLM") ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                 : root == QStringLiteral("HKU") ? QStringLiteral("HKEY_USERS")
                  : root;
     return at < 0 ? full : full + path.mid(at);
 }
@@ -99,7 +100,17 @@ bool RegistryStore::Load()
             const qsizetype eq = fields[i].indexOf(u'=');
             if (eq < 0)
                 continue;
-            key.values.insert(Unescaped(fields[i].left(eq)), Unescaped(fields[i].mid(eq + 1)));
+            // A value of another type than text is "name#type=hex bytes"; a
+            // name never holds a raw "#".
+            const QString left = fields[i].left(eq);
+            const qsizetype hash = left.indexOf(u'#');
+            bool typed = false;
+            const uint32_t type = hash < 0 ? REG_SZ : left.mid(hash + 1).toUInt(&typed);
+            if (hash >= 0 && typed)
+                key.typed.insert(Unescaped(left.left(hash)),
+                                 {type, QByteArray::fromHex(fields[i].mid(eq + 1).toLatin1())});
+            else if (hash < 0)
+                key.values.insert(Unescaped(left), Unescaped(fields[i].mid(eq + 1)));
         }
         m_keys.insert(key.path.toUpper(), key);
     }
@@ -138,6 +149,83 @@ QStringList RegistryStore::SubKeys(const QString& key) const
     return names;
 }
 
+bool RegistryStore::RawValue(const QString& key, const QString& name, uint32_t* type, QByteArray* data) const
+{
+    QString text;
+    if (Value(key, name, &text)) {
+        if (type)
+            *type = REG_SZ;
+        if (data) {
+            data->resize((text.size() + 1) * 2);
+            for (qsizetype i = 0; i <= text.size(); ++i) {
+                const ushort unit = i < text.size() ? text[i].unicode() : 0;
+                (*data)[i * 2] = static_cast<char>(unit & 0xFF);
+                (*data)[i * 2 + 1] = static_cast<char>(unit >> 8);
+            }
+        }
+        return true;
+    }
+    const auto it = m_keys.find(Folded(key));
+    if (it == m_keys.end())
+        return false;
+    for (auto v = it->typed.begin(); v != it->typed.end(); ++v) {
+        if (v.key().compare(name, Qt::CaseInsensitive) == 0) {
+            if (type)
+                *type = v.value().first;
+            if (data)
+                *data = v.value().second;
+            return true;
+        }
+    }
+    return false;
+}
+
+RegistryStore::Key& RegistryStore::MakeKey(const QString& key)
+{
+    for (QString path = Normalised(key); !path.isEmpty(); path = ParentOf(path)) {
+        if (m_keys.contains(path.toUpper()))
+            break;
+        m_keys.insert(path.toUpper(), Key{path, {}, {}});
+    }
+    return m_keys[Folded(key)];
+}
+
+void RegistryStore::Forget(Key& target, const QString& name)
+{
+    for (auto v = target.values.begin(); v != target.values.end(); ++v) {
+        if (v.key().compare(name, Qt::CaseInsensitive) == 0) {
+            target.values.erase(v);
+            break;
+        }
+    }
+    for (auto v = target.typed.begin(); v != target.typed.end(); ++v) {
+        if (v.key().compare(name, Qt::CaseInsensitive) == 0) {
+            target.typed.erase(v);
+            break;
+        }
+    }
+}
+
+HRESULT RegistryStore::SetRawValue(const QString& key, const QString& name, uint32_t type, const QByteArray& data)
+{
+    if (type == REG_SZ) {
+        QString text;
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+            const ushort unit = static_cast<uchar>(data[i]) | (static_cast<uchar>(data[i + 1]) << 8);
+            if (unit == 0)
+                break;
+            text += QChar(unit);
+        }
+        return SetValue(key, name, text);
+    }
+    if (const HRESULT hr = Writable(key); FAILED(hr))
+        return hr;
+    Key& target = MakeKey(key);
+    Forget(target, name);
+    target.typed.insert(name, {type, data});
+    return Save();
+}
+
 HRESULT RegistryStore::Writable(const QString& key) const
 {
     const QString folded = Folded(key);
@@ -154,7 +242,7 @@ HRESULT RegistryStore::CreateKey(const QString& key)
     for (QString path = Normalised(key); !path.isEmpty(); path = ParentOf(path)) {
         if (m_keys.contains(path.toUpper()))
             break;
-        m_keys.insert(path.toUpper(), Key{path, {}});
+        m_keys.insert(path.toUpper(), Key{path, {}, {}});
         changed = true;
     }
     return changed ? Save() : S_OK;
@@ -164,18 +252,8 @@ HRESULT RegistryStore::SetValue(const QString& key, const QString& name, const Q
 {
     if (const HRESULT hr = Writable(key); FAILED(hr))
         return hr;
-    for (QString path = Normalised(key); !path.isEmpty(); path = ParentOf(path)) {
-        if (m_keys.contains(path.toUpper()))
-            break;
-        m_keys.insert(path.toUpper(), Key{path, {}});
-    }
-    Key& target = m_keys[Folded(key)];
-    for (auto v = target.values.begin(); v != target.values.end(); ++v) {
-        if (v.key().compare(name, Qt::CaseInsensitive) == 0) {
-            target.values.erase(v);
-            break;
-        }
-    }
+    Key& target = MakeKey(key);
+    Forget(target, name);
     target.values.insert(name, value);
     return Save();
 }
@@ -203,13 +281,10 @@ HRESULT RegistryStore::DeleteValue(const QString& key, const QString& name)
     const auto it = m_keys.find(Folded(key));
     if (it == m_keys.end())
         return HRESULT_FROM_WIN32(kErrorFileNotFound);
-    for (auto v = it->values.begin(); v != it->values.end(); ++v) {
-        if (v.key().compare(name, Qt::CaseInsensitive) == 0) {
-            it->values.erase(v);
-            return Save();
-        }
-    }
-    return HRESULT_FROM_WIN32(kErrorFileNotFound);
+    if (!RawValue(key, name, nullptr, nullptr))
+        return HRESULT_FROM_WIN32(kErrorFileNotFound);
+    Forget(*it, name);
+    return Save();
 }
 
 HRESULT RegistryStore::Save() const
@@ -223,6 +298,9 @@ HRESULT RegistryStore::Save() const
         QString line = Escaped(key.path);
         for (auto v = key.values.begin(); v != key.values.end(); ++v)
             line += u'\t' + Escaped(v.key()) + u'=' + Escaped(v.value());
+        for (auto v = key.typed.begin(); v != key.typed.end(); ++v)
+            line += u'\t' + Escaped(v.key()) + u'#' + QString::number(v.value().first) + u'=' +
+                    QString::fromLatin1(v.value().second.toHex());
         file.write(line.toUtf8() + '\n');
     }
     return file.commit() ? S_OK : HRESULT_FROM_WIN32(kErrorWriteFault);

@@ -172,7 +172,7 @@ TEST_F(Registry, ListsEmptyTheCallersVectorFirst)
     registry.GetStartupApplications(list);
     EXPECT_EQ(list, (std::vector<CZrAppInfo*>{registry.GetAt(0), registry.GetAt(1)}));
     list = {stale};
-    registry.GetArxApplications(list);
+    registry.CollectTypeOneApplications(list);
     EXPECT_EQ(list, std::vector<CZrAppInfo*>{native});
 }
 

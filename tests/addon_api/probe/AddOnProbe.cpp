@@ -2,6 +2,7 @@
 // that the tests load through the program's registry. Each LISP function
 // passes its arguments to one position of the interface and gives back that
 // position's result or value.
+#include "AddOnProbeUtilities.h"
 #include "CZrAPI.h"
 
 #include <string.h>
@@ -570,12 +571,27 @@ int32_t Serve(CZrAPI* api, int32_t code)
     api->ResetErrno();
     answer = api->ReturnTrue();
     break;
-  default: answer = HRT_ERROR; break;
+  default:
+    if (!ServeUtility(api, code, &arguments, &answer))
+      answer = HRT_ERROR;
+    break;
   }
   // The shell's list is the add-on's to free, through the interface.
   if (arguments != nullptr)
     api->FreeListW(arguments);
   return answer == HRT_ERROR ? HRT_ERROR : HRT_NORM;
+}
+
+void LoadUtilityNames(CZrAPI* api, bool define)
+{
+  size_t count = 0;
+  const ProbeDefinition* definitions = UtilityDefinitions(&count);
+  for (size_t i = 0; i < count; ++i) {
+    if (define)
+      api->LispNameNumberW(definitions[i].name, definitions[i].code);
+    else
+      api->LispNameW(definitions[i].name);
+  }
 }
 
 } // namespace
@@ -588,11 +604,13 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
   case HRT_MSG_LOAD:
     for (const Definition& definition : kDefinitions)
       api->LispNameNumberW(definition.name, definition.code);
+    LoadUtilityNames(api, true);
     return HRT_NORM;
   case HRT_MSG_UNLOAD:
     KeepUntilNextCall(api, nullptr, nullptr);
     for (const Definition& definition : kDefinitions)
       api->LispNameW(definition.name);
+    LoadUtilityNames(api, false);
     return HRT_NORM;
   case HRT_MSG_INVOKE:
     return Serve(api, code);

@@ -1,0 +1,275 @@
+// Small services for add-ons: the support-path list of the current profile,
+// the loaded applications, the plot devices with their paper sizes, images
+// and translation through the program's installed translators.
+#include "addon_api/AddOnTextArguments.h"
+#include "addon_api/CHRTWrapper.h"
+
+#include "platform/drawing/OdRxDynamicLinker.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/export/PlotDeviceList.h"
+#include "platform/kernel/CZrAppInfo.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
+#include "platform/lisp/ViVOROInterface.h"
+#include "shared/CZrApplications.h"
+#include "shared/CZrProfile.h"
+#include "shared/CZrProfileManager.h"
+#include "shared/CZrSystemFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <map>
+
+using addon_text::CopyToBuffer;
+using addon_text::NarrowList;
+using addon_text::Text;
+using addon_text::WideArgument;
+
+namespace {
+
+// ---- support paths
+
+CZrSystemFiles* SupportPathOwner()
+{
+  CZrSystemServices* services = GetZrSystemServices();
+  CZrProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CZrProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  return profile ? profile->GetSystemFiles() : nullptr;
+}
+
+// The add-on's folder as the list keeps it, cleaned so that it compares
+// with the entries' cleaned form.
+QString SupportFolderForm(const QString& folder)
+{
+  return QDir::cleanPath(QDir::toNativeSeparators(folder) + QDir::separator());
+}
+
+qsizetype SupportPathIndex(const QStringList& paths, const QString& folder)
+{
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    if (QDir::cleanPath(paths[i]).compare(folder, Qt::CaseInsensitive) == 0)
+      return i;
+  }
+  return -1;
+}
+
+// ---- applications
+
+constexpr int32_t kLispApplications = 0x1;
+constexpr int32_t kPlatformModules = 0x2;
+constexpr int32_t kRegistryApplications = 0x4;
+constexpr int32_t kFileNamesOnly = 0x100;
+
+// ---- paper names ordered without regard to case, the first spelling kept
+
+struct NoCaseLess
+{
+  bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+};
+
+} // namespace
+
+// ---- translation
+
+int32_t CHRTWrapper::TranslateA(const char* context, const char* source, char* buffer, int32_t size)
+{
+  ResetErrno();
+  if (source == nullptr || buffer == nullptr || size < 1)
+    return HRT_ERROR;
+  CopyToBuffer(QCoreApplication::translate(context ? context : "", source), buffer, size);
+  return HRT_NORM;
+}
+
+int32_t CHRTWrapper::TranslateW(const char16_t* context, const char16_t* source, char16_t* buffer, int32_t size)
+{
+  ResetErrno();
+  if (source == nullptr || buffer == nullptr || size < 1)
+    return HRT_ERROR;
+  const QByteArray narrowContext = Text(context).toUtf8();
+  const QByteArray narrowSource = Text(source).toUtf8();
+  CopyToBuffer(QCoreApplication::translate(narrowContext.constData(), narrowSource.constData()), buffer, size);
+  return HRT_NORM;
+}
+
+// ---- support paths
+
+int32_t CHRTWrapper::AddSupportPathA(const char* folder)
+{
+  return AddSupportPathW(WideArgument(folder).get());
+}
+
+int32_t CHRTWrapper::AddSupportPathW(const char16_t* folder)
+{
+  ResetErrno();
+  CZrSystemFiles* files = SupportPathOwner();
+  if (files == nullptr)
+    return HRT_NORM;
+  if (folder == nullptr || folder[0] == 0)
+    return HRT_ERROR;
+  QStringList paths = files->GetSupportPaths();
+  const QString added = SupportFolderForm(Text(folder));
+  if (SupportPathIndex(paths, added) >= 0)
+    return HRT_ERROR;
+  paths << added;
+  files->SetSupportPaths(paths);
+  return HRT_NORM;
+}
+
+int32_t CHRTWrapper::RemoveSupportPathA(const char* folder)
+{
+  return RemoveSupportPathW(WideArgument(folder).get());
+}
+
+int32_t CHRTWrapper::RemoveSupportPathW(const char16_t* folder)
+{
+  ResetErrno();
+  CZrSystemFiles* files = SupportPathOwner();
+  if (files == nullptr)
+    return HRT_NORM;
+  if (folder == nullptr || folder[0] == 0)
+    return HRT_ERROR;
+  QStringList paths = files->GetSupportPaths();
+  const qsizetype at = SupportPathIndex(paths, SupportFolderForm(Text(folder)));
+  if (at < 0)
+    return HRT_ERROR;
+  paths.removeAt(at);
+  files->SetSupportPaths(paths);
+  return HRT_NORM;
+}
+
+// ---- applications
+
+int32_t CHRTWrapper::ListApplicationsA(int32_t selector, hrt_resbufA** list)
+{
+  ResetErrno();
+  if (list == nullptr)
+    return HRT_ERROR;
+  hrt_resbufW* wide = nullptr;
+  const int32_t result = ListApplications(selector, &wide);
+  *list = NarrowList(wide);
+  return result;
+}
+
+int32_t CHRTWrapper::ListApplications(int32_t selector, hrt_resbufW** list)
+{
+  ResetErrno();
+  if (list == nullptr)
+    return HRT_ERROR;
+  int32_t sources = selector & (kLispApplications | kPlatformModules | kRegistryApplications | kFileNamesOnly);
+  if (sources == 0)
+    sources = kLispApplications | kPlatformModules | kRegistryApplications;
+  QStringList names;
+  // Without a document or an engine there are no LISP applications to list.
+  if ((sources & kLispApplications) != 0 && Engine() != nullptr) {
+    for (const std::u16string& loaded : Engine()->loadedAddOns())
+      names << QString::fromStdU16String(loaded);
+  }
+  if ((sources & kPlatformModules) != 0) {
+    if (OdRxDynamicLinker* linker = odrxDynamicLinker()) {
+      for (std::uint32_t i = 0; i < linker->numModules(); ++i) {
+        if (const OdRxModulePtr module = linker->getModule(i); !module.isNull())
+          names << module->appName().toQString();
+      }
+    }
+  }
+  if ((sources & kRegistryApplications) != 0) {
+    CZrSystemServices* services = GetZrSystemServices();
+    if (CZrApplications* registry = services ? services->GetApplications() : nullptr) {
+      std::vector<CZrAppInfo*> records;
+      registry->CollectTypeOneApplications(records);
+      for (CZrAppInfo* record : records)
+        names << record->GetName().toQString().toUpper();
+    }
+  }
+  if ((sources & kFileNamesOnly) != 0) {
+    for (QString& name : names)
+      name = QFileInfo(name).fileName();
+  }
+  *list = addon_text::NameList(names);
+  return HRT_NORM;
+}
+
+// ---- plot devices
+
+int32_t CHRTWrapper::GetPlotDeviceNamesA(hrt_resbufA** list)
+{
+  ResetErrno();
+  if (list == nullptr)
+    return HRT_ERROR;
+  hrt_resbufW* wide = nullptr;
+  const int32_t result = GetPlotDeviceNamesW(&wide);
+  if (result == HRT_NORM)
+    addon_text::AppendAfterLast(list, NarrowList(wide));
+  else
+    HrtFreeListW(wide);
+  return result;
+}
+
+int32_t CHRTWrapper::GetPlotDeviceNamesW(hrt_resbufW** list)
+{
+  ResetErrno();
+  if (list == nullptr)
+    return HRT_ERROR;
+  // The devices are listed for the current layout of the active drawing.
+  CZrSystemServices* services = GetZrSystemServices();
+  CZrDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+  CZrDocument* active = manager ? manager->GetCurrentDocument() : nullptr;
+  auto* database = active ? dynamic_cast<OdDbDatabase*>(active->GetZrDatabase().get()) : nullptr;
+  if (database == nullptr || OdDbLayout::cast(database->currentLayoutId().openObject(OdDb::kForRead)).isNull())
+    return HRT_ERROR;
+  addon_text::AppendAfterLast(list, addon_text::NameList(PlotDeviceList::DeviceNames()));
+  return HRT_NORM;
+}
+
+int32_t CHRTWrapper::GetMediaNamesA(const char* device, hrt_resbufA** list)
+{
+  ResetErrno();
+  if (list == nullptr)
+    return HRT_ERROR;
+  hrt_resbufW* wide = nullptr;
+  const int32_t result = GetMediaNamesW(WideArgument(device).get(), &wide);
+  if (result == HRT_NORM)
+    addon_text::AppendAfterLast(list, NarrowList(wide));
+  else
+    HrtFreeListW(wide);
+  return result;
+}
+
+int32_t CHRTWrapper::GetMediaNamesW(const char16_t* device, hrt_resbufW** list)
+{
+  ResetErrno();
+  if (list == nullptr || device == nullptr)
+    return HRT_ERROR;
+  const QString name = Text(device);
+  QStringList canonical;
+  if (!PlotDeviceList::CanonicalMediaNames(name, &canonical))
+    return HRT_ERROR;
+  std::map<QString, bool, NoCaseLess> shown;
+  for (const QString& paper : canonical) {
+    const QString locale = PlotDeviceList::LocaleMediaName(name, paper);
+    if (!locale.isEmpty())
+      shown.emplace(locale, true);
+  }
+  QStringList names;
+  for (const auto& entry : shown)
+    names << entry.first;
+  addon_text::AppendAfterLast(list, addon_text::NameList(names));
+  return HRT_NORM;
+}
+
+// ---- images: this platform has no device-dependent bitmaps to hand out.
+
+int32_t CHRTWrapper::GetImageBitmapA(const char*, intptr_t*)
+{
+  return HRT_ERROR;
+}
+
+int32_t CHRTWrapper::GetImageBitmap(const char16_t*, intptr_t*)
+{
+  return HRT_ERROR;
+}
