@@ -105,7 +105,7 @@ QString AddOnIniFile()
 // How a looked-up environment value must fit the caller's buffer.
 enum class EnvFit { Cut, Whole };
 
-// The environment lookup of positions 121 and 122: a value from the named
+// The environment lookup of GetEnvA and GetEnvW: a value from the named
 // ini file, a folder key, or the process environment.
 int32_t LookUpEnvironment(const char16_t* name, const char16_t* section, const char16_t* file, QString* value,
                           EnvFit* fit)

@@ -554,7 +554,7 @@ int32_t CHRTWrapper::MakeTempFileNameW(const char16_t* pattern, const char16_t* 
   ResetErrno();
   if (buffer == nullptr || size < 1)
     return HRT_ERROR;
-  // The name is put together piece by piece, the counter formatted alone, so
+  // The name is joined from its texts with the counter formatted alone, so
   // a "%" anywhere in the add-on's texts stays a plain character.
   const QString separator = QStringLiteral("/");
   QString head;

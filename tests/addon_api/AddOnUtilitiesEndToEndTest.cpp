@@ -148,6 +148,8 @@ TEST_F(AddOnUtilities, FilesAreFoundSizedDatedCopiedAndListed)
 (prin1 (list "append" (probe-file 423 "%1/a.txt" "%1/b.txt" 1)))
 (prin1 (list "copy" (probe-file 423 "%1/a.txt" "%1/c.txt" 0)))
 (prin1 (list "nosource" (probe-file 423 "%1/none.txt" "%1/d.txt" 0)))
+(prin1 (list "drawings" (probe-folder "CADDWG")))
+(prin1 (list "relative" (probe-file 423 "%1/a.txt" "placed.txt" 0)))
 (prin1 (list "dir" (probe-file 431 "%1/sub")))
 (prin1 (list "notdir" (probe-file 431 "%1/a.txt")))
 (prin1 (list "dwg" (probe-file 433 "%1" "*.dwg" 1)))
@@ -171,7 +173,7 @@ TEST_F(AddOnUtilities, FilesAreFoundSizedDatedCopiedAndListed)
   const QString tmp = Path("tmp");
   ExpectAll(log, {R"(("size" (5100 5)))", R"(("nosize" (5100 0)))", R"(("date" (5100 2024 6 0 2 10 20 30 0)))",
                   R"(("nodate" (-5001)))", R"(("onto" (-5001 -1)))", R"(("append" (5100 5)))",
-                  R"(("copy" (5100 5)))", R"(("nosource" (-5001 -1)))", R"(("dir" 5100))", R"(("notdir" -5001))",
+                  R"(("copy" (5100 5)))", R"(("nosource" (-5001 -1)))", R"(("relative" (5100 5)))", R"(("dir" 5100))", R"(("notdir" -5001))",
                   R"(("dwg" ("x.dwg")))", R"(("badmode" nil))", R"(("path" "/p"))", R"(("base" "plan"))",
                   R"(("cut" "pl"))", R"(("narrow" "pl"))", R"(("nothing" -5001))", R"(("suffix" "dwg"))",
                   R"(("rename" 5100))", R"(("delete" 5100))", R"(("again" -5001))",
@@ -187,6 +189,11 @@ TEST_F(AddOnUtilities, FilesAreFoundSizedDatedCopiedAndListed)
   EXPECT_TRUE(names.contains(QStringLiteral("\".\"")) && names.contains(QStringLiteral("\"..\"")) &&
               names.contains(QStringLiteral("\"sub\"")) && names.size() == 3)
       << match.captured(1).toStdString();
+  // A relative destination lands in the first drawings folder while no
+  // folder was opened from.
+  const QString drawings =
+      QRegularExpression(QStringLiteral(R"re(\("drawings" "([^";]*))re")).match(log).captured(1);
+  EXPECT_TRUE(QFileInfo::exists(drawings + QStringLiteral("/placed.txt"))) << drawings.toStdString();
   // Appending grew the target by the source; the refused copy left it alone first.
   EXPECT_EQ(Read(Path("work/files/b.txt")), QStringLiteral("12hello"));
   EXPECT_FALSE(QFileInfo::exists(Path("work/files/e.txt")));
