@@ -2,6 +2,7 @@
 // that the tests load through the program's registry. Each LISP function
 // passes its arguments to one position of the interface and gives back that
 // position's result or value.
+#include "AddOnProbeDocuments.h"
 #include "CZrAPI.h"
 
 #include <string.h>
@@ -570,7 +571,10 @@ int32_t Serve(CZrAPI* api, int32_t code)
     api->ResetErrno();
     answer = api->ReturnTrue();
     break;
-  default: answer = HRT_ERROR; break;
+  default:
+    if (!ServeDocumentProbe(api, code, arguments, answer))
+      answer = HRT_ERROR;
+    break;
   }
   // The shell's list is the add-on's to free, through the interface.
   if (arguments != nullptr)
@@ -585,15 +589,25 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
   if (api == nullptr)
     return HRT_ERROR;
   switch (message) {
-  case HRT_MSG_LOAD:
+  case HRT_MSG_LOAD: {
     for (const Definition& definition : kDefinitions)
       api->LispNameNumberW(definition.name, definition.code);
+    int count = 0;
+    const ProbeFunction* more = DocumentProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameNumberW(more[i].name, more[i].code);
     return HRT_NORM;
-  case HRT_MSG_UNLOAD:
+  }
+  case HRT_MSG_UNLOAD: {
     KeepUntilNextCall(api, nullptr, nullptr);
     for (const Definition& definition : kDefinitions)
       api->LispNameW(definition.name);
+    int count = 0;
+    const ProbeFunction* more = DocumentProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameW(more[i].name);
     return HRT_NORM;
+  }
   case HRT_MSG_INVOKE:
     return Serve(api, code);
   default:
