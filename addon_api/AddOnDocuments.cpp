@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstring>
 
@@ -218,6 +219,8 @@ int32_t CHRTWrapper::ReplaceDrawingW(const char16_t* name, const char16_t* templ
     else
       file->SetFileName(newName);
     file->SetFileType(CZrFileData::kNone);
+    // The document names its drawing on attaching; it takes the new name.
+    active->SetFileName(file->GetFileName());
     active->AttachDatabase(made);
   } catch (...) {
     return HRT_ERROR;
@@ -272,6 +275,7 @@ int32_t CHRTWrapper::LoadIntoActiveDocumentW(const char16_t* path, int32_t readO
     return HRT_ERROR;
   try {
     loaded->GetFileData()->SetReadOnly(readOnly == 1);
+    active->SetFileName(loaded->GetFileData()->GetFileName());
     active->AttachDatabase(OdRxObjectPtr(loaded.get()));
   } catch (...) {
     return HRT_ERROR;
@@ -369,12 +373,23 @@ int32_t CHRTWrapper::CloseActiveDocument(int32_t save)
   CZrDocument* active = ActiveDocument();
   // The add-on's call runs in this object's document: that one cannot be
   // taken away under the call.
-  if (manager == nullptr || active == nullptr || active == m_document)
+  if (manager == nullptr || active == nullptr)
     return HRT_ERROR;
   if (save == 1) {
     const int32_t saved = SaveActiveDocument();
     if (saved != HRT_NORM)
       return saved;
+  }
+  if (active == m_document) {
+    // The add-on's call runs in this very document: it closes once the call
+    // has returned, never under it. Found again by number, so a document
+    // that went meanwhile is not touched.
+    const int32_t number = active->GetZrNumber();
+    QTimer::singleShot(0, QCoreApplication::instance(), [manager, number] {
+      if (CZrDocument* document = manager->FindDocumentByNumber(number))
+        manager->CloseDocument(document);
+    });
+    return HRT_NORM;
   }
   try {
     manager->CloseDocument(active);

@@ -161,7 +161,8 @@ TEST_F(AddOnDocumentsProgram, DocumentsAreSavedListedAndTheirViewsAndSpacesChang
       "(show \"erase\" (probe-doc 386))\n"
       "(show \"undo\" (probe-doc 387))\n"
       "(show \"after-erase\" (probe-extents line))\n"
-      "(show \"close-self\" (probe-doc 316 0))\n")
+      "(show \"close-self\" (probe-doc 316 0))\n"
+      "(princ \"after-close\")\n")
       .arg(missing, target, target.section(QLatin1Char('/'), -1)));
   EXPECT_EQ(Value(log, QStringLiteral("saveas-missing")), QStringLiteral("-5001"));
   EXPECT_FALSE(QFile::exists(missing));
@@ -207,8 +208,45 @@ TEST_F(AddOnDocumentsProgram, DocumentsAreSavedListedAndTheirViewsAndSpacesChang
   EXPECT_EQ(Value(log, QStringLiteral("erase")), QStringLiteral("5100"));
   EXPECT_EQ(Value(log, QStringLiteral("undo")), QStringLiteral("5100"));
   EXPECT_EQ(Value(log, QStringLiteral("after-erase")), QStringLiteral("-5001"));
-  // The drawing running the add-on's call is not closed under it.
-  EXPECT_EQ(Value(log, QStringLiteral("close-self")), QStringLiteral("-5001"));
+  // The drawing running the add-on's call closes once the call is over.
+  EXPECT_EQ(Value(log, QStringLiteral("close-self")), QStringLiteral("5100"));
+  EXPECT_TRUE(log.contains(QStringLiteral("after-close"))) << log.toStdString();
+}
+
+TEST_F(AddOnDocumentsProgram, DrawingsAreLoadedReplacedKeptFromSavingWhenReadOnlyAndMadeNew)
+{
+  Write(QStringLiteral("work/other.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  const QString log = RunProbe(
+    QString::fromLatin1(kShow) +
+    QStringLiteral(
+      "(setq line (probe-make 0 \"LINE\" 10 0 0 0 11 3 4 0))\n"
+      "(show \"load-missing\" (probe-doc 312 \"no-such.dxf\" 1))\n"
+      "(show \"kept\" (probe-extents line))\n"
+      "(show \"load\" (probe-doc 312 \"other.dxf\" 1))\n"
+      "(show \"loaded\" (probe-doc 334))\n"
+      "(show \"save-read-only\" (probe-doc 313))\n"
+      "(show \"close-read-only\" (probe-doc 316 1))\n"
+      "(show \"still-open\" (probe-doc 334))\n"
+      "(show \"replace\" (probe-doc 308 \"renamed.dxf\" \"no-such.dwt\"))\n"
+      "(show \"replaced\" (probe-doc 334))\n"
+      "(show \"replaced-space\" (probe-extents 0))\n"
+      "(show \"handles\" (probe-doc 341))\n"
+      "(show \"new\" (probe-doc 306 \"\" \"\"))\n"));
+  // A drawing that does not read leaves the document its own.
+  EXPECT_EQ(Value(log, QStringLiteral("load-missing")), QStringLiteral("-5001"));
+  EXPECT_EQ(Numbers(Value(log, QStringLiteral("kept"))).size(), 6u);
+  EXPECT_EQ(Value(log, QStringLiteral("load")), QStringLiteral("5100"));
+  EXPECT_TRUE(Value(log, QStringLiteral("loaded")).endsWith(QStringLiteral("other.dxf)")));
+  // Read-only drawings are never saved, and closing with a save keeps them open.
+  EXPECT_EQ(Value(log, QStringLiteral("save-read-only")), QStringLiteral("-5001"));
+  EXPECT_EQ(Value(log, QStringLiteral("close-read-only")), QStringLiteral("-5001"));
+  EXPECT_TRUE(Value(log, QStringLiteral("still-open")).endsWith(QStringLiteral("other.dxf)")));
+  // A template that is not found gives a default drawing under the new name.
+  EXPECT_EQ(Value(log, QStringLiteral("replace")), QStringLiteral("5100"));
+  EXPECT_TRUE(Value(log, QStringLiteral("replaced")).endsWith(QStringLiteral("renamed.dxf)")));
+  ExpectNumbers(log, QStringLiteral("replaced-space"), {1e20, 1e20, 1e20, -1e20, -1e20, -1e20});
+  EXPECT_EQ(Value(log, QStringLiteral("handles")), QStringLiteral("5100"));
+  EXPECT_EQ(Value(log, QStringLiteral("new")), QStringLiteral("5100"));
 }
 
 } // namespace
