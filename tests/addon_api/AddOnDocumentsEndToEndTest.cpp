@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -13,14 +15,27 @@ namespace {
 class AddOnDocumentsProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-  // Runs `lines` after loading the probe, with the log on; the log's text.
-  QString RunProbe(const QString& lines)
+  // Runs `lines` after loading the probe, with the log on, on `drawing`
+  // when one is given; the log's text.
+  QString RunProbe(const QString& lines, const QString& drawing = QString())
   {
     const QString script = Write(QStringLiteral("work/documents.scr"),
                                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n")
                                      .arg(QStringLiteral(ADDON_PROBE_PATH)) +
                                    lines + QStringLiteral("_EXIT\n"));
-    EXPECT_TRUE(RunScript(script));
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(true));
+    process.setWorkingDirectory(Path("work"));
+    QStringList arguments{QStringLiteral("-nologo")};
+    if (!drawing.isEmpty())
+      arguments << drawing;
+    process.start(OrvelProgramPath(), arguments << QStringLiteral("-b") << script);
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+      process.kill();
+      process.waitForFinished();
+    }
+    EXPECT_TRUE(finished && process.exitCode() == 0) << process.readAllStandardError().constData();
     return CommandLog();
   }
 
@@ -247,6 +262,26 @@ TEST_F(AddOnDocumentsProgram, DrawingsAreLoadedReplacedKeptFromSavingWhenReadOnl
   ExpectNumbers(log, QStringLiteral("replaced-space"), {1e20, 1e20, 1e20, -1e20, -1e20, -1e20});
   EXPECT_EQ(Value(log, QStringLiteral("handles")), QStringLiteral("5100"));
   EXPECT_EQ(Value(log, QStringLiteral("new")), QStringLiteral("5100"));
+}
+
+TEST_F(AddOnDocumentsProgram, SavingInPlaceKeepsTheOldFileAsABackupBesideIt)
+{
+  // A dot in the folder's name does not cut the backup's name.
+  QDir().mkpath(Path("work/site.v2"));
+  const QString drawing = Write(QStringLiteral("work/site.v2/plan"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  QFile::rename(drawing, drawing + QStringLiteral(".dxf"));
+  const QString log = RunProbe(QString::fromLatin1(kShow) +
+                                 QStringLiteral("(probe-make 0 \"LINE\" 10 0 0 0 11 3 4 0)\n"
+                                                "(show \"save\" (probe-doc 313))\n"),
+                               drawing + QStringLiteral(".dxf"));
+  EXPECT_EQ(Value(log, QStringLiteral("save")), QStringLiteral("5100"));
+  QFile backup(Path("work/site.v2/plan.bak"));
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly)) << log.toStdString();
+  EXPECT_FALSE(backup.readAll().contains("LINE"));
+  QFile saved(drawing + QStringLiteral(".dxf"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("LINE"));
+  EXPECT_FALSE(QFile::exists(Path("work/site.bak")));
 }
 
 } // namespace
