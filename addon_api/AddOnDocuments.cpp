@@ -7,6 +7,7 @@
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/DocumentEnvironment.h"
 #include "documents/ProgramDatabase.h"
+#include "platform/commandsbase/CZrQtColorPicker.h"
 #include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QTimer>
 
 #include <cstring>
@@ -663,5 +665,29 @@ int32_t CHRTWrapper::SetDisplayColor(int32_t type, int32_t index)
   const int32_t colour = static_cast<int32_t>(OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(index & 0xff)));
   if (!m_environment.setDisplayColour || !m_environment.setDisplayColour(kind, colour))
     return HRT_ERROR;
+  return HRT_NORM;
+}
+
+int32_t CHRTWrapper::ShowColorDialog(int32_t, int32_t index, int32_t flag, int32_t* out)
+{
+  ResetErrno();
+  if (out == nullptr)
+    return HRT_ERROR;
+  CZrSystemServices* services = GetZrSystemServices();
+  CZrMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  CZrQtColorPicker picker(frame ? frame->GetMainWindow() : nullptr, QColor(Qt::black), true, flag != 0);
+  OdCmColor colour;
+  colour.setColorIndex(static_cast<int16_t>(index));
+  picker.setWriteForeground(false);
+  picker.setColor(colour);
+  if (picker.exec() != QDialog::Accepted)
+    return HRT_ERROR;
+  const QString chosen = picker.getColor();
+  if (chosen == QLatin1String("ByLayer"))
+    *out = 256;
+  else if (chosen == QLatin1String("ByBlock"))
+    *out = 0;
+  else if (chosen.size() <= 3)
+    *out = chosen.toInt(nullptr, 10);
   return HRT_NORM;
 }

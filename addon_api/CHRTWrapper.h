@@ -412,6 +412,7 @@ public:
   int32_t ListDocumentsW(hrt_resbufW** list) override;
   int32_t GetActiveDocumentA(hrt_resbufA** list) override;
   int32_t GetActiveDocumentW(hrt_resbufW** list) override;
+  int32_t ShowColorDialog(int32_t, int32_t index, int32_t flag, int32_t* out) override;
   int32_t GetScreenColor(int32_t index, int32_t* out) override;
   int32_t GetDisplayColor(int32_t type, int32_t* out) override;
   int32_t SetDisplayColor(int32_t type, int32_t index) override;
