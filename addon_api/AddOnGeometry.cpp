@@ -459,10 +459,16 @@ int32_t CHRTWrapper::GetExtents(const hrt_name name, const hrt_name setName, hrt
     }
     OdGePoint3d boxLow(kEmptyBox, kEmptyBox, kEmptyBox), boxHigh(-kEmptyBox, -kEmptyBox, -kEmptyBox);
     for (const OdDbObjectId& id : ids) {
-      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead));
+      // What does not open, or is no entity with extents, is skipped.
+      OdDbEntityPtr entity;
       OdGeExtents3d extents;
-      if (entity.isNull() || entity->getGeomExtents(extents) != eOk || !extents.isValidExtents())
+      try {
+        entity = OdDbEntity::cast(id.openObject(OdDb::kForRead));
+        if (entity.isNull() || entity->getGeomExtents(extents) != eOk || !extents.isValidExtents())
+          continue;
+      } catch (...) {
         continue;
+      }
       GrowBox(boxLow, boxHigh, extents.minPoint());
       GrowBox(boxLow, boxHigh, extents.maxPoint());
     }
