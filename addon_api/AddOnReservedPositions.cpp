@@ -24,16 +24,14 @@ CZrUserIO* CHRTWrapper::GetUserIO()
 
 CZrView* CHRTWrapper::GetActiveView()
 {
-  // The views of a document's display device are not handed to add-ons yet.
-  return nullptr;
+  return m_document ? m_document->GetInputPointManager().GetActiveView() : nullptr;
 }
 
 CZrDocument* CHRTWrapper::DocumentByNumber(intptr_t number) const
 {
+  // Documents are numbered in 16 bits; only the low ones of the argument count.
   CZrDocumentManagerImpl* manager = m_owner.GetManager();
-  if (manager == nullptr || number < 0 || number > INT32_MAX)
-    return nullptr;
-  return manager->GetDocumentByNumber(static_cast<int>(number));
+  return manager ? manager->FindDocumentByNumber(static_cast<std::int32_t>(number)) : nullptr;
 }
 
 int32_t CHRTWrapper::Reserved344(int32_t number, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,

@@ -4,6 +4,7 @@
 #include "addon_api/CHRTSelectionSets.h"
 #include "addon_api/CZrAPIDefaults.h"
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdGeMatrix3d.h"
 
 #include <QString>
 
@@ -11,11 +12,16 @@
 #include <memory>
 
 class CZrDocumentImpl;
+class CZrDocumentManagerImpl;
+class CZrMainFrame;
 class CZrEntityMaker;
 class OdDbObject;
 class CZrHRTDialogs;
 class CZrUnitsFormatter;
 class ViVOROEngine;
+
+// The file dialog's "&" filter from an add-on's extension list.
+QString BuildFileDialogFilter(const QString& extensions);
 
 // What the rest of the program lends the interface objects: the application
 // registry, which lives above this library.
@@ -27,6 +33,14 @@ struct AddOnInterfaceEnvironment
   // The programmable-dialogs library, which lives with the widgets.
   std::function<CZrHRTDialogs*()> createDialogs;
   std::function<void(CZrHRTDialogs*)> deleteDialogs;
+  // The native handle of the main frame's common document area; false in
+  // separate-windows mode, where there is none.
+  std::function<bool(CZrMainFrame* frame, intptr_t& handle)> workspaceHandle;
+  // The current profile's display colours by the add-on's type (0 the model
+  // background, 2, 3 and 4 the crosshair's axes) as 0x00BBGGRR; false when
+  // there is no profile or the type names no colour.
+  std::function<bool(int type, std::int32_t& colour)> displayColour;
+  std::function<bool(int type, std::int32_t colour)> setDisplayColour;
 };
 
 // The interface object as the shell implements it: the housekeeping of the
@@ -423,6 +437,71 @@ public:
   int32_t GetMediaNamesW(const char16_t* device, hrt_resbufW** list) override;
   int32_t GetImageBitmapA(const char* image, intptr_t* bitmap) override;
   int32_t GetImageBitmap(const char16_t* image, intptr_t* bitmap) override;
+  // ---- geometry: intersections, coordinate systems and boxes
+  int32_t IntersectLines(const hrt_point p1, const hrt_point p2, const hrt_point p3, const hrt_point p4,
+                         int32_t segments, hrt_point out) override;
+  int32_t TransA(const hrt_point point, hrt_resbufA* source, hrt_resbufA* target, int32_t displacement,
+                 hrt_point out) override;
+  int32_t TransW(const hrt_point point, hrt_resbufW* source, hrt_resbufW* target, int32_t displacement,
+                 hrt_point out) override;
+  int32_t TextBoxA(hrt_resbufA* list, hrt_point low, hrt_point high) override;
+  int32_t TextBoxW(hrt_resbufW* list, hrt_point low, hrt_point high) override;
+  int32_t GetExtents(const hrt_name name, const hrt_name setName, hrt_point low, hrt_point high) override;
+  // The steps of TransW; each works on the point in place and answers 5100
+  // or the failing step's code.
+  int32_t TransBetweenSystems(int32_t from, int32_t to, bool displacement, OdGePoint3d& p);
+  int32_t TransToEntitySystem(int32_t from, const hrt_resbufW* target, bool displacement, OdGePoint3d& p);
+  int32_t TransFromEntitySystem(const hrt_resbufW* source, int32_t to, bool displacement, OdGePoint3d& p);
+  int32_t TransBetweenEntitySystems(const hrt_resbufW* source, const hrt_resbufW* target, OdGePoint3d& p);
+  // Checks an entity name used as a system; a planar entity (or a vertex's
+  // polyline) gives its own extrusion direction.
+  int32_t CheckEntityForTrans(const hrt_name name, OdGeVector3d& direction);
+
+  // ---- documents, files and colours
+  int32_t MenuCommandA(const char* text) override;
+  int32_t MenuCommandW(const char16_t* text) override;
+  int32_t FindFileA(const char* name, char* buffer) override;
+  int32_t FindFileW(const char16_t* name, char16_t* buffer) override;
+  int32_t GetFileDialogA(const char* title, const char* defaultPath, const char* extensions, int32_t flags,
+                         hrt_resbufA* record) override;
+  int32_t GetFileDialogW(const char16_t* title, const char16_t* defaultPath, const char16_t* extensions,
+                         int32_t flags, hrt_resbufW* record) override;
+  int32_t NewDocumentA(const char* name, const char* templateName) override;
+  int32_t NewDocumentW(const char16_t* name, const char16_t* templateName) override;
+  int32_t ReplaceDrawingA(const char* name, const char* templateName) override;
+  int32_t ReplaceDrawingW(const char16_t* name, const char16_t* templateName) override;
+  int32_t OpenDocumentA(const char* path, int32_t readOnly) override;
+  int32_t OpenDocumentW(const char16_t* path, int32_t readOnly) override;
+  int32_t LoadIntoActiveDocumentA(const char* path, int32_t readOnly) override;
+  int32_t LoadIntoActiveDocumentW(const char16_t* path, int32_t readOnly) override;
+  int32_t SaveActiveDocument() override;
+  int32_t SaveActiveDocumentAsA(const char* path) override;
+  int32_t SaveActiveDocumentAsW(const char16_t* path) override;
+  int32_t CloseActiveDocument(int32_t save) override;
+  int32_t ListDocumentsA(hrt_resbufA** list) override;
+  int32_t ListDocumentsW(hrt_resbufW** list) override;
+  int32_t GetActiveDocumentA(hrt_resbufA** list) override;
+  int32_t GetActiveDocumentW(hrt_resbufW** list) override;
+  int32_t ShowColorDialog(int32_t, int32_t index, int32_t flag, int32_t* out) override;
+  int32_t GetScreenColor(int32_t index, int32_t* out) override;
+  int32_t GetDisplayColor(int32_t type, int32_t* out) override;
+  int32_t SetDisplayColor(int32_t type, int32_t index) override;
+
+  // ---- viewports, views and whole documents
+  int32_t SetViewCamera(int32_t number, int32_t windowId, const hrt_point direction, const hrt_point second,
+                        const hrt_point third, double height) override;
+  int32_t ModifyViewportA(hrt_resbufA* list, int32_t number) override;
+  int32_t ModifyViewportW(hrt_resbufW* list, int32_t number) override;
+  int32_t GetCurrentViewport(int16_t* number, int16_t* current) override;
+  int32_t SetCurrentViewport(int32_t number, int32_t viewport) override;
+  int32_t ZoomExtents(int32_t number, int32_t) override;
+  int32_t GetMainWindowHandles(intptr_t* main, intptr_t* area) override;
+  int32_t EraseCurrentSpace() override;
+  int32_t ClearUndo() override;
+  void* CreateImageTracker(double, double, double, double, int32_t, hrt_image_callback, int32_t) override;
+  int32_t DeleteImageTracker(void* tracker) override;
+  int32_t PushModuleHandle(intptr_t handle) override;
+  int32_t PopModuleHandle() override;
 
 private:
   template <class Record>
@@ -436,6 +515,14 @@ private:
   // A registered set, or null with ERRNO 2.
   CZrSelectionSet* RegisteredSet(const hrt_name set);
   int32_t MemberOperation(const hrt_name entity, const hrt_name set, bool remove);
+  CZrDocumentManagerImpl* Documents() const;
+  CZrDocument* ActiveDocument() const;
+  // A document by number that has a drawing, made active when asked.
+  CZrDocument* LiveDocumentByNumber(int32_t number, bool activate);
+  bool ViewMatrix(OdGeMatrix3d& worldToEye);
+  int32_t WorldToUser(OdGePoint3d& p, bool displacement);
+  int32_t UserToWorld(OdGePoint3d& p, bool displacement);
+  int32_t SystemDirection(const hrt_resbufW* record, OdGeVector3d& direction);
 
   CZrDocumentImpl& m_owner;
   const AddOnInterfaceEnvironment& m_environment;

@@ -399,10 +399,16 @@ int32_t CZrAPIImpl::ToLower(int32_t code)
 
 double CZrAPIImpl::Angle(const hrt_point from, const hrt_point to)
 {
-  double angle = std::atan2(to[1] - from[1], to[0] - from[0]);
-  if (angle < 0)
-    angle += 2 * M_PI;
-  return angle;
+  // Differences below 1e-10 count as none, so a direction that only
+  // rounding tilts off an axis answers the axis' own angle.
+  const double dx = to[0] - from[0];
+  const double dy = to[1] - from[1];
+  if (std::abs(dy) < 1e-10)
+    return dx >= 0 ? 0.0 : M_PI;
+  if (std::abs(dx) < 1e-10)
+    return dy >= 0 ? M_PI / 2 : 3 * M_PI / 2;
+  const double angle = std::fmod(std::atan2(dy, dx), 2 * M_PI);
+  return angle < 0 ? angle + 2 * M_PI : angle;
 }
 
 double CZrAPIImpl::Distance(const hrt_point a, const hrt_point b)
@@ -421,6 +427,9 @@ void CZrAPIImpl::PolarPoint(const hrt_point point, double angle, double distance
 
 int32_t CZrAPIImpl::ColorIndexToRGB(int32_t index)
 {
+  // Only the palette's 256 entries have a colour; ByLayer and beyond do not.
+  if ((index & 0xffff) > 255)
+    return HRT_ERROR;
   const ODCOLORREF colour = OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(index & 0xff));
   return ODGETRED(colour) * 65536 + ODGETGREEN(colour) * 256 + ODGETBLUE(colour);
 }

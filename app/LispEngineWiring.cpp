@@ -2,15 +2,21 @@
 
 #include "app/CZrAppInfoImpl.h"
 #include "app/CZrApplicationsImpl.h"
+#include "app/OptionalModules.h"
 #include "documents/CZrDocumentImpl.h"
 #include "platform/dialogs/ZrDLG.h"
 #include "platform/kernel/CZrAPIKernel.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
+#include "profiles/CZrPreferencesGroups.h"
+#include "shared/CZrProfile.h"
+#include "shared/CZrProfileManager.h"
+#include "shared/CZrMainFrame.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/DocumentEnvironment.h"
 
+#include <QMdiArea>
 #include <QWidget>
 
 namespace {
@@ -54,6 +60,16 @@ CZrAPI* ActiveDocumentInterface()
   return document ? document->GetAPI() : nullptr;
 }
 
+// The display group of the current profile's preferences; null without one.
+CZrPreferencesDisplay* CurrentDisplayPreferences()
+{
+  CZrSystemServices* services = GetZrSystemServices();
+  CZrProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CZrProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+  return groups ? groups->GetDisplay() : nullptr;
+}
+
 } // namespace
 
 LispEngineWiring::LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplicationsImpl& registry,
@@ -69,6 +85,37 @@ LispEngineWiring::LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplica
   };
   m_addOnEnvironment.createDialogs = [] { return CreateHRTDialogs(); };
   m_addOnEnvironment.deleteDialogs = [](CZrHRTDialogs* dialogs) { DeleteHRTDialogs(dialogs); };
+  m_addOnEnvironment.displayColour = [](int type, std::int32_t& colour) {
+    CZrPreferencesDisplay* display = CurrentDisplayPreferences();
+    if (display == nullptr)
+      return false;
+    switch (type) {
+    case 0: colour = display->GetGraphicsWinModelBackgrndColor(); return true;
+    case 2: colour = display->GetCrosshairXAxisColor(); return true;
+    case 3: colour = display->GetCrosshairYAxisColor(); return true;
+    case 4: colour = display->GetCrosshairZAxisColor(); return true;
+    default: return false;
+    }
+  };
+  m_addOnEnvironment.setDisplayColour = [](int type, std::int32_t colour) {
+    CZrPreferencesDisplay* display = CurrentDisplayPreferences();
+    if (display == nullptr)
+      return false;
+    switch (type) {
+    case 0: display->SetGraphicsWinModelBackgrndColor(colour); return true;
+    case 2: display->SetCrosshairXAxisColor(colour); return true;
+    case 3: display->SetCrosshairYAxisColor(colour); return true;
+    case 4: display->SetCrosshairZAxisColor(colour); return true;
+    default: return false;
+    }
+  };
+  m_addOnEnvironment.workspaceHandle = [](CZrMainFrame* frame, intptr_t& handle) {
+    QMdiArea* area = frame ? frame->GetWorkspace() : nullptr;
+    if (area == nullptr)
+      return false;
+    handle = static_cast<intptr_t>(area->winId());
+    return true;
+  };
   environment.makeAddOnInterface = [this](CZrDocumentImpl& document) -> CZrAPI* {
     return new CHRTWrapper(document, m_addOnEnvironment);
   };
@@ -78,6 +125,13 @@ LispEngineWiring::LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplica
   applications.notifyDocumentStart = [](CZrDocument* document) {
     if (auto* impl = dynamic_cast<CZrDocumentImpl*>(document))
       impl->GetLISPKernel().NotifyDocumentStart();
+  };
+  // The user-interface module is optional; without it a handle goes nowhere.
+  environment.setModuleHandle = [](std::int32_t handle) -> std::int32_t {
+    CZrSystemServices* services = GetZrSystemServices();
+    if (CZrMFCUIImpl* module = services ? services->GetMFCUIModule() : nullptr)
+      module->Forward5(handle);
+    return 0;
   };
   environment.mainWindowHandle = [&environment]() -> std::uintptr_t {
     auto* window = qobject_cast<QWidget*>(environment.mainWindow);

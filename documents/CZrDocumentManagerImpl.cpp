@@ -138,6 +138,28 @@ CZrDocument* CZrDocumentManagerImpl::GetDocumentByNumber(int number) const
   return nullptr;
 }
 
+CZrDocument* CZrDocumentManagerImpl::FindDocumentByNumber(std::int32_t number) const
+{
+  return GetDocumentByNumber(static_cast<std::uint16_t>(number & 0xffff));
+}
+
+std::int32_t CZrDocumentManagerImpl::PushResourceHandle(std::int32_t handle)
+{
+  m_resourceHandles.push_back(handle);
+  return m_environment.setModuleHandle ? m_environment.setModuleHandle(handle) : 0;
+}
+
+std::int32_t CZrDocumentManagerImpl::PopResourceHandle()
+{
+  if (m_resourceHandles.empty())
+    return 0;
+  m_resourceHandles.pop_back();
+  // With the stack empty the module keeps the handle it was last given.
+  if (m_resourceHandles.empty())
+    return 0;
+  return m_environment.setModuleHandle ? m_environment.setModuleHandle(m_resourceHandles.back()) : 0;
+}
+
 CZrDocument* CZrDocumentManagerImpl::GetDocumentByName(const CZrString& name) const
 {
   for (const OdSmartPtr<CZrDocument>& document : m_documents)

@@ -43,6 +43,15 @@ public:
   static bool RecogniseDrawingType(const CZrString& path, CZrString& type);
 
   const std::vector<OdSmartPtr<CZrDocument>>& GetDocuments() const { return m_documents; }
+
+  // The document whose number is the low 16 bits of `number`; null for none.
+  CZrDocument* FindDocumentByNumber(std::int32_t number) const;
+  // The module handles that add-ons lend the user-interface module, one stack
+  // for the application. A push hands the new top over; a pop hands over the
+  // top left behind and answers 0 when none is left (or none was there).
+  std::int32_t PushResourceHandle(std::int32_t handle);
+  std::int32_t PopResourceHandle();
+  std::size_t ResourceHandleDepth() const { return m_resourceHandles.size(); }
   const DocumentEnvironment& GetEnvironment() const { return m_environment; }
   DocumentEnvironment& GetEnvironment() { return m_environment; }
 
@@ -77,4 +86,5 @@ private:
   std::vector<CZrDocumentManagerReactor*> m_reactors;
   int m_firingDepth = 0;
   CZrDocument* m_current = nullptr;
+  std::vector<std::int32_t> m_resourceHandles;
 };

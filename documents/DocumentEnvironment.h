@@ -73,6 +73,10 @@ struct DocumentEnvironment
   // True while a reference is being edited (REFEDITNAME not empty).
   std::function<bool()> isReferenceEditing;
 
+  // Hands a module handle to the optional user-interface module and answers
+  // what it gives back; absent (or the module not loaded) it answers 0.
+  std::function<std::int32_t(std::int32_t handle)> setModuleHandle;
+
   // The main window's native handle for the LISP engine; 0 without one.
   std::function<std::uintptr_t()> mainWindowHandle;
 

@@ -4,12 +4,15 @@
 #include "../documents/CommandRoadFixture.h"
 
 #include "addon_api/CHRTWrapper.h"
+#include "platform/commandsbase/CZrQtColorPicker.h"
 #include "platform/dialogs/ZrDLG.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "tests/support/CoreApplicationForTest.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -172,6 +175,62 @@ TEST_F(InterfaceObject, VariadicCommandsRefuseWhatCannotBeRun)
   EXPECT_EQ(api->CommandW(0), 5000);
   EXPECT_EQ(api->CommandW(5005, u"COUNTED", 0), 5100);
   EXPECT_EQ(runs, 1);
+}
+
+// The colour dialog of the add-on interface, answered in place of a user.
+class ColourDialog : public InterfaceObject
+{
+public:
+  static void SetUpTestSuite()
+  {
+    static int argc = 1;
+    static char name[] = "addon_api_document_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr)
+      new QApplication(argc, argv);
+  }
+  void TearDown() override
+  {
+    CZrDialog::SetAnswerer({});
+    InterfaceObject::TearDown();
+  }
+};
+
+TEST_F(ColourDialog, TheChoiceComesBackAsAnIndexAndCancellingLeavesTheValue)
+{
+  int shown = 0;
+  QString offered;
+  QString choice;
+  CZrDialog::SetAnswerer([&](CZrDialog& dialog) {
+    ++shown;
+    auto& picker = dynamic_cast<CZrQtColorPicker&>(dialog);
+    offered = picker.getColor();
+    if (choice.isEmpty())
+      return int(QDialog::Rejected);
+    EXPECT_TRUE(picker.setColorText(choice));
+    return int(QDialog::Accepted);
+  });
+  EXPECT_EQ(api->ShowColorDialog(0, 1, 0, nullptr), -5001);
+  EXPECT_EQ(shown, 0);
+
+  const struct
+  {
+    int32_t given;
+    const char* offered;
+    const char* chosen;
+    int32_t out;
+  } cases[] = {{5, "5", "ByLayer", 256}, {256, "ByLayer", "ByBlock", 0}, {0, "ByBlock", "7", 7}, {1, "1", "255", 255}};
+  for (const auto& entry : cases) {
+    choice = QString::fromLatin1(entry.chosen);
+    int32_t out = -1;
+    EXPECT_EQ(api->ShowColorDialog(0, entry.given, 0, &out), 5100) << entry.chosen;
+    EXPECT_EQ(offered, QString::fromLatin1(entry.offered));
+    EXPECT_EQ(out, entry.out) << entry.chosen;
+  }
+  choice.clear();
+  int32_t kept = 42;
+  EXPECT_EQ(api->ShowColorDialog(0, 3, 0, &kept), -5001);
+  EXPECT_EQ(kept, 42);
 }
 
 } // namespace

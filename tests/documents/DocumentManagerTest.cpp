@@ -375,3 +375,35 @@ TEST_F(DocumentManager, ModulesHearDrawingsJoinAndLeaveDocuments)
   EXPECT_EQ(log.events, (std::vector<std::pair<int, int>>{{CZrModule::kModuleActivated, -1},
                                                           {CZrModule::kModuleDeactivated, -1}}));
 }
+
+namespace {
+
+TEST_F(DocumentManager, NumbersAreFoundByTheirLowSixteenBits)
+{
+  CZrDocument* first = NewDrawing();
+  ASSERT_NE(first, nullptr);
+  const std::int32_t number = first->GetZrNumber();
+  EXPECT_EQ(manager->FindDocumentByNumber(number), first);
+  EXPECT_EQ(manager->FindDocumentByNumber(number + 0x10000), first);
+  EXPECT_EQ(manager->FindDocumentByNumber(number + 1), nullptr);
+}
+
+TEST_F(DocumentManager, TheModuleHandleStackHandsOverEachNewTopButNotAnEmptyStack)
+{
+  std::vector<std::int32_t> handed;
+  manager->GetEnvironment().setModuleHandle = [&](std::int32_t handle) {
+    handed.push_back(handle);
+    return handle * 10;
+  };
+  EXPECT_EQ(manager->PopResourceHandle(), 0);
+  EXPECT_EQ(manager->PushResourceHandle(5), 50);
+  EXPECT_EQ(manager->PushResourceHandle(6), 60);
+  EXPECT_EQ(manager->PopResourceHandle(), 50);
+  // The last pop leaves the module the handle it had.
+  EXPECT_EQ(manager->PopResourceHandle(), 0);
+  EXPECT_EQ(manager->PopResourceHandle(), 0);
+  EXPECT_EQ(handed, (std::vector<std::int32_t>{5, 6, 5}));
+  EXPECT_EQ(manager->ResourceHandleDepth(), 0u);
+}
+
+} // namespace

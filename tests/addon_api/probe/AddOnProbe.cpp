@@ -3,6 +3,7 @@
 // passes its arguments to one position of the interface and gives back that
 // position's result or value.
 #include "AddOnProbeUtilities.h"
+#include "AddOnProbeDocuments.h"
 #include "CZrAPI.h"
 
 #include <string.h>
@@ -572,7 +573,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
     answer = api->ReturnTrue();
     break;
   default:
-    if (!ServeUtility(api, code, &arguments, &answer))
+    if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer))
       answer = HRT_ERROR;
     break;
   }
@@ -601,17 +602,27 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
   if (api == nullptr)
     return HRT_ERROR;
   switch (message) {
-  case HRT_MSG_LOAD:
+  case HRT_MSG_LOAD: {
     for (const Definition& definition : kDefinitions)
       api->LispNameNumberW(definition.name, definition.code);
     LoadUtilityNames(api, true);
+    int count = 0;
+    const ProbeFunction* more = DocumentProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameNumberW(more[i].name, more[i].code);
     return HRT_NORM;
-  case HRT_MSG_UNLOAD:
+  }
+  case HRT_MSG_UNLOAD: {
     KeepUntilNextCall(api, nullptr, nullptr);
     for (const Definition& definition : kDefinitions)
       api->LispNameW(definition.name);
     LoadUtilityNames(api, false);
+    int count = 0;
+    const ProbeFunction* more = DocumentProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameW(more[i].name);
     return HRT_NORM;
+  }
   case HRT_MSG_INVOKE:
     return Serve(api, code);
   default:
