@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsKeyboardEvent(QEvent::Type type)
+bool IsModelessDialogKey(QEvent::Type type)
 {
   return type == QEvent::KeyPress || type == QEvent::KeyRelease;
 }
@@ -31,7 +31,7 @@ struct ModelessDialogs
   int offered = 0;
 };
 
-ModelessDialogs& Registry()
+ModelessDialogs& ModelessRegistry()
 {
   static ModelessDialogs registry;
   return registry;
@@ -40,18 +40,18 @@ ModelessDialogs& Registry()
 bool ModelessDialogFilter::eventFilter(QObject* watched, QEvent* event)
 {
   // Keys typed into an open pop-up menu are the menu's.
-  if (!IsKeyboardEvent(event->type()) || QApplication::activePopupWidget() != nullptr)
+  if (!IsModelessDialogKey(event->type()) || QApplication::activePopupWidget() != nullptr)
     return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (target == nullptr)
     return false;
-  for (const auto& [handle, window] : Registry().windows) {
+  for (const auto& [handle, window] : ModelessRegistry().windows) {
     if (window.isNull())
       continue;
     if (window == target || window->isAncestorOf(target)) {
       // The dialog is the event's receiver already: offered, and delivered
       // as it is.
-      ++Registry().offered;
+      ++ModelessRegistry().offered;
       break;
     }
   }
@@ -62,7 +62,7 @@ bool ModelessDialogFilter::eventFilter(QObject* watched, QEvent* event)
 
 int32_t AddModelessDialogWindow(std::intptr_t handle, std::intptr_t)
 {
-  ModelessDialogs& registry = Registry();
+  ModelessDialogs& registry = ModelessRegistry();
   if (qApp == nullptr)
     return kModelessDialogUnexpected;
   QWidget* window = QWidget::find(static_cast<WId>(handle));
@@ -79,7 +79,7 @@ int32_t AddModelessDialogWindow(std::intptr_t handle, std::intptr_t)
 
 int32_t RemoveModelessDialogWindow(std::intptr_t handle)
 {
-  ModelessDialogs& registry = Registry();
+  ModelessDialogs& registry = ModelessRegistry();
   if (registry.windows.erase(handle) == 0)
     return kModelessDialogInvalidArgument;
   if (!registry.windows.empty() || !registry.filter)
@@ -92,15 +92,15 @@ int32_t RemoveModelessDialogWindow(std::intptr_t handle)
 
 int ModelessDialogFilterInstallations()
 {
-  return Registry().installations;
+  return ModelessRegistry().installations;
 }
 
 bool IsModelessDialogFilterInstalled()
 {
-  return Registry().filter != nullptr;
+  return ModelessRegistry().filter != nullptr;
 }
 
 int ModelessDialogKeysOffered()
 {
-  return Registry().offered;
+  return ModelessRegistry().offered;
 }

@@ -132,11 +132,17 @@ TEST_F(AddOnNotifications, TheProbeHearsOfObjectsCommandsSavesAndItsOwnNoticesIn
   EXPECT_TRUE(Contains(all, {4})) << shown;
 }
 
-TEST_F(AddOnNotifications, TheMouseHookCommandCallsTheHookWithShortcutMenuAt32)
+TEST_F(AddOnNotifications, AHookChangesItsEntityAndTheMouseHookCommandCallsTheHookWithShortcutMenuAt32)
 {
   const QString script = Write(QStringLiteral("work/mouse.scr"),
                                QStringLiteral("SETVAR LOGFILEMODE 1\n"
                                               "(addon-load \"%1\")\n"
+                                              // A database hook changes the entity it is told about;
+                                              // after the change's own notification it reads its kind again.
+                                              "(probe-hookmod 3)\n"
+                                              "(setq f (probe-make 0 \"LINE\" 10 0 0 0 11 1 1 0))\n"
+                                              "(progn (princ \"modified=\") (princ (probe-hookmod 0)))\n"
+                                              "(progn (princ \"entity=\") (princ (probe-entget f)))\n"
                                               "(princ (strcat \"mask8=\" (itoa (probe-mousehook 8))))\n"
                                               "(princ (strcat \"masknegative=\" (itoa (probe-mousehook -1))))\n"
                                               "._MOUSEHOOK\n1\n1,2,3\n4,5,6\n"
@@ -159,6 +165,8 @@ TEST_F(AddOnNotifications, TheMouseHookCommandCallsTheHookWithShortcutMenuAt32)
   ASSERT_TRUE(RunScript(script));
   const QString log = CommandLog();
   const std::string shown = log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("modified=(5100 1)"))) << shown;
+  EXPECT_TRUE(log.contains(QStringLiteral(" 62 3 "))) << shown;
   // The mask is limited to the three kinds.
   EXPECT_TRUE(log.contains(QStringLiteral("mask8=7"))) << shown;
   EXPECT_TRUE(log.contains(QStringLiteral("masknegative=0"))) << shown;
@@ -169,6 +177,37 @@ TEST_F(AddOnNotifications, TheMouseHookCommandCallsTheHookWithShortcutMenuAt32)
   // Kind 4 is outside the mask 3: the hook is not called.
   EXPECT_TRUE(log.contains(QStringLiteral("unwanted=(2 2 32 "))) << shown;
   EXPECT_TRUE(log.contains(QStringLiteral("nowindow=-5001 notregistered=-5001"))) << shown;
+}
+
+TEST_F(AddOnNotifications, TheLibrariesOfTheCurrentDrawingHearOfNewAndOpenedDrawings)
+{
+  const QString other = Write(QStringLiteral("work/other.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  // The probe is one library in the process: each drawing loads it for its
+  // own LISP functions, and what it heard is read in the last one.
+  const QString script = Write(QStringLiteral("work/documents.scr"),
+                               QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                              "SETVAR FILEDIA 0\n"
+                                              "(addon-load \"%1\")\n"
+                                              "(probe-make 0 \"LINE\" 10 0 0 0 11 1 1 0)\n"
+                                              "_NEW\n"
+                                              "(addon-load \"%1\")\n"
+                                              "_OPEN\n%2\n"
+                                              "(addon-load \"%1\")\n"
+                                              "(progn (princ \"n1=\") (princ (probe-notice-list 1)))\n"
+                                              "(progn (princ \"n2=\") (princ (probe-notice-list 2)))\n"
+                                              "(progn (princ \"n3=\") (princ (probe-notice-list 3)))\n"
+                                              // The line of the first drawing, whose name the
+                                              // probe's hook kept, read from the third.
+                                              "(progn (princ \"any=\") (princ (probe-anydoc (probe-hooks))))\n"
+                                              "_EXIT\n")
+                                 .arg(QStringLiteral(ADDON_PROBE_PATH), other));
+  ASSERT_TRUE(RunScript(script));
+  const QString log = CommandLog();
+  const std::string shown = log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("n1=(5005 "))) << shown;
+  EXPECT_TRUE(log.contains(QStringLiteral("n2=(5005 ") + other + QStringLiteral(")"))) << shown;
+  EXPECT_TRUE(log.contains(QStringLiteral("n3=(5005 ") + other + QStringLiteral(")"))) << shown;
+  EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("any=\\(-1 \\d+ 0 LINE ")))) << shown;
 }
 
 // Under a virtual X server: clicks in the drawing view reach the mouse hook

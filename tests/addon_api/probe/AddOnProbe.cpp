@@ -45,6 +45,8 @@ enum Function : int32_t {
   kMouseHook,
   kMouse,
   kModeless,
+  kHookModify,
+  kAnyDocument,
 };
 
 struct Definition
@@ -67,6 +69,7 @@ const Definition kDefinitions[] = {
   {u"probe-notices", kNotices},          {u"probe-notice-list", kNoticeList},
   {u"probe-notify", kNotify},            {u"probe-hooks", kHooks},    {u"probe-hookreg", kHookRegister},
   {u"probe-mousehook", kMouseHook},      {u"probe-mouse", kMouse},      {u"probe-modeless", kModeless},
+  {u"probe-hookmod", kHookModify},      {u"probe-anydoc", kAnyDocument},
 };
 
 // ---- what the shell told the probe since it was loaded
@@ -106,6 +109,13 @@ void KeepNoticeList(int32_t code, bool null, std::vector<int32_t> types, std::ve
   g_noticeLists.push_back({code, null, std::move(types), std::move(texts), std::move(shorts)});
 }
 
+// When not 0, the hook gives each appended entity this colour through the
+// notified-entity operation, and keeps what that answered and the kind it
+// read afterwards.
+int16_t g_hookColour = 0;
+int32_t g_hookModifyResult = 0;
+int32_t g_kindAfterModify = 0;
+
 int32_t DatabaseHook(const int32_t* name)
 {
   if (g_api == nullptr || name == nullptr)
@@ -119,6 +129,16 @@ int32_t DatabaseHook(const int32_t* name)
     g_lastHookKey = -1;
   g_hookCalls[kind >= 0 && kind < 8 ? kind : 0] += 1;
   g_events.push_back(1000 + kind);
+  if (g_hookColour != 0 && kind == 1) {
+    hrt_resbufW* list = g_api->NewResBufW(-1);
+    list->resval.rlname[0] = name[0];
+    list->resval.rlname[1] = name[1];
+    list->rbnext = g_api->NewResBufW(62);
+    list->rbnext->resval.rint = g_hookColour;
+    g_hookModifyResult = g_api->ModifyNotifiedEntityW(list);
+    g_api->FreeListW(list);
+    g_kindAfterModify = g_api->GetNotificationKind();
+  }
   return HRT_NORM;
 }
 
@@ -783,6 +803,19 @@ int32_t Serve(CZrAPI* api, int32_t code)
     answer = GiveResult(api, position == 575   ? api->AddModelessDialog(handle, 0)
                              : position == 576 ? api->RemoveModelessDialog(handle)
                                                : HRT_ERROR);
+    break;
+  }
+  case kHookModify:
+    // (probe-hookmod colour): the colour the hook gives appended entities
+    // from now on (0 none); the answer of the last such change and the kind
+    // the hook read after it.
+    g_hookColour = static_cast<int16_t>(KeyArgument(first));
+    answer = GiveLongs(api, {g_hookModifyResult, g_kindAfterModify});
+    break;
+  case kAnyDocument: {
+    // (probe-anydoc key): the entity's data list from whichever drawing holds it.
+    const hrt_name name = {0, KeyArgument(first)};
+    answer = GiveDataList(api, api->GetEntityDataAnyDocumentW(name, 0));
     break;
   }
   case kResetErrno:
