@@ -143,6 +143,12 @@ TEST_F(AddOnNotifications, AHookChangesItsEntityAndTheMouseHookCommandCallsTheHo
                                               "(setq f (probe-make 0 \"LINE\" 10 0 0 0 11 1 1 0))\n"
                                               "(progn (princ \"modified=\") (princ (probe-hookmod 0)))\n"
                                               "(progn (princ \"entity=\") (princ (probe-entget f)))\n"
+                                              // Selection hooks hear of an entity an add-on puts in a set.
+                                              "(probe-hookreg 357)\n"
+                                              "(princ (strcat \"added=\" (itoa (probe-ss 183 0 f))))\n"
+                                              "(probe-hookreg 357 -5001)\n"
+                                              "(princ (strcat \"refused=\" (itoa (probe-ss 183 0 f))"
+                                              " \" selectioncalls=\" (itoa (probe-selhooks))))\n"
                                               "(princ (strcat \"mask8=\" (itoa (probe-mousehook 8))))\n"
                                               "(princ (strcat \"masknegative=\" (itoa (probe-mousehook -1))))\n"
                                               "._MOUSEHOOK\n1\n1,2,3\n4,5,6\n"
@@ -167,6 +173,8 @@ TEST_F(AddOnNotifications, AHookChangesItsEntityAndTheMouseHookCommandCallsTheHo
   const std::string shown = log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("modified=(5100 1)"))) << shown;
   EXPECT_TRUE(log.contains(QStringLiteral(" 62 3 "))) << shown;
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("added=[1-9]")).match(log).hasMatch()) << shown;
+  EXPECT_TRUE(log.contains(QStringLiteral("refused=-5001 selectioncalls=2"))) << shown;
   // The mask is limited to the three kinds.
   EXPECT_TRUE(log.contains(QStringLiteral("mask8=7"))) << shown;
   EXPECT_TRUE(log.contains(QStringLiteral("masknegative=0"))) << shown;

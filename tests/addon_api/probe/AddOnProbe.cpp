@@ -47,6 +47,7 @@ enum Function : int32_t {
   kModeless,
   kHookModify,
   kAnyDocument,
+  kSelectionHooks,
 };
 
 struct Definition
@@ -70,6 +71,7 @@ const Definition kDefinitions[] = {
   {u"probe-notify", kNotify},            {u"probe-hooks", kHooks},    {u"probe-hookreg", kHookRegister},
   {u"probe-mousehook", kMouseHook},      {u"probe-mouse", kMouse},      {u"probe-modeless", kModeless},
   {u"probe-hookmod", kHookModify},      {u"probe-anydoc", kAnyDocument},
+  {u"probe-selhooks", kSelectionHooks},
 };
 
 // ---- what the shell told the probe since it was loaded
@@ -140,6 +142,16 @@ int32_t DatabaseHook(const int32_t* name)
     g_kindAfterModify = g_api->GetNotificationKind();
   }
   return HRT_NORM;
+}
+
+// The selection hook's calls and the answer it gives.
+int32_t g_selectionHookCalls = 0;
+int32_t g_selectionAnswer = HRT_NORM;
+
+int32_t SelectionHook(const int32_t*)
+{
+  ++g_selectionHookCalls;
+  return g_selectionAnswer;
 }
 
 int32_t MouseHook(int32_t kind, const double* point, const double* cursorPoint)
@@ -767,6 +779,11 @@ int32_t Serve(CZrAPI* api, int32_t code)
       break;
     }
     case 360: result = api->ClearSelectionCallback(); break;
+    case 357:
+      // (probe-hookreg 357 [answer]): the probe's selection hook, answering so.
+      g_selectionAnswer = application && application->restype != HRTRT_STR ? KeyArgument(application) : HRT_NORM;
+      result = api->AddSelectionHookW(&SelectionHook, nullptr);
+      break;
     default: break;
     }
     answer = GiveResult(api, result);
@@ -818,6 +835,9 @@ int32_t Serve(CZrAPI* api, int32_t code)
     answer = GiveDataList(api, api->GetEntityDataAnyDocumentW(name, 0));
     break;
   }
+  case kSelectionHooks:
+    answer = GiveResult(api, g_selectionHookCalls);
+    break;
   case kResetErrno:
     api->ResetErrno();
     answer = api->ReturnTrue();
