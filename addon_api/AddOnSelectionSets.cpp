@@ -342,8 +342,9 @@ int32_t CHRTWrapper::AddToSelectionSet(const hrt_name entity, const hrt_name set
     if (owner != space)
       return HRT_ERROR;
     set->Append(id, false);
-    // The program installs no selection hook that could refuse an entity.
-    return HRT_NORM;
+    // The add-ons' selection hooks hear of it; one that refuses does not
+    // take the entity out again.
+    return FireSelectionHooks(id);
   } catch (...) {
     return HRT_ERROR;
   }

@@ -3,6 +3,7 @@
 #include "addon_api/AddOnUnitsTable.h"
 #include "addon_api/CHRTSelectionSets.h"
 #include "addon_api/CZrAPIDefaults.h"
+#include "addon_api/HookReactors.h"
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CZrDocumentImpl;
 class CZrDocumentManagerImpl;
@@ -41,6 +44,10 @@ struct AddOnInterfaceEnvironment
   // there is no profile or the type names no colour.
   std::function<bool(int type, std::int32_t& colour)> displayColour;
   std::function<bool(int type, std::int32_t colour)> setDisplayColour;
+  // The process's registry of add-on modeless dialogs, which lives with the
+  // widgets; COM-style answers, 0 for success.
+  std::function<int32_t(intptr_t window, intptr_t instance)> addModelessDialog;
+  std::function<int32_t(intptr_t window)> removeModelessDialog;
 };
 
 // The interface object as the shell implements it: the housekeeping of the
@@ -160,6 +167,41 @@ public:
   int32_t IsCurvePeriodic(const hrt_name name, int32_t* periodic) override;
   int32_t IsCurvePlanar(const hrt_name name, int32_t* planar) override;
 
+  // ---- notifications and hooks
+  int32_t NotifyAddOns(int32_t code, const char16_t* text) override;
+  int32_t NotifyAddOnsShort(int32_t code, int16_t value) override;
+  int32_t AddSelectionHookA(hrt_entity_hook hook, const char* application) override;
+  int32_t AddSelectionHookW(hrt_entity_hook hook, const char16_t* application) override;
+  int32_t SetSelectionCallback(hrt_select_callback callback, hrt_select_callback* previous) override;
+  int32_t RemoveSelectionHook(hrt_entity_hook hook) override;
+  int32_t ClearSelectionCallback() override;
+  int32_t ClearSelectionHooks() override;
+  int32_t SetMouseHook(hrt_mouse_hook hook, int16_t mask) override;
+  int32_t RemoveMouseHook() override;
+  int32_t AddDatabaseHookA(hrt_entity_hook hook, const char* application) override;
+  int32_t AddDatabaseHookW(hrt_entity_hook hook, const char16_t* application) override;
+  int32_t RemoveDatabaseHook(hrt_entity_hook hook) override;
+  int32_t ClearDatabaseHooks() override;
+  int32_t GetNotifiedEntity(const hrt_name name, hrt_name out) override;
+  hrt_resbufA* GetEntityDataAnyDocumentA(const hrt_name name, int32_t includeErased) override;
+  hrt_resbufW* GetEntityDataAnyDocumentW(const hrt_name name, int32_t includeErased) override;
+  int32_t ModifyNotifiedEntityA(hrt_resbufA* list) override;
+  int32_t ModifyNotifiedEntityW(hrt_resbufW* list) override;
+  int32_t GetNotificationKind() override;
+  int32_t HasDatabaseHooks() override;
+  int32_t HasDatabaseHooks2() override;
+  int32_t GetMouseHookFilter() override;
+  CHRTDatabaseReactor* GetDatabaseHookReactor() override { return &m_databaseHooks; }
+  CHRTDatabaseReactor* GetDatabaseHookReactor2() override { return &m_databaseHooks; }
+  CHRTSelectReactor* GetSelectHookReactor() override { return &m_selectHooks; }
+  CHRTSelectReactor* GetSelectHookReactor2() override { return &m_selectHooks; }
+  // Tells the document's loaded add-on libraries of an event, with a wide
+  // list or null. Always 5100: nobody listening is not a failure.
+  virtual int32_t NotifyAddOnDlls(int32_t code, hrt_resbufW* list);
+  // The selection hooks for an entity that an add-on put into a selection
+  // set: 5100, or -5001 with ERRNO 94 when a hook did not answer 5100.
+  int32_t FireSelectionHooks(const OdDbObjectId& id);
+
   // The data list of an open object: (-1 . its name), its groups, and of its
   // extended data the sections of the named applications (every one for a
   // null list; names with wildcard characters are patterns). 5100 with the
@@ -198,6 +240,8 @@ private:
   // The data list (without extended data) of an object; null for none.
   hrt_resbufW* DataListOf(const OdDbObjectId& id);
 
+  CHRTDatabaseReactorImpl m_databaseHooks;
+  CHRTSelectReactor m_selectHooks;
   std::unique_ptr<CZrEntityMaker> m_entityMaker;
   OdDbObjectId m_lastEntity;
   // The dictionary entry that stepping goes on from.
@@ -232,6 +276,10 @@ public:
   void SetLastEntity(const OdDbObjectId& id) override;
   void SetLastInputText(const OdString& text) override;
   CZrHRTDialogs* GetDialogs() const { return m_dialogs; }
+
+  int32_t NotifyAddOnDlls(int32_t code, hrt_resbufW* list) override;
+  int32_t AddModelessDialog(intptr_t window, intptr_t instance) override;
+  int32_t RemoveModelessDialog(intptr_t window) override;
 
   // ---- the document's LISP engine
   int32_t EngineNamePair(const char16_t* a, const char16_t* b, const int32_t* number) override;
@@ -524,6 +572,15 @@ private:
   int32_t UserToWorld(OdGePoint3d& p, bool displacement);
   int32_t SystemDirection(const hrt_resbufW* record, OdGeVector3d& direction);
 
+  // The notification exports of the libraries the engine lists, looked up
+  // again whenever the list changes.
+  struct NotificationReceiver
+  {
+    hrt_notify_app_function narrow = nullptr;
+    hrt_notify_appW_function wide = nullptr;
+  };
+  void RefreshNotificationReceivers(const std::vector<std::u16string>& paths);
+
   CZrDocumentImpl& m_owner;
   const AddOnInterfaceEnvironment& m_environment;
   CHRTSelectionSets m_selectionSets;
@@ -531,4 +588,6 @@ private:
   CZrDocumentImpl* m_document = nullptr;
   bool m_undoRecord = false;
   AddOnUnitsTable m_units;
+  std::vector<std::u16string> m_receiverPaths;
+  std::vector<NotificationReceiver> m_receivers;
 };

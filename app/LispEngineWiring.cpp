@@ -4,6 +4,7 @@
 #include "app/CZrApplicationsImpl.h"
 #include "app/OptionalModules.h"
 #include "documents/CZrDocumentImpl.h"
+#include "platform/dialogs/ModelessDialogRegistry.h"
 #include "platform/dialogs/ZrDLG.h"
 #include "platform/kernel/CZrAPIKernel.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -43,8 +44,13 @@ public:
     CZrAPI* api = m_document.GetAPI();
     return api ? api->UnloadAddOnDllW(file.toQString().toStdU16String().c_str()) : kError;
   }
-  // The add-on notifications are not sent yet, so nobody is told.
-  int NotifyAddOns(int, const CZrString&) override { return kNormal; }
+  // Told through the document's own interface object: the document may be
+  // on its way out and no longer the current one.
+  int NotifyAddOns(int code, const CZrString& text) override
+  {
+    CZrAPI* api = m_document.GetAPI();
+    return api ? api->NotifyAddOns(code, text.c_str()) : kNormal;
+  }
   OdRxObject* GetDatabaseIfAny() override { return m_document.GetZrDatabase().get(); }
 
 private:
@@ -116,10 +122,24 @@ LispEngineWiring::LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplica
     handle = static_cast<intptr_t>(area->winId());
     return true;
   };
+  m_addOnEnvironment.addModelessDialog = [](intptr_t window, intptr_t instance) {
+    return AddModelessDialogWindow(window, instance);
+  };
+  m_addOnEnvironment.removeModelessDialog = [](intptr_t window) { return RemoveModelessDialogWindow(window); };
   environment.makeAddOnInterface = [this](CZrDocumentImpl& document) -> CZrAPI* {
     return new CHRTWrapper(document, m_addOnEnvironment);
   };
   SetZrAPIProvider(&ActiveDocumentInterface);
+  // Events of documents and commands reach the libraries of the document the
+  // program works in.
+  environment.notifyAddOns = [](int code, const CZrString& text) {
+    if (CZrAPI* api = ZRAPI())
+      api->NotifyAddOns(code, text.c_str());
+  };
+  environment.notifyAddOnsShort = [](int code, int value) {
+    if (CZrAPI* api = ZRAPI())
+      api->NotifyAddOnsShort(code, static_cast<int16_t>(value));
+  };
   m_documents.AddReactor(&m_forget);
   applications.addOnInterface = [this](CZrDocument* document) { return InterfaceOf(document); };
   applications.notifyDocumentStart = [](CZrDocument* document) {

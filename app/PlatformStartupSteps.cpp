@@ -10,6 +10,7 @@
 #include "app/ProgramHostAppServices.h"
 #include "app/ProgramHostVariableSources.h"
 #include "app/StatusBarProgress.h"
+#include "addon_api/CZrMouseHookCommand.h"
 #include "database/CZrBagFilerImpl.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/CZrDbExtensionImpl.h"
@@ -94,6 +95,10 @@ void ProgramComposition::InstallStartupHooks()
             FontsFolderOf(CZrUtils::applicationDirPath().toQString()).toQString()));
     });
     startup.SetStopHook(Step::TextEngine, [] { CZrTTFDatabase::uninstall(); });
+    // The add-ons' mouse hook is reached through its hidden command, which
+    // holds the process's mouse reactor while it is on the command stack.
+    startup.SetStartHook(Step::MouseHookCommand, [] { RegisterHRTMouseHookCommand(); });
+    startup.SetStopHook(Step::MouseHookCommand, [] { UnregisterHRTMouseHookCommand(); });
     // Exploding a raster image gives its boundary's lines.
     startup.SetStartHook(Step::Overrule, [this] {
         m_rasterExplode = std::make_unique<OdStaticRxObject<CZrRasterImageExplodeOverrule>>();

@@ -7,6 +7,7 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/CHRTHookReactors.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrStatusBar.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
@@ -40,6 +41,33 @@ std::optional<CZrGripPoint> GripUnderCursor(CZrUserIOImpl& engine)
       }
     }
   return nearest;
+}
+
+// The add-on mouse hook's kinds of pointer event.
+constexpr int kMouseHookLeft = 1;
+constexpr int kMouseHookRight = 2;
+constexpr int kMouseHookMiddle = 4;
+
+bool MouseHookWants(int kind)
+{
+  return GetHRTMouseHook() != nullptr && (GetHRTMouseHookFilter() & kind) != 0;
+}
+
+// Runs the hook's command with the event's kind, the cursor's point and the
+// same point as the view's eye sees it.
+void RunMouseHook(CZrDocumentImpl& document, int kind)
+{
+  CZrUserIOImpl& engine = document.GetInputEngine();
+  const OdGePoint3d point = engine.GetPrimaryPoint();
+  OdGePoint3d eyePoint = point;
+  if (CZrView* view = engine.GetActiveView())
+    eyePoint.transformBy(view->GetViewingMatrix());
+  // The hook's command must not change what is selected.
+  CZrExpressionParserData options;
+  options.Set(CZrExpressionParserData::ProhibitSelectionSetModifications);
+  const int32_t kindValue = kind;
+  RunExpressionArgs(true, &document, &options, OdResBuf::kRtString, u"._MOUSEHOOK ", OdResBuf::kRtInt32, kindValue,
+                    OdResBuf::kRtPoint3d, &point, OdResBuf::kRtPoint3d, &eyePoint, OdResBuf::kRtNone);
 }
 
 } // namespace
@@ -97,12 +125,16 @@ bool CZrMainTracker::DoAction(QEvent* event)
     LeftPress();
   else if (hit.IsLeftRelease())
     ; // nothing held to let go of
+  else if (hit.IsMiddlePress() && MouseHookWants(kMouseHookMiddle))
+    RunMouseHook(m_document, kMouseHookMiddle);
   else if (hit.IsMiddlePress())
     MiddlePress();
   else if (hit.IsMiddleDoubleClick())
     RunViewCommand(u"'._ZOOM", u"_FIT");
   else if (hit.IsRightPress())
     RightPress();
+  else if (hit.IsRightRelease() && MouseHookWants(kMouseHookRight))
+    RunMouseHook(m_document, kMouseHookRight);
   else if (hit.IsRightRelease())
     return RightRelease();
   return true;
@@ -129,6 +161,12 @@ void CZrMainTracker::LeftPress()
     return;
   const CZrHitTestInfoImpl& hit = engine.GetHitTestInfo();
   selection->SetToggleMode(selection->IsRemoveMode() ? false : hit.IsShift());
+  // An add-on's mouse hook takes the click only while clicks do not select
+  // into the pick-first set.
+  if (MouseHookWants(kMouseHookLeft) && Variable(u"PICKFIRST", 1) == 0) {
+    RunMouseHook(m_document, kMouseHookLeft);
+    return;
+  }
   CZrExpressionParserData options;
   const std::optional<CZrGripPoint> under = GripUnderCursor(engine);
   engine.SetGripPoint(under ? &*under : nullptr);
@@ -156,6 +194,7 @@ void CZrMainTracker::LeftPress()
   if (CZrSelectionSetImplPrivate* after = m_document.GetMainSelectionSet())
     m_selectionChanged = after->GetLength() != before;
 }
+
 
 void CZrMainTracker::Escape()
 {

@@ -4,6 +4,25 @@
 #include "platform/drawing/db/OdDbObject.h"
 
 #include "documents/CZrDocumentImpl.h"
+#include "platform/kernel/CHRTHookReactors.h"
+
+namespace {
+
+constexpr int32_t kHookAppended = 1;
+constexpr int32_t kHookErased = 2;
+constexpr int32_t kHookModified = 4;
+constexpr int32_t kNotifyObjectAppended = 9;
+
+// The database hooks of the document's add-ons hear of an entity.
+void NotifyDatabaseHooks(CZrDocumentImpl& document, int32_t kind, const OdDbObject* object)
+{
+  CZrAPI* api = document.GetAPI();
+  CHRTDatabaseReactor* hooks = api ? api->GetDatabaseHookReactor() : nullptr;
+  if (hooks)
+    hooks->Notify(kind, object->objectId());
+}
+
+} // namespace
 
 void DocumentDatabaseReactor::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
 {
@@ -15,12 +34,22 @@ void DocumentDatabaseReactor::objectModified(const OdDbDatabase*, const OdDbObje
   CZrSelectionSetImplPrivate* main = m_document.GetMainSelectionSet();
   if (main && object && main->IsMember(object->objectId()))
     main->OnObjectModified(object->objectId());
+  if (object && object->isKindOf(OdDbEntity::desc()))
+    NotifyDatabaseHooks(m_document, kHookModified, object);
 }
 
 void DocumentDatabaseReactor::objectAppended(const OdDbDatabase*, const OdDbObject* object)
 {
-  if (object && !object->isErased() && object->isKindOf(OdDbEntity::desc()))
+  if (object == nullptr || object->isErased())
+    return;
+  // The add-on's hook may already ask for the last entity; the add-on
+  // libraries hear of every appended object after the hooks.
+  if (object->isKindOf(OdDbEntity::desc())) {
     m_lastAppended = object->objectId();
+    NotifyDatabaseHooks(m_document, kHookAppended, object);
+  }
+  if (CZrAPI* current = ZRAPI())
+    current->NotifyAddOns(kNotifyObjectAppended, nullptr);
 }
 
 void DocumentDatabaseReactor::objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased)
@@ -30,4 +59,6 @@ void DocumentDatabaseReactor::objectErased(const OdDbDatabase*, const OdDbObject
   CZrSelectionSetImplPrivate* main = m_document.GetMainSelectionSet();
   if (main && object && erased)
     main->Remove(object->objectId());
+  if (object && erased && object->isKindOf(OdDbEntity::desc()))
+    NotifyDatabaseHooks(m_document, kHookErased, object);
 }

@@ -7,7 +7,9 @@
 #include "platform/commandsbase/CZrQtColorPicker.h"
 #include "platform/dialogs/ZrDLG.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "tests/support/CoreApplicationForTest.h"
@@ -231,6 +233,90 @@ TEST_F(ColourDialog, TheChoiceComesBackAsAnIndexAndCancellingLeavesTheValue)
   int32_t kept = 42;
   EXPECT_EQ(api->ShowColorDialog(0, 3, 0, &kept), -5001);
   EXPECT_EQ(kept, 42);
+}
+
+} // namespace
+
+namespace {
+
+// What the hooks of the tests below saw, reset by each test.
+struct HookLog
+{
+  CZrAPI* api = nullptr;
+  int calls = 0;
+  std::vector<int> kindsAfterNested;
+  int answer = 5100;
+};
+HookLog g_hookLog;
+
+// A hook that changes the entity it is told about, and so hears of itself again.
+int32_t RecolouringHook(const int32_t* name)
+{
+  ++g_hookLog.calls;
+  OdDbObjectId id;
+  if (CZrAPI::GetObjectId(id, name) != 5100)
+    return -5001;
+  {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
+    entity->setColorIndex(static_cast<std::uint16_t>(1 + g_hookLog.calls));
+  }
+  g_hookLog.kindsAfterNested.push_back(g_hookLog.api->GetNotificationKind());
+  return 5100;
+}
+
+// A selection hook that puts its entity into a set again while it runs.
+int32_t ReselectingHook(const int32_t* name)
+{
+  ++g_hookLog.calls;
+  OdDbObjectId id;
+  CZrAPI::GetObjectId(id, name);
+  auto* wrapper = dynamic_cast<CZrAPIImpl*>(g_hookLog.api);
+  if (wrapper->FireSelectionHooks(id) != 5100)
+    return -5001;
+  return g_hookLog.answer;
+}
+
+OdDbObjectId AppendLine(CZrDocumentImpl& document)
+{
+  OdDbDatabase* drawing = dynamic_cast<OdDbDatabase*>(document.GetZrDatabase().get());
+  OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setEndPoint(OdGePoint3d(10, 0, 0));
+  return space->appendOdDbEntity(line);
+}
+
+TEST_F(InterfaceObject, AHookThatChangesItsEntityHearsOfItOnlyFourDeepAndEachCallKeepsItsKind)
+{
+  const OdDbObjectId line = AppendLine(*document);
+  g_hookLog = HookLog();
+  g_hookLog.api = api;
+  ASSERT_EQ(api->AddDatabaseHookW(&RecolouringHook, nullptr), 5100);
+  {
+    OdDbEntityPtr entity = OdDbEntity::cast(line.openObject(OdDb::kForWrite).get());
+    entity->setColorIndex(7);
+  }
+  // The change and three nested ones; the fifth call is refused.
+  EXPECT_EQ(g_hookLog.calls, 4);
+  // Each call, after the notification its own change caused, still reads
+  // its own kind.
+  EXPECT_EQ(g_hookLog.kindsAfterNested, std::vector<int>(4, 4));
+  EXPECT_EQ(api->GetNotificationKind(), 0);
+  EXPECT_EQ(api->ClearDatabaseHooks(), 5100);
+}
+
+TEST_F(InterfaceObject, SelectionHooksDoNotFireAgainWhileTheyRunAndAFailureIsReported)
+{
+  const OdDbObjectId line = AppendLine(*document);
+  g_hookLog = HookLog();
+  g_hookLog.api = api;
+  ASSERT_EQ(api->AddSelectionHookW(&ReselectingHook, nullptr), 5100);
+  EXPECT_EQ(api->FireSelectionHooks(line), 5100);
+  EXPECT_EQ(g_hookLog.calls, 1);
+  g_hookLog.answer = -5001;
+  EXPECT_EQ(api->FireSelectionHooks(line), -5001);
+  EXPECT_EQ(g_hookLog.calls, 2);
+  EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5100);
+  EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5000);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,17 @@ enum Function : int32_t {
   kSsget,
   kSelectionSet,
   kSsgetDeep,
+  kNotices,
+  kNoticeList,
+  kNotify,
+  kHooks,
+  kHookRegister,
+  kMouseHook,
+  kMouse,
+  kModeless,
+  kHookModify,
+  kAnyDocument,
+  kSelectionHooks,
 };
 
 struct Definition
@@ -57,7 +69,135 @@ const Definition kDefinitions[] = {
   {u"probe-last", kLast},                {u"probe-curve", kCurve},    {u"probe-dict", kDictionary},
   {u"probe-ssget", kSsget},              {u"probe-ss", kSelectionSet},
   {u"probe-ssget-deep", kSsgetDeep},
+  {u"probe-notices", kNotices},          {u"probe-notice-list", kNoticeList},
+  {u"probe-notify", kNotify},            {u"probe-hooks", kHooks},    {u"probe-hookreg", kHookRegister},
+  {u"probe-mousehook", kMouseHook},      {u"probe-mouse", kMouse},      {u"probe-modeless", kModeless},
+  {u"probe-hookmod", kHookModify},      {u"probe-anydoc", kAnyDocument},
+  {u"probe-selhooks", kSelectionHooks},
 };
+
+// ---- what the shell told the probe since it was loaded
+// The events in order: notification codes as they came (a wide call as the
+// code plus 10000), a database hook call as 1000 plus the kind it read.
+std::vector<int32_t> g_events;
+// Of each code, the last list: its records' types and values as texts.
+struct NoticeList
+{
+  int32_t code = 0;
+  bool null = true;
+  std::vector<int32_t> types;
+  std::vector<std::u16string> texts;
+  std::vector<int32_t> shorts;
+};
+std::vector<NoticeList> g_noticeLists;
+// The database hook's calls: the kind and the notified entity's key read
+// inside the call, and how many calls of each kind.
+int32_t g_hookCalls[8] = {};
+int32_t g_lastHookKey = 0;
+CZrAPI* g_api = nullptr;
+// The mouse hook's calls: kind, SHORTCUTMENU inside the call, the points.
+int32_t g_mouseCalls = 0;
+int32_t g_mouseKind = 0;
+int32_t g_mouseShortcutMenu = -1;
+double g_mousePoints[6] = {};
+int32_t g_mouseAnswer = HRT_NORM;
+
+void KeepNoticeList(int32_t code, bool null, std::vector<int32_t> types, std::vector<std::u16string> texts,
+                    std::vector<int32_t> shorts)
+{
+  for (NoticeList& kept : g_noticeLists)
+    if (kept.code == code) {
+      kept = {code, null, std::move(types), std::move(texts), std::move(shorts)};
+      return;
+    }
+  g_noticeLists.push_back({code, null, std::move(types), std::move(texts), std::move(shorts)});
+}
+
+// When not 0, the hook gives each appended entity this colour through the
+// notified-entity operation, and keeps what that answered and the kind it
+// read afterwards.
+int16_t g_hookColour = 0;
+int32_t g_hookModifyResult = 0;
+int32_t g_kindAfterModify = 0;
+
+int32_t DatabaseHook(const int32_t* name)
+{
+  if (g_api == nullptr || name == nullptr)
+    return HRT_ERROR;
+  const int32_t kind = g_api->GetNotificationKind();
+  hrt_name notified = {0, 0};
+  const hrt_name none = {0, 0};
+  if (g_api->GetNotifiedEntity(none, notified) == HRT_NORM && notified[1] == name[1])
+    g_lastHookKey = notified[1];
+  else
+    g_lastHookKey = -1;
+  g_hookCalls[kind >= 0 && kind < 8 ? kind : 0] += 1;
+  g_events.push_back(1000 + kind);
+  if (g_hookColour != 0 && kind == 1) {
+    hrt_resbufW* list = g_api->NewResBufW(-1);
+    list->resval.rlname[0] = name[0];
+    list->resval.rlname[1] = name[1];
+    list->rbnext = g_api->NewResBufW(62);
+    list->rbnext->resval.rint = g_hookColour;
+    g_hookModifyResult = g_api->ModifyNotifiedEntityW(list);
+    g_api->FreeListW(list);
+    g_kindAfterModify = g_api->GetNotificationKind();
+  }
+  return HRT_NORM;
+}
+
+// The selection hook's calls and the answer it gives.
+int32_t g_selectionHookCalls = 0;
+int32_t g_selectionAnswer = HRT_NORM;
+
+int32_t SelectionHook(const int32_t*)
+{
+  ++g_selectionHookCalls;
+  return g_selectionAnswer;
+}
+
+int32_t MouseHook(int32_t kind, const double* point, const double* cursorPoint)
+{
+  ++g_mouseCalls;
+  g_mouseKind = kind;
+  for (int i = 0; i < 3; ++i) {
+    g_mousePoints[i] = point[i];
+    g_mousePoints[3 + i] = cursorPoint[i];
+  }
+  hrt_resbufW value;
+  memset(&value, 0, sizeof(value));
+  if (g_api != nullptr && g_api->GetVariableW(u"SHORTCUTMENU", &value) == HRT_NORM)
+    g_mouseShortcutMenu = value.resval.rint;
+  return g_mouseAnswer;
+}
+
+hrt_resbufW* AppendTo(CZrAPI* api, hrt_resbufW*& head, hrt_resbufW*& last, int16_t type)
+{
+  hrt_resbufW* item = api->NewResBufW(type);
+  (last == nullptr ? head : last->rbnext) = item;
+  last = item;
+  return item;
+}
+
+hrt_resbufW* LongItem(CZrAPI* api, hrt_resbufW*& head, hrt_resbufW*& last, int32_t value)
+{
+  hrt_resbufW* item = AppendTo(api, head, last, HRTRT_LONG);
+  item->resval.rlong = value;
+  return item;
+}
+
+int32_t GiveLongs(CZrAPI* api, const std::vector<int32_t>& values)
+{
+  if (values.empty())
+    return api->ReturnNil();
+  hrt_resbufW* head = nullptr;
+  hrt_resbufW* last = nullptr;
+  for (int32_t value : values)
+    LongItem(api, head, last, value);
+  const int32_t result = api->ReturnListW(head);
+  api->FreeListW(head);
+  return result;
+}
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
 {
@@ -568,6 +708,138 @@ int32_t Serve(CZrAPI* api, int32_t code)
     answer = result == HRT_NORM ? GiveName(api, result, set) : HRT_NORM;
     break;
   }
+  case kNotices:
+    // (probe-notices): every event since loading, in order.
+    answer = GiveLongs(api, g_events);
+    break;
+  case kNoticeList: {
+    // (probe-notice-list code): the last list of that code as (type value
+    // ...); nil for a null list, -1 when the code never came.
+    const int32_t code = KeyArgument(first);
+    const NoticeList* found = nullptr;
+    for (const NoticeList& kept : g_noticeLists)
+      if (kept.code == code)
+        found = &kept;
+    if (found == nullptr) {
+      answer = GiveResult(api, -1);
+      break;
+    }
+    if (found->null) {
+      answer = api->ReturnNil();
+      break;
+    }
+    hrt_resbufW* head = nullptr;
+    hrt_resbufW* last = nullptr;
+    for (size_t i = 0; i < found->types.size(); ++i) {
+      LongItem(api, head, last, found->types[i]);
+      if (found->types[i] == HRTRT_STR) {
+        hrt_resbufW* item = AppendTo(api, head, last, HRTRT_STR);
+        item->resval.rstring = api->AllocStringW(static_cast<int32_t>(found->texts[i].size()));
+        memcpy(item->resval.rstring, found->texts[i].c_str(), (found->texts[i].size() + 1) * sizeof(char16_t));
+      } else {
+        LongItem(api, head, last, found->shorts[i]);
+      }
+    }
+    answer = api->ReturnListW(head);
+    api->FreeListW(head);
+    break;
+  }
+  case kNotify: {
+    // (probe-notify code [text]): position 144, or 145 with a number.
+    const hrt_resbufW* value = first ? first->rbnext : nullptr;
+    const int32_t code = KeyArgument(first);
+    if (value != nullptr && value->restype != HRTRT_STR)
+      answer = GiveResult(api, api->NotifyAddOnsShort(code, static_cast<int16_t>(KeyArgument(value))));
+    else
+      answer = GiveResult(api, api->NotifyAddOns(code, value ? value->resval.rstring : nullptr));
+    break;
+  }
+  case kHooks: {
+    // (probe-hooks kind): the database hook's calls that read this kind;
+    // (probe-hooks) the key the last call read as the notified entity.
+    answer = first == nullptr ? GiveResult(api, g_lastHookKey)
+                              : GiveResult(api, g_hookCalls[KeyArgument(first) & 7]);
+    break;
+  }
+  case kHookRegister: {
+    // (probe-hookreg position ["app"]): one registration operation on the
+    // probe's database hook.
+    const int32_t position = KeyArgument(first);
+    const hrt_resbufW* application = first ? first->rbnext : nullptr;
+    const char16_t* name = application && application->restype == HRTRT_STR ? application->resval.rstring : nullptr;
+    int32_t result = HRT_ERROR;
+    switch (position) {
+    case 365: result = api->AddDatabaseHookW(&DatabaseHook, name); break;
+    case 366: result = api->RemoveDatabaseHook(&DatabaseHook); break;
+    case 367: result = api->ClearDatabaseHooks(); break;
+    case 373: result = api->GetNotificationKind(); break;
+    case 374: result = api->HasDatabaseHooks(); break;
+    case 372: {
+      hrt_resbufW* list = api->BuildListW(8, u"0", 0);
+      result = api->ModifyNotifiedEntityW(list);
+      api->FreeListW(list);
+      break;
+    }
+    case 360: result = api->ClearSelectionCallback(); break;
+    case 357:
+      // (probe-hookreg 357 [answer]): the probe's selection hook, answering so.
+      g_selectionAnswer = application && application->restype != HRTRT_STR ? KeyArgument(application) : HRT_NORM;
+      result = api->AddSelectionHookW(&SelectionHook, nullptr);
+      break;
+    default: break;
+    }
+    answer = GiveResult(api, result);
+    break;
+  }
+  case kMouseHook: {
+    // (probe-mousehook mask [answer]): installs the probe's mouse hook;
+    // the mask it then reads (376). A negative mask below -1000 removes it.
+    const int32_t mask = KeyArgument(first);
+    const hrt_resbufW* reply = first ? first->rbnext : nullptr;
+    g_mouseAnswer = reply ? KeyArgument(reply) : HRT_NORM;
+    const int32_t result = mask < -1000 ? api->RemoveMouseHook() : api->SetMouseHook(&MouseHook, static_cast<int16_t>(mask));
+    answer = GiveResult(api, result == HRT_NORM ? api->GetMouseHookFilter() : result);
+    break;
+  }
+  case kMouse: {
+    // (probe-mouse): (calls kind SHORTCUTMENU-inside x y z ex ey ez).
+    hrt_resbufW* head = nullptr;
+    hrt_resbufW* last = nullptr;
+    LongItem(api, head, last, g_mouseCalls);
+    LongItem(api, head, last, g_mouseKind);
+    LongItem(api, head, last, g_mouseShortcutMenu);
+    for (double coordinate : g_mousePoints)
+      AppendTo(api, head, last, HRTRT_REAL)->resval.rreal = coordinate;
+    answer = api->ReturnListW(head);
+    api->FreeListW(head);
+    break;
+  }
+  case kModeless: {
+    // (probe-modeless position handle): 575 registers a dialog window, 576
+    // takes it out.
+    const int32_t position = KeyArgument(first);
+    const intptr_t handle = first && first->rbnext ? KeyArgument(first->rbnext) : 0;
+    answer = GiveResult(api, position == 575   ? api->AddModelessDialog(handle, 0)
+                             : position == 576 ? api->RemoveModelessDialog(handle)
+                                               : HRT_ERROR);
+    break;
+  }
+  case kHookModify:
+    // (probe-hookmod colour): the colour the hook gives appended entities
+    // from now on (0 none); the answer of the last such change and the kind
+    // the hook read after it.
+    g_hookColour = static_cast<int16_t>(KeyArgument(first));
+    answer = GiveLongs(api, {g_hookModifyResult, g_kindAfterModify});
+    break;
+  case kAnyDocument: {
+    // (probe-anydoc key): the entity's data list from whichever drawing holds it.
+    const hrt_name name = {0, KeyArgument(first)};
+    answer = GiveDataList(api, api->GetEntityDataAnyDocumentW(name, 0));
+    break;
+  }
+  case kSelectionHooks:
+    answer = GiveResult(api, g_selectionHookCalls);
+    break;
   case kResetErrno:
     api->ResetErrno();
     answer = api->ReturnTrue();
@@ -610,6 +882,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     const ProbeFunction* more = DocumentProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameNumberW(more[i].name, more[i].code);
+    // The probe hears of every change to the drawing it is loaded in.
+    g_api = api;
+    api->AddDatabaseHookW(&DatabaseHook, nullptr);
     return HRT_NORM;
   }
   case HRT_MSG_UNLOAD: {
@@ -621,6 +896,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     const ProbeFunction* more = DocumentProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameW(more[i].name);
+    api->RemoveDatabaseHook(&DatabaseHook);
+    api->RemoveMouseHook();
+    g_api = nullptr;
     return HRT_NORM;
   }
   case HRT_MSG_INVOKE:
@@ -628,4 +906,30 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
   default:
     return HRT_ERROR;
   }
+}
+
+// Both forms: the shell calls only the narrow one.
+extern "C" __attribute__((visibility("default"))) int32_t hrt_notify_app(int32_t code, hrt_resbufA* list)
+{
+  g_events.push_back(code);
+  std::vector<int32_t> types;
+  std::vector<std::u16string> texts;
+  std::vector<int32_t> shorts;
+  for (const hrt_resbufA* item = list; item != nullptr; item = item->rbnext) {
+    types.push_back(item->restype);
+    std::u16string text;
+    if (item->restype == HRTRT_STR && item->resval.rstring != nullptr)
+      for (const char* c = item->resval.rstring; *c != 0; ++c)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+    texts.push_back(text);
+    shorts.push_back(item->restype == HRTRT_SHORT ? item->resval.rint : 0);
+  }
+  KeepNoticeList(code, list == nullptr, std::move(types), std::move(texts), std::move(shorts));
+  return HRT_NORM;
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t hrt_notify_appW(int32_t code, hrt_resbufW*)
+{
+  g_events.push_back(code + 10000);
+  return HRT_NORM;
 }
