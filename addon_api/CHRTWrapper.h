@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CZrDocumentImpl;
 class CZrEntityMaker;
@@ -16,6 +17,7 @@ class OdDbObject;
 class CZrHRTDialogs;
 class CZrUnitsFormatter;
 class CZrUserIOImpl;
+class CZrUserImageTracker;
 class CZrString;
 class ViVOROEngine;
 
@@ -378,6 +380,11 @@ public:
   int32_t DragGenW(const hrt_name name, const char16_t* prompt, int32_t cursor, hrt_drag_callback callback,
                    hrt_point point) override;
 
+  // ---- pictures on the views
+  void* CreateImageTracker(double x1, double y1, double x2, double y2, int32_t unused, hrt_image_callback callback,
+                           int32_t value) override;
+  int32_t DeleteImageTracker(void* tracker) override;
+
   // ---- picking
   int32_t SelectEntityA(const char* prompt, hrt_name name, hrt_point point) override;
   int32_t SelectEntityW(const char16_t* prompt, hrt_name name, hrt_point point) override;
@@ -489,6 +496,7 @@ private:
   int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
   ViVOROEngine* Engine() const;
   CZrUserIOImpl* InputEngine() const;
+  void ReleaseImageTracker(CZrUserImageTracker* tracker);
   int32_t EmptyAsNone(CZrUserIOImpl& engine, int32_t code);
   int32_t AskAngle(bool orientation, const hrt_point base, const char16_t* prompt, double* angle);
   template <class Char>
@@ -510,5 +518,8 @@ private:
   CZrHRTDialogs* m_dialogs = nullptr;
   CZrDocumentImpl* m_document = nullptr;
   bool m_undoRecord = false;
+  // The pictures an add-on put on this document's views, until it takes
+  // them back or the document goes.
+  std::vector<CZrUserImageTracker*> m_imageTrackers;
   AddOnUnitsTable m_units;
 };

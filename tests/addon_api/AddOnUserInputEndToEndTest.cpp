@@ -176,4 +176,12 @@ TEST_F(AddOnUserInput, ObjectSnapsFindTheFirstModeThatSnapsInTheAperture)
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
 }
 
+TEST_F(AddOnUserInput, APictureIsMadeAndTakenBackOnce)
+{
+  ASSERT_TRUE(RunOn(Drawing(), QStringLiteral("(progn (princ \"made=\") (prin1 (probe-image 0 0 50 20)))\n"
+                                              "(progn (princ \"removed=\") (prin1 (probe-image)))\n"
+                                              "(progn (princ \"again=\") (prin1 (probe-image)))\n")));
+  ExpectAnswers({{"made", "(5100)"}, {"removed", "(5100)"}, {"again", "(-5001)"}});
+}
+
 } // namespace

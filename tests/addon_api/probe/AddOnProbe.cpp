@@ -41,6 +41,7 @@ enum Function : int32_t {
   kInput,
   kPick,
   kOsnapMask,
+  kImage,
 };
 
 struct Definition
@@ -61,7 +62,7 @@ const Definition kDefinitions[] = {
   {u"probe-ssget", kSsget},              {u"probe-ss", kSelectionSet},
   {u"probe-ssget-deep", kSsgetDeep},
   {u"C:PROBEINPUT", kProbeInputCommand}, {u"probe-input", kInput},    {u"probe-pick", kPick},
-  {u"probe-osnapmask", kOsnapMask},
+  {u"probe-osnapmask", kOsnapMask},      {u"probe-image", kImage},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -284,6 +285,14 @@ const hrt_resbufW* Next(const hrt_resbufW* item, int count = 1)
   for (; item != nullptr && count > 0; --count)
     item = item->rbnext;
   return item;
+}
+
+// The picture the probe puts on the view (its callback paints nothing).
+void* g_image = nullptr;
+
+int32_t PaintImage(void*, int32_t, int32_t, int32_t)
+{
+  return HRT_NORM;
 }
 
 // The probe's own command: an integer into USERI1, a point into USERR1 and
@@ -834,6 +843,20 @@ int32_t Serve(CZrAPI* api, int32_t code)
     double snapped[3] = {-1.0, -1.0, -1.0};
     if (api->OsnapW(point, modes.c_str(), snapped) == HRT_NORM)
       answer = api->ReturnPoint(snapped);
+    break;
+  }
+  case kImage: {
+    // (probe-image x1 y1 x2 y2): 5100 when a picture was made.
+    // (probe-image): the result of taking it back.
+    FlatList out(api);
+    if (first == nullptr) {
+      out.Number(api->DeleteImageTracker(g_image));
+    } else {
+      g_image = api->CreateImageTracker(RealArgument(first), RealArgument(Next(first)), RealArgument(Next(first, 2)),
+                                        RealArgument(Next(first, 3)), 0, &PaintImage, 7);
+      out.Number(g_image ? HRT_NORM : HRT_ERROR);
+    }
+    answer = out.Give();
     break;
   }
   case kResetErrno:
