@@ -184,4 +184,18 @@ TEST_F(AddOnUserInput, APictureIsMadeAndTakenBackOnce)
   ExpectAnswers({{"made", "(5100)"}, {"removed", "(5100)"}, {"again", "(-5001)"}});
 }
 
+TEST_F(AddOnUserInput, ADragAnswersWithThePointOrTheTextTyped)
+{
+  ASSERT_TRUE(RunOn(Drawing(), QStringLiteral("(setq s (probe-ssget \"_X\"))\n"
+                                              "(progn (princ \"point=\") (prin1 (probe-drag s)))\n3,4\n"
+                                              "(probe-input 242 128 \"\")\n"
+                                              "(progn (princ \"text=\") (prin1 (probe-drag s)))\nhello\n"
+                                              "(progn (princ \"typed=\") (prin1 (probe-input 260 10)))\n"
+                                              "(progn (princ \"noset=\") (prin1 (probe-drag 99999)))\n")));
+  ExpectAnswers({{"point", "(5100 (3.0 4.0 0.0))"},
+                 {"text", "(5005 (0.0 0.0 0.0))"},
+                 {"typed", "(5100 \"hello\")"},
+                 {"noset", "(-5001 (-1.0 -1.0 -1.0))"}});
+}
+
 } // namespace

@@ -42,6 +42,7 @@ enum Function : int32_t {
   kPick,
   kOsnapMask,
   kImage,
+  kDrag,
 };
 
 struct Definition
@@ -63,6 +64,7 @@ const Definition kDefinitions[] = {
   {u"probe-ssget-deep", kSsgetDeep},
   {u"C:PROBEINPUT", kProbeInputCommand}, {u"probe-input", kInput},    {u"probe-pick", kPick},
   {u"probe-osnapmask", kOsnapMask},      {u"probe-image", kImage},
+  {u"probe-drag", kDrag},
 };
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -291,6 +293,12 @@ const hrt_resbufW* Next(const hrt_resbufW* item, int count = 1)
 void* g_image = nullptr;
 
 int32_t PaintImage(void*, int32_t, int32_t, int32_t)
+{
+  return HRT_NORM;
+}
+
+// The probe's drag moves the set along with the cursor.
+int32_t FollowCursor(const double*, double*)
 {
   return HRT_NORM;
 }
@@ -856,6 +864,16 @@ int32_t Serve(CZrAPI* api, int32_t code)
                                         RealArgument(Next(first, 3)), 0, &PaintImage, 7);
       out.Number(g_image ? HRT_NORM : HRT_ERROR);
     }
+    answer = out.Give();
+    break;
+  }
+  case kDrag: {
+    // (probe-drag set-key): the drag's result and the point it wrote.
+    const hrt_name set = {0, KeyArgument(first)};
+    double point[3] = {-1.0, -1.0, -1.0};
+    FlatList out(api);
+    out.Number(api->DragGenW(set, u"Where", 0, &FollowCursor, point));
+    out.Point(point);
     answer = out.Give();
     break;
   }
