@@ -4,6 +4,7 @@
 #include "documents/CommandRunner.h"
 #include "documents/ProgramDatabase.h"
 #include "input/CZrUserIOImpl.h"
+#include "input/CZrUserImageTracker.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -128,6 +130,8 @@ CHRTWrapper::CHRTWrapper(CZrDocumentImpl& document, const AddOnInterfaceEnvironm
 
 CHRTWrapper::~CHRTWrapper()
 {
+  for (CZrUserImageTracker* tracker : std::exchange(m_imageTrackers, {}))
+    ReleaseImageTracker(tracker);
   if (m_dialogs != nullptr && m_environment.deleteDialogs)
     m_environment.deleteDialogs(m_dialogs);
 }

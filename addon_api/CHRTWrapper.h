@@ -21,6 +21,9 @@ class CZrEntityMaker;
 class OdDbObject;
 class CZrHRTDialogs;
 class CZrUnitsFormatter;
+class CZrUserIOImpl;
+class CZrUserImageTracker;
+class CZrString;
 class ViVOROEngine;
 
 // The file dialog's "&" filter from an add-on's extension list.
@@ -392,6 +395,69 @@ public:
   int32_t Reserved392(hrt_resbufA** list) override;
   int32_t Reserved393(hrt_resbufW** list) override;
 
+  // ---- user input
+  int32_t InitGetA(int32_t bits, const char* keywords) override;
+  int32_t InitGetW(int32_t bits, const char16_t* keywords) override;
+  int32_t GetAngleA(const hrt_point base, const char* prompt, double* angle) override;
+  int32_t GetAngleW(const hrt_point base, const char16_t* prompt, double* angle) override;
+  int32_t GetCornerA(const hrt_point base, const char* prompt, hrt_point corner) override;
+  int32_t GetCornerW(const hrt_point base, const char16_t* prompt, hrt_point corner) override;
+  int32_t GetDistanceA(const hrt_point base, const char* prompt, double* distance) override;
+  int32_t GetDistanceW(const hrt_point base, const char16_t* prompt, double* distance) override;
+  int32_t GetOrientationA(const hrt_point base, const char* prompt, double* angle) override;
+  int32_t GetOrientationW(const hrt_point base, const char16_t* prompt, double* angle) override;
+  int32_t GetPointA(const hrt_point base, const char* prompt, hrt_point point) override;
+  int32_t GetPointW(const hrt_point base, const char16_t* prompt, hrt_point point) override;
+  int32_t GetIntegerA(const char* prompt, int32_t* value) override;
+  int32_t GetIntegerW(const char16_t* prompt, int32_t* value) override;
+  int32_t GetKeywordA(const char* prompt, char* buffer, int32_t length) override;
+  int32_t GetKeywordW(const char16_t* prompt, char16_t* buffer, int32_t length) override;
+  int32_t GetRealA(const char* prompt, double* value) override;
+  int32_t GetRealW(const char16_t* prompt, double* value) override;
+  int32_t GetInputA(char* buffer, int32_t length) override;
+  int32_t GetInputW(char16_t* buffer, int32_t length) override;
+  int32_t GetStringA(int32_t spaces, const char* prompt, char* buffer, int32_t length) override;
+  int32_t GetStringW(int32_t spaces, const char16_t* prompt, char16_t* buffer, int32_t length) override;
+  int32_t TestInputStateFlag() override;
+  int32_t GrReadA(int32_t track, int32_t* type, hrt_resbufA* result, int32_t* cursor) override;
+  int32_t GrReadW(int32_t track, int32_t* type, hrt_resbufW* result, int32_t* cursor) override;
+  int32_t GetPrimaryPoint(hrt_point point) override;
+  hrt_resbufA* GetUserInputA(const char* prompt, int32_t flags) override;
+  hrt_resbufW* GetUserInputW(const char16_t* prompt, int32_t flags) override;
+  // An add-on's prompt as the command line shows it: markup characters as
+  // text, the leading lines as they are, the last line laid out as the
+  // engine lays out its own prompts (with the current keywords).
+  CZrString PreparePrompt(const CZrString& prompt);
+
+  // ---- object snaps
+  int32_t OsnapA(const hrt_point point, const char* modes, hrt_point out) override;
+  int32_t OsnapW(const hrt_point point, const char16_t* modes, hrt_point out) override;
+  int32_t OsnapByMask(const hrt_point point, int16_t mask, hrt_point out) override;
+  int32_t ParseOsnapModesA(const char* modes, int16_t* mask) override;
+  int32_t ParseOsnapModesW(const char16_t* modes, int16_t* mask) override;
+
+  int32_t DragGenA(const hrt_name name, const char* prompt, int32_t cursor, hrt_drag_callback callback,
+                   hrt_point point) override;
+  int32_t DragGenW(const hrt_name name, const char16_t* prompt, int32_t cursor, hrt_drag_callback callback,
+                   hrt_point point) override;
+
+  // ---- pictures on the views
+  void* CreateImageTracker(double x1, double y1, double x2, double y2, int32_t unused, hrt_image_callback callback,
+                           int32_t value) override;
+  int32_t DeleteImageTracker(void* tracker) override;
+
+  // ---- picking
+  int32_t SelectEntityA(const char* prompt, hrt_name name, hrt_point point) override;
+  int32_t SelectEntityW(const char16_t* prompt, hrt_name name, hrt_point point) override;
+  int32_t PickNestedEntityA(const char* prompt, hrt_name name, hrt_point point, double* matrix,
+                            hrt_resbufA** containers) override;
+  int32_t PickNestedEntityW(const char16_t* prompt, hrt_name name, hrt_point point, double* matrix,
+                            hrt_resbufW** containers) override;
+  int32_t SelectNestedEntityA(const char* prompt, hrt_name name, hrt_point point, int32_t usePoint, double* matrix,
+                              hrt_resbufA** containers) override;
+  int32_t SelectNestedEntityW(const char16_t* prompt, hrt_name name, hrt_point point, int32_t usePoint,
+                              double* matrix, hrt_resbufW** containers) override;
+
   // ---- commands and variables
   int32_t RegAppA(const char* name) override;
   int32_t RegAppW(const char16_t* name) override;
@@ -555,6 +621,14 @@ private:
   template <class Record>
   int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
   ViVOROEngine* Engine() const;
+  CZrUserIOImpl* InputEngine() const;
+  void ReleaseImageTracker(CZrUserImageTracker* tracker);
+  int32_t EmptyAsNone(CZrUserIOImpl& engine, int32_t code);
+  int32_t AskAngle(bool orientation, const hrt_point base, const char16_t* prompt, double* angle);
+  template <class Char>
+  int32_t AskKeyword(const CZrString& prompt, Char* buffer, int32_t length, bool narrow);
+  template <class Char>
+  int32_t AskString(int32_t spaces, const CZrString& prompt, Char* buffer, int32_t length);
   CZrDocument* DocumentByNumber(intptr_t number) const;
   CZrUnitsFormatter* Formatter() const;
   template <class Char, class Format>
@@ -587,6 +661,9 @@ private:
   CZrHRTDialogs* m_dialogs = nullptr;
   CZrDocumentImpl* m_document = nullptr;
   bool m_undoRecord = false;
+  // The pictures an add-on put on this document's views, until it takes
+  // them back or the document goes.
+  std::vector<CZrUserImageTracker*> m_imageTrackers;
   AddOnUnitsTable m_units;
   std::vector<std::u16string> m_receiverPaths;
   std::vector<NotificationReceiver> m_receivers;

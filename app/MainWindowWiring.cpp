@@ -13,6 +13,7 @@
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrStatusBarImpl.h"
+#include "platform/kernel/CZrTracker.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/resources/CZrResources.h"
 #include "profiles/CZrPreferencesGroups.h"
@@ -22,6 +23,7 @@
 #include "shared/CZrSettings.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -94,6 +96,19 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
             if (engine.IsPending() && event->type() != QEvent::Wheel)
                 return;
             engine.UpdateTrackers(event);
+        });
+        // The trackers draw over the drawing: add-on pictures, rubber bands.
+        view->SetOverlay([this, document](QPainter& painter) {
+            CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+            if (!open)
+                return;
+            const std::list<CZrTracker*>& trackers = open->GetInputPointManager().GetTrackers();
+            const std::vector<CZrTracker*> snapshot(trackers.begin(), trackers.end());
+            for (CZrTracker* tracker : snapshot) {
+                painter.save();
+                tracker->DrawTracker(&painter);
+                painter.restore();
+            }
         });
     }
     return view;

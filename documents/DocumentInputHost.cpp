@@ -2,6 +2,7 @@
 
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandHistoryLog.h"
+#include "documents/CommandRunner.h"
 #include "documents/DocumentEnvironment.h"
 #include "platform/kernel/CZrHistoryArg.h"
 #include "shared/CZrModalWait.h"
@@ -95,4 +96,17 @@ int DocumentInputHost::GetOSMODE()
 {
   const DocumentEnvironment& environment = m_document.GetEnvironment();
   return environment.osnapMode ? environment.osnapMode() : 0;
+}
+
+void DocumentInputHost::RunAnswer(CZrDocument* document, const OdResBufPtr& answer)
+{
+  if (answer.isNull())
+    return;
+  if (answer->restype() == OdResBuf::kRtPoint3d) {
+    const OdGePoint3d point = answer->getPoint3d();
+    RunExpressionArgs(true, document, nullptr, OdResBuf::kRtPoint3d, &point, RunResult::kDone);
+  } else {
+    const OdString text = answer->getString();
+    RunExpressionArgs(true, document, nullptr, OdResBuf::kRtString, text.c_str(), RunResult::kDone);
+  }
 }

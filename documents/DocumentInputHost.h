@@ -30,6 +30,7 @@ public:
   bool GetFILEDIA() override;
   int GetOSMODE() override;
   int GetAPERTURE() override;
+  void RunAnswer(CZrDocument* document, const OdResBufPtr& answer) override;
 
 private:
   CZrDocumentImpl& m_document;

@@ -41,6 +41,9 @@ public:
   virtual int GetSystemCodePage() = 0;
   virtual bool GetFILEDIA() = 0;
   virtual int GetOSMODE() = 0;
+  // Runs an answer (a text or a point) into the document as typed input is
+  // run, so the request waiting there takes it: how a tracker ends a wait.
+  virtual void RunAnswer(CZrDocument* /*document*/, const OdResBufPtr& /*answer*/) {}
   // The snap aperture in pixels.
   virtual int GetAPERTURE() { return 10; }
 };

@@ -153,6 +153,15 @@ public:
   CZrString BuildConfirmPrompt(const CZrString& subject, const CZrString* defaultText) override;
   CZrString BuildOptionPrompt(const CZrString* defaultText, const CZrString* prompt) override;
 
+  // ---- add-on input
+  // One answer of any kind as a new list of add-on records (the caller frees
+  // it): a number, a point in world and UCS coordinates, a text, a cancel or
+  // an error, each with its kind codes. Null only when memory runs out.
+  hrt_resbufW* GetUserInput(const CZrString& prompt, int options);
+  // The next raw input event: a key (type 2), a text (2), a pick (3) or, with
+  // `track`, a cursor move (5); 5100, -5002 or -5001.
+  int GrRead(int options, int* type, hrt_resbufW* result, bool track);
+
   // Prints an answer taken from the token queue (never the user's own typing).
   void EchoInput(const OdResBufPtr& answer);
   // A zoom scale: "2", "2X" or "2XP".

@@ -139,6 +139,8 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     painter.drawImage(QPointF(0, 0), m_frame);
     m_drawn = m_frameDrawn;
     DrawGrips(painter);
+    if (m_overlay)
+        m_overlay(painter);
     qCInfo(lcDrawingFrames, "frame: %d entities in %lld ms", m_drawn, static_cast<long long>(frameTime.elapsed()));
 }
 

@@ -55,6 +55,10 @@ public:
     void SetGrips(const std::vector<OdGePoint3d>& grips);
     int DrawnGripCount() const { return m_drawnGrips; }
     void SetInputSink(InputSink sink) { m_input = std::move(sink); }
+    // Drawn over the drawing and its grips at every paint (the document's
+    // trackers).
+    using Overlay = std::function<void(QPainter&)>;
+    void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
 
 signals:
     void pointPicked(double x, double y, double z);
@@ -105,4 +109,5 @@ private:
     std::vector<OdGePoint3d> m_grips;
     int m_drawnGrips = 0;
     InputSink m_input;
+    Overlay m_overlay;
 };

@@ -317,6 +317,53 @@ TEST_F(InterfaceObject, SelectionHooksDoNotFireAgainWhileTheyRunAndAFailureIsRep
   EXPECT_EQ(g_hookLog.calls, 2);
   EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5100);
   EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5000);
+TEST_F(InterfaceObject, PromptsShowTheirLastLineAsTheEnginesPromptWithMarkupAsText)
+{
+  EXPECT_EQ(api->PreparePrompt(CZrString(u"A\nB")).toQString(), QStringLiteral("A\n<b>B&raquo;</b> "));
+  EXPECT_EQ(api->PreparePrompt(CZrString(u"\n\nB\n")).toQString(), QStringLiteral("\n<b>B&raquo;</b> "));
+  EXPECT_EQ(api->PreparePrompt(CZrString(u"a<b")).toQString(), QStringLiteral("\n<b>a&lt;b&raquo;</b> "));
+  EXPECT_EQ(api->PreparePrompt(CZrString()).toQString(), QString());
+  // The keywords of the next prompt are offered before its last line.
+  EXPECT_EQ(api->InitGetW(0, u"Ja Nein_Yes No"), 5100);
+  EXPECT_TRUE(api->PreparePrompt(CZrString(u"Agree")).toQString().contains(QStringLiteral("Ja")));
+}
+
+TEST_F(InterfaceObject, ObjectSnapModeStringsBecomeMasks)
+{
+  struct Case
+  {
+    const char16_t* text;
+    int32_t result;
+    int16_t mask;
+  };
+  for (const Case& c : {Case{u"end,mid", 5100, 0x0003}, Case{u" end", 5100, 0x0001}, Case{u"ENDpoint", 5100, 0x0001},
+                        Case{u"end, mid", -5001, 0}, Case{u"_none,end", 5100, 0x1000}, Case{u"_appint", 5100, 0x0400},
+                        Case{u"app", -5001, 0}, Case{u"from,end", 5100, 0x0800}, Case{u"", 5100, 0},
+                        Case{u"nea,pnt", 5100, 0x0208}, Case{u"end,,mid", -5001, 0}}) {
+    int16_t mask = -1;
+    EXPECT_EQ(api->ParseOsnapModesW(c.text, &mask), c.result) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(mask, c.mask) << QString::fromUtf16(c.text).toStdString();
+  }
+  EXPECT_EQ(api->ParseOsnapModesW(nullptr, nullptr), -5001);
+}
+
+TEST_F(InterfaceObject, InputPositionsRefuseWithoutRoomOrDocument)
+{
+  char16_t buffer[4] = {u'x', u'x', u'x', 0};
+  EXPECT_EQ(api->GetKeywordW(u"K", buffer, 0), -5001);
+  EXPECT_EQ(api->GetStringW(0, u"S", buffer, 0), -5001);
+  EXPECT_EQ(api->GetInputW(buffer, 0), -5001);
+  EXPECT_EQ(buffer[0], u'x');
+  int32_t type = 0;
+  EXPECT_EQ(api->GrReadW(0, &type, nullptr, nullptr), -5001);
+  const hrt_name unknown = {0, 12345};
+  double point[3] = {0.0, 0.0, 0.0};
+  EXPECT_EQ(api->DragGenW(unknown, u"Drag", 0, nullptr, point), -5001);
+  api->AttachDocument(nullptr);
+  EXPECT_EQ(api->InitGetW(0, u"Yes"), -5001);
+  EXPECT_EQ(api->GetUserInputW(u"V", 0), nullptr);
+  EXPECT_EQ(api->GetPointW(nullptr, u"P", point), -5001);
+  api->AttachDocument(document);
 }
 
 } // namespace

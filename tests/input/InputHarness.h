@@ -111,6 +111,13 @@ protected:
     hook.actions.push_back([this, x, y] { QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(x, y)); });
   }
 
+  // The user types `text` right now (inside a wait's action).
+  void TypeDuringWaitNow(const char16_t* text)
+  {
+    Queue({Text(text)});
+    CZrCustomEvent ready(&document, CustomEventTypes::InputTokenReady, nullptr);
+    QCoreApplication::sendEvent(&view, &ready);
+  }
   // A left click at (x, y) of the view right now (inside a wait's action).
   void PickDuringWaitNow(int x, int y) { QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(x, y)); }
 
@@ -162,6 +169,14 @@ protected:
   int GetSystemCodePage() override { return 29; }
   bool GetFILEDIA() override { return false; }
   int GetOSMODE() override { return osmode; }
+  // As the runner does for typed input: the answer is chained and the
+  // waiting loop hears that a token is ready.
+  void RunAnswer(CZrDocument*, const OdResBufPtr& answer) override
+  {
+    Queue({answer});
+    CZrCustomEvent ready(&document, CustomEventTypes::InputTokenReady, nullptr);
+    QCoreApplication::sendEvent(&view, &ready);
+  }
 
   // ---- ModalWaitDocuments
   CZrDocument* ActiveDocument() override { return &document; }

@@ -50,6 +50,12 @@ enum Function : int32_t {
   kHookModify,
   kAnyDocument,
   kSelectionHooks,
+  kProbeInputCommand,
+  kInput,
+  kPick,
+  kOsnapMask,
+  kImage,
+  kDrag,
 };
 
 struct Definition
@@ -74,6 +80,9 @@ const Definition kDefinitions[] = {
   {u"probe-mousehook", kMouseHook},      {u"probe-mouse", kMouse},      {u"probe-modeless", kModeless},
   {u"probe-hookmod", kHookModify},      {u"probe-anydoc", kAnyDocument},
   {u"probe-selhooks", kSelectionHooks},
+  {u"C:PROBEINPUT", kProbeInputCommand}, {u"probe-input", kInput},    {u"probe-pick", kPick},
+  {u"probe-osnapmask", kOsnapMask},      {u"probe-image", kImage},
+  {u"probe-drag", kDrag},
 };
 
 // ---- what the shell told the probe since it was loaded
@@ -347,6 +356,132 @@ void KeepUntilNextCall(CZrAPI* api, hrt_resbufW* first, hrt_resbufW* second)
   }
   g_keptLists[0] = first;
   g_keptLists[1] = second;
+}
+
+// A flat LISP list built item by item: numbers as integers or reals, texts,
+// points as lists.
+class FlatList
+{
+public:
+  explicit FlatList(CZrAPI* api) : m_api(api) {}
+  ~FlatList() { m_api->FreeListW(m_head); }
+  void Number(int32_t value) { Add(HRTRT_LONG)->resval.rlong = value; }
+  void Real(double value) { Add(HRTRT_REAL)->resval.rreal = value; }
+  void Text(const char16_t* text)
+  {
+    if (text == nullptr)
+      text = u"";
+    int32_t length = 0;
+    while (text[length] != 0)
+      ++length;
+    hrt_resbufW* item = Add(HRTRT_STR);
+    item->resval.rstring = m_api->AllocStringW(length);
+    memcpy(item->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+  }
+  void Point(const double* point) { memcpy(Add(HRTRT_3DPOINT)->resval.rpoint, point, 3 * sizeof(double)); }
+  // Every record of an interface list as its type followed by its value.
+  void Records(const hrt_resbufW* list)
+  {
+    for (; list != nullptr; list = list->rbnext) {
+      Number(list->restype);
+      switch (list->restype) {
+      case HRTRT_SHORT: Number(list->resval.rint); break;
+      case HRTRT_LONG: Number(list->resval.rlong); break;
+      case HRTRT_REAL: Real(list->resval.rreal); break;
+      case HRTRT_STR: Text(list->resval.rstring); break;
+      case HRTRT_POINT:
+      case HRTRT_3DPOINT: Point(list->resval.rpoint); break;
+      case HRTRT_ENAME: Number(list->resval.rlname[1]); break;
+      default: break;
+      }
+    }
+  }
+  int32_t Give() { return m_head ? m_api->ReturnListW(m_head) : m_api->ReturnNil(); }
+
+private:
+  hrt_resbufW* Add(int16_t type)
+  {
+    hrt_resbufW* item = m_api->NewResBufW(type);
+    (m_last == nullptr ? m_head : m_last->rbnext) = item;
+    m_last = item;
+    return item;
+  }
+  CZrAPI* m_api;
+  hrt_resbufW* m_head = nullptr;
+  hrt_resbufW* m_last = nullptr;
+};
+
+double RealArgument(const hrt_resbufW* item)
+{
+  if (item == nullptr)
+    return 0.0;
+  return item->restype == HRTRT_REAL ? item->resval.rreal : KeyArgument(item);
+}
+
+const char16_t* TextArgument(const hrt_resbufW* item)
+{
+  return item && item->restype == HRTRT_STR ? item->resval.rstring : nullptr;
+}
+
+const hrt_resbufW* Next(const hrt_resbufW* item, int count = 1)
+{
+  for (; item != nullptr && count > 0; --count)
+    item = item->rbnext;
+  return item;
+}
+
+// The picture the probe puts on the view (its callback paints nothing).
+void* g_image = nullptr;
+
+int32_t PaintImage(void*, int32_t, int32_t, int32_t)
+{
+  return HRT_NORM;
+}
+
+// The probe's drag moves the set along with the cursor.
+int32_t FollowCursor(const double*, double*)
+{
+  return HRT_NORM;
+}
+
+// The probe's own command: an integer into USERI1, a point into USERR1 and
+// USERR2, an angle into USERR3, Yes or No into USERI2 (2 and 1), and a name
+// with blanks into the settings.
+int32_t ProbeInput(CZrAPI* api)
+{
+  const auto setShort = [api](const char16_t* name, int16_t value) {
+    hrt_resbufW* item = api->BuildListW(HRTRT_SHORT, static_cast<int32_t>(value), 0);
+    api->SetVariableW(name, item);
+    api->FreeListW(item);
+  };
+  const auto setReal = [api](const char16_t* name, double value) {
+    hrt_resbufW* item = api->BuildListW(HRTRT_REAL, value, 0);
+    api->SetVariableW(name, item);
+    api->FreeListW(item);
+  };
+  int32_t number = 0;
+  if (api->GetIntegerW(u"Enter a number", &number) != HRT_NORM)
+    return api->ReturnVoid();
+  setShort(u"USERI1", static_cast<int16_t>(number));
+  double point[3] = {0.0, 0.0, 0.0};
+  if (api->GetPointW(nullptr, u"Pick a point", point) != HRT_NORM)
+    return api->ReturnVoid();
+  setReal(u"USERR1", point[0]);
+  setReal(u"USERR2", point[1]);
+  double angle = 0.0;
+  if (api->GetAngleW(point, u"Show an angle", &angle) != HRT_NORM)
+    return api->ReturnVoid();
+  setReal(u"USERR3", angle);
+  api->InitGetW(1, u"Yes No");
+  char16_t word[8];
+  if (api->GetKeywordW(u"Agree?", word, 8) != HRT_NORM)
+    return api->ReturnVoid();
+  setShort(u"USERI2", word[0] == u'Y' ? 2 : 1);
+  char16_t name[128];
+  if (api->GetStringW(1, u"Your name", name, 128) != HRT_NORM)
+    return api->ReturnVoid();
+  api->SetCfgW(u"APPDATA/AddOnProbe/Name", name);
+  return api->ReturnVoid();
 }
 
 int32_t Serve(CZrAPI* api, int32_t code)
@@ -840,6 +975,181 @@ int32_t Serve(CZrAPI* api, int32_t code)
   case kSelectionHooks:
     answer = GiveResult(api, g_selectionHookCalls);
     break;
+  case kProbeInputCommand:
+    answer = ProbeInput(api);
+    break;
+  case kInput: {
+    // (probe-input position ...): one user-input position; the answer is a
+    // list of its result code and what it wrote.
+    const int32_t position = KeyArgument(first);
+    const hrt_resbufW* a = Next(first);
+    const hrt_resbufW* b = Next(first, 2);
+    FlatList out(api);
+    switch (position) {
+    case 242: out.Number(api->InitGetW(KeyArgument(a), TextArgument(b))); break;
+    case 244:
+    case 250:
+    case 248: {
+      // (probe-input 244 "prompt" [x y z]): the angle, orientation or distance.
+      double base[3] = {RealArgument(b), RealArgument(Next(b)), RealArgument(Next(b, 2))};
+      double value = -1.0;
+      const char16_t* prompt = TextArgument(a);
+      const int32_t result = position == 244   ? api->GetAngleW(b ? base : nullptr, prompt, &value)
+                             : position == 250 ? api->GetOrientationW(b ? base : nullptr, prompt, &value)
+                                               : api->GetDistanceW(b ? base : nullptr, prompt, &value);
+      out.Number(result);
+      out.Real(value);
+      break;
+    }
+    case 246:
+    case 252: {
+      // (probe-input 252 "prompt" [x y z]): the point written, or the
+      // untouched (-1 -1 -1).
+      double base[3] = {RealArgument(b), RealArgument(Next(b)), RealArgument(Next(b, 2))};
+      double point[3] = {-1.0, -1.0, -1.0};
+      const int32_t result = position == 246 ? api->GetCornerW(base, TextArgument(a), point)
+                                             : api->GetPointW(b ? base : nullptr, TextArgument(a), point);
+      out.Number(result);
+      out.Point(point);
+      break;
+    }
+    case 254: {
+      int32_t value = -1;
+      out.Number(api->GetIntegerW(TextArgument(a), &value));
+      out.Number(value);
+      break;
+    }
+    case 258: {
+      double value = -1.0;
+      out.Number(api->GetRealW(TextArgument(a), &value));
+      out.Real(value);
+      break;
+    }
+    case 256:
+    case 262:
+    case 260: {
+      // (probe-input 256 "prompt" length), (probe-input 262 spaces "prompt"
+      // length), (probe-input 260 length): the code and the buffer.
+      char16_t buffer[64];
+      for (char16_t& c : buffer)
+        c = u'#';
+      buffer[63] = 0;
+      int32_t result = HRT_ERROR;
+      if (position == 256)
+        result = api->GetKeywordW(TextArgument(a), buffer, KeyArgument(b));
+      else if (position == 262)
+        result = api->GetStringW(KeyArgument(a), TextArgument(b), buffer, KeyArgument(Next(b)));
+      else
+        result = api->GetInputW(buffer, KeyArgument(a));
+      out.Number(result);
+      out.Text(buffer);
+      break;
+    }
+    case 278: {
+      // (probe-input 278 track): the code, the type and the result record.
+      int32_t type = -1;
+      hrt_resbufW* record = api->NewResBufW(HRTRT_NONE);
+      out.Number(api->GrReadW(KeyArgument(a), &type, record, nullptr));
+      out.Number(type);
+      out.Records(record);
+      api->FreeListW(record);
+      break;
+    }
+    case 295: {
+      double point[3] = {-1.0, -1.0, -1.0};
+      out.Number(api->GetPrimaryPoint(point));
+      out.Point(point);
+      break;
+    }
+    case 351: {
+      // (probe-input 351 "prompt" options): the list's records.
+      hrt_resbufW* list = api->GetUserInputW(TextArgument(a), KeyArgument(b));
+      out.Number(list ? HRT_NORM : HRT_ERROR);
+      out.Records(list);
+      api->FreeListW(list);
+      break;
+    }
+    default: out.Number(HRT_ERROR); break;
+    }
+    answer = out.Give();
+    break;
+  }
+  case kPick: {
+    // (probe-pick 211 "prompt"): code, key, point. (probe-pick 215 "prompt"
+    // use-point x y z): code, key, point, the 16 matrix values, container keys.
+    const int32_t position = KeyArgument(first);
+    const hrt_resbufW* a = Next(first);
+    FlatList out(api);
+    hrt_name name = {0, 0};
+    double point[3] = {RealArgument(Next(a, 2)), RealArgument(Next(a, 3)), RealArgument(Next(a, 4))};
+    if (position == 211) {
+      out.Number(api->SelectEntityW(TextArgument(a), name, point));
+      out.Number(name[1]);
+      out.Point(point);
+    } else {
+      double matrix[16];
+      for (double& value : matrix)
+        value = -1.0;
+      hrt_resbufW* containers = nullptr;
+      out.Number(api->SelectNestedEntityW(TextArgument(a), name, point, KeyArgument(Next(a)), matrix, &containers));
+      out.Number(name[1]);
+      out.Point(point);
+      for (double value : matrix)
+        out.Real(value);
+      for (const hrt_resbufW* item = containers; item != nullptr; item = item->rbnext)
+        out.Number(item->resval.rlname[1]);
+      api->FreeListW(containers);
+    }
+    answer = out.Give();
+    break;
+  }
+  case kOsnapMask: {
+    // (probe-osnapmask "modes"): the result and the mask of 291.
+    // (probe-osnapmask "modes" x y z): the point 288 snapped to, or nothing,
+    // so that ERRNO keeps the refusal's reason (freeing the arguments and
+    // giving a value back both clear it).
+    const hrt_resbufW* x = Next(first);
+    if (x == nullptr) {
+      int16_t mask = -1;
+      FlatList out(api);
+      out.Number(api->ParseOsnapModesW(text, &mask));
+      out.Number(mask);
+      answer = out.Give();
+      break;
+    }
+    const std::u16string modes = text ? text : u"";
+    const double point[3] = {RealArgument(x), RealArgument(Next(x)), RealArgument(Next(x, 2))};
+    api->FreeListW(arguments);
+    arguments = nullptr;
+    double snapped[3] = {-1.0, -1.0, -1.0};
+    if (api->OsnapW(point, modes.c_str(), snapped) == HRT_NORM)
+      answer = api->ReturnPoint(snapped);
+    break;
+  }
+  case kImage: {
+    // (probe-image x1 y1 x2 y2): 5100 when a picture was made.
+    // (probe-image): the result of taking it back.
+    FlatList out(api);
+    if (first == nullptr) {
+      out.Number(api->DeleteImageTracker(g_image));
+    } else {
+      g_image = api->CreateImageTracker(RealArgument(first), RealArgument(Next(first)), RealArgument(Next(first, 2)),
+                                        RealArgument(Next(first, 3)), 0, &PaintImage, 7);
+      out.Number(g_image ? HRT_NORM : HRT_ERROR);
+    }
+    answer = out.Give();
+    break;
+  }
+  case kDrag: {
+    // (probe-drag set-key): the drag's result and the point it wrote.
+    const hrt_name set = {0, KeyArgument(first)};
+    double point[3] = {-1.0, -1.0, -1.0};
+    FlatList out(api);
+    out.Number(api->DragGenW(set, u"Where", 0, &FollowCursor, point));
+    out.Point(point);
+    answer = out.Give();
+    break;
+  }
   case kResetErrno:
     api->ResetErrno();
     answer = api->ReturnTrue();
