@@ -218,20 +218,6 @@ int32_t CHRTWrapper::ClearUndo()
   return HRT_NORM;
 }
 
-void* CHRTWrapper::CreateImageTracker(double, double, double, double, int32_t, hrt_image_callback, int32_t)
-{
-  ResetErrno();
-  // The input engine has no image tracker to show an add-on's picture with.
-  return nullptr;
-}
-
-int32_t CHRTWrapper::DeleteImageTracker(void*)
-{
-  ResetErrno();
-  // Only trackers this object made are ever destroyed; it has made none.
-  return HRT_NORM;
-}
-
 int32_t CHRTWrapper::PushModuleHandle(intptr_t handle)
 {
   ResetErrno();

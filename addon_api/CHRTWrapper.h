@@ -612,8 +612,6 @@ public:
   int32_t GetMainWindowHandles(intptr_t* main, intptr_t* area) override;
   int32_t EraseCurrentSpace() override;
   int32_t ClearUndo() override;
-  void* CreateImageTracker(double, double, double, double, int32_t, hrt_image_callback, int32_t) override;
-  int32_t DeleteImageTracker(void* tracker) override;
   int32_t PushModuleHandle(intptr_t handle) override;
   int32_t PopModuleHandle() override;
 

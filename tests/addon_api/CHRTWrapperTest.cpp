@@ -317,6 +317,8 @@ TEST_F(InterfaceObject, SelectionHooksDoNotFireAgainWhileTheyRunAndAFailureIsRep
   EXPECT_EQ(g_hookLog.calls, 2);
   EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5100);
   EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5000);
+}
+
 TEST_F(InterfaceObject, PromptsShowTheirLastLineAsTheEnginesPromptWithMarkupAsText)
 {
   EXPECT_EQ(api->PreparePrompt(CZrString(u"A\nB")).toQString(), QStringLiteral("A\n<b>B&raquo;</b> "));
