@@ -2,7 +2,7 @@
 
 #include "addon_api/AddOnUnitsTable.h"
 #include "addon_api/CHRTSelectionSets.h"
-#include "addon_api/CZrAPIDefaults.h"
+#include "addon_api/CZrAPIProgrammableDialogs.h"
 #include "platform/drawing/OdDbObjectId.h"
 
 #include <QString>
@@ -27,12 +27,14 @@ struct AddOnInterfaceEnvironment
   // The programmable-dialogs library, which lives with the widgets.
   std::function<CZrHRTDialogs*()> createDialogs;
   std::function<void(CZrHRTDialogs*)> deleteDialogs;
+  // The process-wide programmable-dialog library's exports.
+  const ZrDclExports* dialogLibrary = nullptr;
 };
 
 // The interface object as the shell implements it: the housekeeping of the
 // calling frame, result-buffer lists and the operations built so far. Every
 // other position keeps the answer of CZrAPIDefaults.
-class CZrAPIImpl : public CZrAPIDefaults
+class CZrAPIImpl : public CZrAPIProgrammableDialogs
 {
 public:
   // ---- result-buffer lists
@@ -218,6 +220,9 @@ public:
   void SetLastEntity(const OdDbObjectId& id) override;
   void SetLastInputText(const OdString& text) override;
   CZrHRTDialogs* GetDialogs() const { return m_dialogs; }
+  CZrHRTDialogs* DialogsObject() const override { return m_dialogs; }
+  const ZrDclExports* DialogLibrary() const override { return m_environment.dialogLibrary; }
+  ViVOROEngine* DialogEngine() const override { return Engine(); }
 
   // ---- the document's LISP engine
   int32_t EngineNamePair(const char16_t* a, const char16_t* b, const int32_t* number) override;

@@ -3,6 +3,7 @@
 #include "app/CZrAppInfoImpl.h"
 #include "app/CZrApplicationsImpl.h"
 #include "documents/CZrDocumentImpl.h"
+#include "platform/dialogs/ZRDCL.h"
 #include "platform/dialogs/ZrDLG.h"
 #include "platform/kernel/CZrAPIKernel.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -69,6 +70,7 @@ LispEngineWiring::LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplica
   };
   m_addOnEnvironment.createDialogs = [] { return CreateHRTDialogs(); };
   m_addOnEnvironment.deleteDialogs = [](CZrHRTDialogs* dialogs) { DeleteHRTDialogs(dialogs); };
+  m_addOnEnvironment.dialogLibrary = &ZRDCLExportTable();
   environment.makeAddOnInterface = [this](CZrDocumentImpl& document) -> CZrAPI* {
     return new CHRTWrapper(document, m_addOnEnvironment);
   };
