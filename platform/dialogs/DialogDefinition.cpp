@@ -8,7 +8,7 @@
 namespace {
 
 enum class DefinitionKeyRule { Required, Optional, None };
-enum class DefinitionValueType { Text, Integer, Boolean, Flag, Indices };
+enum class DefinitionValueType { Text, Integer, Boolean, Flag };
 
 struct DefinitionTileKind
 {
@@ -37,8 +37,8 @@ const std::map<QString, DefinitionTileKind>& DefinitionTileKinds()
      {DefinitionKeyRule::Required, false, {QStringLiteral("label"), QStringLiteral("value"), QStringLiteral("enabled")}}},
     {QStringLiteral("list"),
      {DefinitionKeyRule::Required, false,
-      {QStringLiteral("label"), QStringLiteral("value"), QStringLiteral("width"), QStringLiteral("height"),
-       QStringLiteral("multiple"), QStringLiteral("enabled")}}},
+      {QStringLiteral("label"), QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("multiple"),
+       QStringLiteral("enabled")}}},
     {QStringLiteral("slider"),
      {DefinitionKeyRule::Required, false,
       {QStringLiteral("value"), QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("width"),
@@ -69,8 +69,6 @@ DefinitionValueType ValueTypeOf(const QString& kind, const QString& attribute)
       return DefinitionValueType::Flag;
     if (kind == QLatin1String("slider"))
       return DefinitionValueType::Integer;
-    if (kind == QLatin1String("list"))
-      return DefinitionValueType::Indices;
   }
   return DefinitionValueType::Text;
 }
@@ -100,12 +98,6 @@ bool ValueFits(DefinitionValueType type, const QString& value)
   case DefinitionValueType::Integer: value.toInt(&number); return number;
   case DefinitionValueType::Boolean: return value == QLatin1String("true") || value == QLatin1String("false");
   case DefinitionValueType::Flag: return value == QLatin1String("0") || value == QLatin1String("1");
-  case DefinitionValueType::Indices:
-    for (const QString& index : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      if (index.toInt(&number) < 0 || !number)
-        return false;
-    }
-    return true;
   }
   return false;
 }
@@ -116,7 +108,6 @@ const char* TypeWords(DefinitionValueType type)
   case DefinitionValueType::Integer: return "a whole number";
   case DefinitionValueType::Boolean: return "true or false";
   case DefinitionValueType::Flag: return "0 or 1";
-  case DefinitionValueType::Indices: return "item numbers from 0, apart by blanks";
   case DefinitionValueType::Text: break;
   }
   return "text";

@@ -150,9 +150,6 @@ void ProgrammableDialog::Build(const std::vector<DialogTileDefinition>& definiti
       const int length = DefinitionNumber(definition.Attribute(QStringLiteral("max_length")), 0);
       if (length > 0)
         edit->setMaxLength(length);
-      const int width = DefinitionNumber(definition.Attribute(QStringLiteral("width")), 0);
-      if (width > 0)
-        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * width);
       tile.widget = edit;
       placed = Labelled(label, edit, parent, Qt::Horizontal);
     } else if (definition.kind == QLatin1String("toggle")) {
@@ -202,6 +199,10 @@ void ProgrammableDialog::Build(const std::vector<DialogTileDefinition>& definiti
     if (tile.widget != nullptr) {
       if (tile.widget->objectName().isEmpty())
         tile.widget->setObjectName(definition.key);
+      // Widths are in characters of the dialog's font; images give pixels.
+      const int width = DefinitionNumber(definition.Attribute(QStringLiteral("width")), 0);
+      if (width > 0 && definition.kind != QLatin1String("image"))
+        tile.widget->setMinimumWidth(tile.widget->fontMetrics().averageCharWidth() * std::min(width, 500));
       tile.widget->setEnabled(enabled);
       Connect(tile);
     }
