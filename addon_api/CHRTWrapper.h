@@ -4,6 +4,7 @@
 #include "addon_api/CHRTSelectionSets.h"
 #include "addon_api/CZrAPIDefaults.h"
 #include "addon_api/HookReactors.h"
+#include "addon_api/CZrAPIProgrammableDialogs.h"
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 
@@ -51,12 +52,14 @@ struct AddOnInterfaceEnvironment
   // widgets; COM-style answers, 0 for success.
   std::function<int32_t(intptr_t window, intptr_t instance)> addModelessDialog;
   std::function<int32_t(intptr_t window)> removeModelessDialog;
+  // The process-wide programmable-dialog library's exports.
+  const ZrDclExports* dialogLibrary = nullptr;
 };
 
 // The interface object as the shell implements it: the housekeeping of the
 // calling frame, result-buffer lists and the operations built so far. Every
 // other position keeps the answer of CZrAPIDefaults.
-class CZrAPIImpl : public CZrAPIDefaults
+class CZrAPIImpl : public CZrAPIProgrammableDialogs
 {
 public:
   // ---- result-buffer lists
@@ -279,6 +282,9 @@ public:
   void SetLastEntity(const OdDbObjectId& id) override;
   void SetLastInputText(const OdString& text) override;
   CZrHRTDialogs* GetDialogs() const { return m_dialogs; }
+  CZrHRTDialogs* DialogsObject() const override { return m_dialogs; }
+  const ZrDclExports* DialogLibrary() const override { return m_environment.dialogLibrary; }
+  ViVOROEngine* DialogEngine() const override { return Engine(); }
 
   int32_t NotifyAddOnDlls(int32_t code, hrt_resbufW* list) override;
   int32_t AddModelessDialog(intptr_t window, intptr_t instance) override;

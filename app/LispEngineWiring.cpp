@@ -5,6 +5,7 @@
 #include "app/OptionalModules.h"
 #include "documents/CZrDocumentImpl.h"
 #include "platform/dialogs/ModelessDialogRegistry.h"
+#include "platform/dialogs/ZRDCL.h"
 #include "platform/dialogs/ZrDLG.h"
 #include "platform/kernel/CZrAPIKernel.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -126,6 +127,7 @@ LispEngineWiring::LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplica
     return AddModelessDialogWindow(window, instance);
   };
   m_addOnEnvironment.removeModelessDialog = [](intptr_t window) { return RemoveModelessDialogWindow(window); };
+  m_addOnEnvironment.dialogLibrary = &ZRDCLExportTable();
   environment.makeAddOnInterface = [this](CZrDocumentImpl& document) -> CZrAPI* {
     return new CHRTWrapper(document, m_addOnEnvironment);
   };

@@ -31,6 +31,7 @@
 #include "hostservices/HostServicesProfileVariables.h"
 #include "platform/commands/ShellCommands.h"
 #include "platform/dialogs/QtUserDialogs.h"
+#include "platform/dialogs/ZRDCL.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "profiles/PreferencesPartsFactory.h"
 #include "profiles/ProfileMigrationImpl.h"
@@ -95,12 +96,15 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
                                                              [this] { return MainWindow(); });
     m_migration->SetChangeSets(m_customisation.get());
     m_services.Hooks().initialize = [this] {
+        // Add-ons may make dialogs from here on.
+        dlg_initialize();
         InitializeUserInterfaceSteps();
         m_customisation->Initialize();
     };
     m_services.Hooks().uninitialize = [this] {
         m_customisation->Uninitialize();
-        return UninitializeUserInterfaceSteps(*m_documents);
+        UninitializeUserInterfaceSteps(*m_documents);
+        return dlg_uninitialize();
     };
     m_documents->AddReactor(m_applications.get());
     m_documents->AddReactor(this);

@@ -122,6 +122,12 @@ public:
   virtual int currentArguments(std::vector<ViVOROValue>& arguments) = 0;
   // The value the external function being served gives back; -5001 outside one.
   virtual int setReturnValue(const ViVOROValue& value) = 0;
+
+  // ---- programmable dialogs made by add-ons of this document: one was
+  // made (its handle), a start has returned, every dialog was ended.
+  virtual void dialogMade(std::intptr_t) {}
+  virtual void dialogStartReturned() {}
+  virtual void dialogsTerminated() {}
 };
 
 extern "C" {

@@ -92,6 +92,7 @@ TEST_F(InterfaceObject, AttachingKeepsOneDialogsObjectAndDetachingDeletesItOnce)
   EXPECT_EQ(api->EngineName(u"a"), -5001);
   EXPECT_EQ(api->LoadAddOnDllW(u"/x.so"), -5001);
   EXPECT_EQ(api->UnloadAddOnDllW(u"/x.so"), -5001);
+  EXPECT_EQ(api->DialogOperation5W(u"x", 1), -5001) << "no dialogs object to reach";
   EXPECT_EQ(api->LispCurrentListW(), nullptr);
   hrt_resbufW* untouched = reinterpret_cast<hrt_resbufW*>(8);
   EXPECT_EQ(api->EvaluateExpression(u"(+ 1 2)", &untouched), 0);

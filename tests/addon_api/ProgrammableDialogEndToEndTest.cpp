@@ -1,0 +1,150 @@
+// End-to-end: the real `orvel` loads the dialog probe add-on through a -b
+// script; the probe reads dialog definitions (a file with a mistake is
+// refused with its line on the command line) and reaches the dialog
+// positions. Under Xvfb the probe's dialog is shown as widgets, typed into
+// with xdotool, looked at in a screenshot (kept beside the test's build
+// files) and ended by its OK action with a status of its own.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+const char* const kProbeDialog = "# the probe's dialog\n"
+                                 "dialog probe label=\"Dialog probe\" {\n"
+                                 "  box label=\"Drawing\" {\n"
+                                 "    edit name label=\"Name:\" value=\"Alpha\" width=20\n"
+                                 "    list layers label=\"Layers\" height=3\n"
+                                 "    toggle snap label=\"Snap\"\n"
+                                 "  }\n"
+                                 "  image preview width=120 height=40\n"
+                                 "  ok_cancel\n"
+                                 "}\n";
+
+class DialogProgram : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+  QString Definitions() const { return Write(QStringLiteral("work/probe.dlg"), QString::fromLatin1(kProbeDialog)); }
+  static QString LoadProbe()
+  {
+    return QStringLiteral("(princ (strcat \"load=\" (itoa (addon-load \"%1\"))))\n").arg(QStringLiteral(DIALOG_PROBE_PATH));
+  }
+};
+
+TEST_F(DialogProgram, DefinitionsLoadOrAreRefusedWithTheirLineAndRefusalsAnswerMinus5001)
+{
+  const QString good = Definitions();
+  const QString bad = Write(QStringLiteral("work/bad.dlg"),
+                            QStringLiteral("dialog probe {\n  toggle snap checked=1\n}\n"));
+  const QString script =
+      Write(QStringLiteral("work/dialogs.scr"),
+            QStringLiteral("SETVAR LOGFILEMODE 1\n") + LoadProbe() +
+                QStringLiteral("(princ (strcat \"bad=\" (itoa (dialogprobe-load \"%1\"))))\n"
+                               "(setq id (dialogprobe-load \"%2\"))\n"
+                               "(princ (strcat \"good=\" (itoa id)))\n"
+                               "(princ (strcat \"refusals=\" (dialogprobe-refusals id) \";\"))\n"
+                               "_EXIT\n")
+                    .arg(bad, good));
+  ASSERT_TRUE(RunScript(script));
+  const QString log = CommandLog();
+  for (const QString& expected :
+       {QStringLiteral("load=5100"), QStringLiteral("bad=-5001"),
+        bad + QStringLiteral(":2: a toggle has no attribute \"checked\""), QStringLiteral("good=1"),
+        QStringLiteral("refusals=-5001 -5001 1 -5001 -5001 -5001 5100 5100 Alp 5100 -5001;")})
+    EXPECT_TRUE(log.contains(expected)) << expected.toStdString() << "\n" << log.toStdString();
+}
+
+class DialogOnScreen : public DialogProgram
+{
+protected:
+  void SetUp() override
+  {
+    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
+      GTEST_SKIP() << why.toStdString();
+  }
+  void TearDown() override
+  {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+    xvfb.Stop();
+  }
+  QString Tool(const QString& name, const QStringList& arguments) const
+  {
+    QProcess tool;
+    QProcessEnvironment environment = ProgramEnvironment(true);
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(name, arguments);
+    if (!tool.waitForFinished(60000)) {
+      tool.kill();
+      tool.waitForFinished();
+      return {};
+    }
+    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+  }
+
+  VirtualDisplay xvfb;
+  QString display;
+  QProcess program;
+};
+
+TEST_F(DialogOnScreen, TheProbesDialogShowsTakesTypedTextFiresItsActionAndEndsWithStatusTwo)
+{
+  const QString script = Write(QStringLiteral("work/show.scr"),
+                               QStringLiteral("SETVAR LOGFILEMODE 1\n") + LoadProbe() +
+                                   QStringLiteral("(princ (strcat \"shown=\" (dialogprobe-run (dialogprobe-load \"%1\")) \";\"))\n"
+                                                  "_EXIT\n")
+                                       .arg(Definitions()));
+  QProcessEnvironment environment = ProgramEnvironment(true);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("DISPLAY"), display);
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(Path(QStringLiteral("work")));
+  program.start(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+
+  const QString window = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                           QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                           QStringLiteral("^Dialog probe$")})
+                             .section(QLatin1Char('\n'), 0, 0);
+  ASSERT_FALSE(window.isEmpty()) << "the dialog never showed";
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+  QThread::msleep(500);
+  // The name box has the focus: its text is replaced by typing.
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                    QStringLiteral("Beta")});
+  QThread::msleep(500);
+
+  const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../programmable-dialog-screenshot.png");
+  QFile::remove(shot);
+  Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+  const QImage image(shot);
+  ASSERT_FALSE(image.isNull()) << "no screenshot";
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    }
+  EXPECT_GT(red, 2000) << "the probe's red picture is on the screen";
+
+  // Return leaves the name box (its action fires) and presses OK, whose
+  // action reads the tiles and ends the dialog with 2.
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  ASSERT_TRUE(program.waitForFinished(30000)) << "the dialog did not end";
+  EXPECT_EQ(program.exitCode(), 0);
+  const QString log = CommandLog();
+  EXPECT_TRUE(log.contains(QStringLiteral(
+      "shown=start=5100 status=2 action:name=Beta/2/7 read: Beta 1 1 narrow:1;")))
+      << log.toStdString();
+}
+
+} // namespace
