@@ -30,6 +30,11 @@ CZrString CZrUIToolBarModelImpl::GetObjectName(CZrUIToolbarItem* toolbar)
 
 void CZrUIToolBarModelImpl::SetToolbarVisible(CZrUIToolbarItem* toolbar, bool visible)
 {
+    auto* item = static_cast<CZrUIToolbarItemImpl*>(toolbar);
+    // A tool bar shown nowhere yet (one a client has just made) keeps the
+    // choice in its item.
+    if (item && !item->IsInMatrix() && !m_root.FindLiveToolbar(item->GetObjectName()))
+        item->SetVisible(visible);
     m_root.SetToolbarVisible(toolbar, visible);
 }
 
