@@ -88,6 +88,45 @@ public:
   int32_t PrependPointItem(hrt_resbufW** list, int16_t type, const double* value) override;
   int32_t ReplaceTypeWithEntityName(hrt_resbufW* list, const hrt_name name) override;
 
+  // ---- tool bars and the Tool Matrix (the customisation root's)
+  int32_t ReservedBufferA(char* buffer, int32_t size) override;
+  int32_t ReservedBufferW(char16_t* buffer, int32_t size) override;
+  int32_t GetToolbarListA(hrt_resbufA** list) override;
+  int32_t GetToolbarListW(hrt_resbufW** list) override;
+  int32_t LoadCustomizationGroupA(const char* file) override;
+  int32_t LoadCustomizationGroupW(const char16_t* file) override;
+  int32_t RemoveToolbarA(const char* name) override;
+  int32_t RemoveToolbarW(const char16_t* name) override;
+  int32_t ShowToolbarA(const char* name) override;
+  int32_t ShowToolbarW(const char16_t* name) override;
+  int32_t HideToolbarA(const char* name) override;
+  int32_t HideToolbarW(const char16_t* name) override;
+  int32_t GetMatrixToolbarListA(hrt_resbufA** list) override;
+  int32_t GetMatrixToolbarListW(hrt_resbufW** list) override;
+  int32_t AddToolbarToMatrixA(const char* name, int32_t index) override;
+  int32_t AddToolbarToMatrixW(const char16_t* name, int32_t index) override;
+  int32_t RemoveToolbarFromMatrixA(const char* name) override;
+  int32_t RemoveToolbarFromMatrixW(const char16_t* name) override;
+  int32_t IsMatrixToolbarExpandedA(const char* name, int32_t* expanded) override;
+  int32_t IsMatrixToolbarExpandedW(const char16_t* name, int32_t* expanded) override;
+  int32_t ExpandMatrixToolbarA(const char* name, int32_t expand) override;
+  int32_t ExpandMatrixToolbarW(const char16_t* name, int32_t expand) override;
+  int32_t GetToolbarPlacementA(const char* name, int32_t* code) override;
+  int32_t GetToolbarPlacementW(const char16_t* name, int32_t* code) override;
+  int32_t PlaceToolbarA(const char* name, int32_t code) override;
+  int32_t PlaceToolbarW(const char16_t* name, int32_t code) override;
+  int32_t GetMatrixPlacementA(int32_t* code) override;
+  int32_t GetMatrixPlacementW(int32_t* code) override;
+  int32_t PlaceMatrixA(int32_t code) override;
+  int32_t PlaceMatrixW(int32_t code) override;
+  int32_t ShowAllToolbarsA(bool show) override;
+  int32_t ShowAllToolbarsW(bool show) override;
+  int32_t ToolbarExistsA(const char* name, bool* exists) override;
+  int32_t ToolbarExistsW(const char16_t* name, bool* exists) override;
+  int32_t PlaceToolbarExA(const char* name, int32_t code, int32_t x, int32_t y, int32_t, int32_t) override;
+  int32_t PlaceToolbarExW(const char16_t* name, int32_t code, int32_t x, int32_t y, int32_t, int32_t) override;
+  int32_t SetToolbarVisibleByName(const char16_t* name, int32_t show) override;
+
   // ---- what needs no document
   int32_t IsAlpha(int32_t code) override;
   int32_t IsUpper(int32_t code) override;
@@ -272,6 +311,11 @@ public:
   OdDbDatabase* GetDatabaseIfAny() override;
   void ResetErrno() override;
   void SetErrno(int value) override;
+  // The tool-bar configuration, and the pick-first set as a selection set.
+  int32_t ShowToolbarConfig() override;
+  int32_t GetPickFirstA(hrt_resbufA** value, hrt_resbufA** list) override;
+  int32_t GetPickFirstW(int32_t* value, hrt_resbufW** list) override;
+  int32_t SetPickFirst(const hrt_name name, int32_t unused) override;
   CHRTSelectionSets* GetSelectionSets() override { return &m_selectionSets; }
   void StartUndoRecord() override;
   void ResetUndoRecord() override;

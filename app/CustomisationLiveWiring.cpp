@@ -7,6 +7,7 @@
 #include "documents/CZrCommandsHistoryImpl.h"
 #include "documents/CZrDIESELParser.h"
 #include "documents/CZrDocumentImpl.h"
+#include "mainwindow/CZrCommandLine.h"
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrDockWidgetImpl.h"
 #include "mainwindow/CZrDocumentWindowManager.h"
@@ -91,6 +92,13 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
     };
     environment.inputHistoryMode = [&windowServices] { return windowServices.VariableInt("INPUTHISTORYMODE"); };
     environment.shortcutMenu = [&windowServices] { return windowServices.VariableInt("SHORTCUTMENU"); };
+    environment.clearCommandLineInput = [mainWindow] {
+        CZrMainWindowImpl* window = mainWindow();
+        CZrCommandWindow* commandWindow = window ? window->GetCommandWindow() : nullptr;
+        if (CZrCommandLine* line = commandWindow ? commandWindow->GetCommandLine() : nullptr)
+            line->SetInput(CZrString(), true);
+    };
+    environment.initGetFlag = [&windowServices] { return windowServices.VariableInt("INITGETFLAG"); };
     environment.commandRunning = [&documents, &windowServices] {
         CZrDocument* active = documents.GetCurrentDocument();
         return active && windowServices.IsCommandActive(active);

@@ -6,6 +6,7 @@
 #include "app/CZrApplication.h"
 #include "app/CZrModalEventLoop.h"
 #include "app/ProgramCompositionHelpers.h"
+#include "app/ProgramCustomisation.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
@@ -15,6 +16,8 @@
 #include "platform/render/CZrInputPointManagerImpl.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "services/CZrSystemServicesImpl.h"
+
+#include <QAction>
 
 void ProgramComposition::ConnectInputEngine(DocumentEnvironment& environment)
 {
@@ -50,6 +53,29 @@ void ProgramComposition::ConnectInputEngine(DocumentEnvironment& environment)
     environment.statusBar = [this]() -> CZrStatusBar* {
         return m_mainWindow ? m_mainWindow->GetStatusBarInterface() : nullptr;
     };
+    // The customised mouse actions and menus live in the customisation root.
+    environment.runMouseButton = [this](int button, int modifiers) {
+        if (m_customisation && m_mainWindow)
+            m_customisation->Root().RunMouseButton(button, modifiers);
+    };
+    environment.showShortcutMenu = [this] {
+        return m_customisation && m_mainWindow && m_customisation->Root().ShowContextMenu();
+    };
+    environment.runDoubleClickAction = [this] {
+        return m_customisation && m_customisation->Root().RunDoubleClickAction();
+    };
+    environment.runMiddleButtonDoubleClick = [this] {
+        return m_customisation && m_customisation->Root().RunMiddleButtonDoubleClick();
+    };
+}
+
+bool ProgramComposition::BuildKeywordActions(QList<QAction*>& actions, QObject* parent)
+{
+    if (!m_customisation || !m_customisation->Root().BuildKeywordActions(actions, true))
+        return false;
+    for (QAction* action : actions)
+        action->setParent(parent);
+    return true;
 }
 
 OdResBufPtr ProgramComposition::WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks)

@@ -2,6 +2,7 @@
 // views, dock and window state kept in the profile, display preferences, and
 // what the services show through the window (text, status, disabling).
 #include "app/ProgramComposition.h"
+#include "app/ProgramCustomisation.h"
 
 #include "app/CommandWindowLog.h"
 #include "app/ProgramCompositionHelpers.h"
@@ -12,6 +13,7 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "platform/kernel/CZrTracker.h"
 #include "platform/render/CZrOverallWindow.h"
@@ -53,7 +55,12 @@ void ProgramComposition::ApplyCommandWindowPreferences()
 
 void ProgramComposition::RefreshToolbarButtonSize(int)
 {
-    // No live tool bars exist without the customisation model.
+    if (!m_mainWindow)
+        return;
+    if (m_customisation)
+        m_customisation->Root().UpdateToolbarIconSizes();
+    if (CZrMatrixToolbar* matrix = m_mainWindow->GetMatrixToolbar())
+        matrix->CheckLayoutSize();
 }
 
 std::optional<bool> ProgramComposition::IsModelLayoutCurrent() const

@@ -74,6 +74,7 @@ public:
     ProgramComposition(CZrApplication& application, CZrSystemServicesImpl& services);
     ~ProgramComposition() override;
     bool InstallShortcuts(QWidget* window) override;
+    bool BuildKeywordActions(QList<QAction*>& actions, QObject* parent) override;
 
     CZrDocumentManagerImpl& Documents() { return *m_documents; }
     CZrHostAppServicesImpl* HostServices() { return m_host.get(); }

@@ -24,7 +24,8 @@
 ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
                                            CZrDocumentManager& documents, MainWindowServices& windowServices,
                                            std::function<CZrMainWindowImpl*()> mainWindow)
-    : m_services(services), m_documents(documents), m_profiles(profiles), m_profileState(m_root, mainWindow)
+    : m_services(services), m_documents(documents), m_profiles(profiles), m_profileState(m_root, mainWindow),
+      m_mainWindow(mainWindow)
 {
     CZrUIImpl::Environment environment;
     environment.programFolder = [] { return QCoreApplication::applicationDirPath(); };
@@ -92,6 +93,16 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
         if (auto* profile = dynamic_cast<CZrProfileImpl*>(profiles.GetCurrentProfile()))
             profile->SetCurrentWorkspaceName(name);
     };
+    environment.toolbarIconSize = [&profiles] {
+        CZrProfile* profile = profiles.GetCurrentProfile();
+        auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
+        if (!groups)
+            return QSize();
+        CZrPreferencesDisplay* display = groups->GetDisplay();
+        const int side = display->GetUseLargeToolbarsButtons() ? display->GetLargeToolbarsIconSize()
+                                                               : display->GetSmallToolbarsIconSize();
+        return QSize(side, side);
+    };
     environment.threeDMousePlugged = [&profiles] {
         CZrProfile* profile = profiles.GetCurrentProfile();
         auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
@@ -123,6 +134,9 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
 
 ProgramCustomisation::~ProgramCustomisation()
 {
+    if (CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr)
+        if (window->GetToolBarModel() == m_root.ToolBarModel())
+            window->SetToolBarModel(nullptr);
     m_documents.RemoveReactor(m_documentReactor.get());
     m_profiles.SetUserInterface(nullptr);
     if (m_services.GetUI() == &m_root)
@@ -132,6 +146,13 @@ ProgramCustomisation::~ProgramCustomisation()
 void ProgramCustomisation::Initialize()
 {
     m_root.Initialize();
+    // The frame's tool bars consult the model from now on; the start-up and
+    // workspace tool bars are made before the window shows its saved layout.
+    if (CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr)
+    {
+        window->SetToolBarModel(m_root.ToolBarModel());
+        m_root.RestoreToolbars();
+    }
     // Without a drawing the start-up group's menus show.
     m_root.SetNoDocumentMode(m_documents.GetDocumentCount() == 0);
 }

@@ -50,4 +50,5 @@ private:
     CZrProfileManagerImpl& m_profiles;
     CZrUIImpl m_root;
     CustomisationProfileState m_profileState;
+    std::function<CZrMainWindowImpl*()> m_mainWindow;
 };

@@ -62,6 +62,20 @@ void CZrMenuImpl::OnShow()
     }
     if (recentInputAllowed && !recentInputAdded && root)
         AddRecentInputMenu(*root, recentInput, this);
+    // A command's menu offers the options of its prompt as well.
+    const int shortcutMenu = environment && environment->shortcutMenu ? environment->shortcutMenu() : 0;
+    if ((kind == 4 || kind == 6) && root && root->IsCommandRunning() && (shortcutMenu & (8 | 4)))
+    {
+        QList<QAction*> keywords;
+        root->BuildKeywordActions(keywords, false);
+        if (!keywords.isEmpty())
+            addSeparator();
+        for (QAction* keyword : keywords)
+        {
+            keyword->setParent(this);
+            addAction(keyword);
+        }
+    }
 }
 
 void CZrMenuImpl::OnHide()

@@ -29,6 +29,7 @@ public:
     void SetSources(Sources sources) { m_sources = std::move(sources); }
     // The drawing definitions run in; null while none is open.
     CZrDocument* ActiveDocument() const { return m_sources.activeDocument ? m_sources.activeDocument() : nullptr; }
+    CZrString TypedInput() const { return m_sources.typedInput ? m_sources.typedInput() : CZrString(); }
 
 private:
     Sources m_sources;

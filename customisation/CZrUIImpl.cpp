@@ -7,6 +7,7 @@
 #include "customisation/CZrUIIteratorImpl.h"
 #include "customisation/CZrUIMenuItemImpl.h"
 #include "customisation/CZrUIToolbarItemImpl.h"
+#include "customisation/CZrUIToolBarModelImpl.h"
 #include "platform/kernel/CZrUIReactor.h"
 #include "shared/CZrSettings.h"
 
@@ -220,7 +221,8 @@ void CZrUIImpl::Initialize()
 {
     // Without a start-up menu the menus come from the workspace alone; only a
     // file that is there but cannot be read is worth a message.
-    auto* startup = new CZrUIGroupImpl(*this);
+    // Named by its file, so that its "~icons/..." are found beside it.
+    auto* startup = new CZrUIGroupImpl(*this, CZrString(), CZrString(StartupMenuFile()));
     if (QFileInfo::exists(StartupMenuFile()) && startup->Load(StartupMenuFile()))
         m_startupGroup = startup;
     else
@@ -271,6 +273,14 @@ bool CZrUIImpl::SaveGroups()
 
 void CZrUIImpl::Clear()
 {
+    // Live tool bars point at the items about to go.
+    for (const auto& [name, group] : m_groups)
+        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
+            RemoveLiveToolbar(item);
+    if (m_startupGroup)
+        for (CZrUIToolbarItemImpl* item : m_startupGroup->Toolbars().Items())
+            RemoveLiveToolbar(item);
+    m_liveToolbars.clear();
     delete m_startupGroup;
     m_startupGroup = nullptr;
     std::map<CZrString, CZrUIGroupImpl*> groups;
@@ -314,10 +324,19 @@ void CZrUIImpl::Reload(bool full)
     for (const auto& [name, group] : m_groups)
         for (const auto& [id, definition] : group->Definitions().Map())
             definition->ResetIconCaches();
-    if (full)
+    if (!full)
+    {
+        RefreshLiveToolbars();
+        return;
+    }
     {
         if (settings)
             LoadLayout(*settings, QString());
+        RestoreToolbars();
+        const bool wasRestoring = m_restoring;
+        m_restoring = true;
+        SyncRootToolbars();
+        m_restoring = wasRestoring;
         NotifyReactors([](CZrUIReactor* reactor) { reactor->NotifyReloaded(); });
     }
 }
@@ -381,6 +400,12 @@ bool CZrUIImpl::RemoveGroup(const CZrString& name)
         return false;
     CZrUIGroupImpl* group = it->second;
     m_groups.erase(it);
+    // Its tool bars go with it: their live tool bars first.
+    for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
+    {
+        RemoveLiveToolbar(item);
+        EraseLiveToolbar(item);
+    }
     if (m_mainGroup == group)
         m_mainGroup = nullptr;
     else if (m_mainGroup)
@@ -540,6 +565,10 @@ void CZrUIImpl::ReleaseToolbarItem(CZrUIToolbarItem* item)
     if (!item)
         return;
     NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemReleased(item); });
+    // A live tool bar of the item would be left pointing at it.
+    if (!static_cast<CZrUIToolbarItemImpl*>(item)->GetObjectName().isEmpty())
+        RemoveLiveToolbar(item);
+    EraseLiveToolbar(item);
     delete item;
 }
 
@@ -580,6 +609,7 @@ void CZrUIImpl::DeleteExternalToolbarItem(CZrUIToolbarItem* item)
 
 void CZrUIImpl::ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed)
 {
+    OnToolbarVisibilityChanged(item, item->IsVisible());
     if (changed)
         NotifyReactors([&](CZrUIReactor* reactor) {
             reactor->NotifyToolbarVisibilityChanged(item, item->IsVisible());

@@ -2,13 +2,17 @@
 
 #include "customisation/CZrUIContextImpl.h"
 #include "customisation/CZrUIDockableWindowImpl.h"
+#include "platform/drawing/OdDbObjectId.h"
 #include "platform/kernel/CZrUI.h"
+#include "shared/CZrAddOnToolbars.h"
 #include "shared/CZrUIImplEventHandler.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 #include <QStringList>
 
@@ -25,6 +29,11 @@ class CZrUITempOverrideKeyImpl;
 class CZrUIWorkspaceImpl;
 class CZrUIAcceleratorImpl;
 class CZrDocument;
+class CZrToolBarFrame;
+class CZrToolBarModel;
+class CZrUIToolBarModelImpl;
+class CZrUIToolbarItem;
+class QToolBar;
 class QKeySequence;
 class CZrSettings;
 class QMenuBar;
@@ -34,7 +43,7 @@ class QWidget;
 // The root of the customisation model: it owns the groups read from the
 // start-up menu file, the profile's main customisation file and the partial
 // files that one names, and is the one factory of their items.
-class CZrUIImpl : public CZrUI
+class CZrUIImpl : public CZrUI, public CZrAddOnToolbars
 {
 public:
     // What the root reads from the program around it. Empty functions answer
@@ -121,6 +130,12 @@ public:
         // The status bar's buttons and the text window, switched with the drawings.
         std::function<void(bool)> setStatusBarButtonsEnabled;
         std::function<void(bool)> showTextWindow;
+        // Empties the text typed after the prompt once the root has run it.
+        std::function<void()> clearCommandLineInput;
+        // INITGETFLAG.
+        std::function<int()> initGetFlag;
+        // The current profile's tool-button icon size; invalid without a profile.
+        std::function<QSize()> toolbarIconSize;
     };
 
     CZrUIImpl();
@@ -168,22 +183,23 @@ public:
     void DeleteTabletMenu(CZrUITabletMenu* menu) override;
     CZrUITempOverrideKey* CreateTempOverrideKey() override;
     void DeleteTempOverrideKey(CZrUITempOverrideKey* key) override;
-    // The live menu bar, tool bars and context menus are built from the model
-    // by the main window's interface, which is not part of the model.
-    QToolBar* CreateToolbar(const CZrString&) override { return nullptr; }
-    void DeleteToolbar(const CZrString&) override {}
-    void AddDefaultMenuProvider(CZrUIMenuProvider*) override {}
-    void RemoveDefaultMenuProvider(CZrUIMenuProvider*) override {}
-    void SetObjectMenuProvider(const CZrString&, CZrUIMenuProvider*) override {}
-    void RemoveObjectMenuProvider(const CZrString&) override {}
-    void SetCommandMenuProvider(const CZrString&, CZrUIMenuProvider*) override {}
-    void RemoveCommandMenuProvider(const CZrString&) override {}
+    // A tool bar of the main group named `title`, made live and shown.
+    QToolBar* CreateToolbar(const CZrString& title) override;
+    // The main group's tool bar whose live tool bar has that object name goes;
+    // an unknown name changes nothing.
+    void DeleteToolbar(const CZrString& objectName) override;
+    void AddDefaultMenuProvider(CZrUIMenuProvider* provider) override;
+    void RemoveDefaultMenuProvider(CZrUIMenuProvider* provider) override;
+    void SetObjectMenuProvider(const CZrString& className, CZrUIMenuProvider* provider) override;
+    void RemoveObjectMenuProvider(const CZrString& className) override;
+    void SetCommandMenuProvider(const CZrString& command, CZrUIMenuProvider* provider) override;
+    void RemoveCommandMenuProvider(const CZrString& command) override;
     int MenuCommand(const CZrString& text, CZrString& out) override;
     bool HasInputActivity(bool anyMouse, bool wheel, bool move, bool key) override;
     void ResetInputActivity() override;
     void Reload(bool full) override;
     void RebuildMenuBar() override;
-    void SetCleanScreen(bool on) override { m_cleanScreen = on; }
+    void SetCleanScreen(bool on) override;
     void AddReactor(CZrUIReactor* reactor) override;
     void RemoveReactor(CZrUIReactor* reactor) override;
     CZrUIItemDefinition* CreateExternalItemDefinition(const CZrString& id, CZrUIContext* context) override;
@@ -195,9 +211,13 @@ public:
     void DeleteExternalToolbarItem(CZrUIToolbarItem* item) override;
     CZrUIMenuItemCollection* GetActiveMenus() const override;
     CZrUIToolbarItemCollection* GetActiveToolbars() const override;
-    bool ShowContextMenu() override { return false; }
-    bool RunDoubleClickAction() override { return false; }
-    bool RunMiddleButtonDoubleClick() override { return false; }
+    // The right-click menu chosen by SHORTCUTMENU, the running command, the
+    // pick-first set and its objects' class; false when nothing was shown or run.
+    bool ShowContextMenu() override;
+    // The action for the one selected object; false when none ran.
+    bool RunDoubleClickAction() override;
+    // The first group's middle-button double-click definition; false for none.
+    bool RunMiddleButtonDoubleClick() override;
     CZrUIGroup* GetMainGroup() const override;
 
     // The braced text of a fresh UUID.
@@ -248,6 +268,57 @@ public:
     const CZrUIAcceleratorImpl* FindAcceleratorForKey(const QKeySequence& key, const void* except) const;
     const Environment& GetEnvironment() const { return m_environment; }
 
+    // The customised action of a mouse button (2 right, 3 middle) with its
+    // modifier index (0 none, 1 Shift, 2 Ctrl, 3 both); a plain right click
+    // may act as Enter instead, by SHORTCUTMENU.
+    void RunMouseButton(int button, int modifier);
+    // A new menu item of the kind gathering the groups' context menus and the
+    // providers' menus; null when it would be empty.
+    CZrUIMenuItem* BuildContextMenu(int kind, const CZrString& a, const CZrString& b,
+                                    const std::vector<OdDbObjectId>& ids);
+    // The current prompt's keywords as actions that type them; the option tool
+    // bar leaves out "_FENCE". False without keywords.
+    bool BuildKeywordActions(QList<QAction*>& actions, bool optionBar);
+    CZrDocument* ActiveDocument() const;
+    bool IsCommandRunning() const;
+    void ClearTypedInput() const;
+
+    // Live tool bars. The model the main frame's tool bars consult.
+    CZrToolBarModel* ToolBarModel();
+    QSize GetToolbarIconSize() const;
+    bool FillToolBar(QToolBar* toolbar, CZrUIToolbarItem* item);
+    QToolBar* CreateLiveToolbar(CZrUIGroupImpl* group, CZrUIToolbarItemImpl* item);
+    bool RestoreToolbars();
+    void PlaceDefaultToolbars();
+    void UpdateToolbarIconSizes();
+    void SetToolbarVisible(CZrUIToolbarItem* item, bool visible);
+    void RemoveLiveToolbar(CZrUIToolbarItem* item);
+    void OnToolbarVisibilityChanged(CZrUIToolbarItem* item, bool visible);
+    void SyncRootToolbars();
+    void ApplyWorkspaceToolbars();
+    // After LOCKUI changed: docked bars pinned by 1, floating ones by 4.
+    void ApplyToolbarLocks();
+    QToolBar* FindLiveToolbar(const CZrString& objectName) const;
+    bool IsLiveToolbar(const CZrUIToolbarItem* item) const;
+    void SaveWindowState();
+    void RestoreWindowState();
+
+    // CZrAddOnToolbars
+    std::vector<Entry> ListToolbars(bool matrixOnly) override;
+    int LoadCustomizationGroup(const CZrString& file) override;
+    int RemoveToolbar(const CZrString& name) override;
+    int SetToolbarVisibleByName(const CZrString& name, bool show) override;
+    int AddToolbarToMatrix(const CZrString& name, int index) override;
+    int RemoveToolbarFromMatrix(const CZrString& name) override;
+    int IsMatrixToolbarExpanded(const CZrString& name, int& expanded) override;
+    int ExpandMatrixToolbar(const CZrString& name, bool expand) override;
+    int GetToolbarPlacement(const CZrString& name, int& code) override;
+    int PlaceToolbar(const CZrString& name, int code, int x, int y) override;
+    int GetMatrixPlacement(int& code) override;
+    int PlaceMatrix(int code) override;
+    int ShowAllToolbars(bool show) override;
+    int ToolbarExists(const CZrString& name, bool& exists) override;
+
     // Main window state in the profile's settings, group "window".
     void SetLayout(const QByteArray& layout) { m_layout = layout; }
     void SetGeometry(const QByteArray& geometry) { m_geometry = geometry; }
@@ -282,6 +353,20 @@ public:
     QString ProfileFolder() const;
 
 private:
+    CZrToolBarFrame* ToolBarFrame() const;
+    // The group marked as the main one, searched in name order.
+    CZrUIGroupImpl* FindMainGroupInMap() const;
+    void AddLiveToolbar(CZrUIToolbarItemImpl* item);
+    // Acts on every top-level tool bar named so (name or UID, case ignored):
+    // 5100 when one matched, else -5001 (also without a main window when one
+    // is needed).
+    int ForEachMatchingToolbar(const CZrString& name, bool needsMainWindow,
+                               const std::function<void(CZrUIToolbarItemImpl&)>& act);
+    // The item's visible flag and its live tool bar (or Tool Matrix entry).
+    void ShowToolbarItem(CZrUIToolbarItemImpl& item, bool show);
+    // Every tool bar of the groups has its live tool bar, shown as its item says.
+    void RefreshLiveToolbars();
+    void EraseLiveToolbar(const CZrUIToolbarItem* item);
     void Clear();
     void LoadWorkspaces();
     void EnterDocuments();
@@ -311,4 +396,13 @@ private:
     QMap<QString, QString> m_resourceFiles;
     std::unique_ptr<CZrUIImplEventHandler> m_inputHooks;
     QPoint m_lastCursorPos;
+    // The top-level tool-bar items shown live, in the order they were shown.
+    std::vector<CZrUIToolbarItemImpl*> m_liveToolbars;
+    // Set while the root itself shows and hides tool bars (window state,
+    // drawings coming and going, clean screen): no user choice to record.
+    bool m_restoring = false;
+    std::unique_ptr<CZrUIToolBarModelImpl> m_toolBarModel;
+    std::vector<CZrUIMenuProvider*> m_defaultMenuProviders;
+    std::map<QString, CZrUIMenuProvider*> m_objectMenuProviders;
+    std::map<QString, CZrUIMenuProvider*> m_commandMenuProviders;
 };

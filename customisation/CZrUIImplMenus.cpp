@@ -85,11 +85,14 @@ void CZrUIImpl::EnterDocuments()
     for (const QPointer<QWidget>& dock : hidden)
         if (dock)
             dock->show();
-    if (m_currentWorkspace)
-    {
-        m_currentWorkspace->GetDockableWindows();
-        m_currentWorkspace->DockableWindows().ApplyToWidgets();
-    }
+    // Showing and hiding for the drawings is no user's choice: the workspace
+    // keeps its tool bars as they are.
+    const bool wasRestoring = m_restoring;
+    m_restoring = true;
+    RestoreWindowState();
+    SyncRootToolbars();
+    ApplyWorkspaceToolbars();
+    m_restoring = wasRestoring;
     if (m_environment.setStatusBarButtonsEnabled)
         m_environment.setStatusBarButtonsEnabled(true);
 }
@@ -101,6 +104,11 @@ void CZrUIImpl::LeaveDocuments()
         EnterDocuments();
         return;
     }
+    const bool wasRestoring = m_restoring;
+    m_restoring = true;
+    SaveWindowState();
+    SyncRootToolbars();
+    m_restoring = wasRestoring;
     if (m_environment.showTextWindow)
         m_environment.showTextWindow(false);
     if (m_environment.dockWindows)

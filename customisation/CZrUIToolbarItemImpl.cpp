@@ -8,6 +8,10 @@
 #include "customisation/CZrUIItemDefinitionImpl.h"
 #include "customisation/UIXmlNode.h"
 
+#include <QAction>
+#include <QIcon>
+#include <QWidget>
+
 #include <algorithm>
 
 namespace {
@@ -51,6 +55,29 @@ void CZrUIToolbarItemImpl::SetVisible(bool visible)
     m_visible = visible;
     if (m_root)
         m_root->ToolbarVisibilityChanged(this, changed);
+}
+
+QAction* CZrUIToolbarItemImpl::UpdateAction(bool largeButtons)
+{
+    auto* action = qobject_cast<QAction*>(m_liveObject.data());
+    if (!action || !m_definition)
+        return action;
+    QIcon icon = largeButtons ? m_definition->GetLargeIcon() : m_definition->GetSmallIcon();
+    if (icon.isNull())
+        icon = largeButtons ? m_definition->GetSmallIcon() : m_definition->GetLargeIcon();
+    if (!icon.isNull())
+        action->setIcon(icon);
+    return action;
+}
+
+void CZrUIToolbarItemImpl::SetAction(QAction* action)
+{
+    m_liveObject = action;
+}
+
+void CZrUIToolbarItemImpl::SetWidget(QWidget* widget)
+{
+    m_liveObject = widget;
 }
 
 void CZrUIToolbarItemImpl::SetFlyout(const CZrString& flyout)

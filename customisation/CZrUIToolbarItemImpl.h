@@ -10,7 +10,9 @@
 
 class CZrUIItemDefinitionImpl;
 class CZrUIToolbarItemImpl;
+class QAction;
 class QObject;
+class QWidget;
 class UIXmlNode;
 
 class CZrUIToolbarItemCollectionImpl
@@ -33,6 +35,7 @@ public:
     void SetGroup(CZrUIGroupImpl* group) override;
     CZrString GetUidPrefix() const override { return CZrString("TTB"); }
 
+    const std::vector<CZrUIToolbarItemImpl*>& Items() const { return m_items; }
     CZrUIToolbarItemImpl* FindItem(const CZrString& uid) const;
     CZrUIToolbarItemImpl* FindItemById(const CZrString& name) const;
     void SetManaged(bool managed) { m_managed = managed; }
@@ -107,6 +110,12 @@ public:
     void SetGroup(CZrUIGroupImpl* group) override;
 
     CZrString GetObjectName() const { return m_objectName; }
+    // The action a live tool bar shows for this button, with the icon of the
+    // size asked for; null before one was recorded or once it is gone.
+    QAction* UpdateAction(bool largeButtons);
+    void SetAction(QAction* action);
+    // The control a live tool bar shows for a control item.
+    void SetWidget(QWidget* widget);
     void SetObjectName(const CZrString& name) { m_objectName = name; }
     void SyncDefinitionGroup();
 

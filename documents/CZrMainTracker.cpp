@@ -130,7 +130,9 @@ bool CZrMainTracker::DoAction(QEvent* event)
   else if (hit.IsMiddlePress())
     MiddlePress();
   else if (hit.IsMiddleDoubleClick())
-    RunViewCommand(u"'._ZOOM", u"_FIT");
+    MiddleDoubleClick();
+  else if (hit.IsLeftDoubleClick())
+    LeftDoubleClick();
   else if (hit.IsRightPress())
     RightPress();
   else if (hit.IsRightRelease() && MouseHookWants(kMouseHookRight))
@@ -244,6 +246,22 @@ void CZrMainTracker::MiddlePress()
     return;
   }
   RunViewCommand(u"'._PAN", nullptr);
+}
+
+void CZrMainTracker::MiddleDoubleClick()
+{
+  // A customised middle double click replaces the zoom to the drawing's extents.
+  const DocumentEnvironment& environment = Environment();
+  if (environment.runMiddleButtonDoubleClick && environment.runMiddleButtonDoubleClick())
+    return;
+  RunViewCommand(u"'._ZOOM", u"_FIT");
+}
+
+void CZrMainTracker::LeftDoubleClick()
+{
+  const DocumentEnvironment& environment = Environment();
+  if (Variable(u"DBLCLKEDIT", 1) != 0 && environment.runDoubleClickAction)
+    environment.runDoubleClickAction();
 }
 
 void CZrMainTracker::RightPress()

@@ -30,6 +30,8 @@ private:
   void Escape();
   void MiddlePress();
   bool RightRelease();
+  void MiddleDoubleClick();
+  void LeftDoubleClick();
   void RightPress();
   void RunViewCommand(const char16_t* first, const char16_t* second);
   int Variable(const char16_t* name, int fallback) const;

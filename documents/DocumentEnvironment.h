@@ -128,4 +128,8 @@ struct DocumentEnvironment
   std::function<class CZrStatusBar*()> statusBar;
   std::function<void(int button, int modifiers)> runMouseButton;
   std::function<bool()> showShortcutMenu;
+  // The customised double-click actions: of the selected object, and of the
+  // middle button; true when one ran.
+  std::function<bool()> runDoubleClickAction;
+  std::function<bool()> runMiddleButtonDoubleClick;
 };

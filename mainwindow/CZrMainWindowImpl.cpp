@@ -696,10 +696,13 @@ void CZrMainWindowImpl::ApplyToolbarLocks()
 {
     const int lock = GetLockUI();
     for (CZrToolBarImpl* bar : findChildren<CZrToolBarImpl*>(Qt::FindDirectChildrenOnly)) {
-        if (!bar->isFloating())
+        if (!bar->isFloating() || (bar->GetItem() && bar->GetItem()->IsInMatrix())) {
             bar->setMovable(!(lock & 1));
-        else if (!(bar->GetItem() && bar->GetItem()->IsInMatrix()))
+        } else {
             bar->setMovable(!(lock & 4));
+            // A floating bar pinned where it docks may not dock anywhere.
+            bar->setAllowedAreas((lock & 1) ? Qt::NoToolBarArea : Qt::AllToolBarAreas);
+        }
     }
 }
 
@@ -825,6 +828,9 @@ void CZrMainWindowImpl::UpdateToolBarPositions(Qt::ToolBarArea area)
     int row = 0;
     int position = 0;
     for (CZrToolBarImpl* bar : ToolBarsInArea(area)) {
+        // The start-up group's bars share the areas but not the count, as when placing.
+        if (m_toolBarModel && bar->GetItem() && m_toolBarModel->IsInStartupGroup(bar->GetItem()))
+            continue;
         if (toolBarBreak(bar)) {
             ++row;
             position = 0;

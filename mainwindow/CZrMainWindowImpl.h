@@ -61,10 +61,9 @@ public:
     // Once complete, separate panels may show; the command window then appears
     // unless a saved layout decides otherwise.
     void SetStartupComplete(bool complete);
-    bool IsStartupComplete() const { return m_startupComplete; }
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
     // Drawings in separate top-level windows ("TopLevelMode"), fixed for the run.
-    bool IsSeparateWindowsMode() const { return m_separateWindows; }
+    bool IsSeparateWindowsMode() const override { return m_separateWindows; }
 
     // The docks of the current variant, in creation order.
     std::vector<CZrDockWidgetImpl*> GetDockWidgets() const;
@@ -91,9 +90,8 @@ public:
     static QSize ToolbarIconSize(QWidget* widget);
     // LOCKUI: 1 pins the docked tool bars, 4 the floating ones.
     int GetLockUI() const;
-    // After LOCKUI changed: docked bars pinned by 1, floating ones outside the
-    // Tool Matrix by 4.
-    void ApplyToolbarLocks();
+    // After LOCKUI changed (CZrToolBarFrame).
+    void ApplyToolbarLocks() override;
     // The live tool bars by title, in creation order, each with whether it is shown.
     std::vector<std::pair<CZrString, bool>> ToolBarStates() const;
     // Shows or hides the live tool bar of that title (case ignored) as its menu
@@ -104,7 +102,7 @@ public:
     bool IsOverVisibleMatrix(const QPoint& globalPoint);
     bool DragToolBarOverMatrix(const QPoint& globalPoint, QToolBar* bar);
     void DropToolBarIntoMatrix(const QPoint& globalPoint, QToolBar* bar);
-    bool IsMatrixSmallView() const;
+    bool IsMatrixSmallView() const override;
     // The Tool Matrix panel, made with the frame; null once it is gone.
     CZrMatrixToolbar* GetMatrixToolbar() const { return m_matrixToolbar; }
 
@@ -115,6 +113,18 @@ public:
     QToolButton* CreateFlyoutButton(CZrUIToolbarItem* flyout, bool largeButtons, QWidget* parent) override;
     void PlaceToolBar(CZrUIToolbarItem* toolbar, QToolBar* bar) override;
     void UpdateToolBarPositions(Qt::ToolBarArea area) override;
+    bool IsStartupComplete() const override { return m_startupComplete; }
+    bool HasMatrix() const override;
+    bool HasMatrixEntry(const CZrString& uid) const override;
+    void AddToolbarToMatrix(CZrUIToolbarItem* toolbar, int index) override;
+    void RemoveToolbarFromMatrix(const CZrString& uid) override;
+    void SetMatrixToolbarVisible(const CZrString& uid, bool visible) override;
+    void SetMatrixLayoutSuspended(bool suspend, bool relayoutIfPending) override;
+    QWidget* GetMatrixPanel() const override { return m_matrixToolbar; }
+    bool ExpandMatrixToolbar(const CZrString& uid, bool expand) override;
+    std::vector<std::pair<QString, QByteArray>> SaveDockStates() const override;
+    bool RestoreDockState(const QString& name, const QByteArray& state) override;
+    void HideDocksButCommandWindow() override;
 
     // The frame's menu: dock and tool-bar toggles, the tool-bar locks and the
     // tool-bar and customisation commands; none without a drawing.

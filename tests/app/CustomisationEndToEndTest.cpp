@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -92,8 +93,11 @@ TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
     // The profile's own copy of the shipped main file was read: its first-load copy is there.
     ASSERT_TRUE(QFile::exists(MainFile()));
     EXPECT_EQ(ReadAll(Path("config/Orvel/1.0.0/UI/english/menu.bak")), ReadAll(kShippedMain));
-    // Saved back at the end, it reads as it was shipped: nothing lost or reordered.
-    EXPECT_EQ(ReadAll(MainFile()), ReadAll(kShippedMain));
+    // Saved back at the end, it reads as it was shipped: nothing lost or
+    // reordered. The tool bar's icons were found beside the file, and their
+    // names now say where.
+    const QByteArray iconFolder = QFileInfo(MainFile()).absolutePath().toUtf8() + "/icons/";
+    EXPECT_EQ(ReadAll(MainFile()).replace(iconFolder, "~icons/"), ReadAll(kShippedMain));
     EXPECT_FALSE(Log().contains(QStringLiteral("Xml error"))) << Log().toStdString();
 
     // A user's own shortcut key survives a session as written.
@@ -129,9 +133,40 @@ TEST_F(CustomisationUser, TheWindowStateTravelsThroughTheProfile)
     }
     ASSERT_EQ(RunScript(""), 0);
     std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
-    EXPECT_EQ(settings->GetValue<QString>(QStringLiteral("window"), QStringLiteral("toolbars")), "G_T1|G_T2");
-    EXPECT_EQ(settings->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets")), "Mine|");
+    // The floating tool bars are those the window has: none floats, and no
+    // tool bar of those names exists.
+    EXPECT_EQ(settings->GetValue<QString>(QStringLiteral("window"), QStringLiteral("toolbars")), "");
+    // The window's own docks join the one it does not know, whose state is kept.
+    const QStringList docks = settings->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets"))
+                                  .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(docks.contains(QStringLiteral("Mine"))) << docks.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(docks.contains(QStringLiteral("CommandWindow"))) << docks.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(settings->GetValue<QByteArray>(QStringLiteral("window"), QStringLiteral("Mine")), "state of mine");
+}
+
+// The workspace's tool bars show while a drawing is open (the start-up
+// group's stay hidden); closing one takes it out of the workspace, so the
+// next session starts without it.
+TEST_F(CustomisationUser, ClosingAToolbarTakesItOutOfTheWorkspace)
+{
+    ASSERT_EQ(RunScript("_TOOLBARS\n\n_TOOLBARS\nStandard\nHide\n"), 0);
+    const QString first = Log();
+    const qsizetype listed = first.indexOf(QStringLiteral("Standard (shown)"));
+    ASSERT_GE(listed, 0) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Standard (hidden)"))) << "the start-up group's";
+    QDirIterator files(Path("config"), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    QByteArray workspace;
+    while (files.hasNext())
+        if (const QByteArray text = ReadAll(files.next()); text.contains("<root_toolbar_items"))
+            workspace = text;
+    ASSERT_FALSE(workspace.isEmpty());
+    EXPECT_FALSE(workspace.contains("uid=\"TB_STANDARD\"")) << workspace.constData();
+
+    QDirIterator logs(Path("config"), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (logs.hasNext())
+        QFile::remove(logs.next());
+    ASSERT_EQ(RunScript("_TOOLBARS\n\n"), 0);
+    EXPECT_FALSE(Log().contains(QStringLiteral("Standard (shown)"))) << Log().toStdString();
 }
 
 // A user's older menu file named as the profile's main customisation file
@@ -182,7 +217,7 @@ TEST_F(CustomisationUser, ToolbarEditsSurviveANewRelease)
     ASSERT_TRUE(shipped.contains("name=\"Save\" definition_ref=\"ID_SAVE\""));
     QByteArray edited = shipped;
     edited.replace("name=\"Save\" definition_ref=\"ID_SAVE\"", "name=\"Keep\" definition_ref=\"ID_SAVE\"")
-        .replace("dock_row=\"0\"", "dock_row=\"2\"")
+        .replace("orientation=\"4\"", "orientation=\"8\"")
         .replace("<toolbar name=\"\" definition_ref=\"\"/>", "");
     // The earlier release as it left its folder: its profiles and its customisation file.
     const QByteArray noSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings/>\n";
@@ -193,7 +228,7 @@ TEST_F(CustomisationUser, ToolbarEditsSurviveANewRelease)
     ASSERT_EQ(RunScript(""), 0);
     const QByteArray merged = ReadAll(MainFile());
     EXPECT_TRUE(merged.contains("name=\"Keep\" definition_ref=\"ID_SAVE\"")) << merged.constData();
-    EXPECT_TRUE(merged.contains("dock_row=\"2\""));
+    EXPECT_TRUE(merged.contains("orientation=\"8\""));
     EXPECT_FALSE(merged.contains("<toolbar name=\"\" definition_ref=\"\"/>"));
 }
 

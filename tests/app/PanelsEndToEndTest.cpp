@@ -20,7 +20,8 @@ TEST_F(PanelsProgram, LockUIIsSetTransparentlyAndRefusesValuesOutOfRange)
                                                 // Through LISP: a refusal does not end the script.
                                                 "(command \"_LOCKUI\" 16)\n"
                                                 "SETVAR LOCKUI\n\n"
-                                                "_TOOLBARS\n"
+                                                // The shipped tool bars are listed; no name ends it.
+                                                "_TOOLBARS\n\n"
                                                 "_CUSTOMIZE\n"
                                                 "_EXIT\n"));
     ASSERT_TRUE(RunScript(script));

@@ -46,8 +46,10 @@ TEST_F(RootTest, InitializeLoadsTheStartupMenuTheMainFileAndItsPartialFiles)
     // The main file named again as a partial file is refused.
     EXPECT_EQ(information, (QStringList{"Loading customization file / Partial customization file cannot be the same "
                                         "as the main customization file"}));
+    // Clean screen is a state of the main window: without one nothing changes.
     root.SetCleanScreen(true);
-    EXPECT_EQ(root.GetActiveToolbars(), nullptr);
+    EXPECT_FALSE(root.IsCleanScreen());
+    EXPECT_NE(root.GetActiveToolbars(), nullptr);
 
     // Saved where they were read from, the partial file beside the main one.
     const QString working = QDir::currentPath();

@@ -252,6 +252,14 @@ TEST_F(ToolBarTest, LocksFollowLockUI)
     frame->ApplyToolbarLocks();
     EXPECT_FALSE(docked->isMovable());
     EXPECT_FALSE(bar->isMovable());
+    // Pinned where it docks, a floating bar may not dock anywhere; LOCKUI 4
+    // pins it where it floats and lets it dock again.
+    EXPECT_EQ(bar->allowedAreas(), Qt::NoToolBarArea);
+    services.variables["LOCKUI"] = 4;
+    frame->ApplyToolbarLocks();
+    EXPECT_TRUE(docked->isMovable());
+    EXPECT_FALSE(bar->isMovable());
+    EXPECT_EQ(bar->allowedAreas(), Qt::AllToolBarAreas);
 
     // A bar that belongs to the Tool Matrix stays movable.
     services.variables["LOCKUI"] = 4;

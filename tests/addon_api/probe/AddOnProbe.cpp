@@ -56,6 +56,7 @@ enum Function : int32_t {
   kOsnapMask,
   kImage,
   kDrag,
+  kToolbar,
 };
 
 struct Definition
@@ -83,6 +84,7 @@ const Definition kDefinitions[] = {
   {u"C:PROBEINPUT", kProbeInputCommand}, {u"probe-input", kInput},    {u"probe-pick", kPick},
   {u"probe-osnapmask", kOsnapMask},      {u"probe-image", kImage},
   {u"probe-drag", kDrag},
+  {u"probe-toolbar", kToolbar},
 };
 
 // ---- what the shell told the probe since it was loaded
@@ -1148,6 +1150,68 @@ int32_t Serve(CZrAPI* api, int32_t code)
     out.Number(api->DragGenW(set, u"Where", 0, &FollowCursor, point));
     out.Point(point);
     answer = out.Give();
+  case kToolbar: {
+    // (probe-toolbar position [text-or-number ...]): (result value ...) of one
+    // tool-bar position; lists give their items as texts.
+    const int32_t position = KeyArgument(first);
+    const hrt_resbufW* second = first ? first->rbnext : nullptr;
+    const hrt_resbufW* third = second ? second->rbnext : nullptr;
+    const char16_t* name = second && second->restype == HRTRT_STR ? second->resval.rstring : u"";
+    const int32_t number = third ? KeyArgument(third) : KeyArgument(second);
+    hrt_resbufW* flat = nullptr;
+    hrt_resbufW* last = nullptr;
+    const auto add = [&](hrt_resbufW* item) {
+      (last == nullptr ? flat : last->rbnext) = item;
+      last = item;
+    };
+    const auto addLong = [&](int32_t value) { add(api->NewResBufW(HRTRT_LONG)); last->resval.rlong = value; };
+    const auto addList = [&](hrt_resbufW* list) {
+      for (const hrt_resbufW* item = list; item != nullptr; item = item->rbnext) {
+        if (item->restype == HRTRT_STR) {
+          int32_t length = 0;
+          while (item->resval.rstring[length] != 0)
+            ++length;
+          add(api->NewResBufW(HRTRT_STR));
+          last->resval.rstring = api->AllocStringW(length);
+          memcpy(last->resval.rstring, item->resval.rstring, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+        } else {
+          addLong(item->restype);
+        }
+      }
+      api->FreeListW(list);
+    };
+    int32_t value = -7;
+    bool flag = false;
+    hrt_resbufW* list = nullptr;
+    switch (position) {
+    case 51: {
+      char16_t buffer[100] = {u'k', 0};
+      addLong(api->ReservedBufferW(buffer, 100));
+      addLong(buffer[0]);
+      break;
+    }
+    case 53: addLong(api->GetToolbarListW(&list)); addList(list); break;
+    case 55: addLong(api->LoadCustomizationGroupW(name)); break;
+    case 57: addLong(api->RemoveToolbarW(name)); break;
+    case 59: addLong(api->ShowToolbarW(name)); break;
+    case 61: addLong(api->HideToolbarW(name)); break;
+    case 64: addLong(api->GetMatrixToolbarListW(&list)); addList(list); break;
+    case 66: addLong(api->AddToolbarToMatrixW(name, number)); break;
+    case 68: addLong(api->RemoveToolbarFromMatrixW(name)); break;
+    case 70: addLong(api->IsMatrixToolbarExpandedW(name, &value)); addLong(value); break;
+    case 72: addLong(api->ExpandMatrixToolbarW(name, number)); break;
+    case 74: addLong(api->GetToolbarPlacementW(name, &value)); addLong(value); break;
+    case 78: addLong(api->GetMatrixPlacementW(&value)); addLong(value); break;
+    case 80: addLong(api->PlaceMatrixW(number)); break;
+    case 82: addLong(api->ShowAllToolbarsW(number != 0)); break;
+    case 84: addLong(api->ToolbarExistsW(name, &flag)); addLong(flag ? 1 : 0); break;
+    case 86: addLong(api->PlaceToolbarExW(name, number, 0, 0, 1, -1)); break;
+    case 88: addLong(api->GetPickFirstW(&value, &list)); addLong(value); addList(list); break;
+    case 604: addLong(api->SetToolbarVisibleByName(name, number)); break;
+    default: addLong(HRT_ERROR); break;
+    }
+    answer = api->ReturnListW(flat);
+    api->FreeListW(flat);
     break;
   }
   case kResetErrno:

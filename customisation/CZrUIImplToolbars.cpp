@@ -1,0 +1,481 @@
+// The live tool bars over the model: made, placed, filled, shown and hidden in
+// step with the items, the workspace, the drawings, LOCKUI and clean screen.
+#include "customisation/CZrUIImpl.h"
+
+#include "customisation/CZrUIGroupImpl.h"
+#include "customisation/CZrUIItemDefinitionImpl.h"
+#include "customisation/CZrUIToolBarModelImpl.h"
+#include "customisation/CZrUIToolbarItemImpl.h"
+#include "customisation/CZrUIWorkspaceImpl.h"
+#include "customisation/UIText.h"
+#include "platform/kernel/CZrUIReactor.h"
+#include "shared/CZrToolBarFrame.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFloatingArea = 16;
+
+CZrUIToolbarItemImpl* AsToolbarItem(CZrUIToolbarItem* item)
+{
+    return static_cast<CZrUIToolbarItemImpl*>(item);
+}
+
+CZrString LiveObjectName(const CZrUIGroupImpl* group, const CZrUIToolbarItemImpl& item)
+{
+    return CZrString((group ? group->GetId().toQString() : QString()) + QLatin1Char('_') + item.GetUid().toQString());
+}
+
+} // namespace
+
+CZrToolBarFrame* CZrUIImpl::ToolBarFrame() const
+{
+    return dynamic_cast<CZrToolBarFrame*>(MainWindow());
+}
+
+CZrToolBarModel* CZrUIImpl::ToolBarModel()
+{
+    if (!m_toolBarModel)
+        m_toolBarModel = std::make_unique<CZrUIToolBarModelImpl>(*this);
+    return m_toolBarModel.get();
+}
+
+QSize CZrUIImpl::GetToolbarIconSize() const
+{
+    return m_environment.toolbarIconSize ? m_environment.toolbarIconSize() : QSize();
+}
+
+QToolBar* CZrUIImpl::FindLiveToolbar(const CZrString& objectName) const
+{
+    QWidget* window = MainWindow();
+    if (!window || objectName.isEmpty())
+        return nullptr;
+    return window->findChild<QToolBar*>(objectName.toQString(), Qt::FindDirectChildrenOnly);
+}
+
+bool CZrUIImpl::IsLiveToolbar(const CZrUIToolbarItem* item) const
+{
+    return std::find(m_liveToolbars.begin(), m_liveToolbars.end(), item) != m_liveToolbars.end();
+}
+
+void CZrUIImpl::AddLiveToolbar(CZrUIToolbarItemImpl* item)
+{
+    if (item && !IsLiveToolbar(item))
+        m_liveToolbars.push_back(item);
+}
+
+void CZrUIImpl::EraseLiveToolbar(const CZrUIToolbarItem* item)
+{
+    m_liveToolbars.erase(std::remove(m_liveToolbars.begin(), m_liveToolbars.end(), item), m_liveToolbars.end());
+}
+
+bool CZrUIImpl::FillToolBar(QToolBar* toolbar, CZrUIToolbarItem* item)
+{
+    auto* owner = AsToolbarItem(item);
+    if (!toolbar || !owner)
+        return false;
+    const bool large = UsesLargeToolbarButtons();
+    CZrToolBarFrame* frame = ToolBarFrame();
+    CZrUIToolbarItemCollectionImpl* children = owner->GetSubItems();
+    for (unsigned i = 0; i < children->GetCount(); ++i)
+    {
+        CZrUIToolbarItemImpl* child = children->ItemAt(i);
+        if (!child)
+            continue;
+        switch (child->GetType())
+        {
+        case 0:
+            if (child->IsSeparator())
+            {
+                toolbar->addSeparator();
+            }
+            else if (QAction* action = ToolBarModel()->GetButtonAction(child, large))
+            {
+                action->setParent(toolbar);
+                toolbar->addAction(action);
+                action->setText(Q(child->GetName()));
+            }
+            break;
+        case 1:
+            if (toolbar->orientation() == Qt::Horizontal && child->Definition())
+            {
+                if (QWidget* control = child->Definition()->CreateControl(toolbar))
+                {
+                    child->SetWidget(control);
+                    toolbar->addWidget(control);
+                }
+            }
+            break;
+        case 2:
+            if (frame)
+                toolbar->addWidget(frame->CreateFlyoutButton(child, large, toolbar));
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+QToolBar* CZrUIImpl::CreateLiveToolbar(CZrUIGroupImpl* group, CZrUIToolbarItemImpl* item)
+{
+    CZrToolBarFrame* frame = ToolBarFrame();
+    if (!frame || !item)
+        return nullptr;
+    const bool visible = item->IsOnByDefault() || item->IsVisible();
+    const CZrString objectName = LiveObjectName(group, *item);
+    item->SetObjectName(objectName);
+    QToolBar* bar = frame->CreateToolBar(item);
+    if (const QSize size = GetToolbarIconSize(); size.isValid())
+        bar->setIconSize(size);
+    bar->setFloatable(true);
+    bar->setObjectName(objectName.toQString());
+    AddLiveToolbar(item);
+    frame->PlaceToolBar(item, bar);
+    bar->setWindowTitle(Q(item->GetName()));
+    bool inMatrix = item->IsInMatrix();
+    if (!m_floatingToolbars.contains(objectName.toQString()) && frame->IsSeparateWindowsMode())
+        inMatrix = true;
+    item->SetInMatrix(inMatrix);
+    if (inMatrix && frame->HasMatrix())
+        frame->AddToolbarToMatrix(item, item->GetMatrixIndex());
+    FillToolBar(bar, item);
+    SetToolbarVisible(item, visible);
+    const std::vector<CZrUIReactor*> reactors = m_reactors;
+    for (CZrUIReactor* reactor : reactors)
+        if (reactor)
+            reactor->NotifyLiveToolbarCreated(item, bar);
+    return bar;
+}
+
+bool CZrUIImpl::RestoreToolbars()
+{
+    if (m_layout.isEmpty())
+    {
+        PlaceDefaultToolbars();
+        return true;
+    }
+    m_liveToolbars.clear();
+    for (const auto& [name, group] : m_groups)
+        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
+            CreateLiveToolbar(group, item);
+    if (m_startupGroup)
+        for (CZrUIToolbarItemImpl* item : m_startupGroup->Toolbars().Items())
+            CreateLiveToolbar(m_startupGroup, item);
+    return true;
+}
+
+void CZrUIImpl::PlaceDefaultToolbars()
+{
+    // With no layout saved yet the docked tool bars are built in their areas
+    // at their recorded rows as well: every tool bar a workspace shows needs
+    // a live one, and the start-up group's are shown without drawings.
+    std::vector<std::pair<CZrUIGroupImpl*, CZrUIToolbarItemImpl*>> docked;
+    std::vector<std::pair<CZrUIGroupImpl*, CZrUIToolbarItemImpl*>> floating;
+    auto sort = [&](CZrUIGroupImpl* group) {
+        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
+        {
+            item->SetObjectName(LiveObjectName(group, *item));
+            switch (item->GetOrientation())
+            {
+            case 1:
+            case 2:
+            case 4:
+            case 8: docked.emplace_back(group, item); break;
+            case kFloatingArea: floating.emplace_back(group, item); break;
+            default:
+                item->SetOrientation(kFloatingArea);
+                item->SetDefaultX(200);
+                item->SetDefaultY(200);
+                floating.emplace_back(group, item);
+                break;
+            }
+        }
+    };
+    for (const auto& [name, group] : m_groups)
+        sort(group);
+    if (m_startupGroup)
+        sort(m_startupGroup);
+    for (const auto& [group, item] : docked)
+        if (!item->IsObsolete())
+            CreateLiveToolbar(group, item);
+    for (const auto& [group, item] : floating)
+        if (!item->IsObsolete())
+            CreateLiveToolbar(group, item);
+}
+
+void CZrUIImpl::UpdateToolbarIconSizes()
+{
+    if (!MainWindow())
+        return;
+    const QSize size = GetToolbarIconSize();
+    auto refresh = [&](CZrUIGroupImpl* group, CZrUIToolbarItemImpl* item) {
+        if (item->GetObjectName().isEmpty())
+            item->SetObjectName(group ? LiveObjectName(group, *item) : item->GetUid());
+        QToolBar* bar = FindLiveToolbar(item->GetObjectName());
+        if (bar)
+        {
+            bar->clear();
+            FillToolBar(bar, item);
+        }
+        else
+        {
+            bar = CreateLiveToolbar(group, item);
+        }
+        if (bar && size.isValid())
+            bar->setIconSize(size);
+    };
+    for (const auto& [name, group] : m_groups)
+        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
+            if (!item->IsObsolete())
+                refresh(group, item);
+    if (!m_currentWorkspace)
+        return;
+    for (CZrUIToolbarItemImpl* item : m_currentWorkspace->Toolbars().Items())
+    {
+        // A workspace tool bar of a group has its live tool bar already.
+        if (item->GetObjectName().isEmpty())
+            item->SetObjectName(item->GetUid());
+        if (!FindLiveToolbar(item->GetObjectName()))
+            CreateLiveToolbar(item->Group(), item);
+        if (QToolBar* bar = FindLiveToolbar(item->GetObjectName()); bar && size.isValid())
+            bar->setIconSize(size);
+    }
+}
+
+void CZrUIImpl::SetToolbarVisible(CZrUIToolbarItem* toolbar, bool visible)
+{
+    auto* item = AsToolbarItem(toolbar);
+    if (!item)
+        return;
+    QToolBar* bar = FindLiveToolbar(item->GetObjectName());
+    CZrToolBarFrame* frame = ToolBarFrame();
+    if (item->IsInMatrix())
+    {
+        if (frame && frame->HasMatrix())
+        {
+            if (frame->HasMatrixEntry(item->GetUid()))
+            {
+                frame->SetMatrixToolbarVisible(item->GetUid(), visible);
+            }
+            else if (visible)
+            {
+                frame->AddToolbarToMatrix(item, item->GetMatrixIndex());
+                item->SetVisibleInMatrix(true);
+            }
+        }
+    }
+    else if (bar)
+    {
+        bar->setVisible(visible);
+    }
+    if (bar)
+    {
+        QAction* toggle = bar->toggleViewAction();
+        const bool blocked = toggle->blockSignals(true);
+        toggle->setChecked(visible);
+        toggle->blockSignals(blocked);
+    }
+}
+
+void CZrUIImpl::RemoveLiveToolbar(CZrUIToolbarItem* toolbar)
+{
+    auto* item = AsToolbarItem(toolbar);
+    auto* window = qobject_cast<QMainWindow*>(MainWindow());
+    CZrToolBarFrame* frame = ToolBarFrame();
+    if (!item || !window || !frame)
+        return;
+    if (QToolBar* bar = FindLiveToolbar(item->GetObjectName()))
+    {
+        bar->hide();
+        window->removeToolBar(bar);
+        delete bar;
+    }
+    if (frame->HasMatrix())
+        frame->RemoveToolbarFromMatrix(item->GetUid());
+}
+
+void CZrUIImpl::OnToolbarVisibilityChanged(CZrUIToolbarItem* toolbar, bool visible)
+{
+    auto* item = AsToolbarItem(toolbar);
+    if (m_restoring || !item)
+        return;
+    const bool withDocuments = m_environment.openDrawings && !m_environment.openDrawings().empty();
+    auto* rootToolbars = static_cast<CZrUIToolbarItemCollectionImpl*>(GetActiveToolbars());
+    if (visible)
+        AddLiveToolbar(item);
+    else
+        EraseLiveToolbar(item);
+    if (!withDocuments || !rootToolbars || m_documentMode != 1)
+        return;
+    if (visible)
+        rootToolbars->Add(item);
+    else
+        rootToolbars->Remove(item);
+}
+
+void CZrUIImpl::SyncRootToolbars()
+{
+    CZrToolBarFrame* frame = ToolBarFrame();
+    QWidget* window = MainWindow();
+    if (!frame || !window)
+        return;
+    frame->SetMatrixLayoutSuspended(true, true);
+    // The frame's own reactions to tool bars coming and going wait until all
+    // have changed; they are let through again at the end.
+    const QSignalBlocker blocker(window);
+    const std::vector<CZrUIToolbarItemImpl*> live = m_liveToolbars;
+    for (CZrUIToolbarItemImpl* item : live)
+        SetToolbarVisible(item, false);
+    m_liveToolbars.clear();
+    if (auto* rootToolbars = static_cast<CZrUIToolbarItemCollectionImpl*>(GetActiveToolbars()))
+    {
+        const std::vector<CZrUIToolbarItemImpl*> shown = rootToolbars->Items();
+        for (CZrUIToolbarItemImpl* item : shown)
+        {
+            SetToolbarVisible(item, true);
+            AddLiveToolbar(item);
+        }
+    }
+    frame->SetMatrixLayoutSuspended(false, false);
+}
+
+void CZrUIImpl::ApplyWorkspaceToolbars()
+{
+    QWidget* window = MainWindow();
+    if (!window || !m_currentWorkspace)
+        return;
+    const CZrUIToolbarItemCollectionImpl& shown = m_currentWorkspace->Toolbars();
+    for (const auto& [name, group] : m_groups)
+        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
+            if (!shown.Contains(item) && FindLiveToolbar(item->GetObjectName()))
+                SetToolbarVisible(item, false);
+    if (m_startupGroup)
+        for (CZrUIToolbarItemImpl* item : m_startupGroup->Toolbars().Items())
+            if (FindLiveToolbar(item->GetObjectName()))
+                SetToolbarVisible(item, false);
+    const std::vector<CZrUIToolbarItemImpl*> items = shown.Items();
+    for (CZrUIToolbarItemImpl* item : items)
+        SetToolbarVisible(item, true);
+    m_currentWorkspace->GetDockableWindows();
+    m_currentWorkspace->DockableWindows().ApplyToWidgets();
+}
+
+CZrUIGroupImpl* CZrUIImpl::FindMainGroupInMap() const
+{
+    for (const auto& [name, group] : m_groups)
+        if (group->IsMainGroup())
+            return group;
+    return nullptr;
+}
+
+QToolBar* CZrUIImpl::CreateToolbar(const CZrString& title)
+{
+    CZrUIGroupImpl* main = FindMainGroupInMap();
+    if (!main || !ToolBarFrame())
+        return nullptr;
+    auto* item = static_cast<CZrUIToolbarItemImpl*>(CreateToolbarItem(0, CZrString()));
+    item->SetName(title);
+    main->Toolbars().Add(item);
+    return CreateLiveToolbar(main, item);
+}
+
+void CZrUIImpl::DeleteToolbar(const CZrString& objectName)
+{
+    CZrUIGroupImpl* main = FindMainGroupInMap();
+    if (!main || !FindLiveToolbar(objectName))
+        return;
+    CZrUIToolbarItemImpl* item = nullptr;
+    for (CZrUIToolbarItemImpl* candidate : main->Toolbars().Items())
+        if (candidate->GetObjectName() == objectName)
+            item = candidate;
+    if (!item)
+        return;
+    // The live tool bar keeps a pointer to its item: it goes first.
+    RemoveLiveToolbar(item);
+    EraseLiveToolbar(item);
+    main->Toolbars().Remove(item);
+    ReleaseToolbarItem(item);
+}
+
+void CZrUIImpl::ApplyToolbarLocks()
+{
+    // The frame knows which of its tool bars float; it applies LOCKUI to each.
+    if (CZrToolBarFrame* frame = ToolBarFrame())
+        frame->ApplyToolbarLocks();
+}
+
+void CZrUIImpl::SaveWindowState()
+{
+    auto* window = qobject_cast<QMainWindow*>(MainWindow());
+    CZrToolBarFrame* frame = ToolBarFrame();
+    if (!window || !frame)
+        return;
+    m_floatingToolbars.clear();
+    for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isFloating() && !bar->objectName().isEmpty())
+            m_floatingToolbars << bar->objectName();
+    if (!window->isVisible() && !(frame->IsSeparateWindowsMode() && frame->IsStartupComplete()))
+        return;
+    for (const auto& [name, state] : frame->SaveDockStates())
+        m_dockStates[name] = state;
+    if (!m_cleanScreen)
+        m_layout = window->saveState(0);
+}
+
+void CZrUIImpl::RestoreWindowState()
+{
+    auto* window = qobject_cast<QMainWindow*>(MainWindow());
+    CZrToolBarFrame* frame = ToolBarFrame();
+    if (!window || !frame)
+        return;
+    if (!m_layout.isEmpty() && !m_cleanScreen)
+    {
+        const bool wasRestoring = m_restoring;
+        m_restoring = true;
+        window->restoreState(m_layout, 0);
+        m_restoring = wasRestoring;
+    }
+    for (const auto& [name, state] : m_dockStates)
+        frame->RestoreDockState(name, state);
+    for (Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea})
+        frame->UpdateToolBarPositions(area);
+}
+
+void CZrUIImpl::SetCleanScreen(bool on)
+{
+    auto* window = qobject_cast<QMainWindow*>(MainWindow());
+    CZrToolBarFrame* frame = ToolBarFrame();
+    if (!window || !frame || on == m_cleanScreen)
+        return;
+    Qt::WindowStates state = window->windowState();
+    // The root's own hiding and showing is no user's choice: the workspace
+    // keeps its tool bars.
+    const bool wasRestoring = m_restoring;
+    m_restoring = true;
+    if (on)
+    {
+        state |= Qt::WindowFullScreen;
+        SaveWindowState();
+        for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!bar->objectName().isEmpty())
+                bar->hide();
+        frame->HideDocksButCommandWindow();
+        m_cleanScreen = true;
+    }
+    else
+    {
+        state &= ~Qt::WindowFullScreen;
+        m_cleanScreen = false;
+        RestoreWindowState();
+    }
+    m_restoring = wasRestoring;
+    window->setWindowState(state);
+}

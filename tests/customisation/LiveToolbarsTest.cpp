@@ -1,0 +1,114 @@
+#include "CustomisationTestSupport.h"
+
+#include "customisation/CZrUIToolbarItemImpl.h"
+#include "shared/CZrToolBarFrame.h"
+
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// A main window that makes plain tool bars and docks them at the top; it
+// counts how often the docks were cleared away for clean screen.
+class FrameStandIn : public QMainWindow, public CZrToolBarFrame
+{
+public:
+    void SetToolBarModel(CZrToolBarModel* model) override { m_model = model; }
+    CZrToolBarModel* GetToolBarModel() const override { return m_model; }
+    QToolBar* CreateToolBar(CZrUIToolbarItem*) override { return new QToolBar(this); }
+    QToolButton* CreateFlyoutButton(CZrUIToolbarItem*, bool, QWidget* parent) override { return new QToolButton(parent); }
+    void PlaceToolBar(CZrUIToolbarItem*, QToolBar* bar) override { addToolBar(Qt::TopToolBarArea, bar); }
+    void UpdateToolBarPositions(Qt::ToolBarArea) override {}
+    bool IsSeparateWindowsMode() const override { return false; }
+    bool IsStartupComplete() const override { return true; }
+    bool HasMatrix() const override { return false; }
+    bool HasMatrixEntry(const CZrString&) const override { return false; }
+    void AddToolbarToMatrix(CZrUIToolbarItem*, int) override {}
+    void RemoveToolbarFromMatrix(const CZrString&) override {}
+    void SetMatrixToolbarVisible(const CZrString&, bool) override {}
+    void SetMatrixLayoutSuspended(bool, bool) override {}
+    QWidget* GetMatrixPanel() const override { return nullptr; }
+    bool IsMatrixSmallView() const override { return false; }
+    bool ExpandMatrixToolbar(const CZrString&, bool) override { return false; }
+    std::vector<std::pair<QString, QByteArray>> SaveDockStates() const override { return {}; }
+    bool RestoreDockState(const QString&, const QByteArray&) override { return false; }
+    void HideDocksButCommandWindow() override { ++docksHidden; }
+    void ApplyToolbarLocks() override {}
+
+    int docksHidden = 0;
+
+private:
+    CZrToolBarModel* m_model = nullptr;
+};
+
+class LiveToolbarsTest : public CustomisationTest
+{
+protected:
+    LiveToolbarsTest()
+    {
+        CZrUIImpl::Environment environment = root.GetEnvironment();
+        environment.mainWindow = [this]() -> QWidget* { return &frame; };
+        root.SetEnvironment(environment);
+        // The main group sorts after another group.
+        GroupFromText("<ui><group name=\"AAA\" id=\"{a}\"/></ui>");
+        main = GroupFromText("<ui><group name=\"ZZZ\" id=\"{z}\"><toolbars><toolbar UID=\"TB_Z\" name=\"Zed\" "
+                             "definition_ref=\"\" on_by_default=\"true\" orientation=\"4\"/></toolbars></group></ui>");
+        main->SetMainGroup(true);
+    }
+
+    std::vector<QToolBar*> Bars() const
+    {
+        const QList<QToolBar*> bars = frame.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+        return {bars.begin(), bars.end()};
+    }
+
+    FrameStandIn frame;
+    CZrUIGroupImpl* main = nullptr;
+};
+
+TEST_F(LiveToolbarsTest, ToolbarsOfTheMainGroupAreMadeAndDeletedByObjectName)
+{
+    EXPECT_TRUE(root.RestoreToolbars());
+    ASSERT_NE(root.FindLiveToolbar(CZrString("{z}_TB_Z")), nullptr) << "no layout yet: placed by default";
+
+    QToolBar* made = root.CreateToolbar(CZrString("Mine"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{z\\}_TTB_\\d+$")).match(made->objectName()).hasMatch())
+        << made->objectName().toStdString();
+    EXPECT_EQ(made->windowTitle(), QStringLiteral("Mine"));
+    EXPECT_EQ(main->Toolbars().GetCount(), 2u);
+
+    const std::size_t before = Bars().size();
+    root.DeleteToolbar(CZrString("{z}_nosuch"));
+    EXPECT_EQ(Bars().size(), before);
+    EXPECT_EQ(main->Toolbars().GetCount(), 2u);
+    root.DeleteToolbar(CZrString(made->objectName()));
+    EXPECT_EQ(Bars().size(), before - 1);
+    EXPECT_EQ(main->Toolbars().GetCount(), 1u);
+}
+
+TEST_F(LiveToolbarsTest, CleanScreenHidesTheToolbarsOnceAndBringsTheLayoutBack)
+{
+    root.RestoreToolbars();
+    QToolBar* bar = root.FindLiveToolbar(CZrString("{z}_TB_Z"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->isHidden());
+
+    root.SetCleanScreen(true);
+    EXPECT_TRUE(root.IsCleanScreen());
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(frame.docksHidden, 1);
+    EXPECT_TRUE(frame.windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_EQ(root.GetActiveToolbars(), nullptr);
+    // The same state again changes nothing.
+    root.SetCleanScreen(true);
+    EXPECT_EQ(frame.docksHidden, 1);
+
+    root.SetCleanScreen(false);
+    EXPECT_FALSE(root.IsCleanScreen());
+    EXPECT_FALSE(frame.windowState().testFlag(Qt::WindowFullScreen));
+}
+
+} // namespace

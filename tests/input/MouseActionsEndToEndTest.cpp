@@ -1,0 +1,169 @@
+// End-to-end under a virtual X server: the customised mouse actions of the
+// real program. With SHORTCUTMENU 0 a right click runs what was typed as Enter
+// would; Shift with the right button runs the user's button; a double click
+// on a line runs the user's double-click action for lines. Skipped where
+// Xvfb, xdotool or import is missing.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class MouseActions : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+  void SetUp() override
+  {
+    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
+      GTEST_SKIP() << why.toStdString();
+  }
+  void TearDown() override
+  {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+    xvfb.Stop();
+  }
+
+  QString Tool(const QString& name, const QStringList& arguments) const
+  {
+    QProcess tool;
+    QProcessEnvironment environment = ProgramEnvironment(true);
+    environment.insert("DISPLAY", display);
+    tool.setProcessEnvironment(environment);
+    tool.start(name, arguments);
+    if (!tool.waitForFinished(60000)) {
+      tool.kill();
+      tool.waitForFinished();
+      return {};
+    }
+    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+  }
+  void Type(const QString& text) { Tool("xdotool", {"type", "--delay", "30", text}); }
+  void TypeLine(const QString& text)
+  {
+    Type(text);
+    Tool("xdotool", {"key", "Return"});
+    QThread::msleep(600);
+  }
+  // The user's main customisation file, as the first run left it.
+  QString MainFile() const
+  {
+    QDirIterator it(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      if (const QString file = it.next(); !file.endsWith(QStringLiteral("StartupMenu/english/menu.xml")))
+        return file;
+    return {};
+  }
+
+  VirtualDisplay xvfb;
+  QString display;
+  QProcess program;
+};
+
+TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
+{
+  ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
+  const QString mainFile = MainFile();
+  ASSERT_FALSE(mainFile.isEmpty());
+  QFile file(mainFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray text = file.readAll();
+  file.close();
+  text.replace("<double_click_actions/>",
+               "<double_click_actions><action uid=\"DCA_1\" name=\"Lines\" class=\"OdDbLine\" "
+               "definition_ref=\"ID_MARKLINE\"/></double_click_actions>");
+  text.replace("<mouse_shift_clicks/>",
+               "<mouse_shift_clicks><click UID=\"MB_1\" name=\"Mark\" definition_ref=\"ID_MARKSHIFT\" "
+               "button_num=\"2\"/></mouse_shift_clicks>");
+  text.replace("<definitions>",
+               "<definitions><definition id=\"ID_MARKLINE\" name=\"Mark line\" command=\"_SETVAR USERI1 71\" "
+               "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
+               "<definition id=\"ID_MARKSHIFT\" name=\"Mark shift\" command=\"_SETVAR USERI3 73\" "
+               "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(text);
+  file.close();
+
+  const QString input = Path("work/mouse.dxf");
+  const QString output = Path("work/clicked.dxf");
+  QFile in(input);
+  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+  in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+           "0\nENDSEC\n0\nEOF\n");
+  in.close();
+  QProcessEnvironment environment = ProgramEnvironment(true);
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", display);
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(Path("work"));
+  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
+  const QString window =
+    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+  QThread::msleep(1500);
+  Tool("xdotool", {"windowfocus", "--sync", window});
+  TypeLine("SETVAR LOGFILEMODE 1");
+  TypeLine("SETVAR FILEDIA 0");
+  TypeLine("SETVAR SHORTCUTMENU 0");
+
+  const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../mouse-actions-shot.png");
+  QFile::remove(shot);
+  Tool("import", {"-window", "root", shot});
+  const QImage image(shot);
+  std::vector<QPoint> line;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (const QColor c = image.pixelColor(x, y); c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue())
+        line.emplace_back(x, y);
+  ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
+  const auto [left, right] = std::minmax_element(line.begin(), line.end(),
+                                                 [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+  const QPoint onLine((left->x() + right->x()) / 2, left->y());
+  const QPoint empty(onLine.x(), onLine.y() - 150);
+  Tool("xdotool", {"mousemove", QString::number(empty.x()), QString::number(empty.y())});
+  QThread::msleep(300);
+
+  // Typed, then a right click: it runs as if Enter was pressed.
+  Type("_SETVAR");
+  QThread::msleep(300);
+  Tool("xdotool", {"click", "3"});
+  QThread::msleep(600);
+  TypeLine("USERI2");
+  TypeLine("72");
+
+  // Shift and the right button: the user's button.
+  Tool("xdotool", {"keydown", "shift"});
+  Tool("xdotool", {"click", "3"});
+  Tool("xdotool", {"keyup", "shift"});
+  QThread::msleep(600);
+
+  // A double click on the line selects it and runs the action for lines.
+  Tool("xdotool", {"mousemove", QString::number(onLine.x()), QString::number(onLine.y())});
+  QThread::msleep(300);
+  Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+  QThread::msleep(900);
+
+  TypeLine(QStringLiteral("_SAVE %1").arg(output));
+  TypeLine("_EXIT");
+  ASSERT_TRUE(program.waitForFinished(30000));
+  const QString log = CommandLog();
+  EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI2")), QStringLiteral("72")) << log.right(2000).toStdString();
+  EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI3")), QStringLiteral("73")) << log.right(2000).toStdString();
+  EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI1")), QStringLiteral("71")) << log.right(2000).toStdString();
+}
+
+} // namespace
