@@ -11,6 +11,7 @@
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "mainwindow/CZrFlyoutToolButton.h"
 #include "mainwindow/CZrMatrixToolbar.h"
+#include "mainwindow/CZrPropertiesWindow.h"
 #include "mainwindow/CZrToolBarImpl.h"
 #include "platform/kernel/CZrUI.h"
 #include "platform/kernel/CZrUIGroup.h"
@@ -54,12 +55,23 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     setWindowTitle(m_services ? m_services->ProgramName().toQString() : QString());
 
     m_commandWindow = new CZrCommandWindow(m_services, false, nullptr);
+    // The palette disables itself while a command runs, so an edit cannot
+    // change the drawing under the command.
+    m_propertiesWindow = new CZrPropertiesWindow(m_services, nullptr);
+    m_propertiesWindow->SetDisabledOnCommand(true);
     m_menuBar = new CZrMenuBarImpl(this);
     setMenuBar(m_menuBar);
 
     setDockNestingEnabled(false);
     setDockOptions(QMainWindow::ForceTabbedDocks);
 
+    AddDockWidget(m_propertiesWindow, Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                  CZrString(tr("Properties")), CZrString("PropertyWindow"), 174, 142, -1, -1, -1, -1, false);
+    // Without a saved layout the palette, too, is part of the first screen.
+    if (auto* propertiesDock =
+            qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("PropertyWindow")));
+        propertiesDock && (!m_services || m_services->SavedDockState(CZrString("PropertyWindow")).isEmpty()))
+        propertiesDock->QDockWidget::setVisible(true);
     AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
                   CZrString(tr("Command window")), CZrString("CommandWindow"), 344, 20, -1, -1, -1, -1, false);
     m_commandDock = GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("CommandWindow")));
@@ -138,6 +150,11 @@ CZrMainWindowImpl::~CZrMainWindowImpl()
         delete dock->GetQWidget();
 }
 
+namespace {
+// The palette's width on a first start, before the user has sized it.
+constexpr int kPropertiesFirstWidth = 300;
+} // namespace
+
 void CZrMainWindowImpl::SetStartupComplete(bool complete)
 {
     m_startupComplete = complete;
@@ -150,6 +167,11 @@ void CZrMainWindowImpl::SetStartupComplete(bool complete)
             resizeDocks({dock}, {m_commandWindow->sizeHint().height() + title}, Qt::Vertical);
         }
     }
+    // The palette, too, opens wide enough to show its values beside its labels.
+    if (complete && !m_separateWindows && m_propertiesWindow &&
+        (!m_services || m_services->SavedDockState(CZrString("PropertyWindow")).isEmpty()))
+        if (auto* dock = qobject_cast<CZrDockWidgetWin*>(m_propertiesWindow->parentWidget()))
+            resizeDocks({dock}, {kPropertiesFirstWidth}, Qt::Horizontal);
     if (complete && m_separateWindows && m_showCommandWindowAtStart && m_commandDock) {
         m_showCommandWindowAtStart = false;
         m_commandDock->setVisible(true);
@@ -243,6 +265,20 @@ QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowe
     if (!content)
         return nullptr;
 
+    // With drawings open the user has arranged the frame: a panel added now
+    // must not move the docks and tool bars that are already in place.
+    const bool keepLayout = m_services && !m_services->OpenDocuments().empty() && isVisible();
+    QByteArray keptState;
+    QByteArray keptGeometry;
+    std::vector<std::pair<QPointer<QWidget>, QByteArray>> keptDocks;
+    if (keepLayout) {
+        keptState = saveState();
+        for (CZrDockWidgetImpl* existing : GetDockWidgets())
+            if (!existing->GetName().isEmpty())
+                keptDocks.emplace_back(existing->GetQWidget(), existing->SaveState());
+        keptGeometry = saveGeometry();
+    }
+
     const int index = int(GetDockWidgets().size());
     CZrDockWidgetImpl* dock = nullptr;
     if (m_separateWindows) {
@@ -283,6 +319,17 @@ QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowe
             dock->SetFixedSize(initialWidth, initialHeight);
         else if (initialWidth >= 0)
             dock->SetFixedSize(initialWidth, widget->height());
+    }
+    if (keepLayout) {
+        restoreState(keptState);
+        for (const auto& [kept, record] : keptDocks)
+            if (CZrDockWidgetImpl* existing = kept ? GetDockWidgetImpl(kept) : nullptr)
+                existing->RestoreState(record);
+        for (Qt::ToolBarArea toolBarArea :
+             {Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea})
+            UpdateToolBarPositions(toolBarArea);
+        setWindowState(Qt::WindowNoState);
+        restoreGeometry(keptGeometry);
     }
     if (widget->property("on_top").toInt() == 1 && widget->isVisible()) {
         widget->raise();
@@ -746,6 +793,22 @@ void CZrMainWindowImpl::DropToolBarIntoMatrix(const QPoint& globalPoint, QToolBa
 bool CZrMainWindowImpl::IsMatrixSmallView() const
 {
     return m_matrixToolbar && m_matrixToolbar->IsSmallView();
+}
+
+CZrPropertiesWindow* CZrMainWindowImpl::GetPropertiesWindow() const
+{
+    return m_propertiesWindow;
+}
+
+void CZrMainWindowImpl::ShowPropertiesWindow(bool show)
+{
+    CZrDockWidgetImpl* dock = m_propertiesWindow ? GetDockWidgetImpl(m_propertiesWindow->parentWidget()) : nullptr;
+    if (!dock)
+        return;
+    dock->setVisible(show);
+    if (show)
+        if (QWidget* widget = dock->GetQWidget())
+            widget->raise();
 }
 
 void CZrMainWindowImpl::ShowMatrixToolbar(bool show)
