@@ -224,7 +224,8 @@ void CZrPropertiesWindow::ObjectModified(const OdDbDatabase* database, const OdD
     if (!IsValid() || !object)
         return;
     const OdDbObjectId id = object->objectId();
-    if (m_selectionMembers.count(id) == 0 && id == database->activeViewportId()) {
+    if (!std::binary_search(m_selectionMembers.begin(), m_selectionMembers.end(), id) &&
+        id == database->activeViewportId()) {
         // Panning or zooming the shown viewport changes only its geometry rows.
         if (!m_selectionMembers.empty())
             return;
@@ -311,7 +312,8 @@ void CZrPropertiesWindow::Update()
     WatchDatabase(database);
     const int remembered = m_selector->currentIndex();
     const std::vector<OdDbObjectId> selection = m_services->PickFirstIds(document);
-    m_selectionMembers = std::unordered_set<OdDbObjectId>(selection.begin(), selection.end());
+    m_selectionMembers = selection;
+    std::sort(m_selectionMembers.begin(), m_selectionMembers.end());
     const int count = static_cast<int>(selection.size());
     m_ids.clear();
     m_wholeSelection = true;
@@ -337,8 +339,7 @@ void CZrPropertiesWindow::Update()
         }
         cls = classes.size() == 1 ? classes.front().cls : OdDbEntity::desc();
         if (remembered < 1) {
-            for (const OdDbObjectId& id : selection)
-                m_ids.push_back(id);
+            m_ids.assign(selection.begin(), selection.end());
         } else {
             const auto* chosen = reinterpret_cast<const OdRxClass*>(m_selector->itemData(remembered).value<quintptr>());
             if (chosen) {

@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class CZrDocument;
@@ -163,8 +162,8 @@ private:
     std::uint64_t m_watchedChangeCount = 0;
     bool m_updatePosted = false;
     CZrUnitsFormatter m_defaultFormatter;
-    // The pick-first selection the rows were built from.
-    std::unordered_set<OdDbObjectId> m_selectionMembers;
+    // The pick-first selection the rows were built from, sorted for look-ups.
+    std::vector<OdDbObjectId> m_selectionMembers;
     OdStaticRxObject<DatabaseWatch> m_databaseWatch{*this};
     OdDbDatabase* m_watchedDatabase = nullptr;
 };

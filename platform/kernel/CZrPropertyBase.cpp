@@ -97,16 +97,18 @@ private:
     PropertyGetter m_comparable;
 };
 
+// The object as class T, or null. The class dictionary answers faster than a
+// dynamic cast, which matters when thousands of objects are compared.
 template <class T>
 const T* As(const OdDbObject* object)
 {
-    return dynamic_cast<const T*>(object);
+    return object && object->isKindOf(T::desc()) ? static_cast<const T*>(object) : nullptr;
 }
 
 template <class T>
 T* As(OdDbObject* object)
 {
-    return dynamic_cast<T*>(object);
+    return object && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
 }
 
 void Add(CZrPropertyList& list, const char* name, const char* category, int type, const char* guid,
