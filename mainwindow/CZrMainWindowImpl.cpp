@@ -44,6 +44,11 @@
 #include <map>
 #include <memory>
 
+namespace {
+// The palette's width when first shown, before the user has sized it.
+constexpr int kPropertiesFirstWidth = 300;
+} // namespace
+
 CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), m_services(services)
 {
@@ -67,11 +72,19 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
 
     AddDockWidget(m_propertiesWindow, Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
                   CZrString(tr("Properties")), CZrString("PropertyWindow"), 174, 142, -1, -1, -1, -1, false);
-    // Without a saved layout the palette, too, is part of the first screen.
+    // Without a saved layout the palette opens, the first time it is shown,
+    // wide enough to show its values beside its labels.
     if (auto* propertiesDock =
             qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("PropertyWindow")));
-        propertiesDock && (!m_services || m_services->SavedDockState(CZrString("PropertyWindow")).isEmpty()))
-        propertiesDock->QDockWidget::setVisible(true);
+        propertiesDock && (!m_services || m_services->SavedDockState(CZrString("PropertyWindow")).isEmpty())) {
+        auto sized = std::make_shared<bool>(false);
+        connect(propertiesDock, &QDockWidget::visibilityChanged, this, [this, propertiesDock, sized](bool visible) {
+            if (!visible || *sized || propertiesDock->isFloating())
+                return;
+            *sized = true;
+            resizeDocks({propertiesDock}, {kPropertiesFirstWidth}, Qt::Horizontal);
+        });
+    }
     AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
                   CZrString(tr("Command window")), CZrString("CommandWindow"), 344, 20, -1, -1, -1, -1, false);
     m_commandDock = GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("CommandWindow")));
@@ -150,11 +163,6 @@ CZrMainWindowImpl::~CZrMainWindowImpl()
         delete dock->GetQWidget();
 }
 
-namespace {
-// The palette's width on a first start, before the user has sized it.
-constexpr int kPropertiesFirstWidth = 300;
-} // namespace
-
 void CZrMainWindowImpl::SetStartupComplete(bool complete)
 {
     m_startupComplete = complete;
@@ -167,11 +175,6 @@ void CZrMainWindowImpl::SetStartupComplete(bool complete)
             resizeDocks({dock}, {m_commandWindow->sizeHint().height() + title}, Qt::Vertical);
         }
     }
-    // The palette, too, opens wide enough to show its values beside its labels.
-    if (complete && !m_separateWindows && m_propertiesWindow &&
-        (!m_services || m_services->SavedDockState(CZrString("PropertyWindow")).isEmpty()))
-        if (auto* dock = qobject_cast<CZrDockWidgetWin*>(m_propertiesWindow->parentWidget()))
-            resizeDocks({dock}, {kPropertiesFirstWidth}, Qt::Horizontal);
     if (complete && m_separateWindows && m_showCommandWindowAtStart && m_commandDock) {
         m_showCommandWindowAtStart = false;
         m_commandDock->setVisible(true);

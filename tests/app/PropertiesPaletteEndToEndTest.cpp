@@ -173,13 +173,8 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     TypeLine(QString());
     QThread::msleep(800);
 
-    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../properties-palette-screenshot.png");
-    const QImage selected = Screenshot(shot);
-    ASSERT_FALSE(selected.isNull()) << "no screenshot";
-    ASSERT_GE(RedSwatch(selected, selected.width() / 2).x(), 0) << "the palette shows no layer RED for the line";
-
-    // The frame's menu (a right click on the menu bar) hides the palette with
-    // its first entry and shows it again.
+    // The frame's menu (a right click on the menu bar) shows and hides the
+    // palette with its first entry.
     const auto toggleFirstDock = [&] {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1100"),
                                           QStringLiteral("10")});
@@ -189,6 +184,11 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
         Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QThread::msleep(800);
     };
+    toggleFirstDock();
+    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../properties-palette-screenshot.png");
+    const QImage selected = Screenshot(shot);
+    ASSERT_FALSE(selected.isNull()) << "no screenshot";
+    ASSERT_GE(RedSwatch(selected, selected.width() / 2).x(), 0) << "the palette shows no layer RED for the line";
     toggleFirstDock();
     const QImage hidden = Screenshot(Path("work/hidden.png"));
     EXPECT_LT(RedSwatch(hidden, hidden.width() / 2).x(), 0) << "the palette is still shown";
