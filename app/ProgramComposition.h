@@ -147,6 +147,10 @@ public:
     bool MatrixExtendedView() override;
     int MatrixPreferredColumnCount() override;
     void SaveMatrixPreferences(bool extendedView, int columnCount) override;
+    std::vector<OdDbObjectId> PickFirstIds(CZrDocument* document) override;
+    std::uint64_t PickFirstChangeCount(CZrDocument* document) override;
+    int PropertiesDisplayMode() override;
+    void SetPropertiesDisplayMode(int mode) override;
     QByteArray SavedDockState(const CZrString& name) override;
     void SaveDockState(const CZrString& name, const QByteArray& record) override;
     QByteArray TextWindowGeometry() override;

@@ -11,6 +11,7 @@
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "mainwindow/CZrFlyoutToolButton.h"
 #include "mainwindow/CZrMatrixToolbar.h"
+#include "mainwindow/CZrPropertiesWindow.h"
 #include "mainwindow/CZrToolBarImpl.h"
 #include "platform/kernel/CZrUI.h"
 #include "platform/kernel/CZrUIGroup.h"
@@ -43,6 +44,11 @@
 #include <map>
 #include <memory>
 
+namespace {
+// The palette's width when first shown, before the user has sized it.
+constexpr int kPropertiesFirstWidth = 300;
+} // namespace
+
 CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), m_services(services)
 {
@@ -54,12 +60,31 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     setWindowTitle(m_services ? m_services->ProgramName().toQString() : QString());
 
     m_commandWindow = new CZrCommandWindow(m_services, false, nullptr);
+    // The palette disables itself while a command runs, so an edit cannot
+    // change the drawing under the command.
+    m_propertiesWindow = new CZrPropertiesWindow(m_services, nullptr);
+    m_propertiesWindow->SetDisabledOnCommand(true);
     m_menuBar = new CZrMenuBarImpl(this);
     setMenuBar(m_menuBar);
 
     setDockNestingEnabled(false);
     setDockOptions(QMainWindow::ForceTabbedDocks);
 
+    AddDockWidget(m_propertiesWindow, Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                  CZrString(tr("Properties")), CZrString("PropertyWindow"), 174, 142, -1, -1, -1, -1, false);
+    // Without a saved layout the palette opens, the first time it is shown,
+    // wide enough to show its values beside its labels.
+    if (auto* propertiesDock =
+            qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("PropertyWindow")));
+        propertiesDock && (!m_services || m_services->SavedDockState(CZrString("PropertyWindow")).isEmpty())) {
+        auto sized = std::make_shared<bool>(false);
+        connect(propertiesDock, &QDockWidget::visibilityChanged, this, [this, propertiesDock, sized](bool visible) {
+            if (!visible || *sized || propertiesDock->isFloating())
+                return;
+            *sized = true;
+            resizeDocks({propertiesDock}, {kPropertiesFirstWidth}, Qt::Horizontal);
+        });
+    }
     AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
                   CZrString(tr("Command window")), CZrString("CommandWindow"), 344, 20, -1, -1, -1, -1, false);
     m_commandDock = GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("CommandWindow")));
@@ -243,6 +268,20 @@ QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowe
     if (!content)
         return nullptr;
 
+    // With drawings open the user has arranged the frame: a panel added now
+    // must not move the docks and tool bars that are already in place.
+    const bool keepLayout = m_services && !m_services->OpenDocuments().empty() && isVisible();
+    QByteArray keptState;
+    QByteArray keptGeometry;
+    std::vector<std::pair<QPointer<QWidget>, QByteArray>> keptDocks;
+    if (keepLayout) {
+        keptState = saveState();
+        for (CZrDockWidgetImpl* existing : GetDockWidgets())
+            if (!existing->GetName().isEmpty())
+                keptDocks.emplace_back(existing->GetQWidget(), existing->SaveState());
+        keptGeometry = saveGeometry();
+    }
+
     const int index = int(GetDockWidgets().size());
     CZrDockWidgetImpl* dock = nullptr;
     if (m_separateWindows) {
@@ -283,6 +322,17 @@ QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowe
             dock->SetFixedSize(initialWidth, initialHeight);
         else if (initialWidth >= 0)
             dock->SetFixedSize(initialWidth, widget->height());
+    }
+    if (keepLayout) {
+        restoreState(keptState);
+        for (const auto& [kept, record] : keptDocks)
+            if (CZrDockWidgetImpl* existing = kept ? GetDockWidgetImpl(kept) : nullptr)
+                existing->RestoreState(record);
+        for (Qt::ToolBarArea toolBarArea :
+             {Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea})
+            UpdateToolBarPositions(toolBarArea);
+        setWindowState(Qt::WindowNoState);
+        restoreGeometry(keptGeometry);
     }
     if (widget->property("on_top").toInt() == 1 && widget->isVisible()) {
         widget->raise();
@@ -749,6 +799,22 @@ void CZrMainWindowImpl::DropToolBarIntoMatrix(const QPoint& globalPoint, QToolBa
 bool CZrMainWindowImpl::IsMatrixSmallView() const
 {
     return m_matrixToolbar && m_matrixToolbar->IsSmallView();
+}
+
+CZrPropertiesWindow* CZrMainWindowImpl::GetPropertiesWindow() const
+{
+    return m_propertiesWindow;
+}
+
+void CZrMainWindowImpl::ShowPropertiesWindow(bool show)
+{
+    CZrDockWidgetImpl* dock = m_propertiesWindow ? GetDockWidgetImpl(m_propertiesWindow->parentWidget()) : nullptr;
+    if (!dock)
+        return;
+    dock->setVisible(show);
+    if (show)
+        if (QWidget* widget = dock->GetQWidget())
+            widget->raise();
 }
 
 void CZrMainWindowImpl::ShowMatrixToolbar(bool show)

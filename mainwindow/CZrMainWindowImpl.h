@@ -21,6 +21,7 @@ class CZrDocumentWindow;
 class CZrDocumentWindowManager;
 class CZrMatrixToolbar;
 class CZrOptionToolBar;
+class CZrPropertiesWindow;
 class CZrStatusBarImpl;
 class MainWindowServices;
 class QMdiArea;
@@ -105,6 +106,8 @@ public:
     bool IsMatrixSmallView() const override;
     // The Tool Matrix panel, made with the frame; null once it is gone.
     CZrMatrixToolbar* GetMatrixToolbar() const { return m_matrixToolbar; }
+    // The properties palette, made with the frame; null once it is gone.
+    CZrPropertiesWindow* GetPropertiesWindow() const;
 
     // CZrToolBarFrame
     void SetToolBarModel(CZrToolBarModel* model) override { m_toolBarModel = model; }
@@ -141,7 +144,7 @@ public:
     QScrollBar* GetVerticalScrollBar() override;
     CZrString GetCommandLineInput() override;
     void PostKeysToCommandLine(const CZrString& text) override;
-    void ShowPropertiesWindow(bool) override {}
+    void ShowPropertiesWindow(bool show) override;
     void ShowCommandWindow(bool show) override;
     void ShowMatrixToolbar(bool show) override;
     bool IsTextWindowFocused() override;
@@ -205,4 +208,5 @@ private:
     CZrToolBarModel* m_toolBarModel = nullptr;
     bool m_forwardingKey = false;
     QPointer<CZrMatrixToolbar> m_matrixToolbar;
+    QPointer<CZrPropertiesWindow> m_propertiesWindow;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrExpressionParserData.h"
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <cstdint>
 #include <vector>
 
 class CZrDocument;
@@ -166,4 +168,13 @@ public:
     virtual bool MatrixExtendedView() { return true; }
     virtual int MatrixPreferredColumnCount() { return 1; }
     virtual void SaveMatrixPreferences(bool /*extendedView*/, int /*columnCount*/) {}
+
+    // ---- the properties palette
+    // The document's pick-first selection, in selection order; empty without one.
+    virtual std::vector<OdDbObjectId> PickFirstIds(CZrDocument* /*document*/) { return {}; }
+    // Grows whenever a member joins or leaves the document's pick-first selection.
+    virtual std::uint64_t PickFirstChangeCount(CZrDocument* /*document*/) { return 0; }
+    // The Display preference "PropertiesWindowDisplayMode" of the current profile.
+    virtual int PropertiesDisplayMode() { return 2; }
+    virtual void SetPropertiesDisplayMode(int /*mode*/) {}
 };

@@ -53,5 +53,6 @@ void CZrUIControl::CommandFinished()
     if (m_runningCommands > 0)
         --m_runningCommands;
     // A finished command may have changed what the control shows.
+    Invalidate();
     Update();
 }

@@ -26,7 +26,12 @@ public:
     // The Qt object of the control (an action or a widget).
     virtual QObject* GetQObject() = 0;
     // Reads the drawing again and sets the enabled state.
-    void Update();
+    virtual void Update();
+    // Whether what the control shows still matches the drawing; a finished
+    // command, or whatever else may change what it shows, makes it invalid
+    // until the control has read the drawing again.
+    bool IsValid() const { return m_valid; }
+    virtual void Invalidate() { m_valid = false; }
 
     // The given database, else the active drawing's; null without either.
     OdDbDatabase* GetDatabase() const;
@@ -38,6 +43,7 @@ protected:
     virtual bool IsAvailable() const { return GetDatabase() != nullptr; }
     // Refreshes what the control shows from the drawing.
     virtual void UpdateInternal() {}
+    void SetValid(bool valid) { m_valid = valid; }
 
 private:
     class CommandWatch : public OdEdCommandStackReactor
@@ -59,5 +65,6 @@ private:
     bool m_followActiveDocument = true;
     bool m_disabledOnCommand = false;
     int m_runningCommands = 0;
+    bool m_valid = false;
     OdStaticRxObject<CommandWatch> m_watch{*this};
 };

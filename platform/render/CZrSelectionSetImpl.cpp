@@ -140,6 +140,7 @@ void CZrSelectionSetImpl::Insert(const OdDbObjectId& id, CZrEntityData data)
 {
   m_ids.push_back(id);
   m_members.insert(id);
+  ++m_changeCount;
   if (!data.IsEmpty())
     m_entityData[id] = std::move(data);
   OnObjectAppended(id);
@@ -149,6 +150,7 @@ void CZrSelectionSetImpl::Erase(const OdDbObjectId& id)
 {
   m_ids.erase(std::find(m_ids.begin(), m_ids.end(), id));
   m_members.erase(id);
+  ++m_changeCount;
   m_entityData.erase(id);
   OnObjectRemoved(id);
 }

@@ -68,6 +68,9 @@ public:
   int GetFound() const { return m_found; }
   int GetTotal() const { return m_total; }
   OdDbObjectId GetId(int index) const;
+  // Counts every member that joined or left, so a panel showing the set can
+  // tell cheaply that it changed.
+  std::uint64_t GetChangeCount() const { return m_changeCount; }
   OdDbObjectId GetFirstObjectId() const { return m_ids.empty() ? OdDbObjectId() : m_ids.front(); }
   bool IsMember(const OdDbObjectId& id) const { return m_members.count(id) != 0; }
   virtual bool Append(const OdDbObjectId& id, bool notify);
@@ -158,6 +161,7 @@ private:
 
   CZrDocument* m_document;
   std::vector<OdDbObjectId> m_ids;
+  std::uint64_t m_changeCount = 0;
   std::unordered_set<OdDbObjectId> m_members;
   std::unordered_map<OdDbObjectId, CZrEntityData> m_entityData;
   std::vector<SelectionData> m_selectionData;

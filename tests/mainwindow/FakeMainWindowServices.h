@@ -154,6 +154,17 @@ public:
     CZrString EvaluateModeMacro() override { return CZrString(modeMacro.toUpper()); }
     bool IsGridTooDense(CZrDocument*) override { return gridTooDense; }
     void InvalidateView(CZrDocument*) override { ++invalidated; }
+
+    std::vector<OdDbObjectId> pickFirst;
+    std::uint64_t pickFirstChanges = 0;
+    int propertiesDisplayMode = 2;
+    std::vector<OdDbObjectId> PickFirstIds(CZrDocument* d) override
+    {
+        return IsDocumentOpen(d) ? pickFirst : std::vector<OdDbObjectId>();
+    }
+    std::uint64_t PickFirstChangeCount(CZrDocument*) override { return pickFirstChanges; }
+    int PropertiesDisplayMode() override { return propertiesDisplayMode; }
+    void SetPropertiesDisplayMode(int mode) override { propertiesDisplayMode = mode; }
     bool BuildKeywordActions(QList<QAction*>& actions, QObject* parent) override;
 };
 

@@ -422,7 +422,8 @@ TEST_F(ToolBarTest, FrameMenuOffersTogglesByGroupAndTheLocks)
         }
     }
     EXPECT_EQ(entries.join(QLatin1Char(',')).toStdString(),
-              "Command window,Options Toolbar,Tool Matrix,-,Drafting,-,Lock Location,Toolbars...,Customize Interface...");
+              "Properties,Command window,Options Toolbar,Tool Matrix,-,Drafting,-,Lock Location,Toolbars...,"
+              "Customize Interface...");
     ASSERT_NE(locks, nullptr);
     ASSERT_EQ(locks->actions().size(), 2);
     EXPECT_TRUE(locks->actions()[0]->isChecked());

@@ -1,0 +1,94 @@
+// Rebuilding the properties palette for 10,000 selected lines against reading
+// every property it shows of every line straight from the objects in the same
+// run: the palette's cost over the reads it cannot avoid (goal: at most three
+// times the plain reads).
+#include "mainwindow/CZrPropertiesWindow.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdInitialize.h"
+#include "tests/mainwindow/FakeMainWindowServices.h"
+#include "tests/support/FakeDocuments.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kLines = 10000;
+
+struct BenchDrawing
+{
+    BenchDrawing()
+    {
+        drawing = host.createDatabase(true, OdDb::kMetric);
+        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        for (int i = 0; i < kLines; ++i) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(0, i, 0));
+            line->setEndPoint(OdGePoint3d(10, i + (i % 3), 0));
+            ids.push_back(model->appendOdDbEntity(line));
+        }
+    }
+    OdStaticRxObject<OdDbHostAppServices> host;
+    OdDbDatabasePtr drawing;
+    std::vector<OdDbObjectId> ids;
+};
+
+BenchDrawing& Drawing()
+{
+    static BenchDrawing drawing;
+    return drawing;
+}
+
+// What the palette shows of a line, read directly.
+void PlainReads(benchmark::State& state)
+{
+    BenchDrawing& drawing = Drawing();
+    for (auto _ : state) {
+        double sum = 0;
+        for (const OdDbObjectId& id : drawing.ids) {
+            OdDbLinePtr line = OdDbLine::cast(id.openObject());
+            const OdGePoint3d s = line->startPoint(), e = line->endPoint();
+            sum += s.x + s.y + s.z + e.x + e.y + e.z + (e.x - s.x) + (e.y - s.y) + (e.z - s.z) + s.distanceTo(e) +
+                   std::atan2(e.y - s.y, e.x - s.x) + line->thickness() + line->linetypeScale() + line->colorIndex() +
+                   int(line->lineWeight()) + line->layer().getLength() + line->linetype().getLength();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(PlainReads)->Unit(benchmark::kMillisecond);
+
+void PaletteUpdate(benchmark::State& state)
+{
+    BenchDrawing& drawing = Drawing();
+    FakeMainWindowServices services;
+    services.database = drawing.drawing.get();
+    services.open = {FakeDocument(1)};
+    services.active = FakeDocument(1);
+    services.pickFirst = drawing.ids;
+    CZrPropertiesWindow palette(&services);
+    palette.show();
+    for (auto _ : state) {
+        palette.Refresh();
+        benchmark::DoNotOptimize(palette.GetIds().size());
+    }
+}
+BENCHMARK(PaletteUpdate)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    odInitialize(nullptr);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

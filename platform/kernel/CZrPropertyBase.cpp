@@ -1,0 +1,672 @@
+#include "platform/kernel/CZrPropertyBase.h"
+
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbText.h"
+#include "platform/kernel/CZrPropertyType.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+const CZrProperty* CZrPropertyList::GetAt(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_properties[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void CZrPropertyList::Add(std::unique_ptr<CZrProperty> property)
+{
+    const CZrString category = property->GetCategoryName();
+    auto found = std::find_if(m_categories.begin(), m_categories.end(),
+                              [&](const Category& c) { return c.name == category; });
+    if (found == m_categories.end())
+        m_categories.push_back({category, 1});
+    else
+        ++found->count;
+    m_properties.push_back(std::move(property));
+}
+
+namespace {
+
+using PropertyGetter = std::function<CZrVariant(const OdDbObject*, const CZrVariant&)>;
+// Answers whether the object took the value.
+using PropertySetter = std::function<bool(OdDbObject*, const CZrVariant&, const CZrVariant&)>;
+
+QString TrProperty(const char* text)
+{
+    return QCoreApplication::translate("property_names", text);
+}
+
+// A property made of a reader and, when it can be changed, a writer.
+class FunctionProperty : public CZrProperty
+{
+public:
+    FunctionProperty(const char* name, const char* category, int type, const char* guid, PropertyGetter get,
+                     PropertySetter set, PropertyGetter comparable)
+        : m_name(TrProperty(name)), m_category(TrProperty(category)), m_get(std::move(get)), m_set(std::move(set)),
+          m_comparable(std::move(comparable))
+    {
+        m_description.type = type;
+        if (guid)
+            m_description.guid = CZrString(QString::fromLatin1(guid));
+    }
+
+    CZrString GetDisplayName() const override { return m_name; }
+    CZrString GetCategoryName() const override { return m_category; }
+    const CZrPropertyDescription& GetDescription() const override { return m_description; }
+    CZrVariant GetValue(const OdDbObject* object, const CZrVariant& index) const override
+    {
+        return object ? m_get(object, index) : CZrVariant();
+    }
+    int SetValue(OdDbObject* object, const CZrVariant& value, const CZrVariant& index) const override
+    {
+        if (!object || !m_set || value.IsNone())
+            return kWriteRefused;
+        try {
+            return m_set(object, value, index) ? kWriteOk : kWriteRefused;
+        } catch (const OdError&) {
+            // The object refused the value (a radius that is not positive).
+            return kWriteRefused;
+        }
+    }
+    bool IsReadOnly(const OdDbObject*) const override { return !m_set; }
+    CZrVariant GetComparable(const OdDbObject* object) const override
+    {
+        return m_comparable ? (object ? m_comparable(object, CZrVariant()) : CZrVariant())
+                            : GetValue(object, CZrVariant());
+    }
+
+private:
+    CZrString m_name;
+    CZrString m_category;
+    CZrPropertyDescription m_description;
+    PropertyGetter m_get;
+    PropertySetter m_set;
+    PropertyGetter m_comparable;
+};
+
+// The object as class T, or null. The class dictionary answers faster than a
+// dynamic cast, which matters when thousands of objects are compared.
+template <class T>
+const T* As(const OdDbObject* object)
+{
+    return object && object->isKindOf(T::desc()) ? static_cast<const T*>(object) : nullptr;
+}
+
+template <class T>
+T* As(OdDbObject* object)
+{
+    return object && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
+}
+
+void Add(CZrPropertyList& list, const char* name, const char* category, int type, const char* guid,
+         PropertyGetter get, PropertySetter set = nullptr, PropertyGetter comparable = nullptr)
+{
+    list.Add(std::make_unique<FunctionProperty>(name, category, type, guid, std::move(get), std::move(set),
+                                                std::move(comparable)));
+}
+
+// The current choice of an entity's list property, for comparing objects.
+PropertyGetter EntityKey(CZrVariant (*key)(const OdDbEntity&))
+{
+    return [key](const OdDbObject* o, const CZrVariant&) {
+        const OdDbEntity* e = As<OdDbEntity>(o);
+        return e ? key(*e) : CZrVariant();
+    };
+}
+
+// A real property of class T read and written through a point's coordinate.
+template <class T>
+void AddPointCoordinates(CZrPropertyList& list, const char* names[3], const char* category,
+                         OdGePoint3d (T::*read)() const, void (T::*write)(const OdGePoint3d&),
+                         const char* guids[3] = nullptr)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        Add(list, names[axis], category, CZrVariant::kReal, guids ? guids[axis] : nullptr,
+            [read, axis](const OdDbObject* o, const CZrVariant&) {
+                const T* t = As<T>(o);
+                return t ? CZrVariant::FromReal((t->*read)()[axis]) : CZrVariant();
+            },
+            [read, write, axis](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+                T* t = As<T>(o);
+                if (!t)
+                    return false;
+                OdGePoint3d p = (t->*read)();
+                p[axis] = v.GetReal();
+                (t->*write)(p);
+                return true;
+            });
+    }
+}
+
+CZrVariant ListOf(const QStringList& names, const QString& current)
+{
+    CZrVariantCollection list;
+    for (const QString& name : names)
+        list.Append(CZrVariant::FromString(CZrString(name)));
+    list.SetCurrentIndex(static_cast<int>(names.indexOf(current)));
+    return CZrVariant::FromList(list);
+}
+
+QStringList TableNames(const OdDbDatabase* database, OdDbObjectId tableId)
+{
+    QStringList names;
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+    if (table.isNull())
+        return names;
+    for (OdDbObjectId id : table->recordIds()) {
+        OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject());
+        if (!record.isNull())
+            names << record->getName().toQString();
+    }
+    (void)database;
+    return names;
+}
+
+// The colours offered by name, in the order offered.
+const std::pair<int, const char*> kNamedColors[] = {
+    {256, QT_TRANSLATE_NOOP("property_values", "ByLayer")}, {0, QT_TRANSLATE_NOOP("property_values", "ByBlock")},
+    {1, QT_TRANSLATE_NOOP("property_values", "Red")},       {2, QT_TRANSLATE_NOOP("property_values", "Yellow")},
+    {3, QT_TRANSLATE_NOOP("property_values", "Green")},     {4, QT_TRANSLATE_NOOP("property_values", "Cyan")},
+    {5, QT_TRANSLATE_NOOP("property_values", "Blue")},      {6, QT_TRANSLATE_NOOP("property_values", "Magenta")},
+    {7, QT_TRANSLATE_NOOP("property_values", "White")},
+};
+
+QString ColorName(int index)
+{
+    for (const auto& [number, name] : kNamedColors)
+        if (number == index)
+            return QCoreApplication::translate("property_values", name);
+    return QCoreApplication::translate("property_values", "Color %1").arg(index);
+}
+
+// -1 for a text that names no colour.
+int ColorFromName(const QString& text)
+{
+    for (const auto& [number, name] : kNamedColors)
+        if (text.compare(QCoreApplication::translate("property_values", name), Qt::CaseInsensitive) == 0)
+            return number;
+    const QString prefix = QCoreApplication::translate("property_values", "Color %1").arg(QString());
+    QString digits = text.startsWith(prefix, Qt::CaseInsensitive) ? text.mid(prefix.size()) : text;
+    bool ok = false;
+    const int number = digits.trimmed().toInt(&ok);
+    return ok && number >= 0 && number <= 256 ? number : -1;
+}
+
+const int kLineWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
+QString LineWeightName(int weight)
+{
+    switch (weight) {
+    case OdDb::kLnWtByLayer: return QCoreApplication::translate("property_values", "ByLayer");
+    case OdDb::kLnWtByBlock: return QCoreApplication::translate("property_values", "ByBlock");
+    case OdDb::kLnWtByLwDefault: return QCoreApplication::translate("property_values", "Default");
+    default: return QStringLiteral("%1 mm").arg(weight / 100.0, 0, 'f', 2);
+    }
+}
+
+void AddGeneralProperties(CZrPropertyList& list)
+{
+    const char* general = QT_TRANSLATE_NOOP("property_names", "General");
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Color"), general, CZrVariant::kList, CZrPropertyType::kColorGUID,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbEntity* e = As<OdDbEntity>(o);
+            if (!e)
+                return CZrVariant();
+            QStringList names;
+            for (const auto& named : kNamedColors)
+                names << ColorName(named.first);
+            const QString current = ColorName(e->colorIndex());
+            if (!names.contains(current))
+                names << current;
+            return ListOf(names, current);
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbEntity* e = As<OdDbEntity>(o);
+            const int color = v.GetType() == CZrVariant::kColor ? v.GetColorIndex() : ColorFromName(v.GetString().toQString());
+            return e && color >= 0 && e->setColorIndex(static_cast<std::int16_t>(color)) == eOk;
+        },
+        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(e.colorIndex()); }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Layer"), general, CZrVariant::kList, CZrPropertyType::kLayerGUID,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbEntity* e = As<OdDbEntity>(o);
+            const OdDbDatabase* db = e ? e->database() : nullptr;
+            return db ? ListOf(TableNames(db, db->getLayerTableId()), e->layer().toQString()) : CZrVariant();
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbEntity* e = As<OdDbEntity>(o);
+            return e && e->setLayer(v.GetString().toOdString()) == eOk;
+        },
+        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromString(CZrString(e.layer())); }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Linetype"), general, CZrVariant::kList,
+        CZrPropertyType::kLinetypeGUID,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbEntity* e = As<OdDbEntity>(o);
+            const OdDbDatabase* db = e ? e->database() : nullptr;
+            if (!db)
+                return CZrVariant();
+            QStringList names = TableNames(db, db->getLinetypeTableId());
+            for (const QString& indirect : {QStringLiteral("ByBlock"), QStringLiteral("ByLayer")})
+                if (!names.contains(indirect, Qt::CaseInsensitive))
+                    names.prepend(indirect);
+            QString current = e->linetype().toQString();
+            for (const QString& name : names)
+                if (name.compare(current, Qt::CaseInsensitive) == 0)
+                    current = name;
+            return ListOf(names, current);
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbEntity* e = As<OdDbEntity>(o);
+            return e && e->setLinetype(v.GetString().toOdString()) == eOk;
+        },
+        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromString(CZrString(e.linetype().toUpper())); }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Linetype scale"), general, CZrVariant::kReal, nullptr,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbEntity* e = As<OdDbEntity>(o);
+            return e ? CZrVariant::FromReal(e->linetypeScale()) : CZrVariant();
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbEntity* e = As<OdDbEntity>(o);
+            return e && e->setLinetypeScale(v.GetReal()) == eOk;
+        });
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Lineweight"), general, CZrVariant::kList,
+        CZrPropertyType::kLineweightGUID,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbEntity* e = As<OdDbEntity>(o);
+            if (!e)
+                return CZrVariant();
+            QStringList names{LineWeightName(OdDb::kLnWtByLayer), LineWeightName(OdDb::kLnWtByBlock),
+                              LineWeightName(OdDb::kLnWtByLwDefault)};
+            for (int weight : kLineWeights)
+                names << LineWeightName(weight);
+            return ListOf(names, LineWeightName(e->lineWeight()));
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbEntity* e = As<OdDbEntity>(o);
+            if (!e)
+                return false;
+            const QString text = v.GetString().toQString();
+            for (int weight : {int(OdDb::kLnWtByLayer), int(OdDb::kLnWtByBlock), int(OdDb::kLnWtByLwDefault)})
+                if (text == LineWeightName(weight))
+                    return e->setLineWeight(OdDb::LineWeight(weight)) == eOk;
+            for (int weight : kLineWeights)
+                if (text == LineWeightName(weight))
+                    return e->setLineWeight(OdDb::LineWeight(weight)) == eOk;
+            return false;
+        },
+        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(int(e.lineWeight())); }));
+}
+
+template <class T>
+void AddThickness(CZrPropertyList& list, const char* category)
+{
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Thickness"), category, CZrVariant::kReal, nullptr,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const T* t = As<T>(o);
+            return t ? CZrVariant::FromReal(t->thickness()) : CZrVariant();
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            T* t = As<T>(o);
+            if (t)
+                t->setThickness(v.GetReal());
+            return t != nullptr;
+        });
+}
+
+const char* kGeometry = QT_TRANSLATE_NOOP("property_names", "Geometry");
+
+template <class T>
+PropertyGetter ReadReal(double (*read)(const T&))
+{
+    return [read](const OdDbObject* o, const CZrVariant&) {
+        const T* t = As<T>(o);
+        return t ? CZrVariant::FromReal(read(*t)) : CZrVariant();
+    };
+}
+
+void AddLineProperties(CZrPropertyList& list)
+{
+    const char* start[3] = {QT_TRANSLATE_NOOP("property_names", "Start X"), QT_TRANSLATE_NOOP("property_names", "Start Y"),
+                            QT_TRANSLATE_NOOP("property_names", "Start Z")};
+    const char* end[3] = {QT_TRANSLATE_NOOP("property_names", "End X"), QT_TRANSLATE_NOOP("property_names", "End Y"),
+                          QT_TRANSLATE_NOOP("property_names", "End Z")};
+    AddPointCoordinates<OdDbLine>(list, start, kGeometry, &OdDbLine::startPoint, &OdDbLine::setStartPoint);
+    AddPointCoordinates<OdDbLine>(list, end, kGeometry, &OdDbLine::endPoint, &OdDbLine::setEndPoint);
+    const char* delta[3] = {QT_TRANSLATE_NOOP("property_names", "Delta X"), QT_TRANSLATE_NOOP("property_names", "Delta Y"),
+                            QT_TRANSLATE_NOOP("property_names", "Delta Z")};
+    for (int axis = 0; axis < 3; ++axis)
+        Add(list, delta[axis], kGeometry, CZrVariant::kReal, nullptr, [axis](const OdDbObject* o, const CZrVariant&) {
+            const OdDbLine* l = As<OdDbLine>(o);
+            return l ? CZrVariant::FromReal(l->endPoint()[axis] - l->startPoint()[axis]) : CZrVariant();
+        });
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Length"), kGeometry, CZrVariant::kReal, nullptr,
+        ReadReal<OdDbLine>([](const OdDbLine& l) { return l.startPoint().distanceTo(l.endPoint()); }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Angle"), kGeometry, CZrVariant::kReal, CZrPropertyType::kAngleGUID,
+        ReadReal<OdDbLine>([](const OdDbLine& l) {
+            const double angle = std::atan2(l.endPoint().y - l.startPoint().y, l.endPoint().x - l.startPoint().x);
+            return angle < 0 ? angle + 2 * std::numbers::pi : angle;
+        }));
+    AddThickness<OdDbLine>(list, kGeometry);
+}
+
+void AddCircleProperties(CZrPropertyList& list, bool arc)
+{
+    const char* center[3] = {QT_TRANSLATE_NOOP("property_names", "Center X"),
+                             QT_TRANSLATE_NOOP("property_names", "Center Y"),
+                             QT_TRANSLATE_NOOP("property_names", "Center Z")};
+    AddPointCoordinates<OdDbCircle>(list, center, kGeometry, &OdDbCircle::center, &OdDbCircle::setCenter);
+    const auto setRadius = [](double factor) {
+        return [factor](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbCircle* c = As<OdDbCircle>(o);
+            if (c)
+                c->setRadius(v.GetReal() / factor);
+            return c != nullptr;
+        };
+    };
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Radius"), kGeometry, CZrVariant::kReal, nullptr,
+        ReadReal<OdDbCircle>([](const OdDbCircle& c) { return c.radius(); }), setRadius(1.0));
+    AddThickness<OdDbCircle>(list, kGeometry);
+    if (!arc) {
+        Add(list, QT_TRANSLATE_NOOP("property_names", "Diameter"), kGeometry, CZrVariant::kReal, nullptr,
+            ReadReal<OdDbCircle>([](const OdDbCircle& c) { return 2 * c.radius(); }), setRadius(2.0));
+        Add(list, QT_TRANSLATE_NOOP("property_names", "Circumference"), kGeometry, CZrVariant::kReal, nullptr,
+            ReadReal<OdDbCircle>([](const OdDbCircle& c) { return 2 * std::numbers::pi * c.radius(); }));
+        Add(list, QT_TRANSLATE_NOOP("property_names", "Area"), kGeometry, CZrVariant::kReal, nullptr,
+            ReadReal<OdDbCircle>([](const OdDbCircle& c) { return std::numbers::pi * c.radius() * c.radius(); }));
+        return;
+    }
+    const auto angle = [](double (OdDbArc::*read)() const, void (OdDbArc::*write)(double)) {
+        return std::make_pair(
+            PropertyGetter([read](const OdDbObject* o, const CZrVariant&) {
+                const OdDbArc* a = As<OdDbArc>(o);
+                return a ? CZrVariant::FromReal((a->*read)()) : CZrVariant();
+            }),
+            PropertySetter([write](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+                OdDbArc* a = As<OdDbArc>(o);
+                if (a)
+                    (a->*write)(v.GetReal());
+                return a != nullptr;
+            }));
+    };
+    auto [startGet, startSet] = angle(&OdDbArc::startAngle, &OdDbArc::setStartAngle);
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Start angle"), kGeometry, CZrVariant::kReal,
+        CZrPropertyType::kAngleGUID, startGet, startSet);
+    auto [endGet, endSet] = angle(&OdDbArc::endAngle, &OdDbArc::setEndAngle);
+    Add(list, QT_TRANSLATE_NOOP("property_names", "End angle"), kGeometry, CZrVariant::kReal,
+        CZrPropertyType::kAngleGUID, endGet, endSet);
+    const auto sweep = [](const OdDbArc& a) {
+        double total = a.endAngle() - a.startAngle();
+        while (total <= 0)
+            total += 2 * std::numbers::pi;
+        return total;
+    };
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Total angle"), kGeometry, CZrVariant::kReal,
+        CZrPropertyType::kAngleGUID, ReadReal<OdDbArc>(sweep));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Arc length"), kGeometry, CZrVariant::kReal, nullptr,
+        ReadReal<OdDbArc>([](const OdDbArc& a) {
+            double total = a.endAngle() - a.startAngle();
+            while (total <= 0)
+                total += 2 * std::numbers::pi;
+            return total * a.radius();
+        }));
+}
+
+void AddPointProperties(CZrPropertyList& list)
+{
+    const char* position[3] = {QT_TRANSLATE_NOOP("property_names", "Position X"),
+                               QT_TRANSLATE_NOOP("property_names", "Position Y"),
+                               QT_TRANSLATE_NOOP("property_names", "Position Z")};
+    AddPointCoordinates<OdDbPoint>(list, position, kGeometry, &OdDbPoint::position, &OdDbPoint::setPosition);
+    AddThickness<OdDbPoint>(list, kGeometry);
+}
+
+void AddTextProperties(CZrPropertyList& list)
+{
+    const char* text = QT_TRANSLATE_NOOP("property_names", "Text");
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Contents"), text, CZrVariant::kString, nullptr,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbText* t = As<OdDbText>(o);
+            return t ? CZrVariant::FromString(CZrString(t->textString())) : CZrVariant();
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbText* t = As<OdDbText>(o);
+            if (t)
+                t->setTextString(v.GetString().toOdString());
+            return t != nullptr;
+        });
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Height"), text, CZrVariant::kReal, nullptr,
+        ReadReal<OdDbText>([](const OdDbText& t) { return t.height(); }),
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbText* t = As<OdDbText>(o);
+            if (!t || !(v.GetReal() > 0))
+                return false;
+            t->setHeight(v.GetReal());
+            return true;
+        });
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Rotation"), text, CZrVariant::kReal, CZrPropertyType::kAngleGUID,
+        ReadReal<OdDbText>([](const OdDbText& t) { return t.rotation(); }),
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbText* t = As<OdDbText>(o);
+            if (t)
+                t->setRotation(v.GetReal());
+            return t != nullptr;
+        });
+    const char* position[3] = {QT_TRANSLATE_NOOP("property_names", "Position X"),
+                               QT_TRANSLATE_NOOP("property_names", "Position Y"),
+                               QT_TRANSLATE_NOOP("property_names", "Position Z")};
+    AddPointCoordinates<OdDbText>(list, position, kGeometry, &OdDbText::position, &OdDbText::setPosition);
+}
+
+// The vertex an indexed row works on: the given index, else the first.
+int VertexIndex(const OdDbPolyline& polyline, const CZrVariant& index)
+{
+    const int i = index.IsNone() ? 0 : index.GetInteger();
+    return i >= 0 && i < int(polyline.numVerts()) ? i : -1;
+}
+
+void AddPolylineProperties(CZrPropertyList& list)
+{
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Vertex"), kGeometry, CZrVariant::kList, CZrPropertyType::kVertexGUID,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbPolyline* p = As<OdDbPolyline>(o);
+            if (!p)
+                return CZrVariant();
+            CZrVariantCollection vertices;
+            for (unsigned int i = 0; i < p->numVerts(); ++i)
+                vertices.Append(CZrVariant::FromInteger(int(i)));
+            vertices.SetCurrentIndex(0);
+            return CZrVariant::FromList(vertices);
+        });
+    const char* names[2] = {QT_TRANSLATE_NOOP("property_names", "Vertex X"),
+                            QT_TRANSLATE_NOOP("property_names", "Vertex Y")};
+    const char* guids[2] = {CZrPropertyType::kVertexXGUID, CZrPropertyType::kVertexYGUID};
+    for (int axis = 0; axis < 2; ++axis)
+        Add(list, names[axis], kGeometry, CZrVariant::kReal, guids[axis],
+            [axis](const OdDbObject* o, const CZrVariant& index) {
+                const OdDbPolyline* p = As<OdDbPolyline>(o);
+                const int i = p ? VertexIndex(*p, index) : -1;
+                if (i < 0)
+                    return CZrVariant();
+                OdGePoint2d point;
+                p->getPointAt(unsigned(i), point);
+                return CZrVariant::FromReal(axis == 0 ? point.x : point.y);
+            },
+            [axis](OdDbObject* o, const CZrVariant& v, const CZrVariant& index) {
+                OdDbPolyline* p = As<OdDbPolyline>(o);
+                const int i = p ? VertexIndex(*p, index) : -1;
+                if (i < 0)
+                    return false;
+                OdGePoint2d point;
+                p->getPointAt(unsigned(i), point);
+                (axis == 0 ? point.x : point.y) = v.GetReal();
+                p->setPointAt(unsigned(i), point);
+                return true;
+            });
+    const char* widthNames[2] = {QT_TRANSLATE_NOOP("property_names", "Start segment width"),
+                                 QT_TRANSLATE_NOOP("property_names", "End segment width")};
+    const char* widthGuids[2] = {CZrPropertyType::kVertexStartWidthGUID, CZrPropertyType::kVertexEndWidthGUID};
+    for (int which = 0; which < 2; ++which)
+        Add(list, widthNames[which], kGeometry, CZrVariant::kReal, widthGuids[which],
+            [which](const OdDbObject* o, const CZrVariant& index) {
+                const OdDbPolyline* p = As<OdDbPolyline>(o);
+                const int i = p ? VertexIndex(*p, index) : -1;
+                if (i < 0)
+                    return CZrVariant();
+                double widths[2] = {0, 0};
+                p->getWidthsAt(unsigned(i), widths[0], widths[1]);
+                return CZrVariant::FromReal(widths[which]);
+            },
+            [which](OdDbObject* o, const CZrVariant& v, const CZrVariant& index) {
+                OdDbPolyline* p = As<OdDbPolyline>(o);
+                const int i = p ? VertexIndex(*p, index) : -1;
+                if (i < 0 || v.GetReal() < 0)
+                    return false;
+                double widths[2] = {0, 0};
+                p->getWidthsAt(unsigned(i), widths[0], widths[1]);
+                widths[which] = v.GetReal();
+                p->setWidthsAt(unsigned(i), widths[0], widths[1]);
+                return true;
+            });
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Elevation"), kGeometry, CZrVariant::kReal, nullptr,
+        ReadReal<OdDbPolyline>([](const OdDbPolyline& p) { return p.elevation(); }),
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbPolyline* p = As<OdDbPolyline>(o);
+            if (p)
+                p->setElevation(v.GetReal());
+            return p != nullptr;
+        });
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Length"), kGeometry, CZrVariant::kReal, nullptr,
+        ReadReal<OdDbPolyline>([](const OdDbPolyline& p) {
+            double end = 0, length = 0;
+            if (p.getEndParam(end) == eOk)
+                p.getDistAtParam(end, length);
+            return length;
+        }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Closed"), QT_TRANSLATE_NOOP("property_names", "Misc"),
+        CZrVariant::kList, nullptr,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbPolyline* p = As<OdDbPolyline>(o);
+            if (!p)
+                return CZrVariant();
+            const QString no = QCoreApplication::translate("property_values", "No");
+            const QString yes = QCoreApplication::translate("property_values", "Yes");
+            return ListOf({no, yes}, p->isClosed() ? yes : no);
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbPolyline* p = As<OdDbPolyline>(o);
+            if (p)
+                p->setClosed(v.GetString() == CZrString(QCoreApplication::translate("property_values", "Yes")));
+            return p != nullptr;
+        });
+}
+
+// The active viewport's view: where it looks and how much it shows. It follows
+// pans and zooms, which change it through the view, so it is shown, not edited.
+void AddViewportProperties(CZrPropertyList& list)
+{
+    const char* view = QT_TRANSLATE_NOOP("property_names", "View");
+    const auto read = [](double (*get)(const OdDbViewParameters&)) {
+        return [get](const OdDbObject* o, const CZrVariant&) {
+            const OdDbViewportTableRecord* v = As<OdDbViewportTableRecord>(o);
+            return v ? CZrVariant::FromReal(get(v->view())) : CZrVariant();
+        };
+    };
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Center X"), view, CZrVariant::kReal, CZrPropertyType::kCoordinateXGUID,
+        read([](const OdDbViewParameters& v) { return v.centerPoint.x; }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Center Y"), view, CZrVariant::kReal, CZrPropertyType::kCoordinateYGUID,
+        read([](const OdDbViewParameters& v) { return v.centerPoint.y; }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Width"), view, CZrVariant::kReal, CZrPropertyType::kWidthGUID,
+        read([](const OdDbViewParameters& v) { return v.width; }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Height"), view, CZrVariant::kReal, CZrPropertyType::kHeightGUID,
+        read([](const OdDbViewParameters& v) { return v.height; }));
+}
+
+bool IsOf(const OdRxClass* cls, const OdRxClass* base)
+{
+    return cls && cls->isDerivedFrom(base);
+}
+
+// The stand-in's protocol: one for every object, answering by its class.
+class StandInPropertyBase : public CZrPropertyBase
+{
+public:
+    CZrString GetClassDisplayName(const OdDbObject* object) const override
+    {
+        const OdRxClass* cls = object ? object->isA() : nullptr;
+        if (!cls)
+            return CZrString();
+        static const std::pair<const OdRxClass* (*)(), const char*> names[] = {
+            {[] { return static_cast<const OdRxClass*>(OdDbLine::desc()); }, QT_TRANSLATE_NOOP("class_names", "Line")},
+            {[] { return static_cast<const OdRxClass*>(OdDbArc::desc()); }, QT_TRANSLATE_NOOP("class_names", "Arc")},
+            {[] { return static_cast<const OdRxClass*>(OdDbCircle::desc()); }, QT_TRANSLATE_NOOP("class_names", "Circle")},
+            {[] { return static_cast<const OdRxClass*>(OdDbPoint::desc()); }, QT_TRANSLATE_NOOP("class_names", "Point")},
+            {[] { return static_cast<const OdRxClass*>(OdDbText::desc()); }, QT_TRANSLATE_NOOP("class_names", "Text")},
+            {[] { return static_cast<const OdRxClass*>(OdDbPolyline::desc()); }, QT_TRANSLATE_NOOP("class_names", "Polyline")},
+            {[] { return static_cast<const OdRxClass*>(OdDbViewportTableRecord::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Viewport")},
+        };
+        for (const auto& [desc, name] : names)
+            if (cls == desc())
+                return CZrString(QCoreApplication::translate("class_names", name));
+        QString name = cls->name().toQString();
+        if (name.startsWith(QStringLiteral("OdDb")))
+            name = name.mid(4);
+        return CZrString(name);
+    }
+
+    CZrPropertyList* BuildList(const OdDbObject* object, const OdRxClass* cls) const override
+    {
+        auto* list = new CZrPropertyList;
+        if (!object)
+            return list;
+        if (!cls)
+            cls = object->isA();
+        if (dynamic_cast<const OdDbEntity*>(object))
+            AddGeneralProperties(*list);
+        if (IsOf(cls, OdDbLine::desc()))
+            AddLineProperties(*list);
+        else if (IsOf(cls, OdDbArc::desc()))
+            AddCircleProperties(*list, true);
+        else if (IsOf(cls, OdDbCircle::desc()))
+            AddCircleProperties(*list, false);
+        else if (IsOf(cls, OdDbPoint::desc()))
+            AddPointProperties(*list);
+        else if (IsOf(cls, OdDbText::desc()))
+            AddTextProperties(*list);
+        else if (IsOf(cls, OdDbPolyline::desc()))
+            AddPolylineProperties(*list);
+        else if (IsOf(cls, OdDbViewportTableRecord::desc()))
+            AddViewportProperties(*list);
+        return list;
+    }
+
+    CZrVariant GetValue(const OdDbObject* object, const CZrString& guid, const CZrVariant& index) const override
+    {
+        std::unique_ptr<CZrPropertyList> list(BuildList(object, object ? object->isA() : nullptr));
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (list->GetAt(i)->GetDescription().guid.toQString().compare(guid.toQString(), Qt::CaseInsensitive) == 0)
+                return list->GetAt(i)->GetValue(object, index);
+        return CZrVariant();
+    }
+};
+
+} // namespace
+
+const CZrPropertyBase* CZrPropertyBase::cast(const OdDbObject* object)
+{
+    // Stateless: every object class answers through the same protocol.
+    static const StandInPropertyBase protocol;
+    return object ? &protocol : nullptr;
+}

@@ -1,0 +1,235 @@
+// The properties palette over a real drawing: the selector's entries, the
+// rows for one object, several and none, and edits that are refused or
+// written to every shown object inside one announced operation.
+#include "mainwindow/CZrPropertiesWindow.h"
+#include "mainwindow/CZrPropertiesWindowLineEdit.h"
+#include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdEditorReactor.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdInitialize.h"
+#include "platform/kernel/CZrPropertyType.h"
+#include "tests/mainwindow/FakeMainWindowServices.h"
+#include "tests/support/FakeDocuments.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the operations the palette announces to the editor's reactors.
+class AnnouncementRecorder : public OdEditorReactor
+{
+public:
+    QStringList* log = nullptr;
+    void modelessOperationWillStart(const OdString& context) override { *log << "start " + context.toQString(); }
+    void modelessOperationEnded(const OdString& context) override { *log << "end " + context.toQString(); }
+};
+
+class PropertiesWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        odInitialize(nullptr);
+        drawing = hostServices.createDatabase(true, OdDb::kMetric);
+        services.database = drawing.get();
+        services.open = {FakeDocument(5)};
+        services.active = FakeDocument(5);
+        editor = odedCreateEditor();
+        odedRegisterEditor(editor.get());
+        recorder.log = &announced;
+        editor->addReactor(&recorder);
+    }
+    void TearDown() override
+    {
+        editor->removeReactor(&recorder);
+        odedRegisterEditor(nullptr);
+        editor.release();
+        drawing.release();
+        odUninitialize();
+    }
+
+    OdDbObjectId AddLine(double y)
+    {
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(0, y, 0));
+        line->setEndPoint(OdGePoint3d(10, y, 0));
+        return model->appendOdDbEntity(line);
+    }
+    OdDbObjectId AddCircle(double radius)
+    {
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setRadius(radius);
+        return model->appendOdDbEntity(circle);
+    }
+    OdDbObjectId AddPolyline()
+    {
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+        for (unsigned int i = 0; i < 3; ++i)
+            polyline->addVertexAt(i, OdGePoint2d(i * 10.0, i * 5.0));
+        return model->appendOdDbEntity(polyline);
+    }
+    // Shows the palette for the selection and lets it rebuild.
+    void ShowSelection(CZrPropertiesWindow& palette, std::vector<OdDbObjectId> ids)
+    {
+        services.pickFirst = std::move(ids);
+        ++services.pickFirstChanges;
+        palette.show();
+        palette.Refresh();
+    }
+    QStringList SelectorEntries(const CZrPropertiesWindow& palette) const
+    {
+        QStringList entries;
+        for (int i = 0; i < palette.GetSelector()->count(); ++i)
+            entries << palette.GetSelector()->itemText(i);
+        return entries;
+    }
+    CZrPropertiesWindowLineEdit* Row(const CZrPropertiesWindow& palette, const QString& name) const
+    {
+        return qobject_cast<CZrPropertiesWindowLineEdit*>(palette.FindEditor(name));
+    }
+    // Types the text into the row and leaves it, as a user would.
+    void Type(CZrPropertiesWindowLineEdit* row, const QString& text)
+    {
+        row->setText(text);
+        emit row->editingFinished();
+    }
+    double LineStartX(OdDbObjectId id) const { return OdDbLine::cast(id.openObject())->startPoint().x; }
+
+    OdStaticRxObject<OdDbHostAppServices> hostServices;
+    OdDbDatabasePtr drawing;
+    FakeMainWindowServices services;
+    OdEditorImplPtr editor;
+    OdStaticRxObject<AnnouncementRecorder> recorder;
+    QStringList announced;
+};
+
+TEST_F(PropertiesWindowTest, TheSelectorListsEachClassWithItsCountAndAllOnlyForSeveralClasses)
+{
+    CZrPropertiesWindow palette(&services);
+    const OdDbObjectId a = AddLine(0), b = AddLine(1), c = AddLine(2);
+    ShowSelection(palette, {a, b, c});
+    EXPECT_EQ(SelectorEntries(palette), QStringList{QStringLiteral("Line (3)")});
+
+    ShowSelection(palette, {a, b, c, AddCircle(1), AddCircle(2)});
+    EXPECT_EQ(SelectorEntries(palette),
+              (QStringList{QStringLiteral("All (5)"), QStringLiteral("Line (3)"), QStringLiteral("Circle (2)")}));
+    // All shows only what every class has.
+    EXPECT_NE(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kLayerGUID)), nullptr);
+    EXPECT_EQ(palette.FindEditor(QStringLiteral("Radius")), nullptr);
+
+    // Choosing a class shows its rows for its objects alone.
+    palette.GetSelector()->setCurrentIndex(2);
+    palette.Update();
+    EXPECT_EQ(palette.GetIds().size(), 2u);
+    ASSERT_NE(Row(palette, QStringLiteral("Radius")), nullptr);
+    EXPECT_EQ(Row(palette, QStringLiteral("Radius"))->text(), QStringLiteral("*Varies*"));
+
+    ShowSelection(palette, {});
+    EXPECT_EQ(SelectorEntries(palette), QStringList{QStringLiteral("No Selection")});
+    EXPECT_NE(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kWidthGUID)), nullptr)
+        << "nothing selected shows the active viewport";
+}
+
+TEST_F(PropertiesWindowTest, VertexRowsShowForOnePolylineAndFollowTheChosenVertex)
+{
+    CZrPropertiesWindow palette(&services);
+    const OdDbObjectId polyline = AddPolyline();
+    ShowSelection(palette, {polyline});
+    auto* vertex = qobject_cast<QComboBox*>(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kVertexGUID)));
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_EQ(vertex->count(), 3);
+    vertex->setCurrentIndex(2);
+    CZrPropertiesWindowLineEdit* x = Row(palette, QString::fromLatin1(CZrPropertyType::kVertexXGUID));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->text().toDouble(), 20.0);
+    // Typed now, X is written to the third vertex.
+    Type(x, QStringLiteral("33"));
+    OdGePoint2d point;
+    OdDbPolyline::cast(polyline.openObject())->getPointAt(2, point);
+    EXPECT_EQ(point.x, 33.0);
+
+    ShowSelection(palette, {polyline, AddPolyline()});
+    EXPECT_EQ(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kVertexGUID)), nullptr);
+    EXPECT_EQ(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kVertexXGUID)), nullptr);
+}
+
+TEST_F(PropertiesWindowTest, TypedValuesAreWrittenToEveryObjectAndBadTextChangesNothing)
+{
+    CZrPropertiesWindow palette(&services);
+    const OdDbObjectId a = AddLine(0), b = AddLine(1);
+    ShowSelection(palette, {a, b});
+    CZrPropertiesWindowLineEdit* startX = Row(palette, QStringLiteral("Start X"));
+    ASSERT_NE(startX, nullptr);
+    const QString shown = startX->text();
+
+    Type(startX, QStringLiteral("abc"));
+    EXPECT_EQ(startX->text(), shown);
+    EXPECT_EQ(LineStartX(a), 0.0);
+    EXPECT_TRUE(announced.isEmpty()) << announced.join(',').toStdString();
+
+    Type(startX, QStringLiteral("7.5"));
+    EXPECT_EQ(LineStartX(a), 7.5);
+    EXPECT_EQ(LineStartX(b), 7.5);
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
+}
+
+TEST_F(PropertiesWindowTest, ALayerChosenInTheListIsWrittenAndLockedLayersAreLeftAlone)
+{
+    OdDbLayerTablePtr layers = OdDbLayerTable::cast(drawing->getLayerTableId().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+    walls->setName(OdString(u"WALLS"));
+    layers->add(walls);
+    OdDbLayerTableRecordPtr locked = OdDbLayerTableRecord::createObject();
+    locked->setName(OdString(u"LOCKED"));
+    locked->setIsLocked(true);
+    const OdDbObjectId lockedId = layers->add(locked);
+    layers.release();
+    walls.release();
+    locked.release();
+
+    CZrPropertiesWindow palette(&services);
+    const OdDbObjectId free = AddLine(0), pinned = AddLine(1);
+    OdDbEntity::cast(pinned.openObject(OdDb::kForWrite))->setLayer(lockedId);
+    ShowSelection(palette, {free, pinned});
+    auto* layer = qobject_cast<QComboBox*>(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kLayerGUID)));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->currentText(), QStringLiteral("*VARIES*"));
+    layer->setCurrentIndex(layer->findText(QStringLiteral("WALLS")));
+    EXPECT_EQ(OdDbEntity::cast(free.openObject())->layer().toQString(), QStringLiteral("WALLS"));
+    EXPECT_EQ(OdDbEntity::cast(pinned.openObject())->layer().toQString(), QStringLiteral("LOCKED"));
+}
+
+TEST_F(PropertiesWindowTest, PickAddButtonFollowsAndTogglesTheVariable)
+{
+    CZrPropertiesWindow palette(&services);
+    services.variables[QStringLiteral("PICKADD")] = 1;
+    palette.UpdatePICKADDButton();
+    EXPECT_EQ(palette.GetPICKADDButton()->text(), QStringLiteral("+"));
+    EXPECT_EQ(palette.GetPICKADDButton()->toolTip(), QStringLiteral("Replace current Selection Set"));
+    palette.GetPICKADDButton()->click();
+    EXPECT_EQ(services.variables[QStringLiteral("PICKADD")], 0);
+    EXPECT_EQ(palette.GetPICKADDButton()->text(), QStringLiteral("1"));
+    services.variables[QStringLiteral("PICKADD")] = 2;
+    palette.GetPICKADDButton()->click();
+    EXPECT_EQ(services.variables[QStringLiteral("PICKADD")], 2);
+}
+
+} // namespace
