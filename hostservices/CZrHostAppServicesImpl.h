@@ -4,6 +4,7 @@
 #include "hostservices/HostVariableSources.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbPlotSettingsValidator.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrString.h"
 #include "profiles/FontSubstitutions.h"
@@ -156,6 +157,9 @@ public:
     CZrProgressor* newProgressMeter() override { return m_progressMeter.get(); }
     void releaseProgressMeter(OdDbHostAppProgressMeter* meter) override;
 
+    // The one validator layouts are checked with before they are plotted.
+    OdDbPlotSettingsValidator* plotSettingsValidator() override { return &m_plotSettingsValidator; }
+
     // Outside state behind the computed variables; null answers as without
     // a document or profile. Not owned.
     void SetVariableSources(HostVariableSources* sources) { m_sources = sources; }
@@ -209,4 +213,5 @@ private:
     FontSubstitutions m_fontSubstitutions;
     HostVariableSources* m_sources = nullptr;
     std::function<void(const CZrString&)> m_messageSink;
+    OdDbPlotSettingsValidator m_plotSettingsValidator;
 };

@@ -6,6 +6,7 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocuments.h"
+#include "automation/objects/CZrAcadPlot.h"
 #include "automation/objects/CZrAcadSelectionSets.h"
 #include "automation/objects/CZrAcadUtility.h"
 #include "automation/objects/PointConversions.h"
@@ -174,6 +175,25 @@ void CZrAcadDocument::FinalRelease()
     if (m_utility)
         m_utility->Release();
     m_utility = nullptr;
+    if (m_plot)
+        m_plot->Release();
+    m_plot = nullptr;
+}
+
+HRESULT CZrAcadDocument::Plot(IDispatch** plot)
+{
+    if (!plot)
+        return E_INVALIDARG;
+    *plot = nullptr;
+    if (!m_plot) {
+        CComObject<CZrAcadPlot>* made = nullptr;
+        if (const HRESULT hr = CComObject<CZrAcadPlot>::CreateInstance(&made); FAILED(hr))
+            return hr;
+        made->AddRef();
+        made->SetDocument(m_document);
+        m_plot = made;
+    }
+    return m_plot->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(plot));
 }
 
 HRESULT CZrAcadDocument::Utility(IDispatch** utility)
@@ -252,6 +272,8 @@ void CZrAcadDocument::SetDocument(CZrDocument* document)
         m_selectionSets->SetDocument(m_document);
     if (m_utility)
         m_utility->SetDocument(m_document);
+    if (m_plot)
+        m_plot->SetDocument(m_document);
 }
 
 CZrDatabase* CZrAcadDocument::Database() const
@@ -594,6 +616,12 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
              CComPtr<IDispatch> utility;
              const HRESULT hr = self.Utility(&utility);
              if (SUCCEEDED(hr)) call.ReturnObject(utility);
+             return hr;
+         }},
+        {{QStringLiteral("Plot"), G}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> plot;
+             const HRESULT hr = self.Plot(&plot);
+             if (SUCCEEDED(hr)) call.ReturnObject(plot);
              return hr;
          }},
         {{QStringLiteral("SelectionSets"), G}, [](Self& self, DispatchCall& call) {

@@ -4,6 +4,7 @@
 #include "platform/com/DispatchImpl.h"
 #include "platform/kernel/CZrEditorReactor.h"
 
+class CZrAcadPlot;
 class CZrAcadSelectionSets;
 class CZrAcadUtility;
 class CZrDocument;
@@ -69,6 +70,8 @@ public:
     HRESULT SelectionSets(IDispatch** sets);
     // The document's Utility object, made on first use (one reference for the caller).
     HRESULT Utility(IDispatch** utility);
+    // The document's Plot object, made on first use (one reference for the caller).
+    HRESULT Plot(IDispatch** plot);
 
 private:
     IUnknown* Identity() { return static_cast<IDispatch*>(this); }
@@ -78,4 +81,5 @@ private:
     DocumentEventsReactor m_reactor;
     CZrAcadSelectionSets* m_selectionSets = nullptr; // one reference
     CZrAcadUtility* m_utility = nullptr;             // one reference
+    CZrAcadPlot* m_plot = nullptr;                   // one reference
 };

@@ -200,6 +200,17 @@ std::vector<DispatchInterface> Build()
                                     {"SelectAtPoint", M, 3, 2, 0xB}, {"SelectByPolygon", M, 4, 2, 0xC},
                                     {"SelectOnScreen", M, 2, 2, 0xD}, {"Delete", M, 0, 0, 0xE}},
                                    0)});
+    // A document's plots.
+    interfaces.push_back({QStringLiteral("IAcadPlot"), GUID::Parse("{3B8E5C27-9D14-4F6A-B2C3-7E1A0D4F9B56}"),
+                          Numbered({{"Application", G, 0, 0, 0x60020000}, {"QuietErrorMode", G, 0, 0, 0x60020001},
+                                    {"QuietErrorMode", P, 1, 0, 0x60020001}, {"NumberOfCopies", G, 0, 0, 0x60020003},
+                                    {"NumberOfCopies", P, 1, 0, 0x60020003},
+                                    {"BatchPlotProgress", G, 0, 0, 0x60020005},
+                                    {"BatchPlotProgress", P, 1, 0, 0x60020005},
+                                    {"DisplayPlotPreview", M, 1, 0, 0x60020007}, {"PlotToFile", M, 2, 1, 0x60020008},
+                                    {"PlotToDevice", M, 1, 1, 0x60020009}, {"SetLayoutsToPlot", M, 1, 0, 0x6002000A},
+                                    {"StartBatchMode", M, 1, 0, 0x6002000B}},
+                                   0)});
     // The two classes clients create by class id: the layer state manager,
     // whose members are all unimplemented, and a drawing's security settings.
     interfaces.push_back({QStringLiteral("IAcadLayerStateManager"), GUID::Parse("{6E0C2A71-3B8D-4F5E-9A1C-2D7B4E8F6A31}"),

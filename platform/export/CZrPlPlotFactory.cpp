@@ -1,0 +1,271 @@
+#include "platform/export/CZrPlPlotFactory.h"
+
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbXline.h"
+#include "platform/export/CZrPlPlotConfigManager.h"
+#include "platform/export/CZrPlPlotEngine.h"
+#include "platform/export/CZrPlPlotInfo.h"
+#include "platform/render/DrawingPainter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct PlotFactoryState
+{
+    bool refuse = false;
+    bool engineAlive = false;
+    std::function<void(const QImage&)> previewSink;
+};
+
+PlotFactoryState& FactoryState()
+{
+    static PlotFactoryState state;
+    return state;
+}
+
+// The extents of a sheet's entities, without the endless rays and lines.
+OdGeExtents3d SheetExtents(const OdDbBlockTableRecord* block)
+{
+    OdGeExtents3d all;
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
+        OdGeExtents3d extents;
+        if (!entity.isNull() && !OdDbRay::cast(entity.get()).get() && !OdDbXline::cast(entity.get()).get() &&
+            entity->getGeomExtents(extents) == eOk && extents.isValidExtents()) {
+            all.addPoint(extents.minPoint());
+            all.addPoint(extents.maxPoint());
+        }
+    }
+    return all;
+}
+
+// Draws a layout's entities fitted into `page`, in black on white paper.
+void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layoutId)
+{
+    painter.fillRect(page, Qt::white);
+    OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
+    if (layout.isNull())
+        return;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject());
+    if (block.isNull())
+        return;
+    const OdGeExtents3d extents = SheetExtents(block.get());
+    if (!extents.isValidExtents())
+        return; // an empty sheet plots as an empty page
+    const double width = std::max(extents.maxPoint().x - extents.minPoint().x, 1e-9);
+    const double height = std::max(extents.maxPoint().y - extents.minPoint().y, 1e-9);
+    const QRectF inner = page.adjusted(page.width() * 0.05, page.height() * 0.05, -page.width() * 0.05,
+                                       -page.height() * 0.05);
+    const double scale = std::min(inner.width() / width, inner.height() / height);
+    const OdGePoint3d low = extents.minPoint();
+    const QPointF origin(inner.center().x() - width * scale / 2, inner.center().y() + height * scale / 2);
+    DrawingPainter drawing(
+        painter, block->database(),
+        [=](const OdGePoint3d& p) { return QPointF(origin.x() + (p.x - low.x) * scale, origin.y() - (p.y - low.y) * scale); },
+        scale, page);
+    drawing.SetForeground(Qt::black);
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+        drawing.DrawEntity(OdDbEntity::cast(it->entity().get()).get(), OdGeMatrix3d::kIdentity, QColor());
+}
+
+// Plots the sheets of one document. Pages are gathered as the steps come and
+// written when the document ends, so a failed plot leaves no half file and an
+// earlier file of the same name stays until the new one is complete.
+class SheetPlotEngine final : public CZrPlPlotEngine
+{
+public:
+    explicit SheetPlotEngine(bool preview) : m_preview(preview) {}
+
+    int BeginPlot(void*, void*) override { return Step(kIdle, kInPlot); }
+    int EndPlot(void*) override { return Step(kInPlot, kIdle); }
+
+    int BeginDocument(const CZrPlPlotInfo& info, const CZrString& documentName, void*, int copies, bool toFile,
+                      const CZrString& fileName, int) override
+    {
+        if (m_stage != kInPlot)
+            return kOutOfOrder;
+        OdDbLayoutPtr layout = OdDbLayout::cast(info.layout().openObject());
+        if (layout.isNull())
+            return kCannotOpen;
+        m_device = GetPlotConfigManager()->FindDevice(CZrString(layout->getPlotCfgName()));
+        if (!m_device)
+            return kCannotOpen;
+        m_copies = std::max(copies, 1);
+        m_pages.clear();
+        if (!m_preview) {
+            m_target = toFile ? fileName.toQString() : OutputBeside(documentName.toQString(), layout->getLayoutName());
+            if (m_target.isEmpty())
+                return kCannotWrite;
+        }
+        m_stage = kInDocument;
+        return kOk;
+    }
+
+    int EndDocument(void*) override
+    {
+        if (m_stage != kInDocument)
+            return kOutOfOrder;
+        m_stage = kInPlot;
+        if (m_pages.empty())
+            return kNothingToPlot;
+        return m_preview ? ShowPreview() : Publish();
+    }
+
+    int BeginPage(const CZrPlPlotPageInfo&, const CZrPlPlotInfo& info, bool, void*) override
+    {
+        if (m_stage != kInDocument)
+            return kOutOfOrder;
+        m_pageLayout = info.layout();
+        m_stage = kInPage;
+        return kOk;
+    }
+
+    int EndPage(void*) override { return Step(kInPage, kInDocument); }
+    int BeginHiddenPass(void*) override { return kOutOfOrder; }
+
+    int BeginGraphics(void*) override { return Step(kInPage, kInGraphics); }
+
+    int EndGraphics(void*) override
+    {
+        if (m_stage != kInGraphics)
+            return kOutOfOrder;
+        m_pages.push_back(m_pageLayout);
+        m_stage = kInPage;
+        return kOk;
+    }
+
+    void Destroy() override
+    {
+        FactoryState().engineAlive = false;
+        delete this;
+    }
+
+private:
+    enum Stage { kIdle, kInPlot, kInDocument, kInPage, kInGraphics };
+
+    int Step(Stage from, Stage to)
+    {
+        if (m_stage != from)
+            return kOutOfOrder;
+        m_stage = to;
+        return kOk;
+    }
+
+    // A plot to the device without a file name goes beside its drawing,
+    // named after the drawing and the layout.
+    QString OutputBeside(const QString& drawing, const QString& layout) const
+    {
+        if (drawing.isEmpty())
+            return {};
+        const QFileInfo info(drawing);
+        return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + layout + m_device->extension);
+    }
+
+    int Publish()
+    {
+        QSaveFile file(m_target);
+        if (!file.open(QIODevice::WriteOnly))
+            return kCannotWrite;
+        if (m_device->output == CZrPlPlotDevice::Output::Pdf) {
+            QPdfWriter writer(&file);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageOrientation(QPageLayout::Landscape);
+            writer.setResolution(300);
+            QPainter painter;
+            if (!painter.begin(&writer))
+                return kCannotWrite;
+            bool first = true;
+            for (int copy = 0; copy < m_copies; ++copy)
+                for (const OdDbObjectId& page : m_pages) {
+                    if (!first && !writer.newPage())
+                        return kCannotWrite;
+                    first = false;
+                    DrawSheet(painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), page);
+                }
+            if (!painter.end())
+                return kCannotWrite;
+        } else {
+            // One image holds one sheet: the last page of the document.
+            if (!PageImage(m_pages.back()).save(&file, "PNG"))
+                return kCannotWrite;
+        }
+        return file.commit() ? kOk : kCannotWrite;
+    }
+
+    int ShowPreview()
+    {
+        const QImage image = PageImage(m_pages.back());
+        if (FactoryState().previewSink)
+            FactoryState().previewSink(image);
+        return kOk;
+    }
+
+    static QImage PageImage(const OdDbObjectId& layout)
+    {
+        QImage image(1123, 794, QImage::Format_RGB32); // A4 across at 96 dots an inch
+        QPainter painter(&image);
+        DrawSheet(painter, QRectF(image.rect()), layout);
+        return image;
+    }
+
+    const bool m_preview;
+    Stage m_stage = kIdle;
+    const CZrPlPlotDevice* m_device = nullptr;
+    int m_copies = 1;
+    QString m_target;
+    OdDbObjectId m_pageLayout;
+    std::vector<OdDbObjectId> m_pages;
+};
+
+int MakeEngine(CZrPlPlotEngine** engine, bool preview)
+{
+    if (!engine)
+        return CZrPlPlotFactory::kBusy;
+    *engine = nullptr;
+    PlotFactoryState& state = FactoryState();
+    if (state.refuse || state.engineAlive)
+        return CZrPlPlotFactory::kBusy;
+    state.engineAlive = true;
+    *engine = new SheetPlotEngine(preview);
+    return CZrPlPlotFactory::kOk;
+}
+
+} // namespace
+
+int CZrPlPlotFactory::createPreviewEngine(CZrPlPlotEngine** engine, int, bool, const CZrString&)
+{
+    return MakeEngine(engine, true);
+}
+
+int CZrPlPlotFactory::createPublishEngine(CZrPlPlotEngine** engine)
+{
+    return MakeEngine(engine, false);
+}
+
+void CZrPlPlotFactory::SetPreviewSink(std::function<void(const QImage&)> sink)
+{
+    FactoryState().previewSink = std::move(sink);
+}
+
+void CZrPlPlotFactory::SetRefuseEngines(bool refuse)
+{
+    FactoryState().refuse = refuse;
+}
+
+bool CZrPlPlotFactory::EngineAlive()
+{
+    return FactoryState().engineAlive;
+}

@@ -1,0 +1,146 @@
+// End-to-end: a client of the real program plots a drawing's layouts through
+// its Plot object, to a PDF whose pages the client can count.
+#include "tests/support/AutomationClient.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr qint64 kPlotFail = 0x80004005;
+constexpr qint64 kPlotInvalidArgument = 0x80070057;
+
+QJsonObject Names(const QStringList& names)
+{
+    QJsonArray items;
+    for (const QString& name : names)
+        items.append(name);
+    return {{"vt", 0x2008}, {"v", items}};
+}
+
+QJsonObject Empty()
+{
+    return {{"vt", 0}};
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int PdfPages(const QByteArray& pdf)
+{
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+class PlotEndToEnd : public AutomationSessionTest
+{
+protected:
+    qint64 PlotOf(qint64 document) { return ChannelClient::ObjectOf(client.Get(document, "Plot")); }
+    bool Success(const QJsonObject& reply) { return ChannelClient::ValueOf(reply).toBool(); }
+
+    // The new drawing saved, its layouts set to plot on the given device, and
+    // opened again as the current drawing.
+    qint64 DrawingPlottedOn(const QString& device)
+    {
+        const QString saved = Path("work/sheets.dxf");
+        if (ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(saved), Int(13)})) != 0)
+            return 0;
+        QByteArray text = FileBytes(saved);
+        text.replace("none_device", device.toLatin1());
+        const QString plotted = Path("work/plotted.dxf");
+        QFile out(plotted);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return 0;
+        out.close();
+        const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+        return ChannelClient::ObjectOf(client.Call(documents, "Open", {Text(plotted)}));
+    }
+};
+
+TEST_F(PlotEndToEnd, SettingsKeepTheirRulesAndBadRequestsPlotNothing)
+{
+    const qint64 plot = PlotOf(doc);
+    ASSERT_NE(plot, 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "QuietErrorMode")).toBool(), true);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "NumberOfCopies")).toInt(), 1);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "BatchPlotProgress")).toBool(), false);
+
+    // Only VARIANT_TRUE itself sets a flag.
+    EXPECT_EQ(ChannelClient::Hr(client.Put(plot, "QuietErrorMode", Int(1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "QuietErrorMode")).toBool(), false);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(plot, "QuietErrorMode", Int(-1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "QuietErrorMode")).toBool(), true);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(plot, "NumberOfCopies", Int(0))), kPlotInvalidArgument);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "NumberOfCopies")).toInt(), 1);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "StartBatchMode", {Int(5)})), 0);
+
+    const QString target = Path("work/refused.pdf");
+    const QJsonObject omitted = client.Call(plot, "PlotToFile", {Text(target), Missing()});
+    EXPECT_EQ(ChannelClient::Hr(omitted), kPlotInvalidArgument);
+    EXPECT_FALSE(Success(omitted));
+    const QJsonObject numbers{{"vt", 0x2003}, {"v", QJsonArray{1, 2}}};
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "SetLayoutsToPlot", {numbers})), kPlotInvalidArgument);
+    // A new drawing's layouts name no configured device.
+    const QJsonObject unconfigured = client.Call(plot, "PlotToFile", {Text(target), Empty()});
+    EXPECT_EQ(ChannelClient::Hr(unconfigured), kPlotFail);
+    EXPECT_FALSE(Success(unconfigured));
+    EXPECT_FALSE(QFile::exists(target));
+    program.terminate();
+}
+
+TEST_F(PlotEndToEnd, NamedLayoutsPlotToOnePdfAndEveryPlotEmptiesTheList)
+{
+    const qint64 drawing = DrawingPlottedOn("PDF");
+    ASSERT_NE(drawing, 0);
+    const qint64 plot = PlotOf(drawing);
+    ASSERT_NE(plot, 0);
+
+    const QString target = Path("work/sheets.pdf");
+    ASSERT_EQ(ChannelClient::Hr(client.Put(plot, "NumberOfCopies", Int(2))), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(plot, "SetLayoutsToPlot", {Names({"Model", "Layout1"})})), 0);
+    const QJsonObject plotted = client.Call(plot, "PlotToFile", {Text(target), Missing()});
+    EXPECT_EQ(ChannelClient::Hr(plotted), 0);
+    EXPECT_TRUE(Success(plotted));
+    const QByteArray pdf = FileBytes(target);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(PdfPages(pdf), 2); // the last layout to the same name, in two copies
+
+    // The list was emptied: an omitted configuration is refused again.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(target), Missing()})), kPlotInvalidArgument);
+
+    // An unknown name fails after the layouts before it, and empties the list too.
+    const QString second = Path("work/second.pdf");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(plot, "SetLayoutsToPlot", {Names({"Layout1", "Nowhere"})})), 0);
+    const QJsonObject unknown = client.Call(plot, "PlotToFile", {Text(second), Missing()});
+    EXPECT_EQ(ChannelClient::Hr(unknown), kPlotFail);
+    EXPECT_FALSE(Success(unknown));
+    EXPECT_TRUE(FileBytes(second).startsWith("%PDF"));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(second), Missing()})), kPlotInvalidArgument);
+
+    // A name given as the configuration plots that layout alone.
+    const QString single = Path("work/single.pdf");
+    ASSERT_EQ(ChannelClient::Hr(client.Put(plot, "NumberOfCopies", Int(1))), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(single), Text("Layout1")})), 0);
+    EXPECT_EQ(PdfPages(FileBytes(single)), 1);
+
+    // The first drawing is no longer the current one: its plots are refused.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(PlotOf(doc), "PlotToDevice", {Empty()})), kPlotFail);
+    program.terminate();
+}
+
+TEST_F(PlotEndToEnd, DeviceOutputGoesBesideTheDrawingAsPng)
+{
+    const qint64 drawing = DrawingPlottedOn("PNG");
+    ASSERT_NE(drawing, 0);
+    const qint64 plot = PlotOf(drawing);
+    ASSERT_NE(plot, 0);
+    const QJsonObject plotted = client.Call(plot, "PlotToDevice", {Text("Layout1")});
+    EXPECT_EQ(ChannelClient::Hr(plotted), 0);
+    EXPECT_TRUE(Success(plotted));
+    EXPECT_TRUE(FileBytes(Path("work/plotted-Layout1.png")).startsWith("\x89PNG"));
+    program.terminate();
+}
+
+} // namespace
