@@ -1,0 +1,132 @@
+// The export library's engines: what a publish engine writes, the order its
+// steps must come in, and the one-engine-at-a-time rule.
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdInitialize.h"
+#include "platform/export/CZrPlPlotConfigManager.h"
+#include "platform/export/CZrPlPlotEngine.h"
+#include "platform/export/CZrPlPlotFactory.h"
+#include "platform/export/CZrPlPlotInfo.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlotEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        odInitialize(nullptr);
+        db = services.createDatabase(true, OdDb::kMetric);
+        OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(0, 0, 0));
+        line->setEndPoint(OdGePoint3d(100, 50, 0));
+        space->appendOdDbEntity(line);
+        model = db->findLayoutNamed(OdString(u"Model"));
+        OdDbLayoutPtr layout = OdDbLayout::cast(model.openObject(OdDb::kForWrite));
+        layout->setPlotCfgName(OdString(u"PNG"));
+        GetPlotConfigManager()->Prepare(0);
+        info.setLayout(model);
+    }
+    void TearDown() override
+    {
+        CZrPlPlotFactory::SetRefuseEngines(false);
+        db.release();
+        odUninitialize();
+    }
+
+    // Every step of one page in order; the first non-zero answer.
+    static int PlotPage(CZrPlPlotEngine& engine, const CZrPlPlotInfo& info, const QString& file)
+    {
+        const CZrPlPlotPageInfo page;
+        for (int result : {engine.BeginPlot(nullptr, nullptr),
+                           engine.BeginDocument(info, CZrString(), nullptr, 1, true, CZrString(file), 1),
+                           engine.BeginPage(page, info, true, nullptr), engine.BeginGraphics(nullptr),
+                           engine.EndGraphics(nullptr), engine.EndPage(nullptr), engine.EndDocument(nullptr),
+                           engine.EndPlot(nullptr)})
+            if (result != 0)
+                return result;
+        return 0;
+    }
+
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db;
+    OdDbObjectId model;
+    CZrPlPlotInfo info;
+    QTemporaryDir dir;
+};
+
+TEST_F(PlotEngineTest, PublishEngineDrawsTheLayoutIntoItsDevicesFile)
+{
+    CZrPlPlotInfoValidator validator;
+    EXPECT_EQ(validator.validate(info), 0);
+    CZrPlPlotEngine* engine = nullptr;
+    ASSERT_EQ(CZrPlPlotFactory::createPublishEngine(&engine), 0);
+    const QString file = dir.filePath("model.png");
+    EXPECT_EQ(PlotPage(*engine, info, file), 0);
+    engine->Destroy();
+
+    const QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100); // the line, in black on the white sheet
+}
+
+TEST_F(PlotEngineTest, StepsOutOfOrderAndUnknownDevicesAreRefusedAndWriteNothing)
+{
+    CZrPlPlotEngine* engine = nullptr;
+    ASSERT_EQ(CZrPlPlotFactory::createPublishEngine(&engine), 0);
+    EXPECT_NE(engine->EndPage(nullptr), 0);
+    EXPECT_NE(engine->BeginDocument(info, CZrString(), nullptr, 1, true, CZrString(dir.filePath("x.png")), 1), 0);
+    // A document that ends without a page writes no file.
+    EXPECT_EQ(engine->BeginPlot(nullptr, nullptr), 0);
+    EXPECT_EQ(engine->BeginDocument(info, CZrString(), nullptr, 1, true, CZrString(dir.filePath("x.png")), 1), 0);
+    EXPECT_NE(engine->EndDocument(nullptr), 0);
+    engine->Destroy();
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
+
+    OdDbLayoutPtr layout = OdDbLayout::cast(model.openObject(OdDb::kForWrite));
+    layout->setPlotCfgName(OdString(u"none_device"));
+    layout.release();
+    CZrPlPlotInfoValidator validator;
+    EXPECT_NE(validator.validate(info), 0);
+}
+
+TEST_F(PlotEngineTest, OneEngineWorksAtATime)
+{
+    CZrPlPlotEngine* first = nullptr;
+    CZrPlPlotEngine* second = nullptr;
+    ASSERT_EQ(CZrPlPlotFactory::createPublishEngine(&first), 0);
+    EXPECT_NE(CZrPlPlotFactory::createPreviewEngine(&second, 1, false, CZrString()), 0);
+    EXPECT_EQ(second, nullptr);
+    first->Destroy();
+    ASSERT_EQ(CZrPlPlotFactory::createPreviewEngine(&second, 1, false, CZrString()), 0);
+    second->Destroy();
+
+    CZrPlPlotFactory::SetRefuseEngines(true);
+    EXPECT_NE(CZrPlPlotFactory::createPublishEngine(&first), 0);
+    EXPECT_EQ(first, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
