@@ -124,8 +124,10 @@ TEST_F(PlotEngineTest, OneEngineWorksAtATime)
 
 } // namespace
 
+// Painting needs one application object; never a real display.
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
