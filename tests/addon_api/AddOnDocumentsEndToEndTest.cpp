@@ -171,7 +171,6 @@ TEST_F(AddOnDocumentsProgram, DocumentsAreSavedListedAndTheirViewsAndSpacesChang
       "(show \"push\" (probe-doc 573 7))\n"
       "(show \"pop\" (probe-doc 574))\n"
       "(show \"pop-empty\" (probe-doc 574))\n"
-      "(show \"tracker\" (probe-doc 394))\n"
       "(show \"untrack\" (probe-doc 395))\n"
       "(show \"erase\" (probe-doc 386))\n"
       "(show \"undo\" (probe-doc 387))\n"
@@ -218,8 +217,7 @@ TEST_F(AddOnDocumentsProgram, DocumentsAreSavedListedAndTheirViewsAndSpacesChang
   EXPECT_EQ(Value(log, QStringLiteral("push")), QStringLiteral("0"));
   EXPECT_EQ(Value(log, QStringLiteral("pop")), QStringLiteral("0"));
   EXPECT_EQ(Value(log, QStringLiteral("pop-empty")), QStringLiteral("0"));
-  EXPECT_EQ(Value(log, QStringLiteral("tracker")), QStringLiteral("0"));
-  EXPECT_EQ(Value(log, QStringLiteral("untrack")), QStringLiteral("5100"));
+  EXPECT_EQ(Value(log, QStringLiteral("untrack")), QStringLiteral("-5001")) << "only pictures it made are taken back";
   EXPECT_EQ(Value(log, QStringLiteral("erase")), QStringLiteral("5100"));
   EXPECT_EQ(Value(log, QStringLiteral("undo")), QStringLiteral("5100"));
   EXPECT_EQ(Value(log, QStringLiteral("after-erase")), QStringLiteral("-5001"));

@@ -1150,6 +1150,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
     out.Number(api->DragGenW(set, u"Where", 0, &FollowCursor, point));
     out.Point(point);
     answer = out.Give();
+    break;
+  }
   case kToolbar: {
     // (probe-toolbar position [text-or-number ...]): (result value ...) of one
     // tool-bar position; lists give their items as texts.

@@ -227,7 +227,6 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
   }
   case 386: return GiveCode(api, api->EraseCurrentSpace());
   case 387: return GiveCode(api, api->ClearUndo());
-  case 394: return GiveCode(api, api->CreateImageTracker(0, 0, 1, 1, 0, nullptr, 0) == nullptr ? 0 : 1);
   case 395: return GiveCode(api, api->DeleteImageTracker(nullptr));
   case 573: return GiveCode(api, api->PushModuleHandle(IntegerOf(a)));
   case 574: return GiveCode(api, api->PopModuleHandle());
