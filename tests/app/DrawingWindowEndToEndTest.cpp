@@ -103,15 +103,7 @@ protected:
     }
     QString Tool(const QString& name, const QStringList& arguments) const
     {
-        QProcess tool;
-        tool.setProcessEnvironment(Environment(display));
-        tool.start(name, arguments);
-        if (!tool.waitForFinished(60000)) {
-            tool.kill();
-            tool.waitForFinished();
-            return {};
-        }
-        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+        return VirtualDisplay::RunTool(display, Environment(display), name, arguments);
     }
 
     VirtualDisplay xvfb;

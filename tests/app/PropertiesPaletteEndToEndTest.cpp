@@ -95,15 +95,7 @@ protected:
     }
     QString Tool(const QString& name, const QStringList& arguments) const
     {
-        QProcess tool;
-        tool.setProcessEnvironment(OnDisplay());
-        tool.start(name, arguments);
-        if (!tool.waitForFinished(60000)) {
-            tool.kill();
-            tool.waitForFinished();
-            return {};
-        }
-        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+        return VirtualDisplay::RunTool(display, OnDisplay(), name, arguments);
     }
     void TypeLine(const QString& text) const
     {

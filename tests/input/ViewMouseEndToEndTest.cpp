@@ -38,17 +38,7 @@ protected:
 
   QString Tool(const QString& name, const QStringList& arguments) const
   {
-    QProcess tool;
-    QProcessEnvironment environment = ProgramEnvironment(true);
-    environment.insert("DISPLAY", display);
-    tool.setProcessEnvironment(environment);
-    tool.start(name, arguments);
-    if (!tool.waitForFinished(60000)) {
-      tool.kill();
-      tool.waitForFinished();
-      return {};
-    }
-    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+      return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
   }
   void Click(const QPoint& at, const char* button = "1")
   {

@@ -42,6 +42,23 @@ public:
         return display.isEmpty() ? QStringLiteral("Xvfb did not start") : QString();
     }
 
+    // Runs a tool (xdotool, import) against `display` in `environment`: its
+    // trimmed standard output, empty when it does not end within a minute.
+    static QString RunTool(const QString& display, QProcessEnvironment environment, const QString& name,
+                           const QStringList& arguments)
+    {
+        QProcess tool;
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        tool.setProcessEnvironment(environment);
+        tool.start(name, arguments);
+        if (!tool.waitForFinished(60000)) {
+            tool.kill();
+            tool.waitForFinished();
+            return {};
+        }
+        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+    }
+
     void Stop()
     {
         if (m_server.state() != QProcess::NotRunning) {
