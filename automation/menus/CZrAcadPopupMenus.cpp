@@ -285,7 +285,12 @@ const DispatchBindings<CZrAcadPopupMenuItem>& CZrAcadPopupMenuItem::Bindings()
                  return S_OK;
              });
          }},
-        {{QStringLiteral("TagString"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+        {{QStringLiteral("TagString"), P}, [](Self& self, DispatchCall& call) {
+             QString uid;
+             if (const HRESULT hr = call.Text(0, &uid); FAILED(hr))
+                 return hr;
+             return WithItem(self, [&](CZrUIMenuItem& item) { item.SetUid(CZrString(uid)); return S_OK; });
+         }},
         {{QStringLiteral("EndSubMenuLevel"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
         {{QStringLiteral("EndSubMenuLevel"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
     });

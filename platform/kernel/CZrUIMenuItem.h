@@ -14,6 +14,7 @@ class CZrUIMenuItem
 public:
     virtual ~CZrUIMenuItem() = default;
     virtual CZrString GetUid() const = 0;
+    virtual void SetUid(const CZrString& uid) = 0;
     virtual CZrString GetLabel() const = 0;
     virtual void SetLabel(const CZrString& label) = 0;
     virtual const std::vector<CZrString>& GetAliases() const = 0;

@@ -97,6 +97,8 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "HelpString")).toString(), "Draws lines");
     EXPECT_EQ(ChannelClient::Hr(client.Put(line, "Enable", Int(-1))), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Enable")).toBool(), false);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(line, "TagString", Text("ID_MyLine"))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "TagString")).toString(), "ID_MyLine");
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(tools, "Item", {Int(3)})), "Label")).toString(), "C");
 
     const qint64 separator = ChannelClient::ObjectOf(client.Call(tools, "AddSeparator", {Int(99)}));

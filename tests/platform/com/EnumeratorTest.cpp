@@ -10,7 +10,7 @@
 
 namespace {
 
-const IID kEvents = GUID::Parse("{5C1D0E8A-2B7F-4A63-9E14-7D0B3C6A2F91}");
+const IID kEnumeratedEvents = GUID::Parse("{5C1D0E8A-2B7F-4A63-9E14-7D0B3C6A2F91}");
 
 CComPtr<IEnumVARIANT> EnumeratorOver(const std::vector<IDispatch*>& objects)
 {
@@ -23,7 +23,7 @@ CComPtr<IEnumVARIANT> EnumeratorOver(const std::vector<IDispatch*>& objects)
 
 TEST(SnapshotEnumerator, StepsThroughTheSnapshotAndTellsTheEnd)
 {
-    RecordingSink a(kEvents), b(kEvents), c(kEvents);
+    RecordingSink a(kEnumeratedEvents), b(kEnumeratedEvents), c(kEnumeratedEvents);
     std::vector<IDispatch*> source{&a, &b, &c};
     CComPtr<IEnumVARIANT> enumerator = EnumeratorOver(source);
     source.pop_back(); // the source changing later does not reach the enumeration
@@ -84,8 +84,8 @@ TEST(SnapshotEnumerator, ConnectionsAreTheSinksAndCookiesOfTheMoment)
 {
     PlainOwner owner;
     std::recursive_mutex lock;
-    ConnectionPoint point{&owner, kEvents, lock};
-    RecordingSink first(kEvents), second(kEvents), third(kEvents);
+    ConnectionPoint point{&owner, kEnumeratedEvents, lock};
+    RecordingSink first(kEnumeratedEvents), second(kEnumeratedEvents), third(kEnumeratedEvents);
     uint32_t c1 = 0, c2 = 0, c3 = 0;
     point.Advise(&first, &c1);
     point.Advise(&second, &c2);
