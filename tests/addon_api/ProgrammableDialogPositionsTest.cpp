@@ -33,6 +33,10 @@ public:
   {
     operations.push_back(operation);
     values.assign(arguments, arguments + count);
+    // Texts live only for the call: the ones the test reads are copied here.
+    const int textAt = operation == 7 ? 0 : operation == 15 ? 1 : -1;
+    if (textAt >= 0 && textAt < count && arguments[textAt] != nullptr)
+      text = static_cast<const char16_t*>(arguments[textAt]);
     if (operation == 18) {
       auto* buffer = static_cast<char16_t*>(const_cast<void*>(arguments[2]));
       const auto size = reinterpret_cast<intptr_t>(arguments[3]);
@@ -45,6 +49,7 @@ public:
   }
   std::vector<int> operations;
   std::vector<const void*> values;
+  std::u16string text;
 };
 
 class RecordingEngine final : public ViVOROEngine
@@ -135,15 +140,16 @@ TEST_F(DialogPositions, NarrowFormsConvertTextsAndCutTheirBuffersAndValuesPassWh
   // A null narrow text reaches the operation as empty wide text; values are
   // handed on at full width; narrow forms of their own reach their own operation.
   const intptr_t wide = static_cast<intptr_t>(0x1234567890LL);
+  dialogs.text = u"not called";
   EXPECT_EQ(api.DialogOperation7A(nullptr, wide, 2, 3), 5100);
   ASSERT_EQ(dialogs.values.size(), 4u);
   ASSERT_NE(dialogs.values[0], nullptr);
-  EXPECT_EQ(*static_cast<const char16_t*>(dialogs.values[0]), u'\0');
+  EXPECT_EQ(dialogs.text, u"");
   EXPECT_EQ(dialogs.values[1], reinterpret_cast<const void*>(wide));
   EXPECT_EQ(api.DialogOperation8W(wide, 0, 0, 0), 5100);
   EXPECT_EQ(dialogs.values[0], reinterpret_cast<const void*>(wide));
   EXPECT_EQ(api.DialogOperation15A(1, "\xc3\xa9t\xc3\xa9", 2), 5100);
-  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(dialogs.values[1])), u"\u00e9t\u00e9");
+  EXPECT_EQ(dialogs.text, u"\u00e9t\u00e9");
   EXPECT_EQ(api.DialogOperation5A("name", 9), 5100);
   EXPECT_EQ(dialogs.operations, (std::vector<int>{18, 7, 8, 15, 5}));
 }

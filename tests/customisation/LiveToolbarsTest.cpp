@@ -57,6 +57,14 @@ protected:
                              "definition_ref=\"\" on_by_default=\"true\" orientation=\"4\"/></toolbars></group></ui>");
         main->SetMainGroup(true);
     }
+    // The root outlives this fixture's frame (and the tool bars on it): once the
+    // frame goes, the root finds no main window to take tool bars from.
+    ~LiveToolbarsTest() override
+    {
+        CZrUIImpl::Environment environment = root.GetEnvironment();
+        environment.mainWindow = []() -> QWidget* { return nullptr; };
+        root.SetEnvironment(environment);
+    }
 
     std::vector<QToolBar*> Bars() const
     {

@@ -110,7 +110,10 @@ TEST_F(PointModifiers, IntersectionsExtendedApparentAndInBlocks)
   EXPECT_TRUE(output.contains("\nNo Intersection found for specified point."));
   Queue({Text(u"APP"), Text(u"105,0.5")});
   EXPECT_EQ(Ask(point), 5100);
-  EXPECT_TRUE(point.isEqualTo({105, 0, 0})) << point.x << "," << point.y << "," << point.z;
+  // The crossing seen from above; its height is that of the line the snap
+  // search meets first, which follows the order the entities are found in.
+  EXPECT_TRUE(OdGePoint3d(point.x, point.y, 0).isEqualTo({105, 0, 0})) << point.x << "," << point.y << "," << point.z;
+  EXPECT_TRUE(point.z == 0 || point.z == 1) << point.z;
 }
 
 TEST_F(PointModifiers, ACurveInABlockIsIntersectedInWorldCoordinates)
