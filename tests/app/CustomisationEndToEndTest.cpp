@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -353,6 +354,84 @@ TEST_F(CustomisationUserOnScreen, AShortcutKeyFromTheUsersFileRunsItsCommand)
     ASSERT_FALSE(window.isEmpty()) << "the main window shows";
     QThread::msleep(1500);
     TypeKeys(window, {QStringLiteral("F3")});
+    EXPECT_EQ(Finish(*running), 0);
+}
+
+// The group converted from a user's older menu file shows its menus and tool
+// bar on the screen once the user's workspace names them, and its entries run
+// their macros.
+TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScreen)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    QDirIterator profiles(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(profiles.hasNext());
+    const QString profile = profiles.next();
+    const QString menuFile = Path("work/mine.mnu");
+    WriteAll(menuFile, "***MENUGROUP=Mine\n"
+                       "***POP1\n"
+                       "**FILE\n"
+                       "ID_MineFile [&File]\n"
+                       "ID_MineLine [/LLine]^C^C_LINE\n"
+                       "[--]\n"
+                       "ID_MineExit [/XExit]^C^C_EXIT\n"
+                       "***POP2\n"
+                       "**SHAPES\n"
+                       "ID_Shapes [&Shapes]\n"
+                       "ID_Circle [/CCircle]^C^C_CIRCLE\n"
+                       "***TOOLBARS\n"
+                       "**MINE\n"
+                       "ID_MineBar [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
+                       "ID_MineLineButton [_Button(\"Line\", line.png)]^C^C_LINE\n");
+    {
+        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
+        settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), menuFile);
+        ASSERT_TRUE(settings->Sync());
+    }
+    ASSERT_EQ(RunScript(""), 0);
+    const QString converted = QString::fromUtf8(ReadAll(Path("work/mine.xml")));
+    const qsizetype idAt = converted.indexOf(QStringLiteral("id=\"{"));
+    ASSERT_GE(idAt, 0) << converted.toStdString();
+    const QString groupId = converted.mid(idAt + 4, converted.indexOf(QLatin1Char('"'), idAt + 4) - idAt - 4);
+
+    // A conversion makes a new group (and group id) each time, so the user
+    // keeps the converted file as the main file and names its menus and tool
+    // bar in the workspace.
+    {
+        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
+        settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), Path("work/mine.xml"));
+        ASSERT_TRUE(settings->Sync());
+    }
+    QDirIterator workspaces(Path("config"), {QStringLiteral("Workspace.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(workspaces.hasNext());
+    const QString workspaceFile = workspaces.next();
+    QString workspace = QString::fromUtf8(ReadAll(workspaceFile));
+    // The lists may be written empty ("<root_menu_items/>") or with entries.
+    const auto replaceBlock = [&workspace](const QString& tag, const QString& inner) {
+        const QRegularExpression block(QStringLiteral("<%1\\s*/>|<%1>.*</%1>").arg(tag),
+                                       QRegularExpression::DotMatchesEverythingOption |
+                                           QRegularExpression::InvertedGreedinessOption);
+        workspace.replace(block, QStringLiteral("<%1>%2</%1>").arg(tag, inner));
+        return workspace.contains(inner);
+    };
+    ASSERT_TRUE(replaceBlock(
+        QStringLiteral("root_menu_items"),
+        QStringLiteral("<menu group_id=\"%1\" uid=\"ID_MineFile\"/><menu group_id=\"%1\" uid=\"ID_Shapes\"/>").arg(groupId)));
+    ASSERT_TRUE(replaceBlock(QStringLiteral("root_toolbar_items"),
+                             QStringLiteral("<toolbar group_id=\"%1\" uid=\"ID_MineBar\"/>").arg(groupId)));
+    WriteAll(workspaceFile, workspace.toUtf8());
+
+    std::unique_ptr<QProcess> running = StartOnScreen();
+    const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("^Orvel")})
+                               .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
+    QThread::msleep(1500);
+    if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-display"), display, QStringLiteral("-window"), QStringLiteral("root"),
+                           QStringLiteral(ORVEL_BUILD_BIN_DIR "/../converted-menus-screenshot.png")});
+    // The converted File menu's last entry runs its macro, which ends the program.
+    TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Up"), QStringLiteral("Return")});
     EXPECT_EQ(Finish(*running), 0);
 }
 
