@@ -28,6 +28,8 @@ public:
     virtual void SetGroup(CZrUIGroupImpl* group) { m_group = group; }
     virtual CZrString GetUid() const { return m_uid; }
     virtual void SetUid(const CZrString& uid) { m_uid = uid; }
+    // The uid without a copy, for look-ups that scan whole collections.
+    const CZrString& Uid() const { return m_uid; }
 
     CZrUIGroupImpl* Group() const { return m_group; }
     CZrUIImpl* Root() const { return m_root; }

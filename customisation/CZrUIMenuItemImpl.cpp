@@ -425,7 +425,7 @@ void CZrUIMenuItemCollectionImpl::SetGroup(CZrUIGroupImpl* group)
 CZrUIMenuItemImpl* CZrUIMenuItemCollectionImpl::FindItem(const CZrString& uid) const
 {
     for (CZrUIMenuItemImpl* item : m_items)
-        if (item->GetUid().compare(uid) == 0)
+        if (item->Uid() == uid)
             return item;
     return nullptr;
 }

@@ -206,7 +206,7 @@ void CZrUITabletMenusCollectionImpl::SetGroup(CZrUIGroupImpl* group)
 CZrUITabletMenuImpl* CZrUITabletMenusCollectionImpl::FindItem(const CZrString& uid) const
 {
     for (CZrUITabletMenuImpl* menu : m_items)
-        if (menu->GetUid().compare(uid) == 0)
+        if (menu->Uid() == uid)
             return menu;
     return nullptr;
 }

@@ -187,7 +187,7 @@ CZrUITempOverrideKey* CZrUITempOverrideKeysCollectionImpl::FindByKeySequence(con
 CZrUITempOverrideKeyImpl* CZrUITempOverrideKeysCollectionImpl::FindItem(const CZrString& uid) const
 {
     for (CZrUITempOverrideKeyImpl* key : m_items)
-        if (key->GetUid().compare(uid) == 0)
+        if (key->Uid() == uid)
             return key;
     return nullptr;
 }

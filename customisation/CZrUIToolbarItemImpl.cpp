@@ -350,7 +350,7 @@ void CZrUIToolbarItemCollectionImpl::SetGroup(CZrUIGroupImpl* group)
 CZrUIToolbarItemImpl* CZrUIToolbarItemCollectionImpl::FindItem(const CZrString& uid) const
 {
     for (CZrUIToolbarItemImpl* item : m_items)
-        if (item->GetUid().compare(uid) == 0)
+        if (item->Uid() == uid)
             return item;
     return nullptr;
 }
