@@ -2,7 +2,11 @@
 // expects: a current table style and the view it opens with.
 #include "hostservices/CZrHostAppServicesImpl.h"
 
+#include "platform/drawing/db/OdAbstractViewPE.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbViewport.h"
+#include "platform/kernel/CZrLayoutControl.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbTableStyle.h"
@@ -45,10 +49,23 @@ void CZrHostAppServicesImpl::EnsureCurrentTableStyle(OdDbDatabase* db)
 
 void CZrHostAppServicesImpl::FixStartupViews(OdDbDatabase* db)
 {
-    // With a paper-space layout active the layout's own viewport is the
-    // view; this build leaves it as saved.
-    if (!db || db->getTILEMODE() == 0)
+    if (!db)
         return;
+    if (db->getActiveLayoutBTRId() != db->getModelSpaceId()) {
+        // A sheet filed without any viewport gets its overall one, fitted to
+        // what the sheet holds.
+        OdDbLayoutPtr layout = OdDbLayout::cast(db->currentLayoutId().openObject());
+        if (layout.isNull())
+            return;
+        UndoRecordingOff off(db);
+        const OdDbObjectId made = CZrLayoutControl::FixEmptyLayout(layout->getLayoutName(), db, false, nullptr);
+        if (made.isNull())
+            return;
+        OdDbViewportPtr viewport = OdDbViewport::cast(made.openObject(OdDb::kForWrite));
+        if (!viewport.isNull())
+            OdAbstractViewPE::zoomExtents(viewport.get(), nullptr, 1.02);
+        return;
+    }
     OdDbSymbolTablePtr viewports = OdDbSymbolTable::cast(db->getViewportTableId().openObject());
     if (viewports.isNull())
         return;

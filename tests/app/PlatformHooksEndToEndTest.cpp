@@ -157,3 +157,36 @@ TEST_F(PlatformHooksProgram, SavedExtentsFollowOldStylePolylines)
   const QString out = QString::fromUtf8(check.readAll());
   EXPECT_TRUE(out.contains(QStringLiteral("EXT (0.0, -5.0, 0.0) (30.0, 5.0, 7.0)"))) << out.toStdString();
 }
+
+// A drawing that opens on a sheet filed without any viewport (as some
+// programs write them) gets the sheet's overall viewport, fitted to what the
+// sheet holds with a little room.
+TEST_F(PlatformHooksProgram, ASheetWithoutViewportsOpensWithItsOverallViewportFitted)
+{
+  if (!Python(QStringLiteral("import ezdxf\n"
+                             "d = ezdxf.new('R2010')\n"
+                             "sheet = d.layouts.get('Layout1')\n"
+                             "sheet.add_line((10, 20), (110, 70))\n"
+                             "sheet.add_circle((60, 45), 5)\n"
+                             "d.layouts.set_active_layout('Layout1')\n"
+                             "d.header['$TILEMODE'] = 0\n"
+                             "d.saveas('sheet.dxf')\n")))
+    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+  const QString saved = Path("work/sheet-saved.dxf");
+  ASSERT_TRUE(Run({"-nologo", Path("work/sheet.dxf"), "-b",
+                   home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral("import sys, ezdxf\n"
+                              "d = ezdxf.readfile(sys.argv[1])\n"
+                              "for v in d.layouts.get('Layout1').query('VIEWPORT'):\n"
+                              "    c = v.dxf.view_center_point\n"
+                              "    print('VP', v.dxf.id, round(c[0], 3), round(c[1], 3), round(v.dxf.view_height, 3))\n"),
+               saved});
+  ASSERT_TRUE(check.waitForFinished(60000));
+  const QString out = QString::fromUtf8(check.readAll());
+  // 100 by 50 on a sheet of 420 by 297: the width decides, 100 / (420 / 297) * 1.02.
+  EXPECT_EQ(out.trimmed(), QStringLiteral("VP 1 60.0 45.0 72.129")) << out.toStdString();
+}
