@@ -100,6 +100,11 @@ public:
   {
     return has(id) ? m_slots[id].object : OdRxObjectPtr();
   }
+  OdRxObject* peekAt(const OdString& key) const override
+  {
+    const auto id = idAt(key);
+    return id == kInvalidId ? nullptr : m_slots[id].object.get();
+  }
 
   OdRxObjectPtr putAt(const OdString& key, OdRxObject* object, std::uint32_t* pRetId) override
   {
@@ -108,6 +113,7 @@ public:
     const auto found = m_index.find(std::u16string_view(key.text()));
     if (found != m_index.end())
     {
+      ++m_changes;
       DictionaryEntry& entry = m_slots[found->second];
       OdRxObjectPtr previous = entry.object;
       entry.object = object;
@@ -120,6 +126,7 @@ public:
     const auto id = static_cast<std::uint32_t>(m_slots.size());
     m_slots.push_back(DictionaryEntry{key, object});
     m_index.emplace(key.text(), id);
+    ++m_changes;
     if (pRetId)
       *pRetId = id;
     return OdRxObjectPtr();
@@ -134,6 +141,7 @@ public:
     DictionaryEntry removed = std::move(m_slots[id]);
     m_slots[id] = DictionaryEntry{};
     m_index.erase(m_index.find(std::u16string_view(removed.key.text())));
+    ++m_changes;
     return removed.object;
   }
 
@@ -160,6 +168,7 @@ public:
   }
 
   bool isCaseSensitive() const override { return m_caseSensitive; }
+  std::uint64_t changeCount() const override { return m_changes; }
 
   void clear() override
   {
@@ -168,10 +177,12 @@ public:
     std::vector<DictionaryEntry> released;
     released.swap(m_slots);
     m_index.clear();
+    ++m_changes;
   }
 
 private:
   bool m_caseSensitive;
+  std::uint64_t m_changes = 0;
   std::vector<DictionaryEntry> m_slots;
   // Keys as entered; the hash and equality fold them when case is ignored.
   std::unordered_map<std::u16string, std::uint32_t, KeyHash, KeyEqual> m_index;

@@ -41,6 +41,9 @@ public:
 
   virtual OdRxObjectPtr getAt(const OdString& key) const = 0;
   virtual OdRxObjectPtr getAt(std::uint32_t id) const = 0;
+  // The object under `key` without taking a reference (null when absent):
+  // valid while the entry stays, for look-ups on hot paths.
+  virtual OdRxObject* peekAt(const OdString& key) const { return getAt(key).get(); }
   // Enters `object` under `key` and answers the object it replaced (or null).
   // A null object throws OdError(eInvalidInput).
   virtual OdRxObjectPtr putAt(const OdString& key, OdRxObject* object, std::uint32_t* pRetId = nullptr) = 0;
@@ -57,6 +60,9 @@ public:
   virtual bool isCaseSensitive() const = 0;
   // Removes every entry.
   virtual void clear() = 0;
+  // Counts every change of the entries (put, replace, remove, clear), so a
+  // caller may keep what it looked up until the count moves.
+  virtual std::uint64_t changeCount() const = 0;
 };
 using OdRxDictionaryPtr = OdSmartPtr<OdRxDictionary>;
 

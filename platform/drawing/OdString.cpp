@@ -26,10 +26,8 @@ bool isSpace(OdChar ch)
 
 } // namespace
 
-OdChar odFoldCase(OdChar ch)
+OdChar odFoldCaseBeyondAscii(OdChar ch)
 {
-  if (ch < 0x80)
-    return (ch >= u'a' && ch <= u'z') ? static_cast<OdChar>(ch - 0x20) : ch;
   return static_cast<OdChar>(QChar(ch).toUpper().unicode());
 }
 

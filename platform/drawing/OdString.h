@@ -107,8 +107,15 @@ private:
 // Test output: GoogleTest prints strings through this (UTF-8).
 void PrintTo(const OdString& text, std::ostream* out);
 
-// Case folding used wherever the platform compares names without case.
-OdChar odFoldCase(OdChar ch);
+// Case folding used wherever the platform compares names without case: plain
+// ASCII inline (names are nearly always ASCII), the rest through the toolkit.
+OdChar odFoldCaseBeyondAscii(OdChar ch);
+inline OdChar odFoldCase(OdChar ch)
+{
+  if (ch < 0x80)
+    return (ch >= u'a' && ch <= u'z') ? static_cast<OdChar>(ch - 0x20) : ch;
+  return odFoldCaseBeyondAscii(ch);
+}
 std::u16string odFoldCase(std::u16string_view text);
 
 inline std::size_t qHash(const OdString& s, std::size_t seed = 0)

@@ -81,6 +81,15 @@ OdResBufPtr CZrResBufVariant::GetResBuf() const
     return copy;
 }
 
+OdResBufPtr CZrResBufVariant::ReleaseResBuf() &&
+{
+    // Shared buffers (a variant taken over from a caller) are copied as
+    // GetResBuf would, so the caller's buffer never changes hands twice.
+    if (m_buffer.isNull() || m_buffer->numRefs() != 1)
+        return GetResBuf();
+    return std::move(m_buffer);
+}
+
 const OdResBuf& CZrResBufVariant::buffer() const
 {
     if (m_buffer.isNull())

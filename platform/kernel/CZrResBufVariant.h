@@ -70,6 +70,9 @@ public:
 
     // A new buffer on every call, holding a copy of the value.
     OdResBufPtr GetResBuf() const;
+    // The variant's own buffer handed over, for a variant made only to build
+    // one: what GetResBuf gives, without the copy.
+    OdResBufPtr ReleaseResBuf() &&;
 
     operator short() const;
     operator int32_t() const;

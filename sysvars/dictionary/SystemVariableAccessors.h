@@ -83,9 +83,9 @@ template<class T>
 OdResBufPtr MakeSystemVariableBuffer(const T& value)
 {
     if constexpr (std::is_same_v<T, OdDbDate>)
-        return CZrResBufVariant(static_cast<const OdTimeStamp&>(value)).GetResBuf();
+        return CZrResBufVariant(static_cast<const OdTimeStamp&>(value)).ReleaseResBuf();
     else
-        return CZrResBufVariant(value).GetResBuf();
+        return CZrResBufVariant(value).ReleaseResBuf();
 }
 
 // The value of a caller's buffer in type T. A buffer that cannot give one

@@ -944,24 +944,64 @@ void OdDbDatabase::ensureStandardContents(OdDb::MeasurementValue measurement)
 
 // ---------------------------------------------------------------- system variables
 
+namespace {
+
+// A variable's accessors, looked up without taking references: every read
+// and write by name passes here. The function pointers are copied out, so a
+// call that changes the dictionary cannot pull its entry from under it.
+struct SysVarAccessors
+{
+  bool found = false;
+  OdSysVarInfo::Getter getter = nullptr;
+  OdSysVarInfo::Setter setter = nullptr;
+};
+
+// The registry's variable dictionary, looked up again only once the registry
+// has changed (start-up and shut-down replace it).
+OdRxDictionary* sysVarDictionary()
+{
+  thread_local std::uint64_t seenChanges = ~std::uint64_t(0);
+  thread_local OdRxDictionary* dictionary = nullptr;
+  OdRxDictionary* registry = odrxSysRegistry();
+  if (registry->changeCount() != seenChanges) {
+    static const OdString dictionaryKey(kSysVarDictionaryKey);
+    dictionary = dynamic_cast<OdRxDictionary*>(registry->peekAt(dictionaryKey));
+    seenChanges = registry->changeCount();
+  }
+  return dictionary;
+}
+
+SysVarAccessors sysVarAccessors(const OdString& name)
+{
+  OdRxDictionary* dictionary = sysVarDictionary();
+  OdRxObject* found = dictionary ? dictionary->peekAt(name) : nullptr;
+  // Entries are plain variable records; their class answers without a cast.
+  auto* entry = !found                                  ? nullptr
+                : found->isA() == OdSysVarInfo::desc() ? static_cast<OdSysVarInfo*>(found)
+                                                        : dynamic_cast<OdSysVarInfo*>(found);
+  if (!entry)
+    return {};
+  return {true, entry->getter, entry->setter};
+}
+
+} // namespace
+
 OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
 {
-  OdRxDictionaryPtr dict = odrxSysVarDictionary();
-  OdSysVarInfoPtr entry = dict.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dict->getAt(name));
-  if (entry.isNull() || !entry->getter)
+  const SysVarAccessors entry = sysVarAccessors(name);
+  if (!entry.getter)
     throw OdError(eUnknownSysVar, name);
-  return entry->getter(this);
+  return entry.getter(this);
 }
 
 void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
 {
-  OdRxDictionaryPtr dict = odrxSysVarDictionary();
-  OdSysVarInfoPtr entry = dict.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dict->getAt(name));
-  if (entry.isNull())
+  const SysVarAccessors entry = sysVarAccessors(name);
+  if (!entry.found)
     throw OdError(eUnknownSysVar, name);
-  if (!entry->setter)
+  if (!entry.setter)
     throw OdError(eIsWriteProtected);
-  entry->setter(this, value);
+  entry.setter(this, value);
 }
 
 // ---------------------------------------------------------------- undo
