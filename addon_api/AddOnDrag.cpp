@@ -31,7 +31,7 @@ int32_t CHRTWrapper::DragGenW(const hrt_name name, const char16_t* prompt, int32
   const CZrSelectionSet* set = m_selectionSets.Find(name);
   if (set == nullptr)
     return HRT_ERROR;
-  CZrHRTDragGenTracker tracker(*set, callback);
+  CZrHRTDragGenTracker tracker(*set, callback, engine);
   // Cursor type 1 marks the tracker; the pick-box cursor of type 2 has no
   // stand-in in this build, so the drag shows the ordinary cursor.
   tracker.SetCursorFlag(cursor == 1);

@@ -66,6 +66,12 @@ void CZrOverallWindow::ZoomExtents()
     m_fitted = true;
 }
 
+void CZrOverallWindow::Regenerate()
+{
+    m_frame = QImage();
+    update();
+}
+
 OdGePoint3d CZrOverallWindow::Center() const
 {
     if (!m_fitted)

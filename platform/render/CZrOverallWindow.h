@@ -38,6 +38,8 @@ public:
 
     // Fits the view to the drawing's extents (or a unit square when it is empty).
     void ZoomExtents();
+    // Draws every entity anew at the next paint instead of the kept picture.
+    void Regenerate();
     // Drawing coordinates of a widget position, and back.
     OdGePoint3d ScreenToWorld(const QPointF& position) const;
     QPointF WorldToScreen(const OdGePoint3d& point) const;
