@@ -76,6 +76,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A window not yet fitted shows model space at the view the drawing was
+    // saved with, or fitted when the drawing carries no view of its own.
+    void FitUnfitted();
     OdGeExtents3d ModelExtents(OdDbDatabase* database) const;
     void DrawGrips(QPainter& painter);
     OdGeExtents3d VisibleBox() const;
