@@ -4,6 +4,7 @@
 #include "addon_api/CZrHRTDragGenTracker.h"
 #include "documents/CZrDocumentImpl.h"
 #include "input/CZrUserIOImpl.h"
+#include "platform/commandsbase/CZrUserIOTrackers.h"
 #include "platform/kernel/CZrSelectionSet.h"
 #include "platform/kernel/HrtResBuf.h"
 
@@ -31,11 +32,13 @@ int32_t CHRTWrapper::DragGenW(const hrt_name name, const char16_t* prompt, int32
   const CZrSelectionSet* set = m_selectionSets.Find(name);
   if (set == nullptr)
     return HRT_ERROR;
-  CZrHRTDragGenTracker tracker(*set, callback);
-  // Cursor type 1 marks the tracker; the pick-box cursor of type 2 has no
-  // stand-in in this build, so the drag shows the ordinary cursor.
+  CZrHRTDragGenTracker tracker(*set, callback, engine);
+  // Cursor type 1 marks the tracker; type 2 adds the pick-box cursor.
   tracker.SetCursorFlag(cursor == 1);
+  CZrPickboxCursor pickbox;
   std::vector<CZrTracker*> trackers{&tracker};
+  if (cursor == 2)
+    trackers.push_back(&pickbox);
   OdGePoint3d picked;
   const int code = engine->GetPoint(CZrString(prompt ? prompt : u""), nullptr, nullptr, &picked, nullptr, CZrString(),
                                     false, &trackers, nullptr);

@@ -491,6 +491,16 @@ public:
   int32_t DragGenW(const hrt_name name, const char16_t* prompt, int32_t cursor, hrt_drag_callback callback,
                    hrt_point point) override;
 
+  // ---- temporary graphics, the drag band, redraws
+  int32_t Redraw(const hrt_name name, int32_t mode) override;
+  int32_t RegenAll() override;
+  int32_t GrDraw(const hrt_point from, const hrt_point to, int32_t colour, int32_t highlight) override;
+  int32_t GrVecsA(hrt_resbufA* list, const double* matrix) override;
+  int32_t GrVecsW(hrt_resbufW* list, const double* matrix) override;
+  int32_t SetDragModeA(int32_t mode, hrt_resbufA* list) override;
+  int32_t SetDragModeW(int32_t mode, hrt_resbufW* list) override;
+  int32_t EndDragMode() override;
+
   // ---- pictures on the views
   void* CreateImageTracker(double x1, double y1, double x2, double y2, int32_t unused, hrt_image_callback callback,
                            int32_t value) override;

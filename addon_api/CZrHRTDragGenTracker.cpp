@@ -1,9 +1,33 @@
 #include "addon_api/CZrHRTDragGenTracker.h"
 
+#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrSelectionSet.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
+#include "platform/render/CZrInputPointManagerImpl.h"
+#include "platform/render/CZrOverallWindow.h"
+#include "platform/render/DrawingPainter.h"
+#include "platform/render/InputOverlay.h"
 
-CZrHRTDragGenTracker::CZrHRTDragGenTracker(const CZrSelectionSet& set, hrt_drag_callback callback)
-  : CZrTracker(CZrString(u"CZrHRTDragGenTracker")), m_ids(set.GetIdArray()), m_callback(callback)
+#include <QPainter>
+
+namespace {
+
+// DRAGMODE 0 shows no drag image; 1 and 2 show it.
+bool DragImagesShown()
+{
+  CZrSystemServices* services = GetZrSystemServices();
+  auto* host = services ? dynamic_cast<OdDbHostAppServices*>(services->GetHostAppServices()) : nullptr;
+  return host == nullptr || host->getDRAGMODE() != 0;
+}
+
+} // namespace
+
+CZrHRTDragGenTracker::CZrHRTDragGenTracker(const CZrSelectionSet& set, hrt_drag_callback callback,
+                                           CZrInputPointManagerImpl* manager)
+  : CZrTracker(CZrString(u"CZrHRTDragGenTracker")), m_ids(set.GetIdArray()), m_callback(callback), m_manager(manager)
 {
 }
 
@@ -22,10 +46,35 @@ void CZrHRTDragGenTracker::Update(const OdGePoint3d& point)
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column)
       m_transform(row, column) = kept[row * 4 + column];
+  // The drag image follows at the next paint.
+  if (m_manager != nullptr)
+    if (CZrOverallWindow* window = m_manager->GetActiveView()->GetWindow())
+      window->update();
 }
 
-void CZrHRTDragGenTracker::DrawDDTracker(QPainter*)
+void CZrHRTDragGenTracker::DrawDDTracker(QPainter* painter)
 {
-  // The drawing view does not draw trackers yet; the transformation is kept
-  // for when it does.
+  if (painter == nullptr || m_manager == nullptr || m_ids.isEmpty())
+    return;
+  if (m_manager->OperationAborted() || !DragImagesShown())
+    return;
+  // This build shows each layout in one view, the layout's own: the image is
+  // drawn there whether a sheet or model space is current.
+  CZrView* view = m_manager->GetActiveView();
+  OdDbDatabase* database = m_ids[0].database();
+  if (view == nullptr || database == nullptr)
+    return;
+  const double pixelSize = view->PixelSize();
+  const QRectF visible(0, 0, view->GetDeviceWidth(), view->GetDeviceHeight());
+  int drawn = 0;
+  {
+    DrawingPainter drawing(*painter, database, [view](const OdGePoint3d& p) { return view->WorldToScreen(p); },
+                           pixelSize > 0 ? 1.0 / pixelSize : 1.0, visible);
+    for (const OdDbObjectId& id : m_ids) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+      if (!entity.isNull() && drawing.DrawEntity(entity.get(), m_transform, Qt::white))
+        ++drawn;
+    }
+  }
+  qCInfo(lcInputOverlay, "drag image: %d entities", drawn);
 }

@@ -7,16 +7,19 @@
 #include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrTracker.h"
 
+class CZrInputPointManagerImpl;
 class CZrSelectionSet;
 
 // The tracker of an add-on's drag: on every cursor move it hands the cursor
 // point and an identity matrix to the add-on's callback, and keeps the point
 // and the transformation the callback leaves, with the callback's result.
-// The set's entities are kept by id and opened only while being drawn.
+// Its drag image is the set drawn under that transformation in the manager's
+// view. The set's entities are kept by id and opened only while being drawn.
 class CZrHRTDragGenTracker : public CZrTracker
 {
 public:
-  CZrHRTDragGenTracker(const CZrSelectionSet& set, hrt_drag_callback callback);
+  CZrHRTDragGenTracker(const CZrSelectionSet& set, hrt_drag_callback callback,
+                       CZrInputPointManagerImpl* manager = nullptr);
 
   void Update(const OdGePoint3d& point) override;
   void DrawDDTracker(QPainter* painter) override;
@@ -31,6 +34,7 @@ public:
 private:
   OdArray<OdDbObjectId> m_ids;
   hrt_drag_callback m_callback;
+  CZrInputPointManagerImpl* m_manager;
   bool m_cursorFlag = false;
   OdGePoint3d m_point;
   OdGeMatrix3d m_transform;

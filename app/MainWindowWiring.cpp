@@ -15,8 +15,8 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrStatusBarImpl.h"
-#include "platform/kernel/CZrTracker.h"
 #include "platform/render/CZrOverallWindow.h"
+#include "platform/render/InputOverlay.h"
 #include "platform/resources/CZrResources.h"
 #include "profiles/CZrPreferencesGroups.h"
 #include "profiles/CZrProfileManagerImpl.h"
@@ -104,18 +104,13 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
                 return;
             engine.UpdateTrackers(event);
         });
-        // The trackers draw over the drawing: add-on pictures, rubber bands.
+        // Over the drawing: temporary vectors, the drag band and the trackers
+        // (add-on pictures, rubber bands, dragged sets).
         view->SetOverlay([this, document](QPainter& painter) {
             CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
             if (!open)
                 return;
-            const std::list<CZrTracker*>& trackers = open->GetInputPointManager().GetTrackers();
-            const std::vector<CZrTracker*> snapshot(trackers.begin(), trackers.end());
-            for (CZrTracker* tracker : snapshot) {
-                painter.save();
-                tracker->DrawTracker(&painter);
-                painter.restore();
-            }
+            DrawInputOverlay(open->GetInputPointManager(), painter);
         });
     }
     return view;

@@ -10,6 +10,7 @@
 #include "input/CZrUserIOImpl.h"
 #include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrDocument.h"
+#include "platform/render/CZrDisplayDeviceImpl.h"
 
 #include <QStringList>
 
@@ -60,6 +61,7 @@ public:
   CZrUserIOImpl& GetInputEngine() { return m_input; }
   CZrUserIOImpl& GetInputPointManager() { return m_input; }
   CZrMainTracker& GetMainTracker() { return m_mainTracker; }
+  CZrDisplayDeviceImpl& GetZrDisplayDevice() { return m_displayDevice; }
   // The document's side of the LISP engine; it has an engine once a drawing is
   // attached and the program's LISP module is loaded.
   CViVOROKernelImpl& GetLISPKernel() { return *m_lispKernel; }
@@ -99,6 +101,7 @@ private:
   DocumentInputHost m_inputHost;
   CZrUserIOImpl m_input;
   CZrMainTracker m_mainTracker{*this};
+  CZrDisplayDeviceImpl m_displayDevice{m_input};
   // After the engine: the pick-first set tells the engine's grips of its
   // changes, so it goes first.
   std::unique_ptr<CZrWorkingSelectionSet> m_workingSelection;

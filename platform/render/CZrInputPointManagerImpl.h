@@ -129,7 +129,36 @@ public:
   void SetGripPoint(const CZrGripPoint* grip);
   void UpdateOnMainSelectionChanged();
 
+  // ---- drag support
+  // A line an add-on draws over a view for a while: it is no part of the
+  // drawing and stays until the display is redrawn or regenerated.
+  struct GrVecsVector
+  {
+    int colour = 7;
+    OdGePoint3d from;
+    OdGePoint3d to;
+    bool highlight = false;
+  };
+  // Adds one temporary vector (world points) to the view's overlay and asks
+  // the view to show it.
+  void AddGrVecsVector(CZrView* view, int colour, const OdGePoint3d& from, const OdGePoint3d& to, bool highlight);
+  const std::vector<GrVecsVector>& GetGrVecsVectors() const { return m_grVecs; }
+  // Forgets every temporary vector; how many there were.
+  int ClearGrVecsVectors();
+  // The drag band drawn from a fixed point to the cursor: 1 a line from the
+  // first point, 2 a rectangle with the first point as one corner, 3 a line
+  // between the two points that follows no cursor; -1 ends it. 5100, or
+  // -5001 for an unknown mode or a missing point (the band stays as it was).
+  int SetDragMode(int mode, const OdGePoint3d* first, const OdGePoint3d* second);
+  int GetDragMode() const { return m_dragMode; }
+  const OdGePoint3d& GetDragPoint(int index) const { return m_dragPoints[index == 0 ? 0 : 1]; }
+  // Whether the user cancelled the running operation (Esc).
+  bool OperationAborted() const { return m_hitTest.IsEsc(); }
+
 private:
+  std::vector<GrVecsVector> m_grVecs;
+  int m_dragMode = -1;
+  OdGePoint3d m_dragPoints[2];
   CZrSelectionSetImpl* m_mainSelection = nullptr;
   CZrGripPointsSetImpl m_grips;
   std::optional<CZrGripPoint> m_gripPoint;

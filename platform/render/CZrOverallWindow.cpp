@@ -5,6 +5,7 @@
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/render/CZrGridTracker.h"
 #include "platform/render/CZrSpatialIndex.h"
@@ -25,6 +26,34 @@
 // measuring the program from outside (QT_LOGGING_RULES="orvel.render.frames=true").
 Q_LOGGING_CATEGORY(lcDrawingFrames, "orvel.render.frames", QtWarningMsg)
 
+
+namespace {
+
+// The centre and height of model space's active viewport when the drawing
+// carries a view of its own: a drawing read without one gets the view of its
+// limits, and a sheet shows paper, so neither has a saved model view.
+bool SavedModelView(OdDbDatabase* database, OdGePoint3d& centre, double& viewHeight)
+{
+    if (database->getActiveLayoutBTRId() != database->getModelSpaceId())
+        return false;
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(database->activeViewportId().openObject().get());
+    if (record.isNull())
+        return false;
+    const OdDbViewParameters view = record->view();
+    if (!(view.height > 0) || !std::isfinite(view.height) || !std::isfinite(view.centerPoint.x) ||
+        !std::isfinite(view.centerPoint.y))
+        return false;
+    const OdGePoint2d limits = database->getLIMMAX();
+    const double tolerance = 1e-9 * std::max(1.0, std::abs(limits.y));
+    if (std::abs(view.centerPoint.x - limits.x / 2) < tolerance && std::abs(view.centerPoint.y - limits.y / 2) < tolerance &&
+        std::abs(view.height - limits.y) < tolerance)
+        return false;
+    centre = OdGePoint3d(view.centerPoint.x, view.centerPoint.y, 0.0);
+    viewHeight = view.height;
+    return true;
+}
+
+} // namespace
 
 CZrOverallWindow* CZrOverallWindow::CreateOverallWindow(QWidget* parent, DatabaseSource database, bool)
 {
@@ -66,17 +95,37 @@ void CZrOverallWindow::ZoomExtents()
     m_fitted = true;
 }
 
+void CZrOverallWindow::Regenerate()
+{
+    m_frame = QImage();
+    update();
+}
+
+void CZrOverallWindow::FitUnfitted()
+{
+    OdDbDatabase* database = m_database ? m_database() : nullptr;
+    OdGePoint3d centre;
+    double viewHeight = 0;
+    if (database && height() > 0 && SavedModelView(database, centre, viewHeight)) {
+        m_center = centre;
+        m_scale = height() / viewHeight;
+        m_fitted = true;
+        return;
+    }
+    ZoomExtents();
+}
+
 OdGePoint3d CZrOverallWindow::Center() const
 {
     if (!m_fitted)
-        const_cast<CZrOverallWindow*>(this)->ZoomExtents();
+        const_cast<CZrOverallWindow*>(this)->FitUnfitted();
     return m_center;
 }
 
 double CZrOverallWindow::Scale() const
 {
     if (!m_fitted)
-        const_cast<CZrOverallWindow*>(this)->ZoomExtents();
+        const_cast<CZrOverallWindow*>(this)->FitUnfitted();
     return m_scale;
 }
 
@@ -129,7 +178,7 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
         return;
     }
     if (!m_fitted)
-        ZoomExtents();
+        FitUnfitted();
     const bool sheet = database->getActiveLayoutBTRId() != database->getModelSpaceId();
     // A sheet is paper: light, with dark drawing; model space is dark.
     painter.fillRect(rect(), sheet ? QColor(246, 246, 242) : QColor(33, 40, 48));

@@ -38,6 +38,8 @@ public:
 
     // Fits the view to the drawing's extents (or a unit square when it is empty).
     void ZoomExtents();
+    // Draws every entity anew at the next paint instead of the kept picture.
+    void Regenerate();
     // Drawing coordinates of a widget position, and back.
     OdGePoint3d ScreenToWorld(const QPointF& position) const;
     QPointF WorldToScreen(const OdGePoint3d& point) const;
@@ -74,6 +76,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A window not yet fitted shows model space at the view the drawing was
+    // saved with, or fitted when the drawing carries no view of its own.
+    void FitUnfitted();
     OdGeExtents3d ModelExtents(OdDbDatabase* database) const;
     void DrawGrips(QPainter& painter);
     OdGeExtents3d VisibleBox() const;

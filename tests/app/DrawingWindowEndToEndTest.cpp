@@ -136,6 +136,13 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
                                       QStringLiteral("1200"), QStringLiteral("900")});
     QThread::msleep(1500);
+    // The drawing opens at the view its file carries, the outside library's
+    // default; the colours are looked at with the whole drawing in view.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                      QStringLiteral("'_ZOOM _E")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(800);
 
     // The screenshot is kept as the test's artefact.
     const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../drawing-window-screenshot.png");

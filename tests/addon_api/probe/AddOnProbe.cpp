@@ -4,6 +4,7 @@
 // position's result or value.
 #include "AddOnProbeUtilities.h"
 #include "AddOnProbeDocuments.h"
+#include "AddOnProbeGraphics.h"
 #include "CZrAPI.h"
 
 #include <string.h>
@@ -1221,7 +1222,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
     answer = api->ReturnTrue();
     break;
   default:
-    if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer))
+    if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer) &&
+        !ServeGraphicsProbe(api, code, arguments, answer))
       answer = HRT_ERROR;
     break;
   }
@@ -1258,6 +1260,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     const ProbeFunction* more = DocumentProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameNumberW(more[i].name, more[i].code);
+    const ProbeFunction* graphics = GraphicsProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameNumberW(graphics[i].name, graphics[i].code);
     // The probe hears of every change to the drawing it is loaded in.
     g_api = api;
     api->AddDatabaseHookW(&DatabaseHook, nullptr);
@@ -1272,6 +1277,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     const ProbeFunction* more = DocumentProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameW(more[i].name);
+    const ProbeFunction* graphics = GraphicsProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameW(graphics[i].name);
     api->RemoveDatabaseHook(&DatabaseHook);
     api->RemoveMouseHook();
     g_api = nullptr;

@@ -1,0 +1,66 @@
+#include "platform/render/InputOverlay.h"
+
+#include "platform/kernel/CZrTracker.h"
+#include "platform/render/CZrInputPointManagerImpl.h"
+#include "platform/render/DrawingPainter.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcInputOverlay, "orvel.render.overlay", QtWarningMsg)
+
+namespace {
+
+void DrawTemporaryVectors(CZrInputPointManagerImpl& manager, QPainter& painter)
+{
+  CZrView* view = manager.GetActiveView();
+  for (const CZrInputPointManagerImpl::GrVecsVector& vector : manager.GetGrVecsVectors()) {
+    // A highlighted vector is dashed, as highlighted geometry is.
+    QPen pen(DrawingPainter::IndexColor(vector.colour), 1.5);
+    if (vector.highlight)
+      pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawLine(view->WorldToScreen(vector.from), view->WorldToScreen(vector.to));
+  }
+}
+
+void DrawDragBand(CZrInputPointManagerImpl& manager, QPainter& painter)
+{
+  const int mode = manager.GetDragMode();
+  if (mode < 1)
+    return;
+  CZrView* view = manager.GetActiveView();
+  const QPointF first = view->WorldToScreen(manager.GetDragPoint(0));
+  const QPointF cursor = view->WorldToScreen(view->GetCursor());
+  painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+  if (mode == 1)
+    painter.drawLine(first, cursor);
+  else if (mode == 2)
+    painter.drawRect(QRectF(first, cursor).normalized());
+  else
+    painter.drawLine(first, view->WorldToScreen(manager.GetDragPoint(1)));
+}
+
+} // namespace
+
+void DrawInputOverlay(CZrInputPointManagerImpl& manager, QPainter& painter)
+{
+  painter.save();
+  DrawTemporaryVectors(manager, painter);
+  DrawDragBand(manager, painter);
+  painter.restore();
+  qCDebug(lcInputOverlay, "overlay: %d temporary vectors", int(manager.GetGrVecsVectors().size()));
+  // A tracker may remove trackers while it draws.
+  const std::list<CZrTracker*>& trackers = manager.GetTrackers();
+  const std::vector<CZrTracker*> snapshot(trackers.begin(), trackers.end());
+  for (CZrTracker* tracker : snapshot) {
+    painter.save();
+    tracker->DrawTracker(&painter);
+    painter.restore();
+    painter.save();
+    tracker->DrawDDTracker(&painter);
+    painter.restore();
+  }
+}

@@ -1,0 +1,135 @@
+// End-to-end under a virtual X server: the probe add-on draws temporary
+// vectors over the real program's drawing view, a redraw takes them away, and
+// its drag shows the dragged set following the cursor. The screenshots are
+// kept beside the test's build folder. Skipped where Xvfb, xdotool or import
+// is missing.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class AddOnGraphicsOnScreen : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+  void SetUp() override
+  {
+    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
+      GTEST_SKIP() << why.toStdString();
+  }
+  void TearDown() override
+  {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+    xvfb.Stop();
+  }
+
+  QString Tool(const QString& name, const QStringList& arguments) const
+  {
+    return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
+  }
+  void TypeLine(const QString& text)
+  {
+    Tool("xdotool", {"type", "--delay", "20", text});
+    Tool("xdotool", {"key", "Return"});
+    QThread::msleep(700);
+  }
+  // The screen's pixels that pass `test`, from a screenshot kept as `name`.
+  template <class Test>
+  std::vector<QPoint> Pixels(const char* name, Test test)
+  {
+    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + QString::fromLatin1(name);
+    QFile::remove(shot);
+    Tool("import", {"-window", "root", shot});
+    const QImage image(shot);
+    std::vector<QPoint> found;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (test(image.pixelColor(x, y)))
+          found.emplace_back(x, y);
+    return found;
+  }
+
+  VirtualDisplay xvfb;
+  QString display;
+  QProcess program;
+};
+
+TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSetAtTheCursor)
+{
+  const QString input = Write(QStringLiteral("work/graphics.dxf"),
+                              QStringLiteral("0\nSECTION\n2\nENTITIES\n"
+                                             "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+                                             "0\nENDSEC\n0\nEOF\n"));
+  QProcessEnvironment environment = ProgramEnvironment(true);
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", display);
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(Path("work"));
+  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
+  const QString window =
+    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+  QThread::msleep(1500);
+  Tool("xdotool", {"windowfocus", "--sync", window});
+  TypeLine("SETVAR LOGFILEMODE 1");
+  TypeLine("SETVAR DEVOPTIONS 0");
+  TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
+
+  const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+  const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 60 && c.green() < 60; };
+  const std::vector<QPoint> line = Pixels("graphics-line.png", red);
+  ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
+  const auto [left, right] = std::minmax_element(line.begin(), line.end(),
+                                                 [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+  const int lineY = left->y();
+
+  // A blue vector from the line's start up to the right: on the screen, not in the drawing.
+  TypeLine("(probe-grvecs \"c\" 5 \"p\" 0 0 \"p\" 100 20)");
+  const std::vector<QPoint> vector = Pixels("graphics-vectors.png", blue);
+  ASSERT_GT(vector.size(), 40u) << "no temporary vector on the screen";
+  const auto [lowest, highest] = std::minmax_element(vector.begin(), vector.end(),
+                                                     [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+  EXPECT_LT(lowest->y(), lineY - 20) << "the vector rises from the line";
+  EXPECT_GE(highest->y(), lineY - 3);
+
+  TypeLine("(probe-redraw 0 0)");
+  EXPECT_LT(Pixels("graphics-redrawn.png", blue).size(), 5u) << "the redraw left the vector";
+
+  // A drag of the whole drawing from the line's start: the moved line shows
+  // 150 pixels above the line while the cursor is there.
+  TypeLine("(setq s (probe-ssget \"_X\"))");
+  TypeLine("(setq dragged (probe-dragmove s 0 0))");
+  const QPoint above(left->x() + 10, lineY - 150);
+  Tool("xdotool", {"mousemove", QString::number(above.x() - 5), QString::number(above.y())});
+  QThread::msleep(200);
+  Tool("xdotool", {"mousemove", QString::number(above.x()), QString::number(above.y())});
+  QThread::msleep(700);
+  const std::vector<QPoint> during = Pixels("graphics-drag.png", red);
+  const auto near = [&during](int y) {
+    return std::count_if(during.begin(), during.end(), [y](const QPoint& p) { return std::abs(p.y() - y) <= 3; });
+  };
+  EXPECT_GT(near(lineY - 150), 20) << "the dragged line does not follow the cursor";
+  EXPECT_GT(near(lineY), 20) << "the line itself stays";
+  Tool("xdotool", {"click", "1"});
+  QThread::msleep(700);
+  TypeLine("(progn (princ \"dragged=\") (prin1 (car dragged)))");
+  TypeLine("_EXIT");
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_TRUE(CommandLog().contains(QStringLiteral("dragged=5100"))) << CommandLog().right(1500).toStdString();
+}
+
+} // namespace
