@@ -4,6 +4,7 @@
 // position's result or value.
 #include "AddOnProbeUtilities.h"
 #include "AddOnProbeDocuments.h"
+#include "AddOnProbeTables.h"
 #include "CZrAPI.h"
 
 #include <string.h>
@@ -1221,7 +1222,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
     answer = api->ReturnTrue();
     break;
   default:
-    if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer))
+    if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer) &&
+        !ServeTableProbe(api, code, arguments, answer))
       answer = HRT_ERROR;
     break;
   }
@@ -1258,6 +1260,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     const ProbeFunction* more = DocumentProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameNumberW(more[i].name, more[i].code);
+    more = TableProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameNumberW(more[i].name, more[i].code);
     // The probe hears of every change to the drawing it is loaded in.
     g_api = api;
     api->AddDatabaseHookW(&DatabaseHook, nullptr);
@@ -1270,6 +1275,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     LoadUtilityNames(api, false);
     int count = 0;
     const ProbeFunction* more = DocumentProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameW(more[i].name);
+    more = TableProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameW(more[i].name);
     api->RemoveDatabaseHook(&DatabaseHook);
