@@ -413,6 +413,18 @@ public:
   int32_t ReturnListW(hrt_resbufW* list) override;
   int32_t ReturnResBufA(hrt_resbufA* list) override;
   int32_t ReturnResBufW(hrt_resbufW* list) override;
+  // ---- the text screen, the command history, the progress meter and the
+  // command context's value
+  int32_t SetCommandContextValue(int32_t value) override;
+  int32_t GraphicsScreen() override;
+  int32_t TextScreen() override;
+  int32_t TextPage() override;
+  int32_t ClearCommandHistory() override;
+  int32_t BeginProgressA(const char* text) override;
+  int32_t BeginProgressW(const char16_t* text) override;
+  int32_t EndProgress() override;
+  int32_t SetProgress(int32_t value) override;
+
   // ---- messages, printing and units
   int32_t AlertA(const char* text) override;
   int32_t AlertW(const char16_t* text) override;

@@ -86,7 +86,8 @@ TEST_F(AddOnSymbolTables, TheProbeStepsThroughAndDescribesRecords)
                                  // without rewind has nowhere to go on from.
                                  "(progn (princ \"group0=\") (princ (probe-table 218 \"GROUP\" 0)))\n"
                                  "(progn (princ \"nosuch=\") (princ (probe-table 218 \"NOSUCH\" 1)))\n"
-                                 "(progn (princ \"appid=\") (princ (probe-table 220 \"APPID\" \"ACAD\" 0)))\n"
+                                 "(probe-regapp \"probeapp\")\n"
+                                 "(progn (princ \"appid=\") (princ (probe-table 220 \"APPID\" \"probeapp\" 0)))\n"
                                  "(probe-table 222 \"LAYER\" \"USED\")\n"
                                  "(princ (strcat \"key=\" (if (> (probe-table-result) 0) \"yes\" \"no\")))\n"
                                  "(probe-table 222 \"LAYER\" \"NOSUCH\")\n"
@@ -104,7 +105,7 @@ TEST_F(AddOnSymbolTables, TheProbeStepsThroughAndDescribesRecords)
   ExpectInLog({"first=(0 LAYER 2 0 70 0 62 7 6 Continuous)", "rest= A B USED|", "blocks= B1|",
                "ltype=(0 LTYPE 2 DASHED3 70 0 3 Dash three 72 65 73 3 40 1.5 49 0.5 49 -0.25 49 0.75)",
                "off=(0 LAYER 2 B 70 0 62 -5 6 DASHED3)", "afterA=B", "group0=nil", "nosuch=nil",
-               "appid=(0 APPID 2 ACAD 70 0)", "key=yes", " nokey=-5001", " dimstyle=Standard", " vport=*ACTIVE",
+               "appid=(0 APPID 2 PROBEAPP 70 0)", "key=yes", " nokey=-5001", " dimstyle=Standard", " vport=*ACTIVE",
                " good=5100", " bad=-5001", " xref=-5001"});
 }
 
@@ -143,7 +144,8 @@ TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)
                                  "(princ (strcat \" delused=\" (itoa (probe-table-result))))\n"
                                  "(probe-table 232 \"LAYER\" \"NEW1\")\n"
                                  "(princ (strcat \" delfree=\" (itoa (probe-table-result))))\n"
-                                 "(probe-table 230 \"APPID\" \"ACAD\" \"OTHER\")\n"
+                                 "(probe-regapp \"probeapp\")\n"
+                                 "(probe-table 230 \"APPID\" \"PROBEAPP\" \"OTHER\")\n"
                                  "(princ (strcat \" renappid=\" (itoa (probe-table-result))))\n"
                                  "(probe-table 230 \"LAYER\" \"B\" \"BRENAMED\")\n"
                                  "(princ (strcat \" renlayer=\" (itoa (probe-table-result))))\n"

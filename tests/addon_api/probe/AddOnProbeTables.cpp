@@ -13,12 +13,14 @@ enum TableFunction : int32_t {
   kTable = 1100,
   kTableResult,
   kFit,
+  kScreen,
 };
 
 const ProbeFunction kTableFunctions[] = {
   {u"probe-table", kTable},
   {u"probe-table-result", kTableResult},
   {u"probe-fit", kFit},
+  {u"probe-screen", kScreen},
 };
 
 int32_t g_lastResult = 0;
@@ -228,6 +230,25 @@ bool ServeTableProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t
     case 347: result = api->DecurvePolyline(name); break;
     case 348: result = api->SmoothPolyline(name, IntegerOf(Next(key)), RealOf(Next(Next(key)))); break;
     case 349: result = api->DecurvePolylineStrict(name); break;
+    default: break;
+    }
+    answer = api->ReturnShort(static_cast<int16_t>(result));
+    return true;
+  }
+  case kScreen: {
+    // (probe-screen position [text-or-number]): 110, 170-177; the result.
+    const int32_t position = IntegerOf(arguments);
+    const hrt_resbufW* argument = Next(arguments);
+    int32_t result = HRT_ERROR;
+    switch (position) {
+    case 110: result = api->SetCommandContextValue(IntegerOf(argument)); break;
+    case 170: result = api->GraphicsScreen(); break;
+    case 171: result = api->TextScreen(); break;
+    case 172: result = api->TextPage(); break;
+    case 173: result = api->ClearCommandHistory(); break;
+    case 175: result = api->BeginProgressW(TextOf(argument)); break;
+    case 176: result = api->EndProgress(); break;
+    case 177: result = api->SetProgress(IntegerOf(argument)); break;
     default: break;
     }
     answer = api->ReturnShort(static_cast<int16_t>(result));
