@@ -44,7 +44,7 @@ protected:
   }
 
   // Layers 0, A, B (off) and USED (a line lies on it), a linetype of three
-  // dashes, and a block B1.
+  // dashes, a dimension style DS1, and a block B1.
   QString Drawing()
   {
     return Write(QStringLiteral("work/tables.dxf"),
@@ -56,7 +56,9 @@ protected:
                                 "0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
                                 "0\nLAYER\n2\nA\n70\n0\n62\n1\n6\nCONTINUOUS\n"
                                 "0\nLAYER\n2\nB\n70\n0\n62\n-5\n6\nDASHED3\n"
-                                "0\nLAYER\n2\nUSED\n70\n0\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+                                "0\nLAYER\n2\nUSED\n70\n0\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n"
+                                "0\nTABLE\n2\nDIMSTYLE\n70\n1\n"
+                                "0\nDIMSTYLE\n2\nDS1\n70\n0\n3\n<>mm\n40\n2.5\n279\n1\n0\nENDTAB\n0\nENDSEC\n"
                                 "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB1\n70\n0\n10\n0\n20\n0\n30\n0\n"
                                 "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
                                 "0\nSECTION\n2\nENTITIES\n"
@@ -92,7 +94,7 @@ TEST_F(AddOnSymbolTables, TheProbeStepsThroughAndDescribesRecords)
                                  "(princ (strcat \"key=\" (if (> (probe-table-result) 0) \"yes\" \"no\")))\n"
                                  "(probe-table 222 \"LAYER\" \"NOSUCH\")\n"
                                  "(princ (strcat \" nokey=\" (itoa (probe-table-result))))\n"
-                                 "(progn (princ \" dimstyle=\") (princ (nth 3 (probe-table 220 \"DIMSTYLE\" \"Standard\" 0))))\n"
+                                 "(progn (princ \" dimstyle=\") (princ (probe-table 220 \"DIMSTYLE\" \"DS1\" 0)))\n"
                                  "(progn (princ \" vport=\") (princ (nth 3 (probe-table 220 \"VPORT\" \"*Active\" 0))))\n"
                                  "(probe-table 118 \"Good name\" 0)\n"
                                  "(princ (strcat \" good=\" (itoa (probe-table-result))))\n"
@@ -105,7 +107,7 @@ TEST_F(AddOnSymbolTables, TheProbeStepsThroughAndDescribesRecords)
   ExpectInLog({"first=(0 LAYER 2 0 70 0 62 7 6 Continuous)", "rest= A B USED|", "blocks= B1|",
                "ltype=(0 LTYPE 2 DASHED3 70 0 3 Dash three 72 65 73 3 40 1.5 49 0.5 49 -0.25 49 0.75)",
                "off=(0 LAYER 2 B 70 0 62 -5 6 DASHED3)", "afterA=B", "group0=nil", "nosuch=nil",
-               "appid=(0 APPID 2 PROBEAPP 70 0)", "key=yes", " nokey=-5001", " dimstyle=Standard", " vport=*ACTIVE",
+               "appid=(0 APPID 2 PROBEAPP 70 0)", "key=yes", " nokey=-5001", " dimstyle=(0 DIMSTYLE 2 DS1 70 0 3 <>mm 4 5 6 7 40 2.5 41 0.18 ", " 287 4 288 0)", " vport=*ACTIVE",
                " good=5100", " bad=-5001", " xref=-5001"});
 }
 
