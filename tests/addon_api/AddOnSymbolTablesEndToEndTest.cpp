@@ -62,7 +62,7 @@ protected:
                                 "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB1\n70\n0\n10\n0\n20\n0\n30\n0\n"
                                 "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
                                 "0\nSECTION\n2\nENTITIES\n"
-                                "0\nLINE\n8\nUSED\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+                                "0\nLINE\n5\n30\n8\nUSED\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
                                 "0\nENDSEC\n0\nEOF\n"));
   }
 };
@@ -138,6 +138,12 @@ TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)
                                  "(progn (princ \" modified=\") (princ (probe-table 220 \"LAYER\" \"A\" 0)))\n"
                                  "(probe-table 224 0 \"LAYER\" 2 \"NOSUCH\" 62 1)\n"
                                  "(princ (strcat \" modnone=\" (itoa (probe-table-result))))\n"
+                                 // A group of the line, described with its member.
+                                 "(setq ln (probe-handent \"30\"))\n"
+                                 "(probe-table 226 0 \"GROUP\" 2 \"G1\" 300 \"lines\" 70 0 71 1 340 ln)\n"
+                                 "(princ (strcat \" group=\" (itoa (probe-table-result))))\n"
+                                 "(progn (princ \" g1=\") (princ (probe-table 220 \"GROUP\" \"G1\" 0)))\n"
+                                 "(princ (strcat \" member=\" (if (= (nth 13 (probe-table 220 \"GROUP\" \"G1\" 0)) ln) \"line\" \"other\")))\n"
                                  "(probe-table 236 \"LAYER\" \"USED\")\n"
                                  "(princ (strcat \" purgeused=\" (itoa (probe-table-result))))\n"
                                  "(probe-table 236 \"LAYER\" \"NEW1\")\n"
@@ -178,7 +184,7 @@ TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)
                " via207=0", " modify=5100", " modified=(0 LAYER 2 A 70 0 62 -3 6 Continuous)", " modnone=-5001",
                " purgeused=5100", " purgefree=5000", " delused=-5001", " delfree=5100", " renappid=-5001",
                " renlayer=5100", " current=5100", " curblock=-5001", " appdata=5100", " found=XRECORD",
-               " endblk=-5005", " hb=(0 BLOCK 2 HB 70 0 4 a note 10 (5.0 6.0 0.0) -2 ", " vpaper=-5001",
+               " group=5100", " g1=(0 GROUP 2 G1 70 0 3 lines 71 1 300 lines 340 ", " member=line", " endblk=-5005", " hb=(0 BLOCK 2 HB 70 0 4 a note 10 (5.0 6.0 0.0) -2 ", " vpaper=-5001",
                " vmodel=5100", " vnumber=-5001", " 40 20.0 "});
 
   const QString saved = SavedText(output);

@@ -65,7 +65,8 @@ char16_t* CopyText(CZrAPI* api, const char16_t* text)
 }
 
 // "code value code value ...": a list for the interface, a point code taking
-// three reals. Null when the arguments make no such list.
+// three reals, an entity name given as its key. Null when the arguments make
+// no such list.
 hrt_resbufW* CodeValueList(CZrAPI* api, const hrt_resbufW* item)
 {
   hrt_resbufW* head = nullptr;
@@ -87,6 +88,8 @@ hrt_resbufW* CodeValueList(CZrAPI* api, const hrt_resbufW* item)
         made->resval.rreal = RealOf(item);
       else if (valueType == HRTRT_LONG)
         made->resval.rlong = IntegerOf(item);
+      else if (valueType == HRTRT_ENAME)
+        made->resval.rlname[1] = IntegerOf(item);
       else
         made->resval.rint = static_cast<int16_t>(IntegerOf(item));
       item = item->rbnext;
