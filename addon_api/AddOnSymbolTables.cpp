@@ -68,6 +68,22 @@ bool IsWord(const QString& word, const char* expected)
   return word.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
 }
 
+// The records every drawing keeps: layer "0", the ByLayer, ByBlock and
+// Continuous linetypes, the standard text and dimension styles and the
+// platform's own application. New entities fall back on them, so they are
+// neither deleted nor renamed.
+bool IsStandardRecord(OdDbDatabase& database, const OdDbObjectId& id)
+{
+  const OdDbObjectId standard[] = {database.getLayerZeroId(),          database.getLinetypeByLayerId(),
+                                   database.getLinetypeByBlockId(),    database.getLinetypeContinuousId(),
+                                   database.getTextStyleStandardId(),  database.getDimStyleStandardId(),
+                                   database.getRegAppAcadId()};
+  for (const OdDbObjectId& kept : standard)
+    if (!kept.isNull() && kept == id)
+      return true;
+  return false;
+}
+
 } // namespace
 
 CHRTTableUtils& CZrAPIImpl::GetTableUtils()
@@ -386,6 +402,8 @@ int32_t CZrAPIImpl::TableRenameW(const char16_t* word, const char16_t* oldName, 
       return result;
     if ((result = tables.FindRecord(tableId, NameOf(oldName), recordId, false)) != HRT_NORM)
       return result;
+    if (IsStandardRecord(*GetDatabaseIfAny(), recordId))
+      return HRT_ERROR;
     if (IsWord(table, "APPDATA")) {
       OdDbDictionaryPtr entries = OdDbDictionary::cast(tableId.openObject(OdDb::kForWrite));
       if (entries.isNull() || newName == nullptr || newName[0] == 0)
@@ -458,6 +476,8 @@ int32_t CZrAPIImpl::TableDeleteW(const char16_t* word, const char16_t* name)
       return HRT_ERROR;
     if ((result = tables.FindRecord(tableId, NameOf(name), recordId, false)) != HRT_NORM)
       return result;
+    if (IsStandardRecord(*GetDatabaseIfAny(), recordId))
+      return HRT_ERROR;
     OdDbObjectPtr record = recordId.openObject(OdDb::kForWrite);
     if (record.isNull() || record->erase(true) != eOk)
       return HRT_ERROR;

@@ -159,6 +159,11 @@ TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)
                                  "(princ (strcat \" renlayer=\" (itoa (probe-table-result))))\n"
                                  "(probe-table 228 \"LAYER\" \"USED\")\n"
                                  "(princ (strcat \" current=\" (itoa (probe-table-result))))\n"
+                                 // Layer 0, no longer current nor used, stays and keeps its name.
+                                 "(probe-table 232 \"LAYER\" \"0\")\n"
+                                 "(princ (strcat \" delzero=\" (itoa (probe-table-result))))\n"
+                                 "(probe-table 230 \"LAYER\" \"0\" \"ZERO\")\n"
+                                 "(princ (strcat \" renzero=\" (itoa (probe-table-result))))\n"
                                  "(probe-table 228 \"BLOCK\" \"B1\")\n"
                                  "(princ (strcat \" curblock=\" (itoa (probe-table-result))))\n"
                                  // Application data: an xrecord under "APPDATA".
@@ -183,7 +188,7 @@ TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)
   ExpectInLog({"taken=-5001/77", " long=5019", " block=-5001", " new=5100", " badlt=-5001", " badltgone=nil",
                " via207=0", " modify=5100", " modified=(0 LAYER 2 A 70 0 62 -3 6 Continuous)", " modnone=-5001",
                " purgeused=5100", " purgefree=5000", " delused=-5001", " delfree=5100", " renappid=-5001",
-               " renlayer=5100", " current=5100", " curblock=-5001", " appdata=5100", " found=XRECORD",
+               " renlayer=5100", " current=5100", " delzero=-5001", " renzero=-5001", " curblock=-5001", " appdata=5100", " found=XRECORD",
                " group=5100", " g1=(0 GROUP 2 G1 70 0 3 lines 71 1 300 lines 340 ", " member=line", " endblk=-5005", " hb=(0 BLOCK 2 HB 70 0 4 a note 10 (5.0 6.0 0.0) -2 ", " vpaper=-5001",
                " vmodel=5100", " vnumber=-5001", " 40 20.0 "});
 
