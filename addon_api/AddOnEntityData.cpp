@@ -1,6 +1,7 @@
 // Entity names and data lists of the interface object: an entity's groups as
 // a list headed by its name, changing an entity from such a list, deleting,
 // checking, handles, and the single-item builders.
+#include "addon_api/CHRTTableUtils.h"
 #include "addon_api/CHRTWrapper.h"
 #include "addon_api/CZrEntityMaker.h"
 

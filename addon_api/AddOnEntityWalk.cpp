@@ -9,7 +9,12 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
+#include "platform/drawing/OdRxObjectImpl.h"
+
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -30,16 +35,90 @@ OdDbObjectId EndEntityOf(const OdDbObjectId& blockId, bool first)
   return it->done() ? OdDbObjectId() : it->objectId();
 }
 
+// Where each entity stands in its block, kept with the drawing so that a
+// walk through a large drawing does not search the block at every step.
+// A block's entry is rebuilt whenever its entity list no longer matches it.
+class WalkPositions : public OdRxObject
+{
+public:
+  struct Block
+  {
+    std::vector<OdDbObjectId> ids;
+    std::vector<std::uint64_t> handles;
+    std::unordered_map<OdDbObjectId, std::size_t> index;
+    bool handlesAscend = true;
+  };
+
+  // With `rebuild`, the entry is made again whatever it holds.
+  const Block& of(const OdDbBlockTableRecord& block, bool rebuild = false)
+  {
+    Block& kept = m_blocks[block.objectId()];
+    const std::vector<OdDbObjectId>& now = block.entityIds();
+    if (rebuild || kept.ids.size() != now.size() ||
+        (!now.empty() && (kept.ids.front() != now.front() || kept.ids.back() != now.back()))) {
+      kept.ids = now;
+      kept.handles.clear();
+      kept.index.clear();
+      kept.handlesAscend = true;
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        kept.handles.push_back(HandleOf(now[i]));
+        kept.index.emplace(now[i], i);
+        if (i > 0 && kept.handles[i] <= kept.handles[i - 1])
+          kept.handlesAscend = false;
+      }
+    }
+    return kept;
+  }
+
+private:
+  std::unordered_map<OdDbObjectId, Block> m_blocks;
+};
+
+const std::string kWalkPositionsKey = "AddOnWalkPositions";
+
+WalkPositions& WalkPositionsOf(OdDbDatabase& database)
+{
+  if (OdRxObject* kept = database.attachment(kWalkPositionsKey))
+    return *static_cast<WalkPositions*>(kept);
+  OdSmartPtr<WalkPositions> made = OdRxObjectImpl<WalkPositions>::createObject();
+  database.setAttachment(kWalkPositionsKey, OdRxObjectPtr(made.get()));
+  return *made;
+}
+
+// The position of `id` in `block`; false when it is not there.
+bool PositionIn(const WalkPositions::Block& block, const OdDbObjectId& id, std::size_t& position)
+{
+  const auto found = block.index.find(id);
+  if (found == block.index.end())
+    return false;
+  position = found->second;
+  return true;
+}
+
+// The first entity from `position` on that is not erased; null for none.
+OdDbObjectId FirstLiveFrom(const WalkPositions::Block& block, std::size_t position)
+{
+  for (; position < block.ids.size(); ++position)
+    if (!block.ids[position].isErased())
+      return block.ids[position];
+  return OdDbObjectId();
+}
+
 // The first entity of a block, not erased, whose handle is not less than
 // `handle`; null for none.
-OdDbObjectId FirstFromHandle(const OdDbObjectId& blockId, std::uint64_t handle)
+OdDbObjectId FirstFromHandle(OdDbDatabase& database, const OdDbObjectId& blockId, std::uint64_t handle)
 {
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForRead));
-  if (block.isNull())
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForRead));
+  if (record.isNull())
     return OdDbObjectId();
-  for (OdDbObjectIteratorPtr it = block->newIterator(true, true); !it->done(); it->step(true, true))
-    if (HandleOf(it->objectId()) >= handle)
-      return it->objectId();
+  const WalkPositions::Block& block = WalkPositionsOf(database).of(*record);
+  if (block.handlesAscend) {
+    const auto from = std::lower_bound(block.handles.begin(), block.handles.end(), handle);
+    return FirstLiveFrom(block, static_cast<std::size_t>(from - block.handles.begin()));
+  }
+  for (std::size_t i = 0; i < block.ids.size(); ++i)
+    if (block.handles[i] >= handle && !block.ids[i].isErased())
+      return block.ids[i];
   return OdDbObjectId();
 }
 
@@ -114,19 +193,25 @@ int32_t CZrAPIImpl::NextEntity(const hrt_name name, hrt_name next)
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner);
     if (block.isNull())
       return HRT_ERROR;
-    OdDbObjectIteratorPtr it = block->newIterator(true, false);
-    if (!it->seek(entity->objectId())) {
-      SetErrno(kErrnoNotAmongOwners);
-      return HRT_ERROR;
+    WalkPositions& walk = WalkPositionsOf(*database);
+    const WalkPositions::Block* positions = &walk.of(*block);
+    std::size_t position = 0;
+    if (!PositionIn(*positions, entity->objectId(), position) || position >= block->entityIds().size() ||
+        block->entityIds()[position] != entity->objectId()) {
+      // The block changed in a way its entry did not notice.
+      positions = &walk.of(*block, true);
+      if (!PositionIn(*positions, entity->objectId(), position)) {
+        SetErrno(kErrnoNotAmongOwners);
+        return HRT_ERROR;
+      }
     }
-    it->step(true, true);
-    const OdDbObjectId following = it->done() ? OdDbObjectId() : it->objectId();
+    const OdDbObjectId following = FirstLiveFrom(*positions, position + 1);
     const OdDbObjectId otherSpace = block->objectId() == modelSpace   ? paperSpace
                                     : block->objectId() == paperSpace ? modelSpace
                                                                       : OdDbObjectId();
     if (otherSpace.isNull() || otherSpace == block->objectId())
       return following.isNull() ? HRT_ERROR : CZrAPI::GetADSName(next, following);
-    const OdDbObjectId other = FirstFromHandle(otherSpace, HandleOf(entity->objectId()));
+    const OdDbObjectId other = FirstFromHandle(*database, otherSpace, HandleOf(entity->objectId()));
     if (following.isNull())
       return other.isNull() ? HRT_ERROR : CZrAPI::GetADSName(next, other);
     if (other.isNull() || HandleOf(following) < HandleOf(other))

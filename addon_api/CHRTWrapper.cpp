@@ -1,4 +1,5 @@
 #include "addon_api/CHRTWrapper.h"
+#include "addon_api/CHRTTableUtils.h"
 
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandRunner.h"
@@ -152,9 +153,10 @@ void CHRTWrapper::AttachDocument(CZrDocument* document)
   if (m_dialogs != nullptr)
     m_dialogs->SetDocument(m_document);
   if (m_document == nullptr) {
-    // Detached, the object keeps no sets (their names die with the drawing)
-    // and no dialogs object.
+    // Detached, the object keeps no sets (their names die with the drawing),
+    // no table ids and no dialogs object.
     m_selectionSets.Clear();
+    ForgetTables();
     if (m_dialogs != nullptr) {
       m_dialogs->SetLispData(nullptr);
       m_dialogs->SetImages(nullptr);

@@ -19,6 +19,7 @@ class CZrDocumentImpl;
 class CZrDocumentManagerImpl;
 class CZrMainFrame;
 class CZrEntityMaker;
+class CHRTTableUtils;
 class OdDbObject;
 class CZrHRTDialogs;
 class CZrUnitsFormatter;
@@ -163,6 +164,7 @@ public:
   int32_t ModifyEntityA(hrt_resbufA* list) override;
   int32_t ModifyEntityW(hrt_resbufW* list) override;
   int32_t UpdateEntity(const hrt_name name) override;
+  int32_t RedrawEntity(const hrt_name name) override;
   int32_t MakeEntityA(hrt_resbufA* list) override;
   int32_t MakeEntityW(hrt_resbufW* list) override;
   int32_t MakeEntityExA(hrt_resbufA* list, hrt_name name) override;
@@ -190,6 +192,40 @@ public:
   int32_t DictionaryRenameA(const hrt_name dictionary, const char* oldKey, const char* newKey) override;
   int32_t DictionaryRenameW(const hrt_name dictionary, const char16_t* oldKey, const char16_t* newKey) override;
   int32_t GetNamedObjectsDictionary(hrt_name name) override;
+
+  // ---- symbol tables and the table-like dictionaries
+  int32_t ValidateSymbolNameA(const char* name, int32_t kind) override;
+  int32_t ValidateSymbolNameW(const char16_t* name, int32_t kind) override;
+  hrt_resbufA* TableNextA(const char* word, int32_t rewind) override;
+  hrt_resbufW* TableNextW(const char16_t* word, int32_t rewind) override;
+  hrt_resbufA* TableSearchA(const char* word, const char* name, int32_t makeNext) override;
+  hrt_resbufW* TableSearchW(const char16_t* word, const char16_t* name, int32_t makeNext) override;
+  int32_t TableObjectNameA(const char* word, const char* name, hrt_name out) override;
+  int32_t TableObjectNameW(const char16_t* word, const char16_t* name, hrt_name out) override;
+  int32_t TableModifyA(hrt_resbufA* list) override;
+  int32_t TableModifyW(hrt_resbufW* list) override;
+  int32_t TableMakeA(hrt_resbufA* list) override;
+  int32_t TableMakeW(hrt_resbufW* list) override;
+  int32_t TableSetCurrentA(const char* word, const char* name) override;
+  int32_t TableSetCurrentW(const char16_t* word, const char16_t* name) override;
+  int32_t TableRenameA(const char* word, const char* oldName, const char* newName) override;
+  int32_t TableRenameW(const char16_t* word, const char16_t* oldName, const char16_t* newName) override;
+  int32_t TableDeleteA(const char* word, const char* name) override;
+  int32_t TableDeleteW(const char16_t* word, const char16_t* name) override;
+  int32_t TablePurgeCheckA(const char* word, const char* name) override;
+  int32_t TablePurgeCheckW(const char16_t* word, const char16_t* name) override;
+  // The table utilities, their map filled from the attached drawing.
+  CHRTTableUtils& GetTableUtils();
+  // The description list of a record of a symbol table or the group
+  // dictionary; any other dictionary's entry as its data list. Null when a
+  // name in it does not convert.
+  hrt_resbufW* RecordDataList(const OdDbObjectId& tableId, const OdDbObjectId& recordId);
+
+  // ---- polyline fitting
+  int32_t SplineFitPolyline(const hrt_name name, int32_t unused) override;
+  int32_t DecurvePolyline(const hrt_name name) override;
+  int32_t SmoothPolyline(const hrt_name name, int32_t stepKind, double tension) override;
+  int32_t DecurvePolylineStrict(const hrt_name name) override;
 
   // ---- curve queries
   int32_t GetCurveArea(const hrt_name name, double* area) override;
@@ -262,6 +298,9 @@ public:
   // definition made from lists leaves its name there).
   virtual void SetLastInputText(const OdString& text);
 
+  // Drops what the table utilities knew of the drawing the object leaves.
+  void ForgetTables();
+
   // Stores an ERRNO reason in the attached drawing (nothing without one).
   virtual void SetErrno(int value);
 
@@ -288,6 +327,7 @@ private:
   CHRTDatabaseReactorImpl m_databaseHooks;
   CHRTSelectReactor m_selectHooks;
   std::unique_ptr<CZrEntityMaker> m_entityMaker;
+  std::unique_ptr<CHRTTableUtils> m_tableUtils;
   OdDbObjectId m_lastEntity;
   // The dictionary entry that stepping goes on from.
   OdDbObjectId m_currentDictionary;
@@ -373,6 +413,18 @@ public:
   int32_t ReturnListW(hrt_resbufW* list) override;
   int32_t ReturnResBufA(hrt_resbufA* list) override;
   int32_t ReturnResBufW(hrt_resbufW* list) override;
+  // ---- the text screen, the command history, the progress meter and the
+  // command context's value
+  int32_t SetCommandContextValue(int32_t value) override;
+  int32_t GraphicsScreen() override;
+  int32_t TextScreen() override;
+  int32_t TextPage() override;
+  int32_t ClearCommandHistory() override;
+  int32_t BeginProgressA(const char* text) override;
+  int32_t BeginProgressW(const char16_t* text) override;
+  int32_t EndProgress() override;
+  int32_t SetProgress(int32_t value) override;
+
   // ---- messages, printing and units
   int32_t AlertA(const char* text) override;
   int32_t AlertW(const char16_t* text) override;

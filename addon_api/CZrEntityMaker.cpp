@@ -610,6 +610,39 @@ int32_t CZrEntityMaker::BeginBlock(const hrt_resbufW* list)
   return HRT_NORM;
 }
 
+int32_t CZrEntityMaker::ApplyBlockHeader(const OdDbObjectId& recordId, const OdString& name)
+{
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(recordId.openObject(OdDb::kForWrite));
+  if (record.isNull())
+    return HRT_ERROR;
+  OdDbObjectPtr begin = record->blockBeginId().openObject(OdDb::kForWrite);
+  if (begin.isNull())
+    return HRT_ERROR;
+  // The header's groups describe the begin marker, headed by the name.
+  hrt_resbufW* header = HrtNewRecordW(2);
+  if (header == nullptr || (header->resval.rstring = HrtCopyStringW(name.toQString())) == nullptr ||
+      (m_blockHeader != nullptr && HrtDuplicateListW(m_blockHeader, header->rbnext) != HRT_NORM)) {
+    HrtFreeListW(header);
+    return HRT_ERROR;
+  }
+  const int32_t applied = ApplyDataList(header, begin.get(), false);
+  HrtFreeListW(header);
+  if (applied != HRT_NORM)
+    return HRT_ERROR;
+  // Its block data is the record's own: the base point, the comments and
+  // whether the block is anonymous or holds attribute definitions (the
+  // reference bits need a drawing to refer to and are not taken from lists).
+  for (const hrt_resbufW* item = m_blockHeader; item != nullptr; item = item->rbnext) {
+    if (item->restype == 10)
+      record->setOrigin(OdGePoint3d(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]));
+    else if (item->restype == 70)
+      record->setBlockFlags(static_cast<std::int16_t>((record->blockFlags() & ~3) | (item->resval.rint & 3)));
+    else if (item->restype == 4 && item->resval.rstring != nullptr)
+      record->setComments(OdString(item->resval.rstring));
+  }
+  return HRT_NORM;
+}
+
 int32_t CZrEntityMaker::AddToBlock(const hrt_resbufW* list)
 {
   auto item = std::make_unique<PendingItem>();
@@ -651,6 +684,8 @@ int32_t CZrEntityMaker::EndBlock(const hrt_resbufW* list, OdDbObjectId& made)
   m_blockRecord = nullptr;
 
   m_api.SetLastInputText(name);
+  if (ApplyBlockHeader(recordId, name) != HRT_NORM)
+    return HRT_ERROR;
   for (const PendingItemPtr& item : m_blockItems) {
     OdDbObjectId ignored;
     if (item->kind == 1)
@@ -659,6 +694,13 @@ int32_t CZrEntityMaker::EndBlock(const hrt_resbufW* list, OdDbObjectId& made)
       MakePendingPolyline(*item, recordId);
     else
       MakePendingInsert(*item, recordId);
+  }
+  // The ENDBLK list describes the block's end marker.
+  {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(recordId.openObject(OdDb::kForRead));
+    OdDbObjectPtr end = record.isNull() ? OdDbObjectPtr() : record->blockEndId().openObject(OdDb::kForWrite);
+    if (end.isNull() || (list->rbnext != nullptr && ApplyCopy(list, end.get(), true) != HRT_NORM))
+      return HRT_ERROR;
   }
   for (const OdDbObjectId& id : earlier)
     if (OdDbObjectPtr old = id.openObject(OdDb::kForWrite); !old.isNull())

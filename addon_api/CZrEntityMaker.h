@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdSmartPtr.h"
+#include "platform/drawing/OdString.h"
 #include "platform/kernel/CZrAPI.h"
 
 #include <QString>
@@ -91,6 +92,9 @@ private:
   int32_t BeginBlock(const hrt_resbufW* list);
   int32_t AddToBlock(const hrt_resbufW* list);
   int32_t EndBlock(const hrt_resbufW* list, OdDbObjectId& made);
+  // Applies the kept BLOCK list, headed by the block's name, to the block's
+  // begin marker, and its block data to the record. 5100 or -5001.
+  int32_t ApplyBlockHeader(const OdDbObjectId& recordId, const OdString& name);
   // Makes a polyline in `blockId`: the header, each vertex whose class fits
   // with its list, in order. Its id, or null when it was dropped or erased.
   OdDbObjectId MakePolylineIn(const hrt_resbufW* polylineList, const std::vector<hrt_resbufW*>& vertexLists,

@@ -48,6 +48,15 @@ public:
     static OdBinaryData ConvertToBinaryData(const QByteArray& bytes);
     static QByteArray ConvertToByteArray(const OdBinaryData& bytes);
 
+    // Whether a name can name a symbol-table record (a block, a layer ...):
+    // not empty, none of the characters that separate names, paths and
+    // wildcards in the drawing's own syntax, and no leading or trailing
+    // space.
+    static bool IsValidBlockName(const QString& name);
+    // A block name that can also serve as an external reference's name: no
+    // trailing period either (it becomes part of a file name).
+    static bool IsValidXRefName(const QString& name);
+
     // A real as the shortest decimal text that reads back as the same value,
     // independent of the process locale ("0.1", "-2", "1e+20").
     static CZrString RealToText(double value);

@@ -19,6 +19,10 @@ public:
   // Polyline flags (70): 1 closed, 2 curve-fit, 4 spline-fit, 8 3D, 16
   // mesh, 32 mesh closed in N, 64 polyface, 128 linetype pattern.
   std::int16_t polylineFlags() const { return m_flags; }
+  void setPolylineFlags(std::int16_t flags);
+  // The smooth surface or curve type (75): 5 quadratic, 6 cubic, 8 Bezier.
+  std::int16_t curveType() const { return m_curveType; }
+  void setCurveType(std::int16_t type);
   bool isClosed() const { return (m_flags & 1) != 0; }
   double elevation() const { return m_elevation.z; }
   double thickness() const { return m_thickness; }
@@ -64,6 +68,17 @@ class OdDb2dPolyline : public OdDbComplexPolyline
 public:
   OdDb2dPolyline() = default;
   OdRxClass* vertexClass(std::int16_t vertexFlags) const override;
+
+  // 0 simple, 1 fit curve, 2 quadratic spline, 3 cubic spline; kept in the
+  // flags (2 curve-fit, 4 spline-fit) and the curve type (5, 6).
+  int polyType() const;
+  void setPolyType(int type);
+  // Fits a B-spline of `type` (2 quadratic, 3 cubic) through the frame of
+  // the vertices that are not fit vertices: earlier fit vertices are
+  // erased, the others become control vertices, and `segments` fit
+  // vertices per frame segment follow them. eInvalidInput for another type,
+  // fewer than two control vertices or segments below 1.
+  OdResult splineFit(int type, int segments);
 
 protected:
   const char16_t* polylineSubclass() const override { return u"AcDb2dPolyline"; }

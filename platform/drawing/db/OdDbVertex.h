@@ -46,6 +46,13 @@ class OdDb2dVertex : public OdDbVertex
 public:
   OdDb2dVertex() = default;
 
+  // 0 plain vertex, 1 spline control vertex (frame point, flag 16), 2
+  // spline fit vertex (flag 8), 3 curve fit vertex (flag 1).
+  int vertexType() const;
+  void setVertexType(int type);
+  void setStartWidth(double width);
+  void setEndWidth(double width);
+
 protected:
   const char16_t* vertexSubclass() const override { return u"AcDb2dVertex"; }
 };

@@ -5,6 +5,7 @@
 #include "AddOnProbeUtilities.h"
 #include "AddOnProbeDocuments.h"
 #include "AddOnProbeGraphics.h"
+#include "AddOnProbeTables.h"
 #include "CZrAPI.h"
 
 #include <string.h>
@@ -1223,7 +1224,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
     break;
   default:
     if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer) &&
-        !ServeGraphicsProbe(api, code, arguments, answer))
+        !ServeGraphicsProbe(api, code, arguments, answer) &&
+        !ServeTableProbe(api, code, arguments, answer))
       answer = HRT_ERROR;
     break;
   }
@@ -1263,6 +1265,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     const ProbeFunction* graphics = GraphicsProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameNumberW(graphics[i].name, graphics[i].code);
+    more = TableProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameNumberW(more[i].name, more[i].code);
     // The probe hears of every change to the drawing it is loaded in.
     g_api = api;
     api->AddDatabaseHookW(&DatabaseHook, nullptr);
@@ -1280,6 +1285,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     const ProbeFunction* graphics = GraphicsProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameW(graphics[i].name);
+    more = TableProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameW(more[i].name);
     api->RemoveDatabaseHook(&DatabaseHook);
     api->RemoveMouseHook();
     g_api = nullptr;
