@@ -134,9 +134,9 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
         if (CZrStatusBarImpl* statusBar = window ? window->GetStatusBarImpl() : nullptr)
             statusBar->SetButtonsEnabled(on);
     };
-    environment.showTextWindow = [mainWindow](bool show) {
+    environment.setCommandWindowMode = [mainWindow](bool show) {
         if (CZrMainWindowImpl* window = mainWindow())
-            window->ShowTextWindow(show);
+            window->SetCommandWindowMode(show);
     };
 }
 

@@ -10,26 +10,12 @@ CustomisationProfileState::CustomisationProfileState(CZrUIImpl& root, std::funct
 
 void CustomisationProfileState::SaveDocumentWindowGeometry()
 {
-    CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr;
-    if (!window || m_root.IsCleanScreen())
-        return;
-    m_root.SetLayout(window->saveState());
-    m_root.SetGeometry(window->saveGeometry());
+    m_root.SaveDocumentWindowGeometry();
 }
 
 void CustomisationProfileState::RestoreDocumentWindowGeometry()
 {
-    // Before the window is shown, start-up shows it with the saved layout.
-    CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr;
-    if (!window || !window->isVisible())
-        return;
-    if (!m_root.IsLayoutEmpty() && !m_root.IsCleanScreen())
-        window->restoreState(m_root.GetLayout());
-    if (!m_root.GetGeometry().isEmpty())
-    {
-        window->setWindowState(Qt::WindowNoState);
-        window->restoreGeometry(m_root.GetGeometry());
-    }
+    m_root.RestoreDocumentWindowGeometry();
 }
 
 void CustomisationProfileState::SaveState(CZrSettings& settings)

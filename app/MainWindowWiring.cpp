@@ -226,6 +226,11 @@ QByteArray ProgramComposition::SavedDockState(const CZrString& name)
     return settings ? settings->GetValue<QByteArray>(QStringLiteral("window"), name.toQString()) : QByteArray();
 }
 
+bool ProgramComposition::RestoreDockWidgetState(QWidget* dock)
+{
+    return m_customisation && m_customisation->Root().RestoreDockWidgetState(dock);
+}
+
 void ProgramComposition::SaveDockState(const CZrString& name, const QByteArray& record)
 {
     if (CZrSettings* settings = CurrentSettings())

@@ -157,6 +157,10 @@ void ProgramComposition::InstallStartupHooks()
     // Paper layouts answer the platform's paper requests through the program.
     startup.SetStartHook(Step::LayoutPaper, [this] { m_layoutPaper->Attach(); });
     startup.SetStopHook(Step::LayoutPaper, [this] { m_layoutPaper->Detach(); });
+    // Previews of plots are shown in the program's dialog.
+    startup.SetStartHook(Step::DialogsAndPlot, [this] { CZrPlPreviewEngine::SetPreviewDialog(&m_previewDialog); });
+    startup.SetStopHook(Step::DialogsAndPlot, [] { CZrPlPreviewEngine::SetPreviewDialog(nullptr); });
+
     // Commands, scripts, add-ons and automation reach every variable by name.
     startup.SetStartHook(Step::SystemVariables, [] { registerSystemVariables(); });
     startup.SetStartHook(Step::Profiles, [this] {

@@ -2,6 +2,7 @@
 
 #include "app/ModalWaitDocuments.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrPreviewDialogImp.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/commands/CZrShellCommandHost.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -152,6 +153,7 @@ public:
     int PropertiesDisplayMode() override;
     void SetPropertiesDisplayMode(int mode) override;
     QByteArray SavedDockState(const CZrString& name) override;
+    bool RestoreDockWidgetState(QWidget* dock) override;
     void SaveDockState(const CZrString& name, const QByteArray& record) override;
     QByteArray TextWindowGeometry() override;
     void SaveTextWindowGeometry(const QByteArray& geometry) override;
@@ -234,6 +236,8 @@ private:
     std::unique_ptr<CZrApplicationsImpl> m_applications;
     std::unique_ptr<ProgramCustomisation> m_customisation;
     std::unique_ptr<CZrUserDialogs> m_dialogs;
+    // Handed to the export library while the platform runs.
+    CZrPreviewDialogImp m_previewDialog;
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
     std::unique_ptr<OdStaticRxObject<CZrRasterImageExplodeOverrule>> m_rasterExplode;
     std::unique_ptr<CZrRenderBaseGate> m_renderGate;

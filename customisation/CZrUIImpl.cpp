@@ -281,6 +281,9 @@ void CZrUIImpl::Clear()
         for (CZrUIToolbarItemImpl* item : m_startupGroup->Toolbars().Items())
             RemoveLiveToolbar(item);
     m_liveToolbars.clear();
+    // Tool bars made at run time are not their group's to release.
+    std::vector<CZrUIToolbarItemImpl*> transient;
+    transient.swap(m_transientToolbarItems);
     delete m_startupGroup;
     m_startupGroup = nullptr;
     std::map<CZrString, CZrUIGroupImpl*> groups;
@@ -293,6 +296,8 @@ void CZrUIImpl::Clear()
     workspaces.swap(m_workspaces);
     for (auto& [name, workspace] : workspaces)
         delete workspace;
+    for (CZrUIToolbarItemImpl* item : transient)
+        ReleaseToolbarItem(item);
     for (auto it = m_resourceFiles.cbegin(); it != m_resourceFiles.cend(); ++it)
         QResource::unregisterResource(it.value());
     m_resourceFiles.clear();
@@ -560,11 +565,22 @@ CZrUIToolbarItem* CZrUIImpl::CreateToolbarItem(int type, const CZrString& uid)
     return item;
 }
 
+CZrUIToolbarItem* CZrUIImpl::CreateTransientToolbarItem(int type)
+{
+    auto* item = new CZrUIToolbarItemImpl(this, type, CZrString(), true);
+    m_transientToolbarItems.push_back(item);
+    NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemCreated(item); });
+    return item;
+}
+
 void CZrUIImpl::ReleaseToolbarItem(CZrUIToolbarItem* item)
 {
     if (!item)
         return;
     NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemReleased(item); });
+    m_transientToolbarItems.erase(
+        std::remove(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), item),
+        m_transientToolbarItems.end());
     // A live tool bar of the item would be left pointing at it.
     if (!static_cast<CZrUIToolbarItemImpl*>(item)->GetObjectName().isEmpty())
         RemoveLiveToolbar(item);

@@ -127,9 +127,9 @@ public:
         std::function<void(QWidget*, int key)> installPredefinedShortcut;
         // Whether the window carries the program's own shortcut for that key.
         std::function<bool(QWidget*, int key)> hasPredefinedShortcut;
-        // The status bar's buttons and the text window, switched with the drawings.
+        // The status bar's buttons and the command window's mode, switched with the drawings.
         std::function<void(bool)> setStatusBarButtonsEnabled;
-        std::function<void(bool)> showTextWindow;
+        std::function<void(bool)> setCommandWindowMode;
         // Empties the text typed after the prompt once the root has run it.
         std::function<void()> clearCommandLineInput;
         // INITGETFLAG.
@@ -185,6 +185,21 @@ public:
     void DeleteTempOverrideKey(CZrUITempOverrideKey* key) override;
     // A tool bar of the main group named `title`, made live and shown.
     QToolBar* CreateToolbar(const CZrString& title) override;
+    // A tool-bar item (empty UID) that its group neither saves nor releases:
+    // the tool bars made at run time.
+    CZrUIToolbarItem* CreateTransientToolbarItem(int type);
+    // Hides it, drops it from the live tool bars and every workspace, then
+    // releases it.
+    void ReleaseTransientToolbarItem(CZrUIToolbarItem* item);
+    bool IsTransientToolbarItem(const CZrUIToolbarItem* item) const;
+    // Applies the state recorded under the dock's name to a dock the main
+    // window has just added; false for an unnamed dock or none recorded.
+    bool RestoreDockWidgetState(QWidget* dock);
+    // The window's geometry (and, while drawings are shown, its layout and
+    // docks) taken into the root; nothing in clean-screen mode.
+    void SaveDocumentWindowGeometry();
+    // With a drawing open: the recorded layout, docks and geometry applied.
+    void RestoreDocumentWindowGeometry();
     // The main group's tool bar whose live tool bar has that object name goes;
     // an unknown name changes nothing.
     void DeleteToolbar(const CZrString& objectName) override;
@@ -384,6 +399,8 @@ private:
     QByteArray m_layout;
     QByteArray m_geometry;
     std::map<QString, QByteArray> m_dockStates;
+    // Made by CreateTransientToolbarItem and not yet released.
+    std::vector<CZrUIToolbarItemImpl*> m_transientToolbarItems;
     QStringList m_floatingToolbars;
     bool m_cleanScreen = false;
     CZrUIGroupImpl* m_mainGroup = nullptr;

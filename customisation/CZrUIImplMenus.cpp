@@ -109,8 +109,8 @@ void CZrUIImpl::LeaveDocuments()
     SaveWindowState();
     SyncRootToolbars();
     m_restoring = wasRestoring;
-    if (m_environment.showTextWindow)
-        m_environment.showTextWindow(false);
+    if (m_environment.setCommandWindowMode)
+        m_environment.setCommandWindowMode(false);
     if (m_environment.dockWindows)
     {
         for (const CZrDockWindowEntry& dock : m_environment.dockWindows())

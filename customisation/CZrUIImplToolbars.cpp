@@ -381,10 +381,33 @@ QToolBar* CZrUIImpl::CreateToolbar(const CZrString& title)
     CZrUIGroupImpl* main = FindMainGroupInMap();
     if (!main || !ToolBarFrame())
         return nullptr;
-    auto* item = static_cast<CZrUIToolbarItemImpl*>(CreateToolbarItem(0, CZrString()));
+    auto* item = static_cast<CZrUIToolbarItemImpl*>(CreateTransientToolbarItem(0));
     item->SetName(title);
     main->Toolbars().Add(item);
     return CreateLiveToolbar(main, item);
+}
+
+bool CZrUIImpl::IsTransientToolbarItem(const CZrUIToolbarItem* item) const
+{
+    return std::find(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), item) !=
+           m_transientToolbarItems.end();
+}
+
+void CZrUIImpl::ReleaseTransientToolbarItem(CZrUIToolbarItem* item)
+{
+    if (!item || !IsTransientToolbarItem(item))
+        return;
+    auto* toolbar = static_cast<CZrUIToolbarItemImpl*>(item);
+    m_transientToolbarItems.erase(
+        std::remove(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), toolbar),
+        m_transientToolbarItems.end());
+    toolbar->SetVisible(false);
+    // The live tool bar keeps a pointer to its item: it goes first.
+    RemoveLiveToolbar(toolbar);
+    EraseLiveToolbar(toolbar);
+    for (const auto& [name, workspace] : m_workspaces)
+        workspace->RemoveToolbar(toolbar);
+    ReleaseToolbarItem(toolbar);
 }
 
 void CZrUIImpl::DeleteToolbar(const CZrString& objectName)
@@ -398,10 +421,15 @@ void CZrUIImpl::DeleteToolbar(const CZrString& objectName)
             item = candidate;
     if (!item)
         return;
+    main->Toolbars().Remove(item);
+    if (IsTransientToolbarItem(item))
+    {
+        ReleaseTransientToolbarItem(item);
+        return;
+    }
     // The live tool bar keeps a pointer to its item: it goes first.
     RemoveLiveToolbar(item);
     EraseLiveToolbar(item);
-    main->Toolbars().Remove(item);
     ReleaseToolbarItem(item);
 }
 
@@ -410,6 +438,42 @@ void CZrUIImpl::ApplyToolbarLocks()
     // The frame knows which of its tool bars float; it applies LOCKUI to each.
     if (CZrToolBarFrame* frame = ToolBarFrame())
         frame->ApplyToolbarLocks();
+}
+
+bool CZrUIImpl::RestoreDockWidgetState(QWidget* dock)
+{
+    CZrToolBarFrame* frame = ToolBarFrame();
+    if (!dock || !frame || dock->objectName().isEmpty())
+        return false;
+    const auto recorded = m_dockStates.find(dock->objectName());
+    if (recorded == m_dockStates.end() || recorded->second.isEmpty())
+        return false;
+    return frame->RestoreDockState(recorded->first, recorded->second);
+}
+
+void CZrUIImpl::SaveDocumentWindowGeometry()
+{
+    auto* window = qobject_cast<QMainWindow*>(MainWindow());
+    if (m_cleanScreen || !window)
+        return;
+    // Without a drawing the frame shows the start-up layout, which is not
+    // recorded; where the window stands is kept all the same.
+    if (ActiveDocument() && m_documentMode == 1 && window->isVisible())
+        SaveWindowState();
+    m_geometry = window->saveGeometry();
+}
+
+void CZrUIImpl::RestoreDocumentWindowGeometry()
+{
+    if (!ActiveDocument())
+        return;
+    RestoreWindowState();
+    auto* window = qobject_cast<QMainWindow*>(MainWindow());
+    if (window && !m_geometry.isEmpty())
+    {
+        window->setWindowState(Qt::WindowNoState);
+        window->restoreGeometry(m_geometry);
+    }
 }
 
 void CZrUIImpl::SaveWindowState()

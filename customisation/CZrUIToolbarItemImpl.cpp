@@ -383,8 +383,10 @@ void CZrUIToolbarItemCollectionImpl::EnsureUid(CZrUIToolbarItemImpl* item)
 
 bool CZrUIToolbarItemCollectionImpl::WriteAll(UIXmlNode& parent, bool topLevel) const
 {
+    // Tool bars made at run time last as long as the program.
     for (const CZrUIToolbarItemImpl* item : m_items)
-        item->Write(parent, topLevel);
+        if (!m_root || !m_root->IsTransientToolbarItem(item))
+            item->Write(parent, topLevel);
     return true;
 }
 

@@ -312,8 +312,12 @@ QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowe
     if (docked)
         addDockWidget(Qt::DockWidgetArea(area), docked);
 
-    const QByteArray saved = m_services ? m_services->SavedDockState(name) : QByteArray();
-    if (!saved.isEmpty()) {
+    // The customisation's record of the dock wins; before it exists, the
+    // profile's saved record.
+    const bool restored = m_services && m_services->RestoreDockWidgetState(widget);
+    const QByteArray saved = restored || !m_services ? QByteArray() : m_services->SavedDockState(name);
+    if (restored) {
+    } else if (!saved.isEmpty()) {
         dock->RestoreState(saved);
     } else {
         if (markShowOnRestore)

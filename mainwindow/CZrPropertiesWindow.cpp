@@ -318,24 +318,30 @@ void CZrPropertiesWindow::Update()
     m_ids.clear();
     m_wholeSelection = true;
 
-    // The classes found, in the order first met, with their objects.
+    // The classes found, in the order first met, with how many objects each
+    // has; the class of every member is noted once, so choosing one class
+    // needs no second opening.
     struct ClassFound
     {
         const OdRxClass* cls;
-        std::vector<OdDbObjectId> ids;
+        std::size_t count;
+        OdDbObjectId first;
     };
     std::vector<ClassFound> classes;
+    std::vector<const OdRxClass*> memberClasses;
     const OdRxClass* cls = nullptr;
     if (count > 0) {
+        memberClasses.reserve(selection.size());
         for (const OdDbObjectId& id : selection) {
             OdDbObjectPtr object = id.openObject();
             const OdRxClass* objectClass = object.isNull() ? nullptr : object->isA();
+            memberClasses.push_back(objectClass);
             auto found = std::find_if(classes.begin(), classes.end(),
                                       [&](const ClassFound& c) { return c.cls == objectClass; });
             if (found == classes.end())
-                classes.push_back({objectClass, {id}});
+                classes.push_back({objectClass, 1, id});
             else
-                found->ids.push_back(id);
+                ++found->count;
         }
         cls = classes.size() == 1 ? classes.front().cls : OdDbEntity::desc();
         if (remembered < 1) {
@@ -345,10 +351,9 @@ void CZrPropertiesWindow::Update()
             if (chosen) {
                 cls = chosen;
                 m_wholeSelection = false;
-                for (const ClassFound& c : classes)
-                    if (c.cls == chosen)
-                        for (const OdDbObjectId& id : c.ids)
-                            m_ids.push_back(id);
+                for (std::size_t i = 0; i < selection.size(); ++i)
+                    if (memberClasses[i] == chosen)
+                        m_ids.push_back(selection[i]);
             }
         }
     } else {
@@ -369,10 +374,10 @@ void CZrPropertiesWindow::Update()
             for (const ClassFound& c : classes) {
                 if (!c.cls)
                     continue;
-                OdDbObjectPtr first = c.ids.front().openObject();
+                OdDbObjectPtr first = c.first.openObject();
                 const CZrPropertyBase* base = CZrPropertyBase::cast(first.get());
                 const QString name = base ? base->GetClassDisplayName(first.get()).toQString() : QString();
-                m_selector->addItem(tr("%1 (%2)").arg(name).arg(c.ids.size()),
+                m_selector->addItem(tr("%1 (%2)").arg(name).arg(c.count),
                                     QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(c.cls)));
             }
         } else {

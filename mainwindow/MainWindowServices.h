@@ -93,6 +93,9 @@ public:
     virtual bool IsSeparateWindowsMode() { return false; }
     // The saved state record of the dock of that name; empty when none was saved.
     virtual QByteArray SavedDockState(const CZrString& /*name*/) { return QByteArray(); }
+    // The customisation's recorded state applied to a dock just added; false
+    // when it records none for the dock's name.
+    virtual bool RestoreDockWidgetState(QWidget* /*dock*/) { return false; }
     // Keeps the dock's state record for the next start (the frame is going).
     virtual void SaveDockState(const CZrString& /*name*/, const QByteArray& /*record*/) {}
     // The current workspace's record of the dock follows its visibility.

@@ -1,5 +1,6 @@
 #include "platform/commands/ClipboardCommands.h"
 #include "platform/commands/InterfaceCommands.h"
+#include "platform/commands/PrintCommands.h"
 #include "platform/commands/SheetCommands.h"
 #include "platform/commands/ShellCommands.h"
 
@@ -27,9 +28,11 @@ public:
     RegisterSheetCommands(odedRegCmds());
     RegisterInterfaceCommands(odedRegCmds());
     RegisterClipboardCommands(odedRegCmds());
+    RegisterPrintCommands(odedRegCmds());
   }
   void uninitApp() override
   {
+    UnregisterPrintCommands(odedRegCmds());
     UnregisterClipboardCommands(odedRegCmds());
     UnregisterInterfaceCommands(odedRegCmds());
     UnregisterSheetCommands(odedRegCmds());

@@ -8,6 +8,7 @@
 #include "platform/export/CZrPlPlotConfigManager.h"
 #include "platform/export/CZrPlPlotEngine.h"
 #include "platform/export/CZrPlPlotInfo.h"
+#include "platform/export/CZrPlPreviewEngine.h"
 #include "platform/render/DrawingPainter.h"
 
 #include <QDir>
@@ -100,7 +101,9 @@ public:
         OdDbLayoutPtr layout = OdDbLayout::cast(info.layout().openObject());
         if (layout.isNull())
             return kCannotOpen;
-        m_device = GetPlotConfigManager()->FindDevice(CZrString(layout->getPlotCfgName()));
+        const CZrString device =
+            info.deviceOverride().isEmpty() ? CZrString(layout->getPlotCfgName()) : info.deviceOverride();
+        m_device = GetPlotConfigManager()->FindDevice(device);
         if (!m_device)
             return kCannotOpen;
         m_copies = std::max(copies, 1);
@@ -114,14 +117,16 @@ public:
         return kOk;
     }
 
-    int EndDocument(void*) override
+    // A preview given somewhere to put the answer (an int) says there
+    // whether the page is to be printed (1) or not (2).
+    int EndDocument(void* answer) override
     {
         if (m_stage != kInDocument)
             return kOutOfOrder;
         m_stage = kInPlot;
         if (m_pages.empty())
             return kNothingToPlot;
-        return m_preview ? ShowPreview() : Publish();
+        return m_preview ? ShowPreview(static_cast<int*>(answer)) : Publish();
     }
 
     int BeginPage(const CZrPlPlotPageInfo&, const CZrPlPlotInfo& info, bool, void*) override
@@ -205,11 +210,18 @@ private:
         return file.commit() ? kOk : kCannotWrite;
     }
 
-    int ShowPreview()
+    int ShowPreview(int* answer)
     {
         const QImage image = PageImage(m_pages.back());
         if (FactoryState().previewSink)
             FactoryState().previewSink(image);
+        CZrExportSettings settings;
+        if (OdDbLayoutPtr layout = OdDbLayout::cast(m_pages.back().openObject()); !layout.isNull())
+            settings.SetPlotRotation(layout->plotRotation());
+        CZrPlPreviewEngine preview(image, settings, true);
+        const int shown = preview.Show();
+        if (answer)
+            *answer = shown;
         return kOk;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/kernel/CZrString.h"
 
 class OdDbObject;
 
@@ -13,8 +14,12 @@ public:
     OdDbObjectId layout() const { return m_layoutId; }
     void setOverrideSettings(const OdDbObject* settings) { m_settings = settings; }
     const OdDbObject* overrideSettings() const { return m_settings; }
+    // A device that replaces the layout's own (empty: the layout's).
+    void setDeviceOverride(const CZrString& device) { m_device = device; }
+    const CZrString& deviceOverride() const { return m_device; }
 
 private:
+    CZrString m_device;
     OdDbObjectId m_layoutId;
     const OdDbObject* m_settings = nullptr; // not owned
 };

@@ -127,6 +127,15 @@ PropertyGetter EntityKey(CZrVariant (*key)(const OdDbEntity&))
     };
 }
 
+// A table record as a comparable value: its handle (exact in a real up to
+// 2^53). Record names are unique in their table, so equal handles are equal
+// names; comparing them spares opening the record and copying its name for
+// every object of a large selection.
+CZrVariant RecordKey(const OdDbObjectId& id)
+{
+    return CZrVariant::FromReal(double(std::uint64_t(id.getHandle())));
+}
+
 // A real property of class T read and written through a point's coordinate.
 template <class T>
 void AddPointCoordinates(CZrPropertyList& list, const char* names[3], const char* category,
@@ -249,7 +258,7 @@ void AddGeneralProperties(CZrPropertyList& list)
             OdDbEntity* e = As<OdDbEntity>(o);
             return e && e->setLayer(v.GetString().toOdString()) == eOk;
         },
-        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromString(CZrString(e.layer())); }));
+        EntityKey([](const OdDbEntity& e) { return RecordKey(e.layerId()); }));
     Add(list, QT_TRANSLATE_NOOP("property_names", "Linetype"), general, CZrVariant::kList,
         CZrPropertyType::kLinetypeGUID,
         [](const OdDbObject* o, const CZrVariant&) {
@@ -271,7 +280,11 @@ void AddGeneralProperties(CZrPropertyList& list)
             OdDbEntity* e = As<OdDbEntity>(o);
             return e && e->setLinetype(v.GetString().toOdString()) == eOk;
         },
-        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromString(CZrString(e.linetype().toUpper())); }));
+        // No linetype record reads as ByLayer.
+        EntityKey([](const OdDbEntity& e) {
+            const OdDbDatabase* db = e.database();
+            return RecordKey(e.linetypeId().isNull() && db ? db->getLinetypeByLayerId() : e.linetypeId());
+        }));
     Add(list, QT_TRANSLATE_NOOP("property_names", "Linetype scale"), general, CZrVariant::kReal, nullptr,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);

@@ -100,8 +100,15 @@ double Normalised(double radians)
 QString Fixed(double value, int precision)
 {
   QString text = QString::number(value, 'f', std::max(0, precision));
-  if (text == QStringLiteral("-0") || QRegularExpression(QStringLiteral("^-0\\.0*$")).match(text).hasMatch())
-    text.remove(0, 1);
+  // A negative zero ("-0", "-0.00") loses its sign. Tested without a pattern:
+  // values are formatted for every row the palette shows.
+  if (text.startsWith(QLatin1Char('-'))) {
+    bool zero = true;
+    for (qsizetype i = 1; i < text.size() && zero; ++i)
+      zero = text[i] == QLatin1Char('0') || (i == 2 && text[i] == QLatin1Char('.'));
+    if (zero && text.size() >= 2 && text[1] == QLatin1Char('0') && (text.size() == 2 || text[2] == QLatin1Char('.')))
+      text.remove(0, 1);
+  }
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "shared/CZrToolBarFrame.h"
 
+#include <QFile>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QToolBar>
@@ -87,6 +88,13 @@ TEST_F(LiveToolbarsTest, ToolbarsOfTheMainGroupAreMadeAndDeletedByObjectName)
         << made->objectName().toStdString();
     EXPECT_EQ(made->windowTitle(), QStringLiteral("Mine"));
     EXPECT_EQ(main->Toolbars().GetCount(), 2u);
+    // A tool bar made at run time is not saved with its group.
+    ASSERT_TRUE(main->Save(Path("saved.xml")));
+    QFile saved(Path("saved.xml"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray savedText = saved.readAll();
+    EXPECT_TRUE(savedText.contains("Zed"));
+    EXPECT_FALSE(savedText.contains("Mine"));
 
     const std::size_t before = Bars().size();
     root.DeleteToolbar(CZrString("{z}_nosuch"));

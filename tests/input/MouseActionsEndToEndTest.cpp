@@ -1,7 +1,8 @@
 // End-to-end under a virtual X server: the customised mouse actions of the
 // real program. With SHORTCUTMENU 0 a right click runs what was typed as Enter
 // would; Shift with the right button runs the user's button; a double click
-// on a line runs the user's double-click action for lines. Skipped where
+// on a line runs the user's double-click action for lines, and a middle
+// double click runs the group's middle-button definition. Skipped where
 // Xvfb, xdotool or import is missing.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/VirtualDisplay.h"
@@ -78,8 +79,12 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
   text.replace("<mouse_shift_clicks/>",
                "<mouse_shift_clicks><click UID=\"MB_1\" name=\"Mark\" definition_ref=\"ID_MARKSHIFT\" "
                "button_num=\"2\"/></mouse_shift_clicks>");
+  text.replace("<middle_button_double_click_action id=\"\"/>",
+               "<middle_button_double_click_action id=\"ID_MARKMIDDLE\"/>");
   text.replace("<definitions>",
                "<definitions><definition id=\"ID_MARKLINE\" name=\"Mark line\" command=\"_SETVAR USERI1 71\" "
+               "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
+               "<definition id=\"ID_MARKMIDDLE\" name=\"Mark middle\" command=\"_SETVAR USERI4 74\" "
                "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
                "<definition id=\"ID_MARKSHIFT\" name=\"Mark shift\" command=\"_SETVAR USERI3 73\" "
                "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>");
@@ -109,6 +114,8 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
   TypeLine("SETVAR LOGFILEMODE 1");
   TypeLine("SETVAR FILEDIA 0");
   TypeLine("SETVAR SHORTCUTMENU 0");
+  // A middle press would start the view's pan, which takes the second click.
+  TypeLine("SETVAR MBUTTONPAN 0");
 
   const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../mouse-actions-shot.png");
   QFile::remove(shot);
@@ -141,6 +148,10 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
   Tool("xdotool", {"keyup", "shift"});
   QThread::msleep(600);
 
+  // A middle double click away from the line: the group's definition runs.
+  Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "2"});
+  QThread::msleep(900);
+
   // A double click on the line selects it and runs the action for lines.
   Tool("xdotool", {"mousemove", QString::number(onLine.x()), QString::number(onLine.y())});
   QThread::msleep(300);
@@ -149,11 +160,12 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
 
   TypeLine(QStringLiteral("_SAVE %1").arg(output));
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000));
+  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();
   EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI2")), QStringLiteral("72")) << log.right(2000).toStdString();
   EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI3")), QStringLiteral("73")) << log.right(2000).toStdString();
   EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI1")), QStringLiteral("71")) << log.right(2000).toStdString();
+  EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI4")), QStringLiteral("74")) << log.right(2000).toStdString();
 }
 
 } // namespace

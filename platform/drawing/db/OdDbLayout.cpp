@@ -54,6 +54,14 @@ OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* filer)
   return dxfInFieldsKeeping(filer, OdString(u"AcDbPlotSettings"), m_plotSettings);
 }
 
+int OdDbLayout::plotRotation() const
+{
+  for (const DxfItem& item : m_plotSettings)
+    if (item.code == 73)
+      return int(((item.integer % 4) + 4) % 4);
+  return 0;
+}
+
 void OdDbLayout::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbObject::dxfOutFields(filer);

@@ -28,6 +28,8 @@ public:
   OdString getPlotCfgName() const { return m_device; }
   void setPlotCfgName(const OdString& device);
   OdString getCurrentStyleSheet() const { return m_styleSheet; }
+  // The paper's turn as filed, 0 to 3 for 0, 90, 180 and 270 degrees.
+  int plotRotation() const;
   void setCurrentStyleSheet(const OdString& sheet);
 
   void dxfOutFields(OdDbDxfFiler* filer) const override;

@@ -1,0 +1,160 @@
+// End-to-end: "_.PRINT" in the real `orvel` under Xvfb shows the page in the
+// print preview; closing the preview prints nothing, choosing Print from its
+// context menu asks for a file name and writes the PDF there. The screenshot
+// of the preview is kept beside the build files.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include "platform/drawing/OdMemoryStream.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdInitialize.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintPreviewOnScreen : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+    void SetUp() override
+    {
+        odInitialize(nullptr);
+        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        xvfb.Stop();
+        odUninitialize();
+    }
+
+    // One circle in model space.
+    QString Drawing()
+    {
+        OdDbDatabasePtr db = host.createDatabase(true);
+        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setCenter(OdGePoint3d(50, 50, 0));
+        circle->setRadius(40);
+        model->appendOdDbEntity(circle);
+        OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
+        db->writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
+        QFile file(Path("work/circle.dxf"));
+        file.open(QIODevice::WriteOnly);
+        file.write(reinterpret_cast<const char*>(bytes->bytes().data()), qint64(bytes->bytes().size()));
+        return file.fileName();
+    }
+
+    QProcessEnvironment OnDisplay() const
+    {
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+        environment.insert("DISPLAY", display);
+        return environment;
+    }
+    QString Tool(const QString& name, const QStringList& arguments) const
+    {
+        return VirtualDisplay::RunTool(display, OnDisplay(), name, arguments);
+    }
+    QString Xdo(const QStringList& arguments) const { return Tool(QStringLiteral("xdotool"), arguments); }
+    void TypeLine(const QString& text) const
+    {
+        Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+        Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+        QThread::msleep(700);
+    }
+    // The visible window whose title starts with `title`, waiting for it.
+    QString WindowNamed(const QString& title) const
+    {
+        return Xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--name"), QLatin1Char('^') + title})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+    QImage Screenshot(const QString& file) const
+    {
+        QFile::remove(file);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+        return QImage(file);
+    }
+    // How many pixels of the middle row are paper white.
+    static int WhiteAcrossTheMiddle(const QImage& image)
+    {
+        int white = 0;
+        for (int x = 0; x < image.width(); ++x)
+            white += image.pixelColor(x, image.height() / 2) == QColor(Qt::white) ? 1 : 0;
+        return white;
+    }
+
+    OdStaticRxObject<OdDbHostAppServices> host;
+    VirtualDisplay xvfb;
+    QString display;
+    QProcess program;
+};
+
+TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfNamedAtThePrompt)
+{
+    const QString drawing = Drawing();
+    program.setProcessEnvironment(OnDisplay());
+    program.setWorkingDirectory(Path("work"));
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing});
+    const QString window = WindowNamed(QStringLiteral("Orvel"));
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    Xdo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("800")});
+    QThread::msleep(1500);
+    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    TypeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
+    const QImage drawingOnly = Screenshot(Path("work/drawing.png"));
+
+    // Escape closes the preview without printing.
+    TypeLine(QStringLiteral("_.PRINT"));
+    const QString preview = WindowNamed(QStringLiteral("Print Preview"));
+    ASSERT_FALSE(preview.isEmpty()) << "no preview dialog";
+    QThread::msleep(800);
+    const QImage shown = Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../print-preview-screenshot.png"));
+    ASSERT_FALSE(shown.isNull()) << "no screenshot";
+    EXPECT_GT(WhiteAcrossTheMiddle(shown), WhiteAcrossTheMiddle(drawingOnly) + 100) << "no page is shown";
+    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), preview});
+    Xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    QThread::msleep(800);
+
+    // Print, the first entry of the preview's context menu, then the name.
+    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    TypeLine(QStringLiteral("_.PRINT"));
+    const QString again = WindowNamed(QStringLiteral("Print Preview"));
+    ASSERT_FALSE(again.isEmpty()) << "no preview dialog the second time";
+    QThread::msleep(800);
+    Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("400"), QStringLiteral("400")});
+    Xdo({QStringLiteral("click"), QStringLiteral("3")});
+    QThread::msleep(700);
+    Xdo({QStringLiteral("key"), QStringLiteral("Down")});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(1000);
+    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    const QString pdf = Path("work/printed.pdf");
+    TypeLine(pdf);
+    TypeLine(QStringLiteral("_EXIT"));
+    ASSERT_TRUE(program.waitForFinished(30000));
+
+    const QString log = CommandLog();
+    EXPECT_EQ(log.count(QStringLiteral("Print cancelled.")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Printed \"Model\""))) << log.toStdString();
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << log.toStdString();
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+    EXPECT_FALSE(QFile::exists(Path("work/circle-Model.pdf"))) << "the cancelled preview wrote a file";
+}
+
+} // namespace
