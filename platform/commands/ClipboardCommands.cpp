@@ -18,6 +18,7 @@
 #include "platform/kernel/CZrCommand.h"
 #include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/CZrUserIO.h"
 #include "platform/kernel/ZrKernel.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QWidget>
 
 #include <memory>
 
@@ -116,9 +118,16 @@ void ClipCopy(OdEdCommandContext* context)
   auto mime = std::make_unique<QMimeData>();
   mime->setData(ClipboardFormatNames::NewestDrawingData(), DxfBytes(*copy));
   // The embedded-drawing entries come on top when the OLE server is there;
-  // the drawing data alone is a complete copy.
+  // the drawing data alone is a complete copy. Their pictures take the size
+  // of the view the entities were copied from.
+  QSize view;
+  if (auto* commandContext = dynamic_cast<CZrCommandContext*>(context))
+    if (CZrDocument* document = commandContext->GetDocument())
+      if (QWidget* window = document->GetDocumentWindow())
+        view = window->size();
   if (CZrSystemServices* services = GetZrSystemServices())
-    services->CopyAsOleObject(mime.get(), OdSmartPtr<CZrDatabase>(CZrDatabase::cast(copy.get())), 0, 0);
+    services->CopyAsOleObject(mime.get(), OdSmartPtr<CZrDatabase>(CZrDatabase::cast(copy.get())), view.width(),
+                              view.height());
   clipboard->setMimeData(mime.release());
   io.putString(OdString(QCoreApplication::translate("ClipboardCommands", "%n entities copied.", nullptr, int(ids.size()))));
 }
