@@ -15,6 +15,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbObject.h"
 #include "platform/drawing/db/OdDbModelSpaceInsert.h"
+#include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/kernel/CZrCommand.h"
 #include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDatabase.h"
@@ -170,6 +171,24 @@ void ClipPaste(OdEdCommandContext* context)
     OdString(QCoreApplication::translate("ClipboardCommands", "%n entities pasted.", nullptr, int(added.size()))));
 }
 
+// Opens the first OLE object of the selection in its server for editing;
+// the server's saves come back into the object's frame.
+void OleOpen(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = *context->userIO();
+  ClipDrawing(context);
+  for (const OdDbObjectId& id : EntitiesToCopy(context)) {
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull() || !object->isKindOf(OdDbOle2Frame::desc()))
+      continue;
+    CZrSystemServices* services = GetZrSystemServices();
+    if (!services || !services->LaunchOleServer(id))
+      io.putString(ClipTr("The OLE object cannot be opened."));
+    return;
+  }
+  io.putString(ClipTr("No OLE object selected."));
+}
+
 struct ClipboardCommandRow
 {
   const char16_t* name;
@@ -181,6 +200,7 @@ const ClipboardCommandRow kClipboardCommands[] = {
   // The copy reads the pick-first set and leaves it as it was.
   {u"CLIPCOPY", OdEdCommand::kUsePickset, ClipCopy},
   {u"CLIPPASTE", 0, ClipPaste},
+  {u"OLEOPEN", OdEdCommand::kUsePickset, OleOpen},
 };
 
 } // namespace
