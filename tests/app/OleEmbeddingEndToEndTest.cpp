@@ -1,7 +1,9 @@
 // End-to-end: an OLE frame in a drawing holds an embedded drawing of this
 // program. OLEOPEN in the real `orvel` loads it through the program's own
-// embedded-drawing server and opens the stored drawing in a window of its own.
-#include "tests/support/PrivateProgramHome.h"
+// embedded-drawing server and opens the stored drawing in a window of its
+// own; the user's "_SAVE" there writes the edited drawing back into the
+// frame, which the container's save then keeps.
+#include "tests/support/AutomationClient.h"
 
 #include "platform/com/OleStorage.h"
 #include "platform/drawing/OdMemoryStream.h"
@@ -15,7 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +27,18 @@ namespace {
 
 const CLSID kEmbeddedDrawing = GUID::Parse("{9E2EDC8E-81B3-4216-A4CE-17792193F738}");
 
-class OleEmbedding : public ::testing::Test, protected PrivateProgramHome
+class OleEmbedding : public AutomationProgramTest
 {
 protected:
     void SetUp() override { odInitialize(nullptr); }
-    void TearDown() override { odUninitialize(); }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        odUninitialize();
+    }
 
     QByteArray DxfOf(OdDbDatabase* db)
     {
@@ -146,12 +157,12 @@ TEST_F(OleEmbedding, OpeningTheFrameShowsTheStoredDrawingInAWindowOfItsOwn)
     // current one: what is saved there is the drawing the frame stores.
     const QString script = Write(QStringLiteral("work/open.scr"),
                                  QStringLiteral("SETVAR LOGFILEMODE 1\n_OLEOPEN ALL\n\n_SAVE %1\n_EXIT\n").arg(out));
-    QProcess program;
-    program.setProcessEnvironment(ProgramEnvironment(true));
-    program.setWorkingDirectory(Path("work"));
-    program.start(OrvelProgramPath(), {"-nologo", container, "-b", script});
-    ASSERT_TRUE(program.waitForFinished(60000)) << CommandLog().toStdString();
-    EXPECT_EQ(program.exitCode(), 0);
+    QProcess batch;
+    batch.setProcessEnvironment(ProgramEnvironment(true));
+    batch.setWorkingDirectory(Path("work"));
+    batch.start(OrvelProgramPath(), {"-nologo", container, "-b", script});
+    ASSERT_TRUE(batch.waitForFinished(60000)) << CommandLog().toStdString();
+    EXPECT_EQ(batch.exitCode(), 0);
 
     OdDbDatabasePtr saved = host.readFile(OdString(out));
     OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(saved->getModelSpaceId().openObject());
@@ -160,6 +171,40 @@ TEST_F(OleEmbedding, OpeningTheFrameShowsTheStoredDrawingInAWindowOfItsOwn)
         if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
             lines << QStringLiteral("%1,%2").arg(line->startPoint().y).arg(line->endPoint().x);
     EXPECT_EQ(lines, (QStringList{"0,10", "1,10", "2,10"})) << CommandLog().toStdString();
+}
+
+TEST_F(OleEmbedding, TheUsersSaveInTheEmbeddedDrawingsWindowRewritesTheFrame)
+{
+    const QString container = ContainerDrawing(EmbeddedStorage(3));
+    // The user opens the frame, deletes the embedded drawing's lines and
+    // saves in its window where the save offers to.
+    const QString script = Write(QStringLiteral("work/edit.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n_OLEOPEN ALL\n\n_DELETE ALL\n\n_SAVE\n\n"));
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo", container, "-b", script});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
+    ASSERT_EQ(ChannelClient::Hr(active), 0);
+    const qint64 app = active["object"].toInteger();
+    ASSERT_NE(WaitForActiveDocument(client, app), 0);
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+
+    // The container's own save keeps what came back into the frame.
+    const QString out = Path(QStringLiteral("work/out.dxf"));
+    SavedFrame frame;
+    for (int attempt = 0; attempt < 100 && frame.lines != 0; ++attempt) {
+        const qint64 report = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(0)}));
+        if (report && ChannelClient::Hr(client.Call(report, "SaveAs", {Text(out), Int(13)})) == 0)
+            frame = FrameOf(out);
+        if (frame.lines != 0)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(frame.found) << CommandLog().toStdString();
+    EXPECT_EQ(frame.lines, 0) << CommandLog().toStdString();
+    // The frame keeps its upper-left corner while it follows the object's size.
+    EXPECT_EQ(frame.upperLeft.x, 0.0);
+    EXPECT_EQ(frame.upperLeft.y, 10.0);
 }
 
 } // namespace
