@@ -5,6 +5,7 @@
 
 #include "app/CZrApplication.h"
 #include "automation/module/AutomationChannel.h"
+#include "automation/ole/CZrOleServer.h"
 #include "automation/module/CZrCOMModule.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/menus/CZrAcadMenuGroups.h"
@@ -115,7 +116,14 @@ void ProgramComposition::InstallAutomationHooks()
     m_services.Hooks().vsta = [] { return GetZrVSTA(); };
     // Shut-down takes the VSTA host down first, before the OLE server and the
     // Application object it may still use.
-    m_services.Startup().SetStopHook(Step::OleServer, [] { ReleaseZrVSTA(); });
+    // The embedded-drawing server comes after the Application object; at
+    // shut-down the VSTA host goes first, then the server is revoked.
+    m_services.Startup().SetStartHook(Step::OleServer, [this] { m_services.SetOleServer(RegisterZrOleServer()); });
+    m_services.Startup().SetStopHook(Step::OleServer, [this] {
+        ReleaseZrVSTA();
+        RevokeZrOleServer();
+        m_services.SetOleServer(nullptr);
+    });
     m_services.Startup().SetStartHook(Step::Automation, [this] {
         SetAutomationWindows(m_automationWindows.get());
         SetAutomationChildFactory(AutomationChild::Preferences, &CreateAutomationPreferences);

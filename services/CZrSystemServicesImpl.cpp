@@ -26,6 +26,7 @@
 #include "platform/kernel/MessageBoxRequest.h"
 #include "services/OdWinNTCrypt.h"
 #include "services/OleBridge.h"
+#include "automation/ole/CZrOleServer.h"
 #include "services/ProgramVersion.h"
 #include "services/ServicesMainWindow.h"
 #include "shared/CustomEventTypes.h"
@@ -563,12 +564,14 @@ bool CZrSystemServicesImpl::LaunchOleServer(const OdDbObjectId& oleFrame)
     return true;
 }
 
-bool CZrSystemServicesImpl::CopyAsOleObject(QMimeData*, OdSmartPtr<CZrDatabase>, int32_t, int32_t)
+bool CZrSystemServicesImpl::CopyAsOleObject(QMimeData* mimeData, OdSmartPtr<CZrDatabase> database, int32_t width,
+                                            int32_t height)
 {
-    // No OLE server is registered in this build (the server pointer stays
-    // null), so nothing goes on the clipboard as an embedded object. The
-    // drawing reference passed in is released on return.
-    return false;
+    // Without a registered server nothing goes on the clipboard as an
+    // embedded object; the drawing reference is released on return.
+    if (!m_oleServer)
+        return false;
+    return m_oleServer->FillClipboardData(mimeData, std::move(database), width, height);
 }
 
 int CZrSystemServicesImpl::ModelerGeometryCreatorKind(const char* className)

@@ -15,9 +15,11 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbObject.h"
 #include "platform/drawing/db/OdDbModelSpaceInsert.h"
+#include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/kernel/CZrCommand.h"
 #include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/CZrUserIO.h"
 #include "platform/kernel/ZrKernel.h"
@@ -27,6 +29,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QWidget>
 
 #include <memory>
 
@@ -116,9 +119,16 @@ void ClipCopy(OdEdCommandContext* context)
   auto mime = std::make_unique<QMimeData>();
   mime->setData(ClipboardFormatNames::NewestDrawingData(), DxfBytes(*copy));
   // The embedded-drawing entries come on top when the OLE server is there;
-  // the drawing data alone is a complete copy.
+  // the drawing data alone is a complete copy. Their pictures take the size
+  // of the view the entities were copied from.
+  QSize view;
+  if (auto* commandContext = dynamic_cast<CZrCommandContext*>(context))
+    if (CZrDocument* document = commandContext->GetDocument())
+      if (QWidget* window = document->GetDocumentWindow())
+        view = window->size();
   if (CZrSystemServices* services = GetZrSystemServices())
-    services->CopyAsOleObject(mime.get(), OdSmartPtr<CZrDatabase>(CZrDatabase::cast(copy.get())), 0, 0);
+    services->CopyAsOleObject(mime.get(), OdSmartPtr<CZrDatabase>(CZrDatabase::cast(copy.get())), view.width(),
+                              view.height());
   clipboard->setMimeData(mime.release());
   io.putString(OdString(QCoreApplication::translate("ClipboardCommands", "%n entities copied.", nullptr, int(ids.size()))));
 }
@@ -161,6 +171,24 @@ void ClipPaste(OdEdCommandContext* context)
     OdString(QCoreApplication::translate("ClipboardCommands", "%n entities pasted.", nullptr, int(added.size()))));
 }
 
+// Opens the first OLE object of the selection in its server for editing;
+// the server's saves come back into the object's frame.
+void OleOpen(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = *context->userIO();
+  ClipDrawing(context);
+  for (const OdDbObjectId& id : EntitiesToCopy(context)) {
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull() || !object->isKindOf(OdDbOle2Frame::desc()))
+      continue;
+    CZrSystemServices* services = GetZrSystemServices();
+    if (!services || !services->LaunchOleServer(id))
+      io.putString(ClipTr("The OLE object cannot be opened."));
+    return;
+  }
+  io.putString(ClipTr("No OLE object selected."));
+}
+
 struct ClipboardCommandRow
 {
   const char16_t* name;
@@ -172,6 +200,7 @@ const ClipboardCommandRow kClipboardCommands[] = {
   // The copy reads the pick-first set and leaves it as it was.
   {u"CLIPCOPY", OdEdCommand::kUsePickset, ClipCopy},
   {u"CLIPPASTE", 0, ClipPaste},
+  {u"OLEOPEN", OdEdCommand::kUsePickset, OleOpen},
 };
 
 } // namespace

@@ -13,7 +13,8 @@ class OdEdCommandStack;
 // (DXF bytes under the newest drawing-data name) and, when the OLE server is
 // there, as an embedded drawing with its pictures; CLIPPASTE adds the newest
 // drawing on the clipboard to the current space, moved by a point the user
-// gives, with the layers and blocks it names.
+// gives, with the layers and blocks it names. OLEOPEN opens the first OLE
+// object of the selection in its server for editing.
 void RegisterClipboardCommands(OdEdCommandStack* stack);
 void UnregisterClipboardCommands(OdEdCommandStack* stack);
 
