@@ -108,6 +108,32 @@ bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, 
   return found;
 }
 
+// The innermost entities of a block reference that an area selection takes,
+// each with its path from the outermost reference and its transform.
+template <class Test>
+void CollectNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer,
+                   const std::vector<OdDbObjectId>& path, const Test& taken, std::vector<CZrEntityData>& found,
+                   int depth)
+{
+  if (depth >= kMaxReferenceDepth)
+    return;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
+  if (record.isNull())
+    return;
+  const OdGeMatrix3d inner = outer * reference->blockTransform();
+  for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr child = OdDbEntity::cast(it->entity().get());
+    if (child.isNull())
+      continue;
+    std::vector<OdDbObjectId> childPath = path;
+    childPath.push_back(it->objectId());
+    if (const OdDbBlockReference* nested = OdDbBlockReference::cast(child.get()).get())
+      CollectNested(nested, inner, childPath, taken, found, depth + 1);
+    else if (taken(CZrSelectionShape::Of(child.get(), inner)))
+      found.push_back({std::move(childPath), inner});
+  }
+}
+
 } // namespace
 
 CZrSelectionSetImpl::CZrSelectionSetImpl(CZrDocument* document, bool) : m_document(document) {}
@@ -315,7 +341,7 @@ bool CZrSelectionSetImpl::SelectByPoint(const OdGePoint3d& point, double apertur
   if (database) {
     aperture = std::max(aperture, 0.0);
     const OdGePoint2d at(point.x, point.y);
-    const OdDbObjectId space = database->getModelSpaceId();
+    const OdDbObjectId space = database->getActiveLayoutBTRId();
     double best = std::numeric_limits<double>::infinity();
     CZrSpatialIndex::Of(database).Query(space, BoxAround({point}, aperture), [&](const OdDbObjectId& id) {
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
@@ -404,14 +430,26 @@ bool CZrSelectionSetImpl::SelectByShape(int method, const std::vector<OdGePoint3
   std::vector<Found> found;
   const bool usable = fence ? figure.size() >= 2 : !ZrSelectionShapes::IsUnusablePolygon(figure);
   if (database && usable) {
-    CZrSpatialIndex::Of(database).Query(database->getModelSpaceId(), BoxAround(points), [&](const OdDbObjectId& id) {
+    CZrSpatialIndex::Of(database).Query(database->getActiveLayoutBTRId(), BoxAround(points), [&](const OdDbObjectId& id) {
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
       if (entity.isNull())
         return;
-      const CZrSelectionShape shape = CZrSelectionShape::Of(entity.get());
-      const bool taken = fence ? shape.MeetsFence(figure) : crossing ? shape.Crosses(figure) : shape.IsInside(figure);
-      if (taken)
-        found.push_back({id, {}});
+      const auto taken = [&](const CZrSelectionShape& shape) {
+        return fence ? shape.MeetsFence(figure) : crossing ? shape.Crosses(figure) : shape.IsInside(figure);
+      };
+      // Nested, a reference is looked into: what lies in it is selected one
+      // by one, each with its path and transform.
+      if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get(); m_nested && reference) {
+        std::vector<CZrEntityData> inside;
+        CollectNested(reference, OdGeMatrix3d(), {id}, taken, inside, 0);
+        for (CZrEntityData& data : inside) {
+          const OdDbObjectId leaf = data.path.back();
+          found.push_back({leaf, std::move(data)});
+        }
+        return;
+      }
+      if (taken(CZrSelectionShape::Of(entity.get())))
+        found.push_back({id, m_nested ? CZrEntityData{{id}, OdGeMatrix3d()} : CZrEntityData{}});
     });
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.id.getHandle() < b.id.getHandle(); });
@@ -450,7 +488,7 @@ bool CZrSelectionSetImpl::SelectLast(CZrDocument* document)
 {
   std::vector<Found> found;
   if (OdDbDatabase* database = DatabaseOf(document ? document : m_document)) {
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject().get());
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject().get());
     if (!space.isNull()) {
       const std::vector<OdDbObjectId>& ids = space->entityIds();
       for (auto it = ids.rbegin(); it != ids.rend(); ++it)

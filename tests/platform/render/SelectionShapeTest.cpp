@@ -240,6 +240,27 @@ TEST_F(SelectionShapeTest, ABlockReferenceIsTakenWholeAndANestedPickNamesItsPath
   ASSERT_EQ(data->path.size(), 2u);
   EXPECT_EQ(data->path[0], referenceId);
   EXPECT_TRUE(data->transform.transformPoint(P(1, 1, 0)).isEqualTo(P(102, 102, 0)));
+
+  // Nested, the areas look inside the reference too: each takes the line
+  // with the reference's path, and a window around part of it takes nothing.
+  const std::vector<std::function<bool(CZrSelectionSetImpl&)>> nestedAreas = {
+    [](auto& s) { return s.SelectByWindow(P(99, 99, 0), P(103, 103, 0), nullptr, nullptr); },
+    [](auto& s) { return s.SelectByCrossingWindow(P(101, 101, 0), P(105, 105, 0), nullptr, nullptr); },
+    [](auto& s) { return s.SelectByFence({P(100, 102, 0), P(102, 100, 0)}, nullptr, nullptr); },
+    [](auto& s) { return s.SelectByPolygon({P(99, 99, 0), P(106, 99, 0), P(99, 106, 0)}, nullptr, nullptr); },
+  };
+  for (std::size_t i = 0; i < nestedAreas.size(); ++i) {
+    const auto& area = nestedAreas[i];
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(Picks(area)) << set->GetLength();
+    ASSERT_EQ(set->GetLength(), 1);
+    EXPECT_EQ(set->GetFirstObjectId(), lineId);
+    const CZrEntityData* inside = set->GetEntityData(lineId);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->path, (std::vector<OdDbObjectId>{referenceId, lineId}));
+    EXPECT_TRUE(inside->transform.transformPoint(P(0, 0, 0)).isEqualTo(P(100, 100, 0)));
+  }
+  EXPECT_FALSE(Picks([&](auto& s) { return s.SelectByWindow(P(101, 101, 0), P(105, 105, 0), nullptr, nullptr); }));
 }
 
 TEST_F(SelectionShapeTest, UnusablePolygonsSelectNothing)
