@@ -179,9 +179,6 @@ bool CZrOverallWindow::HitTest(double x, double y) const
 void CZrOverallWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // A resized window keeps its view: the same centre and the same height of
-    // drawing, so what the user zoomed to stays in view instead of the
-    // drawing being fitted again.
     // A view fitted to the drawing stays fitted (the window settling into
     // its place shows the whole drawing). A view zoomed or panned to is kept:
     // the same centre and the same height of drawing. The size the scale was
@@ -250,7 +247,7 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
         const double w = width(), h = height();
         const double sx = std::round(dx), sy = std::round(dy);
         areas.clear();
-        QRectF band = sx > 0 ? QRectF(0, 0, sx, h) : QRectF(w + sx, 0, -sx, h);
+        const QRectF band = sx > 0 ? QRectF(0, 0, sx, h) : QRectF(w + sx, 0, -sx, h);
         if (sx != 0)
             areas.push_back(band);
         const double left = sx > 0 ? sx : 0.0;
@@ -258,7 +255,6 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
         if (sy != 0)
             areas.push_back(sy > 0 ? QRectF(left, 0, across, sy) : QRectF(left, h + sy, across, -sy));
     }
-    m_frameDrawn = panned ? m_frameDrawn : 0;
     int drawnNow = 0;
     for (const QRectF& area : areas) {
         painter.save();
@@ -336,27 +332,27 @@ void CZrOverallWindow::DrawHighlights(QPainter& painter, OdDbDatabase* database,
     painter.setRenderHint(QPainter::Antialiasing, false);
     const std::optional<ViewportMap> map = ModelViewport();
     {
-    // The painter draws what it gathered when it goes: before the restore.
-    DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return WorldToScreen(p); },
-                           map ? m_scale * map->zoom : m_scale, QRectF(rect()));
-    drawing.SetPenStyle([background](const QColor&) {
-        QPen gap(background, 3);
-        gap.setCapStyle(Qt::FlatCap);
-        gap.setDashPattern({2.0, 2.0});
-        gap.setDashOffset(2.0);
-        return gap;
-    });
-    const OdDbObjectId layout = database->getActiveLayoutBTRId();
-    for (const OdDbObjectId& id : ids) {
-        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
-        // Only what this layout shows directly; entities seen through a
-        // sheet's viewport keep their look.
-        // Texts would vanish under the gaps; they keep their look.
-        if (entity.isNull() || entity->ownerId() != layout || !OdDbText::cast(entity.get()).isNull())
-            continue;
-        if (drawing.DrawEntity(entity.get(), OdGeMatrix3d(), QColor()))
-            ++m_drawnHighlights;
-    }
+        // The painter draws what it gathered when it goes: before the restore.
+        DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return WorldToScreen(p); },
+                               map ? m_scale * map->zoom : m_scale, QRectF(rect()));
+        drawing.SetPenStyle([background](const QColor&) {
+            QPen gap(background, 3);
+            gap.setCapStyle(Qt::FlatCap);
+            gap.setDashPattern({2.0, 2.0});
+            gap.setDashOffset(2.0);
+            return gap;
+        });
+        const OdDbObjectId layout = database->getActiveLayoutBTRId();
+        for (const OdDbObjectId& id : ids) {
+            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+            // Only what the active block holds directly: entities seen through
+            // a sheet's viewport keep their look, and texts would vanish
+            // under the gaps.
+            if (entity.isNull() || entity->ownerId() != layout || !OdDbText::cast(entity.get()).isNull())
+                continue;
+            if (drawing.DrawEntity(entity.get(), OdGeMatrix3d(), QColor()))
+                ++m_drawnHighlights;
+        }
     }
     painter.restore();
 }
