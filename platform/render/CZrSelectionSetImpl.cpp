@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbViewport.h"
 #include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -203,6 +204,7 @@ void CZrSelectionSetImpl::Clear()
   while (!m_ids.empty())
     Erase(m_ids.back());
   m_selectionData.clear();
+  m_viewportNested.clear();
   m_highlighted = false;
 }
 
@@ -374,8 +376,57 @@ bool CZrSelectionSetImpl::SelectByPoint(const OdGePoint3d& point, double apertur
     });
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.id.getHandle() < b.id.getHandle(); });
+  if (m_nested && database && database->getActiveLayoutBTRId() != database->getModelSpaceId())
+    PickThroughViewports(database, point, aperture);
   Apply(kPick, {point}, view, std::move(found));
   return m_found > 0;
+}
+
+void CZrSelectionSetImpl::PickThroughViewports(OdDbDatabase* database, const OdGePoint3d& point, double aperture)
+{
+  // On a sheet's paper a nested pick also reaches into model space through
+  // each floating viewport under it: the nearest model entity there (inside
+  // references too) goes to that viewport's nested set with its path.
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject().get());
+  if (paper.isNull())
+    return;
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step()) {
+    OdDbViewportPtr viewport = OdDbViewport::cast(it->entity().get());
+    if (viewport.isNull() || viewport->number() == 1 || viewport->viewHeight() <= 0 || viewport->height() <= 0)
+      continue;
+    const OdGePoint3d centre = viewport->centerPoint();
+    if (std::abs(point.x - centre.x) > viewport->width() / 2 || std::abs(point.y - centre.y) > viewport->height() / 2)
+      continue;
+    const double zoom = viewport->height() / viewport->viewHeight(); // paper units per model unit
+    const OdGePoint2d at(viewport->viewCenter().x + (point.x - centre.x) / zoom,
+                         viewport->viewCenter().y + (point.y - centre.y) / zoom);
+    const double reach = aperture / zoom;
+    CZrEntityData nearest;
+    double best = std::numeric_limits<double>::infinity();
+    CZrSpatialIndex::Of(database).Query(database->getModelSpaceId(), BoxAround({OdGePoint3d(at.x, at.y, 0)}, reach),
+                                        [&](const OdDbObjectId& id) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+      if (entity.isNull())
+        return;
+      if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get()) {
+        CZrEntityData inside;
+        double distance = std::numeric_limits<double>::infinity();
+        if (FindNested(reference, OdGeMatrix3d(), at, reach, inside, distance, 0) && distance < best) {
+          inside.path.insert(inside.path.begin(), id);
+          nearest = std::move(inside);
+          best = distance;
+        }
+        return;
+      }
+      const double distance = CZrSelectionShape::Of(entity.get()).DistanceTo(at);
+      if (distance <= reach && distance < best) {
+        nearest = CZrEntityData{{id}, OdGeMatrix3d()};
+        best = distance;
+      }
+    });
+    if (!nearest.IsEmpty())
+      m_viewportNested[it->objectId()].push_back(std::move(nearest));
+  }
 }
 
 bool CZrSelectionSetImpl::SelectByBox(const OdGePoint3d& a, const OdGePoint3d& b, CZrView* view,

@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdDbRay.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrDocument.h"
@@ -261,6 +262,45 @@ TEST_F(SelectionShapeTest, ABlockReferenceIsTakenWholeAndANestedPickNamesItsPath
     EXPECT_TRUE(inside->transform.transformPoint(P(0, 0, 0)).isEqualTo(P(100, 100, 0)));
   }
   EXPECT_FALSE(Picks([&](auto& s) { return s.SelectByWindow(P(101, 101, 0), P(105, 105, 0), nullptr, nullptr); }));
+}
+
+TEST_F(SelectionShapeTest, ANestedPickOnASheetReachesModelSpaceThroughEachViewport)
+{
+  // A model line seen through a viewport twice its size on the sheet.
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(P(-5, 0, 0));
+  line->setEndPoint(P(5, 0, 0));
+  const OdDbObjectId lineId = Add(line.get());
+  line.release();
+  ASSERT_TRUE(db->setCurrentLayout(OdString(u"Layout1")));
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setNumber(2);
+  viewport->setCenterPoint(P(100, 100, 0));
+  viewport->setWidth(80);
+  viewport->setHeight(60);
+  viewport->setViewCenter(OdGePoint2d(0, 0));
+  viewport->setViewHeight(30);
+  const OdDbObjectId viewportId = Add(viewport.get(), db->getPaperSpaceId());
+  viewport.release();
+
+  // Plain picks on the paper take nothing from model space; nested ones
+  // keep the line for that viewport.
+  set->Clear();
+  set->SelectByPoint(P(104, 100.5, 0), 1.0, nullptr, nullptr, true);
+  EXPECT_TRUE(set->GetViewportNestedSets().empty());
+  set->SetNestedEntSelect(true);
+  set->SelectByPoint(P(104, 100.5, 0), 1.0, nullptr, nullptr, true);
+  const auto& through = set->GetViewportNestedSets();
+  ASSERT_EQ(through.size(), 1u);
+  ASSERT_EQ(through.count(viewportId), 1u);
+  ASSERT_EQ(through.at(viewportId).size(), 1u);
+  EXPECT_EQ(through.at(viewportId).front().path, std::vector<OdDbObjectId>{lineId});
+  // Beside the line, or outside the viewport, nothing more is found.
+  set->SelectByPoint(P(104, 110, 0), 1.0, nullptr, nullptr, true);
+  set->SelectByPoint(P(10, 10, 0), 1.0, nullptr, nullptr, true);
+  EXPECT_EQ(through.at(viewportId).size(), 1u);
+  set->Clear();
+  EXPECT_TRUE(set->GetViewportNestedSets().empty());
 }
 
 TEST_F(SelectionShapeTest, UnusablePolygonsSelectNothing)
