@@ -3,6 +3,7 @@
 #include "documents/CZrDIESELParser.h"
 #include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrPropertiesWindow.h"
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -27,6 +28,11 @@ void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function
     panels.updateModeMacro = [mainWindow](const OdDbDatabase*, const OdString&) {
         if (CZrMainWindowImpl* window = mainWindow())
             window->GetStatusBarImpl()->UpdateModeMacro();
+    };
+    panels.refreshProperties = [mainWindow] {
+        if (CZrMainWindowImpl* window = mainWindow())
+            if (CZrPropertiesWindow* properties = window->GetPropertiesWindow())
+                properties->Refresh();
     };
     panels.applyToolbarLocks = [mainWindow] {
         if (CZrMainWindowImpl* window = mainWindow())

@@ -16,6 +16,7 @@
 #include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "platform/render/CZrOverallWindow.h"
+#include "platform/render/CZrSelectionSetImpl.h"
 #include "platform/render/InputOverlay.h"
 #include "platform/resources/CZrResources.h"
 #include "profiles/CZrPreferencesGroups.h"
@@ -103,6 +104,23 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
             if (engine.IsPending() && event->type() != QEvent::Wheel)
                 return;
             engine.UpdateTrackers(event);
+        });
+        // The pick-first set and the set a request is filling show highlighted.
+        view->SetHighlightSource([this, document]() {
+            std::vector<OdDbObjectId> ids;
+            CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+            if (!open)
+                return ids;
+            const auto add = [&ids](const CZrSelectionSetImpl* set) {
+                if (set && set->IsHighlightEnabled())
+                    for (const OdDbObjectId& id : set->objectIdArray())
+                        ids.push_back(id);
+            };
+            add(open->GetMainSelectionSet());
+            CZrSelectionSetImplPrivate* request = ss_impl(open->GetInputEngine().GetRequestSelectionSet());
+            if (request != open->GetMainSelectionSet())
+                add(request);
+            return ids;
         });
         // Over the drawing: temporary vectors, the drag band and the trackers
         // (add-on pictures, rubber bands, dragged sets).

@@ -20,6 +20,7 @@
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/CZrUtils.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/render/CZrSelectionSetImpl.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
@@ -111,16 +112,38 @@ void CZrEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
     CZrDocument* document = DocumentOf(context);
     if (document == nullptr)
         return;
-    if (static_cast<std::uint32_t>(command->flags()) & OdEdCommand::kNoUndoMarker)
-        return;
-    CZrDatabase* database = ProgramDatabaseOf(document->GetZrDatabase().get());
-    if (database == nullptr)
-        return;
-    // A transparent command runs inside the step of the command it interrupts.
     CZrCommandContext* commandContext = document->GetCommandContext();
-    if (commandContext && commandContext->HasNestedQuoted())
+    if (!(static_cast<std::uint32_t>(command->flags()) & OdEdCommand::kNoUndoMarker)) {
+        // A transparent command runs inside the step of the command it interrupts.
+        CZrDatabase* database = ProgramDatabaseOf(document->GetZrDatabase().get());
+        if (database && !(commandContext && commandContext->HasNestedQuoted()))
+            database->StartCommandUndoRecord(CZrString(command->localName()));
+    }
+    DropPickFirst(command, commandContext, document);
+}
+
+void CZrEditorReactorImpl::DropPickFirst(OdEdCommand* command, CZrCommandContext* tokens, CZrDocument* document)
+{
+    // What the user selected before typing a command is that command's only
+    // when it says it works on it; the click's own selection command keeps it.
+    if ((QStringLiteral("_") + command->globalName().toQString()).contains(QLatin1String("_MAINSELECT")))
         return;
-    database->StartCommandUndoRecord(CZrString(command->localName()));
+    const CZrCommandToken* top = tokens ? tokens->GetTop() : nullptr;
+    if (top == nullptr || !top->HasMark())
+        return;
+    const int count = tokens->GetCount();
+    if (count != 1 && !(count == 3 && tokens->HasLISP()))
+        return;
+    if (command->flags() & OdEdCommand::kUsePickset)
+        return;
+    auto* documentImpl = dynamic_cast<CZrDocumentImpl*>(document);
+    CZrSelectionSetImplPrivate* pickFirst = documentImpl ? documentImpl->GetMainSelectionSet() : nullptr;
+    if (pickFirst == nullptr)
+        return;
+    const int length = pickFirst->GetLength();
+    pickFirst->Clear();
+    if (length > 0 && m_panels.hasMainWindow && m_panels.hasMainWindow() && m_panels.refreshProperties)
+        m_panels.refreshProperties();
 }
 
 void CZrEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context)

@@ -6,9 +6,11 @@
 
 #include <functional>
 
+class CZrCommandContext;
 class CZrDatabase;
 class CZrDocument;
 class CZrDocumentManager;
+class OdEdCommand;
 
 // The program's one editor reactor. It turns events of the drawing platform
 // into reactions of the shell: add-on notices for saves and attaches, the
@@ -34,6 +36,9 @@ public:
         std::function<void()> saveGroupsAndClearMenuFile;
         std::function<void()> applyToolbarLocks;
         std::function<void()> showPickAdd;
+        // The properties palette shows the selection again (the pick-first
+        // set was emptied).
+        std::function<void()> refreshProperties;
         // True once the main window exists.
         std::function<bool()> hasMainWindow;
     };
@@ -66,6 +71,9 @@ private:
     CZrDocumentManager* Manager() const;
     CZrDocument* DocumentOf(OdEdCommandContext* context) const;
     void NotifyAddOns(int code, const CZrString& text) const;
+    // Empties the pick-first set when a command typed at the prompt starts
+    // that does not work on it.
+    void DropPickFirst(OdEdCommand* command, CZrCommandContext* tokens, CZrDocument* document);
     void OnORTHOMODE(const OdDbDatabase* database);
     void OnDYNASNAP();
     void OnLANGUAGE();

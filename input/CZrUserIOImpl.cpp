@@ -134,6 +134,16 @@ bool CZrUserIOImpl::IsSelectingEntities() const
   return context && context->m_selectingEntities;
 }
 
+CZrSelectionSet* CZrUserIOImpl::GetRequestSelectionSet() const
+{
+  // The innermost context that selects: a point read inside a selection
+  // pushes a context of its own.
+  for (auto it = m_contexts.rbegin(); it != m_contexts.rend(); ++it)
+    if ((*it)->m_selectingEntities && (*it)->m_selectionSet)
+      return (*it)->m_selectionSet;
+  return nullptr;
+}
+
 bool CZrUserIOImpl::IsPickingSingleEntity() const
 {
   const CZrUserIOContext* context = GetCurrentContext();

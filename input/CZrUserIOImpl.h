@@ -189,6 +189,9 @@ public:
   bool IsPendingInput() const override { return IsPending(); }
   int GetCurrentInputOptions() const;
   bool IsSelectingEntities() const;
+  // The set a selection request is filling (null outside one), which the
+  // view shows highlighted as it grows.
+  CZrSelectionSet* GetRequestSelectionSet() const;
   bool IsPickingSingleEntity() const;
   bool IsPickingNestedEntity() const;
   bool IsEnteringPolygon() const;

@@ -16,6 +16,8 @@
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbViewport.h"
+#include "platform/drawing/db/SheetModelViewport.h"
 #include "platform/kernel/CZrCommand.h"
 
 #include <QCoreApplication>
@@ -120,6 +122,26 @@ void CopyBlockContents(OdDbObjectId fromBlock, OdDbObjectId toBlock, OdDbDatabas
   }
 }
 
+// The drawing a new sheet takes its first sheet from: a DXF file (the
+// drawing formats of other kinds cannot be read here).
+OdDbDatabasePtr ReadTemplate(OdEdUserIO& io, OdDbDatabase& database, const OdString& path)
+{
+  const QFileInfo file(path.toQString());
+  if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
+    RefuseSheet(io, SheetText("Cannot use \"%1\" as a template: only DXF drawings can be read.", path),
+                eCantOpenFile);
+  OdDbHostAppServices* services = database.appServices();
+  OdDbDatabasePtr source;
+  try {
+    source = services ? services->readFile(path) : OdDbDatabasePtr();
+  } catch (const OdError&) {
+    source = OdDbDatabasePtr();
+  }
+  if (source.isNull())
+    RefuseSheet(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
+  return source;
+}
+
 void SheetControl(OdEdCommandContext* context)
 {
   OdEdUserIO& io = SheetUserIO(context);
@@ -134,9 +156,17 @@ void SheetControl(OdEdCommandContext* context)
   if (option == QLatin1String("NEW") || option == QLatin1String("TEMPLATE")) {
     const OdString name = io.getString(SheetTr("Enter new sheet name: "));
     RequireFreeName(io, database, name);
+    // A template's first sheet is read before anything changes, so a file
+    // that cannot be read leaves the drawing as it was.
+    OdDbDatabasePtr source;
+    if (option == QLatin1String("TEMPLATE"))
+      source = ReadTemplate(io, database, io.getString(SheetTr("Enter template file name: ")));
     OdDbObjectId layout;
-    if (layouts.createLayout(name, layout, nullptr, &database) != eOk)
+    OdDbObjectId block;
+    if (layouts.createLayout(name, layout, &block, &database) != eOk)
       RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+    if (!source.isNull())
+      CopyBlockContents(source->getPaperSpaceId(), block, &database);
     layouts.setCurrentLayoutId(layout);
   } else if (option == QLatin1String("DELETE")) {
     const OdString name = io.getString(SheetTr("Enter name of sheet to delete: "));
@@ -196,6 +226,47 @@ void TileMode(OdEdCommandContext* context)
     SheetLayouts(database).setCurrentLayoutId(record->getLayoutId());
 }
 
+// MODELMODE works in model space through a floating viewport of the current
+// sheet (the one worked in last, else the first); SHEETMODE goes back to the
+// sheet's paper. Neither has a meaning in the model layout.
+OdDbLayoutPtr CurrentSheet(OdEdUserIO& io, OdDbDatabase& database)
+{
+  OdDbLayoutPtr layout = OdDbLayout::cast(database.currentLayoutId().openObject());
+  if (layout.isNull() || layout->getBlockTableRecordId() == database.getModelSpaceId())
+    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Not available in the Model tab."), eInvalidInput);
+  return layout;
+}
+
+void ModelMode(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = SheetUserIO(context);
+  OdDbDatabase& database = SheetDrawing(context);
+  OdDbLayoutPtr sheet = CurrentSheet(io, database);
+  if (!SheetModelViewportId(&database).isNull())
+    return;
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(sheet->getBlockTableRecordId().openObject());
+  OdDbObjectId chosen;
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step()) {
+    OdDbViewportPtr viewport = OdDbViewport::cast(it->entity().get());
+    if (viewport.isNull() || viewport->number() == 1 || viewport->viewHeight() <= 0 || viewport->height() <= 0)
+      continue;
+    if (chosen.isNull() || viewport->number() == database.getCVPORT())
+      chosen = it->objectId();
+  }
+  if (chosen.isNull())
+    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "This sheet has no viewport to work in."),
+                eInvalidInput);
+  SetSheetModelViewport(&database, chosen);
+}
+
+void SheetMode(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = SheetUserIO(context);
+  OdDbDatabase& database = SheetDrawing(context);
+  CurrentSheet(io, database);
+  SetSheetModelViewport(&database, OdDbObjectId());
+}
+
 // Inserts a DXF drawing as a block named after its file at a point of the
 // current space.
 void InsertBlock(OdEdCommandContext* context)
@@ -245,6 +316,8 @@ struct SheetCommandRow
 const SheetCommandRow kSheetCommands[] = {
   {u"SHEET_CONTROL", SheetControl},
   {u"TILEMODE", TileMode},
+  {u"MODELMODE", ModelMode},
+  {u"SHEETMODE", SheetMode},
   {u"-INSERTBLOCK", InsertBlock},
 };
 

@@ -399,7 +399,7 @@ const CommandRow kCommands[] = {
   {u"EXIT", kNoUndo | kWithoutDocument, Exit},
   {u"HELP", kTransparent | kNoHistory | kNoUndo, Help},
   {u"REPEAT", kNoUndo, [](OdEdCommandContext*) {}},
-  {u"DELETE", 0, SelectionCommands::Delete},
+  {u"DELETE", OdEdCommand::kUsePickset, SelectionCommands::Delete},
   {u"MAINSELECT", kNoUndo, SelectionCommands::MainSelect},
   // Both leave their result in the pick-first set, which must outlast them.
   {u"PSELECT", OdEdCommand::kUsePickset | kNoUndo, SelectionCommands::PSelect},

@@ -1,12 +1,16 @@
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/CZrPainterRendererImpl.h"
 
+#include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbViewport.h"
+#include "platform/drawing/db/SheetModelViewport.h"
+#include "platform/drawing/db/OdDbLayout.h"
 #include "platform/render/CZrGridTracker.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/CZrView.h"
@@ -17,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <QPainter>
 
@@ -93,6 +98,8 @@ void CZrOverallWindow::ZoomExtents()
     if (!std::isfinite(m_scale) || m_scale <= 0)
         m_scale = 1.0;
     m_fitted = true;
+    m_chosenView = false;
+    m_scaleSize = size();
 }
 
 void CZrOverallWindow::Regenerate()
@@ -106,12 +113,19 @@ void CZrOverallWindow::FitUnfitted()
     OdDbDatabase* database = m_database ? m_database() : nullptr;
     OdGePoint3d centre;
     double viewHeight = 0;
-    if (database && height() > 0 && SavedModelView(database, centre, viewHeight)) {
+    // The saved view is where the drawing opens; later fits (after a zoom to
+    // extents and a resize, say) fit the drawing.
+    if (!m_savedViewTaken && database && height() > 0 && SavedModelView(database, centre, viewHeight)) {
+        m_savedViewTaken = true;
         m_center = centre;
         m_scale = height() / viewHeight;
         m_fitted = true;
+        // Kept through resizes like a view the user chose.
+        m_chosenView = true;
+        m_scaleSize = size();
         return;
     }
+    m_savedViewTaken = true;
     ZoomExtents();
 }
 
@@ -135,7 +149,35 @@ void CZrOverallWindow::SetCenterAndScale(const OdGePoint3d& center, double scale
     if (scale > 0 && std::isfinite(scale))
         m_scale = scale;
     m_fitted = true;
+    m_chosenView = true;
+    m_scaleSize = size();
     update();
+}
+
+bool CZrOverallWindow::SetModelView(const OdGePoint3d& target, double scale)
+{
+    OdDbDatabase* database = m_database ? m_database() : nullptr;
+    if (!database || !(scale > 0) || !std::isfinite(scale))
+        return false;
+    const OdDbObjectId id = SheetModelViewportId(database);
+    if (id.isNull())
+        return false;
+    if (!m_fitted)
+        ZoomExtents();
+    try {
+        OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject(OdDb::kForWrite));
+        if (viewport.isNull() || viewport->height() <= 0)
+            return false;
+        const double zoom = scale / m_scale; // paper units per model unit
+        const OdGePoint3d centre = viewport->centerPoint();
+        viewport->setViewHeight(viewport->height() / zoom);
+        viewport->setViewCenter(OdGePoint2d(target.x - (m_center.x - centre.x) / zoom,
+                                            target.y - (m_center.y - centre.y) / zoom));
+    } catch (const OdError&) {
+        return false;
+    }
+    update();
+    return true;
 }
 
 OdGeExtents3d CZrOverallWindow::DrawingExtents() const
@@ -144,15 +186,45 @@ OdGeExtents3d CZrOverallWindow::DrawingExtents() const
     return database ? ModelExtents(database) : OdGeExtents3d();
 }
 
-OdGePoint3d CZrOverallWindow::ScreenToWorld(const QPointF& position) const
+OdGePoint3d CZrOverallWindow::ScreenToPaper(const QPointF& position) const
 {
     return OdGePoint3d(m_center.x + (position.x() - width() / 2.0) / m_scale,
                        m_center.y - (position.y() - height() / 2.0) / m_scale, 0.0);
 }
 
-QPointF CZrOverallWindow::WorldToScreen(const OdGePoint3d& point) const
+QPointF CZrOverallWindow::PaperToScreen(const OdGePoint3d& point) const
 {
     return QPointF(width() / 2.0 + (point.x - m_center.x) * m_scale, height() / 2.0 - (point.y - m_center.y) * m_scale);
+}
+
+std::optional<CZrOverallWindow::ViewportMap> CZrOverallWindow::ModelViewport() const
+{
+    OdDbDatabase* database = m_database ? m_database() : nullptr;
+    if (!database)
+        return std::nullopt;
+    OdDbViewportPtr viewport = OdDbViewport::cast(SheetModelViewportId(database).openObject());
+    if (viewport.isNull() || viewport->viewHeight() <= 0 || viewport->height() <= 0)
+        return std::nullopt;
+    return ViewportMap{viewport->centerPoint(), viewport->viewCenter(), viewport->height() / viewport->viewHeight()};
+}
+
+OdGePoint3d CZrOverallWindow::ScreenToWorld(const QPointF& position) const
+{
+    // While model space is worked in through a sheet's viewport, the point
+    // under the cursor is the model point that viewport shows there.
+    const OdGePoint3d paper = ScreenToPaper(position);
+    if (const std::optional<ViewportMap> map = ModelViewport())
+        return OdGePoint3d(map->viewCentre.x + (paper.x - map->centre.x) / map->zoom,
+                           map->viewCentre.y + (paper.y - map->centre.y) / map->zoom, 0.0);
+    return paper;
+}
+
+QPointF CZrOverallWindow::WorldToScreen(const OdGePoint3d& point) const
+{
+    if (const std::optional<ViewportMap> map = ModelViewport())
+        return PaperToScreen(OdGePoint3d(map->centre.x + (point.x - map->viewCentre.x) * map->zoom,
+                                         map->centre.y + (point.y - map->viewCentre.y) * map->zoom, 0.0));
+    return PaperToScreen(point);
 }
 
 bool CZrOverallWindow::HitTest(double x, double y) const
@@ -163,7 +235,17 @@ bool CZrOverallWindow::HitTest(double x, double y) const
 void CZrOverallWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_fitted = false;
+    // A view fitted to the drawing stays fitted (the window settling into
+    // its place shows the whole drawing). A view zoomed or panned to is kept:
+    // the same centre and the same height of drawing. The size the scale was
+    // set for is kept too, as a hidden window hears of its resizes only once
+    // shown, without the size it had.
+    if (!m_chosenView) {
+        m_fitted = false;
+    } else if (const int before = m_scaleSize.height(); m_fitted && before > 0 && height() > 0 && height() != before) {
+        m_scale *= double(height()) / before;
+    }
+    m_scaleSize = size();
 }
 
 void CZrOverallWindow::paintEvent(QPaintEvent*)
@@ -179,7 +261,7 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     }
     if (!m_fitted)
         FitUnfitted();
-    const bool sheet = database->getActiveLayoutBTRId() != database->getModelSpaceId();
+    const bool sheet = ShownLayoutBlock(database) != database->getModelSpaceId();
     // A sheet is paper: light, with dark drawing; model space is dark.
     painter.fillRect(rect(), sheet ? QColor(246, 246, 242) : QColor(33, 40, 48));
     painter.setRenderHint(QPainter::Antialiasing);
@@ -187,6 +269,7 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     DrawFrame(database, sheet);
     painter.drawImage(QPointF(0, 0), m_frame);
     m_drawn = m_frameDrawn;
+    DrawHighlights(painter, database, sheet);
     DrawGrips(painter);
     if (m_overlay)
         m_overlay(painter);
@@ -196,29 +279,138 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
 void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
 {
     const qreal ratio = devicePixelRatioF();
-    const FrameKey key{database, database->getActiveLayoutBTRId(), m_center, m_scale, size(), ratio,
-                       CZrSpatialIndex::Of(database).Changes()};
+    const FrameKey key{database, ShownLayoutBlock(database), m_center, m_scale, size(), ratio,
+                       CZrSpatialIndex::Of(database).Changes(), SheetModelViewportId(database)};
     if (key == m_frameKey && !m_frame.isNull())
         return;
-    m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    // A pan by whole pixels keeps what stays in view: the kept picture moves
+    // over and only the strips it uncovers are drawn.
+    QImage moved = BlitForPan(key);
+    const bool panned = !moved.isNull();
+    const double dx = panned ? (m_frameKey.center.x - key.center.x) * m_scale : 0.0;
+    const double dy = panned ? (key.center.y - m_frameKey.center.y) * m_scale : 0.0;
+    m_frame = panned ? std::move(moved) : QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     m_frame.setDevicePixelRatio(ratio);
-    m_frame.fill(Qt::transparent);
+    if (!panned)
+        m_frame.fill(Qt::transparent);
     QPainter painter(&m_frame);
     painter.setFont(font());
     painter.setRenderHint(QPainter::Antialiasing);
-    DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return WorldToScreen(p); }, m_scale,
-                           QRectF(rect()));
-    if (sheet)
-        drawing.SetForeground(Qt::black);
-    // Texts take the faces the renderer finds for their styles.
-    CZrPainterRendererImpl renderer(&painter);
-    drawing.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
-    m_frameDrawn = drawing.DrawBlock(database->getActiveLayoutBTRId(), VisibleBox());
-    if (sheet)
-        m_frameDrawn += DrawViewports(painter, database);
+    std::vector<QRectF> areas{QRectF(rect())};
+    if (panned) {
+        // A band the height of the window where the sideways move uncovered
+        // it, and one across the rest where the move up or down did.
+        const double w = width(), h = height();
+        const double sx = std::round(dx), sy = std::round(dy);
+        areas.clear();
+        const QRectF band = sx > 0 ? QRectF(0, 0, sx, h) : QRectF(w + sx, 0, -sx, h);
+        if (sx != 0)
+            areas.push_back(band);
+        const double left = sx > 0 ? sx : 0.0;
+        const double across = w - std::abs(sx);
+        if (sy != 0)
+            areas.push_back(sy > 0 ? QRectF(left, 0, across, sy) : QRectF(left, h + sy, across, -sy));
+    }
+    int drawnNow = 0;
+    for (const QRectF& area : areas) {
+        painter.save();
+        if (panned)
+            painter.setClipRect(area);
+        {
+            // The painter draws what it gathered when it goes: inside the clip.
+            CZrPainterRendererImpl renderer(&painter);
+            DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return PaperToScreen(p); },
+                                   m_scale, area);
+            if (sheet)
+                drawing.SetForeground(Qt::black);
+            // Texts take the faces the renderer finds for their styles.
+            drawing.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
+            drawnNow += drawing.DrawBlock(ShownLayoutBlock(database), BoxOf(area));
+        }
+        if (sheet)
+            drawnNow += DrawViewports(painter, database);
+        painter.restore();
+    }
+    // A full frame counts what it drew; a panned one what the window shows
+    // is not counted again.
+    if (!panned)
+        m_frameDrawn = drawnNow;
     // Drawing may have built the index, which counts as no change.
     m_frameKey = key;
     m_frameKey.changes = CZrSpatialIndex::Of(database).Changes();
+}
+
+QImage CZrOverallWindow::BlitForPan(const FrameKey& key) const
+{
+    if (m_frame.isNull())
+        return QImage();
+    FrameKey same = key;
+    same.center = m_frameKey.center;
+    if (!(same == m_frameKey))
+        return QImage();
+    const double dx = (m_frameKey.center.x - key.center.x) * m_scale;
+    const double dy = (key.center.y - m_frameKey.center.y) * m_scale;
+    // Only whole pixels move without blurring, and at least a strip must stay.
+    constexpr double kWhole = 1e-3;
+    if (std::abs(dx - std::round(dx)) > kWhole || std::abs(dy - std::round(dy)) > kWhole ||
+        std::abs(dx) >= width() / 2.0 || std::abs(dy) >= height() / 2.0)
+        return QImage();
+    const qreal ratio = m_frame.devicePixelRatio();
+    QImage moved(m_frame.size(), m_frame.format());
+    moved.fill(Qt::transparent);
+    QPainter blit(&moved);
+    blit.setCompositionMode(QPainter::CompositionMode_Source);
+    blit.drawImage(QPointF(std::round(dx) * ratio, std::round(dy) * ratio), m_frame, QRectF(m_frame.rect()));
+    blit.end();
+    return moved;
+}
+
+OdGeExtents3d CZrOverallWindow::BoxOf(const QRectF& area) const
+{
+    OdGeExtents3d box;
+    box.addPoint(ScreenToPaper(area.topLeft()));
+    box.addPoint(ScreenToPaper(area.bottomRight()));
+    return box;
+}
+
+void CZrOverallWindow::DrawHighlights(QPainter& painter, OdDbDatabase* database, bool sheet)
+{
+    m_drawnHighlights = 0;
+    if (!m_highlight)
+        return;
+    const std::vector<OdDbObjectId> ids = m_highlight();
+    if (ids.empty())
+        return;
+    // The kept picture shows the entities solid: gaps of the background drawn
+    // over them leave them dashed, in their own colours.
+    const QColor background = sheet ? QColor(246, 246, 242) : QColor(33, 40, 48);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const std::optional<ViewportMap> map = ModelViewport();
+    {
+        // The painter draws what it gathered when it goes: before the restore.
+        DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return WorldToScreen(p); },
+                               map ? m_scale * map->zoom : m_scale, QRectF(rect()));
+        drawing.SetPenStyle([background](const QColor&) {
+            QPen gap(background, 3);
+            gap.setCapStyle(Qt::FlatCap);
+            gap.setDashPattern({2.0, 2.0});
+            gap.setDashOffset(2.0);
+            return gap;
+        });
+        const OdDbObjectId layout = database->getActiveLayoutBTRId();
+        for (const OdDbObjectId& id : ids) {
+            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+            // Only what the active block holds directly: entities seen through
+            // a sheet's viewport keep their look, and texts would vanish
+            // under the gaps.
+            if (entity.isNull() || entity->ownerId() != layout || !OdDbText::cast(entity.get()).isNull())
+                continue;
+            if (drawing.DrawEntity(entity.get(), OdGeMatrix3d(), QColor()))
+                ++m_drawnHighlights;
+        }
+    }
+    painter.restore();
 }
 
 void CZrOverallWindow::SetGrips(const std::vector<OdGePoint3d>& grips)
@@ -241,8 +433,8 @@ void CZrOverallWindow::DrawGrips(QPainter& painter)
 OdGeExtents3d CZrOverallWindow::VisibleBox() const
 {
     OdGeExtents3d box;
-    box.addPoint(ScreenToWorld(QPointF(0, 0)));
-    box.addPoint(ScreenToWorld(QPointF(width(), height())));
+    box.addPoint(ScreenToPaper(QPointF(0, 0)));
+    box.addPoint(ScreenToPaper(QPointF(width(), height())));
     return box;
 }
 
@@ -251,7 +443,7 @@ int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database)
     // Model space through each floating viewport of the sheet (the first
     // viewport is the sheet itself), clipped to the viewport's frame.
     int drawn = 0;
-    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject());
+    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(ShownLayoutBlock(database).openObject());
     if (paper.isNull())
         return 0;
     for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step()) {
@@ -259,27 +451,38 @@ int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database)
         if (viewport.isNull() || viewport->number() == 1 || viewport->viewHeight() <= 0 || viewport->height() <= 0)
             continue;
         const OdGePoint3d centre = viewport->centerPoint();
-        const QPointF a = WorldToScreen(centre - OdGeVector3d(viewport->width() / 2, viewport->height() / 2, 0));
-        const QPointF b = WorldToScreen(centre + OdGeVector3d(viewport->width() / 2, viewport->height() / 2, 0));
+        const QPointF a = PaperToScreen(centre - OdGeVector3d(viewport->width() / 2, viewport->height() / 2, 0));
+        const QPointF b = PaperToScreen(centre + OdGeVector3d(viewport->width() / 2, viewport->height() / 2, 0));
         const QRectF frame = QRectF(a, b).normalized();
         const double zoom = viewport->height() / viewport->viewHeight(); // sheet units per model unit
         const OdGePoint2d viewCentre = viewport->viewCenter();
         const auto toScreen = [&](const OdGePoint3d& p) {
-            return WorldToScreen(OdGePoint3d(centre.x + (p.x - viewCentre.x) * zoom, centre.y + (p.y - viewCentre.y) * zoom, 0));
+            return PaperToScreen(OdGePoint3d(centre.x + (p.x - viewCentre.x) * zoom, centre.y + (p.y - viewCentre.y) * zoom, 0));
         };
         painter.save();
-        painter.setClipRect(frame);
-        DrawingPainter model(painter, database, toScreen, m_scale * zoom, frame);
-        model.SetForeground(Qt::black);
-        CZrPainterRendererImpl renderer(&painter);
-        model.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
-        OdGeExtents3d box;
-        const double halfW = viewport->width() / 2 / zoom;
-        const double halfH = viewport->viewHeight() / 2;
-        box.addPoint(OdGePoint3d(viewCentre.x - halfW, viewCentre.y - halfH, 0));
-        box.addPoint(OdGePoint3d(viewCentre.x + halfW, viewCentre.y + halfH, 0));
-        drawn += model.DrawBlock(database->getModelSpaceId(), box);
+        painter.setClipRect(frame, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        {
+            // The painter draws what it gathered when it goes: inside the frame.
+            CZrPainterRendererImpl renderer(&painter);
+            DrawingPainter model(painter, database, toScreen, m_scale * zoom, frame);
+            model.SetForeground(Qt::black);
+            model.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
+            OdGeExtents3d box;
+            const double halfW = viewport->width() / 2 / zoom;
+            const double halfH = viewport->viewHeight() / 2;
+            box.addPoint(OdGePoint3d(viewCentre.x - halfW, viewCentre.y - halfH, 0));
+            box.addPoint(OdGePoint3d(viewCentre.x + halfW, viewCentre.y + halfH, 0));
+            drawn += model.DrawBlock(database->getModelSpaceId(), box);
+        }
         painter.restore();
+        // The viewport model space is worked in through shows a heavy frame.
+        if (it->objectId() == SheetModelViewportId(database)) {
+            painter.save();
+            painter.setPen(QPen(QColor(0, 90, 255), 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(frame);
+            painter.restore();
+        }
     }
     return drawn;
 }
@@ -303,7 +506,7 @@ void CZrOverallWindow::DrawGrid(QPainter& painter, OdDbDatabase* database)
     painter.setPen(QPen(QColor(90, 100, 110), 1));
     for (double x = std::floor(box.minPoint().x / stepX) * stepX; x <= box.maxPoint().x; x += stepX)
         for (double y = std::floor(box.minPoint().y / stepY) * stepY; y <= box.maxPoint().y; y += stepY)
-            painter.drawPoint(WorldToScreen(OdGePoint3d(x, y, 0)));
+            painter.drawPoint(PaperToScreen(OdGePoint3d(x, y, 0)));
     painter.restore();
 }
 

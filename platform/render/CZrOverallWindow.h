@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGeExtents3d.h"
+#include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/OdGePoint3d.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class OdDbDatabase;
@@ -49,6 +51,10 @@ public:
     OdGePoint3d Center() const;
     double Scale() const;
     void SetCenterAndScale(const OdGePoint3d& center, double scale);
+    // While model space is worked in through a sheet's viewport: that
+    // viewport shows `target` at the window's centre at `scale` pixels per
+    // model unit. False (nothing changes) otherwise.
+    bool SetModelView(const OdGePoint3d& target, double scale);
     // The extents of what the window shows (invalid for an empty drawing).
     OdGeExtents3d DrawingExtents() const;
     OdGePoint3d LastPickedPoint() const { return m_lastPick; }
@@ -57,6 +63,11 @@ public:
     void SetGrips(const std::vector<OdGePoint3d>& grips);
     int DrawnGripCount() const { return m_drawnGrips; }
     void SetInputSink(InputSink sink) { m_input = std::move(sink); }
+    // The entities shown highlighted (the document's selection), asked for at
+    // every paint; they are drawn dashed over the kept picture.
+    using HighlightSource = std::function<std::vector<OdDbObjectId>()>;
+    void SetHighlightSource(HighlightSource source) { m_highlight = std::move(source); }
+    int DrawnHighlightCount() const { return m_drawnHighlights; }
     // Drawn over the drawing and its grips at every paint (the document's
     // trackers).
     using Overlay = std::function<void(QPainter&)>;
@@ -79,8 +90,22 @@ private:
     // A window not yet fitted shows model space at the view the drawing was
     // saved with, or fitted when the drawing carries no view of its own.
     void FitUnfitted();
+    // How a floating viewport shows model space on its sheet: its centre on
+    // the paper, the model point shown there and the paper units per model unit.
+    struct ViewportMap
+    {
+        OdGePoint3d centre;
+        OdGePoint2d viewCentre;
+        double zoom = 1.0;
+    };
+    // The viewport model space is worked in through, while it is.
+    std::optional<ViewportMap> ModelViewport() const;
+    // The window's own mapping of the layout it shows.
+    OdGePoint3d ScreenToPaper(const QPointF& position) const;
+    QPointF PaperToScreen(const OdGePoint3d& point) const;
     OdGeExtents3d ModelExtents(OdDbDatabase* database) const;
     void DrawGrips(QPainter& painter);
+    void DrawHighlights(QPainter& painter, OdDbDatabase* database, bool sheet);
     OdGeExtents3d VisibleBox() const;
     void DrawGrid(QPainter& painter, OdDbDatabase* database);
     int DrawViewports(QPainter& painter, OdDbDatabase* database);
@@ -99,8 +124,13 @@ private:
         QSize size;
         qreal pixelRatio = 0;
         std::uint64_t changes = 0;
+        OdDbObjectId modelViewport;
         bool operator==(const FrameKey&) const = default;
     };
+    // The kept picture moved by a whole-pixel pan from the kept view to
+    // `key`'s; null when `key` differs otherwise or the move is no such pan.
+    QImage BlitForPan(const FrameKey& key) const;
+    OdGeExtents3d BoxOf(const QRectF& area) const;
     FrameKey m_frameKey;
     QImage m_frame;
     int m_frameDrawn = 0;
@@ -109,10 +139,15 @@ private:
     OdGePoint3d m_center;
     double m_scale = 1.0; // pixels per drawing unit
     bool m_fitted = false;
+    QSize m_scaleSize; // the window's size when the scale was set
+    bool m_chosenView = false; // zoomed or panned to, not fitted
+    bool m_savedViewTaken = false; // the drawing's saved view is used once, at opening
     OdGePoint3d m_lastPick;
     int m_drawn = 0;
     std::vector<OdGePoint3d> m_grips;
     int m_drawnGrips = 0;
     InputSink m_input;
+    HighlightSource m_highlight;
+    int m_drawnHighlights = 0;
     Overlay m_overlay;
 };

@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbViewport.h"
 #include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -108,6 +109,32 @@ bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, 
   return found;
 }
 
+// The innermost entities of a block reference that an area selection takes,
+// each with its path from the outermost reference and its transform.
+template <class Test>
+void CollectNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer,
+                   const std::vector<OdDbObjectId>& path, const Test& taken, std::vector<CZrEntityData>& found,
+                   int depth)
+{
+  if (depth >= kMaxReferenceDepth)
+    return;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
+  if (record.isNull())
+    return;
+  const OdGeMatrix3d inner = outer * reference->blockTransform();
+  for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr child = OdDbEntity::cast(it->entity().get());
+    if (child.isNull())
+      continue;
+    std::vector<OdDbObjectId> childPath = path;
+    childPath.push_back(it->objectId());
+    if (const OdDbBlockReference* nested = OdDbBlockReference::cast(child.get()).get())
+      CollectNested(nested, inner, childPath, taken, found, depth + 1);
+    else if (taken(CZrSelectionShape::Of(child.get(), inner)))
+      found.push_back({std::move(childPath), inner});
+  }
+}
+
 } // namespace
 
 CZrSelectionSetImpl::CZrSelectionSetImpl(CZrDocument* document, bool) : m_document(document) {}
@@ -177,6 +204,7 @@ void CZrSelectionSetImpl::Clear()
   while (!m_ids.empty())
     Erase(m_ids.back());
   m_selectionData.clear();
+  m_viewportNested.clear();
   m_highlighted = false;
 }
 
@@ -315,7 +343,7 @@ bool CZrSelectionSetImpl::SelectByPoint(const OdGePoint3d& point, double apertur
   if (database) {
     aperture = std::max(aperture, 0.0);
     const OdGePoint2d at(point.x, point.y);
-    const OdDbObjectId space = database->getModelSpaceId();
+    const OdDbObjectId space = database->getActiveLayoutBTRId();
     double best = std::numeric_limits<double>::infinity();
     CZrSpatialIndex::Of(database).Query(space, BoxAround({point}, aperture), [&](const OdDbObjectId& id) {
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
@@ -348,8 +376,57 @@ bool CZrSelectionSetImpl::SelectByPoint(const OdGePoint3d& point, double apertur
     });
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.id.getHandle() < b.id.getHandle(); });
+  if (m_nested && database && database->getActiveLayoutBTRId() != database->getModelSpaceId())
+    PickThroughViewports(database, point, aperture);
   Apply(kPick, {point}, view, std::move(found));
   return m_found > 0;
+}
+
+void CZrSelectionSetImpl::PickThroughViewports(OdDbDatabase* database, const OdGePoint3d& point, double aperture)
+{
+  // On a sheet's paper a nested pick also reaches into model space through
+  // each floating viewport under it: the nearest model entity there (inside
+  // references too) goes to that viewport's nested set with its path.
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject().get());
+  if (paper.isNull())
+    return;
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step()) {
+    OdDbViewportPtr viewport = OdDbViewport::cast(it->entity().get());
+    if (viewport.isNull() || viewport->number() == 1 || viewport->viewHeight() <= 0 || viewport->height() <= 0)
+      continue;
+    const OdGePoint3d centre = viewport->centerPoint();
+    if (std::abs(point.x - centre.x) > viewport->width() / 2 || std::abs(point.y - centre.y) > viewport->height() / 2)
+      continue;
+    const double zoom = viewport->height() / viewport->viewHeight(); // paper units per model unit
+    const OdGePoint2d at(viewport->viewCenter().x + (point.x - centre.x) / zoom,
+                         viewport->viewCenter().y + (point.y - centre.y) / zoom);
+    const double reach = aperture / zoom;
+    CZrEntityData nearest;
+    double best = std::numeric_limits<double>::infinity();
+    CZrSpatialIndex::Of(database).Query(database->getModelSpaceId(), BoxAround({OdGePoint3d(at.x, at.y, 0)}, reach),
+                                        [&](const OdDbObjectId& id) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+      if (entity.isNull())
+        return;
+      if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get()) {
+        CZrEntityData inside;
+        double distance = std::numeric_limits<double>::infinity();
+        if (FindNested(reference, OdGeMatrix3d(), at, reach, inside, distance, 0) && distance < best) {
+          inside.path.insert(inside.path.begin(), id);
+          nearest = std::move(inside);
+          best = distance;
+        }
+        return;
+      }
+      const double distance = CZrSelectionShape::Of(entity.get()).DistanceTo(at);
+      if (distance <= reach && distance < best) {
+        nearest = CZrEntityData{{id}, OdGeMatrix3d()};
+        best = distance;
+      }
+    });
+    if (!nearest.IsEmpty())
+      m_viewportNested[it->objectId()].push_back(std::move(nearest));
+  }
 }
 
 bool CZrSelectionSetImpl::SelectByBox(const OdGePoint3d& a, const OdGePoint3d& b, CZrView* view,
@@ -404,14 +481,26 @@ bool CZrSelectionSetImpl::SelectByShape(int method, const std::vector<OdGePoint3
   std::vector<Found> found;
   const bool usable = fence ? figure.size() >= 2 : !ZrSelectionShapes::IsUnusablePolygon(figure);
   if (database && usable) {
-    CZrSpatialIndex::Of(database).Query(database->getModelSpaceId(), BoxAround(points), [&](const OdDbObjectId& id) {
+    CZrSpatialIndex::Of(database).Query(database->getActiveLayoutBTRId(), BoxAround(points), [&](const OdDbObjectId& id) {
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
       if (entity.isNull())
         return;
-      const CZrSelectionShape shape = CZrSelectionShape::Of(entity.get());
-      const bool taken = fence ? shape.MeetsFence(figure) : crossing ? shape.Crosses(figure) : shape.IsInside(figure);
-      if (taken)
-        found.push_back({id, {}});
+      const auto taken = [&](const CZrSelectionShape& shape) {
+        return fence ? shape.MeetsFence(figure) : crossing ? shape.Crosses(figure) : shape.IsInside(figure);
+      };
+      // Nested, a reference is looked into: what lies in it is selected one
+      // by one, each with its path and transform.
+      if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get(); m_nested && reference) {
+        std::vector<CZrEntityData> inside;
+        CollectNested(reference, OdGeMatrix3d(), {id}, taken, inside, 0);
+        for (CZrEntityData& data : inside) {
+          const OdDbObjectId leaf = data.path.back();
+          found.push_back({leaf, std::move(data)});
+        }
+        return;
+      }
+      if (taken(CZrSelectionShape::Of(entity.get())))
+        found.push_back({id, m_nested ? CZrEntityData{{id}, OdGeMatrix3d()} : CZrEntityData{}});
     });
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.id.getHandle() < b.id.getHandle(); });
@@ -450,7 +539,7 @@ bool CZrSelectionSetImpl::SelectLast(CZrDocument* document)
 {
   std::vector<Found> found;
   if (OdDbDatabase* database = DatabaseOf(document ? document : m_document)) {
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject().get());
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject().get());
     if (!space.isNull()) {
       const std::vector<OdDbObjectId>& ids = space->entityIds();
       for (auto it = ids.rbegin(); it != ids.rend(); ++it)

@@ -5,6 +5,7 @@
 #include "platform/kernel/CZrSelectionSet.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -86,6 +87,10 @@ public:
   const CZrEntityData* GetEntityData(const OdDbObjectId& id) const;
   // Members that lie in a paper layout.
   std::vector<OdDbObjectId> GetPaperSpaceResults() const;
+  // What nested picks on a sheet's paper found in model space through each
+  // floating viewport, by the viewport's id: paths from the outermost
+  // reference to the entity, with their transforms in model space.
+  const std::map<OdDbObjectId, std::vector<CZrEntityData>>& GetViewportNestedSets() const { return m_viewportNested; }
   CZrDocument* GetDocument() const { return m_document; }
   OdDbDatabase* GetDatabase() const;
   CZrDatabase* GetZrDatabase() const;
@@ -156,6 +161,7 @@ protected:
 private:
   bool SelectByShape(int method, const std::vector<OdGePoint3d>& points, CZrView* view, const hrt_resbufW* filter,
                      bool crossing, bool fence);
+  void PickThroughViewports(OdDbDatabase* database, const OdGePoint3d& point, double aperture);
   void Insert(const OdDbObjectId& id, CZrEntityData data);
   void Erase(const OdDbObjectId& id);
 
@@ -164,6 +170,7 @@ private:
   std::uint64_t m_changeCount = 0;
   std::unordered_set<OdDbObjectId> m_members;
   std::unordered_map<OdDbObjectId, CZrEntityData> m_entityData;
+  std::map<OdDbObjectId, std::vector<CZrEntityData>> m_viewportNested;
   std::vector<SelectionData> m_selectionData;
   const hrt_resbufW* m_filter = nullptr;
   int m_removeFlags = 0;

@@ -81,7 +81,9 @@ void CZrView::SetView(const OdGePoint3d&, const OdGePoint3d& target, const OdGeV
   if (!(scale > 0) || !std::isfinite(scale))
     scale = m_window ? m_window->Scale() : m_planScale;
   if (m_window) {
-    m_window->SetCenterAndScale(target, scale);
+    // Through a sheet's viewport the view is that viewport's.
+    if (!m_window->SetModelView(target, scale))
+      m_window->SetCenterAndScale(target, scale);
   } else {
     m_planTarget = target;
     m_planScale = scale;

@@ -68,7 +68,7 @@ void DrawingPainter::UsePen(const QColor& colour)
     if (m_penColour.isValid() && colour == m_penColour)
         return;
     Flush();
-    m_painter.setPen(QPen(colour, 0));
+    m_painter.setPen(m_penStyle ? m_penStyle(colour) : QPen(colour, 0));
     m_penColour = colour;
 }
 

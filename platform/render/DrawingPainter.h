@@ -54,6 +54,9 @@ public:
     void SetForeground(const QColor& colour) { m_foreground = colour; }
     // The font a text is drawn with (its size is set here); the painter's own without one.
     void SetTextFont(std::function<QFont(const OdDbText*)> font) { m_textFont = std::move(font); }
+    // The pen an entity of a colour is drawn with (a hair line of the colour
+    // without one); highlighting draws with a pen of its own.
+    void SetPenStyle(std::function<QPen(const QColor&)> style) { m_penStyle = std::move(style); }
 
 private:
     // What drawing needs of a layer, read once per layer and painter.
@@ -87,6 +90,7 @@ private:
     QColor m_foreground = Qt::white;
     int m_depth = 0;
     std::function<QFont(const OdDbText*)> m_textFont;
+    std::function<QPen(const QColor&)> m_penStyle;
     std::unordered_map<const void*, LayerLook> m_layers;
     QColor m_penColour; // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index

@@ -2,15 +2,24 @@
 
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbRay.h"
 #include "platform/drawing/db/OdDbXline.h"
+
+OdDbObjectId ShownLayoutBlock(const OdDbDatabase* database)
+{
+  if (!database)
+    return OdDbObjectId();
+  OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
+  return layout.isNull() ? database->getModelSpaceId() : layout->getBlockTableRecordId();
+}
 
 OdGeExtents3d LayoutExtents(OdDbDatabase* database)
 {
   OdGeExtents3d all;
   if (!database)
     return all;
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject());
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(ShownLayoutBlock(database).openObject());
   if (space.isNull())
     return all;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {

@@ -2,7 +2,13 @@
 
 #include "platform/drawing/OdGeExtents3d.h"
 
+#include "platform/drawing/OdDbObjectId.h"
+
 class OdDbDatabase;
+
+// The block of the layout the drawing shows: model space, or the current
+// sheet's paper also while model space is worked in through its viewport.
+OdDbObjectId ShownLayoutBlock(const OdDbDatabase* database);
 
 // The extents of what the drawing's current layout shows (model space or the
 // sheet): every entity's box but the endless rays and construction lines.

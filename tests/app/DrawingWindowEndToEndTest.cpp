@@ -1,5 +1,5 @@
-// End-to-end: the drawing windows of the real `orvel`. Sheets made, copied,
-// activated and refused by scripts, a DXF inserted as a block; under Xvfb a
+// End-to-end: the drawing windows of the real `orvel`. Sheets made (also from
+// a template's first sheet), copied, activated and refused by scripts, a DXF inserted as a block; under Xvfb a
 // drawing written by an outside DXF library is shown with its sheet tabs and
 // status-bar toggles (the screenshot is kept beside the test's build files),
 // and F8 switches ortho from the keyboard.
@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -32,6 +33,22 @@ protected:
             environment.insert("DISPLAY", display);
         }
         return environment;
+    }
+
+    // The program on `drawing`, then the script; true when it ended by itself with 0.
+    bool RunScriptOn(const QString& drawing, const QString& script) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.setWorkingDirectory(Path("work"));
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing,
+                                                                   QStringLiteral("-b"), script});
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return false;
+        }
+        return process.exitCode() == 0;
     }
 
     // A drawing written by the outside DXF library; empty where it is missing.
@@ -57,10 +74,15 @@ TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNot
         OutsideDrawing(QStringLiteral("part.dxf"), QStringLiteral("m.add_line((0, 0), (10, 0))\nm.add_circle((5, 5), 3)"));
     if (part.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    // A template whose first sheet holds a circle of radius 7.
+    const QString title = OutsideDrawing(QStringLiteral("title.dxf"), QStringLiteral("d.layouts.get('Layout1').add_circle((20, 20), 7)"));
+    ASSERT_FALSE(title.isEmpty());
     const QString drawing = Path("work/sheets.dxf");
     const QString script = Write(
         QStringLiteral("work/sheets.scr"),
         QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                       "_.SHEET_CONTROL _TEMPLATE Titled %3\n"
+                       "(command \"_.SHEET_CONTROL\" \"_TEMPLATE\" \"Refused\" \"%4\")\n"
                        "_.SHEET_CONTROL _NEW Plan\n"
                        "_.SHEET_CONTROL _COPY Plan Plan(1) 1\n"
                        "_.SHEET_CONTROL _ACTIVATE Model\n"
@@ -68,7 +90,7 @@ TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNot
                        "(command \"_.SHEET_CONTROL\" \"_NEW\" \"Plan\")\n"
                        "(command \"_.SHEET_CONTROL\" \"_RENAME\" \"Nosuch\" \"Other\")\n"
                        "_SAVE %2\n_EXIT\n")
-            .arg(part, drawing));
+            .arg(part, drawing, title, Path("work/title.dwg")));
     ASSERT_TRUE(RunScript(script));
     QFile saved(drawing);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -83,6 +105,67 @@ TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNot
     EXPECT_TRUE(log.contains(QStringLiteral("Sheet \"Nosuch\" not found."))) << log.toStdString();
     EXPECT_EQ(lines.count(QStringLiteral("Plan")), lines.count(QStringLiteral("Plan(1)")))
         << "the refused second Plan made nothing";
+    // The sheet made from the template took its circle; the refused one is not there.
+    EXPECT_TRUE(lines.contains(QStringLiteral("Titled")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Refused")));
+    bool templateCircle = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 1)
+        templateCircle = templateCircle || (lines[i] == QLatin1String("40") && lines[i + 1].toDouble() == 7.0);
+    EXPECT_TRUE(templateCircle) << "the template's circle was not copied";
+    EXPECT_TRUE(log.contains(QStringLiteral("only DXF drawings can be read"))) << log.toStdString();
+}
+
+// An INSERT's group values in a saved drawing, by its insertion point's x.
+QMap<QString, QString> InsertAt(const QStringList& lines, double x)
+{
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != QLatin1String("0") || lines[i + 1] != QLatin1String("INSERT"))
+            continue;
+        QMap<QString, QString> groups;
+        for (qsizetype j = i + 2; j + 1 < lines.size() && lines[j] != QLatin1String("0"); j += 2)
+            groups.insert(lines[j], lines[j + 1]);
+        if (groups.value(QStringLiteral("10")).toDouble() == x)
+            return groups;
+    }
+    return {};
+}
+
+TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAndSheetModeOnItsPaper)
+{
+    const QString drawing = OutsideDrawing(
+        QStringLiteral("viewport.dxf"),
+        QStringLiteral("m.add_line((0, 0), (10, 0))\n"
+                       "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
+                       "view_center_point=(0, 0), view_height=30)"));
+    if (drawing.isEmpty())
+        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    const QString part = OutsideDrawing(QStringLiteral("mark.dxf"), QStringLiteral("m.add_point((0, 0))"));
+    const QString saved = Path("work/modes.dxf");
+    const QString script =
+        Write(QStringLiteral("work/modes.scr"),
+              QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                             "(command \"._MODELMODE\")\n"
+                             "_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                             "._MODELMODE\n"
+                             "_-INSERTBLOCK %1 1,1\n"
+                             "._SHEETMODE\n"
+                             "_-INSERTBLOCK %1 2,2\n"
+                             "_SAVE %2\n_EXIT\n")
+                  .arg(part, saved));
+    ASSERT_TRUE(RunScriptOn(drawing, script));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        lines << line.trimmed();
+    const QMap<QString, QString> inModel = InsertAt(lines, 1.0);
+    const QMap<QString, QString> onPaper = InsertAt(lines, 2.0);
+    ASSERT_FALSE(inModel.isEmpty());
+    ASSERT_FALSE(onPaper.isEmpty());
+    EXPECT_FALSE(inModel.contains(QStringLiteral("67"))) << "inserted through the viewport, it belongs to model space";
+    EXPECT_EQ(onPaper.value(QStringLiteral("67")), QStringLiteral("1")) << "back on the paper, it belongs to the sheet";
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Not available in the Model tab."))) << log.toStdString();
 }
 
 class DrawingWindowOnScreen : public DrawingWindowProgram

@@ -1,7 +1,8 @@
 // End-to-end under a virtual X server: the mouse in the drawing view of the
 // real program. The wheel zooms as an undo step of its own, a click on a line
-// selects it and shows its grips, and a click on a grip and one elsewhere
-// stretch the line's end there. Skipped where Xvfb, xdotool or import is missing.
+// selects it, shows its grips and draws it highlighted, a click on a grip and
+// one elsewhere stretch the line's end there in one undo step, and a command
+// that does not work on the selection drops it as it starts. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -78,6 +79,7 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
 {
   const QString input = Path("work/mouse.dxf");
   const QString output = Path("work/stretched.dxf");
+  const QString undone = Path("work/undone.dxf");
   QFile in(input);
   ASSERT_TRUE(in.open(QIODevice::WriteOnly));
   in.write("0\nSECTION\n2\nENTITIES\n"
@@ -121,12 +123,20 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
   // A notch back about the same point shows the line as before.
   Click(middle, "5");
 
-  // A click on the line selects it: its grips show.
+  // A click on the line selects it: its grips show, and it is drawn dashed
+  // (highlighted), so far fewer of its pixels are red.
+  const std::size_t solid = Pixels(red).size();
   const QPoint onLine(middle.x() + 40, middle.y());
   Click(onLine);
   const auto blue = [](const QColor& c) { return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230; };
   const std::vector<QPoint> grips = Pixels(blue);
   ASSERT_GT(grips.size(), 40u) << "no grips after the click";
+  QFile::remove(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../grips-and-highlight-screenshot.png"));
+  QFile::copy(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../view-mouse-shot.png"),
+              QStringLiteral(ORVEL_BUILD_BIN_DIR "/../grips-and-highlight-screenshot.png"));
+  const std::size_t dashed = Pixels(red).size();
+  EXPECT_LT(dashed, solid * 3 / 4) << "the selected line is not highlighted";
+  EXPECT_GT(dashed, solid / 5) << "the selected line is no longer drawn";
   const QPoint end = *std::max_element(grips.begin(), grips.end(),
                                        [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
   // The end grip, and a point up to the left: the end goes there.
@@ -134,33 +144,46 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
   Click(QPoint(end.x() - 3 - 100, end.y() - 100));
 
   TypeLine(QStringLiteral("_SAVE %1").arg(output));
+  // The stretch is one undo step: undoing it puts the end back.
+  TypeLine("_UNDO 1");
+  TypeLine(QStringLiteral("_SAVE %1").arg(undone));
+  // A command that does not work on the selection drops it as it starts:
+  // the grips are gone at its first prompt.
+  Click(onLine);
+  ASSERT_GT(Pixels(blue).size(), 40u) << "no grips after selecting again";
+  TypeLine("_PAN");
+  EXPECT_EQ(Pixels(blue).size(), 0u) << "the selection outlived the start of PAN";
+  Tool("xdotool", {"key", "Escape"});
+  QThread::msleep(400);
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000));
   const QString log = CommandLog();
   EXPECT_TRUE(log.contains(QStringLiteral("INTELLIZOOM"))) << log.toStdString();
 
-  QFile saved(output);
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << log.right(1500).toStdString();
-  const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
-  // The red line's end: group 11 and 21 after its colour.
-  int at = 0;
-  while (at + 1 < lines.size() && !(lines[at].trimmed() == "62" && lines[at + 1].trimmed() == "1"))
-    ++at;
-  double startX = -1, startY = -1, endX = 0, endY = 0;
-  for (int i = at; i + 1 < lines.size() && lines[i].trimmed() != "0"; i += 2) {
-    if (lines[i].trimmed() == "10")
-      startX = lines[i + 1].trimmed().toDouble();
-    if (lines[i].trimmed() == "20")
-      startY = lines[i + 1].trimmed().toDouble();
-    if (lines[i].trimmed() == "11")
-      endX = lines[i + 1].trimmed().toDouble();
-    if (lines[i].trimmed() == "21")
-      endY = lines[i + 1].trimmed().toDouble();
-  }
-  EXPECT_EQ(startX, 0.0) << "the start stays";
-  EXPECT_EQ(startY, 0.0);
-  EXPECT_LT(endX, 99.0) << "the end moved left";
-  EXPECT_GT(endY, 1.0) << "and up";
+  // The red line's start and end in a saved drawing: groups 10, 20, 11 and
+  // 21 after its colour.
+  const auto redLine = [](const QString& path) {
+    std::vector<double> groups{-1, -1, 0, 0};
+    QFile saved(path);
+    if (!saved.open(QIODevice::ReadOnly))
+      return std::vector<double>();
+    const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
+    int at = 0;
+    while (at + 1 < lines.size() && !(lines[at].trimmed() == "62" && lines[at + 1].trimmed() == "1"))
+      ++at;
+    const QStringList codes{"10", "20", "11", "21"};
+    for (int i = at; i + 1 < lines.size() && lines[i].trimmed() != "0"; i += 2)
+      if (const qsizetype code = codes.indexOf(lines[i].trimmed()); code >= 0)
+        groups[std::size_t(code)] = lines[i + 1].trimmed().toDouble();
+    return groups;
+  };
+  const std::vector<double> stretched = redLine(output);
+  ASSERT_EQ(stretched.size(), 4u) << log.right(1500).toStdString();
+  EXPECT_EQ(stretched[0], 0.0) << "the start stays";
+  EXPECT_EQ(stretched[1], 0.0);
+  EXPECT_LT(stretched[2], 99.0) << "the end moved left";
+  EXPECT_GT(stretched[3], 1.0) << "and up";
+  EXPECT_EQ(redLine(undone), (std::vector<double>{0.0, 0.0, 100.0, 0.0})) << log.right(1500).toStdString();
 }
 
 } // namespace

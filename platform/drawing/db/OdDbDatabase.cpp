@@ -22,6 +22,7 @@
 #include "platform/drawing/db/OdDbKey.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
+#include "platform/drawing/db/SheetModelViewport.h"
 #include "platform/drawing/db/OdDbStub.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbTableStyle.h"
@@ -728,6 +729,8 @@ OdDbObjectId OdDbDatabase::getActiveLayoutBTRId() const
   OdDbLayoutPtr layout = OdDbLayout::cast(currentLayoutId().openObject());
   if (layout.isNull())
     return m_modelSpaceId;
+  if (!SheetModelViewportId(this).isNull())
+    return m_modelSpaceId;
   return layout->getBlockTableRecordId();
 }
 
@@ -755,6 +758,8 @@ bool OdDbDatabase::setCurrentLayout(OdDbObjectId layoutId)
       m_paperSpaceId = block;
     }
   }
+  if (layoutId != m_currentLayoutId)
+    ForgetSheetModelViewport(this);
   m_currentLayoutId = layoutId;
   const std::int16_t tile = layout->modelType() ? 1 : 0;
   if (getTILEMODE() != tile)

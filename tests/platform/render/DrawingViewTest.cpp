@@ -367,3 +367,57 @@ TEST_F(DrawingViewTest, TheGripsOfItsViewAreDrawnAtTheirPoints)
     window.render(&image);
     EXPECT_EQ(window.DrawnGripCount(), 0);
 }
+
+namespace {
+
+// A pan by whole pixels moves the kept picture and draws only the strips it
+// uncovers: the result matches a view drawn afresh at the new place, in each
+// direction, and a resize keeps the view's centre and the height it shows.
+TEST_F(DrawingViewTest, APanMovesTheKeptPictureAndAResizeKeepsTheView)
+{
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    for (int i = 0; i < 60; ++i) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(i * 1.7, 0, 0));
+        line->setEndPoint(OdGePoint3d(100 - i * 1.3, 50 + (i % 7), 0));
+        space->appendOdDbEntity(line);
+    }
+    space.release();
+    const auto frame = [this](const OdGePoint3d& centre) {
+        CZrOverallWindow fresh(nullptr, [this] { return db.get(); });
+        fresh.resize(300, 200);
+        fresh.SetCenterAndScale(centre, 3.0);
+        QImage image(fresh.size(), QImage::Format_ARGB32);
+        fresh.render(&image);
+        return image;
+    };
+    CZrOverallWindow view(nullptr, [this] { return db.get(); });
+    view.resize(300, 200);
+    OdGePoint3d centre(50, 25, 0);
+    view.SetCenterAndScale(centre, 3.0);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    view.render(&image);
+    for (const OdGeVector3d& pixels : {OdGeVector3d(10, 0, 0), OdGeVector3d(0, -7, 0), OdGeVector3d(-12, 5, 0)}) {
+        centre += pixels / 3.0;
+        view.SetCenterAndScale(centre, 3.0);
+        view.render(&image);
+        const QImage wanted = frame(centre);
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor a = image.pixelColor(x, y), b = wanted.pixelColor(x, y);
+                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                 std::abs(a.blue() - b.blue()) > 60;
+            }
+        // Lines cut at a strip's edge may smooth a pixel differently.
+        EXPECT_LT(differing, 40) << "after a pan of " << pixels.x << ", " << pixels.y;
+    }
+
+    view.resize(300, 400);
+    QImage higher(view.size(), QImage::Format_ARGB32);
+    view.render(&higher);
+    EXPECT_TRUE(view.Center().isEqualTo(centre));
+    EXPECT_NEAR(view.Scale(), 6.0, 1e-9) << "the same height of drawing shows in a window twice as high";
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdDbRay.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrDocument.h"
@@ -240,6 +241,66 @@ TEST_F(SelectionShapeTest, ABlockReferenceIsTakenWholeAndANestedPickNamesItsPath
   ASSERT_EQ(data->path.size(), 2u);
   EXPECT_EQ(data->path[0], referenceId);
   EXPECT_TRUE(data->transform.transformPoint(P(1, 1, 0)).isEqualTo(P(102, 102, 0)));
+
+  // Nested, the areas look inside the reference too: each takes the line
+  // with the reference's path, and a window around part of it takes nothing.
+  const std::vector<std::function<bool(CZrSelectionSetImpl&)>> nestedAreas = {
+    [](auto& s) { return s.SelectByWindow(P(99, 99, 0), P(103, 103, 0), nullptr, nullptr); },
+    [](auto& s) { return s.SelectByCrossingWindow(P(101, 101, 0), P(105, 105, 0), nullptr, nullptr); },
+    [](auto& s) { return s.SelectByFence({P(100, 102, 0), P(102, 100, 0)}, nullptr, nullptr); },
+    [](auto& s) { return s.SelectByPolygon({P(99, 99, 0), P(106, 99, 0), P(99, 106, 0)}, nullptr, nullptr); },
+  };
+  for (std::size_t i = 0; i < nestedAreas.size(); ++i) {
+    const auto& area = nestedAreas[i];
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(Picks(area)) << set->GetLength();
+    ASSERT_EQ(set->GetLength(), 1);
+    EXPECT_EQ(set->GetFirstObjectId(), lineId);
+    const CZrEntityData* inside = set->GetEntityData(lineId);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->path, (std::vector<OdDbObjectId>{referenceId, lineId}));
+    EXPECT_TRUE(inside->transform.transformPoint(P(0, 0, 0)).isEqualTo(P(100, 100, 0)));
+  }
+  EXPECT_FALSE(Picks([&](auto& s) { return s.SelectByWindow(P(101, 101, 0), P(105, 105, 0), nullptr, nullptr); }));
+}
+
+TEST_F(SelectionShapeTest, ANestedPickOnASheetReachesModelSpaceThroughEachViewport)
+{
+  // A model line seen through a viewport twice its size on the sheet.
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(P(-5, 0, 0));
+  line->setEndPoint(P(5, 0, 0));
+  const OdDbObjectId lineId = Add(line.get());
+  line.release();
+  ASSERT_TRUE(db->setCurrentLayout(OdString(u"Layout1")));
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setNumber(2);
+  viewport->setCenterPoint(P(100, 100, 0));
+  viewport->setWidth(80);
+  viewport->setHeight(60);
+  viewport->setViewCenter(OdGePoint2d(0, 0));
+  viewport->setViewHeight(30);
+  const OdDbObjectId viewportId = Add(viewport.get(), db->getPaperSpaceId());
+  viewport.release();
+
+  // Plain picks on the paper take nothing from model space; nested ones
+  // keep the line for that viewport.
+  set->Clear();
+  set->SelectByPoint(P(104, 100.5, 0), 1.0, nullptr, nullptr, true);
+  EXPECT_TRUE(set->GetViewportNestedSets().empty());
+  set->SetNestedEntSelect(true);
+  set->SelectByPoint(P(104, 100.5, 0), 1.0, nullptr, nullptr, true);
+  const auto& through = set->GetViewportNestedSets();
+  ASSERT_EQ(through.size(), 1u);
+  ASSERT_EQ(through.count(viewportId), 1u);
+  ASSERT_EQ(through.at(viewportId).size(), 1u);
+  EXPECT_EQ(through.at(viewportId).front().path, std::vector<OdDbObjectId>{lineId});
+  // Beside the line, or outside the viewport, nothing more is found.
+  set->SelectByPoint(P(104, 110, 0), 1.0, nullptr, nullptr, true);
+  set->SelectByPoint(P(10, 10, 0), 1.0, nullptr, nullptr, true);
+  EXPECT_EQ(through.at(viewportId).size(), 1u);
+  set->Clear();
+  EXPECT_TRUE(set->GetViewportNestedSets().empty());
 }
 
 TEST_F(SelectionShapeTest, UnusablePolygonsSelectNothing)

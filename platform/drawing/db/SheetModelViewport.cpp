@@ -1,0 +1,81 @@
+#include "platform/drawing/db/SheetModelViewport.h"
+
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbViewport.h"
+
+namespace {
+
+const std::string kSheetModelViewportKey = "SheetModelViewport";
+
+// The choice, kept with the drawing for its lifetime (never filed).
+class SheetModelViewportChoice : public OdRxObject
+{
+public:
+  OdDbObjectId viewport;
+};
+
+SheetModelViewportChoice* ChoiceOf(const OdDbDatabase* database, bool create)
+{
+  if (!database)
+    return nullptr;
+  if (OdRxObject* kept = database->attachment(kSheetModelViewportKey))
+    return static_cast<SheetModelViewportChoice*>(kept);
+  if (!create)
+    return nullptr;
+  OdSmartPtr<SheetModelViewportChoice> made = OdRxObjectImpl<SheetModelViewportChoice>::createObject();
+  const_cast<OdDbDatabase*>(database)->setAttachment(kSheetModelViewportKey, OdRxObjectPtr(made.get()));
+  return made.get();
+}
+
+// The current layout when it is a sheet.
+OdDbLayoutPtr CurrentSheetOf(const OdDbDatabase* database)
+{
+  OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
+  if (layout.isNull() || layout->modelType() || layout->getBlockTableRecordId() == database->getModelSpaceId())
+    return OdDbLayoutPtr();
+  return layout;
+}
+
+} // namespace
+
+OdDbObjectId SheetModelViewportId(const OdDbDatabase* database)
+{
+  const SheetModelViewportChoice* choice = ChoiceOf(database, false);
+  if (!choice || choice->viewport.isNull() || choice->viewport.isErased())
+    return OdDbObjectId();
+  OdDbLayoutPtr sheet = CurrentSheetOf(database);
+  OdDbObjectPtr viewport = choice->viewport.openObject();
+  if (sheet.isNull() || viewport.isNull() || viewport->ownerId() != sheet->getBlockTableRecordId())
+    return OdDbObjectId();
+  return choice->viewport;
+}
+
+bool SetSheetModelViewport(OdDbDatabase* database, OdDbObjectId viewportId)
+{
+  if (!database)
+    return false;
+  OdDbLayoutPtr sheet = CurrentSheetOf(database);
+  if (sheet.isNull())
+    return false;
+  if (viewportId.isNull()) {
+    if (SheetModelViewportChoice* choice = ChoiceOf(database, false))
+      choice->viewport = OdDbObjectId();
+    database->setCVPORT(1);
+    return true;
+  }
+  OdDbViewportPtr viewport = OdDbViewport::cast(viewportId.openObject());
+  if (viewport.isNull() || viewportId.isErased() || viewport->number() == 1 ||
+      viewport->ownerId() != sheet->getBlockTableRecordId())
+    return false;
+  ChoiceOf(database, true)->viewport = viewportId;
+  database->setCVPORT(viewport->number());
+  return true;
+}
+
+void ForgetSheetModelViewport(OdDbDatabase* database)
+{
+  if (SheetModelViewportChoice* choice = ChoiceOf(database, false))
+    choice->viewport = OdDbObjectId();
+}
