@@ -11,6 +11,7 @@
 #include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/preferences/CZrAcadPreferences.h"
 #include "automation/vsta/ZrVSTA.h"
+#include "platform/dbautomation/OdOxObjects.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "services/CZrSystemServicesImpl.h"
@@ -118,6 +119,8 @@ void ProgramComposition::InstallAutomationHooks()
     m_services.Startup().SetStopHook(Step::OleServer, [] { ReleaseZrVSTA(); });
     m_services.Startup().SetStartHook(Step::Automation, [this] {
         SetAutomationWindows(m_automationWindows.get());
+        // The drawing platform's automation library answers the database members.
+        SetDatabaseAutomationProvider(&OdOxDatabaseObjectOf);
         SetAutomationChildFactory(AutomationChild::Preferences, &CreateAutomationPreferences);
         SetAutomationChildFactory(AutomationChild::MenuGroups, &CreateAutomationMenuGroups);
         SetAutomationChildFactory(AutomationChild::MenuBar, &CreateAutomationMenuBar);
@@ -134,6 +137,7 @@ void ProgramComposition::InstallAutomationHooks()
         AutomationChannel::Instance().Stop();
         CZrCOMModule::Instance().StopMonitor();
         ReleaseZrAcadApplication();
+        SetDatabaseAutomationProvider(nullptr);
         SetAutomationWindows(nullptr);
     });
 }
