@@ -12,6 +12,7 @@
 #include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/preferences/CZrAcadPreferences.h"
 #include "automation/vsta/ZrVSTA.h"
+#include "platform/dbautomation/OdOxObjects.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "services/CZrSystemServicesImpl.h"
@@ -126,6 +127,8 @@ void ProgramComposition::InstallAutomationHooks()
     });
     m_services.Startup().SetStartHook(Step::Automation, [this] {
         SetAutomationWindows(m_automationWindows.get());
+        // The drawing platform's automation library answers the database members.
+        SetDatabaseAutomationProvider(&OdOxDatabaseObjectOf);
         SetAutomationChildFactory(AutomationChild::Preferences, &CreateAutomationPreferences);
         SetAutomationChildFactory(AutomationChild::MenuGroups, &CreateAutomationMenuGroups);
         SetAutomationChildFactory(AutomationChild::MenuBar, &CreateAutomationMenuBar);
@@ -142,6 +145,7 @@ void ProgramComposition::InstallAutomationHooks()
         AutomationChannel::Instance().Stop();
         CZrCOMModule::Instance().StopMonitor();
         ReleaseZrAcadApplication();
+        SetDatabaseAutomationProvider(nullptr);
         SetAutomationWindows(nullptr);
     });
 }

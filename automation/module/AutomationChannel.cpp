@@ -337,6 +337,12 @@ void ChannelConnection::RunFrames()
             break;
         const QByteArray body = m_buffer.mid(4, length);
         m_buffer.remove(0, 4 + length);
+        // Frames that came in the same read as this one are answered from a
+        // prompt this one may wait in: no further read will announce them.
+        if (!m_buffer.isEmpty() && !m_scheduled) {
+            m_scheduled = true;
+            QMetaObject::invokeMethod(this, [this] { RunFrames(); }, Qt::QueuedConnection);
+        }
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(body, &error);
         QJsonObject reply;

@@ -630,6 +630,18 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
              if (SUCCEEDED(hr)) call.ReturnObject(sets);
              return hr;
          }},
+        {{QStringLiteral("ActiveSelectionSet"), G}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> set;
+             const HRESULT hr = self.ActiveSelectionSet(&set);
+             if (SUCCEEDED(hr)) call.ReturnObject(set);
+             return hr;
+         }},
+        {{QStringLiteral("PickfirstSelectionSet"), G}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> set;
+             const HRESULT hr = self.PickfirstSelectionSet(&set);
+             if (SUCCEEDED(hr)) call.ReturnObject(set);
+             return hr;
+         }},
         {{QStringLiteral("FullName"), G}, [](Self& self, DispatchCall& call) {
              QString value;
              const HRESULT hr = self.FullName(&value);

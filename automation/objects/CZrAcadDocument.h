@@ -72,6 +72,10 @@ public:
     HRESULT Utility(IDispatch** utility);
     // The document's Plot object, made on first use (one reference for the caller).
     HRESULT Plot(IDispatch** plot);
+    // The set object the selection sets hold for the document's main set.
+    HRESULT ActiveSelectionSet(IDispatch** set);
+    // A new set object over the document's main set, on every call.
+    HRESULT PickfirstSelectionSet(IDispatch** set);
 
 private:
     IUnknown* Identity() { return static_cast<IDispatch*>(this); }

@@ -189,7 +189,10 @@ bool CZrAcadSelectionSet::IsBound() const
         return false;
     CZrAPI* api = m_document->GetAPI();
     CHRTSelectionSets* registry = api ? api->GetSelectionSets() : nullptr;
-    return registry && registry->Holds(m_set);
+    if (registry && registry->Holds(m_set))
+        return true;
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    return document && document->GetMainSelectionSet() == m_set;
 }
 
 void CZrAcadSelectionSet::Init(CZrDocument* document, CZrSelectionSet* set)
@@ -375,6 +378,39 @@ const DispatchBindings<CZrAcadSelectionSet>& CZrAcadSelectionSet::Bindings()
                  return hr;
              return self.SelectByPolygon(mode, call.Arg(1), call.Arg(2), call.Arg(3));
          }},
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> entity;
+             const HRESULT hr = self.Item(call.Arg(0), &entity);
+             if (SUCCEEDED(hr)) call.ReturnObject(entity);
+             return hr;
+         }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             IUnknown* enumerator = nullptr;
+             const HRESULT hr = self.NewEnum(&enumerator);
+             if (SUCCEEDED(hr)) {
+                 VariantClear(call.Out());
+                 call.Out()->vt = VT_UNKNOWN;
+                 call.Out()->punkVal = enumerator; // the caller's reference
+             }
+             return hr;
+         }},
+        {{QStringLiteral("Application"), G}, [](Self& self, DispatchCall& call) {
+             if (!self.IsBound())
+                 return E_FAIL;
+             CComPtr<IDispatch> application;
+             const HRESULT hr = SelectionSetApplication(&application);
+             if (SUCCEEDED(hr)) call.ReturnObject(application);
+             return hr;
+         }},
+        {{QStringLiteral("Update"), M}, [](Self& self, DispatchCall&) { return self.Update(); }},
+        {{QStringLiteral("AddItems"), M}, [](Self& self, DispatchCall& call) { return self.AddItems(call.Arg(0)); }},
+        {{QStringLiteral("RemoveItems"), M}, [](Self& self, DispatchCall& call) { return self.RemoveItems(call.Arg(0)); }},
+        {{QStringLiteral("SelectAtPoint"), M}, [](Self& self, DispatchCall& call) {
+             return self.SelectAtPoint(call.Arg(0), call.Arg(1), call.Arg(2));
+         }},
+        {{QStringLiteral("SelectOnScreen"), M}, [](Self& self, DispatchCall& call) {
+             return self.SelectOnScreen(call.Arg(0), call.Arg(1));
+         }},
     });
     return bindings;
 }
@@ -501,6 +537,22 @@ const DispatchBindings<CZrAcadSelectionSets>& CZrAcadSelectionSets::Bindings()
              CComPtr<IDispatch> set;
              const HRESULT hr = self.Item(call.Arg(0), &set);
              if (SUCCEEDED(hr)) call.ReturnObject(set);
+             return hr;
+         }},
+        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
+             IUnknown* enumerator = nullptr;
+             const HRESULT hr = self.NewEnum(&enumerator);
+             if (SUCCEEDED(hr)) {
+                 VariantClear(call.Out());
+                 call.Out()->vt = VT_UNKNOWN;
+                 call.Out()->punkVal = enumerator; // the caller's reference
+             }
+             return hr;
+         }},
+        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) {
+             CComPtr<IDispatch> application;
+             const HRESULT hr = SelectionSetApplication(&application);
+             if (SUCCEEDED(hr)) call.ReturnObject(application);
              return hr;
          }},
     });

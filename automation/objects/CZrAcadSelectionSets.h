@@ -29,8 +29,9 @@ public:
     void SetOwner(CZrAcadSelectionSets* owner);
     CZrDocument* GetDocument() const { return m_document; }
     CZrSelectionSet* GetSelectionSet() const { return m_set; }
-    // Bound to a document and to a set the registry still holds: a set the
-    // registry let go (a new drawing in the document) is never touched.
+    // Bound to a document and to a set the registry still holds, or to the
+    // document's own main set: a set the registry let go (a new drawing in the
+    // document) is never touched.
     bool IsBound() const;
 
     HRESULT Count(int32_t* count);
@@ -42,6 +43,16 @@ public:
                    const VARIANT& filterData);
     HRESULT SelectByPolygon(int32_t mode, const VARIANT& points, const VARIANT& filterType, const VARIANT& filterData);
     HRESULT Delete();
+    // The entity at a position, as the drawing platform's automation object.
+    HRESULT Item(const VARIANT& index, IDispatch** entity);
+    // An enumerator over the entities as they are now.
+    HRESULT NewEnum(IUnknown** enumerator);
+    HRESULT Update();
+    HRESULT AddItems(const VARIANT& objects);
+    HRESULT RemoveItems(const VARIANT& objects);
+    HRESULT SelectAtPoint(const VARIANT& point, const VARIANT& filterType, const VARIANT& filterData);
+    // Waits in the input engine until the user ends the selection.
+    HRESULT SelectOnScreen(const VARIANT& filterType, const VARIANT& filterData);
 
 private:
     CZrDocument* m_document = nullptr;
@@ -69,6 +80,7 @@ public:
     HRESULT Add(const QString& name, IDispatch** set);
     HRESULT Item(const VARIANT& index, IDispatch** set);
     HRESULT Count(int32_t* count);
+    HRESULT NewEnum(IUnknown** enumerator);
 
 private:
     CHRTSelectionSets* Registry() const;
@@ -80,3 +92,7 @@ private:
 // The filter list made from a client's FilterType and FilterData (null for
 // none): S_OK, or the code of the first value that cannot be read.
 HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterData, hrt_resbufW** filter);
+
+// The process-wide Application object as IAcadApplication (one reference for
+// the caller); E_FAIL when the program runs without one.
+HRESULT SelectionSetApplication(IDispatch** application);

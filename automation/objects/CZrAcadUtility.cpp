@@ -1,6 +1,12 @@
 #include "automation/objects/CZrAcadUtility.h"
 
+#include "automation/objects/AutomationApplication.h"
+#include "automation/objects/AutomationPromptScope.h"
+#include "automation/objects/CoordinateSystems.h"
 #include "automation/objects/PointConversions.h"
+#include "platform/dbautomation/OdOxObjects.h"
+#include "platform/render/CZrSelectionSetImpl.h"
+#include "input/CZrUserIOImpl.h"
 #include "documents/CZrDocumentImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdGeVector3d.h"
@@ -12,14 +18,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 const IID IID_IAcadUtility = GUID::Parse("{7C3F1A52-4E6B-4D2A-9C8E-5B1D3F7A2E64}");
 
 namespace {
 
-enum UtilityCoordinateSystem { kUtilityWorld = 0, kUtilityUcs = 1 };
-
 constexpr int32_t kUtilityNormal = 5100;
+// A single pick, and the removal flags the input engine's own picks use.
+constexpr int kUtilityPickMode = 2;
+constexpr int kUtilityPickRemoveFlags = 0x79;
 
 // A prompt must be a text; an omitted one is refused like any other kind.
 bool PromptText(const VARIANT& prompt, CZrString* text)
@@ -110,38 +118,37 @@ HRESULT CZrAcadUtility::RealToString(double value, int32_t unit, int32_t precisi
 }
 
 HRESULT CZrAcadUtility::TranslateCoordinates(const VARIANT& point, int32_t from, int32_t to, int32_t displacement,
-                                             VARIANT* out)
+                                             const VARIANT& ocsNormal, VARIANT* out)
 {
     if (!m_document)
         return E_FAIL;
     if (from == to)
         return VariantCopy(out, &point);
     // The document's own drawing, whichever drawing is active.
-    CZrUnitsFormatter* formatter = Formatter();
-    const auto known = [](int32_t code) { return code == kUtilityWorld || code == kUtilityUcs; };
-    if (!formatter || !known(from) || !known(to))
+    CZrDatabase* database = CZrDatabase::cast(m_document->GetZrDatabase().get()).get();
+    if (!database)
         return E_FAIL;
+    OdGeMatrix3d fromWorld;
+    OdGeMatrix3d toWorld;
+    if (const HRESULT hr = CoordinateSystemToWorld(from, *database, ocsNormal, &fromWorld); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = CoordinateSystemToWorld(to, *database, ocsNormal, &toWorld); FAILED(hr))
+        return hr;
+    if (toWorld.isSingular())
+        return E_FAIL;
+    const OdGeMatrix3d transform = toWorld.inverse() * fromWorld;
     OdGePoint3d given;
     if (displacement) {
         if (const HRESULT hr = Point3dFromDoubleArray(point, &given.x, &given.y, &given.z); FAILED(hr))
             return hr;
-    } else if (const HRESULT hr = PointFromVariant(point, &given); FAILED(hr)) {
+        // A vector moves with the axes only.
+        const OdGeVector3d moved = transform.transformVector(given - OdGePoint3d::kOrigin);
+        return DoubleArrayFromPoint3d(moved.x, moved.y, moved.z, out);
+    }
+    if (const HRESULT hr = PointFromVariant(point, &given); FAILED(hr))
         return hr;
-    }
-    const auto convert = [&](const OdGePoint3d& p, OdGePoint3d& result) {
-        return from == kUtilityUcs ? formatter->PointFromUCS(result, p) : formatter->PointToUCS(result, p);
-    };
-    OdGePoint3d result;
-    if (convert(given, result) != kUtilityNormal)
-        return E_FAIL;
-    if (displacement) {
-        // A vector moves with the axes only: the image of the origin is taken off.
-        OdGePoint3d origin;
-        if (convert(OdGePoint3d(0, 0, 0), origin) != kUtilityNormal)
-            return E_FAIL;
-        result = OdGePoint3d(result.x - origin.x, result.y - origin.y, result.z - origin.z);
-    }
-    return DoubleArrayFromPoint3d(result.x, result.y, result.z, out);
+    const OdGePoint3d moved = transform.transformPoint(given);
+    return DoubleArrayFromPoint3d(moved.x, moved.y, moved.z, out);
 }
 
 HRESULT CZrAcadUtility::AngleFromXAxis(const VARIANT& start, const VARIANT& end, double* angle)
@@ -248,6 +255,7 @@ HRESULT CZrAcadUtility::GetInteger(const VARIANT& prompt, int32_t* value)
         return E_INVALIDARG;
     const int none = 0;
     int answer = 0;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
     if (code == kUtilityNormal)
         *value = answer;
@@ -264,6 +272,7 @@ HRESULT CZrAcadUtility::GetReal(const VARIANT& prompt, double* value)
         return E_INVALIDARG;
     const double none = 0.0;
     double answer = 0.0;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
     if (code == kUtilityNormal)
         *value = answer;
@@ -279,6 +288,7 @@ HRESULT CZrAcadUtility::GetString(int32_t hasSpaces, const VARIANT& prompt, QStr
     if (!value || !PromptText(prompt, &text))
         return E_INVALIDARG;
     CZrString answer;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetString(hasSpaces != 0 ? 1 : 0, text, CZrString(), answer, nullptr, nullptr);
     if (code == kUtilityNormal)
         *value = answer.toQString();
@@ -294,6 +304,7 @@ HRESULT CZrAcadUtility::GetKeyword(const VARIANT& prompt, QString* value)
     if (!value || !PromptText(prompt, &text))
         return E_INVALIDARG;
     CZrString answer;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetKeyword(text, CZrString(), answer, nullptr, nullptr);
     if (code == kUtilityNormal)
         *value = answer.toQString();
@@ -330,10 +341,138 @@ HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VA
         return hr;
     const OdGePoint3d origin(0, 0, 0);
     OdGePoint3d answer;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetPoint(text, &origin, &base, &answer, nullptr, CZrString(), true, nullptr, nullptr);
     if (code != kUtilityNormal)
         return S_FALSE;
     return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
+}
+
+namespace {
+
+// The base point of a prompt, read before anything is asked: an omitted one is
+// refused, an empty one is the origin.
+HRESULT PromptBasePoint(const VARIANT& point, OdGePoint3d* base)
+{
+    if (point.vt == VT_ERROR)
+        return E_INVALIDARG;
+    return PointFromVariant(point, base);
+}
+
+} // namespace
+
+HRESULT CZrAcadUtility::GetAngle(const VARIANT& point, const VARIANT& prompt, double* angle)
+{
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    if (!document)
+        return E_FAIL;
+    CZrString text;
+    if (!angle || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    OdGePoint3d base;
+    if (const HRESULT hr = PromptBasePoint(point, &base); FAILED(hr))
+        return hr;
+    const double none = 0.0;
+    double answer = 0.0;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
+    const int code = document->GetInputEngine().GetAngle(text, &none, &base, &answer, 0, nullptr, CZrString(), 0,
+                                                         nullptr, nullptr);
+    if (code == kUtilityNormal)
+        *angle = answer;
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetOrientation(const VARIANT& point, const VARIANT& prompt, double* angle)
+{
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    if (!document)
+        return E_FAIL;
+    CZrString text;
+    if (!angle || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    OdGePoint3d base;
+    if (const HRESULT hr = PromptBasePoint(point, &base); FAILED(hr))
+        return hr;
+    const double none = 0.0;
+    double answer = 0.0;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
+    const int code = document->GetInputEngine().GetOrientation(text, &none, &base, &answer, 0, nullptr, CZrString(),
+                                                               0, nullptr, nullptr);
+    if (code == kUtilityNormal)
+        *angle = answer;
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetDistance(const VARIANT& point, const VARIANT& prompt, double* distance)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!distance || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    OdGePoint3d base;
+    if (const HRESULT hr = PromptBasePoint(point, &base); FAILED(hr))
+        return hr;
+    const double none = 0.0;
+    double answer = 0.0;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
+    const int code = input->GetDistance(text, &none, &base, &answer, nullptr, nullptr, CZrString(), true, nullptr,
+                                        nullptr);
+    if (code == kUtilityNormal)
+        *distance = answer;
+    return AnswerOf(code);
+}
+
+HRESULT CZrAcadUtility::GetCorner(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!out || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    OdGePoint3d first;
+    if (const HRESULT hr = PromptBasePoint(point, &first); FAILED(hr))
+        return hr;
+    const OdGePoint3d origin(0, 0, 0);
+    OdGePoint3d answer;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
+    const int code = input->GetCorner(text, &origin, first, &answer, nullptr, CZrString(), nullptr, nullptr);
+    if (code != kUtilityNormal)
+        return S_FALSE;
+    return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
+}
+
+HRESULT CZrAcadUtility::GetEntity(IDispatch** object, VARIANT* pickedPoint, const VARIANT& prompt)
+{
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    if (!document)
+        return E_FAIL;
+    CZrString text;
+    if (!object || !pickedPoint || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    *object = nullptr;
+    std::unique_ptr<CZrSelectionSetImplPrivate> picked(document->CreateSelectionSet(false, false));
+    if (!picked)
+        return E_FAIL;
+    OdGePoint3d point;
+    bool pointGiven = false;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
+    const int code = document->GetInputEngine().Entsel(text, picked.get(), nullptr, point, pointGiven,
+                                                       kUtilityPickMode, kUtilityPickRemoveFlags, nullptr);
+    if (code != kUtilityNormal)
+        return S_FALSE;
+    if (const HRESULT hr = DoubleArrayFromPoint3d(point.x, point.y, point.z, pickedPoint); FAILED(hr))
+        return hr;
+    CComPtr<IDispatch> application;
+    application.Attach(GetZrAcadApplicationDispatch());
+    CComPtr<IUnknown> entity;
+    entity.Attach(OdOxGetIUnknownOfObject(picked->GetFirstObjectId(), application));
+    // No automation object for the pick (an entity gone meanwhile): nothing is handed out.
+    if (!entity)
+        return E_FAIL;
+    return entity->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object));
 }
 
 HRESULT CZrAcadUtility::Prompt(const QString& message)
@@ -409,7 +548,7 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
              if (const HRESULT hr = call.Int32(1, &from); FAILED(hr)) return hr;
              if (const HRESULT hr = call.Int32(2, &to); FAILED(hr)) return hr;
              if (const HRESULT hr = call.Int32(3, &displacement); FAILED(hr)) return hr;
-             return self.TranslateCoordinates(call.Arg(0), from, to, displacement, call.Out());
+             return self.TranslateCoordinates(call.Arg(0), from, to, displacement, call.Arg(4), call.Out());
          }},
         {{QStringLiteral("AngleFromXAxis"), M}, [](Self& self, DispatchCall& call) {
              double angle = 0.0;
@@ -486,6 +625,55 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
          }},
         {{QStringLiteral("GetPoint"), M}, [](Self& self, DispatchCall& call) {
              return self.GetPoint(call.Arg(0), call.Arg(1), call.Out());
+         }},
+        {{QStringLiteral("GetAngle"), M}, [](Self& self, DispatchCall& call) {
+             double value = 0.0;
+             const HRESULT hr = self.GetAngle(call.Arg(0), call.Arg(1), &value);
+             if (hr == S_OK) {
+                 call.Out()->vt = VT_R8;
+                 call.Out()->dblVal = value;
+             }
+             return hr;
+         }},
+        {{QStringLiteral("GetOrientation"), M}, [](Self& self, DispatchCall& call) {
+             double value = 0.0;
+             const HRESULT hr = self.GetOrientation(call.Arg(0), call.Arg(1), &value);
+             if (hr == S_OK) {
+                 call.Out()->vt = VT_R8;
+                 call.Out()->dblVal = value;
+             }
+             return hr;
+         }},
+        {{QStringLiteral("GetDistance"), M}, [](Self& self, DispatchCall& call) {
+             double value = 0.0;
+             const HRESULT hr = self.GetDistance(call.Arg(0), call.Arg(1), &value);
+             if (hr == S_OK) {
+                 call.Out()->vt = VT_R8;
+                 call.Out()->dblVal = value;
+             }
+             return hr;
+         }},
+        {{QStringLiteral("GetCorner"), M}, [](Self& self, DispatchCall& call) {
+             return self.GetCorner(call.Arg(0), call.Arg(1), call.Out());
+         }},
+        {{QStringLiteral("GetEntity"), M}, [](Self& self, DispatchCall& call) {
+             CComPtr<IDispatch> object;
+             CComVariant picked;
+             const HRESULT hr = self.GetEntity(&object, &picked, call.Arg(2));
+             if (hr != S_OK)
+                 return hr;
+             // Both come back through the client's by-reference arguments when
+             // it gave them, and the entity as the result as well.
+             VARIANT& objectTarget = *call.args[0];
+             if (objectTarget.vt == (VT_VARIANT | VT_BYREF) && objectTarget.pvarVal) {
+                 CComVariant entity(object.p);
+                 VariantCopy(objectTarget.pvarVal, &entity);
+             }
+             VARIANT& pointTarget = *call.args[1];
+             if (pointTarget.vt == (VT_VARIANT | VT_BYREF) && pointTarget.pvarVal)
+                 VariantCopy(pointTarget.pvarVal, &picked);
+             call.ReturnObject(object);
+             return hr;
          }},
         {{QStringLiteral("Prompt"), M}, [](Self& self, DispatchCall& call) {
              if (!self.HasDocument()) return E_FAIL;

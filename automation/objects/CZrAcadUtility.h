@@ -24,7 +24,9 @@ public:
     HRESULT AngleToString(double angle, int32_t unit, int32_t precision, QString* text);
     HRESULT DistanceToReal(const QString& distance, int32_t unit, double* value);
     HRESULT RealToString(double value, int32_t unit, int32_t precision, QString* text);
-    HRESULT TranslateCoordinates(const VARIANT& point, int32_t from, int32_t to, int32_t displacement, VARIANT* out);
+    // `ocsNormal` is the object coordinate system's normal (omitted: world Z).
+    HRESULT TranslateCoordinates(const VARIANT& point, int32_t from, int32_t to, int32_t displacement,
+                                 const VARIANT& ocsNormal, VARIANT* out);
     HRESULT AngleFromXAxis(const VARIANT& start, const VARIANT& end, double* angle);
     HRESULT PolarPoint(const VARIANT& point, double angle, double distance, VARIANT* out);
     HRESULT CreateTypedArray(VARIANT* out, int32_t type, const VARIANT& values);
@@ -39,6 +41,12 @@ public:
     HRESULT GetKeyword(const VARIANT& prompt, QString* text);
     HRESULT GetInput(QString* text);
     HRESULT GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out);
+    HRESULT GetAngle(const VARIANT& point, const VARIANT& prompt, double* angle);
+    HRESULT GetOrientation(const VARIANT& point, const VARIANT& prompt, double* angle);
+    HRESULT GetDistance(const VARIANT& point, const VARIANT& prompt, double* distance);
+    HRESULT GetCorner(const VARIANT& point, const VARIANT& prompt, VARIANT* out);
+    // The picked entity as the drawing platform's automation object, and the pick point.
+    HRESULT GetEntity(IDispatch** object, VARIANT* pickedPoint, const VARIANT& prompt);
 
 private:
     CZrUnitsFormatter* Formatter() const;

@@ -42,7 +42,13 @@ class DispatchBindings
 {
 public:
     DispatchBindings(const IID& iid, std::initializer_list<std::pair<std::pair<QString, uint16_t>, DispatchHandler<T>>> members)
-        : m_interface(TypeLibrary::Find(iid))
+        : DispatchBindings(TypeLibrary::Find(iid), members)
+    {
+    }
+    // Over a table of another library than the program's own.
+    DispatchBindings(const DispatchInterface* table,
+                     std::initializer_list<std::pair<std::pair<QString, uint16_t>, DispatchHandler<T>>> members)
+        : m_interface(table)
     {
         for (const auto& [key, handler] : members) {
             const DISPID id = m_interface ? m_interface->IdOfName(key.first) : DISPID_UNKNOWN;

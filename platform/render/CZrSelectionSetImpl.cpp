@@ -198,6 +198,18 @@ bool CZrSelectionSetImpl::Remove(const OdDbObjectId& id)
   return true;
 }
 
+void CZrSelectionSetImpl::Update(const OdDbObjectId& id)
+{
+  if (!IsMember(id))
+    return;
+  if (id.isErased()) {
+    Erase(id);
+    return;
+  }
+  ++m_changeCount;
+  OnObjectModified(id);
+}
+
 void CZrSelectionSetImpl::Clear()
 {
   // Members leave one by one so derived sets hear each of them.

@@ -76,6 +76,9 @@ public:
   bool IsMember(const OdDbObjectId& id) const { return m_members.count(id) != 0; }
   virtual bool Append(const OdDbObjectId& id, bool notify);
   bool Remove(const OdDbObjectId& id);
+  // Brings a member's entry up to date: one erased meanwhile leaves the set,
+  // a live one is reported modified. Other ids are left alone.
+  void Update(const OdDbObjectId& id);
   void Clear();
   // Takes `other`'s members (or the ids): `replace` drops the set's own
   // members first, otherwise they are added. Erased ids and ids of another

@@ -54,6 +54,20 @@ TEST_F(UtilityEndToEnd, ConversionsUseTheDrawingAndFailOnceItIsClosed)
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(0), Int(5), Int(0)})),
               kUtilityFail);
 
+    // An object system's X axis is its arbitrary axis: for the normal (1,0,0), world Y.
+    const QJsonObject ocs = client.Call(utility, "TranslateCoordinates", {Doubles({1, 0, 0}), Int(4), Int(0), Int(0), Doubles({1, 0, 0})});
+    EXPECT_EQ(ChannelClient::Hr(ocs), 0);
+    const QJsonArray ocsPoint = ArrayOf(ocs);
+    ASSERT_EQ(ocsPoint.size(), 3);
+    EXPECT_NEAR(ocsPoint[0].toDouble(), 0.0, 1e-12);
+    EXPECT_NEAR(ocsPoint[1].toDouble(), 1.0, 1e-12);
+    EXPECT_NEAR(ocsPoint[2].toDouble(), 0.0, 1e-12);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 0, 0}), Int(4), Int(0), Int(0), Doubles({0, 0, 0})})),
+              kUtilityInvalidArgument) << "a zero normal has no plane";
+    // The plan view of model space: display and world coordinates agree.
+    EXPECT_EQ(ArrayOf(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(2), Int(0), Int(0)})),
+              (QJsonArray{1.0, 2.0, 3.0}));
+
     // Typed arrays: each value converted, from a lower bound of 0.
     const QJsonObject texts{{"vt", 0x200C},
                             {"v", QJsonArray{Text("1"), Text("2"), Text("3"), Text("4"), Text("5"), Text("6")}}};

@@ -1,0 +1,146 @@
+// End-to-end: a client of the real program reaches the entities of its
+// selection sets as the drawing platform's automation objects, hands entity
+// objects back to sets, picks at a point and reads the document's main set.
+#include "tests/support/AutomationClient.h"
+
+namespace {
+
+constexpr qint64 kEntitiesFail = 0x80004005;
+constexpr qint64 kEntitiesInvalidArgument = 0x80070057;
+
+QString DxfLineAt(double x1, double y1, double x2, double y2)
+{
+    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0.0\n11\n%3\n21\n%4\n31\n0.0\n").arg(x1).arg(y1).arg(x2).arg(y2);
+}
+
+QJsonObject ObjectArg(qint64 object) { return {{"vt", 9}, {"object", object}}; }
+
+QJsonObject ObjectArray(std::initializer_list<qint64> objects)
+{
+    QJsonArray items;
+    for (qint64 object : objects)
+        items.append(object);
+    return {{"vt", 0x2009}, {"v", items}};
+}
+
+class SelectionSetEntitiesEndToEnd : public AutomationProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        // Three lines 50 units apart and a circle.
+        const QString drawing = Write(QStringLiteral("work/entities.dxf"),
+                                      QStringLiteral("0\nSECTION\n2\nENTITIES\n") + DxfLineAt(0, 0, 10, 0) +
+                                          DxfLineAt(0, 50, 10, 50) + DxfLineAt(0, 100, 10, 100) +
+                                          QStringLiteral("0\nCIRCLE\n8\n0\n10\n300.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
+                                                         "0\nENDSEC\n0\nEOF\n"));
+        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+        Start({"-nologo", drawing});
+        ASSERT_TRUE(client.Connect(PublicChannel()));
+        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        ASSERT_NE(app, 0);
+        doc = WaitForActiveDocument(client, app);
+        ASSERT_NE(doc, 0);
+        sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
+        ASSERT_NE(sets, 0);
+    }
+
+    qint64 Count(qint64 object) { return ChannelClient::ValueOf(client.Get(object, "Count")).toInteger(-1); }
+    QString TextOf(qint64 object, const QString& name) { return ChannelClient::ValueOf(client.Get(object, name)).toString(); }
+    QStringList HandlesOf(const QList<qint64>& objects)
+    {
+        QStringList handles;
+        for (qint64 object : objects)
+            handles.append(TextOf(object, "Handle"));
+        return handles;
+    }
+
+    ChannelClient client;
+    qint64 app = 0;
+    qint64 doc = 0;
+    qint64 sets = 0;
+};
+
+TEST_F(SelectionSetEntitiesEndToEnd, EntitiesComeOutAsObjectsAndGoBackIntoSets)
+{
+    const qint64 all = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("ALL")}));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(all, "Select", {Int(5)})), 0);
+    ASSERT_EQ(Count(all), 4);
+
+    // Each entity answers its class, handle and id, by name over IDispatch.
+    const qint64 first = ChannelClient::ObjectOf(client.Call(all, "Item", {Int(0)}));
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(TextOf(first, "ObjectName"), "OdDbLine");
+    EXPECT_FALSE(TextOf(first, "Handle").isEmpty());
+    EXPECT_GT(ChannelClient::ValueOf(client.Get(first, "ObjectID")).toInteger(), 0);
+    EXPECT_NE(ChannelClient::ObjectOf(client.Get(first, "Application")), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(first, "Layer")), 0x80004001) << "members beyond the least form";
+    const QString second = TextOf(ChannelClient::ObjectOf(client.Call(all, "Item", {Int(1)})), "Handle");
+    EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(all, "Item", {Text("1")})), "Handle"), second);
+    EXPECT_NE(second, TextOf(first, "Handle"));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(all, "Item", {Int(-1)})), kEntitiesInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(all, "Item", {Int(4)})), kEntitiesInvalidArgument);
+    EXPECT_NE(ChannelClient::ObjectOf(client.Get(all, "Application")), 0);
+    EXPECT_NE(ChannelClient::ObjectOf(client.Get(sets, "Application")), 0);
+
+    // The enumeration shows the same entities in the set's order.
+    const QStringList handles = HandlesOf(client.Elements(all));
+    ASSERT_EQ(handles.size(), 4);
+    EXPECT_EQ(handles.at(1), second);
+
+    // Entity objects go into another set, one at a time or as an array.
+    const qint64 picked = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("PICKED")}));
+    const qint64 before = ChannelClient::ObjectOf(client.Get(picked, "_NewEnum"));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArg(first)})), 0);
+    EXPECT_EQ(Count(picked), 1);
+    const qint64 third = ChannelClient::ObjectOf(client.Call(all, "Item", {Int(2)}));
+    const qint64 circle = ChannelClient::ObjectOf(client.Call(all, "Item", {Int(3)}));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArray({third, circle})})), 0);
+    EXPECT_EQ(Count(picked), 3);
+    const QJsonObject variants{{"vt", 0x200C}, {"v", QJsonArray{QJsonObject{{"vt", 9}, {"object", first}}}}};
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {variants})), kEntitiesInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArg(sets)})), 0x80004002) << "no entity";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "RemoveItems", {ObjectArg(first)})), kEntitiesInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "RemoveItems", {ObjectArray({first, circle})})), 0);
+    EXPECT_EQ(Count(picked), 1);
+    // An enumerator made before the set changed keeps what it saw.
+    EXPECT_TRUE(client.Next(before, 16)["values"].toArray().isEmpty());
+    EXPECT_EQ(HandlesOf(client.Elements(picked)), QStringList{TextOf(third, "Handle")});
+
+    // The collection enumerates its set objects.
+    EXPECT_EQ(client.Elements(sets).size(), 2);
+
+    // An entity erased through one set leaves the other at its Update.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "Erase")), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(all, "Update")), 0);
+    EXPECT_EQ(Count(all), 3);
+    program.terminate();
+}
+
+TEST_F(SelectionSetEntitiesEndToEnd, PicksAtAPointWithFiltersAndReadsTheMainSet)
+{
+    const qint64 at = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("AT")}));
+    const QJsonObject circles[] = {{{"vt", 0x2002}, {"v", QJsonArray{0}}},
+                                   {{"vt", 0x200C}, {"v", QJsonArray{Text("CIRCLE")}}}};
+    EXPECT_EQ(ChannelClient::Hr(client.Call(at, "SelectAtPoint", {Text("5,0"), circles[0], circles[1]})), 0);
+    EXPECT_EQ(Count(at), 0) << "the filter keeps the line out";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(at, "SelectAtPoint", {Text("5,0")})), 0);
+    ASSERT_EQ(Count(at), 1);
+    EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(at, "Item", {Int(0)})), "ObjectName"), "OdDbLine");
+    EXPECT_EQ(ChannelClient::Hr(client.Call(at, "SelectAtPoint", {Text("not a point")})), kEntitiesInvalidArgument);
+
+    // The main set is handed out fresh on every call and never deleted by it.
+    const qint64 pickfirst = ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"));
+    ASSERT_NE(pickfirst, 0);
+    EXPECT_EQ(Count(pickfirst), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(pickfirst, "Select", {Int(5)})), 0);
+    EXPECT_EQ(Count(ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"))), 4);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(pickfirst, "Delete")), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(pickfirst, "Count")), kEntitiesFail);
+    EXPECT_EQ(Count(ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"))), 4);
+    EXPECT_EQ(Count(sets), 1) << "the main set is not one of the collection's";
+    EXPECT_EQ(ChannelClient::Hr(client.Get(doc, "ActiveSelectionSet")), kEntitiesFail);
+    program.terminate();
+}
+
+} // namespace

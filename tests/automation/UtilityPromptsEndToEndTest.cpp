@@ -1,0 +1,103 @@
+// End-to-end: a client of the real program asks through a drawing's Utility
+// object and selection sets, and the answers are typed into the same
+// drawing's command line (SendCommand) while the prompt waits.
+#include "tests/support/AutomationClient.h"
+
+#include <cmath>
+
+namespace {
+
+QJsonObject PointArg(double x, double y, double z)
+{
+    return {{"vt", 0x2005}, {"v", QJsonArray{x, y, z}}};
+}
+
+class UtilityPromptsEndToEnd : public AutomationProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        const QString drawing = Write(QStringLiteral("work/prompts.dxf"),
+                                      QStringLiteral("0\nSECTION\n2\nENTITIES\n"
+                                                     "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n"
+                                                     "0\nCIRCLE\n8\n0\n10\n300.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
+                                                     "0\nENDSEC\n0\nEOF\n"));
+        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+        Start({"-nologo", drawing});
+        ASSERT_TRUE(client.Connect(PublicChannel()));
+        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        ASSERT_NE(app, 0);
+        doc = WaitForActiveDocument(client, app);
+        ASSERT_NE(doc, 0);
+        utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
+        ASSERT_NE(utility, 0);
+    }
+
+    // Calls a member that prompts and, while it waits, types the answer (";" is Enter).
+    QJsonObject Answered(qint64 object, const QString& name, const QJsonArray& args, const QString& answer)
+    {
+        const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
+        const int pending = client.Send({{"op", "invoke"}, {"object", object}, {"dispid", ids["dispids"].toArray().at(0)},
+                                         {"flags", 1}, {"args", args}});
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(answer)})), 0) << name.toStdString();
+        return client.Await(pending);
+    }
+    static double Real(const QJsonObject& reply) { return ChannelClient::ValueOf(reply).toDouble(); }
+
+    ChannelClient client;
+    qint64 app = 0;
+    qint64 doc = 0;
+    qint64 utility = 0;
+};
+
+TEST_F(UtilityPromptsEndToEnd, TypedAnswersComeBackAsValues)
+{
+    const QJsonObject integer = Answered(utility, "GetInteger", {Text("Count: ")}, "42;");
+    EXPECT_EQ(ChannelClient::Hr(integer), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(integer).toInt(), 42);
+
+    const QJsonObject distance = Answered(utility, "GetDistance", {PointArg(0, 0, 0), Text("Distance: ")}, "3,4;");
+    EXPECT_EQ(ChannelClient::Hr(distance), 0);
+    EXPECT_NEAR(Real(distance), 5.0, 1e-9) << "from the base point to the typed point";
+
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetAngle", {Missing(), Text("Angle: ")})), 0x80070057)
+        << "an omitted base point is refused before asking";
+    const QJsonObject typedAngle = Answered(utility, "GetAngle", {QJsonObject{{"vt", 0}}, Text("Angle: ")}, "90;");
+    EXPECT_EQ(ChannelClient::Hr(typedAngle), 0);
+    EXPECT_NEAR(Real(typedAngle), M_PI / 2, 1e-9);
+    const QJsonObject orientation = Answered(utility, "GetOrientation", {PointArg(0, 0, 0), Text("Towards: ")}, "0,5;");
+    EXPECT_EQ(ChannelClient::Hr(orientation), 0);
+    EXPECT_NEAR(Real(orientation), M_PI / 2, 1e-9);
+
+    const QJsonObject corner = Answered(utility, "GetCorner", {PointArg(1, 1, 0), Text("Corner: ")}, "4,5;");
+    EXPECT_EQ(ChannelClient::Hr(corner), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(corner).toArray(), (QJsonArray{4.0, 5.0, 0.0}));
+
+    // A keyword at a number prompt is no value; the text is read back.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "InitializeUserInput",
+                                            {Int(0), QJsonObject{{"vt", 0x2008}, {"v", QJsonArray{"Left", "Right"}}}})),
+              0);
+    EXPECT_EQ(ChannelClient::Hr(Answered(utility, "GetReal", {Text("Value or [Left/Right]: ")}, "Left;")), 1);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(utility, "GetInput")).toString(), "Left");
+    program.terminate();
+}
+
+TEST_F(UtilityPromptsEndToEnd, PicksAndScreenSelectionsTakeTheUsersEntities)
+{
+    const QJsonObject entity = Answered(utility, "GetEntity", {Missing(), Missing(), Text("Pick: ")}, "5,0;");
+    ASSERT_EQ(ChannelClient::Hr(entity), 0);
+    const qint64 line = ChannelClient::ObjectOf(entity);
+    ASSERT_NE(line, 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "ObjectName")).toString(), "OdDbLine");
+    EXPECT_EQ(ChannelClient::Hr(Answered(utility, "GetEntity", {Missing(), Missing(), Text("Pick: ")}, "150,150;")), 1)
+        << "nothing under the pick";
+
+    const qint64 sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
+    const qint64 screen = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("SCREEN")}));
+    const QJsonObject lines[] = {{{"vt", 0x2002}, {"v", QJsonArray{0}}}, {{"vt", 0x200C}, {"v", QJsonArray{Text("LINE")}}}};
+    EXPECT_EQ(ChannelClient::Hr(Answered(screen, "SelectOnScreen", {lines[0], lines[1]}, "_ALL;;")), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(screen, "Count")).toInt(), 1) << "all, filtered to the line";
+    program.terminate();
+}
+
+} // namespace
