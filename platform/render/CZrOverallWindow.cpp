@@ -172,6 +172,12 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
     m_frameKey.changes = CZrSpatialIndex::Of(database).Changes();
 }
 
+void CZrOverallWindow::Regenerate()
+{
+    m_frameKey = FrameKey();
+    update();
+}
+
 void CZrOverallWindow::SetGrips(const std::vector<OdGePoint3d>& grips)
 {
     m_grips = grips;

@@ -51,6 +51,8 @@ public:
     OdGeExtents3d DrawingExtents() const;
     OdGePoint3d LastPickedPoint() const { return m_lastPick; }
     int DrawnEntityCount() const { return m_drawn; }
+    // Draws the entities anew at the next paint, not from the kept picture.
+    void Regenerate();
     // Grips drawn over the drawing as small squares.
     void SetGrips(const std::vector<OdGePoint3d>& grips);
     int DrawnGripCount() const { return m_drawnGrips; }
