@@ -197,7 +197,7 @@ private:
     void Show(const OdString& line)
     {
         if (m_document)
-            m_document->WriteToCommandWindow(CZrString(QStringLiteral("\n") + line.toQString()));
+            m_document->WriteLineToCommandWindow(CZrString(line.toQString()));
     }
     CZrDocumentImpl* m_document;
 };

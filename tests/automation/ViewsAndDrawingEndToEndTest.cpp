@@ -154,6 +154,12 @@ TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "PurgeAll")), 0);
     EXPECT_FALSE(Saved("again.dxf").contains(QStringLiteral("\nInner\n")));
 
+    // An audit of a sound drawing changes nothing.
+    const qsizetype lines = Saved("unaudited.dxf").count(QStringLiteral("\nLINE\n"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "AuditInfo", {Int(-1)})), 0);
+    EXPECT_EQ(Saved("audited.dxf").count(QStringLiteral("\nLINE\n")), lines);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "AuditInfo", {Text("often")})), 0x80020005);
+
     // A shape file is found first; the style keeps the name as it was given.
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "LoadShapeFile", {Text(Path("work/nowhere.shx"))})), kViewsInvalidArgument);
     const QString shapes = Write("work/symbols.shx", QStringLiteral("shapes"));
@@ -180,6 +186,30 @@ TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(Path("work/view")), Text("XYZ"), Missing()})),
               kViewsInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(""), Text("PDF"), Missing()})), kViewsInvalidArgument);
+    program.terminate();
+}
+
+TEST_F(ViewsAndDrawingEndToEnd, MSpaceMovesBetweenTheSheetAndItsFloatingViewport)
+{
+    // A sheet with its overall viewport and one floating viewport.
+    StartWith(Write("work/sheet.dxf",
+                    QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
+                        Entry("VIEWPORT", {"8", "0", "67", "1", "10", "6", "20", "4.5", "30", "0", "40", "12", "41", "9",
+                                           "68", "1", "69", "1"}) +
+                        Entry("VIEWPORT", {"8", "0", "67", "1", "10", "5", "20", "5", "30", "0", "40", "4", "41", "3",
+                                           "68", "2", "69", "2"}) +
+                        QStringLiteral("0\nENDSEC\n0\nEOF\n")));
+    // Model space has no floating viewport to go through.
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "MSpace")).toBool(), false);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "MSpace", Int(-1))), 0x80004005);
+
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveSpace", Int(0))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "MSpace")).toBool(), false);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "MSpace", Int(-1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "MSpace")).toBool(), true);
+    // Only VARIANT_TRUE counts as true: 1 goes back to the sheet.
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "MSpace", Int(1))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "MSpace")).toBool(), false);
     program.terminate();
 }
 
