@@ -23,7 +23,7 @@ constexpr double kZoomMargin = 1.02;
 enum AcZoomScaleType : int32_t { acZoomScaledAbsolute = 0, acZoomScaledRelative = 1, acZoomScaledRelativePSpace = 2 };
 
 // The active view of the current drawing: S_FALSE without an active drawing.
-HRESULT ActiveView(CZrAcadApplication& self, CZrView** view)
+HRESULT ActiveViewOfApplication(CZrAcadApplication& self, CZrView** view)
 {
     *view = nullptr;
     CZrDocument* document = nullptr;
@@ -39,7 +39,7 @@ template <class Change>
 HRESULT ChangeActiveView(CZrAcadApplication& self, Change&& change)
 {
     CZrView* view = nullptr;
-    if (const HRESULT hr = ActiveView(self, &view); hr != S_OK)
+    if (const HRESULT hr = ActiveViewOfApplication(self, &view); hr != S_OK)
         return hr;
     return RunMember([&] {
         view->BeginViewChange();
@@ -59,7 +59,7 @@ void ZoomToCorners(CZrView& view, const OdGePoint3d& first, const OdGePoint3d& s
     view.ZoomEyeBox(box, kZoomMargin);
 }
 
-HRESULT ZoomWindow(CZrAcadApplication& self, const VARIANT& lowerLeft, const VARIANT& upperRight)
+HRESULT ZoomToWindow(CZrAcadApplication& self, const VARIANT& lowerLeft, const VARIANT& upperRight)
 {
     OdGePoint3d first;
     OdGePoint3d second;
@@ -70,7 +70,7 @@ HRESULT ZoomWindow(CZrAcadApplication& self, const VARIANT& lowerLeft, const VAR
     return ChangeActiveView(self, [&](CZrView& view) { ZoomToCorners(view, first, second); });
 }
 
-HRESULT ZoomCenter(CZrAcadApplication& self, const VARIANT& center, double magnify)
+HRESULT ZoomAroundCentre(CZrAcadApplication& self, const VARIANT& center, double magnify)
 {
     OdGePoint3d centre;
     if (const HRESULT hr = PointFromVariant(center, &centre); FAILED(hr))
@@ -87,10 +87,10 @@ HRESULT ZoomCenter(CZrAcadApplication& self, const VARIANT& center, double magni
     });
 }
 
-HRESULT ZoomPickWindow(CZrAcadApplication& self)
+HRESULT ZoomToPickedWindow(CZrAcadApplication& self)
 {
     CZrView* view = nullptr;
-    if (const HRESULT hr = ActiveView(self, &view); hr != S_OK)
+    if (const HRESULT hr = ActiveViewOfApplication(self, &view); hr != S_OK)
         return hr;
     auto* document = dynamic_cast<CZrDocumentImpl*>(view->GetDocument());
     if (!document)
@@ -111,7 +111,7 @@ HRESULT ZoomPickWindow(CZrAcadApplication& self)
     if (code != CZrUserIO::kNormal)
         return S_OK;
     // The drawing may have closed while the user answered.
-    if (const HRESULT hr = ActiveView(self, &view); hr != S_OK)
+    if (const HRESULT hr = ActiveViewOfApplication(self, &view); hr != S_OK)
         return hr;
     return RunMember([&] {
         view->BeginViewChange();
@@ -148,7 +148,7 @@ void BindApplicationViewMembers(DispatchBindings<CZrAcadApplication>& bindings)
     bindings.Add(QStringLiteral("Update"), M, [](Self&, DispatchCall&) { return RegenerateEveryDocument(); });
     bindings.Add(QStringLiteral("ZoomExtents"), M, [](Self& self, DispatchCall&) {
         CZrView* view = nullptr;
-        if (const HRESULT hr = ActiveView(self, &view); hr != S_OK)
+        if (const HRESULT hr = ActiveViewOfApplication(self, &view); hr != S_OK)
             return hr;
         return RunMember([&] {
             // An empty drawing has no extents to fit: the view stays.
@@ -172,7 +172,7 @@ void BindApplicationViewMembers(DispatchBindings<CZrAcadApplication>& bindings)
         double magnify = 0;
         if (const HRESULT hr = call.Double(1, &magnify); FAILED(hr))
             return hr;
-        return ZoomCenter(self, call.Arg(0), magnify);
+        return ZoomAroundCentre(self, call.Arg(0), magnify);
     });
     bindings.Add(QStringLiteral("ZoomScaled"), M, [](Self& self, DispatchCall& call) {
         double scale = 0;
@@ -188,12 +188,12 @@ void BindApplicationViewMembers(DispatchBindings<CZrAcadApplication>& bindings)
         return ChangeActiveView(self, [&](CZrView& view) { view.Zoom(scale); });
     });
     bindings.Add(QStringLiteral("ZoomWindow"), M, [](Self& self, DispatchCall& call) {
-        return ZoomWindow(self, call.Arg(0), call.Arg(1));
+        return ZoomToWindow(self, call.Arg(0), call.Arg(1));
     });
-    bindings.Add(QStringLiteral("ZoomPickWindow"), M, [](Self& self, DispatchCall&) { return ZoomPickWindow(self); });
+    bindings.Add(QStringLiteral("ZoomPickWindow"), M, [](Self& self, DispatchCall&) { return ZoomToPickedWindow(self); });
     bindings.Add(QStringLiteral("ZoomPrevious"), M, [](Self& self, DispatchCall&) {
         CZrView* view = nullptr;
-        if (const HRESULT hr = ActiveView(self, &view); hr != S_OK)
+        if (const HRESULT hr = ActiveViewOfApplication(self, &view); hr != S_OK)
             return hr;
         return RunMember([&] {
             view->ZoomPrevious();

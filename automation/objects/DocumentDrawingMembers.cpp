@@ -33,7 +33,7 @@ OdDbDatabase* DrawingOf(CZrAcadDocument& self)
     return self.GetDocument() ? dynamic_cast<OdDbDatabase*>(self.GetDocument()->GetZrDatabase().get()) : nullptr;
 }
 
-HRESULT Regen(CZrAcadDocument& self, int32_t which)
+HRESULT RegenDocument(CZrAcadDocument& self, int32_t which)
 {
     if (!self.GetDocument())
         return E_FAIL;
@@ -142,7 +142,7 @@ HRESULT PutMSpace(CZrAcadDocument& self, bool modelSpace)
     });
 }
 
-HRESULT PurgeAll(CZrAcadDocument& self)
+HRESULT PurgeDrawing(CZrAcadDocument& self)
 {
     OdDbDatabase* database = DrawingOf(self);
     if (!database)
@@ -202,7 +202,7 @@ private:
     CZrDocumentImpl* m_document;
 };
 
-HRESULT AuditInfo(CZrAcadDocument& self, bool fixErrors)
+HRESULT AuditDrawing(CZrAcadDocument& self, bool fixErrors)
 {
     OdDbDatabase* database = DrawingOf(self);
     if (!database)
@@ -216,7 +216,7 @@ HRESULT AuditInfo(CZrAcadDocument& self, bool fixErrors)
     });
 }
 
-HRESULT LoadShapeFile(CZrAcadDocument& self, const QString& name)
+HRESULT AddShapeFileStyle(CZrAcadDocument& self, const QString& name)
 {
     OdDbDatabase* database = DrawingOf(self);
     if (!database)
@@ -239,7 +239,7 @@ HRESULT LoadShapeFile(CZrAcadDocument& self, const QString& name)
     });
 }
 
-HRESULT Import(CZrAcadDocument& self, const QString& fileName, const VARIANT& insertionPoint, double scale)
+HRESULT ImportDrawing(CZrAcadDocument& self, const QString& fileName, const VARIANT& insertionPoint, double scale)
 {
     OdDbDatabase* database = DrawingOf(self);
     if (!database)
@@ -259,7 +259,7 @@ HRESULT Import(CZrAcadDocument& self, const QString& fileName, const VARIANT& in
     });
 }
 
-HRESULT Export(CZrAcadDocument& self, const QString& fileName, const QString& extension)
+HRESULT ExportView(CZrAcadDocument& self, const QString& fileName, const QString& extension)
 {
     OdDbDatabase* database = DrawingOf(self);
     if (!database)
@@ -300,7 +300,7 @@ void BindDocumentDrawingMembers(DispatchBindings<CZrAcadDocument>& bindings)
         int32_t which = 0;
         if (const HRESULT hr = call.Int32(0, &which); FAILED(hr))
             return hr;
-        return Regen(self, which);
+        return RegenDocument(self, which);
     });
     bindings.Add(QStringLiteral("MSpace"), DISPATCH_PROPERTYGET, [](Self& self, DispatchCall& call) {
         bool modelSpace = false;
@@ -323,16 +323,16 @@ void BindDocumentDrawingMembers(DispatchBindings<CZrAcadDocument>& bindings)
         int32_t fix = 0;
         if (const HRESULT hr = call.Int32(0, &fix); FAILED(hr))
             return hr;
-        return AuditInfo(self, fix == VARIANT_TRUE);
+        return AuditDrawing(self, fix == VARIANT_TRUE);
     });
-    bindings.Add(QStringLiteral("PurgeAll"), M, [](Self& self, DispatchCall&) { return PurgeAll(self); });
+    bindings.Add(QStringLiteral("PurgeAll"), M, [](Self& self, DispatchCall&) { return PurgeDrawing(self); });
     bindings.Add(QStringLiteral("LoadShapeFile"), M, [](Self& self, DispatchCall& call) {
         if (!self.GetDocument())
             return E_FAIL;
         QString name;
         if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
             return hr;
-        return LoadShapeFile(self, name);
+        return AddShapeFileStyle(self, name);
     });
     bindings.Add(QStringLiteral("Import"), M, [](Self& self, DispatchCall& call) {
         if (!self.GetDocument())
@@ -343,7 +343,7 @@ void BindDocumentDrawingMembers(DispatchBindings<CZrAcadDocument>& bindings)
             return hr;
         if (const HRESULT hr = call.Double(2, &scale); FAILED(hr))
             return hr;
-        return Import(self, name, call.Arg(1), scale);
+        return ImportDrawing(self, name, call.Arg(1), scale);
     });
     bindings.Add(QStringLiteral("Export"), M, [](Self& self, DispatchCall& call) {
         if (!self.GetDocument())
@@ -354,6 +354,6 @@ void BindDocumentDrawingMembers(DispatchBindings<CZrAcadDocument>& bindings)
             return hr;
         if (const HRESULT hr = call.Text(1, &extension); FAILED(hr))
             return hr;
-        return Export(self, name, extension);
+        return ExportView(self, name, extension);
     });
 }

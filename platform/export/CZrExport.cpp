@@ -33,7 +33,7 @@ QSizeF PaperSize(const CZrExportSettings& settings)
     return QSizeF(std::max(paper.width(), 1.0), std::max(paper.height(), 1.0));
 }
 
-QByteArray Pdf(const CZrExportSettings& settings)
+QByteArray PdfBytes(const CZrExportSettings& settings)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -49,7 +49,7 @@ QByteArray Pdf(const CZrExportSettings& settings)
     return painter.end() ? bytes : QByteArray();
 }
 
-QByteArray Image(const CZrExportSettings& settings, const char* kind)
+QByteArray ImageBytes(const CZrExportSettings& settings, const char* kind)
 {
     const QSizeF paper = PaperSize(settings);
     const int width = int(std::lround(settings.ConvertUnits(paper.width(), CZrExportSettings::kMillimetres,
@@ -68,7 +68,7 @@ QByteArray Image(const CZrExportSettings& settings, const char* kind)
 }
 
 // The layout's drawing, whole, as DXF in the version it was read from.
-QByteArray Dxf(const CZrExportSettings& settings)
+QByteArray DxfBytes(const CZrExportSettings& settings)
 {
     OdDbDatabase* database = settings.GetLayoutId().database();
     if (!database)
@@ -144,10 +144,10 @@ bool CZrExport::Export(Format format, const CZrExportSettings& settings)
     QByteArray bytes;
     try {
         switch (format) {
-        case kPdf: bytes = Pdf(settings); break;
-        case kPng: bytes = Image(settings, "PNG"); break;
-        case kBmp: bytes = Image(settings, "BMP"); break;
-        case kDxf: bytes = Dxf(settings); break;
+        case kPdf: bytes = PdfBytes(settings); break;
+        case kPng: bytes = ImageBytes(settings, "PNG"); break;
+        case kBmp: bytes = ImageBytes(settings, "BMP"); break;
+        case kDxf: bytes = DxfBytes(settings); break;
         default: return false;
         }
     } catch (const OdError&) {
