@@ -14,7 +14,6 @@
 #include "automation/vsta/ZrVSTA.h"
 #include "platform/dbautomation/OdOxObjects.h"
 #include "platform/kernel/CZrDocument.h"
-#include "platform/render/CZrOverallWindow.h"
 #include "services/CZrSystemServicesImpl.h"
 #include "shared/CZrMainFrame.h"
 
@@ -39,8 +38,7 @@ int ShowCommandOf(const QWidget& window)
 class ProgramAutomationWindows final : public AutomationWindows
 {
 public:
-    ProgramAutomationWindows(CZrApplication& application, std::function<CZrOverallWindow*(CZrDocument*)> viewOf)
-        : m_application(application), m_viewOf(std::move(viewOf)) {}
+    explicit ProgramAutomationWindows(CZrApplication& application) : m_application(application) {}
 
     QWidget* Window(CZrDocument* document) const
     {
@@ -94,25 +92,15 @@ public:
         if (QWidget* window = Window(nullptr))
             window->close();
     }
-    bool ZoomExtents(CZrDocument* document) override
-    {
-        CZrOverallWindow* view = m_viewOf(document);
-        if (!view)
-            return false;
-        view->ZoomExtents();
-        return true;
-    }
 
 private:
     CZrApplication& m_application;
-    std::function<CZrOverallWindow*(CZrDocument*)> m_viewOf;
 };
 
 void ProgramComposition::InstallAutomationHooks()
 {
     using Step = PlatformStartup::Step;
-    m_automationWindows = std::make_unique<ProgramAutomationWindows>(
-        m_application, [this](CZrDocument* document) { return ViewOf(document); });
+    m_automationWindows = std::make_unique<ProgramAutomationWindows>(m_application);
     m_services.Hooks().automationApplication = [] { return GetZrAcadApplicationDispatch(); };
     m_services.Hooks().vsta = [] { return GetZrVSTA(); };
     // Shut-down takes the VSTA host down first, before the OLE server and the

@@ -35,8 +35,6 @@ public:
     virtual QString Title(CZrDocument* document) = 0;
     virtual quintptr Handle(CZrDocument* document) = 0;
     virtual void CloseMainWindow() = 0;
-    // Fits the document's active view to the drawing's extents; false without a view.
-    virtual bool ZoomExtents(CZrDocument* document) = 0;
 };
 void SetAutomationWindows(AutomationWindows* windows);
 

@@ -3,6 +3,7 @@
 #include "platform/com/Enumerators.h"
 
 #include "automation/objects/AutomationApplication.h"
+#include "automation/objects/ApplicationViewMembers.h"
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadDocument.h"
 #include "automation/objects/CZrAcadDocuments.h"
@@ -105,17 +106,6 @@ HRESULT ReturnTextList(DispatchCall& call, const QStringList& texts)
     call.Out()->vt = VT_ARRAY | VT_BSTR;
     call.Out()->parray = list;
     return S_OK;
-}
-
-// The active view: S_FALSE without an active drawing.
-HRESULT Zoom(CZrAcadApplication& self)
-{
-    CZrDocument* document = nullptr;
-    const HRESULT hr = self.ActiveKernelDocument(&document);
-    if (hr != S_OK)
-        return hr;
-    AutomationWindows* windows = GetAutomationWindows();
-    return windows && windows->ZoomExtents(document) ? S_OK : S_FALSE;
 }
 
 HRESULT GetInterfaceObject(const QString& progId, IDispatch** object)
@@ -381,7 +371,7 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadApplication, {
+    static DispatchBindings<Self> bindings(IID_IAcadApplication, {
         {{QStringLiteral("Visible"), G}, [](Self&, DispatchCall& call) {
              return WithMainWindow([&](AutomationWindows& w) { call.ReturnBool(w.IsVisible(nullptr)); return S_OK; });
          }},
@@ -520,8 +510,8 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
         {{QStringLiteral("Preferences"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::Preferences); }},
         {{QStringLiteral("MenuGroups"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::MenuGroups); }},
         {{QStringLiteral("MenuBar"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::MenuBar); }},
-        {{QStringLiteral("ZoomExtents"), M}, [](Self& self, DispatchCall&) { return Zoom(self); }},
-        {{QStringLiteral("ZoomAll"), M}, [](Self& self, DispatchCall&) { return Zoom(self); }},
     });
+    static const bool viewMembersBound = (BindApplicationViewMembers(bindings), true);
+    (void)viewMembersBound;
     return bindings;
 }

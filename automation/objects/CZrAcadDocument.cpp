@@ -9,6 +9,7 @@
 #include "automation/objects/CZrAcadPlot.h"
 #include "automation/objects/CZrAcadSelectionSets.h"
 #include "automation/objects/CZrAcadUtility.h"
+#include "automation/objects/DocumentDrawingMembers.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CommandRunner.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
@@ -234,6 +235,10 @@ HRESULT CZrAcadDocument::InternalQueryInterface(const IID& iid, void** object)
 {
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadDocument)
         *object = static_cast<IDispatch*>(this);
+    else if (iid == IID_IRetrieveApplication)
+        *object = static_cast<IRetrieveApplication*>(this);
+    else if (iid == IID_IAcadBaseDatabase)
+        *object = static_cast<IAcadBaseDatabase*>(this);
     else if (iid == IID_IConnectionPointContainer)
         *object = static_cast<IConnectionPointContainer*>(this);
     else
@@ -840,5 +845,7 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
     });
     static const bool databaseMembersBound = (BindDatabaseMembers(bindings), true);
     (void)databaseMembersBound;
+    static const bool drawingMembersBound = (BindDocumentDrawingMembers(bindings), true);
+    (void)drawingMembersBound;
     return bindings;
 }

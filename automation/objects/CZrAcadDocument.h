@@ -10,6 +10,35 @@ class CZrAcadUtility;
 class CZrDocument;
 class CZrDatabase;
 
+// How the drawing platform's automation library reaches the Application object
+// and a document's drawing database through a Document object (interfaces
+// outside the type library, asked for by their IIDs).
+extern const IID IID_IRetrieveApplication; // {765B4640-664A-11CF-93F3-0800099EB3B7}
+struct IRetrieveApplication : IUnknown
+{
+    // Takes the library's own object; nothing is kept.
+    virtual HRESULT SetApplicationObject(IUnknown* application) = 0;
+    // The Application object with a reference for the caller; needs no document.
+    virtual HRESULT GetApplicationObject(IDispatch** application) = 0;
+
+protected:
+    ~IRetrieveApplication() = default;
+};
+
+extern const IID IID_IAcadBaseDatabase; // {CD3EB5B8-F3FC-48C2-84EE-954EFC4D4208}
+struct IAcadBaseDatabase : IUnknown
+{
+    // Takes the library's database object; nothing is kept.
+    virtual HRESULT SetDatabaseObject(IUnknown* database) = 0;
+    // The document's drawing database, without a reference.
+    virtual HRESULT GetDatabase(CZrDatabase** database) = 0;
+    // The class id of the embedded-drawing document class; needs no document.
+    virtual HRESULT GetDocumentClassId(GUID* classId) = 0;
+
+protected:
+    ~IAcadBaseDatabase() = default;
+};
+
 // A Document object's event part: BeginCommand and EndCommand for commands of
 // its own drawing; BeginSave and EndSave are fired by SaveAs itself.
 class DocumentEventsReactor : public CZrEditorReactor
@@ -32,6 +61,8 @@ private:
 // One open drawing as an automation client holds it (IAcadDocument).
 class CZrAcadDocument : public CComObjectRootEx,
                         public IDispatchImpl<CZrAcadDocument, IDispatch>,
+                        public IRetrieveApplication,
+                        public IAcadBaseDatabase,
                         public IConnectionPointContainer
 {
 public:
@@ -42,6 +73,11 @@ public:
     static const DispatchBindings<CZrAcadDocument>& Bindings();
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
+    HRESULT SetApplicationObject(IUnknown* application) override;
+    HRESULT GetApplicationObject(IDispatch** application) override;
+    HRESULT SetDatabaseObject(IUnknown* database) override;
+    HRESULT GetDatabase(CZrDatabase** database) override;
+    HRESULT GetDocumentClassId(GUID* classId) override;
 
     // Attaches the object to a document, or detaches it with null.
     void SetDocument(CZrDocument* document);
@@ -63,7 +99,6 @@ public:
     HRESULT IsSaved(VARIANT_BOOL* saved);
     HRESULT IsActive(VARIANT_BOOL* active);
     HRESULT IsReadOnly(VARIANT_BOOL* readOnly);
-    HRESULT Regen(int32_t which);
     HRESULT StartUndoMark();
     HRESULT EndUndoMark();
     // The drawing's selection sets, made on first use (one reference for the caller).

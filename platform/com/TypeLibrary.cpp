@@ -268,6 +268,14 @@ QString LibraryKey(bool perUser)
     return ClassesRoot(perUser) + QStringLiteral("\\TypeLib\\") + TypeLibrary::kLibraryId.ToString();
 }
 
+// The universal marshaller's class, which serves every interface a type library describes.
+const char* const kAutomationProxyStub = "{00020424-0000-0000-C000-000000000046}";
+
+QString InterfaceKey(bool perUser, const IID& iid)
+{
+    return ClassesRoot(perUser) + QStringLiteral("\\Interface\\") + iid.ToString();
+}
+
 QString VersionKey(bool perUser)
 {
     return LibraryKey(perUser) + QStringLiteral("\\%1.%2").arg(TypeLibrary::kMajor).arg(TypeLibrary::kMinor);
@@ -317,6 +325,22 @@ HRESULT RegisterTypeLib(bool perUser, const QString& modulePath)
         hr = registry.SetValue(version + QStringLiteral("\\FLAGS"), QString(), QStringLiteral("0"));
     if (SUCCEEDED(hr))
         hr = registry.SetValue(version + QStringLiteral("\\HELPDIR"), QString(), QFileInfo(modulePath).absolutePath());
+    // Every interface of the library, so that clients find its description by the interface's id.
+    const QString libraryId = TypeLibrary::kLibraryId.ToString();
+    const QString versionText = QStringLiteral("%1.%2").arg(TypeLibrary::kMajor).arg(TypeLibrary::kMinor);
+    for (const DispatchInterface& described : TypeLibrary::Interfaces()) {
+        const QString key = InterfaceKey(perUser, described.iid);
+        if (SUCCEEDED(hr))
+            hr = registry.SetValue(key, QString(), described.name);
+        for (const char* stub : {"ProxyStubClsid", "ProxyStubClsid32"})
+            if (SUCCEEDED(hr))
+                hr = registry.SetValue(key + QStringLiteral("\\") + QLatin1String(stub), QString(),
+                                       QLatin1String(kAutomationProxyStub));
+        if (SUCCEEDED(hr))
+            hr = registry.SetValue(key + QStringLiteral("\\TypeLib"), QString(), libraryId);
+        if (SUCCEEDED(hr))
+            hr = registry.SetValue(key + QStringLiteral("\\TypeLib"), QStringLiteral("Version"), versionText);
+    }
     return hr;
 }
 
@@ -326,6 +350,9 @@ HRESULT UnRegisterTypeLib(bool perUser)
     if (!registry.KeyExists(VersionKey(perUser)))
         return TYPE_E_LIBNOTREGISTERED;
     HRESULT hr = registry.DeleteKey(VersionKey(perUser));
+    for (const DispatchInterface& described : TypeLibrary::Interfaces())
+        if (SUCCEEDED(hr) && registry.KeyExists(InterfaceKey(perUser, described.iid)))
+            hr = registry.DeleteKey(InterfaceKey(perUser, described.iid));
     if (SUCCEEDED(hr) && registry.SubKeys(LibraryKey(perUser)).isEmpty())
         hr = registry.DeleteKey(LibraryKey(perUser));
     return hr;

@@ -202,3 +202,95 @@ void CZrView::SetGrips(const std::vector<OdGePoint3d>& grips)
   if (m_window)
     m_window->SetGrips(grips);
 }
+
+CZrView::KeptView CZrView::CurrentView() const
+{
+  return {GetTarget(), GetFieldWidth(), GetFieldHeight()};
+}
+
+void CZrView::BeginViewChange()
+{
+  m_changeStart = CurrentView();
+  m_changing = true;
+}
+
+void CZrView::EndViewChange()
+{
+  if (!m_changing)
+    return;
+  m_changing = false;
+  if (CurrentView() == m_changeStart)
+    return;
+  constexpr std::size_t kKeptViews = 10;
+  if (m_previous.size() == kKeptViews)
+    m_previous.erase(m_previous.begin());
+  m_previous.push_back(m_changeStart);
+  if (m_window)
+    m_window->update();
+}
+
+bool CZrView::ZoomPrevious()
+{
+  if (m_previous.empty())
+    return false;
+  const KeptView view = m_previous.back();
+  m_previous.pop_back();
+  SetView(view.target + GetDirection(), view.target, GetUpVector(), view.fieldWidth, view.fieldHeight, false);
+  return true;
+}
+
+bool CZrView::ViewExtents(OdGeExtents3d& eyeBox) const
+{
+  const OdGeExtents3d world =
+    m_window ? m_window->DrawingExtents()
+             : LayoutExtents(m_document ? dynamic_cast<OdDbDatabase*>(m_document->GetZrDatabase().get()) : nullptr);
+  if (!world.isValidExtents())
+    return false;
+  eyeBox = GetEyeExtents();
+  return true;
+}
+
+void CZrView::ZoomEyeBox(const OdGeExtents3d& eyeBox, double margin)
+{
+  const OdGePoint3d low = eyeBox.minPoint();
+  const OdGePoint3d high = eyeBox.maxPoint();
+  OdGePoint3d centre((low.x + high.x) / 2.0, (low.y + high.y) / 2.0, (low.z + high.z) / 2.0);
+  centre.transformBy(GetViewingMatrix().inverse());
+  SetView(centre + GetDirection(), centre, GetUpVector(), std::abs(high.x - low.x) * margin,
+          std::abs(high.y - low.y) * margin, false);
+}
+
+std::int16_t CZrView::GetRenderMode() const
+{
+  OdDbDatabase* database =
+    m_document ? dynamic_cast<OdDbDatabase*>(m_document->GetZrDatabase().get()) : nullptr;
+  if (!database)
+    return 0;
+  OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(database->activeViewportId().openObject());
+  return record.isNull() ? 0 : record->renderMode();
+}
+
+void CZrView::SetRenderMode(std::int16_t mode)
+{
+  OdDbDatabase* database =
+    m_document ? dynamic_cast<OdDbDatabase*>(m_document->GetZrDatabase().get()) : nullptr;
+  if (!database)
+    return;
+  OdDbViewportTableRecordPtr record =
+    OdDbViewportTableRecord::cast(database->activeViewportId().openObject(OdDb::kForWrite));
+  if (!record.isNull())
+    record->setRenderMode(mode);
+  Redraw();
+}
+
+void CZrView::Regen()
+{
+  if (m_window)
+    m_window->Regenerate();
+}
+
+void CZrView::Redraw()
+{
+  if (m_window)
+    m_window->update();
+}

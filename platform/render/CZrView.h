@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <cstdint>
+
 #include <vector>
 
 class CZrOverallWindow;
@@ -69,12 +71,37 @@ public:
   // The cursor moved: the view remembers where, for the trackers.
   void Update(const OdGePoint3d& cursor) { m_cursor = cursor; }
   const OdGePoint3d& GetCursor() const { return m_cursor; }
+  // A view change that zoom-previous can take back: the view as it was at the
+  // beginning is kept when the change moved it (the last ten are kept).
+  void BeginViewChange();
+  void EndViewChange();
+  // Shows the view before the last kept change; false when none is kept.
+  bool ZoomPrevious();
+  // The drawing's extents in eye coordinates; false when it has none.
+  bool ViewExtents(OdGeExtents3d& eyeBox) const;
+  // Fits a box of eye coordinates, widened by `margin`, into the view.
+  void ZoomEyeBox(const OdGeExtents3d& eyeBox, double margin);
+  // How the view is shaded, kept in the drawing's active viewport record.
+  std::int16_t GetRenderMode() const;
+  void SetRenderMode(std::int16_t mode);
+  // Draws the drawing anew (regeneration) or repaints what is drawn.
+  void Regen();
+  void Redraw();
   // The grips the view shows over the drawing (the pick-first set's).
   void SetGrips(const std::vector<OdGePoint3d>& grips);
   const std::vector<OdGePoint3d>& GetGrips() const { return m_grips; }
 
 private:
   void WriteToViewport();
+
+  struct KeptView
+  {
+    OdGePoint3d target;
+    double fieldWidth = 0;
+    double fieldHeight = 0;
+    bool operator==(const KeptView&) const = default;
+  };
+  KeptView CurrentView() const;
 
   CZrDocument* m_document;
   QPointer<CZrOverallWindow> m_window;
@@ -83,4 +110,7 @@ private:
   // The plan view without a widget.
   OdGePoint3d m_planTarget;
   double m_planScale = 1.0;
+  KeptView m_changeStart;
+  bool m_changing = false;
+  std::vector<KeptView> m_previous;
 };

@@ -74,6 +74,13 @@ TEST_F(AutomationEndToEnd, RegistrationSwitchesWriteAndRemoveTheServersKeys)
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\CLSID\\{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}\\LocalServer32"));
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadSecurityParams.1\\CLSID"));
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\TypeLib\\{2270C89B-AC1F-4094-AB3D-46D71F9AF36B}\\3.5"));
+    // Each interface of the type library names its description and its marshaller.
+    const QString documentInterface = QStringLiteral("HKEY_CLASSES_ROOT\\Interface\\{9F9B6E3C-2C1A-4E4B-8A57-3D1F0C2B6A10}");
+    EXPECT_EQ(keys.value(documentInterface), QStringList{"=IAcadDocument"});
+    EXPECT_EQ(keys.value(documentInterface + "\\ProxyStubClsid32"), QStringList{"={00020424-0000-0000-C000-000000000046}"});
+    EXPECT_TRUE(keys.value(documentInterface + "\\TypeLib").contains("={2270C89B-AC1F-4094-AB3D-46D71F9AF36B}"));
+    EXPECT_TRUE(keys.value(documentInterface + "\\TypeLib").contains("Version=3.5"));
+    EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\Interface\\{63A90E32-CB8B-4A3B-ADFF-EF94A35278B2}"));
     EXPECT_EQ(ConfigFiles(), QStringList{"registry.ini"}) << "a registration run writes no profile";
 
     // Both switches: only the first one counts.
@@ -82,6 +89,7 @@ TEST_F(AutomationEndToEnd, RegistrationSwitchesWriteAndRemoveTheServersKeys)
     EXPECT_FALSE(keys.contains(kApplicationKey));
     EXPECT_FALSE(keys.contains("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadApplication"));
     EXPECT_FALSE(keys.contains("HKEY_CLASSES_ROOT\\AppID\\ORVELQT.EXE"));
+    EXPECT_FALSE(keys.contains(documentInterface));
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\AppID")) << "the parents stay";
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\CLSID"));
 

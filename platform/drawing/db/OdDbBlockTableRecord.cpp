@@ -192,3 +192,12 @@ void OdDbBlockTableRecord::setXrefDatabase(OdDbDatabase* db)
   // Not part of the drawing's contents: no undo, no modification.
   m_xrefDatabase = OdRxObjectPtr(db);
 }
+
+void OdDbBlockTableRecord::subErase(bool erasing)
+{
+  for (const OdDbObjectId& id : m_entities) {
+    OdDbObjectPtr entity = id.openObject(OdDb::kForWrite, true);
+    if (!entity.isNull())
+      entity->erase(erasing);
+  }
+}

@@ -71,6 +71,9 @@ public:
 
 protected:
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+  // A block goes with its entities (and comes back with them), so they no
+  // longer hold what they refer to.
+  void subErase(bool erasing) override;
 
 private:
   friend class DxfFileReader;

@@ -216,6 +216,11 @@ public:
   // styles and blocks they name; `basePoint` becomes its INSBASE.
   OdSmartPtr<OdDbDatabase> wblock(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& basePoint);
 
+  // Checks that every entity of every block names a live layer and linetype,
+  // reporting each fault through `auditInfo` and, when it fixes errors,
+  // moving the entity to layer "0" or linetype ByLayer.
+  void auditDatabase(OdDbAuditInfo* auditInfo);
+
   // ---- objects
   // Makes `object` resident: gives it `handle` (a new one from HANDSEED when
   // null) and `ownerId`, and records the append for undo. A handle already

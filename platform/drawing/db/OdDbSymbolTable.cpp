@@ -123,11 +123,20 @@ bool MayRepeat(const OdDbSymbolTable* table, const OdString& name)
          name.toQString().compare(QLatin1String("*ACTIVE"), Qt::CaseInsensitive) == 0;
 }
 
+// A text style that loads a shape file has no name of its own, and there
+// may be many of them.
+bool IsUnnamedShapeFile(const OdDbSymbolTableRecord* record)
+{
+  const auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(record);
+  return style && style->isShapeFile() && style->getName().isEmpty();
+}
+
 } // namespace
 
 OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
 {
-  if (!record || record->getName().isEmpty() || (has(record->getName()) && !MayRepeat(this, record->getName())))
+  if (!record || (!IsUnnamedShapeFile(record) && (record->getName().isEmpty() ||
+                                                  (has(record->getName()) && !MayRepeat(this, record->getName())))))
     throw OdError(eInvalidInput);
   OdDbDatabase* db = database();
   if (!db)

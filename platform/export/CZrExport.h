@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/drawing/OdDbObjectId.h"
+#include "platform/kernel/CZrString.h"
+
+#include <QRectF>
+
+// What an export writes: a layout's view, on a page of a given size, into a
+// file of one of the formats the export library knows.
+class CZrExportSettings
+{
+public:
+    // Units of ConvertUnits.
+    enum Unit { kInches = 0, kMillimetres = 1, kPixels = 2 };
+
+    CZrExportSettings(OdDbObjectId layoutId, const CZrString& fileName) : m_layoutId(layoutId), m_fileName(fileName) {}
+
+    OdDbObjectId GetLayoutId() const { return m_layoutId; }
+    const CZrString& GetFileName() const { return m_fileName; }
+    void SetDPI(int dpi) { m_dpi = dpi > 0 ? dpi : 96; }
+    int GetDPI() const { return m_dpi; }
+    // A length from one unit to another at the settings' resolution.
+    double ConvertUnits(double value, Unit from, Unit to) const;
+    void SetPaperRect_mm(const QRectF& rect) { m_paper = rect; }
+    void SetPageRect_mm(const QRectF& rect) { m_page = rect; }
+    const QRectF& GetPaperRect_mm() const { return m_paper; }
+    const QRectF& GetPageRect_mm() const { return m_page; }
+
+private:
+    OdDbObjectId m_layoutId;
+    CZrString m_fileName;
+    int m_dpi = 96;
+    QRectF m_paper;
+    QRectF m_page;
+};
+
+namespace CZrExport {
+// The formats by file extension, with or without its dot, in any case.
+enum Format { kUnknownFormat = 0, kPdf = 1, kPng = 2, kBmp = 3, kDxf = 4 };
+Format GetFormatByExtension(const CZrString& extension);
+// The extension a format's files end with (".pdf" ...).
+CZrString GetExtension(Format format);
+// The screen's resolution in dots per inch, and its size in pixels when asked.
+int GetScreen(int* width = nullptr, int* height = nullptr);
+// Writes the layout's view to the settings' file, replacing an earlier file
+// only with a complete new one; false when nothing could be written.
+bool Export(Format format, const CZrExportSettings& settings);
+} // namespace CZrExport

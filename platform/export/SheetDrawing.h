@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdGeExtents3d.h"
+
+#include <QRectF>
+
+class OdDbBlockTableRecord;
+class QPainter;
+
+// The extents of a sheet's entities, without the endless rays and lines.
+OdGeExtents3d SheetExtents(const OdDbBlockTableRecord* block);
+// Draws a layout's entities fitted into `page`, in black on white paper.
+void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layoutId);

@@ -1,0 +1,109 @@
+// End-to-end under a virtual X server: a client's ZoomPickWindow waits in the
+// real program for the user to pick two corners in the drawing's view, and
+// fits the window they span. Skipped where Xvfb, xdotool or import is missing.
+#include "tests/support/AutomationClient.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class ZoomPickWindowScreen : public AutomationProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+    void TearDown() override
+    {
+        AutomationProgramTest::TearDown();
+        xvfb.Stop();
+    }
+
+    QString Tool(const QString& name, const QStringList& arguments) const
+    {
+        return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
+    }
+    void Click(const QPoint& at)
+    {
+        Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(200);
+        Tool("xdotool", {"click", "1"});
+        QThread::msleep(600);
+    }
+    // The screen pixels that pass a test of their colour.
+    template <class Test>
+    std::vector<QPoint> Pixels(Test test)
+    {
+        const QString shot = Path("work/shot.png");
+        QFile::remove(shot);
+        Tool("import", {"-window", "root", shot});
+        const QImage image(shot);
+        std::vector<QPoint> found;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    found.emplace_back(x, y);
+        return found;
+    }
+
+    VirtualDisplay xvfb;
+    QString display;
+};
+
+TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
+{
+    // A red line from (0, 0) to (100, 0) and a green one 60 above it.
+    const QString drawing =
+        Write("work/corners.dxf", "0\nSECTION\n2\nENTITIES\n"
+                                  "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+                                  "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
+                                  "0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo", drawing}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}});
+    const QString window =
+        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+    QThread::msleep(1500);
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 doc = WaitForActiveDocument(client, app);
+    ASSERT_NE(doc, 0);
+
+    // Where the lines show tells where drawing points are on the screen.
+    const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+    const auto green = [](const QColor& c) { return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
+    const std::vector<QPoint> base = Pixels(red);
+    const std::vector<QPoint> top = Pixels(green);
+    ASSERT_GT(base.size(), 20u) << "the red line is not on the screen";
+    ASSERT_GT(top.size(), 20u) << "the green line is not on the screen";
+    const auto [left, right] = std::minmax_element(base.begin(), base.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+    const int middleX = (left->x() + right->x()) / 2;
+    const int baseY = left->y();
+    const int topY = top.front().y();
+
+    // The member returns only once both corners are picked: (0, 0) and (50, 60).
+    const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"ZoomPickWindow"}}});
+    const int picking = client.Send({{"op", "invoke"}, {"object", app}, {"dispid", ids["dispids"].toArray().at(0)},
+                                     {"flags", 1}, {"args", QJsonArray{}}});
+    QThread::msleep(500);
+    Click(QPoint(left->x(), baseY));
+    Click(QPoint(middleX, topY));
+    EXPECT_EQ(ChannelClient::Hr(client.Await(picking)), 0);
+    const QJsonArray centre = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("VIEWCTR")})).toArray();
+    EXPECT_NEAR(centre.at(0).toDouble(), 25, 1.5);
+    EXPECT_NEAR(centre.at(1).toDouble(), 30, 1.5);
+    EXPECT_NEAR(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("VIEWSIZE")})).toDouble(), 60 * 1.02, 2.0);
+    program.kill();
+}
+
+} // namespace
