@@ -5,6 +5,7 @@
 #include "platform/drawing/OdEdCommand.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
+#include "platform/export/CZrExport.h"
 #include "platform/export/CZrExportWMFDevice.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"

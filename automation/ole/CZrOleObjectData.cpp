@@ -2,6 +2,7 @@
 // by the metafile device, laid out in hundredths of a millimetre.
 #include "automation/ole/CZrOleObject.h"
 
+#include "platform/export/CZrExport.h"
 #include "platform/export/CZrExportWMFDevice.h"
 #include "platform/kernel/CZrDocument.h"
 

@@ -125,15 +125,23 @@ CZrString CZrExport::GetExtension(Format format)
     }
 }
 
-int CZrExport::GetScreen(int* width, int* height)
+int CZrExport::GetScreen(int* horizontal, int* vertical)
 {
-    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
-    if (width)
-        *width = screen ? screen->size().width() : 0;
-    if (height)
-        *height = screen ? screen->size().height() : 0;
-    const int dpi = screen ? int(std::lround(screen->logicalDotsPerInch())) : 96;
-    return dpi > 0 ? dpi : 96;
+    int x = 96, y = 96;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            x = qRound(screen->logicalDotsPerInchX());
+            y = qRound(screen->logicalDotsPerInchY());
+        }
+    if (x <= 0)
+        x = 96;
+    if (y <= 0)
+        y = 96;
+    if (horizontal)
+        *horizontal = x;
+    if (vertical)
+        *vertical = y;
+    return x;
 }
 
 bool CZrExport::Export(Format format, const CZrExportSettings& settings)

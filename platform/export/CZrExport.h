@@ -40,8 +40,10 @@ enum Format { kUnknownFormat = 0, kPdf = 1, kPng = 2, kBmp = 3, kDxf = 4 };
 Format GetFormatByExtension(const CZrString& extension);
 // The extension a format's files end with (".pdf" ...).
 CZrString GetExtension(Format format);
-// The screen's resolution in dots per inch, and its size in pixels when asked.
-int GetScreen(int* width = nullptr, int* height = nullptr);
+// The screen's pixels per inch: the answer is the horizontal figure, the
+// outputs (when asked) the horizontal and the vertical one; 96 by 96 without
+// a screen.
+int GetScreen(int* horizontal = nullptr, int* vertical = nullptr);
 // Writes the layout's view to the settings' file, replacing an earlier file
 // only with a complete new one; false when nothing could be written.
 bool Export(Format format, const CZrExportSettings& settings);

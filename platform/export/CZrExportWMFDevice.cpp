@@ -7,9 +7,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/render/DrawingPainter.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -91,20 +89,3 @@ HMETAFILE CZrExportWMFDevice::GetWinMetaFile() const
     return SetMetaFileBitsEx(uint32_t(m_bits.size()), reinterpret_cast<const uint8_t*>(m_bits.constData()));
 }
 
-namespace CZrExport {
-
-void GetScreen(int* horizontal, int* vertical)
-{
-    int x = 96, y = 96;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            x = qRound(screen->logicalDotsPerInchX());
-            y = qRound(screen->logicalDotsPerInchY());
-        }
-    if (horizontal)
-        *horizontal = x > 0 ? x : 96;
-    if (vertical)
-        *vertical = y > 0 ? y : 96;
-}
-
-} // namespace CZrExport

@@ -30,7 +30,3 @@ private:
     QByteArray m_bits;
 };
 
-namespace CZrExport {
-// The screen's pixels per inch, across then down; 96 by 96 without a screen.
-void GetScreen(int* horizontal, int* vertical);
-} // namespace CZrExport
