@@ -22,6 +22,7 @@ public:
   OdResult GetCurveExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant, bool useCache) override;
   OdResult GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                     bool useCache) override;
+  OdResult GetSplineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant, bool useCache) override;
   OdResult GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                              bool useCache) override;
   OdResult Get3dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;

@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
@@ -107,7 +108,7 @@ bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
     static const OdRxClass* const drawable[] = {
         OdDbLine::desc(),          OdDbCircle::desc(),         OdDbArc::desc(),         OdDbEllipse::desc(),
         OdDbPoint::desc(),         OdDbPolyline::desc(),       OdDbComplexPolyline::desc(), OdDbText::desc(),
-        OdDbBlockReference::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbOle2Frame::desc(),   OdDbViewport::desc(),
+        OdDbBlockReference::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbSpline::desc(), OdDbOle2Frame::desc(),   OdDbViewport::desc(),
         OdDbProxyEntity::desc()};
     for (const OdRxClass* known : drawable)
         if (entityClass && entityClass->isDerivedFrom(known))
@@ -287,6 +288,21 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             }
         }
         Polyline(points, transform, polyline->isClosed());
+    } else if (const OdDbSpline* spline = OdDbSpline::cast(entity).get()) {
+        // The spline's own samples, each stretch split finer as it grows on
+        // the screen, so that a curve shows smooth at any zoom.
+        const std::vector<double> params = spline->sampleParams();
+        std::vector<OdGePoint3d> points;
+        for (std::size_t i = 0; i + 1 < params.size(); ++i) {
+            const OdGePoint3d from = spline->pointAt(params[i]);
+            const double pixels = from.distanceTo(spline->pointAt(params[i + 1])) * m_pixelsPerUnit;
+            const int steps = std::clamp(int(pixels / 4), 1, 64);
+            for (int k = 0; k < steps; ++k)
+                points.push_back(spline->pointAt(params[i] + (params[i + 1] - params[i]) * k / steps));
+        }
+        if (!params.empty())
+            points.push_back(spline->pointAt(params.back()));
+        Polyline(points, transform, false);
     } else if (const OdDbComplexPolyline* complex = OdDbComplexPolyline::cast(entity).get()) {
         std::vector<OdGePoint3d> points;
         for (OdDbObjectId id : complex->vertexIds())

@@ -39,6 +39,8 @@ public:
                                    bool useCache) = 0;
   virtual OdResult GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                             bool useCache) = 0;
+  virtual OdResult GetSplineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                    bool useCache) = 0;
   virtual OdResult GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                      bool useCache) = 0;
   virtual OdResult Get3dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
