@@ -187,4 +187,28 @@ TEST_F(CurveKindsProgram, ScriptsSnapToSplinesEllipsesRaysAndConstructionLines)
   ExpectNear(HeaderPoint(third, "$LIMMAX").mid(0, 2) << 0, 10.15, -19.85, 0, 1e-9, "NEA on the construction line");
 }
 
+// An insert of a block that holds a turned insert of a block holding a
+// spline: the spline's exact box is carried through both inserts.
+TEST_F(CurveKindsProgram, NestedInsertsCarryASplinesExactBoxIntoTheDrawingsExtents)
+{
+  if (Python(QStringLiteral("import ezdxf\n"
+                            "d = ezdxf.new('R2010')\n"
+                            "inner = d.blocks.new('Inner')\n"
+                            "inner.add_open_spline([(0, 0), (0, 10), (10, 10), (10, -5)], degree=3)\n"
+                            "outer = d.blocks.new('Outer')\n"
+                            "outer.add_blockref('Inner', (100, 0), dxfattribs={'rotation': 90})\n"
+                            "d.modelspace().add_blockref('Outer', (0, 100), dxfattribs={'xscale': 2, 'yscale': 2})\n"
+                            "d.saveas('nested.dxf')\n"))
+        .isNull())
+    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+  const QString saved = Path("work/nested-saved.dxf");
+  ASSERT_TRUE(Run({"-nologo", Path("work/nested.dxf"), "-b",
+                   home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}))
+    << output.toStdString();
+  // Turned a quarter about (100, 0): X from 100 - 6.969384566990686 to 105,
+  // Y from 0 to 10; then doubled and moved up by 100.
+  ExpectNear(HeaderPoint(saved, "$EXTMIN"), 2 * (100 - 6.969384566990686), 100, 0, 1e-9, "EXTMIN");
+  ExpectNear(HeaderPoint(saved, "$EXTMAX"), 210, 120, 0, 1e-9, "EXTMAX");
+}
+
 } // namespace

@@ -146,7 +146,7 @@ OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const
 OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) const
 {
   if (const SmoothCurve* smooth = SmoothOf(this)) {
-    const double t = smooth->closestParamBy([&](const OdGePoint3d& p) { return p.distanceTo(point); });
+    const double t = smooth->closestParamTo(point);
     if (smooth->pointAt(t).distanceTo(point) > PieceTolerance(point) * 10.0)
       return eInvalidInput;
     param = t;
@@ -287,7 +287,7 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, OdGePoint3d& clo
   if (const SmoothCurve* smooth = SmoothOf(this); smooth && (!extend || isClosed())) {
     if (smooth->sampleParams().size() < 2)
       return eInvalidInput;
-    closest = smooth->pointAt(smooth->closestParamBy([&](const OdGePoint3d& p) { return p.distanceTo(given); }));
+    closest = smooth->pointAt(smooth->closestParamTo(given));
     return eOk;
   }
   std::vector<CurvePiece> pieces = curvePieces();
@@ -318,10 +318,10 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, const OdGeVector
       return eInvalidInput;
     // Least distance from the line through the given point along the direction.
     const OdGeVector3d unit = direction.normal();
-    closest = smooth->pointAt(smooth->closestParamBy([&](const OdGePoint3d& p) {
-      const OdGeVector3d v = p - given;
-      return (v - unit * v.dotProduct(unit)).length();
-    }));
+    const auto across = [&](const OdGeVector3d& v) { return v - unit * v.dotProduct(unit); };
+    closest = smooth->pointAt(smooth->closestParamBy(
+      [&](const OdGePoint3d& p) { return across(p - given).length(); },
+      [&](const OdGePoint3d& p, const OdGeVector3d& d) { return across(p - given).dotProduct(across(d)); }));
     return eOk;
   }
   std::vector<CurvePiece> pieces = curvePieces();

@@ -84,8 +84,11 @@ std::vector<double> SignChanges(const std::vector<double>& params, const std::fu
 }
 
 // The parameter among the samples (refined between their neighbours) where
-// `distance` is least.
-double LeastBetweenSamples(const std::vector<double>& params, const std::function<double(double)>& distance)
+// `distance` is least. A golden-section search only finds the least to the
+// square root of the rounding error; where `slope` turns from falling to
+// rising, halving on its sign pins it to full precision.
+double LeastBetweenSamples(const std::vector<double>& params, const std::function<double(double)>& distance,
+                           const std::function<double(double)>& slope)
 {
   std::size_t best = 0;
   double bestValue = distance(params[0]);
@@ -100,7 +103,18 @@ double LeastBetweenSamples(const std::vector<double>& params, const std::functio
   const double to = params[std::min(best + 1, params.size() - 1)];
   if (to <= from)
     return params[best];
-  const double refined = SmoothGoldenMinimum(distance, from, to);
+  double refined = SmoothGoldenMinimum(distance, from, to);
+  if (slope) {
+    double a = std::max(from, refined - 1e-6 * (to - from));
+    double b = std::min(to, refined + 1e-6 * (to - from));
+    if (slope(a) < 0.0 && slope(b) > 0.0) {
+      for (int k = 0; k < 100 && b - a > 1e-16 * std::max(1.0, std::fabs(a) + std::fabs(b)); ++k) {
+        const double m = (a + b) / 2.0;
+        (slope(m) < 0.0 ? a : b) = m;
+      }
+      refined = (a + b) / 2.0;
+    }
+  }
   return distance(refined) <= bestValue ? refined : params[best];
 }
 
@@ -166,18 +180,33 @@ double SmoothCurve::closestParam(const OdGePoint3d& given, const OdGeMatrix3d& w
   if (params.empty())
     return 0.0;
   const OdGePoint3d seenGiven = worldToEye.transformPoint(given);
-  return LeastBetweenSamples(params, [&](double t) {
-    const OdGePoint3d seen = worldToEye.transformPoint(pointAt(t));
-    return std::hypot(seen.x - seenGiven.x, seen.y - seenGiven.y);
-  });
+  return LeastBetweenSamples(
+    params,
+    [&](double t) {
+      const OdGePoint3d seen = worldToEye.transformPoint(pointAt(t));
+      return std::hypot(seen.x - seenGiven.x, seen.y - seenGiven.y);
+    },
+    [&](double t) {
+      const OdGePoint3d seen = worldToEye.transformPoint(pointAt(t));
+      const OdGeVector3d along = worldToEye.transformVector(derivAt(t));
+      return (seen.x - seenGiven.x) * along.x + (seen.y - seenGiven.y) * along.y;
+    });
 }
 
-double SmoothCurve::closestParamBy(const std::function<double(const OdGePoint3d&)>& distance) const
+double SmoothCurve::closestParamTo(const OdGePoint3d& given) const
+{
+  return closestParamBy([&](const OdGePoint3d& p) { return p.distanceTo(given); },
+                        [&](const OdGePoint3d& p, const OdGeVector3d& d) { return (p - given).dotProduct(d); });
+}
+
+double SmoothCurve::closestParamBy(const std::function<double(const OdGePoint3d&)>& distance,
+                                   const std::function<double(const OdGePoint3d&, const OdGeVector3d&)>& slope) const
 {
   const std::vector<double> params = sampleParams();
   if (params.empty())
     return 0.0;
-  return LeastBetweenSamples(params, [&](double t) { return distance(pointAt(t)); });
+  return LeastBetweenSamples(
+    params, [&](double t) { return distance(pointAt(t)); }, [&](double t) { return slope(pointAt(t), derivAt(t)); });
 }
 
 OdGePoint3d SmoothCurve::refineCrossing(const OdGePoint3d& near, const SmoothCurve* other,
@@ -186,15 +215,11 @@ OdGePoint3d SmoothCurve::refineCrossing(const OdGePoint3d& near, const SmoothCur
   const std::vector<double> params = sampleParams();
   if (params.empty() || (!other && !otherPiece))
     return near;
-  const auto closestOnThis = [&](const OdGePoint3d& p) {
-    return pointAt(LeastBetweenSamples(params, [&](double t) { return pointAt(t).distanceTo(p); }));
-  };
+  const auto closestOnThis = [&](const OdGePoint3d& p) { return pointAt(closestParamTo(p)); };
   const auto closestOnOther = [&](const OdGePoint3d& p) {
     if (otherPiece)
       return otherPiece->closestPoint(p);
-    const std::vector<double> theirs = other->sampleParams();
-    return other->pointAt(
-      LeastBetweenSamples(theirs, [&](double t) { return other->pointAt(t).distanceTo(p); }));
+    return other->pointAt(other->closestParamTo(p));
   };
   // Stepping from one curve to the other closes in on where they cross.
   OdGePoint3d mine = closestOnThis(near);

@@ -39,8 +39,13 @@ public:
                    const OdGeMatrix3d& worldToEye, bool closed, OdGePoint3dArray& points) const;
   // The curve point nearest to `given` (as seen through `worldToEye`).
   double closestParam(const OdGePoint3d& given, const OdGeMatrix3d& worldToEye) const;
-  // The parameter where `distance` of the curve point is least.
-  double closestParamBy(const std::function<double(const OdGePoint3d&)>& distance) const;
+  // The parameter where `distance` of the curve point is least; `slope`
+  // has the sign of the distance's change along the curve at a point with
+  // its first derivative, and pins the least to full precision.
+  double closestParamBy(const std::function<double(const OdGePoint3d&)>& distance,
+                        const std::function<double(const OdGePoint3d&, const OdGeVector3d&)>& slope) const;
+  // The same for the distance in space from a point.
+  double closestParamTo(const OdGePoint3d& given) const;
   // The integral of f over the parameter (Gauss quadrature between samples).
   double integrate(double from, double to, const std::function<double(double)>& f) const;
   // A point near the curve moved onto it where it crosses another curve:
