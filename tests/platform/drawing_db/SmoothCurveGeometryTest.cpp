@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kHalfTurn = std::numbers::pi;
 
 // A quarter circle of radius 10 about the origin, from (10,0) to (0,10), as
 // a rational quadratic spline.
@@ -35,9 +35,9 @@ TEST(SmoothCurveGeometry, ARationalSplineIsTheExactCircleItDescribes)
   }
   double value = 0;
   ASSERT_EQ(quarter->getDistAtParam(1.0, value), eOk);
-  EXPECT_NEAR(value, 5 * kPi, 1e-9);
+  EXPECT_NEAR(value, 5 * kHalfTurn, 1e-9);
   ASSERT_EQ(quarter->getArea(value), eOk);
-  EXPECT_NEAR(value, 25 * kPi - 50, 1e-9); // the quarter disc less the triangle under the chord
+  EXPECT_NEAR(value, 25 * kHalfTurn - 50, 1e-9); // the quarter disc less the triangle under the chord
   OdGePoint3dArray middle;
   ASSERT_EQ(quarter->getOsnapPoints(OdDb::kOsModeMid, 0, {}, {}, OdGeMatrix3d::kIdentity, middle), eOk);
   ASSERT_EQ(middle.size(), 1u);
@@ -60,7 +60,7 @@ TEST(SmoothCurveGeometry, ARationalSplineIsTheExactCircleItDescribes)
 TEST(SmoothCurveGeometry, AnEllipseArcsEndsQuadrantsAndTangents)
 {
   OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
-  ellipse->set({0, 0, 0}, {0, 0, 1}, {4, 0, 0}, 0.5, 0, kPi); // the upper half
+  ellipse->set({0, 0, 0}, {0, 0, 1}, {4, 0, 0}, 0.5, 0, kHalfTurn); // the upper half
   OdGePoint3dArray points;
   ellipse->getOsnapPoints(OdDb::kOsModeEnd, 0, {}, {}, OdGeMatrix3d::kIdentity, points);
   EXPECT_EQ(points.size(), 2u);
@@ -72,7 +72,7 @@ TEST(SmoothCurveGeometry, AnEllipseArcsEndsQuadrantsAndTangents)
   ellipse->getOsnapPoints(OdDb::kOsModeTan, 0, {}, {0, 4, 0}, OdGeMatrix3d::kIdentity, points);
   ASSERT_EQ(points.size(), 2u);
   for (const OdGePoint3d& p : points) {
-    EXPECT_NEAR(std::fabs(p.x), 4 * std::cos(kPi / 6), 1e-9);
+    EXPECT_NEAR(std::fabs(p.x), 4 * std::cos(kHalfTurn / 6), 1e-9);
     EXPECT_NEAR(p.y, 1.0, 1e-9);
   }
 }
@@ -83,7 +83,7 @@ TEST(SmoothCurveGeometry, AnEllipseArcsEndsQuadrantsAndTangents)
 // (3.5,3.5,3.5), where in space it would be a third of the way less.
 TEST(SmoothCurveGeometry, TheNearestPointIsTheNearestAsTheViewSeesIt)
 {
-  const OdGeMatrix3d front = OdGeMatrix3d::rotation(-kPi / 2, OdGeVector3d(1, 0, 0));
+  const OdGeMatrix3d front = OdGeMatrix3d::rotation(-kHalfTurn / 2, OdGeVector3d(1, 0, 0));
   OdDbLinePtr line = OdDbLine::createObject();
   line->setEndPoint({10, 10, 10});
   OdDbSplinePtr straight = OdDbSpline::createObject();
