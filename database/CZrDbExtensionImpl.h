@@ -22,6 +22,7 @@ public:
   OdResult GetCurveExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant, bool useCache) override;
   OdResult GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                     bool useCache) override;
+  OdResult GetSplineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant, bool useCache) override;
   OdResult GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                              bool useCache) override;
   OdResult Get3dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) override;
@@ -78,6 +79,12 @@ class CZrDbRootExtensionImpl : public CZrDbRootExtension
 public:
   int GetTtcFaceIndex(const OdString& fileName, const OdTtfDescriptor& descriptor) override;
   bool FindTrueTypeFont(const OdTtfDescriptor& in, OdTtfDescriptor& out, OdString& path) override;
+  bool drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& position, const OdGeVector3d& u,
+                const OdGeVector3d& v, const OdChar* chars, int length, bool raw, const OdGiTextStyle* style,
+                const OdGeVector3d* extrusion) override;
+  bool drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* chars, int length,
+                const OdGiTextStyle* style, std::uint32_t flags) override;
+  CZrTextEngine* GetTextEngine() override;
 };
 
 // The program's own fonts: "Fonts" beside the program's folder.

@@ -16,8 +16,10 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/kernel/ZrCurvesHelper.h"
+#include "platform/kernel/ZrSelectionSetHelper.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -41,6 +43,7 @@ enum ObjectKind
   kPolyline = 8,
   k2dPolyline = 9,
   k3dPolyline = 10,
+  kSpline = 11,
   kBlockReference = 28
 };
 
@@ -53,7 +56,7 @@ int objectKind(const OdDbObject* object)
       {OdDbRay::desc(), kRay},         {OdDbArc::desc(), kArc},
       {OdDbCircle::desc(), kCircle},     {OdDbEllipse::desc(), kEllipse},
       {OdDbPolyline::desc(), kPolyline},        {OdDb2dPolyline::desc(), k2dPolyline},
-      {OdDb3dPolyline::desc(), k3dPolyline},
+      {OdDb3dPolyline::desc(), k3dPolyline},     {OdDbSpline::desc(), kSpline},
       {OdDbBlockReference::desc(), kBlockReference},
   };
   for (const OdRxClass* c = object->isA(); c; c = c->myParent()) {
@@ -104,14 +107,6 @@ OdGeExtents3d loadBox(const CZrObjectExtentsRecord& record, bool variant)
   double slot[6];
   record.GetBox(variant, slot);
   return OdGeExtents3d(OdGePoint3d(slot[0], slot[1], slot[2]), OdGePoint3d(slot[3], slot[4], slot[5]));
-}
-
-// Blocks whose contents are being measured, so that a block that holds an
-// insert of itself ends instead of recursing without end.
-std::vector<OdDbObjectId>& blocksInProgress()
-{
-  static std::vector<OdDbObjectId> blocks;
-  return blocks;
 }
 
 } // namespace
@@ -182,6 +177,8 @@ OdResult CZrDbExtensionImpl::GetCurveExtents(const OdDbObject* object, OdGeExten
     return Get2dPolylineExtents(object, extents, useCache);
   case k3dPolyline:
     return Get3dPolylineExtents(object, extents, useCache);
+  case kSpline:
+    return GetSplineExtents(object, extents, variant, useCache);
   case kBlockReference:
     return GetBlockReferenceExtents(object, extents, variant, useCache);
   default:
@@ -306,6 +303,25 @@ OdResult CZrDbExtensionImpl::GetEllipseExtents(const OdDbObject* object, OdGeExt
   });
 }
 
+OdResult CZrDbExtensionImpl::GetSplineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                              bool useCache)
+{
+  const OdDbSpline* spline = dynamic_cast<const OdDbSpline*>(object);
+  if (!spline) {
+    extents = OdGeExtents3d();
+    return eNotApplicable;
+  }
+  // Splines have no thickness.
+  return CachedExtents(object, extents, variant, useCache, 0.0, OdGeVector3d(0, 0, 1),
+                       [spline, variant](OdGeExtents3d& box) {
+                         ZrCurvesHelper::CZrSislCurveAutoPtr curve;
+                         if (!ZrCurvesHelper::CreateSislObjectFromDbObject(spline, curve, false) ||
+                             !ZrCurvesHelper::GetSislObjectExtents(*curve, box, variant))
+                           return eNotApplicable;
+                         return eOk;
+                       });
+}
+
 OdResult CZrDbExtensionImpl::GetPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache)
 {
   const OdDbPolyline* polyline = dynamic_cast<const OdDbPolyline*>(object);
@@ -396,29 +412,26 @@ OdResult CZrDbExtensionImpl::GetBlockReferenceExtents(const OdDbObject* object, 
     return reference->getGeomExtents(extents);
   if (isModified(object))
     useCache = false;
-  const OdDbObjectId blockId = reference->blockTableRecord();
-  std::vector<OdDbObjectId>& inProgress = blocksInProgress();
-  if (std::find(inProgress.begin(), inProgress.end(), blockId) != inProgress.end())
-    return eNullExtents; // a block inside itself adds nothing more
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
-  if (block.isNull())
-    return eNotApplicable;
-  inProgress.push_back(blockId);
-  struct PopOnExit
-  {
-    std::vector<OdDbObjectId>& blocks;
-    ~PopOnExit() { blocks.pop_back(); }
-  } pop{inProgress};
 
-  // The nested boxes are in the block's coordinates; each is carried into
-  // the insert's by its eight corners.
-  const OdGeMatrix3d transform = reference->blockTransform();
+  // The reference taken apart into the entities it shows, nested references
+  // included, each with the transform that carries it into the reference's
+  // space.
+  CZrDetailedSubentPath start;
+  if (!reference->objectId().isNull())
+    start.path = OdDbFullSubentPath(OdDbObjectIdArray{reference->objectId()});
+  else
+    start.entity = reference;
+  CZrSubentPaths paths;
+  if (ZrSelectionSetHelper::FilterObjectByAperture(0, nullptr, start,
+                                                   ZrSelectionSetHelper::kIntoBlocks | ZrSelectionSetHelper::kLeavesOnly,
+                                                   paths, OdGePoint3d::kOrigin, OdGeTol(0.0), 0.0, false, true) == 0 ||
+      paths.empty())
+    return eNullExtents;
+
   bool failure = false;
   bool success = false;
-  for (OdDbObjectId id : block->entityIds()) {
-    if (id.isErased())
-      continue;
-    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+  for (const CZrSubentPath& path : paths) {
+    OdDbEntityPtr entity = OdDbEntity::cast(path.objectId(2).openObject());
     if (entity.isNull()) {
       failure = true;
       continue;
@@ -429,7 +442,9 @@ OdResult CZrDbExtensionImpl::GetBlockReferenceExtents(const OdDbObject* object, 
       continue;
     if (r != eOk)
       return r;
-    extents.addExt(box.transformBy(transform));
+    // The nested box is in the entity's own coordinates; its eight corners
+    // are carried into the reference's.
+    extents.addExt(box.transformBy(path.transform));
     success = true;
   }
   if (failure)

@@ -3,6 +3,7 @@
 #include "database/CZrDbExtensionImpl.h"
 
 #include "platform/kernel/CZrTTFDatabase.h"
+#include "platform/kernel/CZrTextEngine.h"
 #include "platform/kernel/CZrUtils.h"
 
 #include <QDir>
@@ -61,6 +62,24 @@ bool CZrDbRootExtensionImpl::FindTrueTypeFont(const OdTtfDescriptor& in, OdTtfDe
   out.setTypeFace(OdString(style->family().typeface));
   path = style->fontPath();
   return true;
+}
+
+bool CZrDbRootExtensionImpl::drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& position,
+                                      const OdGeVector3d& u, const OdGeVector3d& v, const OdChar* chars, int length,
+                                      bool raw, const OdGiTextStyle* style, const OdGeVector3d* extrusion)
+{
+  return CZrTextEngine::Instance()->drawText(geometry, position, u, v, chars, length, raw, style, extrusion);
+}
+
+bool CZrDbRootExtensionImpl::drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* chars,
+                                      int length, const OdGiTextStyle* style, std::uint32_t flags)
+{
+  return CZrTextEngine::Instance()->drawText(draw, position, chars, length, style, flags);
+}
+
+CZrTextEngine* CZrDbRootExtensionImpl::GetTextEngine()
+{
+  return CZrTextEngine::Instance();
 }
 
 OdString FontsFolderOf(const QString& programFolder)

@@ -1,6 +1,7 @@
 #include "platform/kernel/ZrCurvesHelper.h"
 
 #include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/db/OdDbSpline.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -72,4 +73,22 @@ void ZrCurvesHelper::AddBulgeSegmentExtents(const OdGePoint2d& from, const OdGeP
   const double radius = std::hypot(from.x - cx, from.y - cy);
   const double start = std::atan2(from.y - cy, from.x - cx);
   AddCircularArcExtents(toWorld.transformPoint(OdGePoint3d(cx, cy, elevation)), normal, radius, start, sweep, box);
+}
+
+bool ZrCurvesHelper::CreateSislObjectFromDbObject(const OdDbSpline* spline, CZrSislCurveAutoPtr& curve, bool)
+{
+  curve.reset();
+  if (!spline || !spline->curve().isValid())
+    return false;
+  curve = std::make_unique<OdGeNurbCurve3d>(spline->curve());
+  return true;
+}
+
+bool ZrCurvesHelper::GetSislObjectExtents(const OdGeNurbCurve3d& curve, OdGeExtents3d& box, bool)
+{
+  // Both requests get the exact box: the curve has no cheaper honest one.
+  if (!curve.isValid())
+    return false;
+  curve.addExtents(box);
+  return true;
 }

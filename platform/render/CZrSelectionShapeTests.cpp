@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbEllipse.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
@@ -261,6 +262,12 @@ void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMat
       const double t = from + (to - from) * i / chords;
       points.push_back(m.transformPoint(ellipse->center() + major * std::cos(t) + minor * std::sin(t)));
     }
+    AddChords(shape, points);
+  } else if (const OdDbSpline* spline = OdDbSpline::cast(entity).get()) {
+    // The chords between the spline's own samples.
+    std::vector<OdGePoint3d> points;
+    for (const double t : spline->sampleParams())
+      points.push_back(m.transformPoint(spline->pointAt(t)));
     AddChords(shape, points);
   } else if (const OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
     const unsigned count = polyline->numVerts();

@@ -1,6 +1,9 @@
 #include "platform/render/DrawingPainter.h"
 
+#include "platform/drawing/OdGiConveyorGeometry.h"
+#include "platform/drawing/OdGiTextStyle.h"
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
@@ -10,6 +13,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
@@ -107,7 +111,7 @@ bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
     static const OdRxClass* const drawable[] = {
         OdDbLine::desc(),          OdDbCircle::desc(),         OdDbArc::desc(),         OdDbEllipse::desc(),
         OdDbPoint::desc(),         OdDbPolyline::desc(),       OdDbComplexPolyline::desc(), OdDbText::desc(),
-        OdDbBlockReference::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbOle2Frame::desc(),   OdDbViewport::desc(),
+        OdDbBlockReference::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbSpline::desc(), OdDbOle2Frame::desc(),   OdDbViewport::desc(),
         OdDbProxyEntity::desc()};
     for (const OdRxClass* known : drawable)
         if (entityClass && entityClass->isDerivedFrom(known))
@@ -287,6 +291,21 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             }
         }
         Polyline(points, transform, polyline->isClosed());
+    } else if (const OdDbSpline* spline = OdDbSpline::cast(entity).get()) {
+        // The spline's own samples, each stretch split finer as it grows on
+        // the screen, so that a curve shows smooth at any zoom.
+        const std::vector<double> params = spline->sampleParams();
+        std::vector<OdGePoint3d> points;
+        for (std::size_t i = 0; i + 1 < params.size(); ++i) {
+            const OdGePoint3d from = spline->pointAt(params[i]);
+            const double pixels = from.distanceTo(spline->pointAt(params[i + 1])) * m_pixelsPerUnit;
+            const int steps = std::clamp(int(pixels / 4), 1, 64);
+            for (int k = 0; k < steps; ++k)
+                points.push_back(spline->pointAt(params[i] + (params[i + 1] - params[i]) * k / steps));
+        }
+        if (!params.empty())
+            points.push_back(spline->pointAt(params.back()));
+        Polyline(points, transform, false);
     } else if (const OdDbComplexPolyline* complex = OdDbComplexPolyline::cast(entity).get()) {
         std::vector<OdGePoint3d> points;
         for (OdDbObjectId id : complex->vertexIds())
@@ -302,18 +321,20 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             m_painter.drawPoint(at);
             return true;
         }
+        // Shaping costs time for every character, shown or not: a line no
+        // longer than twice the view's diagonal shows all that can be seen.
+        const std::size_t visible = std::max<std::size_t>(
+            1024, static_cast<std::size_t>(2 * std::hypot(m_visible.width(), m_visible.height())));
+        if (DrawTextOutlines(text, visible, colour, transform))
+            return true;
         QFont font = m_textFont ? m_textFont(text) : m_painter.font();
         font.setPixelSize(std::max(1, int(pixels)));
         m_painter.save();
         m_painter.setFont(font);
         m_painter.translate(at);
         m_painter.rotate(-text->rotation() * 180 / (kTwoPi / 2));
-        // Shaping costs time for every character, shown or not: a line no
-        // longer than twice the view's diagonal shows all that can be seen.
         const OdString value = text->textString();
         const std::u16string& all = value.text();
-        const std::size_t visible = std::max<std::size_t>(
-            1024, static_cast<std::size_t>(2 * std::hypot(m_visible.width(), m_visible.height())));
         m_painter.drawText(QPointF(0, 0), QString::fromStdU16String(all.substr(0, visible)));
         m_painter.restore();
     } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
@@ -400,4 +421,70 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
         });
     Flush();
     return drawn;
+}
+
+namespace {
+// Glyph contours from the text engine gathered into one path on the screen,
+// filled together so that the holes of letters stay open.
+class ScreenOutlines : public OdGiConveyorGeometry
+{
+public:
+    explicit ScreenOutlines(std::function<QPointF(const OdGePoint3d&)> screen) : m_screen(std::move(screen))
+    {
+        m_path.setFillRule(Qt::WindingFill);
+    }
+    void polylineProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
+    {
+        Add(count, points, false);
+    }
+    void polygonProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
+    {
+        Add(count, points, true);
+    }
+    const QPainterPath& Path() const { return m_path; }
+
+private:
+    void Add(int count, const OdGePoint3d* points, bool closed)
+    {
+        if (count < 2)
+            return;
+        m_path.moveTo(m_screen(points[0]));
+        for (int i = 1; i < count; ++i)
+            m_path.lineTo(m_screen(points[i]));
+        if (closed)
+            m_path.closeSubpath();
+    }
+
+    std::function<QPointF(const OdGePoint3d&)> m_screen;
+    QPainterPath m_path;
+};
+} // namespace
+
+bool DrawingPainter::DrawTextOutlines(const OdDbText* text, std::size_t visible, const QColor& colour,
+                                      const OdGeMatrix3d& transform)
+{
+    CZrDbRootExtension* hook = GetZrDbRootExtension();
+    if (!hook)
+        return false;
+    OdGiTextStyle style;
+    if (OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(text->textStyle().openObject());
+        !record.isNull() && !record->isShapeFile()) {
+        const QString file = record->fileName().toQString();
+        // A shape font has no outlines here: the engine's own face stands in.
+        if (file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
+            file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
+            style.setTtfDecriptor(OdTtfDescriptor(OdString(), record->fileName()));
+    }
+    style.setTextSize(text->height());
+    style.setXScale(text->widthFactor() > 0 ? text->widthFactor() : 1.0);
+    style.setObliquingAngle(text->oblique());
+    const double angle = text->rotation();
+    const OdGeVector3d u(std::cos(angle), std::sin(angle), 0);
+    const OdGeVector3d v(-std::sin(angle), std::cos(angle), 0);
+    const std::u16string shown = text->textString().text().substr(0, visible);
+    ScreenOutlines outlines([&](const OdGePoint3d& p) { return Screen(p, transform); });
+    if (!hook->drawText(&outlines, text->position(), u, v, shown.c_str(), int(shown.size()), false, &style, nullptr))
+        return false;
+    m_painter.fillPath(outlines.Path(), colour);
+    return true;
 }

@@ -80,6 +80,10 @@ private:
     void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start,
              double end, const OdGeMatrix3d& transform);
     QPointF Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const;
+    // A text as the glyph outlines of the platform's text engine; false when
+    // no engine is there to draw it.
+    bool DrawTextOutlines(const OdDbText* text, std::size_t visible, const QColor& colour,
+                          const OdGeMatrix3d& transform);
     bool SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& transform);
 
     QPainter& m_painter;

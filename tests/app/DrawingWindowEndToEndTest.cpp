@@ -204,7 +204,8 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
                        "m.add_ellipse((50, 50), (20, 0, 0), 0.5, dxfattribs={'color': 6})\n"
                        "m.add_lwpolyline([(0, 10), (100, 10), (100, 90)], dxfattribs={'color': 2})\n"
                        "m.add_text('PLAN', dxfattribs={'height': 8, 'insert': (10, 60), 'color': 4})\n"
-                       "m.add_point((90, 90), dxfattribs={'color': 1})"));
+                       "m.add_point((90, 90), dxfattribs={'color': 1})\n"
+                       "m.add_open_spline([(10, 20), (30, 80), (70, 80), (90, 20)], dxfattribs={'color': 30})"));
     if (plan.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     Write(QStringLiteral("work/log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"));
@@ -233,7 +234,7 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
     QImage image(shot);
     ASSERT_FALSE(image.isNull()) << "no screenshot";
-    int red = 0, green = 0, blue = 0, yellow = 0, cyan = 0, magenta = 0;
+    int red = 0, green = 0, blue = 0, yellow = 0, cyan = 0, magenta = 0, orange = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -245,6 +246,7 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
             yellow += r && g && b0;
             cyan += r0 && g && b;
             magenta += r && g0 && b;
+            orange += r && c.green() > 100 && c.green() < 160 && b0;
         }
     EXPECT_GT(red, 5);
     EXPECT_GT(green, 20);
@@ -252,6 +254,7 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     EXPECT_GT(yellow, 20);
     EXPECT_GT(cyan, 5);
     EXPECT_GT(magenta, 20);
+    EXPECT_GT(orange, 20); // the spline
 
     // F8 switches ortho through the status bar, which echoes it.
     const auto typeLine = [&](const QString& text) {

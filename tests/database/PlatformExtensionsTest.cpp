@@ -16,6 +16,7 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/CZrEditorReactor.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/ZrSelectionSetHelper.h"
 
 #include <cmath>
 #include <numbers>
@@ -293,6 +294,69 @@ TEST_F(PlatformExtensionsTest, InsertBoxesAreTheNestedBoxesCarriedByTheInsertTra
   OdDbBlockReferencePtr outer = OdDbBlockReference::createObject();
   outer->setBlockTableRecord(loopId);
   EXPECT_EQ(m_extensions.db().GetCurveExtents(outer.get(), box, true, true), eNullExtents);
+}
+
+// An insert taken apart gives the path of every entity it shows, nested
+// inserts included, each with the transform into the insert's space; with an
+// aperture, only what shows near the point.
+TEST_F(PlatformExtensionsTest, AnInsertDecomposesIntoPathsOfItsEntitiesNearThePoint)
+{
+  CZrDatabaseImpl* db = NewDatabase();
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr inner = OdDbBlockTableRecord::createObject();
+  inner->setName(OdString(u"INNER"));
+  const OdDbObjectId innerId = blocks->add(inner);
+  OdDbLinePtr far = OdDbLine::createObject();
+  far->setStartPoint(OdGePoint3d(5, 0, 0));
+  far->setEndPoint(OdGePoint3d(6, 0, 0));
+  const OdDbObjectId farId = inner->appendOdDbEntity(far);
+  OdDbBlockTableRecordPtr outer = OdDbBlockTableRecord::createObject();
+  outer->setName(OdString(u"OUTER"));
+  const OdDbObjectId outerId = blocks->add(outer);
+  OdDbLinePtr near = OdDbLine::createObject();
+  near->setEndPoint(OdGePoint3d(1, 0, 0));
+  const OdDbObjectId nearId = outer->appendOdDbEntity(near);
+  OdDbBlockReferencePtr nested = OdDbBlockReference::createObject();
+  nested->setBlockTableRecord(innerId);
+  nested->setRotation(kPi / 2); // (5,0) turns to (0,5)
+  const OdDbObjectId nestedId = outer->appendOdDbEntity(nested);
+  OdDbBlockReferencePtr self = OdDbBlockReference::createObject(); // OUTER inside itself
+  self->setBlockTableRecord(outerId);
+  const OdDbObjectId selfId = outer->appendOdDbEntity(self);
+  OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+  insert->setBlockTableRecord(outerId);
+  insert->setPosition(OdGePoint3d(100, 0, 0));
+  const OdDbObjectId insertId = ModelSpace(db)->appendOdDbEntity(insert);
+
+  CZrDetailedSubentPath start;
+  start.path = OdDbFullSubentPath(OdDbObjectIdArray{insertId});
+  const int leavesOnly = ZrSelectionSetHelper::kIntoBlocks | ZrSelectionSetHelper::kLeavesOnly;
+  CZrSubentPaths paths;
+  ASSERT_EQ(ZrSelectionSetHelper::FilterObjectByAperture(0, nullptr, start, leavesOnly, paths, OdGePoint3d::kOrigin,
+                                                         OdGeTol(0.0), 0.0, false, true),
+            2);
+  EXPECT_EQ(paths[0].path.objectIds(), (OdDbObjectIdArray{insertId, nearId}));
+  EXPECT_EQ(paths[1].path.objectIds(), (OdDbObjectIdArray{insertId, nestedId, farId}));
+  EXPECT_EQ(paths[1].objectId(2), farId);
+  EXPECT_EQ(paths[1].objectId(1), nestedId);
+  EXPECT_TRUE(paths[1].transform.transformPoint(OdGePoint3d(5, 0, 0)).isEqualTo(OdGePoint3d(100, 5, 0)));
+
+  // Inserts themselves too, when asked; the one of OUTER inside itself is
+  // given but not entered.
+  paths.clear();
+  EXPECT_EQ(ZrSelectionSetHelper::FilterObjectByAperture(0, nullptr, start, ZrSelectionSetHelper::kIntoBlocks, paths,
+                                                         OdGePoint3d::kOrigin, OdGeTol(0.0), 0.0, false, true),
+            5);
+  EXPECT_EQ(paths.back().path.objectIds(), (OdDbObjectIdArray{insertId, selfId}));
+
+  // Seen in plan with an aperture of 0.5 about (100.5, 0.2): only the near line.
+  paths.clear();
+  const OdGeMatrix3d plan;
+  EXPECT_EQ(ZrSelectionSetHelper::FilterObjectByAperture(0, &plan, start, leavesOnly, paths,
+                                                         OdGePoint3d(100.5, 0.2, 0), OdGeTol(0.0), 0.5, false, true),
+            1);
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths[0].objectId(2), nearId);
 }
 
 // Platform code running inside a write sees the save in progress and its

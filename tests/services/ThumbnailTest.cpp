@@ -3,6 +3,7 @@
 #include "database/CZrDbExtensionImpl.h"
 #include "services/CZrSystemServicesImpl.h"
 
+#include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -99,4 +100,46 @@ TEST_F(Thumbnail, TheLayoutIsDrawnThroughTheActiveViewport)
     drawnInMiddleRows += (image->pixelAt(x, 23) & 0xFFFFFF) != 0xCDCDCD || (image->pixelAt(x, 24) & 0xFFFFFF) != 0xCDCDCD;
   EXPECT_GE(drawnInMiddleRows, 60);
   EXPECT_LE(differingPixels(*image, 0xCDCDCD), 64 * 3);
+}
+
+namespace {
+// The drawing as a DXF file, with or without its preview picture.
+QByteArray Written(OdDbDatabase* db, bool thumbnail)
+{
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT, thumbnail, 16);
+  return QByteArray(reinterpret_cast<const char*>(stream->bytes().data()), qsizetype(stream->bytes().size()));
+}
+} // namespace
+
+// Asked for a thumbnail, a DXF file carries the drawing's picture in its
+// THUMBNAILIMAGE section as a bitmap, and still reads back.
+TEST_F(Thumbnail, ADxfFileWrittenWithAThumbnailCarriesThePictureAsABitmap)
+{
+  EXPECT_FALSE(Written(db.get(), false).contains("THUMBNAILIMAGE"));
+  const QByteArray file = Written(db.get(), true);
+  const QList<QByteArray> lines = file.split('\n');
+  qsizetype at = lines.indexOf(QByteArray("THUMBNAILIMAGE\r"));
+  ASSERT_GT(at, 0);
+  ASSERT_EQ(lines[at + 1].trimmed(), "90");
+  const int size = lines[at + 2].trimmed().toInt();
+  QByteArray bitmap;
+  for (at += 3; at + 1 < lines.size() && lines[at].trimmed() == "310"; at += 2)
+    bitmap += QByteArray::fromHex(lines[at + 1].trimmed());
+  ASSERT_EQ(bitmap.size(), size);
+  const auto word = [&](int offset, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+      value = (value << 8) | std::uint8_t(bitmap[offset + i]);
+    return value;
+  };
+  EXPECT_EQ(word(0, 4), 40u);  // the information header
+  EXPECT_EQ(word(4, 4), 256u); // width
+  EXPECT_EQ(word(8, 4), 192u); // height
+  EXPECT_EQ(word(14, 2), 24u); // bits per pixel
+  EXPECT_EQ(size, 40 + 256 * 3 * 192);
+  EXPECT_EQ(word(40, 3), 0xCDCDCDu); // the empty drawing's light grey
+
+  OdDbDatabasePtr again = host.createDatabase(false);
+  EXPECT_NO_THROW(again->readDxf(file));
 }

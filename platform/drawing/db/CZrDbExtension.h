@@ -8,8 +8,15 @@
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/OdTtfDescriptor.h"
 
+#include <cstdint>
 #include <span>
 
+class CZrTextEngine;
+class OdGeVector3d;
+class OdGePoint3d;
+class OdGiCommonDraw;
+class OdGiConveyorGeometry;
+class OdGiTextStyle;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbObject;
@@ -39,6 +46,8 @@ public:
                                    bool useCache) = 0;
   virtual OdResult GetBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                             bool useCache) = 0;
+  virtual OdResult GetSplineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
+                                    bool useCache) = 0;
   virtual OdResult GetEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool variant,
                                      bool useCache) = 0;
   virtual OdResult Get3dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache) = 0;
@@ -98,6 +107,13 @@ public:
   // The installed font the descriptor means: `out` gets its file and
   // typeface, `path` its full path. False (both untouched) when none.
   virtual bool FindTrueTypeFont(const OdTtfDescriptor& in, OdTtfDescriptor& out, OdString& path) = 0;
+  // Text drawn as glyph outlines by the application's text engine.
+  virtual bool drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& position, const OdGeVector3d& u,
+                        const OdGeVector3d& v, const OdChar* chars, int length, bool raw, const OdGiTextStyle* style,
+                        const OdGeVector3d* extrusion) = 0;
+  virtual bool drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* chars, int length,
+                        const OdGiTextStyle* style, std::uint32_t flags) = 0;
+  virtual CZrTextEngine* GetTextEngine() = 0;
 };
 
 void SetZrDbRootExtension(CZrDbRootExtension* extension);

@@ -24,6 +24,7 @@
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
@@ -67,6 +68,7 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
   if (n == u"POINT") return OdDbPoint::desc();
   if (n == u"ELLIPSE") return OdDbEllipse::desc();
   if (n == u"RAY") return OdDbRay::desc();
+  if (n == u"SPLINE") return OdDbSpline::desc();
   if (n == u"XLINE") return OdDbXline::desc();
   if (n == u"TEXT") return OdDbText::desc();
   if (n == u"LWPOLYLINE") return OdDbPolyline::desc();

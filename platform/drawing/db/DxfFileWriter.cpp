@@ -100,6 +100,7 @@ void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& si
   writeBlocks(f);
   writeEntities(f);
   writeObjects(f);
+  writeThumbnail(f);
   f.groups().writeString(0, "EOF");
   if (!m_out.isEmpty())
     sink(m_out);
@@ -301,4 +302,21 @@ void DxfFileWriter::writeObjects(DxfStreamFiler& f)
   for (const auto& [handle, id] : rest)
     writeObjectTree(f, id);
   g.writeString(0, "ENDSEC");
+}
+
+void DxfFileWriter::writeThumbnail(DxfStreamFiler& f)
+{
+  if (m_thumbnail.isEmpty())
+    return;
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "SECTION");
+  g.writeString(2, "THUMBNAILIMAGE");
+  g.writeInt(90, m_thumbnail.size());
+  // Binary data goes in lines of at most 127 bytes as hexadecimal digits.
+  for (qsizetype at = 0; at < m_thumbnail.size(); at += 127) {
+    const QByteArray hex = m_thumbnail.mid(at, 127).toHex().toUpper();
+    g.writeString(310, std::string_view(hex.constData(), std::size_t(hex.size())));
+  }
+  g.writeString(0, "ENDSEC");
+  passOnFullPiece();
 }

@@ -23,6 +23,9 @@ public:
   // Hands the text to `sink` a piece at a time, in order, so that a large
   // drawing is never held whole as text.
   void write(const std::function<void(const QByteArray& piece)>& sink);
+  // A preview picture (a device-independent bitmap) written after the
+  // objects; none when empty.
+  void setThumbnail(const QByteArray& bitmap) { m_thumbnail = bitmap; }
   OdDb::DwgVersion version() const { return m_version; }
 
 private:
@@ -32,6 +35,7 @@ private:
   void writeBlocks(DxfStreamFiler& f);
   void writeEntities(DxfStreamFiler& f);
   void writeObjects(DxfStreamFiler& f);
+  void writeThumbnail(DxfStreamFiler& f);
   void writeObject(DxfStreamFiler& f, const OdDbObject* object);
   void writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id);
   // Passes the text so far on once it fills a piece.
@@ -46,4 +50,5 @@ private:
   std::unordered_set<const OdDbObject*> m_written;
   QByteArray m_out;
   const std::function<void(const QByteArray&)>* m_sink = nullptr;
+  QByteArray m_thumbnail;
 };

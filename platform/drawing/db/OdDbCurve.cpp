@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/CurvePiece.h"
+#include "platform/drawing/db/SmoothCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,33 @@ double FractionOf(const CurvePiece& piece, const OdGePoint3d& point)
   const double dd = d.dotProduct(d);
   return dd > 0 ? (point - piece.start).dotProduct(d) / dd : 0.0;
 }
+// A curve known exactly (an ellipse, a spline) is asked itself; its pieces
+// are only chords.
+const SmoothCurve* SmoothOf(const OdDbCurve* curve)
+{
+  return dynamic_cast<const SmoothCurve*>(curve);
+}
+
+// The smooth curve's parameter range, or false when it has none.
+bool SmoothRange(const SmoothCurve* smooth, double& from, double& to)
+{
+  const std::vector<double> params = smooth->sampleParams();
+  if (params.size() < 2)
+    return false;
+  from = params.front();
+  to = params.back();
+  return true;
+}
+
+bool SmoothHolds(const SmoothCurve* smooth, double param)
+{
+  double from = 0;
+  double to = 0;
+  if (!SmoothRange(smooth, from, to))
+    return false;
+  const double slack = 1e-10 * std::max(1.0, std::fabs(from) + std::fabs(to));
+  return param >= from - slack && param <= to + slack;
+}
 } // namespace
 
 bool OdDbCurve::getCurvePieces(std::vector<CurvePiece>& pieces) const
@@ -49,9 +77,15 @@ bool OdDbCurve::locateParam(double param, std::size_t& index, double& fraction) 
     const double from = pieceStartParam(i);
     const double span = pieceParamSpan(i);
     const double slack = 1e-10 * std::max(1.0, std::fabs(from) + std::fabs(span));
-    if (param >= from - slack && param <= from + span + slack) {
+    // An endless piece (a ray, a construction line) holds parameters
+    // beyond its ends.
+    const bool before = pieces[i].extendStart && param < from;
+    const bool after = pieces[i].extendEnd && param > from + span;
+    if (before || after || (param >= from - slack && param <= from + span + slack)) {
       index = i;
-      fraction = span > 0 ? std::clamp((param - from) / span, 0.0, 1.0) : 0.0;
+      fraction = span > 0 ? (param - from) / span : 0.0;
+      if (!before && !after)
+        fraction = std::clamp(fraction, 0.0, 1.0);
       return true;
     }
   }
@@ -95,6 +129,12 @@ OdResult OdDbCurve::getEndPoint(OdGePoint3d& point) const
 
 OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const
 {
+  if (const SmoothCurve* smooth = SmoothOf(this)) {
+    if (!SmoothHolds(smooth, param))
+      return eInvalidInput;
+    point = smooth->pointAt(param);
+    return eOk;
+  }
   std::size_t index = 0;
   double fraction = 0;
   if (!locateParam(param, index, fraction))
@@ -105,6 +145,13 @@ OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const
 
 OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) const
 {
+  if (const SmoothCurve* smooth = SmoothOf(this)) {
+    const double t = smooth->closestParamTo(point);
+    if (smooth->pointAt(t).distanceTo(point) > PieceTolerance(point) * 10.0)
+      return eInvalidInput;
+    param = t;
+    return eOk;
+  }
   const std::vector<CurvePiece> pieces = curvePieces();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const OdGePoint3d on = pieces[i].closestPoint(point);
@@ -118,6 +165,14 @@ OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) con
 
 OdResult OdDbCurve::getDistAtParam(double param, double& dist) const
 {
+  if (const SmoothCurve* smooth = SmoothOf(this)) {
+    double from = 0;
+    double to = 0;
+    if (!SmoothHolds(smooth, param) || !SmoothRange(smooth, from, to))
+      return eInvalidInput;
+    dist = smooth->length(from, std::clamp(param, from, to));
+    return eOk;
+  }
   std::size_t index = 0;
   double fraction = 0;
   if (!locateParam(param, index, fraction))
@@ -132,6 +187,17 @@ OdResult OdDbCurve::getDistAtParam(double param, double& dist) const
 
 OdResult OdDbCurve::getParamAtDist(double dist, double& param) const
 {
+  if (const SmoothCurve* smooth = SmoothOf(this)) {
+    double from = 0;
+    double to = 0;
+    if (dist < 0 || !SmoothRange(smooth, from, to))
+      return eInvalidInput;
+    const double total = smooth->length(from, to);
+    if (dist > total + 1e-10 * std::max(1.0, total))
+      return eInvalidInput;
+    param = smooth->paramAtLength(std::min(dist, total));
+    return eOk;
+  }
   const std::vector<CurvePiece> pieces = curvePieces();
   if (dist < 0)
     return eInvalidInput;
@@ -164,6 +230,12 @@ OdResult OdDbCurve::getPointAtDist(double dist, OdGePoint3d& point) const
 
 OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const
 {
+  if (const SmoothCurve* smooth = SmoothOf(this)) {
+    if (!SmoothHolds(smooth, param))
+      return eInvalidInput;
+    deriv = smooth->derivAt(param);
+    return eOk;
+  }
   std::size_t index = 0;
   double fraction = 0;
   if (!locateParam(param, index, fraction))
@@ -182,6 +254,19 @@ OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const
 
 OdResult OdDbCurve::getSecondDeriv(double param, OdGeVector3d& deriv) const
 {
+  if (const SmoothCurve* smooth = SmoothOf(this)) {
+    double from = 0;
+    double to = 0;
+    if (!SmoothHolds(smooth, param) || !SmoothRange(smooth, from, to))
+      return eInvalidInput;
+    // The change of the exact first derivative over a short step, kept
+    // within the curve.
+    const double h = 1e-5 * (to - from);
+    const double a = std::max(from, param - h);
+    const double b = std::min(to, param + h);
+    deriv = (smooth->derivAt(b) - smooth->derivAt(a)) / (b - a);
+    return eOk;
+  }
   std::size_t index = 0;
   double fraction = 0;
   if (!locateParam(param, index, fraction))
@@ -199,6 +284,12 @@ OdResult OdDbCurve::getSecondDeriv(double param, OdGeVector3d& deriv) const
 
 OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, OdGePoint3d& closest, bool extend) const
 {
+  if (const SmoothCurve* smooth = SmoothOf(this); smooth && (!extend || isClosed())) {
+    if (smooth->sampleParams().size() < 2)
+      return eInvalidInput;
+    closest = smooth->pointAt(smooth->closestParamTo(given));
+    return eOk;
+  }
   std::vector<CurvePiece> pieces = curvePieces();
   if (pieces.empty())
     return eInvalidInput;
@@ -222,6 +313,17 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, const OdGeVector
 {
   if (direction.isZeroLength())
     return eInvalidInput;
+  if (const SmoothCurve* smooth = SmoothOf(this); smooth && (!extend || isClosed())) {
+    if (smooth->sampleParams().size() < 2)
+      return eInvalidInput;
+    // Least distance from the line through the given point along the direction.
+    const OdGeVector3d unit = direction.normal();
+    const auto across = [&](const OdGeVector3d& v) { return v - unit * v.dotProduct(unit); };
+    closest = smooth->pointAt(smooth->closestParamBy(
+      [&](const OdGePoint3d& p) { return across(p - given).length(); },
+      [&](const OdGePoint3d& p, const OdGeVector3d& d) { return across(p - given).dotProduct(across(d)); }));
+    return eOk;
+  }
   std::vector<CurvePiece> pieces = curvePieces();
   if (pieces.empty())
     return eInvalidInput;
@@ -261,6 +363,23 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, const OdGeVector
 
 OdResult OdDbCurve::getArea(double& area) const
 {
+  if (const SmoothCurve* smooth = SmoothOf(this)) {
+    double from = 0;
+    double to = 0;
+    if (!SmoothRange(smooth, from, to))
+      return eInvalidInput;
+    // Half the integral of p x p' about the normal, closed by the chord.
+    OdGeVector3d n = curveNormal();
+    n = n / n.length();
+    double twice = smooth->integrate(from, to, [&](double t) {
+      return (smooth->pointAt(t) - OdGePoint3d::kOrigin).crossProduct(smooth->derivAt(t)).dotProduct(n);
+    });
+    const OdGeVector3d first = smooth->pointAt(from) - OdGePoint3d::kOrigin;
+    const OdGeVector3d last = smooth->pointAt(to) - OdGePoint3d::kOrigin;
+    twice += last.crossProduct(first).dotProduct(n);
+    area = std::fabs(twice) / 2.0;
+    return eOk;
+  }
   const std::vector<CurvePiece> pieces = curvePieces();
   if (pieces.empty())
     return eInvalidInput;

@@ -1,4 +1,5 @@
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/ThumbnailBitmap.h"
 
 #include "platform/drawing/OdDbDatabaseReactor.h"
 #include "platform/drawing/OdDbDwgFiler.h"
@@ -1479,7 +1480,8 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
   try {
     updateExt(true);
     DxfFileWriter writer(this, version, dxfPrecision);
-    (void)saveThumbnail; // no picture source in this build
+    if (saveThumbnail)
+      writer.setThumbnail(thumbnailBitmap());
     writer.write([stream](const QByteArray& piece) {
       stream->putBytes(piece.constData(), static_cast<std::uint32_t>(piece.size()));
     });
@@ -1491,6 +1493,21 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
   }
   if (editor)
     editor->fire_dxfOutComplete(this);
+}
+
+QByteArray OdDbDatabase::thumbnailBitmap()
+{
+  // The application paints the picture; a drawing it cannot paint is still
+  // written, without one.
+  CZrDbExtension* hook = GetZrDbExtension();
+  if (!hook)
+    return QByteArray();
+  try {
+    OdGiRasterImagePtr picture = hook->CreateThumbnail(this, kThumbnailWidth, kThumbnailHeight);
+    return picture.isNull() ? QByteArray() : ThumbnailBitmap(*picture);
+  } catch (const OdError&) {
+    return QByteArray();
+  }
 }
 
 void OdDbDatabase::readDxf(const QByteArray& bytes, const std::function<void(qsizetype, qsizetype)>& progress,

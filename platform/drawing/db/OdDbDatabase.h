@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdCodePageId.h"
+#include <QByteArray>
 #include "platform/drawing/OdDbDate.h"
 #include "platform/drawing/OdDbHandle.h"
 #include "platform/drawing/OdDbUndoController.h"
@@ -329,6 +330,12 @@ private:
   friend class DxfFileReader;
   friend class DxfFileWriter;
   friend class OdDbObject;
+
+  // The preview picture a saved file carries when asked for: the
+  // application's thumbnail of the drawing as a bitmap; empty without one.
+  static constexpr int kThumbnailWidth = 256;
+  static constexpr int kThumbnailHeight = 192;
+  QByteArray thumbnailBitmap();
 
   OdDbStub* newStub(OdDbHandle handle);
   void setHeaderValue(int index, const DxfItem& item, bool record);

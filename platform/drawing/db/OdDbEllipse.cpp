@@ -1,12 +1,14 @@
 #include "platform/drawing/db/OdDbEllipse.h"
 
+#include "platform/drawing/OdArray.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
+#include <algorithm>
 #include <cmath>
 
-ODDB_DEFINE_MEMBERS(OdDbEllipse, OdDbEntity, "ELLIPSE")
+ODDB_DEFINE_MEMBERS(OdDbEllipse, OdDbCurve, "ELLIPSE")
 
 OdGeVector3d OdDbEllipse::minorAxis() const
 {
@@ -40,6 +42,100 @@ OdResult OdDbEllipse::getGeomExtents(OdGeExtents3d& extents) const
     for (int j : {-1, 1})
       extents.addPoint(m_center + m_majorAxis * double(i) + minor * double(j));
   return eOk;
+}
+
+double OdDbEllipse::sweep() const
+{
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  double sweep = std::fmod(m_endParam - m_startParam, kTurn);
+  if (sweep <= 1e-12)
+    sweep += kTurn;
+  return sweep;
+}
+
+bool OdDbEllipse::isClosed() const
+{
+  return sweep() >= 2.0 * std::numbers::pi - 1e-12;
+}
+
+OdGePoint3d OdDbEllipse::pointAt(double param) const
+{
+  return m_center + m_majorAxis * std::cos(param) + minorAxis() * std::sin(param);
+}
+
+OdGeVector3d OdDbEllipse::derivAt(double param) const
+{
+  return m_majorAxis * -std::sin(param) + minorAxis() * std::cos(param);
+}
+
+std::vector<double> OdDbEllipse::sampleParams() const
+{
+  // 64 steps for a whole turn, at least 4 for the shortest arc.
+  const double span = sweep();
+  const int steps = std::max(4, int(std::ceil(64.0 * span / (2.0 * std::numbers::pi))));
+  std::vector<double> params;
+  for (int i = 0; i <= steps; ++i)
+    params.push_back(m_startParam + span * i / steps);
+  return params;
+}
+
+double OdDbEllipse::pieceStartParam(std::size_t index) const
+{
+  const std::vector<double> params = sampleParams();
+  return index < params.size() ? params[index] : 0.0;
+}
+
+double OdDbEllipse::pieceParamSpan(std::size_t index) const
+{
+  const std::vector<double> params = sampleParams();
+  return index + 1 < params.size() ? params[index + 1] - params[index] : 0.0;
+}
+
+OdResult OdDbEllipse::transformBy(const OdGeMatrix3d& transform)
+{
+  // Only a transform that keeps the ellipse an ellipse with the same
+  // parameters: one that keeps right angles and scales evenly.
+  const OdGeVector3d major = transform.transformVector(m_majorAxis);
+  const OdGeVector3d minor = transform.transformVector(minorAxis());
+  const double majorScale = m_majorAxis.length() > 0 ? major.length() / m_majorAxis.length() : 0.0;
+  const double minorLength = minorAxis().length();
+  const double minorScale = minorLength > 0 ? minor.length() / minorLength : majorScale;
+  if (majorScale == 0.0 || std::fabs(majorScale - minorScale) > 1e-10 * majorScale ||
+      std::fabs(major.dotProduct(minor)) > 1e-10 * major.length() * std::max(minor.length(), 1e-300))
+    return eNotApplicable;
+  assertWriteEnabled();
+  OdGeVector3d normal = major.crossProduct(minor);
+  if (normal.isZeroLength())
+    normal = transform.transformVector(m_normal);
+  m_center = transform.transformPoint(m_center);
+  m_majorAxis = major;
+  if (!normal.isZeroLength())
+    m_normal = normal.normal();
+  return eOk;
+}
+
+OdResult OdDbEllipse::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick,
+                                     const OdGePoint3d& last, const OdGeMatrix3d& worldToEye,
+                                     OdGePoint3dArray& points) const
+{
+  if (mode == OdDb::kOsModeCen) {
+    points.push_back(m_center);
+    return eOk;
+  }
+  if (mode == OdDb::kOsModeQuad) {
+    // The ends of the axes that lie on the arc.
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    for (int q = 0; q < 4; ++q) {
+      const double angle = q * std::numbers::pi / 2.0;
+      const double from = std::fmod(std::fmod(angle - m_startParam, kTurn) + kTurn, kTurn);
+      if (isClosed() || from <= sweep() + 1e-12)
+        points.push_back(pointAt(angle));
+    }
+    return eOk;
+  }
+  if (osnapPoints(mode, pick, last, worldToEye, isClosed(), points))
+    return eOk;
+  return OdDbCurve::getOsnapPoints(mode, marker, pick, last, worldToEye, points);
 }
 
 void OdDbEllipse::dxfOutFields(OdDbDxfFiler* filer) const

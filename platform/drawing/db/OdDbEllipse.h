@@ -2,14 +2,16 @@
 
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
-#include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbCurve.h"
+#include "platform/drawing/db/SmoothCurve.h"
 
 #include <numbers>
 
 // An ellipse or elliptical arc: centre, major axis (from the centre, in world
 // coordinates), the plane's normal, the minor-to-major ratio and the start
 // and end parameters in radians (0 to 2 pi for the whole ellipse).
-class OdDbEllipse : public OdDbEntity
+// As a curve its parameter is the ellipse's own angle parameter.
+class OdDbEllipse : public OdDbCurve, public SmoothCurve
 {
   ODDB_DECLARE_MEMBERS(OdDbEllipse);
 
@@ -27,10 +29,26 @@ public:
   void set(const OdGePoint3d& center, const OdGeVector3d& normal, const OdGeVector3d& majorAxis, double ratio,
            double startParam = 0.0, double endParam = 2.0 * std::numbers::pi);
 
+  // The parameter range as the curve runs: the end past the start.
+  double sweep() const;
+  bool isClosed() const override;
+  bool isPeriodic() const override { return isClosed(); }
+
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  OdResult transformBy(const OdGeMatrix3d& transform) override;
+  OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick, const OdGePoint3d& last,
+                          const OdGeMatrix3d& worldToEye, OdGePoint3dArray& points) const override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
+  OdGePoint3d pointAt(double param) const override;
+  OdGeVector3d derivAt(double param) const override;
+  std::vector<double> sampleParams() const override;
+
 protected:
+  std::vector<CurvePiece> curvePieces() const override { return chords(); }
+  OdGeVector3d curveNormal() const override { return m_normal; }
+  double pieceStartParam(std::size_t index) const override;
+  double pieceParamSpan(std::size_t index) const override;
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:

@@ -2,6 +2,7 @@
 // circular pieces a curve breaks into: intersections and object snaps.
 #include "platform/drawing/db/CurvePiece.h"
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/SmoothCurve.h"
 
 #include "platform/drawing/OdGeCurve3d.h"
 
@@ -44,8 +45,33 @@ void Extend(std::vector<CurvePiece>& pieces)
   pieces.back().extendEnd = true;
 }
 
+// Back from a projected piece to the real one: lines keep their parameter,
+// arcs square to the plane keep their angle.
+OdGePoint3d Unproject(const CurvePiece& flat, const CurvePiece& real, const OdGePoint3d& p)
+{
+  if (real.isArc)
+    return real.pointAtAngle(flat.angleOf(p));
+  const OdGeVector3d d = flat.end - flat.start;
+  const double dd = d.dotProduct(d);
+  const double t = dd > 0 ? (p - flat.start).dotProduct(d) / dd : 0.0;
+  return real.start + (real.end - real.start) * t;
+}
+
+// A smooth curve's pieces are chords: a crossing found on them is moved onto
+// the curves themselves.
+OdGePoint3d OnTheCurves(const OdGePoint3d& p, const CurvePiece& mine, const CurvePiece& theirs,
+                        const SmoothCurve* mineSmooth, const SmoothCurve* theirSmooth)
+{
+  if (mineSmooth)
+    return mineSmooth->refineCrossing(p, theirSmooth, theirSmooth ? nullptr : &theirs);
+  if (theirSmooth)
+    return theirSmooth->refineCrossing(p, nullptr, &mine);
+  return p;
+}
+
 void Intersect(std::vector<CurvePiece> mine, std::vector<CurvePiece> theirs, OdDb::Intersect type,
-               OdGePoint3dArray& points, const std::vector<CurvePiece>* originals)
+               OdGePoint3dArray& points, const std::vector<CurvePiece>* originals,
+               const SmoothCurve* mineSmooth = nullptr, const SmoothCurve* theirSmooth = nullptr)
 {
   if (type == OdDb::kExtendThis || type == OdDb::kExtendBoth)
     Extend(mine);
@@ -54,22 +80,10 @@ void Intersect(std::vector<CurvePiece> mine, std::vector<CurvePiece> theirs, OdD
   for (std::size_t i = 0; i < mine.size(); ++i)
     for (const CurvePiece& other : theirs)
       for (const OdGePoint3d& p : IntersectPieces(mine[i], other)) {
-        if (!originals) {
-          AddUnique(points, p);
-          continue;
-        }
-        // Back from the projection onto this entity's own piece: lines keep
-        // their parameter, arcs square to the plane keep their angle.
-        const CurvePiece& flat = mine[i];
-        const CurvePiece& real = (*originals)[i];
-        if (real.isArc) {
-          AddUnique(points, real.pointAtAngle(flat.angleOf(p)));
-        } else {
-          const OdGeVector3d d = flat.end - flat.start;
-          const double dd = d.dotProduct(d);
-          const double t = dd > 0 ? (p - flat.start).dotProduct(d) / dd : 0.0;
-          AddUnique(points, real.start + (real.end - real.start) * t);
-        }
+        if (!originals)
+          AddUnique(points, OnTheCurves(p, mine[i], other, mineSmooth, theirSmooth));
+        else
+          AddUnique(points, Unproject(mine[i], (*originals)[i], p));
       }
 }
 
@@ -85,7 +99,8 @@ OdResult OdDbEntity::intersectWith(const OdDbEntity* other, OdDb::Intersect type
 {
   if (!other)
     return eInvalidInput;
-  Intersect(MarkedPieces(this, thisMarker), MarkedPieces(other, otherMarker), type, points, nullptr);
+  Intersect(MarkedPieces(this, thisMarker), MarkedPieces(other, otherMarker), type, points, nullptr,
+            dynamic_cast<const SmoothCurve*>(this), dynamic_cast<const SmoothCurve*>(other));
   return eOk;
 }
 
@@ -116,7 +131,8 @@ OdResult OdDbEntity::intersectWith(const OdDbEntity* other, OdDb::Intersect type
 }
 
 OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick,
-                                    const OdGePoint3d& last, const OdGeMatrix3d&, OdGePoint3dArray& points) const
+                                    const OdGePoint3d& last, const OdGeMatrix3d& worldToEye,
+                                    OdGePoint3dArray& points) const
 {
   const std::vector<CurvePiece> pieces = MarkedPieces(this, marker);
   if (pieces.empty())
@@ -185,11 +201,19 @@ OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, con
     }
     break;
   case OdDb::kOsModeNear: {
+    // Nearest as seen: along the eye's line of sight through the pick, which
+    // in a turned view is not the nearest point in space.
+    const OdGeVector3d sight = worldToEye.inverse().transformVector(OdGeVector3d(0, 0, 1));
+    const OdGePoint3d seenPick = worldToEye.transformPoint(pick);
     OdGePoint3d best;
     double bestDistance = -1;
     for (const CurvePiece& piece : pieces) {
-      const OdGePoint3d p = piece.closestPoint(pick);
-      const double d = p.distanceTo(pick);
+      OdGePoint3d p = piece.closestPoint(pick);
+      CurvePiece flat;
+      if (!sight.isZeroLength() && piece.projectedOnto(pick, sight.normal(), flat))
+        p = Unproject(flat, piece, flat.closestPoint(pick));
+      const OdGePoint3d seen = worldToEye.transformPoint(p);
+      const double d = std::hypot(seen.x - seenPick.x, seen.y - seenPick.y);
       if (bestDistance < 0 || d < bestDistance) {
         best = p;
         bestDistance = d;

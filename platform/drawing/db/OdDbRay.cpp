@@ -2,4 +2,4 @@
 
 #include "platform/drawing/OdRxClass.h"
 
-ODDB_DEFINE_MEMBERS(OdDbRay, OdDbEntity, "RAY")
+ODDB_DEFINE_MEMBERS(OdDbRay, OdDbCurve, "RAY")

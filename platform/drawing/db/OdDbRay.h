@@ -8,6 +8,6 @@ class OdDbRay : public OdDbEndlessLine
   ODDB_DECLARE_MEMBERS(OdDbRay);
 
 public:
-  OdDbRay() : OdDbEndlessLine(u"AcDbRay") {}
+  OdDbRay() : OdDbEndlessLine(u"AcDbRay", false) {}
 };
 using OdDbRayPtr = OdSmartPtr<OdDbRay>;

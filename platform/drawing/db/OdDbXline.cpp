@@ -2,4 +2,4 @@
 
 #include "platform/drawing/OdRxClass.h"
 
-ODDB_DEFINE_MEMBERS(OdDbXline, OdDbEntity, "XLINE")
+ODDB_DEFINE_MEMBERS(OdDbXline, OdDbCurve, "XLINE")

@@ -8,6 +8,6 @@ class OdDbXline : public OdDbEndlessLine
   ODDB_DECLARE_MEMBERS(OdDbXline);
 
 public:
-  OdDbXline() : OdDbEndlessLine(u"AcDbXline") {}
+  OdDbXline() : OdDbEndlessLine(u"AcDbXline", true) {}
 };
 using OdDbXlinePtr = OdSmartPtr<OdDbXline>;

@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
@@ -49,6 +50,7 @@ void registerClasses()
   OdDbPoint::desc();
   OdDbEllipse::desc();
   OdDbRay::desc();
+  OdDbSpline::desc();
   OdDbXline::desc();
   OdDbText::desc();
   OdDbPolyline::desc();

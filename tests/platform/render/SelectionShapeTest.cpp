@@ -6,6 +6,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbEllipse.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPoint.h"
@@ -126,6 +127,13 @@ std::vector<ShapeCase> Cases()
                    },
                    true, P(-11, -6, 0), P(11, 6, 0), P(9, -1, 0), P(12, 1, 0), P(-2, -1, 0), P(2, 1, 0),
                    P(0, -10, 0), P(0, 10, 0), P(-2, 0, 0), P(2, 0, 0), P(0, 5.1, 0), P(0, 0, 0)});
+  cases.push_back({"spline (picked on its curve, not on its box)", [] {
+                     OdDbSplinePtr e = OdDbSpline::createObject();
+                     e->setNurbsData(3, {0, 0, 0, 0, 1, 1, 1, 1}, {P(0, 0, 0), P(0, 10, 0), P(10, 10, 0), P(10, -5, 0)});
+                     return e.detach();
+                   },
+                   true, P(-1, -6, 0), P(11, 8, 0), P(9, -6, 0), P(12, -3, 0), P(4, 0, 0), P(6, 2, 0),
+                   P(5, 0, 0), P(5, 10, 0), P(-1, -6, 0), P(11, -6, 0), P(2.16, 6.165, 0), P(5, 3, 0)});
   cases.push_back({"polyline (a bulge bows below its chord)", [] {
                      OdDbPolylinePtr e = OdDbPolyline::createObject();
                      e->addVertexAt(0, OdGePoint2d(0, 0), 1.0);

@@ -28,6 +28,17 @@ public:
     path = OdString(u"/fonts/found.ttf");
     return true;
   }
+  // Text itself is left to the painter's fonts here.
+  bool drawText(OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, const OdChar*, int,
+                bool, const OdGiTextStyle*, const OdGeVector3d*) override
+  {
+    return false;
+  }
+  bool drawText(OdGiCommonDraw*, const OdGePoint3d&, const OdChar*, int, const OdGiTextStyle*, std::uint32_t) override
+  {
+    return false;
+  }
+  CZrTextEngine* GetTextEngine() override { return nullptr; }
   QStringList asked;
 };
 

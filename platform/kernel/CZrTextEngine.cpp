@@ -1,0 +1,137 @@
+#include "platform/kernel/CZrTextEngine.h"
+
+#include "platform/drawing/OdGiConveyorGeometry.h"
+#include "platform/drawing/OdGiTextStyle.h"
+#include "platform/drawing/db/CZrDbExtension.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+// Glyphs are loaded this large so that their curves flatten finely at any
+// size they are drawn at.
+constexpr double kLoadedPixels = 1024.0;
+} // namespace
+
+CZrTextEngine* CZrTextEngine::Instance()
+{
+  static CZrTextEngine engine;
+  return &engine;
+}
+
+QString CZrTextEngine::Translated(const QString& text)
+{
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('%') && i + 2 < text.size() && text[i + 1] == QLatin1Char('%')) {
+      const QChar code = text[i + 2].toLower();
+      const QChar sign = code == QLatin1Char('d')   ? QChar(0x00B0)
+                         : code == QLatin1Char('p') ? QChar(0x00B1)
+                         : code == QLatin1Char('c') ? QChar(0x2300)
+                         : code == QLatin1Char('%') ? QLatin1Char('%')
+                                                    : QChar();
+      if (!sign.isNull()) {
+        out += sign;
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+QRawFont CZrTextEngine::FontFor(const OdGiTextStyle& style)
+{
+  QString path;
+  if (CZrDbRootExtension* fonts = GetZrDbRootExtension()) {
+    OdTtfDescriptor found;
+    OdString file;
+    if (fonts->FindTrueTypeFont(style.ttfDecriptor(), found, file))
+      path = file.toQString();
+  }
+  const auto cached = m_fonts.find(path);
+  if (cached != m_fonts.end())
+    return cached->second;
+  QRawFont font;
+  // Fonts are the window system's: without a GUI application there are none.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return font;
+  if (!path.isEmpty())
+    font.loadFromFile(path, kLoadedPixels, QFont::PreferDefaultHinting);
+  if (!font.isValid()) {
+    // No face of its own: the application's font.
+    QFont fallback;
+    fallback.setPixelSize(int(kLoadedPixels));
+    font = QRawFont::fromFont(fallback);
+  }
+  m_fonts.emplace(path, font);
+  return font;
+}
+
+QPainterPath CZrTextEngine::Outlines(const QString& text, const OdGiTextStyle& style)
+{
+  QPainterPath outlines;
+  const QRawFont font = FontFor(style);
+  if (!font.isValid() || text.isEmpty())
+    return outlines;
+  const QList<quint32> glyphs = font.glyphIndexesForString(text);
+  const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+  const QString key = font.familyName() + QLatin1Char('/') + font.styleName();
+  const double tracking = style.trackingPercent() > 0 ? style.trackingPercent() : 1.0;
+  double x = 0.0;
+  for (qsizetype i = 0; i < glyphs.size(); ++i) {
+    const auto id = std::make_pair(key, glyphs[i]);
+    auto found = m_glyphs.find(id);
+    if (found == m_glyphs.end())
+      found = m_glyphs.insert(id, font.pathForGlyph(glyphs[i]));
+    outlines.addPath(found->translated(x, 0.0));
+    x += advances[i].x() * tracking;
+  }
+  // From the font's pixels (Y down) to text units (Y up): capital letters
+  // as high as the text, then widened and slanted.
+  const double capital = font.capHeight() > 0 ? font.capHeight() : font.ascent();
+  const double scale = style.textSize() / capital;
+  const double slant = std::tan(style.obliquingAngle());
+  const QTransform toText(scale * style.xScale(), 0, 0, -scale, 0, 0);
+  const QTransform shear(1, 0, slant, 1, 0, 0);
+  return (toText * shear).map(outlines);
+}
+
+bool CZrTextEngine::drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& position, const OdGeVector3d& u,
+                             const OdGeVector3d& v, const OdChar* chars, int length, bool raw,
+                             const OdGiTextStyle* style, const OdGeVector3d* extrusion)
+{
+  if (!geometry || !chars || !style)
+    return false;
+  QString text = length < 0 ? QString::fromUtf16(chars) : QString::fromUtf16(chars, length);
+  if (!raw)
+    text = Translated(text);
+  if (!FontFor(*style).isValid())
+    return false;
+  const OdGeVector3d normal = u.crossProduct(v);
+  for (const QPolygonF& contour : Outlines(text, *style).toSubpathPolygons()) {
+    std::vector<OdGePoint3d> points;
+    points.reserve(std::size_t(contour.size()));
+    for (const QPointF& p : contour)
+      points.push_back(position + u * p.x() + v * p.y());
+    if (points.size() >= 3)
+      geometry->polygonProc(int(points.size()), points.data(), &normal, extrusion);
+  }
+  return true;
+}
+
+bool CZrTextEngine::drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* chars, int length,
+                             const OdGiTextStyle* style, std::uint32_t flags)
+{
+  if (!draw)
+    return false;
+  return drawText(draw->rawGeometry(), position, OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), chars, length,
+                  (flags & 1) != 0, style, nullptr);
+}

@@ -1,0 +1,77 @@
+// The text engine draws text as glyph outlines: capital letters as high as
+// the text, widened, turned and placed by the directions it is given.
+#include "platform/drawing/OdGeExtents3d.h"
+#include "platform/drawing/OdGiConveyorGeometry.h"
+#include "platform/drawing/OdGiTextStyle.h"
+#include "platform/kernel/CZrTextEngine.h"
+
+#include <QRectF>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The box around every polygon point the engine sends.
+class CollectedOutlines : public OdGiConveyorGeometry
+{
+public:
+  void polylineProc(int, const OdGePoint3d*, const OdGeVector3d*, const OdGeVector3d*) override { ++polylines; }
+  void polygonProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
+  {
+    ++polygons;
+    for (int i = 0; i < count; ++i)
+      box.addPoint(points[i]);
+  }
+  OdGeExtents3d box;
+  int polygons = 0;
+  int polylines = 0;
+};
+
+OdGiTextStyle Style(double size, double widthFactor = 1.0)
+{
+  OdGiTextStyle style;
+  style.setTextSize(size);
+  style.setXScale(widthFactor);
+  return style;
+}
+
+} // namespace
+
+TEST(TextEngine, CapitalsAreAsHighAsTheTextAndTheWidthFactorWidens)
+{
+  CZrTextEngine* engine = CZrTextEngine::Instance();
+  const QRectF plain = engine->Outlines(QStringLiteral("H"), Style(10)).boundingRect();
+  if (plain.isEmpty())
+    GTEST_SKIP() << "no font to draw with";
+  EXPECT_NEAR(plain.top(), 0.0, 0.05);     // on the baseline
+  EXPECT_NEAR(plain.height(), 10.0, 0.1);  // a capital letter's height
+  const QRectF wide = engine->Outlines(QStringLiteral("H"), Style(10, 2)).boundingRect();
+  EXPECT_NEAR(wide.width(), 2 * plain.width(), 1e-9);
+  EXPECT_NEAR(wide.height(), plain.height(), 1e-9);
+}
+
+TEST(TextEngine, OutlinesGoDownTheConveyorAlongTheGivenDirections)
+{
+  CZrTextEngine* engine = CZrTextEngine::Instance();
+  const OdGiTextStyle style = Style(10);
+  CollectedOutlines turned;
+  // Upwards along Y: the letter's height lies towards -X from the position.
+  if (!engine->drawText(&turned, OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0), u"O", -1, false,
+                        &style, nullptr))
+    GTEST_SKIP() << "no font to draw with";
+  EXPECT_EQ(turned.polygons, 2); // the ring and its hole
+  EXPECT_EQ(turned.polylines, 0);
+  EXPECT_NEAR(turned.box.maxPoint().x, 5.0, 0.3);
+  EXPECT_NEAR(turned.box.minPoint().x, -5.0, 0.5);
+  EXPECT_GE(turned.box.minPoint().y, 5.0 - 1e-9);
+  EXPECT_FALSE(engine->drawText(static_cast<OdGiConveyorGeometry*>(nullptr), OdGePoint3d(), OdGeVector3d(1, 0, 0),
+                                OdGeVector3d(0, 1, 0), u"O", -1, false, &style, nullptr));
+}
+
+TEST(TextEngine, ControlCodesBecomeTheirSignsUnlessRaw)
+{
+  EXPECT_EQ(CZrTextEngine::Translated(QStringLiteral("45%%d %%P1 %%c8 100%%% 5%%x")),
+            QStringLiteral("45\u00B0 \u00B11 \u23008 100% 5%%x"));
+}
