@@ -498,8 +498,7 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
              if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
              double value = 0.0;
              const HRESULT hr = self.AngleToReal(text, unit, &value);
-             call.Out()->vt = VT_R8;
-             call.Out()->dblVal = value;
+             call.ReturnDouble(value);
              return hr;
          }},
         {{QStringLiteral("DistanceToReal"), M}, [](Self& self, DispatchCall& call) {
@@ -510,8 +509,7 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
              if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
              double value = 0.0;
              const HRESULT hr = self.DistanceToReal(text, unit, &value);
-             call.Out()->vt = VT_R8;
-             call.Out()->dblVal = value;
+             call.ReturnDouble(value);
              return hr;
          }},
         {{QStringLiteral("AngleToString"), M}, [](Self& self, DispatchCall& call) {
@@ -553,10 +551,7 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
         {{QStringLiteral("AngleFromXAxis"), M}, [](Self& self, DispatchCall& call) {
              double angle = 0.0;
              const HRESULT hr = self.AngleFromXAxis(call.Arg(0), call.Arg(1), &angle);
-             if (SUCCEEDED(hr)) {
-                 call.Out()->vt = VT_R8;
-                 call.Out()->dblVal = angle;
-             }
+             if (SUCCEEDED(hr)) call.ReturnDouble(angle);
              return hr;
          }},
         {{QStringLiteral("PolarPoint"), M}, [](Self& self, DispatchCall& call) {
@@ -596,10 +591,7 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
         {{QStringLiteral("GetReal"), M}, [](Self& self, DispatchCall& call) {
              double value = 0.0;
              const HRESULT hr = self.GetReal(call.Arg(0), &value);
-             if (hr == S_OK) {
-                 call.Out()->vt = VT_R8;
-                 call.Out()->dblVal = value;
-             }
+             if (hr == S_OK) call.ReturnDouble(value);
              return hr;
          }},
         {{QStringLiteral("GetString"), M}, [](Self& self, DispatchCall& call) {
@@ -629,28 +621,19 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
         {{QStringLiteral("GetAngle"), M}, [](Self& self, DispatchCall& call) {
              double value = 0.0;
              const HRESULT hr = self.GetAngle(call.Arg(0), call.Arg(1), &value);
-             if (hr == S_OK) {
-                 call.Out()->vt = VT_R8;
-                 call.Out()->dblVal = value;
-             }
+             if (hr == S_OK) call.ReturnDouble(value);
              return hr;
          }},
         {{QStringLiteral("GetOrientation"), M}, [](Self& self, DispatchCall& call) {
              double value = 0.0;
              const HRESULT hr = self.GetOrientation(call.Arg(0), call.Arg(1), &value);
-             if (hr == S_OK) {
-                 call.Out()->vt = VT_R8;
-                 call.Out()->dblVal = value;
-             }
+             if (hr == S_OK) call.ReturnDouble(value);
              return hr;
          }},
         {{QStringLiteral("GetDistance"), M}, [](Self& self, DispatchCall& call) {
              double value = 0.0;
              const HRESULT hr = self.GetDistance(call.Arg(0), call.Arg(1), &value);
-             if (hr == S_OK) {
-                 call.Out()->vt = VT_R8;
-                 call.Out()->dblVal = value;
-             }
+             if (hr == S_OK) call.ReturnDouble(value);
              return hr;
          }},
         {{QStringLiteral("GetCorner"), M}, [](Self& self, DispatchCall& call) {

@@ -73,6 +73,13 @@ void DispatchCall::ReturnInt32(int32_t value)
     result->lVal = value;
 }
 
+void DispatchCall::ReturnDouble(double value)
+{
+    VariantClear(result);
+    result->vt = VT_R8;
+    result->dblVal = value;
+}
+
 void DispatchCall::ReturnBool(bool value)
 {
     VariantClear(result);

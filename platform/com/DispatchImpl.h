@@ -26,6 +26,7 @@ struct DispatchCall
 
     void ReturnText(const QString& text);
     void ReturnInt32(int32_t value);
+    void ReturnDouble(double value);
     void ReturnBool(bool value);
     void ReturnObject(IDispatch* object); // adds the caller's reference
     // A collection's _NewEnum: an enumerator over a snapshot of the objects.

@@ -3,8 +3,7 @@
 // its drag shows the dragged set following the cursor. The screenshots are
 // kept beside the test's build folder. Skipped where Xvfb, xdotool or import
 // is missing.
-#include "tests/support/PrivateProgramHome.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -19,53 +18,7 @@
 
 namespace {
 
-class AddOnGraphicsOnScreen : public ::testing::Test, protected PrivateProgramHome
-{
-protected:
-  void SetUp() override
-  {
-    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-      GTEST_SKIP() << why.toStdString();
-  }
-  void TearDown() override
-  {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished();
-    }
-    xvfb.Stop();
-  }
-
-  QString Tool(const QString& name, const QStringList& arguments) const
-  {
-    return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
-  }
-  void TypeLine(const QString& text)
-  {
-    Tool("xdotool", {"type", "--delay", "20", text});
-    Tool("xdotool", {"key", "Return"});
-    QThread::msleep(700);
-  }
-  // The screen's pixels that pass `test`, from a screenshot kept as `name`.
-  template <class Test>
-  std::vector<QPoint> Pixels(const char* name, Test test)
-  {
-    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + QString::fromLatin1(name);
-    QFile::remove(shot);
-    Tool("import", {"-window", "root", shot});
-    const QImage image(shot);
-    std::vector<QPoint> found;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (test(image.pixelColor(x, y)))
-          found.emplace_back(x, y);
-    return found;
-  }
-
-  VirtualDisplay xvfb;
-  QString display;
-  QProcess program;
-};
+using AddOnGraphicsOnScreen = ProgramOnScreen;
 
 TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSetAtTheCursor)
 {

@@ -4,8 +4,7 @@
 // on a line runs the user's double-click action for lines, and a middle
 // double click runs the group's middle-button definition. Skipped where
 // Xvfb, xdotool or import is missing.
-#include "tests/support/PrivateProgramHome.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -21,34 +20,10 @@
 
 namespace {
 
-class MouseActions : public ::testing::Test, protected PrivateProgramHome
+class MouseActions : public ProgramOnScreen
 {
 protected:
-  void SetUp() override
-  {
-    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-      GTEST_SKIP() << why.toStdString();
-  }
-  void TearDown() override
-  {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished();
-    }
-    xvfb.Stop();
-  }
-
-  QString Tool(const QString& name, const QStringList& arguments) const
-  {
-      return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
-  }
   void Type(const QString& text) { Tool("xdotool", {"type", "--delay", "30", text}); }
-  void TypeLine(const QString& text)
-  {
-    Type(text);
-    Tool("xdotool", {"key", "Return"});
-    QThread::msleep(600);
-  }
   // The user's main customisation file, as the first run left it.
   QString MainFile() const
   {
@@ -58,10 +33,6 @@ protected:
         return file;
     return {};
   }
-
-  VirtualDisplay xvfb;
-  QString display;
-  QProcess program;
 };
 
 TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)

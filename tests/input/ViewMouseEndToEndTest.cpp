@@ -3,8 +3,7 @@
 // selects it, shows its grips and draws it highlighted, a click on a grip and
 // one elsewhere stretch the line's end there in one undo step, and a command
 // that does not work on the selection drops it as it starts. Skipped where Xvfb, xdotool or import is missing.
-#include "tests/support/PrivateProgramHome.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +19,9 @@
 
 namespace {
 
-class ViewMouse : public ::testing::Test, protected PrivateProgramHome
+class ViewMouse : public ProgramOnScreen
 {
 protected:
-  void SetUp() override
-  {
-    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-      GTEST_SKIP() << why.toStdString();
-  }
-  void TearDown() override
-  {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished();
-    }
-    xvfb.Stop();
-  }
-
-  QString Tool(const QString& name, const QStringList& arguments) const
-  {
-      return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
-  }
   void Click(const QPoint& at, const char* button = "1")
   {
     Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
@@ -48,31 +29,11 @@ protected:
     Tool("xdotool", {"click", button});
     QThread::msleep(600);
   }
-  void TypeLine(const QString& text)
-  {
-    Tool("xdotool", {"type", "--delay", "30", text});
-    Tool("xdotool", {"key", "Return"});
-    QThread::msleep(600);
-  }
-  // The screen pixels of one colour, as a test of each pixel.
   template <class Test>
   std::vector<QPoint> Pixels(Test test)
   {
-    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../view-mouse-shot.png");
-    QFile::remove(shot);
-    Tool("import", {"-window", "root", shot});
-    const QImage image(shot);
-    std::vector<QPoint> found;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (test(image.pixelColor(x, y)))
-          found.emplace_back(x, y);
-    return found;
+    return ProgramOnScreen::Pixels(QStringLiteral("view-mouse-shot.png"), test);
   }
-
-  VirtualDisplay xvfb;
-  QString display;
-  QProcess program;
 };
 
 TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)

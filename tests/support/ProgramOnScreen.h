@@ -1,0 +1,68 @@
+#pragma once
+
+// A test of the real program on a virtual X server of its own: the server
+// starts before each test (the test is skipped where Xvfb, xdotool or import
+// is missing), a program still running in `program` is ended after it, and
+// tools (xdotool, import) run against the test's display.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QThread>
+
+#include <vector>
+
+class ProgramOnScreen : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+  void SetUp() override
+  {
+    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
+      GTEST_SKIP() << why.toStdString();
+  }
+  void TearDown() override
+  {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+    xvfb.Stop();
+  }
+
+  QString Tool(const QString& name, const QStringList& arguments) const
+  {
+    return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
+  }
+  // Types a line into the focused window and lets the program take it.
+  void TypeLine(const QString& text)
+  {
+    Tool("xdotool", {"type", "--delay", "30", text});
+    Tool("xdotool", {"key", "Return"});
+    QThread::msleep(700);
+  }
+  // The screen's pixels that pass `test`, from a screenshot kept beside the
+  // build folder as `name`.
+  template <class Test>
+  std::vector<QPoint> Pixels(const QString& name, Test test)
+  {
+    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
+    QFile::remove(shot);
+    Tool("import", {"-window", "root", shot});
+    const QImage image(shot);
+    std::vector<QPoint> found;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (test(image.pixelColor(x, y)))
+          found.emplace_back(x, y);
+    return found;
+  }
+
+  VirtualDisplay xvfb;
+  QString display;
+  QProcess program;
+};
