@@ -325,29 +325,6 @@ HRESULT CZrAcadUtility::GetInput(QString* value)
     return AnswerOf(code);
 }
 
-HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
-{
-    CZrUserIO* input = Input();
-    if (!input)
-        return E_FAIL;
-    CZrString text;
-    if (!out || !PromptText(prompt, &text))
-        return E_INVALIDARG;
-    // The base point is read before anything is asked; an omitted one is refused.
-    if (point.vt == VT_ERROR)
-        return E_INVALIDARG;
-    OdGePoint3d base;
-    if (const HRESULT hr = PointFromVariant(point, &base); FAILED(hr))
-        return hr;
-    const OdGePoint3d origin(0, 0, 0);
-    OdGePoint3d answer;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = input->GetPoint(text, &origin, &base, &answer, nullptr, CZrString(), true, nullptr, nullptr);
-    if (code != kUtilityNormal)
-        return S_FALSE;
-    return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
-}
-
 namespace {
 
 // The base point of a prompt, read before anything is asked: an omitted one is
@@ -360,6 +337,27 @@ HRESULT PromptBasePoint(const VARIANT& point, OdGePoint3d* base)
 }
 
 } // namespace
+
+HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
+{
+    CZrUserIO* input = Input();
+    if (!input)
+        return E_FAIL;
+    CZrString text;
+    if (!out || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    OdGePoint3d base;
+    if (const HRESULT hr = PromptBasePoint(point, &base); FAILED(hr))
+        return hr;
+    const OdGePoint3d origin(0, 0, 0);
+    OdGePoint3d answer;
+    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
+    const int code = input->GetPoint(text, &origin, &base, &answer, nullptr, CZrString(), true, nullptr, nullptr);
+    if (code != kUtilityNormal)
+        return S_FALSE;
+    return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
+}
+
 
 HRESULT CZrAcadUtility::GetAngle(const VARIANT& point, const VARIANT& prompt, double* angle)
 {

@@ -1,4 +1,5 @@
 #include "platform/drawing/OdGeNurbCurve3d.h"
+#include "platform/drawing/OdGeGoldenMinimum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,32 +74,6 @@ bool Solve(std::vector<std::vector<double>> a, std::vector<OdGePoint3d>& b)
   return true;
 }
 
-// The parameter in [a, b] where f is least, by golden-section search; f is
-// known to have one minimum there.
-double GoldenMinimum(const std::function<double(double)>& f, double a, double b)
-{
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-  double c = b - ratio * (b - a);
-  double d = a + ratio * (b - a);
-  double fc = f(c);
-  double fd = f(d);
-  for (int i = 0; i < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a) + std::fabs(b)); ++i) {
-    if (fc < fd) {
-      b = d;
-      d = c;
-      fd = fc;
-      c = b - ratio * (b - a);
-      fc = f(c);
-    } else {
-      a = c;
-      c = d;
-      fc = fd;
-      d = a + ratio * (b - a);
-      fd = f(d);
-    }
-  }
-  return (a + b) / 2.0;
-}
 
 } // namespace
 
@@ -284,7 +259,7 @@ void OdGeNurbCurve3d::addExtents(OdGeExtents3d& box) const
       for (const double sign : {1.0, -1.0}) {
         if (!(sign * here >= sign * before && sign * here >= sign * after) || (here == before && here == after))
           continue;
-        const double t = GoldenMinimum([&](double u) { return -sign * coordinate(evalPoint(u)); }, params[i - 1],
+        const double t = odGeGoldenMinimum([&](double u) { return -sign * coordinate(evalPoint(u)); }, params[i - 1],
                                        params[i + 1]);
         box.addPoint(evalPoint(t));
       }

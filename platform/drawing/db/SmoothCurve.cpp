@@ -1,6 +1,7 @@
 #include "platform/drawing/db/SmoothCurve.h"
 
 #include "platform/drawing/OdArray.h"
+#include "platform/drawing/OdGeGoldenMinimum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,33 +16,6 @@ void AddSmoothPoint(OdGePoint3dArray& points, const OdGePoint3d& p)
     if (q.distanceTo(p) <= tol)
       return;
   points.push_back(p);
-}
-
-// The least of f on [a, b], where f is taken to fall and then rise.
-double SmoothGoldenMinimum(const std::function<double(double)>& f, double a, double b)
-{
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-  double c = b - ratio * (b - a);
-  double d = a + ratio * (b - a);
-  double fc = f(c);
-  double fd = f(d);
-  for (int i = 0; i < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a) + std::fabs(b)); ++i) {
-    if (fc < fd) {
-      b = d;
-      d = c;
-      fd = fc;
-      c = b - ratio * (b - a);
-      fc = f(c);
-    } else {
-      a = c;
-      c = d;
-      fc = fd;
-      d = a + ratio * (b - a);
-      fd = f(d);
-    }
-  }
-  const double middle = (a + b) / 2.0;
-  return middle;
 }
 
 // Every parameter where f changes sign between samples (or is zero at one),
@@ -103,7 +77,7 @@ double LeastBetweenSamples(const std::vector<double>& params, const std::functio
   const double to = params[std::min(best + 1, params.size() - 1)];
   if (to <= from)
     return params[best];
-  double refined = SmoothGoldenMinimum(distance, from, to);
+  double refined = odGeGoldenMinimum(distance, from, to);
   if (slope) {
     double a = std::max(from, refined - 1e-6 * (to - from));
     double b = std::min(to, refined + 1e-6 * (to - from));
