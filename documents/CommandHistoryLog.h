@@ -2,15 +2,16 @@
 
 #include "platform/kernel/CZrHistoryCommand.h"
 
+#include <deque>
 #include <memory>
-#include <vector>
 
 class OdEdCommand;
 
 // The process-wide log of the commands that ran, nested in one another, with the
 // answers they were given. The roots own the tree; the open stack only points
-// into it, so clearing destroys every entry exactly once.
-using CZrHistoryCommandRoots = std::vector<std::unique_ptr<CZrHistoryEntry>>;
+// into it, so clearing destroys every entry exactly once. A deque, as the
+// oldest root leaves at every command once the log is full.
+using CZrHistoryCommandRoots = std::deque<std::unique_ptr<CZrHistoryEntry>>;
 
 // The innermost entry being recorded, or null.
 CZrHistoryEntry* GetCurrentHistoryCommand();

@@ -6,13 +6,15 @@
 #include <QRectF>
 
 // What an export writes: a layout's view, on a page of a given size, into a
-// file of one of the formats the export library knows.
+// file of one of the formats the export library knows; for a preview, the
+// plot settings the page was drawn with.
 class CZrExportSettings
 {
 public:
     // Units of ConvertUnits.
     enum Unit { kInches = 0, kMillimetres = 1, kPixels = 2 };
 
+    CZrExportSettings() = default;
     CZrExportSettings(OdDbObjectId layoutId, const CZrString& fileName) : m_layoutId(layoutId), m_fileName(fileName) {}
 
     OdDbObjectId GetLayoutId() const { return m_layoutId; }
@@ -25,6 +27,9 @@ public:
     void SetPageRect_mm(const QRectF& rect) { m_page = rect; }
     const QRectF& GetPaperRect_mm() const { return m_paper; }
     const QRectF& GetPageRect_mm() const { return m_page; }
+    // The paper's turn, 0 to 3 for 0, 90, 180 and 270 degrees.
+    int GetPlotRotation() const { return m_rotation; }
+    void SetPlotRotation(int rotation) { m_rotation = ((rotation % 4) + 4) % 4; }
 
 private:
     OdDbObjectId m_layoutId;
@@ -32,6 +37,7 @@ private:
     int m_dpi = 96;
     QRectF m_paper;
     QRectF m_page;
+    int m_rotation = 0;
 };
 
 namespace CZrExport {

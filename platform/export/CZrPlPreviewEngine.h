@@ -1,20 +1,10 @@
 #pragma once
 
+#include "platform/export/CZrExport.h"
+
 #include <QImage>
 
 class CZrPlPreviewEngine;
-
-// The plot settings a preview was drawn with, as far as the preview shows
-// them: the paper's turn, 0 to 3 for 0, 90, 180 and 270 degrees.
-class CZrExportSettings
-{
-public:
-    int GetPlotRotation() const { return m_rotation; }
-    void SetPlotRotation(int rotation) { m_rotation = ((rotation % 4) + 4) % 4; }
-
-private:
-    int m_rotation = 0;
-};
 
 // What a preview has drawn: the page image (null while none exists) and the
 // settings it was drawn with.

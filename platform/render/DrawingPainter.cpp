@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958647692;
+constexpr double kPainterFullTurn = 6.28318530717958647692;
 // Nested block references deeper than this are a cycle or a broken drawing.
 constexpr int kMaximumNesting = 32;
 constexpr std::size_t kGathered = 4096;
@@ -200,7 +200,7 @@ void DrawingPainter::Arc(const OdGePoint3d& centre, const OdGeVector3d& major, c
 {
     double sweep = end - start;
     while (sweep <= 0)
-        sweep += kTwoPi;
+        sweep += kPainterFullTurn;
     // Enough segments for a smooth curve at this size, never more than the
     // curve has pixels.
     const double radius = std::max(major.length(), minor.length()) * m_pixelsPerUnit;
@@ -248,11 +248,11 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         Arc(arc->center(), OdGeVector3d(arc->radius(), 0, 0), OdGeVector3d(0, arc->radius(), 0), arc->startAngle(),
             arc->endAngle(), transform);
     } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
-        Arc(circle->center(), OdGeVector3d(circle->radius(), 0, 0), OdGeVector3d(0, circle->radius(), 0), 0, kTwoPi,
+        Arc(circle->center(), OdGeVector3d(circle->radius(), 0, 0), OdGeVector3d(0, circle->radius(), 0), 0, kPainterFullTurn,
             transform);
     } else if (const OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
         Arc(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(), ellipse->startParam(),
-            ellipse->endParam() == ellipse->startParam() ? ellipse->startParam() + kTwoPi : ellipse->endParam(),
+            ellipse->endParam() == ellipse->startParam() ? ellipse->startParam() + kPainterFullTurn : ellipse->endParam(),
             transform);
     } else if (const OdDbPoint* point = OdDbPoint::cast(entity).get()) {
         // A dot of a few pixels, so that a point can be seen and picked.
@@ -332,7 +332,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         m_painter.save();
         m_painter.setFont(font);
         m_painter.translate(at);
-        m_painter.rotate(-text->rotation() * 180 / (kTwoPi / 2));
+        m_painter.rotate(-text->rotation() * 180 / (kPainterFullTurn / 2));
         const OdString value = text->textString();
         const std::u16string& all = value.text();
         m_painter.drawText(QPointF(0, 0), QString::fromStdU16String(all.substr(0, visible)));

@@ -10,19 +10,6 @@ constexpr qint64 kUtilityFail = 0x80004005;
 constexpr qint64 kUtilityInvalidArgument = 0x80070057;
 constexpr qint64 kUtilityNotImplemented = 0x80004001;
 
-QJsonObject Doubles(std::initializer_list<double> values)
-{
-    QJsonArray items;
-    for (double value : values)
-        items.append(value);
-    return {{"vt", 0x2005}, {"v", items}};
-}
-
-QJsonObject Real(double value)
-{
-    return {{"vt", 5}, {"v", value}};
-}
-
 class UtilityEndToEnd : public AutomationSessionTest
 {
 protected:

@@ -12,19 +12,6 @@ constexpr qint64 kViewsFalse = 1;
 constexpr qint64 kViewsNotImplemented = 0x80004001;
 constexpr qint64 kViewsInvalidArgument = 0x80070057;
 
-QJsonObject Doubles(std::initializer_list<double> values)
-{
-    QJsonArray items;
-    for (double value : values)
-        items.append(value);
-    return {{"vt", 0x2005}, {"v", items}};
-}
-
-QJsonObject Real(double value)
-{
-    return {{"vt", 5}, {"v", value}};
-}
-
 QByteArray Bytes(const QString& path)
 {
     QFile file(path);

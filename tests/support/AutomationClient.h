@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <initializer_list>
+
 #include <unistd.h>
 
 // A client of the channel: one request at a time, events collected as they come.
@@ -139,6 +141,15 @@ inline qint64 WaitForActiveDocument(ChannelClient& client, qint64 app)
 inline QJsonObject Text(const QString& text) { return {{"vt", 8}, {"v", text}}; }
 inline QJsonObject Int(qint64 value) { return {{"vt", 3}, {"v", value}}; }
 inline QJsonObject Missing() { return {{"vt", 10}, {"v", 0x80020004LL}}; }
+inline QJsonObject Real(double value) { return {{"vt", 5}, {"v", value}}; }
+// An array of doubles (VT_ARRAY | VT_R8).
+inline QJsonObject Doubles(std::initializer_list<double> values)
+{
+    QJsonArray items;
+    for (double value : values)
+        items.append(value);
+    return {{"vt", 0x2005}, {"v", items}};
+}
 
 // The real program in a private home: registration runs, a started program
 // and its public channel; a program still running at the end is killed.
