@@ -232,6 +232,9 @@ HRESULT CZrOleObject::Close(uint32_t saveOption)
     DeleteTempFile();
     if (CZrOleServer* server = GetRegisteredOleServer())
         server->RemoveObject(this);
+    // A closed object is done with its container: the site (which holds the
+    // object in turn) is let go, so neither keeps the other alive.
+    m_site.Reset();
     return S_OK;
 }
 

@@ -103,8 +103,9 @@ TEST(EmbeddedDrawing, VerbsOutsideTheStandardFourOpenNothingAndHideAsksTheSiteTo
 
 TEST(EmbeddedDrawing, EndingOneConnectionLeavesTheOthers)
 {
-    CComPtr<IOleObject> object = NewObject();
+    // The sinks outlive the object, which holds them until it goes.
     CountingSink first, second;
+    CComPtr<IOleObject> object = NewObject();
     uint32_t one = 0, two = 0;
     ASSERT_EQ(object->Advise(&first, &one), S_OK);
     ASSERT_EQ(object->Advise(&second, &two), S_OK);
