@@ -1,6 +1,7 @@
 // The add-on walk against the plain work in the same run: stepping through
 // a 100,000-entity drawing with position 194 against iterating both spaces
 // directly ("walk_per_direct").
+#include "bench/addon_api/AddOnBenchDrawing.h"
 #include "addon_api/CHRTWrapper.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
@@ -23,32 +24,12 @@ namespace {
 
 constexpr int kWalkedEntities = 100000;
 
-double SecondsOf(const std::function<void()>& work)
-{
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // A manager with one drawing of lines and circles in model space and a few
 // entities in paper space, whose interface object is the program's.
-struct WalkedDrawing
+struct WalkedDrawing : AddOnBenchDrawing
 {
   WalkedDrawing()
   {
-    odInitialize(nullptr);
-    RegisterShellCommands(odedRegCmds());
-    DocumentEnvironment environment;
-    environment.createDatabase = [this](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
-    environment.makeAddOnInterface = [this](CZrDocumentImpl& owner) -> CZrAPI* {
-      return new CHRTWrapper(owner, addOnEnvironment);
-    };
-    manager = std::make_unique<CZrDocumentManagerImpl>(std::move(environment));
-    document = dynamic_cast<CZrDocumentImpl*>(
-      manager->NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString()));
-    api = document ? dynamic_cast<CHRTWrapper*>(document->GetAPI()) : nullptr;
-    database = document ? dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get()) : nullptr;
     if (database == nullptr)
       return;
     OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject(OdDb::kForWrite));
@@ -70,20 +51,6 @@ struct WalkedDrawing
       }
     }
   }
-  ~WalkedDrawing()
-  {
-    manager->CloseAllDocuments();
-    manager.reset();
-    UnregisterShellCommands(odedRegCmds());
-    odUninitialize();
-  }
-
-  OdStaticRxObject<OdDbHostAppServices> services;
-  AddOnInterfaceEnvironment addOnEnvironment;
-  std::unique_ptr<CZrDocumentManagerImpl> manager;
-  CZrDocumentImpl* document = nullptr;
-  CHRTWrapper* api = nullptr;
-  OdDbDatabase* database = nullptr;
 };
 
 void WalkTheDrawing(benchmark::State& state)
@@ -96,7 +63,7 @@ void WalkTheDrawing(benchmark::State& state)
   double walkTime = 0.0, directTime = 0.0;
   for (auto _ : state) {
     int walked = 0;
-    walkTime += SecondsOf([&] {
+    walkTime += BenchSecondsOf([&] {
       hrt_name at = {0, 0};
       hrt_name next = {0, 0};
       while (drawing.api->NextEntity(at, next) == HRT_NORM) {
@@ -106,7 +73,7 @@ void WalkTheDrawing(benchmark::State& state)
       }
     });
     int iterated = 0;
-    directTime += SecondsOf([&] {
+    directTime += BenchSecondsOf([&] {
       for (const OdDbObjectId& spaceId : {drawing.database->getModelSpaceId(), drawing.database->getPaperSpaceId()}) {
         OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject(OdDb::kForRead));
         for (OdDbObjectIteratorPtr it = space->newIterator(true, true); !it->done(); it->step(true, true)) {

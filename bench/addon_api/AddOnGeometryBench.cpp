@@ -3,6 +3,7 @@
 // entities' extents directly ("interface_per_direct"), and a million points
 // from the UCS to the view through position 274 against the bare matrix
 // product ("interface_per_product").
+#include "bench/addon_api/AddOnBenchDrawing.h"
 #include "addon_api/CHRTWrapper.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
@@ -29,47 +30,8 @@ namespace {
 constexpr int kEntities = 100000;
 constexpr int kPoints = 1000000;
 
-double ElapsedSeconds(const std::function<void()>& work)
-{
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // A manager with one drawing whose interface object is the program's.
-struct GeometryDrawing
-{
-  GeometryDrawing()
-  {
-    odInitialize(nullptr);
-    RegisterShellCommands(odedRegCmds());
-    DocumentEnvironment environment;
-    environment.createDatabase = [this](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
-    environment.makeAddOnInterface = [this](CZrDocumentImpl& owner) -> CZrAPI* {
-      return new CHRTWrapper(owner, addOnEnvironment);
-    };
-    manager = std::make_unique<CZrDocumentManagerImpl>(std::move(environment));
-    document = dynamic_cast<CZrDocumentImpl*>(
-      manager->NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString()));
-    api = document ? dynamic_cast<CHRTWrapper*>(document->GetAPI()) : nullptr;
-    database = document ? dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get()) : nullptr;
-  }
-  ~GeometryDrawing()
-  {
-    manager->CloseAllDocuments();
-    manager.reset();
-    UnregisterShellCommands(odedRegCmds());
-    odUninitialize();
-  }
-
-  OdStaticRxObject<OdDbHostAppServices> services;
-  AddOnInterfaceEnvironment addOnEnvironment;
-  std::unique_ptr<CZrDocumentManagerImpl> manager;
-  CZrDocumentImpl* document = nullptr;
-  CHRTWrapper* api = nullptr;
-  OdDbDatabase* database = nullptr;
-};
+using GeometryDrawing = AddOnBenchDrawing;
 
 void ExtentsOfASet(benchmark::State& state)
 {
@@ -96,13 +58,13 @@ void ExtentsOfASet(benchmark::State& state)
   for (auto _ : state) {
     double low[3], high[3];
     int32_t result = HRT_ERROR;
-    interfaceTime += ElapsedSeconds([&] { result = drawing.api->GetExtents(name, nullptr, low, high); });
+    interfaceTime += BenchSecondsOf([&] { result = drawing.api->GetExtents(name, nullptr, low, high); });
     if (result != HRT_NORM || high[0] != kEntities) {
       state.SkipWithError("the set's extents were not measured");
       break;
     }
     OdGeExtents3d sum;
-    directTime += ElapsedSeconds([&] {
+    directTime += BenchSecondsOf([&] {
       for (const OdDbObjectId& id : set->GetIdArray()) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead));
         OdGeExtents3d extents;
@@ -133,7 +95,7 @@ void UserToViewPoints(benchmark::State& state)
   double interfaceTime = 0.0, productTime = 0.0;
   for (auto _ : state) {
     double sum = 0.0;
-    interfaceTime += ElapsedSeconds([&] {
+    interfaceTime += BenchSecondsOf([&] {
       for (int i = 0; i < kPoints; ++i) {
         const double point[3] = {double(i), 1.0, 2.0};
         double out[3];
@@ -141,7 +103,7 @@ void UserToViewPoints(benchmark::State& state)
         sum += out[0];
       }
     });
-    productTime += ElapsedSeconds([&] {
+    productTime += BenchSecondsOf([&] {
       for (int i = 0; i < kPoints; ++i)
         sum += (product * OdGePoint3d(double(i), 1.0, 2.0)).x;
     });
