@@ -125,10 +125,6 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
     environment.installPredefinedShortcut = [&windowServices](QWidget* window, int key) {
         new CZrPredefinedShortcut(key, window, &windowServices);
     };
-    environment.hasPredefinedShortcut = [](QWidget* window, int key) {
-        return window->findChild<CZrPredefinedShortcut*>(QKeySequence(key).toString(QKeySequence::PortableText),
-                                                         Qt::FindDirectChildrenOnly) != nullptr;
-    };
     environment.setStatusBarButtonsEnabled = [mainWindow](bool on) {
         CZrMainWindowImpl* window = mainWindow();
         if (CZrStatusBarImpl* statusBar = window ? window->GetStatusBarImpl() : nullptr)

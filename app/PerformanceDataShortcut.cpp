@@ -1,5 +1,6 @@
 #include "app/PerformanceDataShortcut.h"
 
+#include "mainwindow/CZrDocumentWindow.h"
 #include "platform/dialogs/CZrDlgPerformanceData.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
 
@@ -23,10 +24,17 @@ bool PerformanceDataShortcut::eventFilter(QObject* watched, QEvent* event)
     // Qt hands the press to the focus widget first and then up its parents;
     // only the first of these deliveries opens the table.
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && widget == m_mainWindow))
+    if (widget != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && widget->isWindow()))
         return false;
-    if (widget->window() != m_mainWindow || !CZrIncrementalTimerManager::instance().isEnabled())
+    QWidget* window = widget->window();
+    const bool drawingWindow = window == m_mainWindow || window->findChild<CZrDocumentWindow*>() != nullptr;
+    if (!drawingWindow || !CZrIncrementalTimerManager::instance().isEnabled())
         return false;
+    // The press goes on up the parents once the table closes, and by then the
+    // focus may have moved to one of them: it opens the table only once.
+    if (key == m_lastOpened.event && key->timestamp() == m_lastOpened.timestamp)
+        return false;
+    m_lastOpened = {key, key->timestamp()};
     CZrDlgPerformanceData dialog;
     dialog.exec();
     return false;

@@ -5,8 +5,9 @@
 class QWidget;
 
 // Ctrl+Alt+T opens the performance-timers table while timing is on, whatever
-// child of the main window holds the focus. The key press still goes on to
-// the window's own handling.
+// child of the main window, or of a drawing's own top-level window in the
+// separate-windows mode, holds the focus. The key press still goes on to the
+// window's own handling.
 class PerformanceDataShortcut : public QObject
 {
 public:
@@ -17,4 +18,10 @@ protected:
 
 private:
     QWidget* m_mainWindow;
+    // The press that last opened the table.
+    struct
+    {
+        const QEvent* event = nullptr;
+        quint64 timestamp = 0;
+    } m_lastOpened;
 };

@@ -146,6 +146,9 @@ ProgramCustomisation::~ProgramCustomisation()
 void ProgramCustomisation::Initialize()
 {
     m_root.Initialize();
+    // F2 to F11 keep their fixed meaning wherever the loaded shortcut keys
+    // leave them free (also when no group holds any shortcut key).
+    m_root.RestorePredefinedShortcuts();
     // The frame's tool bars consult the model from now on; the start-up and
     // workspace tool bars are made before the window shows its saved layout.
     if (CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr)

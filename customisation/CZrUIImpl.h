@@ -125,8 +125,6 @@ public:
         std::function<std::vector<QWidget*>()> shortcutHostWindows;
         // Puts the program's own shortcut for one of F2 to F11 on a window.
         std::function<void(QWidget*, int key)> installPredefinedShortcut;
-        // Whether the window carries the program's own shortcut for that key.
-        std::function<bool(QWidget*, int key)> hasPredefinedShortcut;
         // The status bar's buttons and the command window's mode, switched with the drawings.
         std::function<void(bool)> setStatusBarButtonsEnabled;
         std::function<void(bool)> setCommandWindowMode;
@@ -272,8 +270,9 @@ public:
     QWidget* MainWindowWidget() const { return MainWindow(); }
     void NotifyMenuAboutToShow(CZrUIMenuItem* item);
     // Live shortcut keys: every accelerator of every group on a new window,
-    // with the predefined function keys the main window carries.
+    // then the predefined function keys on the keys left free.
     void InstallShortcuts(QWidget* widget);
+    void InstallPredefinedShortcuts(QWidget* widget) const;
     std::vector<QWidget*> ShortcutHostWindows() const;
     // Gives each host window its predefined shortcut for F2 to F11 where no
     // shortcut has the key.

@@ -35,23 +35,23 @@ void CZrUIImpl::InstallShortcuts(QWidget* widget)
             new CZrShortcut(this, accelerator->Definition(), accelerator->GetKeySequence(), widget);
         }
     }
-    QWidget* mainWindow = MainWindow();
-    if (!mainWindow || !m_environment.hasPredefinedShortcut || !m_environment.installPredefinedShortcut)
+    InstallPredefinedShortcuts(widget);
+}
+
+void CZrUIImpl::InstallPredefinedShortcuts(QWidget* widget) const
+{
+    if (!m_environment.installPredefinedShortcut)
         return;
+    // A function key the user's shortcuts leave free keeps its fixed meaning.
     for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key)
-        if (m_environment.hasPredefinedShortcut(mainWindow, key) &&
-            !widget->findChild<QShortcut*>(KeyName(key), Qt::FindDirectChildrenOnly))
+        if (!widget->findChild<QShortcut*>(KeyName(key), Qt::FindDirectChildrenOnly))
             m_environment.installPredefinedShortcut(widget, key);
 }
 
 void CZrUIImpl::RestorePredefinedShortcuts() const
 {
-    if (!m_environment.installPredefinedShortcut)
-        return;
     for (QWidget* window : ShortcutHostWindows())
-        for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key)
-            if (!window->findChild<QShortcut*>(KeyName(key), Qt::FindDirectChildrenOnly))
-                m_environment.installPredefinedShortcut(window, key);
+        InstallPredefinedShortcuts(window);
 }
 
 const CZrUIAcceleratorImpl* CZrUIImpl::FindAcceleratorForKey(const QKeySequence& key, const void* except) const

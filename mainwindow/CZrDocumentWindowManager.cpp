@@ -1,7 +1,6 @@
 #include "mainwindow/CZrDocumentWindowManager.h"
 
 #include "mainwindow/CZrDocumentWindow.h"
-#include "mainwindow/CZrPredefinedShortcut.h"
 #include "mainwindow/CZrWorkspaceImpl.h"
 #include "mainwindow/CommandItems.h"
 #include "mainwindow/MainWindowServices.h"
@@ -58,8 +57,9 @@ QWidget* CZrDocumentWindowManager::AddDocumentWindow(QWidget* documentWindow)
         // Closing a drawing's window never ends the program.
         top->setAttribute(Qt::WA_QuitOnClose, false);
         m_topLevelWindows.append(top);
-        if (!m_services || !m_services->InstallShortcuts(top))
-            CZrPredefinedShortcut::InstallOn(top, m_services);
+        // The user's shortcut keys and the function keys they leave free.
+        if (m_services)
+            m_services->InstallShortcuts(top);
         hosting = top;
     } else {
         hosting = m_workspace->AddSubWindow(documentWindow);

@@ -7,7 +7,6 @@
 #include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrDocumentWindowManager.h"
 #include "mainwindow/CZrOptionToolBar.h"
-#include "mainwindow/CZrPredefinedShortcut.h"
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "mainwindow/CZrFlyoutToolButton.h"
 #include "mainwindow/CZrMatrixToolbar.h"
@@ -107,7 +106,6 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
         if (m_optionToolBar)
             m_optionToolBar->UpdateOptions();
     });
-    CZrPredefinedShortcut::InstallOn(this, m_services);
 
     // The Tool Matrix sits in a dock of its own on the left.
     m_matrixToolbar = new CZrMatrixToolbar(m_services, nullptr);

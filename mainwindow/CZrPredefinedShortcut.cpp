@@ -26,20 +26,6 @@ CZrPredefinedShortcut::CZrPredefinedShortcut(int key, QWidget* parent, MainWindo
     connect(this, &QShortcut::activated, this, &CZrPredefinedShortcut::OnPredefinedShortcut);
 }
 
-void CZrPredefinedShortcut::InstallOn(QWidget* widget, MainWindowServices* services)
-{
-    if (!widget)
-        return;
-    for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key) {
-        const QString name = QKeySequence(key).toString(QKeySequence::PortableText);
-        bool taken = false;
-        for (QShortcut* existing : widget->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
-            taken = taken || existing->objectName() == name;
-        if (!taken)
-            new CZrPredefinedShortcut(key, widget, services);
-    }
-}
-
 CZrStatusBarImpl* CZrPredefinedShortcut::StatusBar() const
 {
     for (QWidget* top : QApplication::topLevelWidgets())

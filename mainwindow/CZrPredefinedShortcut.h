@@ -8,7 +8,8 @@ class CZrStatusBarImpl;
 // F2 to F11 with their fixed meaning (text window, object snap, tablet,
 // isometric plane, coordinates, grid, ortho, snap, polar and object-snap
 // tracking) on a widget where no customised shortcut takes the key. Its
-// object name is the key's text ("F2" ... "F11").
+// object name is the key's text ("F2" ... "F11"). The customisation model
+// places them, since it knows which keys the user's shortcuts take.
 class CZrPredefinedShortcut : public QShortcut
 {
     Q_OBJECT
@@ -16,9 +17,6 @@ class CZrPredefinedShortcut : public QShortcut
 public:
     CZrPredefinedShortcut(int key, QWidget* parent, MainWindowServices* services,
                           Qt::ShortcutContext context = Qt::WindowShortcut);
-
-    // Creates the missing F2-F11 shortcuts on the widget.
-    static void InstallOn(QWidget* widget, MainWindowServices* services);
 
 public slots:
     void OnPredefinedShortcut();

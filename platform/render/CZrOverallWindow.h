@@ -55,6 +55,10 @@ public:
     // viewport shows `target` at the window's centre at `scale` pixels per
     // model unit. False (nothing changes) otherwise.
     bool SetModelView(const OdGePoint3d& target, double scale);
+    // While model space is worked in through a sheet's viewport: that
+    // viewport shows all of model space; the sheet's own view stays. False
+    // (nothing changes) otherwise.
+    bool ZoomModelViewportExtents();
     // The extents of what the window shows (invalid for an empty drawing).
     OdGeExtents3d DrawingExtents() const;
     OdGePoint3d LastPickedPoint() const { return m_lastPick; }

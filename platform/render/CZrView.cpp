@@ -94,7 +94,9 @@ void CZrView::SetView(const OdGePoint3d&, const OdGePoint3d& target, const OdGeV
 void CZrView::ZoomExtents()
 {
   if (m_window) {
-    m_window->ZoomExtents();
+    // Through a sheet's viewport, model space fills that viewport.
+    if (!m_window->ZoomModelViewportExtents())
+      m_window->ZoomExtents();
     m_window->update();
     WriteToViewport();
     return;

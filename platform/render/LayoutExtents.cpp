@@ -16,10 +16,13 @@ OdDbObjectId ShownLayoutBlock(const OdDbDatabase* database)
 
 OdGeExtents3d LayoutExtents(OdDbDatabase* database)
 {
+  return database ? BlockExtents(ShownLayoutBlock(database)) : OdGeExtents3d();
+}
+
+OdGeExtents3d BlockExtents(const OdDbObjectId& block)
+{
   OdGeExtents3d all;
-  if (!database)
-    return all;
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(ShownLayoutBlock(database).openObject());
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(block.openObject());
   if (space.isNull())
     return all;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {

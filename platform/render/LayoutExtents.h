@@ -14,3 +14,5 @@ OdDbObjectId ShownLayoutBlock(const OdDbDatabase* database);
 // sheet): every entity's box but the endless rays and construction lines.
 // Invalid when there is nothing to measure.
 OdGeExtents3d LayoutExtents(OdDbDatabase* database);
+// The same measure for the entities of one block.
+OdGeExtents3d BlockExtents(const OdDbObjectId& block);

@@ -2,9 +2,11 @@
 // a template's first sheet), copied, activated and refused by scripts, a DXF inserted as a block; under Xvfb a
 // drawing written by an outside DXF library is shown with its sheet tabs and
 // status-bar toggles (the screenshot is kept beside the test's build files),
-// and F8 switches ortho from the keyboard.
+// and F8 switches ortho from the keyboard; Ctrl+Alt+T opens the timers
+// table in a drawing's own window.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/VirtualDisplay.h"
+#include "profiles/CZrSettingsImpl.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -115,19 +117,35 @@ TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNot
     EXPECT_TRUE(log.contains(QStringLiteral("only DXF drawings can be read"))) << log.toStdString();
 }
 
-// An INSERT's group values in a saved drawing, by its insertion point's x.
-QMap<QString, QString> InsertAt(const QStringList& lines, double x)
+// The group values of the first entity of a kind in a saved drawing whose
+// group `code` reads as `value`.
+QMap<QString, QString> EntityWith(const QStringList& lines, const QString& kind, const QString& code, double value)
 {
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i] != QLatin1String("0") || lines[i + 1] != QLatin1String("INSERT"))
+        if (lines[i] != QLatin1String("0") || lines[i + 1] != kind)
             continue;
         QMap<QString, QString> groups;
         for (qsizetype j = i + 2; j + 1 < lines.size() && lines[j] != QLatin1String("0"); j += 2)
             groups.insert(lines[j], lines[j + 1]);
-        if (groups.value(QStringLiteral("10")).toDouble() == x)
+        if (groups.value(code).toDouble() == value)
             return groups;
     }
     return {};
+}
+
+QMap<QString, QString> InsertAt(const QStringList& lines, double x)
+{
+    return EntityWith(lines, QStringLiteral("INSERT"), QStringLiteral("10"), x);
+}
+
+QStringList SavedLines(const QString& path)
+{
+    QFile file(path);
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+            lines << line.trimmed();
+    return lines;
 }
 
 TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAndSheetModeOnItsPaper)
@@ -166,6 +184,43 @@ TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAnd
     EXPECT_EQ(onPaper.value(QStringLiteral("67")), QStringLiteral("1")) << "back on the paper, it belongs to the sheet";
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Not available in the Model tab."))) << log.toStdString();
+}
+
+// Switching between model space through the viewport and the paper is undone
+// like any change, and a zoom to the drawing there fills the viewport with
+// model space while the sheet stays where it is.
+TEST_F(DrawingWindowProgram, ModelModeIsUndoneAndZoomExtentsFillsTheViewportWithTheModel)
+{
+    const QString drawing = OutsideDrawing(
+        QStringLiteral("zoomed.dxf"),
+        QStringLiteral("m.add_line((0, 0), (10, 0))\n"
+                       "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
+                       "view_center_point=(40, 40), view_height=30)"));
+    if (drawing.isEmpty())
+        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    const QString part = OutsideDrawing(QStringLiteral("dot.dxf"), QStringLiteral("m.add_point((0, 0))"));
+    const QString saved = Path("work/zoomed-out.dxf");
+    const QString script = Write(QStringLiteral("work/zoomed.scr"),
+                                 QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                "._MODELMODE\n"
+                                                "_ZOOM _Extents\n"
+                                                "._SHEETMODE\n"
+                                                "_UNDO 1\n"
+                                                "_-INSERTBLOCK %1 3,3\n"
+                                                "_SAVE %2\n_EXIT\n")
+                                     .arg(part, saved));
+    ASSERT_TRUE(RunScriptOn(drawing, script));
+    const QStringList lines = SavedLines(saved);
+    const QMap<QString, QString> inserted = InsertAt(lines, 3.0);
+    ASSERT_FALSE(inserted.isEmpty());
+    EXPECT_FALSE(inserted.contains(QStringLiteral("67"))) << "undoing the switch to the paper works in the model again";
+    const QMap<QString, QString> viewport = EntityWith(lines, QStringLiteral("VIEWPORT"), QStringLiteral("40"), 80.0);
+    ASSERT_FALSE(viewport.isEmpty());
+    // The 10 units of line across an 80 by 60 viewport, with the fitted margin.
+    EXPECT_NEAR(viewport.value(QStringLiteral("12")).toDouble(), 5.0, 1e-9);
+    EXPECT_NEAR(viewport.value(QStringLiteral("22")).toDouble(), 0.0, 1e-9);
+    EXPECT_NEAR(viewport.value(QStringLiteral("45")).toDouble(), 10.0 * 60.0 / 80.0 / 0.9, 1e-6);
+    EXPECT_EQ(viewport.value(QStringLiteral("10")).toDouble(), 100.0) << "the sheet itself did not move";
 }
 
 class DrawingWindowOnScreen : public DrawingWindowProgram
@@ -272,6 +327,48 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("&lt;Ortho On&gt;")) || log.contains(QStringLiteral("<Ortho On>")))
         << log.toStdString();
+}
+
+// In the separate-windows mode a drawing has a top-level window of its own:
+// Ctrl+Alt+T opens the timers table there as in the main frame, once.
+TEST_F(DrawingWindowOnScreen, InADrawingsOwnWindowCtrlAltTOpensTheTimersTableOnce)
+{
+    const QString plan = OutsideDrawing(QStringLiteral("own.dxf"), QStringLiteral("m.add_line((0, 0), (10, 0))"));
+    if (plan.isEmpty())
+        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))));
+    QDirIterator profiles(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(profiles.hasNext());
+    {
+        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profiles.next(), nullptr);
+        settings->SetValue<int>(QStringLiteral("preferences_system"), QStringLiteral("TopLevelMode"), 1);
+        ASSERT_TRUE(settings->Sync());
+    }
+    program.setProcessEnvironment(Environment(display));
+    program.setWorkingDirectory(Path("work"));
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), QStringLiteral("-perfmon"), plan});
+    const QString drawing = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                              QStringLiteral("^own\\.dxf")})
+                                .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(drawing.isEmpty()) << "the drawing has its own window";
+    const auto tables = [&] {
+        return Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--name"), QStringLiteral("^Performance Data$")});
+    };
+    QThread::msleep(1000);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), drawing});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+t")});
+    QString table;
+    for (int waited = 0; waited < 5000 && table.isEmpty(); waited += 250) {
+        QThread::msleep(250);
+        table = tables();
+    }
+    ASSERT_FALSE(table.isEmpty()) << "Ctrl+Alt+T in the drawing's window opens the timers table";
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), table.section(QLatin1Char('\n'), 0, 0)});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    QThread::msleep(800);
+    EXPECT_TRUE(tables().isEmpty()) << "one press opens the table once";
 }
 
 } // namespace

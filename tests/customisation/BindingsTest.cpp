@@ -34,10 +34,6 @@ protected:
         environment.mainWindow = [this]() -> QWidget* { return &mainWindow; };
         environment.shortcutHostWindows = [this] { return std::vector<QWidget*>{&mainWindow, &textWindow}; };
         environment.installPredefinedShortcut = [](QWidget* window, int key) { new PredefinedKey(key, window); };
-        environment.hasPredefinedShortcut = [](QWidget* window, int key) {
-            return dynamic_cast<PredefinedKey*>(window->findChild<QShortcut*>(
-                       QKeySequence(key).toString(QKeySequence::PortableText))) != nullptr;
-        };
         root.SetEnvironment(environment);
         for (QWidget* window : {static_cast<QWidget*>(&mainWindow), &textWindow})
             for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key)
@@ -118,7 +114,7 @@ TEST_F(BindingsTest, AKeyOwnsItsShortcutOnEveryHostWindowAndGivesItBackWhenRemov
     openToo->SetKeySequence(QKeySequence(QStringLiteral("F6")));
     EXPECT_EQ(LiveShortcuts(textWindow, "F5"), QStringList{"predefined"});
 
-    // A window made later gets every accelerator and the predefined keys the main window has.
+    // A window made later gets every accelerator and the predefined keys left free.
     QWidget later;
     root.InstallShortcuts(&later);
     EXPECT_EQ(LiveShortcuts(later, "F6"), QStringList{"ID_OPEN"});

@@ -110,6 +110,9 @@ protected:
         services.open = {FakeDocument(5)};
         services.active = FakeDocument(5);
         services.database = reinterpret_cast<OdDbDatabase*>(quintptr(0x10)); // only asked whether one exists
+        // The customisation model places these in the program.
+        for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key)
+            new CZrPredefinedShortcut(key, &frame, &services);
     }
     void Press(int key)
     {
@@ -144,14 +147,8 @@ TEST_F(FunctionKeyTest, F5WalksTheIsometricPlanesAndKeysNeedADrawing)
     EXPECT_EQ(services.variables, before) << "no key acts without a drawing";
 }
 
-TEST_F(FunctionKeyTest, ACustomisedKeyKeepsItsPlaceAndTheOptionBarShowsTheKeywords)
+TEST_F(FunctionKeyTest, TheOptionBarShowsTheKeywords)
 {
-    QWidget widget;
-    auto* custom = new QShortcut(QKeySequence(Qt::Key_F7), &widget);
-    custom->setObjectName(QStringLiteral("F7"));
-    CZrPredefinedShortcut::InstallOn(&widget, &services);
-    EXPECT_EQ(widget.findChildren<CZrPredefinedShortcut*>().size(), 9);
-
     CZrOptionToolBar* options = frame.GetOptionToolBar();
     ASSERT_NE(options, nullptr);
     frame.show();

@@ -116,6 +116,7 @@ enum PlatformUndoOpcode : std::int16_t
   kUndoErase = 0x0003,
   kUndoHeaderVariable = 0x0004,
   kUndoHandseed = 0x0005,
+  kUndoSheetModelViewport = kSheetModelViewportUndoOpcode,
 };
 
 void writeItem(OdDbDwgFiler* f, const DxfItem& item)
@@ -1248,6 +1249,8 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
       const int index = oddbHeaderVarIndex(name);
       if (index >= 0)
         setHeaderValue(index, old, true);
+    } else if (opcode == kUndoSheetModelViewport) {
+      RestoreSheetModelViewport(this, filer->rdSoftPointerId());
     } else if (opcode == kUndoHandseed) {
       const OdDbHandle old(static_cast<std::uint64_t>(filer->rdInt64()));
       recordHandseed(m_handseed);

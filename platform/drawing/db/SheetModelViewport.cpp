@@ -1,5 +1,6 @@
 #include "platform/drawing/db/SheetModelViewport.h"
 
+#include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbLayout.h"
@@ -38,6 +39,26 @@ OdDbLayoutPtr CurrentSheetOf(const OdDbDatabase* database)
   return layout;
 }
 
+// Changes the choice, recording the one it replaces for undo.
+void Choose(OdDbDatabase* database, OdDbObjectId viewport)
+{
+  SheetModelViewportChoice* choice = ChoiceOf(database, !viewport.isNull());
+  const OdDbObjectId previous = choice ? choice->viewport : OdDbObjectId();
+  if (previous == viewport)
+    return;
+  if (!database->isLoading()) {
+    // A database record: the platform replays it through the choice again,
+    // which records the reverse for redo.
+    database->assertWriteEnabled(false, true);
+    if (OdDbDwgFiler* filer = database->undoFiler()) {
+      filer->wrAddress(OdDbDatabase::desc());
+      filer->wrInt16(static_cast<std::int16_t>(kSheetModelViewportUndoOpcode));
+      filer->wrSoftPointerId(previous);
+    }
+  }
+  choice->viewport = viewport;
+}
+
 } // namespace
 
 OdDbObjectId SheetModelViewportId(const OdDbDatabase* database)
@@ -60,8 +81,7 @@ bool SetSheetModelViewport(OdDbDatabase* database, OdDbObjectId viewportId)
   if (sheet.isNull())
     return false;
   if (viewportId.isNull()) {
-    if (SheetModelViewportChoice* choice = ChoiceOf(database, false))
-      choice->viewport = OdDbObjectId();
+    Choose(database, OdDbObjectId());
     database->setCVPORT(1);
     return true;
   }
@@ -69,13 +89,19 @@ bool SetSheetModelViewport(OdDbDatabase* database, OdDbObjectId viewportId)
   if (viewport.isNull() || viewportId.isErased() || viewport->number() == 1 ||
       viewport->ownerId() != sheet->getBlockTableRecordId())
     return false;
-  ChoiceOf(database, true)->viewport = viewportId;
+  Choose(database, viewportId);
   database->setCVPORT(viewport->number());
   return true;
 }
 
 void ForgetSheetModelViewport(OdDbDatabase* database)
 {
-  if (SheetModelViewportChoice* choice = ChoiceOf(database, false))
-    choice->viewport = OdDbObjectId();
+  if (database)
+    Choose(database, OdDbObjectId());
+}
+
+void RestoreSheetModelViewport(OdDbDatabase* database, OdDbObjectId viewport)
+{
+  if (database)
+    Choose(database, viewport);
 }
