@@ -4,6 +4,8 @@
 // "redraw" frames change the view a little every time, so the whole drawing
 // is drawn again; "repaint" frames show the same view again (the picture the
 // view keeps). Compare the view's times with the baseline's of the same run.
+// Each view frame also reports the bytes per line of the spatial index the
+// lines are drawn from.
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -113,6 +115,10 @@ void ViewFrame(benchmark::State& state, double zoom, Change change)
         benchmark::ClobberMemory();
     }
     state.counters["drawn"] = scene.view->DrawnEntityCount();
+    // The lines are drawn from the drawing's spatial index, which keeps what
+    // a plain line needs; this is what it holds per line.
+    state.counters["index_bytes_per_line"] =
+        double(CZrSpatialIndex::Of(scene.database.get()).MemoryBytes()) / double(kLines);
 }
 
 // Zoom 10 in both directions shows 1 % of the area.

@@ -382,3 +382,26 @@ std::size_t CZrSpatialIndex::Count(const OdDbObjectId& blockId)
   BlockTree& tree = TreeOf(blockId);
   return tree.packed.size() - tree.stale.size() + tree.loose.size() + tree.unbounded.size();
 }
+
+namespace {
+
+// A hash container's buckets and nodes (a node holds the value and a link).
+template <typename Container>
+std::size_t HashedBytes(const Container& container)
+{
+  return container.bucket_count() * sizeof(void*) +
+         container.size() * (sizeof(typename Container::value_type) + 2 * sizeof(void*));
+}
+
+} // namespace
+
+std::size_t CZrSpatialIndex::MemoryBytes() const
+{
+  std::size_t bytes = sizeof(*this) + HashedBytes(m_trees) + HashedBytes(m_ownerOf) + HashedBytes(m_pending) +
+                      m_looks.capacity() * sizeof(Look) +
+                      m_lookIndex.size() * (sizeof(decltype(m_lookIndex)::value_type) + 4 * sizeof(void*));
+  for (const auto& [block, tree] : m_trees)
+    bytes += tree.packed.capacity() * sizeof(Entry) + tree.nodes.capacity() * sizeof(Node) +
+             HashedBytes(tree.stale) + HashedBytes(tree.loose) + tree.unbounded.capacity() * sizeof(OdDbObjectId);
+  return bytes;
+}

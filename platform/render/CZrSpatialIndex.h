@@ -65,6 +65,9 @@ public:
   // Grows with every change to any object of the drawing: a picture drawn
   // at one value shows the drawing as it still is while the value stays.
   std::uint64_t Changes() const { return m_changes; }
+  // The memory the index holds for all its blocks, in bytes: what drawing a
+  // large drawing from it costs beside the drawing itself.
+  std::size_t MemoryBytes() const;
 
   // Database events.
   void objectAppended(const OdDbDatabase*, const OdDbObject* object) override;
