@@ -34,6 +34,22 @@ Q_LOGGING_CATEGORY(lcDrawingFrames, "orvel.render.frames", QtWarningMsg)
 
 namespace {
 
+// How model space's faces are filled in the active viewport's render mode:
+// flat and smooth shading (3, 4) fill closed outlines with their colour, the
+// shaded modes with edges (5, 6) with a darker tone so the edges stand out;
+// the plan view has no light, so smooth shading looks as flat shading does.
+// The other modes (2D, wireframe, hidden line) draw outlines only.
+std::function<QColor(const QColor&)> FaceFillOfActiveViewport(OdDbDatabase* database)
+{
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(database->activeViewportId().openObject().get());
+    const int mode = record.isNull() ? 0 : record->renderMode();
+    if (mode == 3 || mode == 4)
+        return [](const QColor& colour) { return colour; };
+    if (mode == 5 || mode == 6)
+        return [](const QColor& colour) { return colour.darker(170); };
+    return {};
+}
+
 // The centre and height of model space's active viewport when the drawing
 // carries a view of its own: a drawing read without one gets the view of its
 // limits, and a sheet shows paper, so neither has a saved model view.
@@ -323,6 +339,8 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
                                    m_scale, area);
             if (sheet)
                 drawing.SetForeground(Qt::black);
+            else
+                drawing.SetFaceFill(FaceFillOfActiveViewport(database));
             // Texts take the faces the renderer finds for their styles.
             drawing.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
             drawnNow += drawing.DrawBlock(ShownLayoutBlock(database), BoxOf(area));

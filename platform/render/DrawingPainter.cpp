@@ -192,6 +192,8 @@ void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGe
         path.lineTo(Screen(points[i], transform));
     if (closed)
         path.closeSubpath();
+    if (closed && m_faceFill && points.size() > 2)
+        m_painter.fillPath(path, m_faceFill(m_penColour));
     m_painter.drawPath(path);
 }
 
@@ -211,7 +213,8 @@ void DrawingPainter::Arc(const OdGePoint3d& centre, const OdGeVector3d& major, c
         const double a = start + sweep * i / segments;
         points.push_back(centre + major * std::cos(a) + minor * std::sin(a));
     }
-    Polyline(points, transform, false);
+    // A whole turn is a closed outline (a circle or a whole ellipse).
+    Polyline(points, transform, sweep >= kPainterFullTurn);
 }
 
 bool DrawingPainter::SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& transform)

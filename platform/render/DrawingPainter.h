@@ -57,6 +57,10 @@ public:
     // The pen an entity of a colour is drawn with (a hair line of the colour
     // without one); highlighting draws with a pen of its own.
     void SetPenStyle(std::function<QPen(const QColor&)> style) { m_penStyle = std::move(style); }
+    // Shaded views: closed outlines (closed polylines, circles, whole
+    // ellipses) are filled with the colour this gives for the entity's colour;
+    // without it they stay outlines.
+    void SetFaceFill(std::function<QColor(const QColor&)> fill) { m_faceFill = std::move(fill); }
 
 private:
     // What drawing needs of a layer, read once per layer and painter.
@@ -95,6 +99,7 @@ private:
     int m_depth = 0;
     std::function<QFont(const OdDbText*)> m_textFont;
     std::function<QPen(const QColor&)> m_penStyle;
+    std::function<QColor(const QColor&)> m_faceFill;
     std::unordered_map<const void*, LayerLook> m_layers;
     QColor m_penColour; // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index
