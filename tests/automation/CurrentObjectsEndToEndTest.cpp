@@ -141,6 +141,12 @@ TEST_F(CurrentObjectsEndToEnd, EachCurrentObjectIsReadAndSetThroughItsObject)
     ASSERT_NE(foreignLayer, 0);
     EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayer", Held(foreignLayer))), kCurrentInvalidArgument);
     EXPECT_EQ(Variable("CLAYER"), "Walls");
+
+    // A closed drawing's Document has no current objects.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(other, "Close")), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(other, "ActiveLayer")), kCurrentFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(other, "ActiveViewport")), kCurrentFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(other, "ActiveLayer", Held(foreignLayer))), kCurrentFail);
 }
 
 TEST_F(CurrentObjectsEndToEnd, LayoutsAndViewportsFollowTheActiveSpace)
