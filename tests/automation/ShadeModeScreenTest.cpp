@@ -1,6 +1,7 @@
 // End-to-end under a virtual X server: a client's SetShadeMode changes how the
 // real program's view draws the drawing: shaded modes fill closed outlines,
-// the wireframe draws them as lines. Skipped where Xvfb, xdotool or import is
+// hidden lines let such faces cover what lies beneath them, the wireframe
+// draws outlines only. Skipped where Xvfb, xdotool or import is
 // missing.
 #include "tests/support/AutomationClient.h"
 #include "tests/support/VirtualDisplay.h"
@@ -49,14 +50,15 @@ protected:
     QString display;
 };
 
-TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndTheWireframeDoesNot)
+TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces)
 {
-    // A red circle and a green closed square beside it, and an open blue line.
+    // A red circle and a green closed square beside it, and an open blue line
+    // beneath them (lower) that crosses the circle.
     const QString drawing = Write(
         "work/shapes.dxf", "0\nSECTION\n2\nENTITIES\n"
                            "0\nCIRCLE\n8\n0\n62\n1\n10\n30\n20\n30\n30\n0\n40\n25\n"
                            "0\nLWPOLYLINE\n8\n0\n62\n3\n90\n4\n70\n1\n10\n70\n20\n10\n10\n110\n20\n10\n10\n110\n20\n50\n10\n70\n20\n50\n"
-                           "0\nLINE\n8\n0\n62\n5\n10\n0\n20\n-10\n30\n0\n11\n110\n21\n-10\n31\n0\n"
+                           "0\nLINE\n8\n0\n62\n5\n10\n-40\n20\n30\n30\n-5\n11\n60\n21\n30\n31\n-5\n"
                            "0\nENDSEC\n0\nEOF\n");
     ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
     Start({"-nologo", drawing}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}});
@@ -81,6 +83,12 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndTheWireframeDoesNot)
     ASSERT_GT(redOutline, 50) << "the circle is not on the screen";
     ASSERT_GT(greenOutline, 50) << "the square is not on the screen";
     ASSERT_GT(blueLine, 50) << "the line is not on the screen";
+
+    // Hidden lines: the circle's face covers the part of the line beneath it; outlines stay outlines.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(2)})), 0);
+    EXPECT_LT(CountPixels(blue), blueLine * 3 / 4);
+    EXPECT_GT(CountPixels(blue), blueLine / 4) << "the part outside the circle stays";
+    EXPECT_LT(CountPixels(red), 2 * redOutline);
 
     // Flat shading fills the closed shapes: far more of their colour shows; the open line stays a line.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(3)})), 0);
