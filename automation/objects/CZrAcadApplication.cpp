@@ -4,6 +4,7 @@
 
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/ApplicationViewMembers.h"
+#include "automation/objects/DocumentCurrentObjects.h"
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadDocument.h"
 #include "automation/objects/CZrAcadDocuments.h"
@@ -513,5 +514,7 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
     });
     static const bool viewMembersBound = (BindApplicationViewMembers(bindings), true);
     (void)viewMembersBound;
+    static const bool statusIdBound = (BindApplicationStatusId(bindings), true);
+    (void)statusIdBound;
     return bindings;
 }

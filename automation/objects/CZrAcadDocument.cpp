@@ -9,7 +9,9 @@
 #include "automation/objects/CZrAcadPlot.h"
 #include "automation/objects/CZrAcadSelectionSets.h"
 #include "automation/objects/CZrAcadUtility.h"
+#include "automation/objects/DocumentCurrentObjects.h"
 #include "automation/objects/DocumentDrawingMembers.h"
+#include "automation/objects/DocumentWblock.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CommandRunner.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
@@ -847,5 +849,9 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
     (void)databaseMembersBound;
     static const bool drawingMembersBound = (BindDocumentDrawingMembers(bindings), true);
     (void)drawingMembersBound;
+    static const bool currentObjectsBound = (BindDocumentCurrentObjects(bindings), true);
+    (void)currentObjectsBound;
+    static const bool wblockBound = (BindDocumentWblock(bindings), true);
+    (void)wblockBound;
     return bindings;
 }

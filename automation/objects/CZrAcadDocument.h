@@ -2,6 +2,7 @@
 
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/DispatchImpl.h"
+#include "platform/dbautomation/OdOxHostInterfaces.h"
 #include "platform/kernel/CZrEditorReactor.h"
 
 class CZrAcadPlot;
@@ -10,21 +11,9 @@ class CZrAcadUtility;
 class CZrDocument;
 class CZrDatabase;
 
-// How the drawing platform's automation library reaches the Application object
-// and a document's drawing database through a Document object (interfaces
-// outside the type library, asked for by their IIDs).
-extern const IID IID_IRetrieveApplication; // {765B4640-664A-11CF-93F3-0800099EB3B7}
-struct IRetrieveApplication : IUnknown
-{
-    // Takes the library's own object; nothing is kept.
-    virtual HRESULT SetApplicationObject(IUnknown* application) = 0;
-    // The Application object with a reference for the caller; needs no document.
-    virtual HRESULT GetApplicationObject(IDispatch** application) = 0;
-
-protected:
-    ~IRetrieveApplication() = default;
-};
-
+// How the drawing platform's automation library reaches a document's drawing
+// database through a Document object (IRetrieveApplication, for the Application
+// object, is the library's own).
 extern const IID IID_IAcadBaseDatabase; // {CD3EB5B8-F3FC-48C2-84EE-954EFC4D4208}
 struct IAcadBaseDatabase : IUnknown
 {

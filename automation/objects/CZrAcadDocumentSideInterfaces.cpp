@@ -5,7 +5,6 @@
 #include "automation/objects/CZrAcadDocument.h"
 #include "platform/kernel/CZrDatabase.h"
 
-const IID IID_IRetrieveApplication = GUID::Parse("{765B4640-664A-11CF-93F3-0800099EB3B7}");
 const IID IID_IAcadBaseDatabase = GUID::Parse("{CD3EB5B8-F3FC-48C2-84EE-954EFC4D4208}");
 
 HRESULT CZrAcadDocument::SetApplicationObject(IUnknown*)

@@ -3,6 +3,7 @@
 #include "automation/objects/ApplicationViewMembers.h"
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadDocument.h"
+#include "automation/objects/DocumentCurrentObjects.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CZrDocumentImpl.h"
 #include "platform/drawing/OdError.h"
@@ -67,14 +68,6 @@ bool IsIndispensable(const OdDbSymbolTableRecord* record)
     return false;
 }
 
-// The layout of the active space: model space's when TILEMODE is on, else the sheet's.
-OdDbLayoutPtr CurrentLayout(OdDbDatabase* database, OdDb::OpenMode mode)
-{
-    const OdDbObjectId spaceId = database->getTILEMODE() != 0 ? database->getModelSpaceId() : database->getPaperSpaceId();
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
-    return space.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(space->getLayoutId().openObject(mode));
-}
-
 // A layout's viewports: its overall viewport (the sheet itself) and the
 // floating ones, in the order the layout holds them.
 struct LayoutViewports
@@ -114,7 +107,7 @@ HRESULT GetMSpace(CZrAcadDocument& self, bool* inModelSpace)
     if (!database)
         return E_FAIL;
     return RunMember([&] {
-        OdDbLayoutPtr layout = CurrentLayout(database, OdDb::kForRead);
+        OdDbLayoutPtr layout = DrawingCurrentLayout(database, OdDb::kForRead);
         *inModelSpace = !layout.isNull() && !ShowsSheet(layout.get(), ViewportsOf(layout.get()));
         return S_OK;
     });
@@ -126,7 +119,7 @@ HRESULT PutMSpace(CZrAcadDocument& self, bool modelSpace)
     if (!database)
         return E_FAIL;
     return RunMember([&] {
-        OdDbLayoutPtr layout = CurrentLayout(database, OdDb::kForWrite);
+        OdDbLayoutPtr layout = DrawingCurrentLayout(database, OdDb::kForWrite);
         if (layout.isNull())
             return E_FAIL;
         const LayoutViewports viewports = ViewportsOf(layout.get());

@@ -1,11 +1,14 @@
 #include "platform/dbautomation/OdOxObjects.h"
 
 #include "platform/com/DispatchImpl.h"
+#include "platform/dbautomation/OdOxClassInterfaces.h"
+#include "platform/dbautomation/OdOxDatabaseLookups.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <memory>
@@ -112,9 +115,10 @@ enum class OxKind { Object, Entity, Record };
 class OxObjectCore : public IOdOxObjectId
 {
 public:
-    void Bind(const OdDbObjectId& id, IDispatch* application)
+    void Bind(const OdDbObjectId& id, IDispatch* application, const IID* kind)
     {
         m_id = id;
+        m_kind = kind;
         m_alive = OdOxGetOleLinkManager()->AliveToken(id.database());
         m_application = application;
     }
@@ -158,7 +162,12 @@ public:
     }
     HRESULT Name(QString* name)
     {
-        OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(Open());
+        OdDbObjectPtr object = Open();
+        if (OdDbLayoutPtr layout = OdDbLayout::cast(object.get()); !layout.isNull()) {
+            *name = layout->getLayoutName().toQString();
+            return S_OK;
+        }
+        OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(object.get());
         if (record.isNull())
             return E_FAIL;
         *name = record->getName().toQString();
@@ -176,6 +185,8 @@ public:
 
 protected:
     ~OxObjectCore() = default;
+    // The interface of the object's kind (IAcadLayer, IAcadPViewport ...), or null.
+    const IID* m_kind = nullptr;
 
 private:
     bool Alive() const { return m_alive && *m_alive; }
@@ -202,7 +213,7 @@ public:
     HRESULT InternalQueryInterface(const IID& iid, void** object)
     {
         if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadObject ||
-            (Kind == OxKind::Entity && iid == IID_IAcadEntity)) {
+            (Kind == OxKind::Entity && iid == IID_IAcadEntity) || (m_kind && iid == *m_kind)) {
             *object = static_cast<IDispatch*>(this);
             return S_OK;
         }
@@ -263,21 +274,29 @@ private:
 };
 
 template <OxKind Kind>
-IUnknown* MakeOxObject(const OdDbObjectId& id, IDispatch* application)
+IUnknown* MakeOxObject(const OdDbObjectId& id, IDispatch* application, const IID* kind)
 {
     CComObject<OxObject<Kind>>* made = nullptr;
     if (FAILED(CComObject<OxObject<Kind>>::CreateInstance(&made)))
         return nullptr;
-    made->Bind(id, application);
+    made->Bind(id, application, kind);
     made->AddRef();
     return static_cast<IDispatch*>(made);
 }
 
-// A drawing's database object: the collections are not served by this
-// library, so each of them answers E_NOTIMPL.
+// A drawing's database object: it finds the database's objects by handle and
+// by ObjectID; the collections are not served by this library, so each of
+// them answers E_NOTIMPL.
 class OxDatabase : public CComObjectRootEx, public IDispatchImpl<OxDatabase, IDispatch>
 {
 public:
+    void Bind(OdDbDatabase* database)
+    {
+        m_database = database;
+        m_alive = OdOxGetOleLinkManager()->AliveToken(database);
+    }
+    OdDbDatabase* Database() const { return m_alive && *m_alive ? m_database : nullptr; }
+
     HRESULT InternalQueryInterface(const IID& iid, void** object)
     {
         if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadDatabase) {
@@ -288,9 +307,32 @@ public:
     }
     static const DispatchBindings<OxDatabase>& Bindings()
     {
-        static const DispatchBindings<OxDatabase> bindings(&DatabaseTable(), {});
+        static const DispatchBindings<OxDatabase> bindings(&DatabaseTable(), {
+            {{QStringLiteral("HandleToObject"), kMethod}, [](OxDatabase& self, DispatchCall& call) {
+                 QString handle;
+                 if (const HRESULT hr = call.Text(0, &handle); FAILED(hr))
+                     return hr;
+                 CComPtr<IDispatch> object;
+                 const HRESULT hr = OdOxObjectOfHandle(self.Database(), handle, &object);
+                 if (SUCCEEDED(hr)) call.ReturnObject(object);
+                 return hr;
+             }},
+            {{QStringLiteral("ObjectIdToObject"), kMethod}, [](OxDatabase& self, DispatchCall& call) {
+                 int32_t number = 0;
+                 if (const HRESULT hr = call.Int32(0, &number); FAILED(hr))
+                     return hr;
+                 CComPtr<IDispatch> object;
+                 const HRESULT hr = OdOxObjectOfNumber(self.Database(), number, &object);
+                 if (SUCCEEDED(hr)) call.ReturnObject(object);
+                 return hr;
+             }},
+        });
         return bindings;
     }
+
+private:
+    OdDbDatabase* m_database = nullptr;
+    std::shared_ptr<const bool> m_alive;
 };
 
 } // namespace
@@ -307,11 +349,13 @@ IUnknown* OdOxGetIUnknownOfObject(const OdDbObjectId& id, IDispatch* application
     }
     if (object.isNull())
         return nullptr;
+    const IID* kind = OdOxKindInterfaceOf(object.get());
     if (!OdDbEntity::cast(object).isNull())
-        return MakeOxObject<OxKind::Entity>(id, application);
-    if (!OdDbSymbolTableRecord::cast(object).isNull())
-        return MakeOxObject<OxKind::Record>(id, application);
-    return MakeOxObject<OxKind::Object>(id, application);
+        return MakeOxObject<OxKind::Entity>(id, application, kind);
+    // Layouts have a name as table records do.
+    if (!OdDbSymbolTableRecord::cast(object).isNull() || !OdDbLayout::cast(object).isNull())
+        return MakeOxObject<OxKind::Record>(id, application, kind);
+    return MakeOxObject<OxKind::Object>(id, application, kind);
 }
 
 IDispatch* OdOxDatabaseObjectOf(OdRxObject* given)
@@ -325,6 +369,7 @@ IDispatch* OdOxDatabaseObjectOf(OdRxObject* given)
         CComObject<OxDatabase>* made = nullptr;
         if (FAILED(CComObject<OxDatabase>::CreateInstance(&made)))
             return nullptr;
+        made->Bind(database);
         made->AddRef();
         links->SetIUnknown(database, static_cast<IDispatch*>(made)); // the link owns the reference
         linked = made;

@@ -34,6 +34,34 @@ Q_LOGGING_CATEGORY(lcDrawingFrames, "orvel.render.frames", QtWarningMsg)
 
 namespace {
 
+// Model space is drawn on a dark background.
+const QColor kModelSpaceBackground(33, 40, 48);
+
+// Model space's active viewport's render mode: 0 2D, 1 wireframe, 2 hidden
+// line, 3-6 shaded.
+int ModelRenderMode(OdDbDatabase* database)
+{
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(database->activeViewportId().openObject().get());
+    return record.isNull() ? 0 : record->renderMode();
+}
+
+// How model space's faces are filled in a render mode. Closed outlines count
+// as faces: hidden lines (2) fill them with the background, so they cover
+// what lies beneath; flat and smooth shading (3, 4) with their colour, the
+// shaded modes with edges (5, 6) with a darker tone so the edges stand out;
+// the plan view has no light, so smooth shading looks as flat shading does.
+// 2D and wireframe draw outlines only.
+std::function<QColor(const QColor&)> FaceFillOfRenderMode(int mode)
+{
+    if (mode == 2)
+        return [](const QColor&) { return kModelSpaceBackground; };
+    if (mode == 3 || mode == 4)
+        return [](const QColor& colour) { return colour; };
+    if (mode == 5 || mode == 6)
+        return [](const QColor& colour) { return colour.darker(170); };
+    return {};
+}
+
 // The centre and height of model space's active viewport when the drawing
 // carries a view of its own: a drawing read without one gets the view of its
 // limits, and a sheet shows paper, so neither has a saved model view.
@@ -256,14 +284,14 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     OdDbDatabase* database = m_database ? m_database() : nullptr;
     m_drawn = 0;
     if (!database) {
-        painter.fillRect(rect(), QColor(33, 40, 48));
+        painter.fillRect(rect(), kModelSpaceBackground);
         return;
     }
     if (!m_fitted)
         FitUnfitted();
     const bool sheet = ShownLayoutBlock(database) != database->getModelSpaceId();
     // A sheet is paper: light, with dark drawing; model space is dark.
-    painter.fillRect(rect(), sheet ? QColor(246, 246, 242) : QColor(33, 40, 48));
+    painter.fillRect(rect(), sheet ? QColor(246, 246, 242) : kModelSpaceBackground);
     painter.setRenderHint(QPainter::Antialiasing);
     DrawGrid(painter, database);
     DrawFrame(database, sheet);
@@ -323,6 +351,13 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
                                    m_scale, area);
             if (sheet)
                 drawing.SetForeground(Qt::black);
+            else
+            {
+                const int mode = ModelRenderMode(database);
+                drawing.SetFaceFill(FaceFillOfRenderMode(mode));
+                // Faces cover what lies beneath them once anything is not a wireframe.
+                drawing.SetBottomUp(mode >= 2);
+            }
             // Texts take the faces the renderer finds for their styles.
             drawing.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
             drawnNow += drawing.DrawBlock(ShownLayoutBlock(database), BoxOf(area));
@@ -383,7 +418,7 @@ void CZrOverallWindow::DrawHighlights(QPainter& painter, OdDbDatabase* database,
         return;
     // The kept picture shows the entities solid: gaps of the background drawn
     // over them leave them dashed, in their own colours.
-    const QColor background = sheet ? QColor(246, 246, 242) : QColor(33, 40, 48);
+    const QColor background = sheet ? QColor(246, 246, 242) : kModelSpaceBackground;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const std::optional<ViewportMap> map = ModelViewport();

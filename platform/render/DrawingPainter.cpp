@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -192,6 +193,8 @@ void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGe
         path.lineTo(Screen(points[i], transform));
     if (closed)
         path.closeSubpath();
+    if (closed && m_faceFill && points.size() > 2)
+        m_painter.fillPath(path, m_faceFill(m_penColour));
     m_painter.drawPath(path);
 }
 
@@ -211,7 +214,8 @@ void DrawingPainter::Arc(const OdGePoint3d& centre, const OdGeVector3d& major, c
         const double a = start + sweep * i / segments;
         points.push_back(centre + major * std::cos(a) + minor * std::sin(a));
     }
-    Polyline(points, transform, false);
+    // A whole turn is a closed outline (a circle or a whole ellipse).
+    Polyline(points, transform, sweep >= kPainterFullTurn);
 }
 
 bool DrawingPainter::SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& transform)
@@ -401,6 +405,8 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
     // Single precision is exact to a small part of a pixel unless the view
     // is zoomed far into large coordinates; then the entity itself is read.
     const double pixelsPerUlp = m_pixelsPerUnit * 2.5e-7;
+    if (m_bottomUp)
+        return DrawBlockBottomUp(blockId, worldBox);
     CZrSpatialIndex::Of(m_database).QueryForDrawing(
         blockId, worldBox, [&](const OdDbObjectId& id, const CZrSpatialIndex::PlainLine* line) {
             if (line) {
@@ -419,6 +425,34 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
             if (!entity.isNull() && DrawEntity(entity.get(), identity, QColor()))
                 ++drawn;
         });
+    Flush();
+    return drawn;
+}
+
+int DrawingPainter::DrawBlockBottomUp(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox)
+{
+    struct Placed
+    {
+        double top;
+        std::uint64_t handle;
+        OdDbEntityPtr entity;
+    };
+    std::vector<Placed> placed;
+    CZrSpatialIndex::Of(m_database).QueryForDrawing(blockId, worldBox, [&](const OdDbObjectId& id, const CZrSpatialIndex::PlainLine*) {
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+        if (entity.isNull())
+            return;
+        OdGeExtents3d box;
+        const double top = entity->getGeomExtents(box) == eOk && box.isValidExtents() ? box.maxPoint().z : 0.0;
+        placed.push_back({top, std::uint64_t(id.getHandle()), entity});
+    });
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.top != b.top ? a.top < b.top : a.handle < b.handle;
+    });
+    int drawn = 0;
+    for (const Placed& one : placed)
+        if (DrawEntity(one.entity.get(), OdGeMatrix3d::kIdentity, QColor()))
+            ++drawn;
     Flush();
     return drawn;
 }

@@ -57,6 +57,14 @@ public:
     // The pen an entity of a colour is drawn with (a hair line of the colour
     // without one); highlighting draws with a pen of its own.
     void SetPenStyle(std::function<QPen(const QColor&)> style) { m_penStyle = std::move(style); }
+    // Shaded views: closed outlines (closed polylines, circles, whole
+    // ellipses) are filled with the colour this gives for the entity's colour;
+    // without it they stay outlines.
+    void SetFaceFill(std::function<QColor(const QColor&)> fill) { m_faceFill = std::move(fill); }
+    // Hidden lines: a block's entities are drawn from the lowest to the highest
+    // (one height in drawing order), so what lies above covers what lies beneath
+    // where a filled face is drawn over it.
+    void SetBottomUp(bool on) { m_bottomUp = on; }
 
 private:
     // What drawing needs of a layer, read once per layer and painter.
@@ -65,6 +73,8 @@ private:
         bool hidden = false;
         int colourIndex = 7;
     };
+    // DrawBlock with the entities sorted by their tops (SetBottomUp).
+    int DrawBlockBottomUp(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox);
     const LayerLook& LookOf(const OdDbObjectId& layerId);
     const LayerLook& LookOf(const OdDbEntity* entity) { return LookOf(entity->layerId()); }
     QColor IndexColourOf(int index, const QColor& byBlock, const OdDbObjectId& layerId);
@@ -95,6 +105,8 @@ private:
     int m_depth = 0;
     std::function<QFont(const OdDbText*)> m_textFont;
     std::function<QPen(const QColor&)> m_penStyle;
+    std::function<QColor(const QColor&)> m_faceFill;
+    bool m_bottomUp = false;
     std::unordered_map<const void*, LayerLook> m_layers;
     QColor m_penColour; // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index

@@ -368,6 +368,9 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
         "    doc.call('SendCommand', 'SETVAR LTSCALE 3\\n')\n"
         "    print(float(doc.call('GetVariable', 'LTSCALE')))\n"
         "    print([d.get('Name') == doc.get('Name') for d in app.get('Documents')])\n"
+        "    layer = doc.get('ActiveLayer')\n"
+        "    doc.put('ActiveLayer', doc.call('HandleToObject', layer.get('Handle')))\n"
+        "    print(doc.get('ActiveLayer').get('Name'))\n"
         "    doc.call('SaveAs', %2, 13)\n"
         "    app.call('Quit')\n")
         .arg(QStringLiteral("'" ORVEL_SOURCE_DIR "/scripts'"), QStringLiteral("'") + target + QStringLiteral("'"));
@@ -376,7 +379,7 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
     client.start(python, {QStringLiteral("-c"), script});
     ASSERT_TRUE(client.waitForFinished(60000));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("3.0\n[True]"));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("3.0\n[True]\n0"));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(Finish(), 0);
 }

@@ -1,0 +1,111 @@
+// End-to-end under a virtual X server: a client's SetShadeMode changes how the
+// real program's view draws the drawing: shaded modes fill closed outlines,
+// hidden lines let such faces cover what lies beneath them, the wireframe
+// draws outlines only. Skipped where Xvfb, xdotool or import is
+// missing.
+#include "tests/support/AutomationClient.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+class ShadeModeScreen : public AutomationProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+    void TearDown() override
+    {
+        AutomationProgramTest::TearDown();
+        xvfb.Stop();
+    }
+
+    QString Tool(const QString& name, const QStringList& arguments) const
+    {
+        return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
+    }
+    // How many screen pixels pass a test of their colour, once the view has drawn.
+    template <class Test>
+    int CountPixels(Test test)
+    {
+        QThread::msleep(800);
+        const QString shot = Path("work/shade.png");
+        QFile::remove(shot);
+        Tool("import", {"-window", "root", shot});
+        const QImage image(shot);
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += test(image.pixelColor(x, y)) ? 1 : 0;
+        return found;
+    }
+
+    VirtualDisplay xvfb;
+    QString display;
+};
+
+TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces)
+{
+    // A red circle and a green closed square beside it, and an open blue line
+    // beneath them (lower) that crosses the circle.
+    const QString drawing = Write(
+        "work/shapes.dxf", "0\nSECTION\n2\nENTITIES\n"
+                           "0\nCIRCLE\n8\n0\n62\n1\n10\n30\n20\n30\n30\n0\n40\n25\n"
+                           "0\nLWPOLYLINE\n8\n0\n62\n3\n90\n4\n70\n1\n10\n70\n20\n10\n10\n110\n20\n10\n10\n110\n20\n50\n10\n70\n20\n50\n"
+                           "0\nLINE\n8\n0\n62\n5\n10\n-40\n20\n30\n30\n-5\n11\n60\n21\n30\n31\n-5\n"
+                           "0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo", drawing}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}});
+    const QString window =
+        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+    QThread::msleep(1500);
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 doc = WaitForActiveDocument(client, app);
+    ASSERT_NE(doc, 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(app, "ZoomExtents")), 0);
+
+    const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto green = [](const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; };
+    const auto blue = [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    const int redOutline = CountPixels(red);
+    const int greenOutline = CountPixels(green);
+    const int blueLine = CountPixels(blue);
+    ASSERT_GT(redOutline, 50) << "the circle is not on the screen";
+    ASSERT_GT(greenOutline, 50) << "the square is not on the screen";
+    ASSERT_GT(blueLine, 50) << "the line is not on the screen";
+
+    // Hidden lines: the circle's face covers the part of the line beneath it; outlines stay outlines.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(2)})), 0);
+    EXPECT_LT(CountPixels(blue), blueLine * 3 / 4);
+    EXPECT_GT(CountPixels(blue), blueLine / 4) << "the part outside the circle stays";
+    EXPECT_LT(CountPixels(red), 2 * redOutline);
+
+    // Flat shading fills the closed shapes: far more of their colour shows; the open line stays a line.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(3)})), 0);
+    EXPECT_GT(CountPixels(red), 5 * redOutline);
+    EXPECT_GT(CountPixels(green), 5 * greenOutline);
+    EXPECT_LT(CountPixels(blue), 2 * blueLine);
+
+    // With edges the faces take a darker tone: the outline's own colour stays an outline.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(5)})), 0);
+    EXPECT_LT(CountPixels(red), 2 * redOutline);
+    EXPECT_GT(CountPixels([](const QColor& c) { return c.red() > 60 && c.red() < 200 && c.green() < 40 && c.blue() < 40; }),
+              5 * redOutline);
+
+    // Back to the wireframe: outlines only.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(1)})), 0);
+    EXPECT_LT(CountPixels(red), 2 * redOutline);
+    program.kill();
+}
+
+} // namespace
