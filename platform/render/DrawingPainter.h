@@ -6,6 +6,7 @@
 #include "platform/drawing/OdGeMatrix3d.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLineF>
 #include <QPointF>
@@ -57,6 +58,10 @@ public:
     // The pen an entity of a colour is drawn with (a hair line of the colour
     // without one); highlighting draws with a pen of its own.
     void SetPenStyle(std::function<QPen(const QColor&)> style) { m_penStyle = std::move(style); }
+    // Asked now and then while a block is drawn: true stops the drawing
+    // there (new input wants the view), and what was drawn is incomplete.
+    void SetAbortCheck(std::function<bool()> check) { m_abortCheck = std::move(check); }
+    bool Aborted() const { return m_aborted; }
 
 private:
     // What drawing needs of a layer, read once per layer and painter.
@@ -95,6 +100,10 @@ private:
     int m_depth = 0;
     std::function<QFont(const OdDbText*)> m_textFont;
     std::function<QPen(const QColor&)> m_penStyle;
+    std::function<bool()> m_abortCheck;
+    bool m_aborted = false;
+    int m_sinceAbortCheck = 0;
+    QElapsedTimer m_abortClock;
     std::unordered_map<const void*, LayerLook> m_layers;
     QColor m_penColour; // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index

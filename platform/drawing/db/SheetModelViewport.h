@@ -18,3 +18,8 @@ OdDbObjectId SheetModelViewportId(const OdDbDatabase* database);
 bool SetSheetModelViewport(OdDbDatabase* database, OdDbObjectId viewport);
 // Drops the choice without touching CVPORT (another layout became current).
 void ForgetSheetModelViewport(OdDbDatabase* database);
+// Setting CVPORT on a sheet: 1 goes back to the paper, the number of one of
+// its floating viewports works in model space through that viewport. False
+// (nothing changes) when the current layout is no sheet or has no viewport
+// of that number; the caller then keeps the plain value.
+bool SwitchSheetViewport(OdDbDatabase* database, int number);
