@@ -67,6 +67,13 @@ void ProgramComposition::ConnectInputEngine(DocumentEnvironment& environment)
     environment.runMiddleButtonDoubleClick = [this] {
         return m_customisation && m_customisation->Root().RunMiddleButtonDoubleClick();
     };
+    environment.hasInputActivity = [this](bool anyMouse, bool wheel, bool move, bool key) {
+        return m_customisation && m_customisation->Root().HasInputActivity(anyMouse, wheel, move, key);
+    };
+    environment.resetInputActivity = [this] {
+        if (m_customisation)
+            m_customisation->Root().ResetInputActivity();
+    };
 }
 
 bool ProgramComposition::BuildKeywordActions(QList<QAction*>& actions, QObject* parent)

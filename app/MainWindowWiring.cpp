@@ -124,6 +124,17 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
         });
         // Over the drawing: temporary vectors, the drag band and the trackers
         // (add-on pictures, rubber bands, dragged sets).
+        // Input arriving while a large drawing is drawn stops the picture,
+        // as the document's main tracker judges it.
+        view->SetRegenAbort(
+            [this, document] {
+                if (CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr)
+                    open->GetMainTracker().BeginRegen();
+            },
+            [this, document] {
+                CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+                return open && open->GetMainTracker().CheckRegenAbort();
+            });
         view->SetOverlay([this, document](QPainter& painter) {
             CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
             if (!open)

@@ -60,6 +60,7 @@ public:
   CZrCommandsHistoryImpl& GetHistory() { return m_history; }
   CZrUserIOImpl& GetInputEngine() { return m_input; }
   CZrUserIOImpl& GetInputPointManager() { return m_input; }
+  CZrInputPointManagerImpl* GetZrInputPointManager() override { return &m_input; }
   CZrMainTracker& GetMainTracker() { return m_mainTracker; }
   CZrDisplayDeviceImpl& GetZrDisplayDevice() { return m_displayDevice; }
   // The document's side of the LISP engine; it has an engine once a drawing is

@@ -12,7 +12,9 @@
 #include "platform/kernel/CZrStatusBar.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/CZrUtils.h"
+#include "platform/commandsbase/ViewChangeQueries.h"
 #include "platform/render/CZrSelectionSetImpl.h"
+#include "platform/render/ViewportHitTest.h"
 #include "platform/render/WheelZoom.h"
 
 #include <QCoreApplication>
@@ -111,14 +113,33 @@ int CZrMainTracker::Variable(const char16_t* name, int fallback) const
   }
 }
 
+void CZrMainTracker::SetVariable(const char16_t* name, int value)
+{
+  OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+  OdSysVarInfoPtr entry =
+    dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
+  OdDbDatabase* database = dynamic_cast<OdDbDatabase*>(m_document.GetZrDatabase().get());
+  if (entry.isNull() || !entry->setter || !database)
+    return;
+  try {
+    const OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<std::int16_t>(value));
+    entry->setter(database, rb.get());
+  } catch (const OdError&) {
+    // a refused value leaves the variable as it was
+  }
+}
+
 bool CZrMainTracker::DoAction(QEvent* event)
 {
   if (!event)
     return false;
   CZrUserIOImpl& engine = m_document.GetInputEngine();
   const CZrHitTestInfoImpl& hit = engine.GetHitTestInfo();
-  if (hit.IsWheel())
-    return WheelZoom(*engine.GetActiveView());
+  m_wheelZooming = hit.IsWheel();
+  if (hit.IsWheel()) {
+    CZrView* view = GetZrViewForZoomPan(&m_document);
+    return view && WheelZoom(*view);
+  }
   if (hit.IsEsc())
     Escape();
   else if (hit.IsLeftPress() && !hit.IsCtrl())
@@ -163,6 +184,21 @@ void CZrMainTracker::LeftPress()
     return;
   const CZrHitTestInfoImpl& hit = engine.GetHitTestInfo();
   selection->SetToggleMode(selection->IsRemoveMode() ? false : hit.IsShift());
+  // On a sheet, a press where the other space shows (a viewport seen from
+  // the paper, the paper seen from a viewport) selects nothing there: a
+  // click in another viewport makes that one current, and a double click
+  // goes to the space under it (a selection window started here would take
+  // the double click's second press).
+  if (CZrView* view = engine.GetActiveView(); view && ActiveViewportNumber(*view) != 0) {
+    const std::int16_t active = ActiveViewportNumber(*view);
+    const std::int16_t under = ViewportNumberAt(*view, hit.GetScreenPoint(), active == 1 ? engine.GetAperture() : 0.0);
+    if (under > 1 && active > 1 && under != active && !IsViewChangingCommandActive(&m_document)) {
+      SetVariable(u"CVPORT", under);
+      return;
+    }
+    if ((active == 1) != (under == 1))
+      return;
+  }
   // An add-on's mouse hook takes the click only while clicks do not select
   // into the pick-first set.
   if (MouseHookWants(kMouseHookLeft) && Variable(u"PICKFIRST", 1) == 0) {
@@ -259,6 +295,27 @@ void CZrMainTracker::MiddleDoubleClick()
 
 void CZrMainTracker::LeftDoubleClick()
 {
+  // On a sheet a double click on the paper goes back to it, one in a
+  // viewport seen from the paper works in model space through it (variable
+  // names are no commands here: SETVAR sets CVPORT).
+  if (CZrView* view = m_document.GetInputEngine().GetActiveView()) {
+    const std::int16_t active = ActiveViewportNumber(*view);
+    const std::int16_t under = ViewportNumberAt(*view, m_document.GetInputEngine().GetHitTestInfo().GetScreenPoint());
+    const bool viewChanging = IsViewChangingCommandActive(&m_document);
+    CZrExpressionParserData options;
+    if (under != 0 && under != active && under == 1) {
+      if (!viewChanging)
+        RunExpressionArgs(true, &m_document, &options, RunResult::kCancelled, RunResult::kCancelled,
+                          OdResBuf::kRtString, u"._SETVAR", OdResBuf::kRtString, u"CVPORT", OdResBuf::kRtInt16, 1,
+                          OdResBuf::kRtNone);
+      return;
+    }
+    if (under > 1 && under != active && active == 1 && !viewChanging)
+      RunExpressionArgs(true, &m_document, &options, RunResult::kCancelled, RunResult::kCancelled,
+                        OdResBuf::kRtString, u"._MODELMODE", OdResBuf::kRtString, u"._SETVAR", OdResBuf::kRtString,
+                        u"CVPORT", OdResBuf::kRtInt16,
+                        int(under), OdResBuf::kRtNone);
+  }
   const DocumentEnvironment& environment = Environment();
   if (Variable(u"DBLCLKEDIT", 1) != 0 && environment.runDoubleClickAction)
     environment.runDoubleClickAction();
@@ -297,6 +354,23 @@ bool CZrMainTracker::RightRelease()
     environment.runMouseButton(2, 0);
   m_rightHandled = false;
   return true;
+}
+
+bool CZrMainTracker::CheckRegenAbort()
+{
+  const DocumentEnvironment& environment = Environment();
+  if (!environment.hasInputActivity || !m_document.IsOpen() || !m_document.GetInputEngine().GetActiveView())
+    return false;
+  if (m_wheelZooming)
+    return environment.hasInputActivity(false, true, false, false);
+  return environment.hasInputActivity(true, false, false, true);
+}
+
+void CZrMainTracker::BeginRegen()
+{
+  const DocumentEnvironment& environment = Environment();
+  if (environment.resetInputActivity)
+    environment.resetInputActivity();
 }
 
 void CZrMainTracker::Update(const OdGePoint3d& point)

@@ -23,6 +23,12 @@ public:
   bool DoAction(QEvent* event) override;
   // The cursor moved: the status bar's coordinates.
   void Update(const OdGePoint3d& point) override;
+  // While the view draws a new picture: true when input arrived that should
+  // stop it (after a wheel zoom only another turn of the wheel, else any
+  // mouse message, a cursor move or a key).
+  bool CheckRegenAbort() override;
+  // A new picture starts: only input from now on counts.
+  void BeginRegen();
 
 private:
   bool WheelZoom(CZrView& view);
@@ -35,6 +41,7 @@ private:
   void RightPress();
   void RunViewCommand(const char16_t* first, const char16_t* second);
   int Variable(const char16_t* name, int fallback) const;
+  void SetVariable(const char16_t* name, int value);
   const DocumentEnvironment& Environment() const;
 
   CZrDocumentImpl& m_document;
@@ -42,4 +49,7 @@ private:
   bool m_rightHandled = false;
   // The last left click changed how many entities the pick-first set holds.
   bool m_selectionChanged = false;
+  // The last event the tracker handled was a wheel zoom, whose picture is
+  // now being drawn.
+  bool m_wheelZooming = false;
 };

@@ -132,4 +132,9 @@ struct DocumentEnvironment
   // middle button; true when one ran.
   std::function<bool()> runDoubleClickAction;
   std::function<bool()> runMiddleButtonDoubleClick;
+  // The customisation root's input activity since it was last reset (any
+  // mouse message, the wheel, the cursor moved, a key), and the reset; a
+  // regeneration stops when there was some. Absent: never.
+  std::function<bool(bool anyMouse, bool wheel, bool move, bool key)> hasInputActivity;
+  std::function<void()> resetInputActivity;
 };

@@ -9,6 +9,7 @@ class CZrAPI;
 class CZrCommandContext;
 class CZrDocumentManager;
 class CZrExpressionParser;
+class CZrInputPointManagerImpl;
 class QWidget;
 
 // One open drawing as the rest of the program sees it. The number is written only
@@ -27,6 +28,9 @@ public:
   // The document's add-on interface object; selections ask it whether an
   // entity passes an add-on's filter list. Null where there is none.
   virtual CZrAPI* GetAPI() const { return nullptr; }
+  // The input points and views of the document's input engine; null where
+  // the document has none.
+  virtual CZrInputPointManagerImpl* GetZrInputPointManager() { return nullptr; }
   virtual CZrString GetCommandWindowText() const = 0;
   // The file the drawing came from or will be saved to; empty without a drawing.
   virtual CZrString GetFileName() const = 0;

@@ -74,16 +74,35 @@ int ZrCurvePointsHelper::GetClosestOsnapPoint(const OdGeMatrix3d& worldToEye, in
     for (std::size_t i = 0; i < entities.size(); ++i)
       for (std::size_t j = i + 1; j < entities.size(); ++j) {
         OdGePoint3dArray points;
-        int mode = CZrOsnapPoint::kIntersection;
         if (intersection)
           entities[i].entity->intersectWith(entities[j].entity.get(), OdDb::kOnBothOperands, points);
-        if (points.empty() && apparent) {
-          entities[i].entity->intersectWith(entities[j].entity.get(), OdDb::kOnBothOperands, seen, points);
-          mode = CZrOsnapPoint::kApparentIntersection;
+        if (!points.empty()) {
+          for (const OdGePoint3d& p : points)
+            if (SeenDistance(worldToEye, p, pick) <= aperture)
+              consider(CZrOsnapPoint::kIntersection, p, *entities[i].path, *entities[j].path);
+          continue;
         }
-        for (const OdGePoint3d& p : points)
-          if (SeenDistance(worldToEye, p, pick) <= aperture)
-            consider(mode, p, *entities[i].path, *entities[j].path);
+        if (!apparent)
+          continue;
+        // Curves that only seem to cross do so at two heights; the point
+        // taken is on the curve nearer the eye, the one seen there, whatever
+        // order the curves were found in.
+        OdGePoint3dArray onFirst;
+        OdGePoint3dArray onSecond;
+        entities[i].entity->intersectWith(entities[j].entity.get(), OdDb::kOnBothOperands, seen, onFirst);
+        entities[j].entity->intersectWith(entities[i].entity.get(), OdDb::kOnBothOperands, seen, onSecond);
+        for (const OdGePoint3d& p : onFirst) {
+          if (SeenDistance(worldToEye, p, pick) > aperture)
+            continue;
+          const OdGePoint3d* partner = nullptr;
+          for (const OdGePoint3d& q : onSecond)
+            if (!partner || SeenDistance(worldToEye, p, q) < SeenDistance(worldToEye, p, *partner))
+              partner = &q;
+          if (partner && worldToEye.transformPoint(*partner).z > worldToEye.transformPoint(p).z)
+            consider(CZrOsnapPoint::kApparentIntersection, *partner, *entities[j].path, *entities[i].path);
+          else
+            consider(CZrOsnapPoint::kApparentIntersection, p, *entities[i].path, *entities[j].path);
+        }
       }
   }
   return found ? 0 : -1;

@@ -13,16 +13,13 @@
 #include "platform/kernel/CZrGeomUtils.h"
 #include "platform/kernel/CZrUtils.h"
 #include "platform/kernel/ZrCurvePointsHelper.h"
+#include "platform/kernel/ZrSelectionSetHelper.h"
 #include "platform/render/CZrInputContext.h"
 #include "platform/render/CZrSpatialIndex.h"
 
 #include <cmath>
 
 namespace {
-
-// Nested block references deeper than this are not looked into (a block that
-// holds itself would otherwise never end).
-constexpr int kDeepestBlock = 16;
 
 OdDbDatabase* DrawingOf(CZrDocument* document)
 {
@@ -55,40 +52,6 @@ bool PassesThrough(const OdDbEntity* entity, const OdGeMatrix3d& toWorld, const 
          box.minPoint().y <= point.y + halfSize && box.maxPoint().y >= point.y - halfSize;
 }
 
-void Collect(OdDbDatabase* database, const OdDbObjectId& blockId, const OdGeMatrix3d& toWorld,
-             const OdDbObjectIdArray& prefix, const OdGePoint3d& point, double halfSize,
-             std::vector<OdDbFullSubentPath>& found, int depth)
-{
-  // The pick box as the block's own coordinates see it.
-  OdGeExtents3d box(OdGePoint3d(point.x - halfSize, point.y - halfSize, point.z),
-                    OdGePoint3d(point.x + halfSize, point.y + halfSize, point.z));
-  if (depth > 0) {
-    OdGeExtents3d local;
-    const OdGeMatrix3d toBlock = toWorld.inverse();
-    for (const double x : {point.x - halfSize, point.x + halfSize})
-      for (const double y : {point.y - halfSize, point.y + halfSize})
-        local.addPoint(toBlock.transformPoint(OdGePoint3d(x, y, point.z)));
-    box = local;
-  }
-  for (const OdDbObjectId& id : CZrSpatialIndex::Of(database).Query(blockId, box)) {
-    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
-    if (entity.isNull() || !entity->visibility())
-      continue;
-    OdDbObjectIdArray path = prefix;
-    path.push_back(id);
-    if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity.get()); !reference.isNull()) {
-      if (depth < kDeepestBlock) {
-        const OdGeMatrix3d inner = toWorld * reference->blockTransform();
-        if (!inner.isSingular())
-          Collect(database, reference->blockTableRecord(), inner, path, point, halfSize, found, depth + 1);
-      }
-      continue;
-    }
-    if (PassesThrough(entity.get(), toWorld, point, halfSize))
-      found.push_back(OdDbFullSubentPath(path));
-  }
-}
-
 } // namespace
 
 std::vector<OdDbFullSubentPath> CZrInputPointManagerImpl::EntitiesInPickBox(const OdGePoint3d& point,
@@ -98,7 +61,27 @@ std::vector<OdDbFullSubentPath> CZrInputPointManagerImpl::EntitiesInPickBox(cons
   OdDbDatabase* database = DrawingOf(m_document);
   if (!database)
     return found;
-  Collect(database, database->getModelSpaceId(), OdGeMatrix3d(), OdDbObjectIdArray(), point, halfSize, found, 0);
+  const OdGeExtents3d box(OdGePoint3d(point.x - halfSize, point.y - halfSize, point.z),
+                          OdGePoint3d(point.x + halfSize, point.y + halfSize, point.z));
+  const OdGeMatrix3d worldToEye = m_view.GetViewingMatrix();
+  // The index finds the drawing's own entities near the pick; each is taken
+  // apart into what it is made of (a block reference into the entities of
+  // its block, nested ones too, each with its transform), keeping what comes
+  // within the corner of the pick box, then tested exactly.
+  const double reach = halfSize * std::sqrt(2.0);
+  for (const OdDbObjectId& id : CZrSpatialIndex::Of(database).Query(database->getModelSpaceId(), box)) {
+    CZrSubentPaths parts;
+    OdDbObjectIdArray start;
+    start.push_back(id);
+    ZrSelectionSetHelper::FilterObjectByAperture(0, &worldToEye, CZrDetailedSubentPath{OdDbFullSubentPath(start)},
+                                                 ZrSelectionSetHelper::kIntoBlocks | ZrSelectionSetHelper::kLeavesOnly,
+                                                 parts, point, OdGeContext::gTol, reach, true, true);
+    for (const CZrSubentPath& part : parts) {
+      OdDbEntityPtr entity = OdDbEntity::cast(part.path.objectIds().back().openObject().get());
+      if (!entity.isNull() && PassesThrough(entity.get(), part.transform, point, halfSize))
+        found.push_back(part.path);
+    }
+  }
   return found;
 }
 

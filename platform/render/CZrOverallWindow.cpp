@@ -22,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QPainter>
 
@@ -297,6 +298,15 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     DrawFrame(database, sheet);
     painter.drawImage(QPointF(0, 0), m_frame);
     m_drawn = m_frameDrawn;
+    if (m_frameStopped) {
+        // Shown this once, the partial picture is dropped; the next paint
+        // (after the input that stopped it) draws it whole.
+        m_frameStopped = false;
+        m_frame = QImage();
+        m_frameKey = FrameKey();
+        qCInfo(lcDrawingFrames, "frame stopped for input after %d entities", m_drawn);
+        QTimer::singleShot(0, this, [this] { update(); });
+    }
     DrawHighlights(painter, database, sheet);
     DrawGrips(painter);
     if (m_overlay)
@@ -340,7 +350,14 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
             areas.push_back(sy > 0 ? QRectF(left, 0, across, sy) : QRectF(left, h + sy, across, -sy));
     }
     int drawnNow = 0;
+    // A picture after a stopped one is not stopped again, so one always ends.
+    const bool mayStop = m_regenCheck && !m_lastFrameStopped;
+    if (mayStop && m_regenBegin)
+        m_regenBegin();
+    bool stopped = false;
     for (const QRectF& area : areas) {
+        if (stopped)
+            break;
         painter.save();
         if (panned)
             painter.setClipRect(area);
@@ -360,7 +377,10 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
             }
             // Texts take the faces the renderer finds for their styles.
             drawing.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
+            if (mayStop)
+                drawing.SetAbortCheck(m_regenCheck);
             drawnNow += drawing.DrawBlock(ShownLayoutBlock(database), BoxOf(area));
+            stopped = drawing.Aborted();
         }
         if (sheet)
             drawnNow += DrawViewports(painter, database);
@@ -368,8 +388,13 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
     }
     // A full frame counts what it drew; a panned one what the window shows
     // is not counted again.
-    if (!panned)
+    if (!panned || stopped)
         m_frameDrawn = drawnNow;
+    m_lastFrameStopped = stopped;
+    if (stopped) {
+        m_frameStopped = true;
+        return;
+    }
     // Drawing may have built the index, which counts as no change.
     m_frameKey = key;
     m_frameKey.changes = CZrSpatialIndex::Of(database).Changes();

@@ -76,6 +76,15 @@ public:
     // trackers).
     using Overlay = std::function<void(QPainter&)>;
     void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+    // A regeneration that input interrupts: `begin` is called as a new
+    // picture of the entities starts, `check` now and then while it is drawn;
+    // true stops it. A stopped picture is shown once and never kept: the
+    // next paint draws the whole picture again, and runs to its end.
+    void SetRegenAbort(std::function<void()> begin, std::function<bool()> check)
+    {
+        m_regenBegin = std::move(begin);
+        m_regenCheck = std::move(check);
+    }
 
 signals:
     void pointPicked(double x, double y, double z);
@@ -154,4 +163,8 @@ private:
     HighlightSource m_highlight;
     int m_drawnHighlights = 0;
     Overlay m_overlay;
+    std::function<void()> m_regenBegin;
+    std::function<bool()> m_regenCheck;
+    bool m_frameStopped = false; // the picture just drawn was interrupted
+    bool m_lastFrameStopped = false; // so this one runs to its end
 };

@@ -407,8 +407,26 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
     const double pixelsPerUlp = m_pixelsPerUnit * 2.5e-7;
     if (m_bottomUp)
         return DrawBlockBottomUp(blockId, worldBox);
+    // The check costs a round trip to the display: it is asked every few
+    // hundred entities, and no more often than every few milliseconds.
+    constexpr int kEntitiesPerCheck = 256;
+    constexpr qint64 kCheckMilliseconds = 8;
+    if (m_abortCheck && !m_abortClock.isValid())
+        m_abortClock.start();
     CZrSpatialIndex::Of(m_database).QueryForDrawing(
         blockId, worldBox, [&](const OdDbObjectId& id, const CZrSpatialIndex::PlainLine* line) {
+            if (m_aborted)
+                return;
+            if (m_abortCheck && ++m_sinceAbortCheck >= kEntitiesPerCheck) {
+                m_sinceAbortCheck = 0;
+                if (m_abortClock.elapsed() >= kCheckMilliseconds) {
+                    m_abortClock.restart();
+                    if (m_abortCheck()) {
+                        m_aborted = true;
+                        return;
+                    }
+                }
+            }
             if (line) {
                 const float far = std::max({std::fabs(line->x0), std::fabs(line->y0), std::fabs(line->x1),
                                             std::fabs(line->y1)});

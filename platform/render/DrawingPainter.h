@@ -6,6 +6,7 @@
 #include "platform/drawing/OdGeMatrix3d.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLineF>
 #include <QPointF>
@@ -65,6 +66,10 @@ public:
     // (one height in drawing order), so what lies above covers what lies beneath
     // where a filled face is drawn over it.
     void SetBottomUp(bool on) { m_bottomUp = on; }
+    // Asked now and then while a block is drawn: true stops the drawing
+    // there (new input wants the view), and what was drawn is incomplete.
+    void SetAbortCheck(std::function<bool()> check) { m_abortCheck = std::move(check); }
+    bool Aborted() const { return m_aborted; }
 
 private:
     // What drawing needs of a layer, read once per layer and painter.
@@ -107,6 +112,10 @@ private:
     std::function<QPen(const QColor&)> m_penStyle;
     std::function<QColor(const QColor&)> m_faceFill;
     bool m_bottomUp = false;
+    std::function<bool()> m_abortCheck;
+    bool m_aborted = false;
+    int m_sinceAbortCheck = 0;
+    QElapsedTimer m_abortClock;
     std::unordered_map<const void*, LayerLook> m_layers;
     QColor m_penColour; // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index

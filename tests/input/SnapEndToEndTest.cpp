@@ -92,4 +92,63 @@ TEST_F(SnapEndToEnd, AScriptUsesFiltersFromAndTheMidpointOfTwoPoints)
   EXPECT_EQ(HeaderPoint(dxf, "$LIMMAX").mid(0, 2), (QList<double>{1, 5}));
 }
 
+// Apparent crossings and feet closer together than the curves are sampled:
+// a line 7 units above an ellipse seems to cross it where the ellipse itself
+// runs (x = 8 at y = 3 on 10 cos t, 5 sin t), at the line's height, the curve
+// the eye sees there; skew lines answer at the height of the nearer line
+// whichever comes first in the drawing; the perpendicular foot on a flat
+// ellipse lying between two samples next to two others is found.
+TEST_F(SnapEndToEnd, ApparentCrossingsAndCloseFeetLieOnTheCurves)
+{
+  const auto line3d = [](double x1, double y1, double z1, double x2, double y2, double z2) {
+    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n%3\n11\n%4\n21\n%5\n31\n%6\n")
+      .arg(x1)
+      .arg(y1)
+      .arg(z1)
+      .arg(x2)
+      .arg(y2)
+      .arg(z2)
+      .toLatin1();
+  };
+  const auto ellipse = [](double cx, double major, double ratio) {
+    return QStringLiteral("0\nELLIPSE\n8\n0\n10\n%1\n20\n0\n30\n0\n11\n%2\n21\n0\n31\n0\n210\n0\n220\n0\n230\n1\n"
+                          "40\n%3\n41\n0\n42\n6.283185307179586\n")
+      .arg(cx)
+      .arg(major)
+      .arg(ratio)
+      .toLatin1();
+  };
+  const QString drawing = Path("work/apparent.dxf");
+  WriteAll(drawing, "0\nSECTION\n2\nENTITIES\n" + ellipse(0, 10, 0.5) + line3d(-20, 3, 7, 20, 3, 7) +
+                      line3d(90, 0, 5, 110, 0, 5) + line3d(100, -10, -2, 100, 10, 2) +
+                      line3d(190, 0, -3, 210, 0, -3) + line3d(200, -10, 1, 200, 10, 1) + ellipse(300, 10, 0.1) +
+                      "0\nENDSEC\n0\nEOF\n");
+  // One saved drawing per answer: INSBASE keeps all three coordinates.
+  const struct
+  {
+    const char* before; // a line of the script before the prompt
+    const char* answer;
+    QList<double> expected;
+    const char* what;
+  } cases[] = {
+    {"", "APP 8.03,3.02", {8, 3, 7}, "line over the ellipse"},
+    {"", "APP 100.02,0.01", {100, 0, 5}, "skew lines, the higher first"},
+    {"", "APP 200.02,0.01", {200, 0, 1}, "skew lines, the lower first"},
+    {"SETVAR LASTPOINT 309.89,0.0005\n", "PER 309.99,-0.045", {309.9910949344495, -0.04219265467079141, 0}, "a foot between two samples"},
+  };
+  QString script = QStringLiteral("_OPEN %1\n").arg(drawing);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    script += QStringLiteral("%1SETVAR INSBASE %2\n_SAVE %3\n")
+                .arg(QString::fromLatin1(cases[i].before), QString::fromLatin1(cases[i].answer),
+                     Path(QStringLiteral("work/answer%1.dxf").arg(i)));
+  ASSERT_TRUE(RunScript(script + QStringLiteral("_EXIT\n"))) << errors.toStdString();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const QList<double> got =
+      HeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
+    ASSERT_EQ(got.size(), 3) << cases[i].what;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(got[k], cases[i].expected[k], 1e-9) << cases[i].what << ", coordinate " << k;
+  }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "platform/drawing/db/SheetModelViewport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,7 +84,13 @@ const Entry kEntries[] = {
   {u"CPLOTSTYLE", [](const OdDbDatabase* db) { return stringRb(db->getCPLOTSTYLE()); },
    [](OdDbDatabase* db, const OdResBuf* rb) { needValue(rb); db->setCPLOTSTYLE(rb->getString()); }},
   {u"CVPORT", [](const OdDbDatabase* db) { return shortRb(db->getCVPORT()); },
-   [](OdDbDatabase* db, const OdResBuf* rb) { needValue(rb); db->setCVPORT(rb->getInt16()); }},
+   [](OdDbDatabase* db, const OdResBuf* rb) {
+     needValue(rb);
+     // On a sheet the number chooses where work happens: the paper or
+     // model space through one of its floating viewports.
+     if (!SwitchSheetViewport(db, rb->getInt16()))
+       db->setCVPORT(rb->getInt16());
+   }},
   {u"DWGNAME",
    [](const OdDbDatabase* db) {
      const QString name = fileNameOf(db).toQString();

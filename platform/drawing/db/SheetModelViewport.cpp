@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbViewport.h"
@@ -104,4 +105,25 @@ void RestoreSheetModelViewport(OdDbDatabase* database, OdDbObjectId viewport)
 {
   if (database)
     Choose(database, viewport);
+}
+
+bool SwitchSheetViewport(OdDbDatabase* database, int number)
+{
+  if (!database)
+    return false;
+  OdDbLayoutPtr sheet = CurrentSheetOf(database);
+  if (sheet.isNull())
+    return false;
+  if (number == 1)
+    return SetSheetModelViewport(database, OdDbObjectId());
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(sheet->getBlockTableRecordId().openObject());
+  if (paper.isNull())
+    return false;
+  OdDbObjectId chosen;
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step()) {
+    OdDbViewportPtr viewport = OdDbViewport::cast(it->entity().get());
+    if (!viewport.isNull() && viewport->number() == number && viewport->viewHeight() > 0 && viewport->height() > 0)
+      chosen = it->objectId();
+  }
+  return !chosen.isNull() && SetSheetModelViewport(database, chosen);
 }

@@ -24,3 +24,8 @@ void ForgetSheetModelViewport(OdDbDatabase* database);
 constexpr int kSheetModelViewportUndoOpcode = 0x0006;
 // Undo and redo: puts back a recorded choice (CVPORT has its own record).
 void RestoreSheetModelViewport(OdDbDatabase* database, OdDbObjectId viewport);
+// Setting CVPORT on a sheet: 1 goes back to the paper, the number of one of
+// its floating viewports works in model space through that viewport. False
+// (nothing changes) when the current layout is no sheet or has no viewport
+// of that number; the caller then keeps the plain value.
+bool SwitchSheetViewport(OdDbDatabase* database, int number);

@@ -18,8 +18,55 @@ void AddSmoothPoint(OdGePoint3dArray& points, const OdGePoint3d& p)
   points.push_back(p);
 }
 
-// Every parameter where f changes sign between samples (or is zero at one),
+// The parameter in [a, b] where f, of the sign of `fa` at a, changes sign,
 // found by halving the bracket.
+double HalveBracket(const std::function<double(double)>& f, double a, double b, double fa)
+{
+  for (int k = 0; k < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a) + std::fabs(b)); ++k) {
+    const double m = (a + b) / 2.0;
+    const double fm = f(m);
+    if (fm == 0.0)
+      return m;
+    if ((fm < 0.0) == (fa < 0.0)) {
+      a = m;
+      fa = fm;
+    } else {
+      b = m;
+    }
+  }
+  return (a + b) / 2.0;
+}
+
+// The roots of f inside a step whose ends have the same sign: f may dip
+// through zero and back between two samples (two roots closer together than
+// the step) or just touch it. Only a step where f heads towards zero at its
+// start and away from it at its end can hold such a dip; its extreme is
+// found and the roots on either side of it bracketed from there.
+void RootsInsideStep(const std::function<double(double)>& f, double a, double b, double fa, double fb,
+                     std::vector<double>& roots)
+{
+  const double h = 1e-6 * (b - a);
+  const double sign = fa < 0.0 ? -1.0 : 1.0;
+  const double slopeAtStart = sign * (f(a + h) - fa);
+  const double slopeAtEnd = sign * (fb - f(b - h));
+  if (!(slopeAtStart < 0.0 && slopeAtEnd > 0.0))
+    return;
+  const double m = odGeGoldenMinimum([&](double t) { return sign * f(t); }, a, b);
+  const double fm = f(m);
+  if (fm == 0.0 || (fm < 0.0) != (fa < 0.0)) {
+    if (fm == 0.0) {
+      roots.push_back(m);
+      return;
+    }
+    roots.push_back(HalveBracket(f, a, m, fa));
+    roots.push_back(HalveBracket(f, m, b, fm));
+  } else if (std::fabs(fm) <= 1e-9 * std::max(std::fabs(fa), std::fabs(fb))) {
+    roots.push_back(m); // f touches zero: a double root
+  }
+}
+
+// Every parameter where f is zero: a change of sign between samples (or a
+// zero at one) bracketed and halved, and the pairs of roots a step hides.
 std::vector<double> SignChanges(const std::vector<double>& params, const std::function<double(double)>& f)
 {
   std::vector<double> roots;
@@ -30,28 +77,12 @@ std::vector<double> SignChanges(const std::vector<double>& params, const std::fu
     roots.push_back(params[0]);
   for (std::size_t i = 1; i < params.size(); ++i) {
     const double value = f(params[i]);
-    if (value == 0.0) {
+    if (value == 0.0)
       roots.push_back(params[i]);
-    } else if (previous != 0.0 && (value < 0.0) != (previous < 0.0)) {
-      double a = params[i - 1];
-      double b = params[i];
-      double fa = previous;
-      for (int k = 0; k < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a) + std::fabs(b)); ++k) {
-        const double m = (a + b) / 2.0;
-        const double fm = f(m);
-        if (fm == 0.0) {
-          a = b = m;
-          break;
-        }
-        if ((fm < 0.0) == (fa < 0.0)) {
-          a = m;
-          fa = fm;
-        } else {
-          b = m;
-        }
-      }
-      roots.push_back((a + b) / 2.0);
-    }
+    else if (previous != 0.0 && (value < 0.0) != (previous < 0.0))
+      roots.push_back(HalveBracket(f, params[i - 1], params[i], previous));
+    else if (previous != 0.0)
+      RootsInsideStep(f, params[i - 1], params[i], previous, value, roots);
     previous = value;
   }
   return roots;

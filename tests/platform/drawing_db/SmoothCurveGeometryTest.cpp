@@ -1,6 +1,7 @@
 // Splines and ellipses answered on the curves themselves, and nearest points
 // as a turned view sees them.
 #include "platform/drawing/OdArray.h"
+#include "platform/drawing/OdGeCurve3d.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbLine.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,83 @@ TEST(SmoothCurveGeometry, TheNearestPointIsTheNearestAsTheViewSeesIt)
     ASSERT_EQ(points.size(), 1u) << entity->isA()->name().toQString().toStdString();
     EXPECT_TRUE(points[0].isEqualTo({3.5, 3.5, 3.5}, OdGeTol(1e-9)))
       << entity->isA()->name().toQString().toStdString() << ": " << points[0].x << "," << points[0].y << "," << points[0].z;
+  }
+}
+
+// Feet and tangent points that lie closer together than the curve's sample
+// step (the flat ellipse 10 cos t, sin t is sampled every 2 pi / 64 = 0.098):
+// near its sharp end a point has perpendicular feet at t = -0.0422, -0.0051
+// and 0.0473 (and one at the far end), and a point just past the tip touches
+// it at t = +-acos(10 / 10.01) = +-0.0447, between the same two samples.
+TEST(SmoothCurveGeometry, RootsCloserThanOneSampleStepAreAllFound)
+{
+  struct Case
+  {
+    const char* what;
+    OdDb::OsnapMode mode;
+    OdGePoint3d last;
+    double startParam;
+    std::size_t count;
+  };
+  const Case cases[] = {
+    {"perpendicular", OdDb::kOsModePerp, {9.89, 0.0005, 0}, 0.0, 4},
+    {"tangent", OdDb::kOsModeTan, {10.01, 0, 0}, -0.049, 2},
+  };
+  for (const Case& c : cases) {
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    ellipse->set({0, 0, 0}, {0, 0, 1}, {10, 0, 0}, 0.1, c.startParam, c.startParam + 2 * kHalfTurn);
+    OdGePoint3dArray points;
+    ASSERT_EQ(ellipse->getOsnapPoints(c.mode, 0, {}, c.last, OdGeMatrix3d::kIdentity, points), eOk);
+    ASSERT_EQ(points.size(), c.count) << c.what;
+    for (const OdGePoint3d& p : points) {
+      const double t = std::atan2(p.y, p.x / 10.0);
+      const OdGeVector3d along(-10 * std::sin(t), std::cos(t), 0);
+      const OdGeVector3d from = p - c.last;
+      const double residue = c.mode == OdDb::kOsModePerp ? from.dotProduct(along) : from.crossProduct(along).z;
+      EXPECT_NEAR(residue, 0.0, 1e-9) << c.what << " at t = " << t;
+    }
+  }
+}
+
+// Seen from above, a line 7 units up crosses an ellipse and a quarter-circle
+// spline where the curves themselves do, not where their chords do; each
+// curve answers the crossing at its own height.
+TEST(SmoothCurveGeometry, ApparentCrossingsLieOnTheCurvesAtTheirOwnHeights)
+{
+  const OdGePlane plan(OdGePoint3d(0, 0, 0), OdGeVector3d(0, 0, 1));
+  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+  ellipse->set({0, 0, 0}, {0, 0, 1}, {10, 0, 0}, 0.5, 0, 2 * kHalfTurn);
+  OdDbLinePtr across = OdDbLine::createObject();
+  across->setStartPoint({-20, 3, 7});
+  across->setEndPoint({20, 3, 7});
+  OdDbSplinePtr quarter = QuarterCircle();
+  OdDbLinePtr diagonal = OdDbLine::createObject();
+  diagonal->setStartPoint({0, 0, 7});
+  diagonal->setEndPoint({20, 20, 7});
+  const double r = 10 * std::sqrt(0.5);
+  struct Case
+  {
+    const char* what;
+    const OdDbEntity* first;
+    const OdDbEntity* second;
+    std::vector<OdGePoint3d> expected;
+  };
+  const Case cases[] = {
+    {"line over ellipse", across.get(), ellipse.get(), {{-8, 3, 7}, {8, 3, 7}}},
+    {"ellipse under line", ellipse.get(), across.get(), {{-8, 3, 0}, {8, 3, 0}}},
+    {"line over spline", diagonal.get(), quarter.get(), {{r, r, 7}}},
+    {"spline under line", quarter.get(), diagonal.get(), {{r, r, 0}}},
+  };
+  for (const Case& c : cases) {
+    OdGePoint3dArray points;
+    ASSERT_EQ(c.first->intersectWith(c.second, OdDb::kOnBothOperands, plan, points), eOk);
+    ASSERT_EQ(points.size(), c.expected.size()) << c.what;
+    for (const OdGePoint3d& want : c.expected) {
+      bool found = false;
+      for (const OdGePoint3d& p : points)
+        found = found || p.isEqualTo(want, OdGeTol(1e-9));
+      EXPECT_TRUE(found) << c.what << ": no crossing at " << want.x << "," << want.y << "," << want.z;
+    }
   }
 }
 

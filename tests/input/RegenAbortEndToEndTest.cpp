@@ -1,0 +1,71 @@
+// End-to-end under a virtual X server: a picture of a large drawing that the
+// cursor interrupts is stopped and never kept. While the mouse moves, views
+// of a drawing of many circles are asked for; some pictures stop part way
+// ("orvel.render.frames" says so), and once the mouse rests the view shows
+// every circle again. Skipped where Xvfb, xdotool or import is missing.
+#include "tests/support/ProgramOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+constexpr int kCircles = 40000;
+
+class RegenAbort : public ProgramOnScreen
+{
+};
+
+TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
+{
+  QByteArray dxf = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < kCircles; ++i)
+    dxf += QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%2\n30\n0\n40\n0.4\n").arg(i % 200).arg(i / 200).toLatin1();
+  dxf += "0\nENDSEC\n0\nEOF\n";
+  const QString input = Write(QStringLiteral("work/circles.dxf"), QString::fromLatin1(dxf));
+
+  QProcessEnvironment environment = ProgramEnvironment(true);
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", display);
+  environment.insert("QT_LOGGING_RULES", "orvel.render.frames.info=true");
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(Path("work"));
+  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
+  const QString window =
+    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+  QThread::msleep(1500);
+  Tool("xdotool", {"windowfocus", "--sync", window});
+
+  // The cursor wanders for a few seconds while new views are asked for.
+  QStringList wander;
+  for (int i = 0; i < 300; ++i)
+    wander << "mousemove" << QString::number(300 + (i * 37) % 500) << QString::number(300 + (i * 53) % 300) << "sleep"
+           << "0.01";
+  QProcess mover;
+  environment.insert("DISPLAY", display);
+  mover.setProcessEnvironment(environment);
+  mover.start("xdotool", wander);
+  for (const char* zoom : {"'_ZOOM 0.8x", "'_ZOOM _E", "'_ZOOM 0.9x", "'_ZOOM _E"})
+    TypeLine(QString::fromLatin1(zoom));
+  mover.waitForFinished(30000);
+  // At rest: one more view, drawn whole.
+  QThread::msleep(500);
+  TypeLine("'_ZOOM 0.95x");
+  QThread::msleep(1500);
+  TypeLine("_EXIT");
+  ASSERT_TRUE(program.waitForFinished(30000));
+  const QString log = QString::fromUtf8(program.readAllStandardError());
+  EXPECT_TRUE(log.contains(QStringLiteral("frame stopped for input"))) << "no picture was stopped";
+  const QRegularExpression frame(QStringLiteral("frame: (\\d+) entities"));
+  int last = -1;
+  for (auto it = frame.globalMatch(log); it.hasNext();)
+    last = it.next().captured(1).toInt();
+  EXPECT_EQ(last, kCircles) << "the picture at rest is not whole";
+}
+
+} // namespace
