@@ -347,6 +347,35 @@ void DxfFileReader::readAll(DxfItemReader& reader)
   raiseHandseedToHeader();
 }
 
+void DxfFileReader::addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle)
+{
+  if (handle.isNull()) {
+    const OdDbObjectId id = m_db->addOdDbObject(object, owner);
+    m_handlesGiven.insert(id.getHandle().value());
+    return;
+  }
+  freeHandleGivenEarlier(handle);
+  m_db->addOdDbObject(object, owner, handle);
+}
+
+void DxfFileReader::freeHandleGivenEarlier(const OdDbHandle& handle)
+{
+  if (m_handlesGiven.erase(handle.value()) == 0)
+    return;
+  auto node = m_db->m_stubs.extract(handle.value());
+  if (node.empty())
+    return;
+  // The seed is above every handle seen so far, this one included.
+  std::uint64_t fresh = m_db->m_handseed.value();
+  while (m_db->m_stubs.count(fresh) != 0)
+    ++fresh;
+  node.key() = fresh;
+  node.mapped()->m_handle = OdDbHandle(fresh);
+  m_db->m_stubs.insert(std::move(node));
+  m_db->noteHandleUsed(OdDbHandle(fresh));
+  m_handlesGiven.insert(fresh);
+}
+
 void DxfFileReader::raiseHandseedToHeader()
 {
   if (m_headerHandseed > m_db->m_handseed.value())
@@ -477,7 +506,7 @@ OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool en
   const OdDbHandle handle(handleOf(text.items));
   const OdDbObjectId owner = m_db->getOdDbObjectId(OdDbHandle(ownerOf(text.items)), true);
   try {
-    m_db->addOdDbObject(object, owner, handle);
+    addObject(object, owner, handle);
   } catch (const OdError& e) {
     if (!m_recover || e.code() != eDuplicateDxfField)
       throw DxfSyntaxError{e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile, text.line};
@@ -676,7 +705,7 @@ void DxfFileReader::closeComplexEntity(int line)
   if (!m_recover)
     throw DxfSyntaxError{eBadDxfSequence, line};
   OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
-  m_db->addOdDbObject(end, owner->objectId());
+  addObject(end, owner->objectId(), OdDbHandle());
   end->setPropertiesFrom(owner);
   owner->appendSubentity(end);
   reportRepair(OdString(u"Sequence without its end"), owner->dxfName(), OdString(u"SEQEND"),

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <unordered_set>
 
 class OdDbAuditInfo;
 class OdDbDatabase;
@@ -110,6 +111,11 @@ private:
   // Ends the open complex entity, if any, where no sequence end came.
   void closeComplexEntity(int line);
   void reportRepair(const OdString& what, const OdString& value, const OdString& validation, const OdString& fix);
+  // Adds an object read or made; one without a handle takes a new one.
+  void addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle);
+  // A handle the file gives that the reader already gave an object that came
+  // without one: that object moves to a new handle, so the file's keeps its own.
+  void freeHandleGivenEarlier(const OdDbHandle& handle);
 
   OdDbDatabase* m_db;
   OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
@@ -123,4 +129,5 @@ private:
   OdDbAuditInfo* m_audit = nullptr;
   int m_objectsRead = 0;
   int m_repairs = 0;
+  std::unordered_set<std::uint64_t> m_handlesGiven; // to objects that came without one
 };

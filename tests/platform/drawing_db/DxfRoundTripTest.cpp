@@ -657,3 +657,31 @@ TEST_F(DxfRoundTripTest, TextOfOlderFilesIsDecodedByTheirCodePage)
   OdDbTextPtr text = OdDbText::cast(modelSpace(db)->entityIds().front().openObject());
   EXPECT_EQ(text->textString(), OdString(u"Привет é"));
 }
+
+TEST_F(DxfRoundTripTest, AHandleTheFileGivesLaterIsNotTakenByAnObjectThatCameWithoutOne)
+{
+  // No $HANDSEED: the viewport record without a handle takes the next one
+  // above those seen (31), which the linetype claims afterwards.
+  const QByteArray dxf("0\nSECTION\n2\nTABLES\n"
+                       "0\nTABLE\n2\nLAYER\n5\n2\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
+                       "0\nLAYER\n5\n30\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nWALLS\n"
+                       "70\n0\n62\n1\n6\nContinuous\n0\nENDTAB\n"
+                       "0\nTABLE\n2\nVPORT\n100\nAcDbSymbolTable\n70\n1\n"
+                       "0\nVPORT\n100\nAcDbSymbolTableRecord\n100\nAcDbViewportTableRecord\n2\n*ACTIVE\n70\n0\n"
+                       "0\nENDTAB\n"
+                       "0\nTABLE\n2\nLTYPE\n5\n5\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
+                       "0\nLTYPE\n5\n31\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n"
+                       "2\nDASHED\n70\n0\n3\nDashed\n72\n65\n73\n2\n40\n1.0\n49\n0.5\n74\n0\n49\n-0.5\n74\n0\n"
+                       "0\nENDTAB\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n40\n100\nAcDbEntity\n8\nWALLS\n6\nDASHED\n"
+                       "100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
+  OdDbDatabasePtr db = readDxf(dxf);
+  ASSERT_FALSE(db.isNull());
+  OdDbObjectPtr linetype = db->getOdDbObjectId(OdDbHandle(0x31)).openObject();
+  ASSERT_FALSE(linetype.isNull());
+  EXPECT_EQ(linetype->dxfName().toQString(), QStringLiteral("LTYPE")) << "the file's handle names its own object";
+  const QByteArray written = dxfOf(db);
+  EXPECT_TRUE(written.contains("*ACTIVE")) << "the viewport record is kept under a handle of its own";
+  EXPECT_TRUE(written.contains("DASHED"));
+  EXPECT_EQ(dxfOf(readDxf(written)), written);
+}
