@@ -15,14 +15,22 @@
 
 namespace {
 
-// Tells the drawing platform's link manager which Document object stands for
-// the document's drawing (null: none), so the drawing's objects find their
-// document.
+// Tells the drawing platform's link manager that the Document object stands
+// for the document's drawing, and for no drawing it had before, so the
+// drawing's objects find their document.
 void LinkDocumentDrawing(CZrDocument* document, IDispatch* object)
 {
+    OdOxGetOleLinkManager()->ForgetDocument(object);
     auto* database = document ? dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get()) : nullptr;
     if (database)
         OdOxGetOleLinkManager()->SetDocument(database, object);
+}
+
+// The link manager holds no reference: a Document object leaves every link
+// before it goes.
+void UnlinkDocumentObject(IDispatch* object)
+{
+    OdOxGetOleLinkManager()->ForgetDocument(object);
 }
 
 } // namespace
@@ -52,8 +60,8 @@ void DocumentsManagerReactor::DatabaseAttached(CZrDocument* document)
 
 void DocumentsManagerReactor::DatabaseDetached(CZrDocument* document)
 {
-    if (m_owner.FindAcadDocument(document))
-        LinkDocumentDrawing(document, nullptr);
+    if (CZrAcadDocument* object = m_owner.FindAcadDocument(document))
+        UnlinkDocumentObject(static_cast<IDispatch*>(object));
 }
 
 CZrAcadDocuments::CZrAcadDocuments(CZrAcadApplication* owner) : m_owner(owner), m_reactor(*this) {}
@@ -79,7 +87,7 @@ void CZrAcadDocuments::FinalRelease()
         m_attached = false;
     }
     for (auto& [document, object] : m_documents) {
-        LinkDocumentDrawing(document, nullptr);
+        UnlinkDocumentObject(object);
         static_cast<CZrAcadDocument*>(object)->SetDocument(nullptr);
         object->Release();
     }
@@ -118,7 +126,7 @@ void CZrAcadDocuments::Remove(CZrDocument* document)
         return;
     IDispatch* object = it->second;
     m_documents.erase(it);
-    LinkDocumentDrawing(document, nullptr);
+    UnlinkDocumentObject(object);
     static_cast<CZrAcadDocument*>(object)->SetDocument(nullptr);
     object->Release();
 }
