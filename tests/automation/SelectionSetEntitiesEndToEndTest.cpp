@@ -185,8 +185,9 @@ TEST_F(SelectionSetEntitiesEndToEnd, FiltersNameObjectsByHandleOrObjectID)
         EXPECT_EQ(ChannelClient::Hr(client.Call(filtered, "Select", {Int(5), Missing(), Missing(), type, data})), one.hr)
             << what;
         EXPECT_EQ(Count(filtered), one.count) << what;
-        if (one.count == 1)
+        if (one.count == 1) {
             EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(filtered, "Item", {Int(0)})), "Handle"), handle) << what;
+        }
         client.Call(filtered, "Delete");
     }
 
