@@ -6,10 +6,34 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocument.h"
+#include "platform/dbautomation/OdOxLinkManager.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
+
+namespace {
+
+// Tells the drawing platform's link manager that the Document object stands
+// for the document's drawing, and for no drawing it had before, so the
+// drawing's objects find their document.
+void LinkDocumentDrawing(CZrDocument* document, IDispatch* object)
+{
+    OdOxGetOleLinkManager()->ForgetDocument(object);
+    auto* database = document ? dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get()) : nullptr;
+    if (database)
+        OdOxGetOleLinkManager()->SetDocument(database, object);
+}
+
+// The link manager holds no reference: a Document object leaves every link
+// before it goes.
+void UnlinkDocumentObject(IDispatch* object)
+{
+    OdOxGetOleLinkManager()->ForgetDocument(object);
+}
+
+} // namespace
 
 CZrDocumentManager* AutomationDocumentManager()
 {
@@ -25,6 +49,19 @@ void DocumentsManagerReactor::DocumentCreated(CZrDocument* document)
 void DocumentsManagerReactor::DocumentDestroyed(CZrDocument* document, const CZrString&)
 {
     m_owner.Remove(document);
+}
+
+// A document that takes another drawing links that one instead.
+void DocumentsManagerReactor::DatabaseAttached(CZrDocument* document)
+{
+    if (CZrAcadDocument* object = m_owner.FindAcadDocument(document))
+        LinkDocumentDrawing(document, static_cast<IDispatch*>(object));
+}
+
+void DocumentsManagerReactor::DatabaseDetached(CZrDocument* document)
+{
+    if (CZrAcadDocument* object = m_owner.FindAcadDocument(document))
+        UnlinkDocumentObject(static_cast<IDispatch*>(object));
 }
 
 CZrAcadDocuments::CZrAcadDocuments(CZrAcadApplication* owner) : m_owner(owner), m_reactor(*this) {}
@@ -50,6 +87,7 @@ void CZrAcadDocuments::FinalRelease()
         m_attached = false;
     }
     for (auto& [document, object] : m_documents) {
+        UnlinkDocumentObject(object);
         static_cast<CZrAcadDocument*>(object)->SetDocument(nullptr);
         object->Release();
     }
@@ -77,6 +115,7 @@ void CZrAcadDocuments::Add(CZrDocument* document)
         return;
     made->AddRef();
     made->SetDocument(document);
+    LinkDocumentDrawing(document, static_cast<IDispatch*>(made));
     m_documents[document] = static_cast<IDispatch*>(made);
 }
 
@@ -87,6 +126,7 @@ void CZrAcadDocuments::Remove(CZrDocument* document)
         return;
     IDispatch* object = it->second;
     m_documents.erase(it);
+    UnlinkDocumentObject(object);
     static_cast<CZrAcadDocument*>(object)->SetDocument(nullptr);
     object->Release();
 }

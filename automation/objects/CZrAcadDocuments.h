@@ -17,6 +17,8 @@ public:
     explicit DocumentsManagerReactor(CZrAcadDocuments& owner) : m_owner(owner) {}
     void DocumentCreated(CZrDocument* document) override;
     void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;
+    void DatabaseAttached(CZrDocument* document) override;
+    void DatabaseDetached(CZrDocument* document) override;
 
 private:
     CZrAcadDocuments& m_owner;

@@ -4,7 +4,10 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CZrDocumentImpl.h"
+#include "platform/dbautomation/OdOxLinkManager.h"
+#include "platform/drawing/OdDxfCode.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrDocument.h"
@@ -42,15 +45,58 @@ int16_t GroupCodeOf(const VARIANT& value)
     return SUCCEEDED(VariantChangeType(&converted, &value, 0, VT_I2)) ? converted.iVal : int16_t(0);
 }
 
-// One filter item from a group code and its value, appended to the list.
-HRESULT AppendFilterItem(int16_t code, const VARIANT& value, hrt_resbufW*& head)
+bool IsReferenceCode(int16_t code)
 {
-    hrt_resbufW* item = HrtNewRecordW(code);
-    if (!item)
-        return E_OUTOFMEMORY;
+    const OdDxfCode::Type type = OdDxfCode::_getType(code);
+    return type >= OdDxfCode::Handle && type <= OdDxfCode::HardOwnershipId;
+}
+
+// A handle or an object reference: a text is a handle in hexadecimal; a
+// one-dimensional array of 32-bit integers holds the object's ObjectID at its
+// lower bound. A value of any other form is refused. The item keeps what its
+// code keeps: codes read as texts the handle's text, the others the entity
+// name of the object (that of no object when the drawing has none by that
+// handle or number).
+HRESULT ReadReference(hrt_resbufW* item, const VARIANT& value, OdDbDatabase* database)
+{
+    const char16_t* text = nullptr;
+    if (value.vt == VT_BSTR)
+        text = value.bstrVal ? value.bstrVal : u"";
+    else if (value.vt == (VT_BSTR | VT_BYREF) && value.pbstrVal)
+        text = *value.pbstrVal ? *value.pbstrVal : u"";
+    OdDbObjectId id;
+    OdDbHandle handle;
+    if (text) {
+        handle = OdDbHandle(OdString(QString::fromUtf16(text)));
+        if (database && !handle.isNull())
+            id = database->getOdDbObjectId(handle);
+    } else if (value.vt == (VT_ARRAY | VT_I4) && value.parray && SafeArrayGetDim(value.parray) == 1) {
+        int32_t lower = 0;
+        if (const HRESULT hr = SafeArrayGetLBound(value.parray, 1, &lower); FAILED(hr))
+            return hr;
+        int32_t number = 0;
+        if (const HRESULT hr = SafeArrayGetElement(value.parray, &lower, &number); FAILED(hr))
+            return hr;
+        id = OdOxGetOleLinkManager()->IdOfNumber(number);
+        handle = id.getHandle();
+    } else {
+        return E_INVALIDARG;
+    }
+    switch (HrtGroupCodeType(item->restype)) {
+    case HRTRT_STR:
+        item->resval.rstring = HrtCopyStringW(handle.ascii().toQString());
+        return item->resval.rstring ? S_OK : E_OUTOFMEMORY;
+    case HRTRT_ENAME: return CZrAPI::GetADSName(item->resval.rlname, id) == HRT_NORM ? S_OK : E_INVALIDARG;
+    default: return S_OK; // a code the list keeps no value for
+    }
+}
+
+// A value of any other code, read as the list keeps that code.
+HRESULT ReadPlainValue(hrt_resbufW* item, const VARIANT& value)
+{
     CComVariant converted;
     HRESULT hr = S_OK;
-    switch (HrtGroupCodeType(code)) {
+    switch (HrtGroupCodeType(item->restype)) {
     case HRTRT_STR:
         if (value.vt == VT_BSTR)
             item->resval.rstring = HrtCopyStringW(value.bstrVal ? value.bstrVal : u"");
@@ -84,6 +130,20 @@ HRESULT AppendFilterItem(int16_t code, const VARIANT& value, hrt_resbufW*& head)
     default:
         break;
     }
+    return hr;
+}
+
+// One filter item from a group code and its value, appended to the list.
+HRESULT AppendFilterItem(int16_t code, const VARIANT& value, OdDbDatabase* database, hrt_resbufW*& head)
+{
+    hrt_resbufW* item = HrtNewRecordW(code);
+    if (!item)
+        return E_OUTOFMEMORY;
+    HRESULT hr = S_OK;
+    if (IsReferenceCode(code))
+        hr = ReadReference(item, value, database);
+    else
+        hr = ReadPlainValue(item, value);
     if (FAILED(hr)) {
         HrtFreeListW(item);
         return hr;
@@ -106,7 +166,8 @@ public:
 
 } // namespace
 
-HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterData, hrt_resbufW** filter)
+HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterData, OdDbDatabase* database,
+                             hrt_resbufW** filter)
 {
     *filter = nullptr;
     if (IsOmitted(filterType))
@@ -143,10 +204,10 @@ HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterDat
             if (SUCCEEDED(hr))
                 hr = SafeArrayGetElement(data.parray, &i, &value);
             if (SUCCEEDED(hr))
-                hr = AppendFilterItem(GroupCodeOf(code), value, head);
+                hr = AppendFilterItem(GroupCodeOf(code), value, database, head);
         }
     } else {
-        hr = AppendFilterItem(GroupCodeOf(types), data, head);
+        hr = AppendFilterItem(GroupCodeOf(types), data, database, head);
     }
     if (FAILED(hr)) {
         HrtFreeListW(head);
@@ -154,6 +215,11 @@ HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterDat
     }
     *filter = head;
     return S_OK;
+}
+
+OdDbDatabase* DrawingOf(CZrDocument* document)
+{
+    return document ? dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get()) : nullptr;
 }
 
 // ---------------------------------------------------------------- one set
@@ -262,7 +328,7 @@ HRESULT CZrAcadSelectionSet::Select(int32_t mode, const VARIANT& first, const VA
     if (!set)
         return E_FAIL;
     SelectionFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, &filter.list); FAILED(hr))
+    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list); FAILED(hr))
         return hr;
     try {
         switch (mode) {
@@ -302,7 +368,7 @@ HRESULT CZrAcadSelectionSet::SelectByPolygon(int32_t mode, const VARIANT& points
     if (!set)
         return E_FAIL;
     SelectionFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, &filter.list); FAILED(hr))
+    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list); FAILED(hr))
         return hr;
     std::vector<OdGePoint3d> list;
     if (const HRESULT hr = PointListFromDoubleArray(points, &list); FAILED(hr))

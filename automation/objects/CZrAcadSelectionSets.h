@@ -8,6 +8,7 @@ class CHRTSelectionSets;
 class CZrAcadSelectionSets;
 class CZrDocument;
 class CZrSelectionSet;
+class OdDbDatabase;
 struct hrt_resbufW;
 
 extern const IID IID_IAcadSelectionSet;
@@ -90,8 +91,13 @@ private:
 };
 
 // The filter list made from a client's FilterType and FilterData (null for
-// none): S_OK, or the code of the first value that cannot be read.
-HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterData, hrt_resbufW** filter);
+// none): S_OK, or the code of the first value that cannot be read. Handles
+// given as text are looked up in `database`.
+HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterData, OdDbDatabase* database,
+                             hrt_resbufW** filter);
+
+// The drawing of a document, null for none.
+OdDbDatabase* DrawingOf(CZrDocument* document);
 
 // The process-wide Application object as IAcadApplication (one reference for
 // the caller); E_FAIL when the program runs without one.

@@ -80,7 +80,9 @@ HRESULT PaperDisplayToWorld(CZrDatabase& database, OdGeMatrix3d* matrix)
     if (viewport->height() == 0.0)
         return E_FAIL;
     const OdGePoint3d centre = viewport->centerPoint();
+    const OdGePoint2d viewCentre = viewport->viewCenter();
     *matrix = EyeToWorld(viewport->viewTarget(), viewport->viewDirection(), viewport->twistAngle()) *
+              OdGeMatrix3d::translation(OdGeVector3d(viewCentre.x, viewCentre.y, 0)) *
               OdGeMatrix3d::scaling(viewport->viewHeight() / viewport->height()) *
               OdGeMatrix3d::translation(OdGePoint3d::kOrigin - centre);
     return S_OK;

@@ -34,6 +34,15 @@ void OdOxOleLinkManager::SetDocument(OdDbDatabase* database, IDispatch* document
     Entry(database).document = document;
 }
 
+void OdOxOleLinkManager::ForgetDocument(IDispatch* document)
+{
+    if (!document)
+        return;
+    for (auto& [database, links] : m_links)
+        if (links.document == document)
+            links.document = nullptr;
+}
+
 std::shared_ptr<const bool> OdOxOleLinkManager::AliveToken(OdDbDatabase* database)
 {
     if (!database)

@@ -34,6 +34,9 @@ public:
     // The automation document of the database, without a reference.
     IDispatch* GetDocument(OdDbDatabase* database) const;
     void SetDocument(OdDbDatabase* database, IDispatch* document);
+    // Unlinks a document from every database that names it (the document is
+    // going, or has taken another drawing).
+    void ForgetDocument(IDispatch* document);
 
     // A token that reads true while the database lives; objects that outlive a
     // call keep it and ask it before they touch the database again.

@@ -173,6 +173,30 @@ public:
         *name = record->getName().toQString();
         return S_OK;
     }
+    // The object that owns this one, as its ObjectID.
+    HRESULT OwnerID(int32_t* number)
+    {
+        OdDbObjectPtr object = Open();
+        if (object.isNull())
+            return E_FAIL;
+        *number = OdOxGetOleLinkManager()->NumberOf(object->ownerId());
+        return S_OK;
+    }
+    // The drawing's automation document, as the program linked it to the
+    // database (one reference for the caller); E_FAIL while it has none.
+    HRESULT Document(IDispatch** document)
+    {
+        IDispatch* linked = Alive() ? OdOxGetOleLinkManager()->GetDocument(m_id.database()) : nullptr;
+        if (!linked)
+            return E_FAIL;
+        return linked->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(document));
+    }
+    // The drawing's database object (one reference for the caller).
+    HRESULT Database(IDispatch** database)
+    {
+        *database = Alive() ? OdOxDatabaseObjectOf(m_id.database()) : nullptr;
+        return *database ? S_OK : E_FAIL;
+    }
     // One reference for the caller.
     HRESULT Application(IDispatch** application)
     {
@@ -250,6 +274,24 @@ public:
                  CComPtr<IDispatch> application;
                  const HRESULT hr = self.Application(&application);
                  if (SUCCEEDED(hr)) call.ReturnObject(application);
+                 return hr;
+             }},
+            {{QStringLiteral("OwnerID"), kGet}, [](Self& self, DispatchCall& call) {
+                 int32_t number = 0;
+                 const HRESULT hr = self.OwnerID(&number);
+                 if (SUCCEEDED(hr)) call.ReturnInt32(number);
+                 return hr;
+             }},
+            {{QStringLiteral("Document"), kGet}, [](Self& self, DispatchCall& call) {
+                 CComPtr<IDispatch> document;
+                 const HRESULT hr = self.Document(&document);
+                 if (SUCCEEDED(hr)) call.ReturnObject(document);
+                 return hr;
+             }},
+            {{QStringLiteral("Database"), kGet}, [](Self& self, DispatchCall& call) {
+                 CComPtr<IDispatch> database;
+                 const HRESULT hr = self.Database(&database);
+                 if (SUCCEEDED(hr)) call.ReturnObject(database);
                  return hr;
              }},
             {{QStringLiteral("Name"), kGet}, [](Self& self, DispatchCall& call) {

@@ -10,8 +10,9 @@ extern const IID IID_IAcadEntity; // {FFE64704-CEBD-4C88-A867-E7C821AFE488}
 extern const IID IID_IAcadDatabase;
 
 // The automation object of a database object: IDispatch, IAcadObject and the
-// object-id interface, entities IAcadEntity too. Each answers ObjectID, Handle
-// and ObjectName (table records their Name); every other member E_NOTIMPL.
+// object-id interface, entities IAcadEntity too. Each answers ObjectID, Handle,
+// ObjectName, OwnerID, Database and Document (the document the program linked
+// to the drawing), table records their Name; every other member E_NOTIMPL.
 // `application` is what the object's Application property hands out. One
 // reference for the caller, or null for a null id or an object that cannot be
 // opened.

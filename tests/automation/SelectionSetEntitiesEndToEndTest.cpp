@@ -3,6 +3,8 @@
 // objects back to sets, picks at a point and reads the document's main set.
 #include "tests/support/AutomationClient.h"
 
+#include <QJsonDocument>
+
 namespace {
 
 constexpr qint64 kEntitiesFail = 0x80004005;
@@ -140,6 +142,60 @@ TEST_F(SelectionSetEntitiesEndToEnd, PicksAtAPointWithFiltersAndReadsTheMainSet)
     EXPECT_EQ(Count(ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"))), 4);
     EXPECT_EQ(Count(sets), 1) << "the main set is not one of the collection's";
     EXPECT_EQ(ChannelClient::Hr(client.Get(doc, "ActiveSelectionSet")), kEntitiesFail);
+    program.terminate();
+}
+
+TEST_F(SelectionSetEntitiesEndToEnd, FiltersNameObjectsByHandleOrObjectID)
+{
+    const qint64 all = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("ALL")}));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(all, "Select", {Int(5)})), 0);
+    const qint64 second = ChannelClient::ObjectOf(client.Call(all, "Item", {Int(1)}));
+    const QString handle = TextOf(second, "Handle");
+    const qint64 number = ChannelClient::ValueOf(client.Get(second, "ObjectID")).toInteger();
+    const qint64 owner = ChannelClient::ValueOf(client.Get(second, "OwnerID")).toInteger();
+    ASSERT_GT(owner, 0);
+    const auto ids = [](std::initializer_list<qint64> values) {
+        QJsonArray items;
+        for (qint64 value : values)
+            items.append(value);
+        return QJsonObject{{"vt", 0x2003}, {"v", items}};
+    };
+
+    // Code 5 is the entity's handle; 330 its owner, which every entity here shares.
+    const struct
+    {
+        int code;
+        QJsonObject value;
+        qint64 hr;
+        int count;
+    } cases[] = {
+        {5, Text(handle), 0, 1},
+        {5, Text(handle.toLower()), 0, 1},
+        {5, ids({number}), 0, 1},
+        {330, ids({owner}), 0, 4},
+        {5, Real(1.5), kEntitiesInvalidArgument, 0},
+        {330, Int(int(owner)), kEntitiesInvalidArgument, 0},
+    };
+    for (const auto& one : cases) {
+        const qint64 filtered = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("F")}));
+        const QJsonObject type{{"vt", 0x2002}, {"v", QJsonArray{one.code}}};
+        const QJsonObject data{{"vt", 0x200C}, {"v", QJsonArray{one.value}}};
+        const std::string what = QString::number(one.code).toStdString() + " " +
+                                 QJsonDocument(one.value).toJson(QJsonDocument::Compact).toStdString();
+        EXPECT_EQ(ChannelClient::Hr(client.Call(filtered, "Select", {Int(5), Missing(), Missing(), type, data})), one.hr)
+            << what;
+        EXPECT_EQ(Count(filtered), one.count) << what;
+        if (one.count == 1) {
+            EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(filtered, "Item", {Int(0)})), "Handle"), handle) << what;
+        }
+        client.Call(filtered, "Delete");
+    }
+
+    // The entity's document is the one the client reached it through.
+    const qint64 document = ChannelClient::ObjectOf(client.Get(second, "Document"));
+    ASSERT_NE(document, 0);
+    EXPECT_EQ(TextOf(document, "FullName"), TextOf(doc, "FullName"));
+    EXPECT_NE(ChannelClient::ObjectOf(client.Get(second, "Database")), 0);
     program.terminate();
 }
 
