@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/drawing/OdDbHandle.h"
+#include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/DxfItem.h"
 #include "platform/drawing/db/DxfItemReader.h"
