@@ -110,6 +110,34 @@ bool ReadValues(const hrt_resbufW*& item, std::vector<ViVOROValue>& values, bool
   return !nested;
 }
 
+// A list an add-on hands the engine as one LISP value: a single record is
+// that value, several make a LISP list. False for records LISP cannot hold.
+bool ValueOfList(const hrt_resbufW* list, ViVOROValue& value)
+{
+  std::vector<ViVOROValue> values;
+  const hrt_resbufW* cursor = list;
+  if (!ReadValues(cursor, values, false))
+    return false;
+  if (values.size() == 1) {
+    value = std::move(values.front());
+  } else if (!values.empty()) {
+    value.kind = ViVOROValue::Kind::List;
+    value.items = std::move(values);
+  }
+  return true;
+}
+
+// A value the engine gave as a new list for the caller; false without memory.
+bool ListOfValue(const ViVOROValue& value, hrt_resbufW*& list)
+{
+  list = nullptr;
+  if (AppendValue(list, value) == 0)
+    return true;
+  HrtFreeListW(list);
+  list = nullptr;
+  return false;
+}
+
 // A result handed back as the engine's 16 bits, sign-extended.
 int32_t Engine16(int result)
 {
@@ -350,6 +378,150 @@ int32_t CHRTWrapper::EngineSetReturnValue(hrt_resbufW* list)
   } catch (...) {
     return HRT_ERROR;
   }
+}
+
+int32_t CHRTWrapper::EngineInvokeList(hrt_resbufW* list, hrt_resbufW** result)
+{
+  ViVOROEngine* engine = Engine();
+  if (engine == nullptr || result == nullptr)
+    return HRT_ERROR;
+  *result = nullptr;
+  // The call is a list: the function's name first, then its arguments.
+  std::vector<ViVOROValue> call;
+  const hrt_resbufW* cursor = list;
+  if (!ReadValues(cursor, call, false))
+    return HRT_ERROR;
+  try {
+    ViVOROValue value;
+    const int code = engine->invokeList(call, value);
+    if (code != HRT_NORM)
+      return code;
+    return ListOfValue(value, *result) ? HRT_NORM : HRT_NOMEM;
+  } catch (...) {
+    return HRT_ERROR;
+  }
+}
+
+int32_t CHRTWrapper::EngineGetNamedValue(const char16_t* name, hrt_resbufW** value)
+{
+  ViVOROEngine* engine = Engine();
+  if (engine == nullptr || name == nullptr || value == nullptr)
+    return HRT_ERROR;
+  *value = nullptr;
+  try {
+    ViVOROValue held;
+    const int code = engine->getNamedValue(Wide(name), held);
+    if (code != HRT_NORM)
+      return code;
+    return ListOfValue(held, *value) ? HRT_NORM : HRT_NOMEM;
+  } catch (...) {
+    return HRT_ERROR;
+  }
+}
+
+int32_t CHRTWrapper::EngineSetNamedValue(const char16_t* name, hrt_resbufW* value)
+{
+  ViVOROEngine* engine = Engine();
+  if (engine == nullptr || name == nullptr)
+    return HRT_ERROR;
+  // The list stays the caller's; the engine keeps a value of its own.
+  ViVOROValue given;
+  if (!ValueOfList(value, given))
+    return HRT_ERROR;
+  try {
+    return engine->setNamedValue(Wide(name), given);
+  } catch (...) {
+    return HRT_ERROR;
+  }
+}
+
+int32_t CHRTWrapper::LispNamePairA(const char* a, const char* b)
+{
+  return LispNamePairW(Wide(a).c_str(), Wide(b).c_str());
+}
+
+int32_t CHRTWrapper::LispNamePairW(const char16_t* a, const char16_t* b)
+{
+  ResetErrno();
+  if (Engine() == nullptr)
+    return HRT_ERROR;
+  return Engine16(EngineNamePair(a, b, nullptr));
+}
+
+int32_t CHRTWrapper::LispNamePairNumberA(const char* a, const char* b, int32_t number)
+{
+  return LispNamePairNumberW(Wide(a).c_str(), Wide(b).c_str(), number);
+}
+
+int32_t CHRTWrapper::LispNamePairNumberW(const char16_t* a, const char16_t* b, int32_t number)
+{
+  ResetErrno();
+  if (Engine() == nullptr)
+    return HRT_ERROR;
+  return Engine16(EngineNamePair(a, b, &number));
+}
+
+int32_t CHRTWrapper::LispInvokeListA(hrt_resbufA* list, hrt_resbufA** result)
+{
+  hrt_resbufW* wide = HrtConvertListToW(list);
+  hrt_resbufW* wideResult = nullptr;
+  const int32_t code = LispInvokeListW(wide, result != nullptr ? &wideResult : nullptr);
+  HrtFreeListW(wide);
+  if (result != nullptr)
+    *result = HrtConvertListToA(wideResult);
+  HrtFreeListW(wideResult);
+  return code;
+}
+
+int32_t CHRTWrapper::LispInvokeListW(hrt_resbufW* list, hrt_resbufW** result)
+{
+  ResetErrno();
+  return Engine16(EngineInvokeList(list, result));
+}
+
+hrt_resbufA* CHRTWrapper::LispStateListA()
+{
+  hrt_resbufW* wide = LispStateListW();
+  hrt_resbufA* narrow = HrtConvertListToA(wide);
+  HrtFreeListW(wide);
+  return narrow;
+}
+
+hrt_resbufW* CHRTWrapper::LispStateListW()
+{
+  ResetErrno();
+  // The engine hands out no state list of its own.
+  return EngineStateList();
+}
+
+int32_t CHRTWrapper::LispGetNamedValueA(const char* name, hrt_resbufA** value)
+{
+  hrt_resbufW* wide = nullptr;
+  const int32_t code = LispGetNamedValueW(Wide(name).c_str(), value != nullptr ? &wide : nullptr);
+  if (value != nullptr)
+    *value = HrtConvertListToA(wide);
+  HrtFreeListW(wide);
+  return code;
+}
+
+int32_t CHRTWrapper::LispGetNamedValueW(const char16_t* name, hrt_resbufW** value)
+{
+  ResetErrno();
+  return Engine16(EngineGetNamedValue(name, value));
+}
+
+int32_t CHRTWrapper::LispSetNamedValueA(const char* name, hrt_resbufA* value)
+{
+  hrt_resbufW* wide = HrtConvertListToW(value);
+  const int32_t code = LispSetNamedValueW(Wide(name).c_str(), wide);
+  HrtFreeListW(wide);
+  return code;
+}
+
+int32_t CHRTWrapper::LispSetNamedValueW(const char16_t* name, hrt_resbufW* value)
+{
+  ResetErrno();
+  return Engine16(EngineSetNamedValue(name, value));
 }
 
 int32_t CHRTWrapper::LispNameNumberA(const char* name, int32_t number)
@@ -674,6 +846,9 @@ int32_t CHRTWrapper::SetVariableW(const char16_t* name, hrt_resbufW* value)
     }
     if (entry->mapper != nullptr)
       entry->mapper(database, next.get(), 1);
+    // The value the variable already holds: no undo record, no setter.
+    if (*next == *current)
+      return HRT_NORM;
     StartUndoRecord();
     database->setSysVar(key, next.get());
     return HRT_NORM;

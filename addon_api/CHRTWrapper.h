@@ -387,6 +387,9 @@ public:
   int32_t EngineCall(int32_t value) override;
   int32_t EngineCallChecked(int32_t value) override;
   int32_t EngineSetReturnValue(hrt_resbufW* list) override;
+  int32_t EngineInvokeList(hrt_resbufW* list, hrt_resbufW** result) override;
+  int32_t EngineGetNamedValue(const char16_t* name, hrt_resbufW** value) override;
+  int32_t EngineSetNamedValue(const char16_t* name, hrt_resbufW* value) override;
 
   // ---- LISP-side operations
   int32_t LispNameNumberA(const char* name, int32_t number) override;
@@ -400,6 +403,18 @@ public:
   int32_t UnloadAddOnDllW(const char16_t* file) override;
   hrt_resbufA* LispCurrentListA() override;
   hrt_resbufW* LispCurrentListW() override;
+  int32_t LispNamePairA(const char* a, const char* b) override;
+  int32_t LispNamePairW(const char16_t* a, const char16_t* b) override;
+  int32_t LispNamePairNumberA(const char* a, const char* b, int32_t number) override;
+  int32_t LispNamePairNumberW(const char16_t* a, const char16_t* b, int32_t number) override;
+  int32_t LispInvokeListA(hrt_resbufA* list, hrt_resbufA** result) override;
+  int32_t LispInvokeListW(hrt_resbufW* list, hrt_resbufW** result) override;
+  hrt_resbufA* LispStateListA() override;
+  hrt_resbufW* LispStateListW() override;
+  int32_t LispGetNamedValueA(const char* name, hrt_resbufA** value) override;
+  int32_t LispGetNamedValueW(const char16_t* name, hrt_resbufW** value) override;
+  int32_t LispSetNamedValueA(const char* name, hrt_resbufA* value) override;
+  int32_t LispSetNamedValueW(const char16_t* name, hrt_resbufW* value) override;
   int32_t ReturnShort(int16_t value) override;
   int32_t ReturnReal(double value) override;
   int32_t ReturnPoint(const double* point) override;
@@ -709,6 +724,7 @@ public:
   int32_t GetActiveDocumentA(hrt_resbufA** list) override;
   int32_t GetActiveDocumentW(hrt_resbufW** list) override;
   int32_t ShowColorDialog(int32_t, int32_t index, int32_t flag, int32_t* out) override;
+  int32_t GetBackgroundColor(int32_t* out) override;
   int32_t GetScreenColor(int32_t index, int32_t* out) override;
   int32_t GetDisplayColor(int32_t type, int32_t* out) override;
   int32_t SetDisplayColor(int32_t type, int32_t index) override;

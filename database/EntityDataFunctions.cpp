@@ -1,6 +1,7 @@
 #include "database/EntityDataFunctions.h"
 
 #include "database/CZrBagFilerImpl.h"
+#include "database/CZrDbExtensionImpl.h"
 #include "platform/drawing/OdDxfCode.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/db/OdDbObject.h"
@@ -27,10 +28,21 @@ void RemovePreviewGroups(hrt_resbufW*& chain)
   }
 }
 
+// The kernel's per-object cache, while the program's database hooks are installed.
+CZrObjectManager* ObjectCacheOfProgram()
+{
+  auto* hooks = dynamic_cast<CZrDbExtensionImpl*>(GetZrDbExtension());
+  return hooks ? &hooks->ObjectManager() : nullptr;
+}
+
 hrt_resbufW* DataList(const OdDbObject* object, bool withDefaults)
 {
   if (!object)
     return nullptr;
+  CZrObjectManager* cache = ObjectCacheOfProgram();
+  if (cache)
+    if (hrt_resbufW* kept = cache->CopyDataList(object, withDefaults))
+      return kept;
   CZrBagFilerImplPtr filer = CZrBagFilerImpl::createObject();
   filer->Init(object->database(), 29, nullptr);
   filer->SetIncludeDefaults(withDefaults);
@@ -40,6 +52,8 @@ hrt_resbufW* DataList(const OdDbObject* object, bool withDefaults)
   object->dxfOut(filer.get());
   hrt_resbufW* chain = filer->resultChain();
   RemovePreviewGroups(chain);
+  if (cache && chain)
+    cache->KeepDataList(object, withDefaults, chain);
   return chain;
 }
 

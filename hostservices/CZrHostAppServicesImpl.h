@@ -109,6 +109,8 @@ public:
     OdString getPreferableFont(const OdString& fontName, OdFontType::Type fontType) override;
     OdString getSubstituteFont(const OdString& fontName, OdFontType::Type fontType) override;
     bool getPassword(const OdString& dwgName, bool isXref, OdString& password) override;
+    // A new bitmap device of the render library, as a graphics device.
+    OdRxObjectPtr gsBitmapDevice() override;
 
     // The services' file search (the full path, or empty) and password
     // prompt; the installed font families (read once, at the first font

@@ -1,4 +1,5 @@
 #include "services/CZrSystemServicesImpl.h"
+#include "platform/kernel/CZrRenderBaseGate.h"
 
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -484,12 +485,16 @@ void CZrSystemServicesImpl::PostCommandList(int firstTypeCode, ...)
 
 // ---------------------------------------------------------------- render-library objects
 
-// The render library's devices and clippers are not part of this build;
-// callers get the null their failure path expects.
+// The render library makes its bitmap devices through its gate; without the
+// gate (before it is installed) callers get the null their failure path expects.
 OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateBitmapDevice()
 {
-    return OdSmartPtr<OdRxObject>();
+    CZrRenderBaseGate* gate = GetZrRenderBaseGate();
+    return gate ? gate->CreateBitmapDevice() : OdSmartPtr<OdRxObject>();
 }
+
+// The render library's clippers are not part of this build; callers get the
+// null their failure path expects.
 
 OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateGeometryClipper()
 {

@@ -1,4 +1,5 @@
 #include "platform/drawing/OdAlloc.h"
+#include "platform/drawing/OdAllocRecording.h"
 
 #include <cstdlib>
 
@@ -9,6 +10,7 @@ struct AllocFailureState
 {
   bool active = false;
   int skip = 0;
+  OdAllocRecordingScope* recording = nullptr;
 };
 
 AllocFailureState& failureState()
@@ -17,9 +19,11 @@ AllocFailureState& failureState()
   return state;
 }
 
-bool shouldFail()
+bool shouldFail(std::size_t bytes)
 {
   auto& state = failureState();
+  if (state.recording)
+    state.recording->NoteRequest(bytes);
   if (!state.active)
     return false;
   if (state.skip > 0)
@@ -34,20 +38,33 @@ bool shouldFail()
 
 void* odrxAlloc(std::size_t bytes)
 {
-  if (shouldFail())
+  if (shouldFail(bytes))
     return nullptr;
-  return std::malloc(bytes == 0 ? 1 : bytes);
+  void* block = std::malloc(bytes == 0 ? 1 : bytes);
+  if (block != nullptr && failureState().recording)
+    failureState().recording->NoteGiven(block);
+  return block;
 }
 
 void* odrxRealloc(void* block, std::size_t newBytes, std::size_t /*oldBytes*/)
 {
-  if (shouldFail())
+  if (shouldFail(newBytes))
     return nullptr;
-  return std::realloc(block, newBytes == 0 ? 1 : newBytes);
+  // The old address leaves the recording before the block may move; a failed
+  // move (the system out of memory, never an injected failure) is not noted.
+  OdAllocRecordingScope* recording = failureState().recording;
+  if (recording && block)
+    recording->NoteFreed(block);
+  void* moved = std::realloc(block, newBytes == 0 ? 1 : newBytes);
+  if (recording && moved)
+    recording->NoteGiven(moved);
+  return moved;
 }
 
 void odrxFree(void* block)
 {
+  if (block != nullptr && failureState().recording)
+    failureState().recording->NoteFreed(block);
   std::free(block);
 }
 
@@ -63,4 +80,15 @@ OdAllocFailureScope::~OdAllocFailureScope()
 {
   failureState().active = m_previousActive;
   failureState().skip = m_previousSkip;
+}
+
+OdAllocRecordingScope::OdAllocRecordingScope()
+  : m_previous(failureState().recording)
+{
+  failureState().recording = this;
+}
+
+OdAllocRecordingScope::~OdAllocRecordingScope()
+{
+  failureState().recording = m_previous;
 }

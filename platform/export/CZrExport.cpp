@@ -4,7 +4,8 @@
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbLayout.h"
-#include "platform/export/SheetDrawing.h"
+#include "platform/export/SheetRaster.h"
+#include "platform/render/SheetDrawing.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -56,11 +57,9 @@ QByteArray ImageBytes(const CZrExportSettings& settings, const char* kind)
                                                             CZrExportSettings::kPixels)));
     const int height = int(std::lround(settings.ConvertUnits(paper.height(), CZrExportSettings::kMillimetres,
                                                              CZrExportSettings::kPixels)));
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        DrawSheet(painter, QRectF(image.rect()), settings.GetLayoutId());
-    }
+    const QImage image = SheetRaster(settings.GetLayoutId(), std::max(width, 1), std::max(height, 1));
+    if (image.isNull())
+        return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

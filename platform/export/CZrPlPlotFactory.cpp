@@ -9,7 +9,8 @@
 #include "platform/export/CZrPlPlotEngine.h"
 #include "platform/export/CZrPlPlotInfo.h"
 #include "platform/export/CZrPlPreviewEngine.h"
-#include "platform/export/SheetDrawing.h"
+#include "platform/export/SheetRaster.h"
+#include "platform/render/SheetDrawing.h"
 #include "platform/render/DrawingPainter.h"
 
 #include <QDir>
@@ -160,7 +161,8 @@ private:
                 return kCannotWrite;
         } else {
             // One image holds one sheet: the last page of the document.
-            if (!PageImage(m_pages.back()).save(&file, "PNG"))
+            const QImage image = PageImage(m_pages.back());
+            if (image.isNull() || !image.save(&file, "PNG"))
                 return kCannotWrite;
         }
         return file.commit() ? kOk : kCannotWrite;
@@ -183,10 +185,7 @@ private:
 
     static QImage PageImage(const OdDbObjectId& layout)
     {
-        QImage image(1123, 794, QImage::Format_RGB32); // A4 across at 96 dots an inch
-        QPainter painter(&image);
-        DrawSheet(painter, QRectF(image.rect()), layout);
-        return image;
+        return SheetRaster(layout, 1123, 794); // A4 across at 96 dots an inch
     }
 
     const bool m_preview;

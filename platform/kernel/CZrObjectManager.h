@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
+class CZrHRTCache;
 class OdDbObject;
+struct hrt_resbufW;
 
 // The per-object record of measured boxes: the box of a plain request, the
 // box of a variant request, and which of the two hold a value.
@@ -35,17 +38,28 @@ private:
 #pragma pack(pop)
 static_assert(sizeof(CZrObjectExtentsRecord) == 100, "the record is exchanged with its fixed layout");
 
-// An object's entry: its record and whether the record is current (bit 0).
+// An object's entry: its record and whether the record is current (bit 0),
+// and the data lists add-ons were given for it.
 class CZrObjectCtx
 {
 public:
+  CZrObjectCtx();
+  ~CZrObjectCtx();
+  CZrObjectCtx(const CZrObjectCtx&) = delete;
+  CZrObjectCtx& operator=(const CZrObjectCtx&) = delete;
+
   uint32_t GetFlags() const { return m_flags; }
   void SetFlags(uint32_t flags) { m_flags = flags; }
   CZrObjectExtentsRecord& Record() { return m_record; }
+  // The entry's data lists, made on first use.
+  CZrHRTCache& GetHRTCache();
+  // The entry's data lists when any were kept, else null.
+  const CZrHRTCache* FindHRTCache() const { return m_hrtCache.get(); }
 
 private:
   uint32_t m_flags = 0;
   CZrObjectExtentsRecord m_record{};
+  std::unique_ptr<CZrHRTCache> m_hrtCache;
 };
 
 // The kernel's per-object cache. Entries are keyed by the object itself and
@@ -56,12 +70,25 @@ class CZrObjectManager
 public:
   // The object's entry, made when missing; `added` tells whether this call made it.
   CZrObjectCtx* InsertObj(const OdDbObject* object, bool& added);
+  // The object changed or goes away. Every change also moves the change
+  // count on, which retires the data lists of all objects: a list names
+  // other objects, which may be the ones that changed.
   void ResetObj(const OdDbObject* object);
+  // Drops an entry that was made but never filled; nothing changed.
+  void DropObj(const OdDbObject* object) { m_entries.erase(object); }
   void Clear() { m_entries.clear(); }
   std::size_t Size() const { return m_entries.size(); }
+  std::uint64_t ChangeCount() const { return m_changes; }
+
+  // A copy of the object's kept data list (with or without default values)
+  // for the caller to free; null when none is current.
+  hrt_resbufW* CopyDataList(const OdDbObject* object, bool withDefaults) const;
+  // Keeps a copy of the object's data list as of now.
+  void KeepDataList(const OdDbObject* object, bool withDefaults, const hrt_resbufW* list);
 
 private:
   std::unordered_map<const OdDbObject*, CZrObjectCtx> m_entries;
+  std::uint64_t m_changes = 0;
 };
 
 // Holds an object's cache entry for one measuring operation: an entry this

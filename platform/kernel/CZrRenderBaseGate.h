@@ -2,6 +2,8 @@
 
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdRxObject.h"
+#include "platform/drawing/OdSmartPtr.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +59,8 @@ class CZrRenderBaseGate
 public:
   virtual ~CZrRenderBaseGate() = default;
   virtual std::unique_ptr<CZrPainterRenderer> CreateRenderer(int kind, QPainter* painter) = 0;
+  // A new bitmap device (a CZrBitmapDevice); null from a gate that makes none.
+  virtual OdRxObjectPtr CreateBitmapDevice() { return OdRxObjectPtr(); }
 };
 
 // Registered by the render library while the program runs; null otherwise.

@@ -443,6 +443,40 @@ public:
     return Run([&] { Load(name); });
   }
 
+  int invokeList(const std::vector<ViVOROValue>& list, ViVOROValue& result) override
+  {
+    if (list.empty() || (list.front().kind != ViVOROValue::Kind::Symbol &&
+                         list.front().kind != ViVOROValue::Kind::String) || list.front().text.empty())
+      return kError;
+    // The call as a form whose arguments are quoted, so each is handed over
+    // as it is instead of being evaluated again.
+    List form{MakeSymbol(Upper(list.front().text))};
+    for (size_t i = 1; i < list.size(); ++i)
+      form.push_back(MakeList({MakeSymbol(u"QUOTE"), FromValue(list[i])}));
+    Ref value = kNil;
+    const int code = Run([&] { value = Eval(MakeList(std::move(form))); });
+    if (code != kNormal)
+      return code;
+    result = ToValue(value);
+    return kNormal;
+  }
+
+  int getNamedValue(const std::u16string& name, ViVOROValue& value) override
+  {
+    if (name.empty())
+      return kError;
+    value = ToValue(Lookup(Upper(name)));
+    return kNormal;
+  }
+
+  int setNamedValue(const std::u16string& name, const ViVOROValue& value) override
+  {
+    if (name.empty())
+      return kError;
+    Assign(Upper(name), FromValue(value));
+    return kNormal;
+  }
+
 private:
   using Builtin = std::function<Ref(const List& args)>;
 

@@ -123,6 +123,16 @@ public:
   // The value the external function being served gives back; -5001 outside one.
   virtual int setReturnValue(const ViVOROValue& value) = 0;
 
+  // ---- values by name, for add-ons (5100, or -5001)
+  // Calls the function named by the list's first item (a symbol or a text:
+  // a defined, built-in or external function) with the other items as its
+  // arguments, unevaluated; its value goes to `result`.
+  virtual int invokeList(const std::vector<ViVOROValue>&, ViVOROValue&) { return kError; }
+  // The value a symbol holds (nil when it holds none).
+  virtual int getNamedValue(const std::u16string&, ViVOROValue&) { return kError; }
+  // Gives a symbol a value, as setq would where the call is made.
+  virtual int setNamedValue(const std::u16string&, const ViVOROValue&) { return kError; }
+
   // ---- programmable dialogs made by add-ons of this document: one was
   // made (its handle), a start has returned, every dialog was ended.
   virtual void dialogMade(std::intptr_t) {}

@@ -3,6 +3,7 @@
 #include "platform/render/CZrInputPointManagerImpl.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/InputOverlay.h"
+#include "platform/render/ViewBackground.h"
 
 CZrView* CZrDisplayDeviceImpl::GetActiveZrView()
 {
@@ -25,4 +26,11 @@ void CZrDisplayDeviceImpl::Regen(CZrView* view)
   qCInfo(lcInputOverlay, "regen: %d temporary vectors cleared", cleared);
   if (CZrOverallWindow* window = GetActiveZrView()->GetWindow())
     window->Regenerate();
+}
+
+std::uint32_t CZrDisplayDeviceImpl::GetBackground(const OdDbDatabase* database)
+{
+  const QColor colour = ViewBackground(database);
+  return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
+         static_cast<std::uint32_t>(colour.blue()) << 16;
 }

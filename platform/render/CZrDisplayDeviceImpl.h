@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 class CZrInputPointManagerImpl;
+class OdDbDatabase;
 class CZrView;
 
 // A document's display device: the views of its drawing, one in this build
@@ -17,6 +20,9 @@ public:
   // Regenerates `view`, or every view for null.
   void Regen(CZrView* view = nullptr);
   CZrView* GetActiveZrView();
+  // The colour the views paint behind `database` (the device's drawing), as
+  // 0x00BBGGRR.
+  static std::uint32_t GetBackground(const OdDbDatabase* database);
 
 private:
   CZrInputPointManagerImpl& m_manager;

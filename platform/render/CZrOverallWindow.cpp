@@ -1,4 +1,5 @@
 #include "platform/render/CZrOverallWindow.h"
+#include "platform/render/ViewBackground.h"
 #include "platform/render/CZrPainterRendererImpl.h"
 
 #include "platform/drawing/OdError.h"
@@ -285,14 +286,14 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     OdDbDatabase* database = m_database ? m_database() : nullptr;
     m_drawn = 0;
     if (!database) {
-        painter.fillRect(rect(), kModelSpaceBackground);
+        painter.fillRect(rect(), ViewBackground(nullptr));
         return;
     }
     if (!m_fitted)
         FitUnfitted();
     const bool sheet = ShownLayoutBlock(database) != database->getModelSpaceId();
     // A sheet is paper: light, with dark drawing; model space is dark.
-    painter.fillRect(rect(), sheet ? QColor(246, 246, 242) : kModelSpaceBackground);
+    painter.fillRect(rect(), ViewBackground(database));
     painter.setRenderHint(QPainter::Antialiasing);
     DrawGrid(painter, database);
     DrawFrame(database, sheet);

@@ -1,4 +1,5 @@
 #include "platform/render/CZrPainterRendererImpl.h"
+#include "platform/render/CZrBitmapDeviceImpl.h"
 
 #include "platform/render/DrawingPainter.h"
 
@@ -62,4 +63,9 @@ int CZrPainterRendererImpl::Draw(const OdDbBlockTableRecord* block)
 std::unique_ptr<CZrPainterRenderer> CZrRenderBaseGateImpl::CreateRenderer(int, QPainter* painter)
 {
   return std::make_unique<CZrPainterRendererImpl>(painter);
+}
+
+OdRxObjectPtr CZrRenderBaseGateImpl::CreateBitmapDevice()
+{
+  return OdRxObjectPtr(CZrBitmapDeviceImpl::createObject().get());
 }

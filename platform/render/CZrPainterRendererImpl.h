@@ -35,4 +35,5 @@ class CZrRenderBaseGateImpl : public CZrRenderBaseGate
 {
 public:
   std::unique_ptr<CZrPainterRenderer> CreateRenderer(int kind, QPainter* painter) override;
+  OdRxObjectPtr CreateBitmapDevice() override;
 };

@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/export/CZrPlPlotFactory.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/render/CZrPainterRendererImpl.h"
 #include "services/CZrSystemServicesImpl.h"
 #include "tests/support/DocumentManagerStandIn.h"
 #include "tests/support/WindowlessDocument.h"
@@ -59,6 +60,9 @@ protected:
         services.SetDocumentManager(&documents);
         services.SetHostAppServices(&host);
         SetZrSystemServices(&services);
+        // The render library's gate, as the program installs it: it makes the
+        // bitmap devices that draw previews.
+        SetZrRenderBaseGate(&renderGate);
         ASSERT_EQ(CComObject<CZrAcadPlot>::CreateInstance(&plot), S_OK);
         plot->AddRef();
         plot->SetDocument(&document);
@@ -68,6 +72,7 @@ protected:
         CZrPlPlotFactory::SetRefuseEngines(false);
         CZrPlPlotFactory::SetPreviewSink(nullptr);
         plot->Release();
+        SetZrRenderBaseGate(nullptr);
         SetZrSystemServices(nullptr);
         document.DetachDatabase();
         odUninitialize();
@@ -84,6 +89,7 @@ protected:
     PlotBoxes boxes;
     PlotDocuments documents;
     CZrSystemServicesImpl services;
+    CZrRenderBaseGateImpl renderGate;
     CComObject<CZrAcadPlot>* plot = nullptr;
     QTemporaryDir dir;
 };

@@ -4,6 +4,7 @@
 #include "tests/support/AutomationClient.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -168,6 +169,16 @@ TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
     // Export writes the current layout's view in the format named.
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(Path("work/view")), Text("PDF"), Missing()})), 0);
     EXPECT_TRUE(Bytes(Path("work/view.pdf")).startsWith("%PDF"));
+    // A raster is drawn by the host's bitmap device: the drawing in black on white paper.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(Path("work/view")), Text("PNG"), Missing()})), 0);
+    const QImage raster(Path("work/view.png"));
+    ASSERT_FALSE(raster.isNull());
+    int dark = 0, paper = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            (qGray(raster.pixel(x, y)) < 128 ? dark : paper) += 1;
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(paper, dark);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(Path("work/copy.dxf")), Text("dxf"), Missing()})), 0);
     EXPECT_TRUE(Bytes(Path("work/copy.dxf")).contains("CIRCLE"));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(Path("work/view")), Text("XYZ"), Missing()})),

@@ -262,6 +262,10 @@ void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
 
 OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer)
 {
+  // Reading replaces the object's fields without their setters (an undo, a
+  // change by data list): what was kept of the object before is stale.
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    hook->ResetObjectCaches(nullptr, this);
   const OdResult res = dxfInFields(filer);
   if (res != eOk)
     return res;

@@ -11,6 +11,7 @@
 #include "platform/export/CZrPlPlotEngine.h"
 #include "platform/export/CZrPlPlotFactory.h"
 #include "platform/export/CZrPlPlotInfo.h"
+#include "platform/render/CZrBitmapDeviceImpl.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -20,6 +21,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A host whose bitmap device is the render library's, as the program's is;
+// rasters are drawn by the host's device or not at all.
+class BitmapDeviceHost : public OdDbHostAppServices
+{
+public:
+    OdRxObjectPtr gsBitmapDevice() override
+    {
+        return withDevice ? OdRxObjectPtr(CZrBitmapDeviceImpl::createObject().get()) : OdRxObjectPtr();
+    }
+    bool withDevice = true;
+};
 
 class PlotEngineTest : public ::testing::Test
 {
@@ -60,7 +73,7 @@ protected:
         return 0;
     }
 
-    OdStaticRxObject<OdDbHostAppServices> services;
+    OdStaticRxObject<BitmapDeviceHost> services;
     OdDbDatabasePtr db;
     OdDbObjectId model;
     CZrPlPlotInfo info;
@@ -84,6 +97,14 @@ TEST_F(PlotEngineTest, PublishEngineDrawsTheLayoutIntoItsDevicesFile)
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(dark, 100); // the line, in black on the white sheet
+
+    // Without a bitmap device there is no picture, and no file is written.
+    services.withDevice = false;
+    ASSERT_EQ(CZrPlPlotFactory::createPublishEngine(&engine), 0);
+    const QString none = dir.filePath("none.png");
+    EXPECT_NE(PlotPage(*engine, info, none), 0);
+    engine->Destroy();
+    EXPECT_FALSE(QFile::exists(none));
 }
 
 TEST_F(PlotEngineTest, StepsOutOfOrderAndUnknownDevicesAreRefusedAndWriteNothing)

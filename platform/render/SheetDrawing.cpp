@@ -1,4 +1,4 @@
-#include "platform/export/SheetDrawing.h"
+#include "platform/render/SheetDrawing.h"
 
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -28,9 +28,9 @@ OdGeExtents3d SheetExtents(const OdDbBlockTableRecord* block)
 }
 
 
-void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layoutId)
+void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layoutId, const QColor& paper)
 {
-    painter.fillRect(page, Qt::white);
+    painter.fillRect(page, paper);
     OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
     if (layout.isNull())
         return;
@@ -51,7 +51,7 @@ void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layout
         painter, block->database(),
         [=](const OdGePoint3d& p) { return QPointF(origin.x() + (p.x - low.x) * scale, origin.y() - (p.y - low.y) * scale); },
         scale, page);
-    drawing.SetForeground(Qt::black);
+    drawing.SetForeground(paper.lightness() >= 128 ? Qt::black : Qt::white);
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
         drawing.DrawEntity(OdDbEntity::cast(it->entity().get()).get(), OdGeMatrix3d::kIdentity, QColor());
 }

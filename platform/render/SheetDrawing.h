@@ -3,6 +3,7 @@
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGeExtents3d.h"
 
+#include <QColor>
 #include <QRectF>
 
 class OdDbBlockTableRecord;
@@ -10,5 +11,6 @@ class QPainter;
 
 // The extents of a sheet's entities, without the endless rays and lines.
 OdGeExtents3d SheetExtents(const OdDbBlockTableRecord* block);
-// Draws a layout's entities fitted into `page`, in black on white paper.
-void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layoutId);
+// Draws a layout's entities fitted into `page` on `paper`: in black on light
+// paper, in white on dark.
+void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layoutId, const QColor& paper = Qt::white);
