@@ -313,8 +313,12 @@ void CZrPropertiesWindow::Update()
     WatchDatabase(database);
     const int remembered = m_selector->currentIndex();
     const std::vector<OdDbObjectId> selection = m_services->PickFirstIds(document);
-    m_selectionMembers = selection;
-    std::sort(m_selectionMembers.begin(), m_selectionMembers.end());
+    // Sorting a large selection costs more than seeing it is the last one.
+    if (selection != m_selectionAsGiven) {
+        m_selectionAsGiven = selection;
+        m_selectionMembers = selection;
+        std::sort(m_selectionMembers.begin(), m_selectionMembers.end());
+    }
     const int count = static_cast<int>(selection.size());
     m_ids.clear();
     m_wholeSelection = true;

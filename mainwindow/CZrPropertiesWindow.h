@@ -177,6 +177,7 @@ private:
     CZrUnitsFormatter m_defaultFormatter;
     // The pick-first selection the rows were built from, sorted for look-ups.
     std::vector<OdDbObjectId> m_selectionMembers;
+    std::vector<OdDbObjectId> m_selectionAsGiven;
     OdStaticRxObject<DatabaseWatch> m_databaseWatch{*this};
     OdDbDatabase* m_watchedDatabase = nullptr;
 };
