@@ -3,8 +3,9 @@
 // selected pops up the user's default menu; during "_ZOOM" it pops up the
 // command menu with the prompt's options appended, and the option tool bar
 // shows one button per option; choosing "Window" in either sends its
-// abbreviation, which the command answers with its next prompt. Skipped
-// where Xvfb, xdotool or import is missing.
+// abbreviation, which the command answers with its next prompt. At a prompt
+// without options the right click is Enter. Skipped where Xvfb, xdotool or
+// import is missing.
 #include "profiles/XmlSettingsFormat.h"
 #include "tests/support/ProgramOnScreen.h"
 
@@ -180,12 +181,23 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     Key("Escape");
     Key("Escape");
 
+    // A prompt without options: the right click is Enter for what was typed.
+    Tool("xdotool", {"mousemove", QString::number(empty.x()), QString::number(empty.y())});
+    QThread::msleep(300);
+    TypeLine("_SETVAR");
+    Tool("xdotool", {"type", "--delay", "30", "USERI2"});
+    QThread::msleep(300);
+    Tool("xdotool", {"click", "3"});
+    QThread::msleep(700);
+    TypeLine("72");
+
     TypeLine(QStringLiteral("_SAVE %1").arg(output));
     TypeLine("_EXIT");
     ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
     const QString log = CommandLog();
     EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI1")), QStringLiteral("71")) << log.right(2000).toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Specify first corner")), 2) << log.right(2000).toStdString();
+    EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI2")), QStringLiteral("72")) << log.right(2000).toStdString();
 }
 
 // In separate-windows mode every docked tool bar goes into the Tool Matrix,
