@@ -26,6 +26,7 @@
 #include "shared/CZrSettings.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -95,13 +96,17 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
         impl->GetInputPointManager().GetActiveView()->SetWindow(view);
         // The view's input goes to the document's trackers. While a request
         // waits its nested loop hands the trackers the cursor and the picks,
-        // so then only the wheel comes from here.
+        // so then only the wheel and the right button (the command's shortcut
+        // menu, or Enter) come from here.
         view->SetInputSink([this, document](QEvent* event) {
             CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
             if (!open)
                 return;
             CZrUserIOImpl& engine = open->GetInputEngine();
-            if (engine.IsPending() && event->type() != QEvent::Wheel)
+            const bool rightButton =
+                (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+            if (engine.IsPending() && event->type() != QEvent::Wheel && !rightButton)
                 return;
             engine.UpdateTrackers(event);
         });

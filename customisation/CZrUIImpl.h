@@ -38,6 +38,7 @@ class QKeySequence;
 class CZrSettings;
 class QMenuBar;
 class QAction;
+class QMainWindow;
 class QWidget;
 
 // The root of the customisation model: it owns the groups read from the
@@ -360,6 +361,10 @@ public:
     void ReportXmlError(const QString& text) const;
     void ConnectAction(QAction* action) const;
     QWidget* MainWindow() const;
+    // The top-level window that holds the active drawing's window: the main
+    // frame, or in separate-windows mode the drawing's own window; the main
+    // frame without a drawing.
+    QMainWindow* DocumentTopLevelWindow() const;
     bool UsesLargeToolbarButtons() const;
     CZrSettings* ProfileSettings() const;
     int MatrixIndexOf(const QString& uid) const;

@@ -239,7 +239,7 @@ bool CZrUIImpl::ShowContextMenu()
         if (menu & 8)
         {
             const CZrKeywordArray keywords =
-                CZrKeywordsResolver::GetKeywordsFromPrompt(document->GetInputEngine().GetCurrentPrompt());
+                CZrKeywordsResolver::GetKeywordsFromPrompt(document->GetInputEngine().GetCurrentPrompt(), false);
             if (keywords.empty())
             {
                 ClearTypedInput();
@@ -370,6 +370,9 @@ bool CZrUIImpl::BuildKeywordActions(QList<QAction*>& actions, bool optionBar)
         prompt.remove(0, 1);
     prompt = prompt.trimmed();
     const int initGetFlag = m_environment.initGetFlag ? m_environment.initGetFlag() : 0;
+    // A prompt without a bracketed list still offers the request's keywords
+    // on the option bar while objects are being selected, or when the
+    // request accepts any text.
     auto fallBack = [&](CZrKeywordArray& keywords) {
         if (!keywords.empty())
             return;
@@ -384,25 +387,31 @@ bool CZrUIImpl::BuildKeywordActions(QList<QAction*>& actions, bool optionBar)
             keywords.push_back(global, resolver.GetKeywordsLocal()[i]);
         }
     };
-    CZrKeywordArray keywords = CZrKeywordsResolver::GetKeywordsFromPrompt(CZrString(prompt));
+    CZrKeywordArray first = CZrKeywordsResolver::GetKeywordsFromPrompt(CZrString(prompt), true);
+    fallBack(first);
+    if (first.empty())
+        return false;
+    // The first list decides which abbreviations are unambiguous; the second,
+    // read as plain words, gives the texts shown.
+    CZrKeywordsResolver shown;
+    shown.SetKeywords(first);
+    CZrKeywordArray keywords = CZrKeywordsResolver::GetKeywordsFromPrompt(CZrString(prompt), false);
     fallBack(keywords);
     if (keywords.empty())
         return false;
-    CZrKeywordsResolver shown;
-    shown.SetKeywords(keywords);
     for (std::size_t i = 0; i < keywords.size(); ++i)
     {
-        const CZrString& local = keywords[i].second.isEmpty() ? keywords[i].first : keywords[i].second;
-        const CZrString text(local.toQString().trimmed());
-        CZrString send = local;
+        const CZrString& keyword = keywords[i].second.isEmpty() ? keywords[i].first : keywords[i].second;
+        const CZrString text(keyword.toQString().trimmed());
+        CZrString send = shown.GetLocalKeyword(int(i));
         CZrString matched;
         std::vector<std::int32_t> candidates;
-        shown.FindKeyword(local, matched, candidates);
+        shown.FindKeyword(send, matched, candidates);
         if (candidates.size() != 1)
             send = text;
-        if (optionBar && send.toQString().trimmed().compare(QLatin1String("_FENCE"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (optionBar && keywords[i].first.toQString().compare(QLatin1String("_FENCE"), Qt::CaseInsensitive) == 0)
+        if (optionBar && (text.toQString().compare(QLatin1String("_FENCE"), Qt::CaseInsensitive) == 0 ||
+                          keywords[i].first.toQString().trimmed().compare(QLatin1String("_FENCE"),
+                                                                          Qt::CaseInsensitive) == 0))
             continue;
         if (send.isEmpty())
             continue;

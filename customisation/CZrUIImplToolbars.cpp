@@ -8,6 +8,7 @@
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
 #include "customisation/UIText.h"
+#include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrUIReactor.h"
 #include "shared/CZrToolBarFrame.h"
 
@@ -451,9 +452,18 @@ bool CZrUIImpl::RestoreDockWidgetState(QWidget* dock)
     return frame->RestoreDockState(recorded->first, recorded->second);
 }
 
+QMainWindow* CZrUIImpl::DocumentTopLevelWindow() const
+{
+    if (CZrDocument* document = ActiveDocument())
+        if (QWidget* documentWindow = document->GetDocumentWindow())
+            if (auto* top = qobject_cast<QMainWindow*>(documentWindow->window()))
+                return top;
+    return qobject_cast<QMainWindow*>(MainWindow());
+}
+
 void CZrUIImpl::SaveDocumentWindowGeometry()
 {
-    auto* window = qobject_cast<QMainWindow*>(MainWindow());
+    QMainWindow* window = DocumentTopLevelWindow();
     if (m_cleanScreen || !window)
         return;
     // Without a drawing the frame shows the start-up layout, which is not
@@ -468,7 +478,7 @@ void CZrUIImpl::RestoreDocumentWindowGeometry()
     if (!ActiveDocument())
         return;
     RestoreWindowState();
-    auto* window = qobject_cast<QMainWindow*>(MainWindow());
+    QMainWindow* window = DocumentTopLevelWindow();
     if (window && !m_geometry.isEmpty())
     {
         window->setWindowState(Qt::WindowNoState);
@@ -486,12 +496,13 @@ void CZrUIImpl::SaveWindowState()
     for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
         if (bar->isFloating() && !bar->objectName().isEmpty())
             m_floatingToolbars << bar->objectName();
-    if (!window->isVisible() && !(frame->IsSeparateWindowsMode() && frame->IsStartupComplete()))
+    QMainWindow* documentWindow = DocumentTopLevelWindow();
+    if (!documentWindow->isVisible() && !(frame->IsSeparateWindowsMode() && frame->IsStartupComplete()))
         return;
     for (const auto& [name, state] : frame->SaveDockStates())
         m_dockStates[name] = state;
     if (!m_cleanScreen)
-        m_layout = window->saveState(0);
+        m_layout = documentWindow->saveState(0);
 }
 
 void CZrUIImpl::RestoreWindowState()
@@ -504,7 +515,7 @@ void CZrUIImpl::RestoreWindowState()
     {
         const bool wasRestoring = m_restoring;
         m_restoring = true;
-        window->restoreState(m_layout, 0);
+        DocumentTopLevelWindow()->restoreState(m_layout, 0);
         m_restoring = wasRestoring;
     }
     for (const auto& [name, state] : m_dockStates)

@@ -3,6 +3,7 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrPropertiesWindowLineEdit.h"
 #include "mainwindow/MainWindowServices.h"
+#include "platform/commandsbase/CZrDlgDimStyleUserArrow.h"
 #include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
@@ -312,8 +313,12 @@ void CZrPropertiesWindow::Update()
     WatchDatabase(database);
     const int remembered = m_selector->currentIndex();
     const std::vector<OdDbObjectId> selection = m_services->PickFirstIds(document);
-    m_selectionMembers = selection;
-    std::sort(m_selectionMembers.begin(), m_selectionMembers.end());
+    // Sorting a large selection costs more than seeing it is the last one.
+    if (selection != m_selectionAsGiven) {
+        m_selectionAsGiven = selection;
+        m_selectionMembers = selection;
+        std::sort(m_selectionMembers.begin(), m_selectionMembers.end());
+    }
     const int count = static_cast<int>(selection.size());
     m_ids.clear();
     m_wholeSelection = true;
@@ -442,31 +447,10 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
     OdDbObjectPtr first = m_ids.front().openObject();
     const CZrPropertyBase* base = CZrPropertyBase::cast(first.get());
     m_propertyList.reset(base ? base->BuildList(first.get(), cls) : nullptr);
-
-    // The old page owns the old rows; it goes once the event that may come
-    // from one of its editors has been handled.
-    m_groups.clear();
-    if (QWidget* old = m_rowsArea->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    const int scrollPosition = m_rowsArea->verticalScrollBar()->value();
-
-    m_page = new QWidget;
-    auto* rowsLayout = new QVBoxLayout(m_page);
-    rowsLayout->setObjectName(QStringLiteral("vboxLayoutScroll"));
     const int mode = std::clamp(m_services ? m_services->PropertiesDisplayMode() : 2, 0, 2);
 
     const std::vector<CZrPropertyList::Category> categories =
         m_propertyList ? m_propertyList->GetCategories() : std::vector<CZrPropertyList::Category>();
-    for (std::size_t i = 0; i < categories.size(); ++i) {
-        auto* group = new QGroupBox(m_page);
-        m_groups.push_back(group);
-        auto* grid = new QGridLayout(group);
-        grid->setSpacing(0);
-        grid->setColumnStretch(mode == 2 ? 2 : 1, 1);
-        rowsLayout->insertWidget(static_cast<int>(i), group);
-    }
 
     // Whether the objects disagree, learnt opening each object once for all
     // properties rather than once per property.
@@ -489,16 +473,12 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
         }
     }
 
-    int rowsDone = 0;
-    int widestLabel = 0;
-    QWidget* focusEditor = nullptr;
+    // The rows each category shows, in order: editable rows first, each kind
+    // in name order. A row whose value cannot be read keeps its place empty.
+    std::vector<std::vector<PlannedRow>> plan(categories.size());
+    QStringList signature{QString::number(mode)};
     for (std::size_t c = 0; c < categories.size(); ++c) {
-        QGroupBox* group = m_groups[c];
-        auto* grid = static_cast<QGridLayout*>(group->layout());
-        group->setTitle(categories[c].name.toQString());
-        group->setCheckable(false);
-
-        // Editable rows first, each kind in name order.
+        signature << QStringLiteral("#") + categories[c].name.toQString();
         std::map<QString, const CZrProperty*> editable, readOnly;
         int taken = 0;
         for (int p = 0; p < m_propertyList->GetCount() && taken < categories[c].count; ++p) {
@@ -508,61 +488,125 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
             ++taken;
             (property->IsReadOnly(first.get()) ? readOnly : editable)[property->GetDisplayName().toQString()] = property;
         }
-        std::vector<const CZrProperty*> order;
-        for (const auto* map : {&editable, &readOnly})
-            for (const auto& entry : *map)
-                order.push_back(entry.second);
+        for (const auto* map : {&editable, &readOnly}) {
+            for (const auto& entry : *map) {
+                if (int(plan[c].size()) >= categories[c].count)
+                    break;
+                PlannedRow row;
+                row.property = entry.second;
+                try {
+                    row.value = row.property->GetValue(first.get(), CZrVariant());
+                    row.kind = EditorKindFor(row.property, row.value);
+                    row.readable = true;
+                    if (m_ids.size() > 1 && IsIndexedGuid(row.property->GetDescription().guid))
+                        continue;
+                } catch (const OdError&) {
+                }
+                plan[c].push_back(row);
+                signature << entry.first + QLatin1Char('|') + row.property->GetDescription().guid.toQString() +
+                                 QLatin1Char('|') + QString::number(int(row.kind)) +
+                                 (row.readable ? QStringLiteral("|r") : QStringLiteral("|x"));
+            }
+        }
+    }
+
+    // The same rows as last time (the same class and the same properties):
+    // the editors stay and only their values are shown again.
+    if (m_page && signature == m_rowSignature) {
+        std::size_t e = 0;
+        for (const auto& rows : plan)
+            for (const PlannedRow& row : rows)
+                if (row.readable) {
+                    if (QWidget* editor = e < m_rowEditors.size() ? m_rowEditors[e].data() : nullptr)
+                        FillEditor(editor, row.property, row.value, varies[row.property]);
+                    ++e;
+                }
+        setUpdatesEnabled(true);
+        return;
+    }
+    m_rowSignature = signature;
+    m_rowEditors.clear();
+
+    // The old page owns the old rows; it goes once the event that may come
+    // from one of its editors has been handled.
+    m_groups.clear();
+    if (QWidget* old = m_rowsArea->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    const int scrollPosition = m_rowsArea->verticalScrollBar()->value();
+
+    m_page = new QWidget;
+    auto* rowsLayout = new QVBoxLayout(m_page);
+    rowsLayout->setObjectName(QStringLiteral("vboxLayoutScroll"));
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        auto* group = new QGroupBox(m_page);
+        m_groups.push_back(group);
+        auto* grid = new QGridLayout(group);
+        grid->setSpacing(0);
+        grid->setColumnStretch(mode == 2 ? 2 : 1, 1);
+        rowsLayout->insertWidget(static_cast<int>(i), group);
+    }
+
+    int rowsDone = 0;
+    int widestLabel = 0;
+    QWidget* focusEditor = nullptr;
+    for (std::size_t c = 0; c < categories.size(); ++c) {
+        QGroupBox* group = m_groups[c];
+        auto* grid = static_cast<QGridLayout*>(group->layout());
+        group->setTitle(categories[c].name.toQString());
+        group->setCheckable(false);
 
         int row = 0;
-        for (const CZrProperty* property : order) {
-            if (row >= categories[c].count)
-                break;
-            try {
-                const CZrVariant value = property->GetValue(first.get(), CZrVariant());
-                const EditorKind kind = EditorKindFor(property, value);
-                const CZrString guid = property->GetDescription().guid;
-                if (m_ids.size() > 1 && IsIndexedGuid(guid))
-                    continue;
-                const QString name = property->GetDisplayName().toQString();
-                auto* label = new QLabel(name + QLatin1Char(' '), group);
-                label->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-                QWidget* editor = CreateEditor(kind);
-                if (editor) {
-                    editor->setProperty("index", rowsDone);
-                    editor->setObjectName(name);
-                }
-                // The stand-in's properties carry no icons, so the icon label
-                // stays empty and the text label is shown in every mode.
-                auto* icon = new QLabel(group);
-                icon->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-                icon->setMinimumWidth(30);
-                widestLabel = std::max(widestLabel, label->sizeHint().width());
-                const int gridRow = row + 1;
-                if (mode == 0 || mode == 1) {
-                    grid->addWidget(label, gridRow, 0);
-                    delete icon;
-                    if (editor)
-                        grid->addWidget(editor, gridRow, 1);
-                } else {
-                    grid->addWidget(icon, gridRow, 0);
-                    grid->addWidget(label, gridRow, 1);
-                    if (editor)
-                        grid->addWidget(editor, gridRow, 2);
-                }
-                ++row;
-                if (editor) {
-                    if (!guid.isEmpty())
-                        editor->setObjectName(guid.toQString());
-                    FillEditor(editor, property, value, varies[property]);
-                    editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-                    if (rowsDone == focusIndex)
-                        focusEditor = editor;
-                }
-                ++rowsDone;
-            } catch (const OdError&) {
-                // The row is dropped; its place in the category stays empty.
-                ++row;
+        for (const PlannedRow& planned : plan[c]) {
+            const int gridRow = ++row;
+            if (!planned.readable)
+                continue;
+            const CZrProperty* property = planned.property;
+            const CZrString guid = property->GetDescription().guid;
+            const QString name = property->GetDisplayName().toQString();
+            auto* label = new QLabel(name + QLatin1Char(' '), group);
+            label->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+            QWidget* editor = CreateEditor(planned.kind);
+            if (editor) {
+                editor->setProperty("index", rowsDone);
+                editor->setObjectName(guid.isEmpty() ? name : guid.toQString());
             }
+            auto* icon = new QLabel(group);
+            icon->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+            icon->setMinimumWidth(30);
+            const QIcon image = property->GetIcon();
+            if (!image.isNull()) {
+                icon->setPixmap(image.pixmap(20, 20));
+                if (mode != 2)
+                    icon->setToolTip(name);
+            }
+            widestLabel = std::max(widestLabel, label->sizeHint().width());
+            if (mode == 0 && !image.isNull()) {
+                icon->setSizePolicy(label->sizePolicy());
+                grid->addWidget(icon, gridRow, 0);
+                delete label;
+                if (editor)
+                    grid->addWidget(editor, gridRow, 1);
+            } else if (mode == 0 || mode == 1) {
+                grid->addWidget(label, gridRow, 0);
+                delete icon;
+                if (editor)
+                    grid->addWidget(editor, gridRow, 1);
+            } else {
+                grid->addWidget(icon, gridRow, 0);
+                grid->addWidget(label, gridRow, 1);
+                if (editor)
+                    grid->addWidget(editor, gridRow, 2);
+            }
+            m_rowEditors.emplace_back(editor);
+            if (editor) {
+                FillEditor(editor, property, planned.value, varies[property]);
+                editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                if (rowsDone == focusIndex)
+                    focusEditor = editor;
+            }
+            ++rowsDone;
         }
     }
     if (mode == 1 || mode == 2)
@@ -837,7 +881,24 @@ void CZrPropertiesWindow::ComboBoxChanged(int index)
                 RefreshIndexedRow(CZrVariant::FromInteger(index), row);
             refresh = false;
         } else if (CZrVariantCollection* list = value.GetCollection(); list && list->SetCurrentIndex(index)) {
-            const CZrVariant chosen = list->GetAt(index)->GetValue();
+            CZrVariant chosen = list->GetAt(index)->GetValue();
+            const bool arrow = name.toQString() == QLatin1String("Arrow") ||
+                               name.toQString() == QLatin1String("Arrow 1") ||
+                               name.toQString() == QLatin1String("Arrow 2");
+            if (arrow && chosen.GetString().toQString().compare(
+                             QCoreApplication::translate("property_values", "Custom arrow"), Qt::CaseInsensitive) == 0) {
+                // The arrow is a block of the drawing, chosen by the user;
+                // declined, nothing is written.
+                QString block;
+                CZrDlgDimStyleUserArrow dialog(ActiveDatabase(), block, this);
+                if (dialog.exec() != QDialog::Accepted) {
+                    EndEdit();
+                    Invalidate();
+                    update();
+                    return;
+                }
+                chosen = CZrVariant::FromString(CZrString(block));
+            }
             for (const OdDbObjectId& id : m_ids)
                 if (OdDbObjectPtr object = id.openObject(OdDb::kForWrite); !object.isNull())
                     property->SetValue(object.get(), chosen, CZrVariant());

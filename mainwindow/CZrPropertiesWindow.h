@@ -96,6 +96,14 @@ private:
         Text,
         List,
     };
+    // One row as the palette is about to show it.
+    struct PlannedRow
+    {
+        const CZrProperty* property = nullptr;
+        CZrVariant value;
+        EditorKind kind = EditorKind::None;
+        bool readable = false;
+    };
 
     CZrDocument* ActiveDocument() const;
     // The active drawing's units formatter, else one with the default units.
@@ -152,6 +160,11 @@ private:
     QPalette m_editablePalette;
     QPalette m_readOnlyPalette;
     std::vector<QGroupBox*> m_groups;
+    // What the shown rows are (display mode, categories, names, type ids and
+    // editor kinds) and their editors in row order, so an update that shows
+    // the same rows refills the editors instead of building a new page.
+    QStringList m_rowSignature;
+    std::vector<QPointer<QWidget>> m_rowEditors;
     OdArray<OdDbObjectId> m_ids;
     std::unique_ptr<CZrPropertyList> m_propertyList;
     bool m_wholeSelection = true;
@@ -164,6 +177,7 @@ private:
     CZrUnitsFormatter m_defaultFormatter;
     // The pick-first selection the rows were built from, sorted for look-ups.
     std::vector<OdDbObjectId> m_selectionMembers;
+    std::vector<OdDbObjectId> m_selectionAsGiven;
     OdStaticRxObject<DatabaseWatch> m_databaseWatch{*this};
     OdDbDatabase* m_watchedDatabase = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/kernel/CZrPropertyBase.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbCircle.h"
@@ -9,9 +10,11 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/kernel/CZrPropertyType.h"
+#include "platform/kernel/PropertyIcons.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -82,6 +85,8 @@ public:
         }
     }
     bool IsReadOnly(const OdDbObject*) const override { return !m_set; }
+    QIcon GetIcon() const override { return PropertyIcons::Draw(m_icon); }
+    void SetIcon(PropertyIcons::Kind icon) { m_icon = icon; }
     CZrVariant GetComparable(const OdDbObject* object) const override
     {
         return m_comparable ? (object ? m_comparable(object, CZrVariant()) : CZrVariant())
@@ -95,6 +100,7 @@ private:
     PropertyGetter m_get;
     PropertySetter m_set;
     PropertyGetter m_comparable;
+    PropertyIcons::Kind m_icon = PropertyIcons::Kind::None;
 };
 
 // The object as class T, or null. The class dictionary answers faster than a
@@ -111,11 +117,14 @@ T* As(OdDbObject* object)
     return object && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
 }
 
-void Add(CZrPropertyList& list, const char* name, const char* category, int type, const char* guid,
-         PropertyGetter get, PropertySetter set = nullptr, PropertyGetter comparable = nullptr)
+FunctionProperty& Add(CZrPropertyList& list, const char* name, const char* category, int type, const char* guid,
+                      PropertyGetter get, PropertySetter set = nullptr, PropertyGetter comparable = nullptr)
 {
-    list.Add(std::make_unique<FunctionProperty>(name, category, type, guid, std::move(get), std::move(set),
-                                                std::move(comparable)));
+    auto property = std::make_unique<FunctionProperty>(name, category, type, guid, std::move(get), std::move(set),
+                                                       std::move(comparable));
+    FunctionProperty& added = *property;
+    list.Add(std::move(property));
+    return added;
 }
 
 // The current choice of an entity's list property, for comparing objects.
@@ -226,6 +235,55 @@ QString LineWeightName(int weight)
     }
 }
 
+// An object's hyperlink is kept where drawing files keep it: the first text of
+// the "PE_URL" application's extended data (a description may follow).
+const OdString kHyperlinkApp(u"PE_URL");
+
+CZrVariant ReadHyperlink(const OdDbObject* o, const CZrVariant&)
+{
+    if (!o)
+        return CZrVariant();
+    for (OdResBufPtr rb = o->xData(kHyperlinkApp); !rb.isNull(); rb = rb->next())
+        if (rb->restype() == 1000)
+            return CZrVariant::FromString(CZrString(rb->getString().toQString()));
+    return CZrVariant::FromString(CZrString());
+}
+
+// Writes the address in place of the old one, keeping what follows it; an
+// empty address removes the hyperlink.
+bool WriteHyperlink(OdDbObject* o, const CZrVariant& v, const CZrVariant&)
+{
+    OdDbDatabase* db = o ? o->database() : nullptr;
+    if (!db)
+        return false;
+    const OdString address(v.GetString().toQString().trimmed().toStdU16String().c_str());
+    if (db->getSymbolTableRecordId(db->getRegAppTableId(), kHyperlinkApp).isNull()) {
+        if (address.isEmpty())
+            return true;
+        OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(db->getRegAppTableId().openObject(OdDb::kForWrite));
+        OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
+        app->setName(kHyperlinkApp);
+        if (apps.isNull() || apps->add(app).isNull())
+            return false;
+    }
+    OdResBufPtr chain = o->xData(kHyperlinkApp);
+    if (address.isEmpty())
+        return chain.isNull() || o->setXData(OdResBuf::newRb(1001, kHyperlinkApp).get()) == eOk;
+    if (chain.isNull())
+        chain = OdResBuf::newRb(1001, kHyperlinkApp);
+    OdResBufPtr text = chain->next();
+    while (!text.isNull() && text->restype() != 1000)
+        text = text->next();
+    if (!text.isNull()) {
+        text->setString(address);
+    } else {
+        OdResBufPtr added = OdResBuf::newRb(1000, address);
+        added->setNext(chain->next().get());
+        chain->setNext(added.get());
+    }
+    return o->setXData(chain.get()) == eOk;
+}
+
 void AddGeneralProperties(CZrPropertyList& list)
 {
     const char* general = QT_TRANSLATE_NOOP("property_names", "General");
@@ -247,7 +305,8 @@ void AddGeneralProperties(CZrPropertyList& list)
             const int color = v.GetType() == CZrVariant::kColor ? v.GetColorIndex() : ColorFromName(v.GetString().toQString());
             return e && color >= 0 && e->setColorIndex(static_cast<std::int16_t>(color)) == eOk;
         },
-        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(e.colorIndex()); }));
+        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(e.colorIndex()); }))
+        .SetIcon(PropertyIcons::Kind::Color);
     Add(list, QT_TRANSLATE_NOOP("property_names", "Layer"), general, CZrVariant::kList, CZrPropertyType::kLayerGUID,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);
@@ -258,7 +317,8 @@ void AddGeneralProperties(CZrPropertyList& list)
             OdDbEntity* e = As<OdDbEntity>(o);
             return e && e->setLayer(v.GetString().toOdString()) == eOk;
         },
-        EntityKey([](const OdDbEntity& e) { return RecordKey(e.layerId()); }));
+        EntityKey([](const OdDbEntity& e) { return RecordKey(e.layerId()); }))
+        .SetIcon(PropertyIcons::Kind::Layer);
     Add(list, QT_TRANSLATE_NOOP("property_names", "Linetype"), general, CZrVariant::kList,
         CZrPropertyType::kLinetypeGUID,
         [](const OdDbObject* o, const CZrVariant&) {
@@ -284,7 +344,8 @@ void AddGeneralProperties(CZrPropertyList& list)
         EntityKey([](const OdDbEntity& e) {
             const OdDbDatabase* db = e.database();
             return RecordKey(e.linetypeId().isNull() && db ? db->getLinetypeByLayerId() : e.linetypeId());
-        }));
+        }))
+        .SetIcon(PropertyIcons::Kind::Linetype);
     Add(list, QT_TRANSLATE_NOOP("property_names", "Linetype scale"), general, CZrVariant::kReal, nullptr,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);
@@ -319,7 +380,10 @@ void AddGeneralProperties(CZrPropertyList& list)
                     return e->setLineWeight(OdDb::LineWeight(weight)) == eOk;
             return false;
         },
-        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(int(e.lineWeight())); }));
+        EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(int(e.lineWeight())); }))
+        .SetIcon(PropertyIcons::Kind::Lineweight);
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Hyperlink"), general, CZrVariant::kString,
+        CZrPropertyType::kHyperlinkGUID, ReadHyperlink, WriteHyperlink);
 }
 
 template <class T>
@@ -585,6 +649,91 @@ void AddPolylineProperties(CZrPropertyList& list)
         });
 }
 
+// A spline's points as a numbered list, the first chosen.
+CZrVariant PointNumbers(std::size_t count)
+{
+    CZrVariantCollection points;
+    for (std::size_t i = 0; i < count; ++i)
+        points.Append(CZrVariant::FromInteger(int(i)));
+    points.SetCurrentIndex(count ? 0 : -1);
+    return CZrVariant::FromList(points);
+}
+
+// The point an indexed row works on: the given index, else the first; -1 when
+// the spline has no such point.
+int PointIndex(std::size_t count, const CZrVariant& index)
+{
+    const int i = index.IsNone() ? 0 : index.GetInteger();
+    return i >= 0 && std::size_t(i) < count ? i : -1;
+}
+
+void AddSplineProperties(CZrPropertyList& list)
+{
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Degree"), kGeometry, CZrVariant::kInteger, nullptr,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbSpline* s = As<OdDbSpline>(o);
+            return s ? CZrVariant::FromInteger(s->degree()) : CZrVariant();
+        });
+    const char* axisNames[2][3] = {{QT_TRANSLATE_NOOP("property_names", "Control vertex X"),
+                                    QT_TRANSLATE_NOOP("property_names", "Control vertex Y"),
+                                    QT_TRANSLATE_NOOP("property_names", "Control vertex Z")},
+                                   {QT_TRANSLATE_NOOP("property_names", "Fit point X"),
+                                    QT_TRANSLATE_NOOP("property_names", "Fit point Y"),
+                                    QT_TRANSLATE_NOOP("property_names", "Fit point Z")}};
+    const char* axisGuids[2][3] = {
+        {CZrPropertyType::kSplineControlPointXGUID, CZrPropertyType::kSplineControlPointYGUID,
+         CZrPropertyType::kSplineControlPointZGUID},
+        {CZrPropertyType::kSplineFitPointXGUID, CZrPropertyType::kSplineFitPointYGUID,
+         CZrPropertyType::kSplineFitPointZGUID}};
+    for (int kind = 0; kind < 2; ++kind) {
+        const bool control = kind == 0;
+        auto points = [control](const OdDbSpline& s) -> const std::vector<OdGePoint3d>& {
+            return control ? s.controlPoints() : s.fitPoints();
+        };
+        Add(list,
+            control ? QT_TRANSLATE_NOOP("property_names", "Control vertex")
+                    : QT_TRANSLATE_NOOP("property_names", "Fit point"),
+            kGeometry, CZrVariant::kList,
+            control ? CZrPropertyType::kSplineControlPointGUID : CZrPropertyType::kSplineFitPointGUID,
+            [points](const OdDbObject* o, const CZrVariant&) {
+                const OdDbSpline* s = As<OdDbSpline>(o);
+                return s ? PointNumbers(points(*s).size()) : CZrVariant();
+            });
+        for (int axis = 0; axis < 3; ++axis) {
+            PropertyGetter read = [points, axis](const OdDbObject* o, const CZrVariant& index) {
+                const OdDbSpline* s = As<OdDbSpline>(o);
+                const int i = s ? PointIndex(points(*s).size(), index) : -1;
+                return i < 0 ? CZrVariant() : CZrVariant::FromReal(points(*s)[std::size_t(i)][axis]);
+            };
+            // A control vertex is written through the control data, which
+            // leaves the fit points behind (they no longer lie on the curve);
+            // fit points are shown only, since moving one means fitting again.
+            PropertySetter write;
+            if (control)
+                write = [axis](OdDbObject* o, const CZrVariant& v, const CZrVariant& index) {
+                    OdDbSpline* s = As<OdDbSpline>(o);
+                    const int i = s ? PointIndex(s->controlPoints().size(), index) : -1;
+                    if (i < 0 || !std::isfinite(v.GetReal()))
+                        return false;
+                    std::vector<OdGePoint3d> moved = s->controlPoints();
+                    moved[std::size_t(i)][axis] = v.GetReal();
+                    s->setNurbsData(s->degree(), s->knots(), moved, s->weights(), s->flags());
+                    return true;
+                };
+            Add(list, axisNames[kind][axis], kGeometry, CZrVariant::kReal, axisGuids[kind][axis], std::move(read),
+                std::move(write));
+        }
+    }
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Closed"), QT_TRANSLATE_NOOP("property_names", "Misc"),
+        CZrVariant::kString, nullptr, [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbSpline* s = As<OdDbSpline>(o);
+            if (!s)
+                return CZrVariant();
+            return CZrVariant::FromString(CZrString(QCoreApplication::translate("property_values",
+                                                                                s->isClosed() ? "Yes" : "No")));
+        });
+}
+
 // The active viewport's view: where it looks and how much it shows. It follows
 // pans and zooms, which change it through the view, so it is shown, not edited.
 void AddViewportProperties(CZrPropertyList& list)
@@ -627,6 +776,7 @@ public:
             {[] { return static_cast<const OdRxClass*>(OdDbPoint::desc()); }, QT_TRANSLATE_NOOP("class_names", "Point")},
             {[] { return static_cast<const OdRxClass*>(OdDbText::desc()); }, QT_TRANSLATE_NOOP("class_names", "Text")},
             {[] { return static_cast<const OdRxClass*>(OdDbPolyline::desc()); }, QT_TRANSLATE_NOOP("class_names", "Polyline")},
+            {[] { return static_cast<const OdRxClass*>(OdDbSpline::desc()); }, QT_TRANSLATE_NOOP("class_names", "Spline")},
             {[] { return static_cast<const OdRxClass*>(OdDbViewportTableRecord::desc()); },
              QT_TRANSLATE_NOOP("class_names", "Viewport")},
         };
@@ -660,6 +810,8 @@ public:
             AddTextProperties(*list);
         else if (IsOf(cls, OdDbPolyline::desc()))
             AddPolylineProperties(*list);
+        else if (IsOf(cls, OdDbSpline::desc()))
+            AddSplineProperties(*list);
         else if (IsOf(cls, OdDbViewportTableRecord::desc()))
             AddViewportProperties(*list);
         return list;

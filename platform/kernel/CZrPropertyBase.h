@@ -3,6 +3,8 @@
 #include "platform/kernel/CZrString.h"
 #include "platform/kernel/CZrVariant.h"
 
+#include <QIcon>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +40,8 @@ public:
     // kWriteOk when the object took the value; the object must be open for writing.
     virtual int SetValue(OdDbObject* object, const CZrVariant& value, const CZrVariant& index) const = 0;
     virtual bool IsReadOnly(const OdDbObject* object) const = 0;
+    // The picture the palette shows beside or instead of the name; null for none.
+    virtual QIcon GetIcon() const { return QIcon(); }
 };
 
 // The properties of one class in an object's drawing, and their categories

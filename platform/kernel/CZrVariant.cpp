@@ -92,15 +92,10 @@ CZrString CZrVariant::GetString() const
     }
 }
 
-bool CZrVariant::operator==(const CZrVariant& other) const
+bool CZrVariant::SameText(const CZrVariant& other) const
 {
-    if (m_type != other.m_type)
-        return false;
     switch (m_type) {
-    case kReal: return m_real == other.m_real;
     case kString: return m_string == other.m_string;
-    case kInteger:
-    case kColor: return m_integer == other.m_integer;
     case kList: return m_list && other.m_list ? *m_list == *other.m_list : m_list == other.m_list;
     default: return true;
     }

@@ -48,10 +48,24 @@ public:
     const CZrVariantCollection* GetCollection() const { return m_list.get(); }
     CZrVariantCollection* GetCollection() { return m_list.get(); }
 
-    bool operator==(const CZrVariant& other) const;
+    // Numbers compare here, without a call: the palette compares thousands
+    // of objects' values this way.
+    bool operator==(const CZrVariant& other) const
+    {
+        if (m_type != other.m_type)
+            return false;
+        if (m_type == kReal)
+            return m_real == other.m_real;
+        if (m_type == kInteger || m_type == kColor)
+            return m_integer == other.m_integer;
+        return SameText(other);
+    }
     bool operator!=(const CZrVariant& other) const { return !(*this == other); }
 
 private:
+    // Equality of values of the same type other than numbers.
+    bool SameText(const CZrVariant& other) const;
+
     int m_type = kNone;
     double m_real = 0.0;
     int m_integer = 0;

@@ -3,9 +3,21 @@
 #include "platform/kernel/CZrTracker.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+bool IsRightButtonEvent(const QEvent* event)
+{
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+    return false;
+  return static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+}
+
+} // namespace
 
 CZrInputPointManagerImpl::CZrInputPointManagerImpl(CZrDocument* document) : m_document(document), m_view(document)
 {
@@ -69,8 +81,9 @@ void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
     if (tracker->DoAction(event))
       return;
   // While a request waits, its clicks answer the request; only the wheel
-  // still zooms.
-  if (m_mainTracker && (!IsPending() || event->type() == QEvent::Wheel))
+  // still zooms, and the right button, which no request takes, still opens
+  // the command's shortcut menu or acts as Enter.
+  if (m_mainTracker && (!IsPending() || event->type() == QEvent::Wheel || IsRightButtonEvent(event)))
     m_mainTracker->DoAction(event);
 }
 

@@ -107,7 +107,20 @@ CZrString CZrKeywordsResolver::GetKeywordsPromptInclOr(const CZrString& promptTe
   return CZrString(words.join(QStringLiteral(" or ")));
 }
 
-CZrKeywordArray CZrKeywordsResolver::GetKeywordsFromPrompt(const CZrString& prompt)
+CZrString CZrKeywordsResolver::GetLocalKeyword(int index) const
+{
+  if (index < 0 || size_t(index) >= m_local.size())
+    return CZrString();
+  QString word = m_local[size_t(index)].toQString().trimmed();
+  if (const int comma = word.indexOf(QLatin1Char(',')); comma >= 0)
+    word = word.left(comma);
+  int shortest = 0;
+  while (shortest < word.size() && !word[shortest].isLower())
+    ++shortest;
+  return CZrString(shortest == 0 ? word : word.left(shortest));
+}
+
+CZrKeywordArray CZrKeywordsResolver::GetKeywordsFromPrompt(const CZrString& prompt, bool withLocal)
 {
   CZrKeywordArray keywords;
   const QString text = prompt.toQString();
@@ -115,7 +128,9 @@ CZrKeywordArray CZrKeywordsResolver::GetKeywordsFromPrompt(const CZrString& prom
   const int close = text.lastIndexOf(QLatin1Char(']'));
   if (open < 0 || close < open)
     return keywords;
-  for (const QString& word : text.mid(open + 1, close - open - 1).split(QLatin1Char('/'), Qt::SkipEmptyParts))
-    keywords.push_back(CZrString(QLatin1Char('_') + word.trimmed()), CZrString(word.trimmed()));
+  for (const QString& word : text.mid(open + 1, close - open - 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    const QString local = word.trimmed();
+    keywords.push_back(CZrString(withLocal ? QString(QLatin1Char('_') + local) : local), CZrString(local));
+  }
   return keywords;
 }

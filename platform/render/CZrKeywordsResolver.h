@@ -37,7 +37,13 @@ public:
   // The local keywords joined with " or " ("Yes or No").
   CZrString GetKeywordsPromptInclOr(const CZrString& promptText) const;
   // The keywords named in brackets at the end of a prompt ("... [Yes/No]").
-  static CZrKeywordArray GetKeywordsFromPrompt(const CZrString& prompt);
+  // With `withLocal` each word is the local form and "_" + word the global
+  // one; without, the word stands for both.
+  static CZrKeywordArray GetKeywordsFromPrompt(const CZrString& prompt, bool withLocal = true);
+  // The shortest text that selects the local keyword at `index` (its leading
+  // run of capitals, the whole word when it starts in small letters); empty
+  // for an index outside the list.
+  CZrString GetLocalKeyword(int index) const;
 
 private:
   std::vector<CZrString> m_global;

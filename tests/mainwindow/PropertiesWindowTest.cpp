@@ -3,8 +3,10 @@
 // written to every shown object inside one announced operation.
 #include "mainwindow/CZrPropertiesWindow.h"
 #include "mainwindow/CZrPropertiesWindowLineEdit.h"
+#include "platform/commandsbase/CZrDlgDimStyleUserArrow.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdEditorReactor.h"
+#include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
@@ -12,6 +14,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrPropertyType.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -85,6 +89,15 @@ protected:
         for (unsigned int i = 0; i < 3; ++i)
             polyline->addVertexAt(i, OdGePoint2d(i * 10.0, i * 5.0));
         return model->appendOdDbEntity(polyline);
+    }
+    OdDbObjectId AddSpline()
+    {
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbSplinePtr spline = OdDbSpline::createObject();
+        spline->setNurbsData(3, {0, 0, 0, 0, 1, 1, 1, 1},
+                             {OdGePoint3d(0, 0, 0), OdGePoint3d(10, 20, 0), OdGePoint3d(30, 20, 0), OdGePoint3d(40, 0, 0)});
+        return model->appendOdDbEntity(spline);
     }
     // Shows the palette for the selection and lets it rebuild.
     void ShowSelection(CZrPropertiesWindow& palette, std::vector<OdDbObjectId> ids)
@@ -171,6 +184,80 @@ TEST_F(PropertiesWindowTest, VertexRowsShowForOnePolylineAndFollowTheChosenVerte
     EXPECT_EQ(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kVertexXGUID)), nullptr);
 }
 
+TEST_F(PropertiesWindowTest, ControlVertexRowsFollowTheChosenPointAndMoveIt)
+{
+    CZrPropertiesWindow palette(&services);
+    const OdDbObjectId spline = AddSpline();
+    ShowSelection(palette, {spline});
+    EXPECT_EQ(SelectorEntries(palette), QStringList{QStringLiteral("Spline (1)")});
+    auto* vertex =
+        qobject_cast<QComboBox*>(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kSplineControlPointGUID)));
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_EQ(vertex->count(), 4);
+    EXPECT_EQ(vertex->itemText(3), QStringLiteral("4"));
+    vertex->setCurrentIndex(2);
+    CZrPropertiesWindowLineEdit* y = Row(palette, QString::fromLatin1(CZrPropertyType::kSplineControlPointYGUID));
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->text().toDouble(), 20.0);
+    Type(y, QStringLiteral("-5"));
+    const OdDbSplinePtr moved = OdDbSpline::cast(spline.openObject());
+    EXPECT_EQ(moved->controlPoints()[2].y, -5.0);
+    EXPECT_EQ(moved->controlPoints()[1].y, 20.0) << "the other vertices stay";
+    EXPECT_EQ(moved->knots().size(), 8u);
+    // A spline without fit data shows an empty, read-only fit point row.
+    CZrPropertiesWindowLineEdit* fitX = Row(palette, QString::fromLatin1(CZrPropertyType::kSplineFitPointXGUID));
+    ASSERT_NE(fitX, nullptr);
+    EXPECT_TRUE(fitX->isReadOnly());
+}
+
+TEST_F(PropertiesWindowTest, AnUpdateShowingTheSameRowsKeepsTheEditorsAndShowsTheNewValues)
+{
+    CZrPropertiesWindow palette(&services);
+    const OdDbObjectId a = AddLine(0), b = AddLine(4);
+    OdDbLine::cast(b.openObject(OdDb::kForWrite))->setStartPoint(OdGePoint3d(3, 4, 0));
+    ShowSelection(palette, {a});
+    QWidget* startX = Row(palette, QStringLiteral("Start X"));
+    ASSERT_NE(startX, nullptr);
+    ShowSelection(palette, {b});
+    EXPECT_EQ(Row(palette, QStringLiteral("Start X")), startX);
+    EXPECT_EQ(Row(palette, QStringLiteral("Start X"))->text().toDouble(), 3.0);
+    // The rows it shows now are bound to the new list: typing writes b.
+    Type(Row(palette, QStringLiteral("Start X")), QStringLiteral("9"));
+    EXPECT_EQ(LineStartX(b), 9.0);
+    EXPECT_EQ(LineStartX(a), 0.0);
+
+    // Other rows (a circle's) or another display mode build a new page.
+    ShowSelection(palette, {AddCircle(2)});
+    EXPECT_EQ(Row(palette, QStringLiteral("Start X")), nullptr);
+    ShowSelection(palette, {a});
+    QWidget* again = Row(palette, QStringLiteral("Start X"));
+    services.propertiesDisplayMode = 0;
+    ShowSelection(palette, {b});
+    EXPECT_NE(Row(palette, QStringLiteral("Start X")), again);
+}
+
+TEST_F(PropertiesWindowTest, IconsStandForTheNamesOfTheGeneralRowsInIconMode)
+{
+    CZrPropertiesWindow palette(&services);
+    const OdDbObjectId line = AddLine(0);
+    auto shown = [&](int mode) {
+        services.propertiesDisplayMode = mode;
+        ShowSelection(palette, {line});
+        int icons = 0;
+        bool layerName = false;
+        for (const QLabel* label : palette.findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull())
+                ++icons;
+            layerName = layerName || label->text() == QStringLiteral("Layer ");
+        }
+        return std::make_pair(icons, layerName);
+    };
+    // Colour, layer, linetype and lineweight carry icons; the rest keep names.
+    EXPECT_EQ(shown(0), std::make_pair(4, false));
+    EXPECT_EQ(shown(1), std::make_pair(0, true));
+    EXPECT_EQ(shown(2), std::make_pair(4, true));
+}
+
 TEST_F(PropertiesWindowTest, TypedValuesAreWrittenToEveryObjectAndBadTextChangesNothing)
 {
     CZrPropertiesWindow palette(&services);
@@ -215,6 +302,74 @@ TEST_F(PropertiesWindowTest, ALayerChosenInTheListIsWrittenAndLockedLayersAreLef
     layer->setCurrentIndex(layer->findText(QStringLiteral("WALLS")));
     EXPECT_EQ(OdDbEntity::cast(free.openObject())->layer().toQString(), QStringLiteral("WALLS"));
     EXPECT_EQ(OdDbEntity::cast(pinned.openObject())->layer().toQString(), QStringLiteral("LOCKED"));
+}
+
+TEST_F(PropertiesWindowTest, TheCustomArrowDialogOffersTheDrawingsOwnBlocksAndWritesOnlyWhenAccepted)
+{
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(drawing->getBlockTableId().openObject(OdDb::kForWrite));
+    const std::pair<const char16_t*, std::int16_t> made[] = {{u"TICK", 0}, {u"DOT", 0}, {u"*U1", 1}, {u"PLAN", 4}};
+    for (const auto& [name, flags] : made) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(OdString(name));
+        blocks->add(block);
+        block->setBlockFlags(flags);
+    }
+    blocks.release();
+
+    QStringList offered;
+    int answer = QDialog::Accepted;
+    CZrDialog::SetAnswerer([&](CZrDialog& dialog) {
+        auto& arrow = dynamic_cast<CZrDlgDimStyleUserArrow&>(dialog);
+        offered.clear();
+        for (int i = 0; i < arrow.Blocks()->count(); ++i)
+            offered << arrow.Blocks()->itemText(i);
+        arrow.Blocks()->setCurrentIndex(arrow.Blocks()->findText(QStringLiteral("TICK")));
+        return answer;
+    });
+    QString name = QStringLiteral("DOT");
+    EXPECT_EQ(CZrDlgDimStyleUserArrow(drawing.get(), name).exec(), QDialog::Accepted);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("DOT"), QStringLiteral("TICK")}))
+        << "no layouts, unnamed blocks or external references";
+    EXPECT_EQ(name, QStringLiteral("TICK"));
+    answer = QDialog::Rejected;
+    name = QStringLiteral("DOT");
+    EXPECT_EQ(CZrDlgDimStyleUserArrow(drawing.get(), name).exec(), QDialog::Rejected);
+    EXPECT_EQ(name, QStringLiteral("DOT"));
+    CZrDialog::SetAnswerer(nullptr);
+}
+
+TEST_F(PropertiesWindowTest, AHyperlinkIsKeptInTheObjectsExtendedDataAndAnEmptyOneRemovesIt)
+{
+    CZrPropertiesWindow palette(&services);
+    const OdDbObjectId a = AddLine(0), b = AddLine(1);
+    ShowSelection(palette, {a, b});
+    auto link = [&] { return Row(palette, QString::fromLatin1(CZrPropertyType::kHyperlinkGUID)); };
+    ASSERT_NE(link(), nullptr);
+    EXPECT_EQ(link()->text(), QString());
+    Type(link(), QStringLiteral("https://example.org/plan"));
+    for (const OdDbObjectId& id : {a, b}) {
+        OdResBufPtr data = id.openObject()->xData(OdString(u"PE_URL"));
+        ASSERT_FALSE(data.isNull());
+        ASSERT_FALSE(data->next().isNull());
+        EXPECT_EQ(data->next()->getString().toQString(), QStringLiteral("https://example.org/plan"));
+    }
+    // A description after the address stays when the address changes.
+    {
+        OdDbObjectPtr line = a.openObject(OdDb::kForWrite);
+        OdResBufPtr data = line->xData(OdString(u"PE_URL"));
+        data->next()->setNext(OdResBuf::newRb(1002, OdString(u"{")).get())
+            ->setNext(OdResBuf::newRb(1000, OdString(u"Plan")).get())
+            ->setNext(OdResBuf::newRb(1002, OdString(u"}")).get());
+        ASSERT_EQ(line->setXData(data.get()), eOk);
+    }
+    ShowSelection(palette, {a});
+    Type(link(), QStringLiteral("https://example.org/other"));
+    QStringList kept;
+    for (OdResBufPtr rb = a.openObject()->xData(OdString(u"PE_URL")); !rb.isNull(); rb = rb->next())
+        kept << rb->getString().toQString();
+    EXPECT_EQ(kept, (QStringList{"PE_URL", "https://example.org/other", "{", "Plan", "}"}));
+    Type(link(), QString());
+    EXPECT_TRUE(a.openObject()->xData(OdString(u"PE_URL")).isNull());
 }
 
 TEST_F(PropertiesWindowTest, PickAddButtonFollowsAndTogglesTheVariable)

@@ -1,0 +1,267 @@
+// End-to-end under a virtual X server: the prompt's keywords and the
+// customised context menus of the real program. A right click with nothing
+// selected pops up the user's default menu; during "_ZOOM" it pops up the
+// command menu with the prompt's options appended, and the option tool bar
+// shows one button per option; choosing "Window" in either sends its
+// abbreviation, which the command answers with its next prompt. At a prompt
+// without options the right click is Enter. Skipped where Xvfb, xdotool or
+// import is missing.
+#include "profiles/XmlSettingsFormat.h"
+#include "tests/support/ProgramOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class KeywordsAndContextMenus : public ProgramOnScreen
+{
+protected:
+    // The user's main customisation file, as the first run left it.
+    QString MainFile() const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString file = it.next(); !file.endsWith(QStringLiteral("StartupMenu/english/menu.xml")))
+                return file;
+        return {};
+    }
+    QImage Shot(const QString& name)
+    {
+        const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
+        QFile::remove(shot);
+        Tool("import", {"-window", "root", shot});
+        return QImage(shot);
+    }
+    void Key(const QString& key)
+    {
+        Tool("xdotool", {"key", key});
+        QThread::msleep(400);
+    }
+    // The dark text the second picture adds to the first within the rows
+    // [top, bottom), grouped into words by gaps wider than `gap` pixels; each
+    // word as its left and right column.
+    static std::vector<std::pair<int, int>> NewWords(const QImage& before, const QImage& after, int top, int bottom,
+                                                     int gap)
+    {
+        std::vector<int> columns;
+        for (int x = 0; x < after.width(); ++x)
+            for (int y = top; y < bottom; ++y)
+                if (const QColor c = after.pixelColor(x, y); c.lightness() < 100 && before.pixelColor(x, y) != c) {
+                    columns.push_back(x);
+                    break;
+                }
+        std::vector<std::pair<int, int>> words;
+        for (int x : columns) {
+            if (words.empty() || x - words.back().second > gap)
+                words.emplace_back(x, x);
+            else
+                words.back().second = x;
+        }
+        return words;
+    }
+};
+
+TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywords)
+{
+    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
+    const QString mainFile = MainFile();
+    ASSERT_FALSE(mainFile.isEmpty());
+    QFile file(mainFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("<context_menus/>"));
+    text.replace("<context_menus/>",
+                 "<context_menus>"
+                 "<menu UID=\"CM_DEFAULT\" name=\"Default\" definition_ref=\"\" type=\"2\">"
+                 "<menu UID=\"CMI_MARK\" name=\"Mark\" definition_ref=\"ID_MARKDEFAULT\"/></menu>"
+                 "<menu UID=\"CM_COMMAND\" name=\"Command\" definition_ref=\"\" type=\"4\">"
+                 "<menu UID=\"CMI_HELP\" name=\"Help\" definition_ref=\"ID_HELP\"/></menu>"
+                 "</context_menus>");
+    text.replace("<definitions>",
+                 "<definitions><definition id=\"ID_MARKDEFAULT\" name=\"Mark\" command=\"_SETVAR USERI1 71\" "
+                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    const QString input = Path("work/keywords.dxf");
+    const QString output = Path("work/keywords-out.dxf");
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+             "0\nENDSEC\n0\nEOF\n");
+    in.close();
+    QProcessEnvironment environment = ProgramEnvironment(true);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", display);
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(Path("work"));
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
+    const QString window =
+        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+    QThread::msleep(1500);
+    Tool("xdotool", {"windowfocus", "--sync", window});
+    TypeLine("SETVAR LOGFILEMODE 1");
+    TypeLine("SETVAR FILEDIA 0");
+    // Menus with nothing selected and during commands, the latter with options.
+    TypeLine("SETVAR SHORTCUTMENU 9");
+
+    // The option bar starts hidden: its dock, third in the frame's menu (a
+    // right click on the menu bar), shows it.
+    Tool("xdotool", {"mousemove", "--sync", "1100", "10"});
+    Tool("xdotool", {"click", "3"});
+    QThread::msleep(700);
+    for (int i = 0; i < 3; ++i)
+        Key("Down");
+    Key("Return");
+
+    // A point of the drawing view away from the red line.
+    const QImage idle = Shot(QStringLiteral("keywords-idle-shot.png"));
+    std::vector<QPoint> line;
+    for (int y = 0; y < idle.height(); ++y)
+        for (int x = 0; x < idle.width(); ++x)
+            if (const QColor c = idle.pixelColor(x, y); c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue())
+                line.emplace_back(x, y);
+    ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
+    const QPoint empty((line.front().x() + line.back().x()) / 2, line.front().y() - 150);
+    Tool("xdotool", {"mousemove", QString::number(empty.x()), QString::number(empty.y())});
+    QThread::msleep(300);
+
+    // The default menu pops up; its first entry runs the user's command.
+    Tool("xdotool", {"click", "3"});
+    QThread::msleep(700);
+    Key("Down");
+    Key("Return");
+    QThread::msleep(500);
+
+    // During "_ZOOM" the command menu ends with the prompt's options; the
+    // last is "Window", which asks for the window's first corner.
+    const QImage beforeZoom = Shot(QStringLiteral("keywords-before-zoom-shot.png"));
+    TypeLine("_ZOOM");
+    const QImage zooming = Shot(QStringLiteral("keywords-option-bar-shot.png"));
+    Tool("xdotool", {"click", "3"});
+    QThread::msleep(700);
+    Shot(QStringLiteral("keywords-command-menu-shot.png"));
+    Key("Up");
+    Key("Return");
+    QThread::msleep(500);
+    Key("Escape");
+    Key("Escape");
+
+    // The option bar (at the top, above the drawing) showed Fit, Extents and
+    // Window while "_ZOOM" asked; clicking Window sends it as well.
+    const std::vector<std::pair<int, int>> words = NewWords(beforeZoom, zooming, 0, empty.y(), 5);
+    ASSERT_EQ(words.size(), 3u) << "the option bar does not show three options";
+    int top = empty.y(), bottom = 0;
+    for (int y = 0; y < empty.y(); ++y)
+        for (int x = words[2].first; x <= words[2].second; ++x)
+            if (const QColor c = zooming.pixelColor(x, y); c.lightness() < 100 && beforeZoom.pixelColor(x, y) != c) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    TypeLine("_ZOOM");
+    Tool("xdotool", {"mousemove", QString::number((words[2].first + words[2].second) / 2),
+                     QString::number((top + bottom) / 2)});
+    QThread::msleep(300);
+    Tool("xdotool", {"click", "1"});
+    QThread::msleep(700);
+    Key("Escape");
+    Key("Escape");
+
+    // A prompt without options: the right click is Enter for what was typed.
+    Tool("xdotool", {"mousemove", QString::number(empty.x()), QString::number(empty.y())});
+    QThread::msleep(300);
+    TypeLine("_SETVAR");
+    Tool("xdotool", {"type", "--delay", "30", "USERI2"});
+    QThread::msleep(300);
+    Tool("xdotool", {"click", "3"});
+    QThread::msleep(700);
+    TypeLine("72");
+
+    TypeLine(QStringLiteral("_SAVE %1").arg(output));
+    TypeLine("_EXIT");
+    ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+    const QString log = CommandLog();
+    EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI1")), QStringLiteral("71")) << log.right(2000).toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Specify first corner")), 2) << log.right(2000).toStdString();
+    EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI2")), QStringLiteral("72")) << log.right(2000).toStdString();
+}
+
+// In separate-windows mode every docked tool bar goes into the Tool Matrix,
+// which then keeps it in the profile; with drawings in the frame it does not.
+class SeparateWindows : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+    QString ProfilePath() const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    SettingsKeyMap Profile() const
+    {
+        SettingsKeyMap keys;
+        QFile file(ProfilePath());
+        if (file.open(QIODevice::ReadOnly))
+            ReadXmlFile(file, keys);
+        return keys;
+    }
+    // Opens the drawing, runs the script and ends; true when it ended by itself.
+    bool RunWithDrawing(const QString& drawing)
+    {
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(true));
+        process.setWorkingDirectory(Path("work"));
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"),
+                      {"-nologo", drawing, "-b", Write(QStringLiteral("work/end.scr"), QStringLiteral("_EXIT\n"))});
+        const bool finished = process.waitForFinished(60000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return finished && process.exitCode() == 0;
+    }
+    static bool KeepsStandardInMatrix(const SettingsKeyMap& keys)
+    {
+        for (auto it = keys.begin(); it != keys.end(); ++it)
+            if (it.key().startsWith(QStringLiteral("preferences_matrixtoolbar/toolbars/TB_STANDARD/"),
+                                    Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(SeparateWindows, DockedToolBarsGoIntoTheToolMatrix)
+{
+    const QString drawing =
+        Write(QStringLiteral("work/plain.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+    ASSERT_TRUE(RunWithDrawing(drawing));
+    ASSERT_FALSE(ProfilePath().isEmpty());
+    SettingsKeyMap keys = Profile();
+    EXPECT_FALSE(KeepsStandardInMatrix(keys)) << "drawings in the frame: the bar docks";
+
+    keys[QStringLiteral("preferences_system/TopLevelMode")] = 1;
+    {
+        QFile file(ProfilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(WriteXmlFile(file, keys));
+    }
+    ASSERT_TRUE(RunWithDrawing(drawing));
+    keys = Profile();
+    EXPECT_EQ(keys.value(QStringLiteral("preferences_system/TopLevelMode")).toInt(), 1);
+    EXPECT_TRUE(KeepsStandardInMatrix(keys)) << QStringList(keys.keys()).join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
