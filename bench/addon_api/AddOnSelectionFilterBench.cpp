@@ -3,6 +3,7 @@
 // list of every entity alone ("filter_per_lists"). The filter test needs each
 // entity's list, so the ratio shows what selecting and testing add to it.
 #include "bench/addon_api/AddOnBenchDrawing.h"
+#include "database/CZrBagFilerImpl.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbLine.h"
@@ -27,9 +28,18 @@ hrt_resbufW* FilterTextItem(int16_t code, const char16_t* text)
   return item;
 }
 
+// Data lists are written through the program's bag filer, which the
+// program registers at start-up; the bench does the same for its run.
+struct RegisteredBagFiler
+{
+  RegisteredBagFiler() { CZrBagFilerImpl::rxInit(); }
+  ~RegisteredBagFiler() { CZrBagFilerImpl::rxUninit(); }
+};
+
 void SelectAllWithAFilter(benchmark::State& state)
 {
   AddOnBenchDrawing drawing;
+  RegisteredBagFiler bagFiler;
   if (drawing.api == nullptr || drawing.database == nullptr) {
     state.SkipWithError("no drawing with an interface object");
     return;
