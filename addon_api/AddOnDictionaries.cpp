@@ -1,6 +1,7 @@
 // Dictionaries for add-ons: adding, removing, stepping through, searching and
 // renaming entries by entity name and key, and the named-objects dictionary.
 #include "addon_api/CHRTWrapper.h"
+#include "addon_api/CHRTTableUtils.h"
 
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
@@ -94,26 +95,22 @@ hrt_resbufW* CZrAPIImpl::DictionaryNextW(const hrt_name dictionary, int32_t rewi
   if (GetDatabaseIfAny() == nullptr)
     return nullptr;
   try {
-    OdDbDictionaryPtr entries = OpenNamedDictionary(dictionary, OdDb::kForRead);
-    if (entries.isNull())
+    OdDbObjectId dictionaryId;
+    if (dictionary == nullptr || CZrAPI::GetObjectId(dictionaryId, dictionary) != HRT_NORM || dictionaryId.isNull())
       return nullptr;
-    const std::vector<OdDbDictionary::Entry>& all = entries->entries();
-    std::size_t next = 0;
-    if (rewind == 0) {
-      // Without rewinding the walk needs a current entry of this dictionary.
-      if (m_currentDictionary != entries->objectId() || m_currentEntry.isNull())
-        return nullptr;
-      next = all.size();
-      for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].id == m_currentEntry)
-          next = i + 1;
-    }
-    if (next >= all.size())
+    // The current entry is the one the symbol tables step and search with
+    // too: a table step in between ends a dictionary walk.
+    CHRTTableUtils& tables = GetTableUtils();
+    OdDbObjectPtr current;
+    tables.GetCurrentRecord(dictionaryId, rewind != 0, current);
+    if (OdDbDictionary::cast(dictionaryId.openObject(OdDb::kForRead)).isNull())
       return nullptr;
-    m_currentDictionary = entries->objectId();
-    m_currentEntry = all[next].id;
-    entries = nullptr;
-    return DataListOf(m_currentEntry);
+    if (tables.DictNext(dictionaryId, rewind != 0, current.get()) != HRT_NORM)
+      return nullptr;
+    current = nullptr;
+    OdDbObjectId entry;
+    tables.GetCurrentId(entry);
+    return entry.isNull() ? nullptr : DataListOf(entry);
   } catch (...) {
     return nullptr;
   }
@@ -136,14 +133,11 @@ hrt_resbufW* CZrAPIImpl::DictionarySearchW(const hrt_name dictionary, const char
     OdDbDictionaryPtr entries = OpenNamedDictionary(dictionary, OdDb::kForRead);
     if (entries.isNull())
       return nullptr;
-    const OdDbObjectId found = entries->getAt(KeyText(key));
-    if (found.isNull())
-      return nullptr;
-    if (setNext != 0) {
-      m_currentDictionary = entries->objectId();
-      m_currentEntry = found;
-    }
+    const OdDbObjectId dictionaryId = entries->objectId();
     entries = nullptr;
+    OdDbObjectId found;
+    if (GetTableUtils().FindRecord(dictionaryId, KeyText(key), found, setNext != 0) != HRT_NORM)
+      return nullptr;
     return DataListOf(found);
   } catch (...) {
     return nullptr;

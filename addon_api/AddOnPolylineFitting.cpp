@@ -167,8 +167,13 @@ int32_t CZrAPIImpl::SmoothPolyline(const hrt_name name, int32_t stepKind, double
   try {
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
     OdSmartPtr<OdDb2dPolyline> polyline = OdDb2dPolyline::cast(object);
-    // Lightweight polylines would first become 2D polylines under their own
-    // id, which the drawing cannot do yet.
+    // A lightweight polyline first becomes a 2D polyline under its own id,
+    // unless it has too few vertices to smooth (it is then left alone).
+    if (OdDbPolyline* light = OdDbPolyline::cast(object).get(); light != nullptr && polyline.isNull()) {
+      if (light->numVerts() < 2 || light->convertTo(polyline, true) != eOk)
+        return HRT_ERROR;
+      object = polyline;
+    }
     if (polyline.isNull())
       return HRT_ERROR;
     const bool closed = polyline->isClosed();

@@ -129,7 +129,14 @@ int32_t CHRTTableUtils::GetCurrentRecord(const OdDbObjectId& tableId, bool rewin
   if (rewind || m_current.isNull())
     return HRT_NORM;
   OdDbObjectPtr record = m_current.openObject(OdDb::kForRead, true);
-  if (!record.isNull() && record->ownerId() == tableId)
+  if (record.isNull())
+    return HRT_NORM;
+  // A dictionary may hold an entry that another object owns.
+  bool member = record->ownerId() == tableId;
+  if (!member)
+    if (OdDbDictionaryPtr dictionary = OdDbDictionary::cast(tableId.openObject(OdDb::kForRead)); !dictionary.isNull())
+      member = dictionary->has(m_current);
+  if (member)
     current = record;
   return HRT_NORM;
 }

@@ -7,6 +7,7 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbMInsertBlock.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -68,6 +69,16 @@ bool InsertNamesBlock(const hrt_resbufW* list)
       return false;
   }
   return false;
+}
+
+// The class an INSERT list makes: its first 70 or 71 item above 1 makes a
+// grid of copies.
+OdRxClass* InsertClassOf(const hrt_resbufW* list)
+{
+  for (const hrt_resbufW* item = list ? list->rbnext : nullptr; item != nullptr; item = item->rbnext)
+    if (item->restype == 70 || item->restype == 71)
+      return item->resval.rint > 1 ? OdDbMInsertBlock::desc() : OdDbBlockReference::desc();
+  return OdDbBlockReference::desc();
 }
 
 hrt_resbufW* CopyOf(const hrt_resbufW* list)
@@ -483,7 +494,7 @@ int32_t CZrEntityMaker::BeginInsert(const hrt_resbufW* list, OdDbObjectId& made)
   m_insertId = OdDbObjectId();
   if (!InsertNamesBlock(list))
     return HRT_ERROR;
-  OdDbObjectPtr object = NewObjectOf(FindClassForType(QStringLiteral("INSERT")));
+  OdDbObjectPtr object = NewObjectOf(InsertClassOf(list));
   OdDbEntity* entity = OdDbEntity::cast(object).get();
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(CurrentSpace().openObject(OdDb::kForWrite));
   if (entity == nullptr || block.isNull())
@@ -560,7 +571,7 @@ void CZrEntityMaker::MakePendingInsert(const PendingItem& item, const OdDbObject
 {
   if (!InsertNamesBlock(item.list))
     return;
-  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(NewObjectOf(FindClassForType(QStringLiteral("INSERT"))));
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(NewObjectOf(InsertClassOf(item.list)));
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
   if (reference.isNull() || block.isNull())
     return;

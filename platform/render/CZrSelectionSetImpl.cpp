@@ -253,7 +253,18 @@ void CZrSelectionSetImpl::SetIdArray_obsolete(const OdArray<OdDbObjectId>& ids, 
   m_duplicates = 0;
   m_removed = 0;
   for (const OdDbObjectId& id : wanted) {
-    if (IsMember(id)) {
+    const bool member = IsMember(id);
+    // Merged into the set, ids follow its mode as a selection does: a pick
+    // made while removing takes its entities out.
+    if (!replace && (m_removeMode || (m_toggleMode && member))) {
+      if (member) {
+        Erase(id);
+        ++m_removed;
+        ++m_total;
+      }
+      continue;
+    }
+    if (member) {
       ++m_duplicates;
       continue;
     }

@@ -7,6 +7,8 @@
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbDimension.h"
+#include "platform/drawing/db/OdDbMInsertBlock.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbComplexPolyline.h"
@@ -112,7 +114,7 @@ bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
     static const OdRxClass* const drawable[] = {
         OdDbLine::desc(),          OdDbCircle::desc(),         OdDbArc::desc(),         OdDbEllipse::desc(),
         OdDbPoint::desc(),         OdDbPolyline::desc(),       OdDbComplexPolyline::desc(), OdDbText::desc(),
-        OdDbBlockReference::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbSpline::desc(), OdDbOle2Frame::desc(),   OdDbViewport::desc(),
+        OdDbBlockReference::desc(), OdDbDimension::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbSpline::desc(), OdDbOle2Frame::desc(),   OdDbViewport::desc(),
         OdDbProxyEntity::desc()};
     for (const OdRxClass* known : drawable)
         if (entityClass && entityClass->isDerivedFrom(known))
@@ -356,14 +358,34 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         scaling.entry[0][0] = scale.x;
         scaling.entry[1][1] = scale.y;
         scaling.entry[2][2] = scale.z;
-        const OdGeMatrix3d inner = transform * place * scaling * OdGeMatrix3d::translation(OdGePoint3d::kOrigin - origin);
+        // A grid insert draws one copy per cell, along its own rotated axes.
+        const OdDbMInsertBlock* grid = OdDbMInsertBlock::cast(entity).get();
+        const int columns = grid ? std::max<int>(1, grid->columns()) : 1;
+        const int rows = grid ? std::max<int>(1, grid->rows()) : 1;
         ++m_depth;
-        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
-            DrawEntity(OdDbEntity::cast(it->entity()).get(), inner, colour);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                const OdGeMatrix3d cell = grid ? OdGeMatrix3d::translation(OdGeVector3d(column * grid->columnSpacing(),
+                                                                                        row * grid->rowSpacing(), 0))
+                                               : OdGeMatrix3d();
+                const OdGeMatrix3d inner =
+                    transform * place * cell * scaling * OdGeMatrix3d::translation(OdGePoint3d::kOrigin - origin);
+                for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+                    DrawEntity(OdDbEntity::cast(it->entity()).get(), inner, colour);
+            }
         --m_depth;
         for (OdDbObjectId id : reference->subentityIds())
             if (OdDbEntityPtr attribute = OdDbEntity::cast(id.openObject()); !attribute.isNull())
                 DrawEntity(attribute.get(), transform, colour);
+    } else if (const OdDbDimension* dimension = OdDbDimension::cast(entity).get()) {
+        // Its picture is its block, drawn where it lies.
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dimension->dimBlockId().openObject());
+        if (block.isNull() || m_depth >= kMaximumNesting)
+            return false;
+        ++m_depth;
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+            DrawEntity(OdDbEntity::cast(it->entity()).get(), transform, colour);
+        --m_depth;
     } else if (OdDbRay::cast(entity).get() || OdDbXline::cast(entity).get()) {
         const auto* endless = static_cast<const OdDbEndlessLine*>(entity);
         // Long enough to cross the whole view from wherever it starts.

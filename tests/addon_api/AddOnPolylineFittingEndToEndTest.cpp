@@ -159,4 +159,76 @@ TEST_F(AddOnPolylineFitting, TheProbeFitsSmoothsAndUnfits2dPolylines)
   EXPECT_EQ(p2Vertices, 4);
 }
 
+TEST_F(AddOnPolylineFitting, SmoothingALightweightPolylineKeepsItsIdAndUndoBringsItBack)
+{
+  // An open lightweight polyline of three vertices on layer "L" with
+  // extended data, a bulge and a constant width, and a one-vertex one.
+  const QString input = Write(QStringLiteral("work/light.dxf"),
+                              QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nPROBEAPP\n70\n0\n"
+                                             "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                             "0\nLWPOLYLINE\n5\n400\n8\nL\n90\n3\n70\n0\n43\n0.5\n"
+                                             "10\n0\n20\n0\n42\n0.25\n10\n10\n20\n0\n10\n10\n20\n10\n"
+                                             "1001\nPROBEAPP\n1000\nkept\n"
+                                             "0\nLWPOLYLINE\n5\n500\n8\n0\n90\n1\n70\n0\n10\n3\n20\n3\n"
+                                             "0\nENDSEC\n0\nEOF\n"));
+  const QString smoothed = Path("work/light-smoothed.dxf");
+  const QString undone = Path("work/light-undone.dxf");
+  const QString redone = Path("work/light-redone.dxf");
+  ASSERT_TRUE(RunOn(input, QStringLiteral(
+                             "SETVAR LOGFILEMODE 1\n"
+                             "(addon-load \"%1\")\n"
+                             "(setq lw (probe-handent \"400\") one (probe-handent \"500\"))\n"
+                             "(princ (strcat \"single=\" (itoa (probe-fit 348 one 6 0.5))))\n"
+                             "(princ (strcat \" smooth=\" (itoa (probe-fit 348 lw 6 0.5))"
+                             " \" same=\" (itoa (- (probe-handent \"400\") lw))))\n"
+                             "_SAVE %2\n_UNDO 1\n_SAVE %3\n_REDO\n_SAVE %4\n_EXIT\n")
+                             .arg(QStringLiteral(ADDON_PROBE_PATH), smoothed, undone, redone)));
+  const QString log = CommandLog();
+  for (const char* expected : {"single=-5001", " smooth=5100", " same=0"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+
+  // Smoothed and redone: a 2D polyline of fit type under handle 400 that
+  // kept its layer, width and extended data, its three frame vertices and
+  // the fit vertices after them; the one-vertex polyline is untouched.
+  for (const QString& drawing : {smoothed, redone}) {
+    SCOPED_TRACE(drawing.toStdString());
+    const QList<Entity> entities = Entities(drawing);
+    int frame = 0, fit = 0;
+    bool converted = false, single = false;
+    for (const Entity& entity : entities) {
+      if (entity.type == u"POLYLINE" && entity.value(5) == u"400") {
+        converted = true;
+        EXPECT_EQ(entity.value(8), QStringLiteral("L"));
+        EXPECT_EQ(entity.value(70).toInt() & 2, 2);
+        EXPECT_EQ(entity.value(1000), QStringLiteral("kept"));
+      }
+      single = single || (entity.type == u"LWPOLYLINE" && entity.value(5) == u"500");
+      EXPECT_FALSE(entity.type == u"LWPOLYLINE" && entity.value(5) == u"400");
+      if (entity.type == u"VERTEX") {
+        const int flags = entity.value(70).toInt();
+        frame += flags == 16 ? 1 : 0;
+        fit += flags == 8 ? 1 : 0;
+      }
+    }
+    EXPECT_TRUE(converted);
+    EXPECT_TRUE(single);
+    EXPECT_EQ(frame, 3);
+    EXPECT_GT(fit, 3);
+  }
+  // Undone: the lightweight polyline as it was, with no vertices left over.
+  bool restored = false;
+  for (const Entity& entity : Entities(undone)) {
+    EXPECT_NE(entity.type, QStringLiteral("VERTEX"));
+    EXPECT_NE(entity.type, QStringLiteral("POLYLINE"));
+    if (entity.type == u"LWPOLYLINE" && entity.value(5) == u"400") {
+      restored = true;
+      EXPECT_EQ(entity.value(90), QStringLiteral("3"));
+      EXPECT_EQ(entity.value(42), QStringLiteral("0.25"));
+      EXPECT_EQ(entity.value(8), QStringLiteral("L"));
+      EXPECT_EQ(entity.value(1000), QStringLiteral("kept"));
+    }
+  }
+  EXPECT_TRUE(restored);
+}
+
 } // namespace

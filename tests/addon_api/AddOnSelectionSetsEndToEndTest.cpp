@@ -131,4 +131,41 @@ TEST_F(AddOnSelectionSets, NamedSetsAreKeptChangedAndFreedByTheirUses)
   EXPECT_TRUE(dxf.contains(QStringLiteral("\n102.0\n"))) << dxf.toStdString();
 }
 
+TEST_F(AddOnSelectionSets, NarrowRequestsAndMemberRecordsMatchTheWideOnes)
+{
+  ASSERT_TRUE(RunSelectionScript(QStringLiteral(
+    "(defun k (r) (if (= (car r) 5100) (nth 1 r)))\n"
+    "(setq c (k (probe-select 8 \"_x\" 0 \"circle\")))\n"
+    "(princ (strcat \"x=\" (itoa (n c)) \" same=\" (itoa (- (probe-ss 184 c 0) c1))))\n"
+    "(setq w (k (probe-select 8 \"_W\" '(-1.0 -1.0 0.0) '(11.0 1.0 0.0))))\n"
+    "(princ (strcat \" w=\" (itoa (n w)) \" wl=\" (itoa (- (probe-ss 184 w 0) l1))))\n"
+    "(setq p (k (probe-select 8 \"_CP\" '(17.0 -3.0 0.0) '(23.0 -3.0 0.0) '(23.0 3.0 0.0) '(17.0 3.0 0.0))))\n"
+    "(princ (strcat \" cp=\" (itoa (n p)) \" cpc=\" (itoa (- (probe-ss 184 p 0) c1))))\n"
+    "(princ (strcat \" none=\" (itoa (car (probe-select 8 \"_X\" 0 \"ELLIPSE\")))))\n"
+    "(setq a (probe-ssinfo 8 c 0) b (probe-ssinfo 16 c 0))\n"
+    "(princ (strcat \" equal=\" (if (equal a b) \"yes\" \"no\") \" first=\" (itoa (car a))"
+    " \" named=\" (if (= (nth 4 a) c1) \"yes\" \"no\")))\n"
+    "(princ (strcat \" past=\" (if (probe-ssinfo 8 c 1) \"record\" \"nil\")))\n"
+    "(probe-ss 181 c)\n"
+    "(probe-ssinfo 8 c 0)\n"
+    "(princ (strcat \" freed=\" (itoa (e))))\n")));
+  ExpectInLog({"x=1 same=0", " w=1 wl=0", " cp=1 cpc=0", " none=-5001", " equal=yes first=5100 named=yes",
+               " past=nil", " freed=2"});
+}
+
+TEST_F(AddOnSelectionSets, InteractiveRequestsTakeOneStepOrTheAddOnsPrompts)
+{
+  // ":S" ends after the first pick, so the script's next line is a
+  // command again; ":$" shows the add-on's own prompts, in both widths.
+  ASSERT_TRUE(RunSelectionScript(QStringLiteral(
+    "(setq r (probe-select 16 \":S\"))\n5,0\n"
+    "(princ (strcat \"single=\" (itoa (car r)) \" \" (itoa (n (nth 1 r))) \" l=\" (itoa (- (probe-ss 184 (nth 1 r) 0) l1))))\n"
+    "(setq r (probe-select 16 \":$\" \"Choose parts: \" \"Drop parts: \"))\n5,0\n22,0\n_R\n22,0\n\n"
+    "(princ (strcat \" own=\" (itoa (car r)) \" \" (itoa (n (nth 1 r))) \" kept=\" (itoa (- (probe-ss 184 (nth 1 r) 0) l1))))\n"
+    "(setq r (probe-select 8 \":$:S\" \"Which one? \" \"\"))\n22,0\n"
+    "(princ (strcat \" narrow=\" (itoa (car r)) \" \" (itoa (n (nth 1 r))) \" c=\" (itoa (- (probe-ss 184 (nth 1 r) 0) c1))))\n")));
+  ExpectInLog({"single=5100 1 l=0", "Choose parts: ", "Drop parts: ", " own=5100 1 kept=0", "Which one? ",
+               " narrow=5100 1 c=0"});
+}
+
 } // namespace addon_selection_sets_e2e

@@ -232,4 +232,31 @@ TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)
   EXPECT_TRUE(endGroups.contains(QStringLiteral(" 8=USED "))) << endGroups.toStdString();
 }
 
+TEST_F(AddOnSymbolTables, DictionariesAndTablesStepFromOneCurrentEntry)
+{
+  // Three entries under the named-objects dictionary; a search that sets the
+  // next step goes on from the found entry, and a table step in between
+  // takes the current entry over, so the dictionary walk needs a rewind;
+  // a dictionary step in turn sends the layer walk back to its first layer.
+  ASSERT_TRUE(RunOn(Drawing(), QStringLiteral(
+                                 "SETVAR LOGFILEMODE 1\n"
+                                 "(addon-load \"%1\")\n"
+                                 "(setq nod (probe-dict 452 0))\n"
+                                 "(probe-dict 443 nod \"ORVEL_K1\" (probe-make 0 \"XRECORD\" 1 \"k1\"))\n"
+                                 "(probe-dict 443 nod \"ORVEL_K2\" (probe-make 0 \"XRECORD\" 1 \"k2\"))\n"
+                                 "(probe-dict 443 nod \"ORVEL_K3\" (probe-make 0 \"XRECORD\" 1 \"k3\"))\n"
+                                 "(probe-dict 449 nod \"orvel_k1\" 1)\n"
+                                 "(setq r (probe-dict 447 nod 0))\n"
+                                 "(princ (strcat \"afterk1=\" (if r (itoa (- (nth 1 r) (nth 1 (probe-dict 449 nod \"ORVEL_K2\" 0)))) \"nil\") \" \"))\n"
+                                 "(probe-table 218 \"layer\" 1)\n"
+                                 "(princ (strcat \"aftertable=\" (if (probe-dict 447 nod 0) \"entry\" \"nil\") \" \"))\n"
+                                 "(probe-dict 449 nod \"ORVEL_K2\" 1)\n"
+                                 "(setq r (probe-dict 447 nod 0))\n"
+                                 "(princ (strcat \"afterk2=\" (if r (itoa (- (nth 1 r) (nth 1 (probe-dict 449 nod \"ORVEL_K3\" 0)))) \"nil\") \" \"))\n"
+                                 "(princ (strcat \"layerafter=\" (nth 3 (probe-table 218 \"layer\" 0)) \" \"))\n"
+                                 "_EXIT\n")
+                                 .arg(QStringLiteral(ADDON_PROBE_PATH))));
+  ExpectInLog({"afterk1=0 ", "aftertable=nil ", "afterk2=0 ", "layerafter=0 "});
+}
+
 } // namespace

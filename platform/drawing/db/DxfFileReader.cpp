@@ -6,6 +6,8 @@
 #include "platform/drawing/db/OdDbAuditInfo.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbDimension.h"
+#include "platform/drawing/db/OdDbMInsertBlock.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbComplexPolyline.h"
@@ -51,6 +53,15 @@ std::int16_t flagsOf(const DxfItemList& items)
   return 0;
 }
 
+// An INSERT of more than one column (70) or row (71) is a grid of copies.
+bool insertIsGrid(const DxfItemList& items)
+{
+  for (const DxfItem& i : items)
+    if ((i.code == 70 || i.code == 71) && i.kind == DxfValueKind::Integer && i.integer > 1)
+      return true;
+  return false;
+}
+
 // What follows a complex entity in a file; each is taken by that entity.
 bool isSubentityName(const OdString& name)
 {
@@ -72,7 +83,8 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
   if (n == u"XLINE") return OdDbXline::desc();
   if (n == u"TEXT") return OdDbText::desc();
   if (n == u"LWPOLYLINE") return OdDbPolyline::desc();
-  if (n == u"INSERT") return OdDbBlockReference::desc();
+  if (n == u"INSERT") return insertIsGrid(items) ? OdDbMInsertBlock::desc() : OdDbBlockReference::desc();
+  if (n == u"DIMENSION") return OdDbDimension::classForFlags(flagsOf(items));
   if (n == u"VIEWPORT") return OdDbViewport::desc();
   if (n == u"OLE2FRAME") return OdDbOle2Frame::desc();
   if (n == u"IMAGE") return OdDbRasterImage::desc();

@@ -24,6 +24,11 @@ public:
   std::int16_t curveType() const { return m_curveType; }
   void setCurveType(std::int16_t type);
   bool isClosed() const { return (m_flags & 1) != 0; }
+  // The plane and default widths (10's Z, 39, 210, 40 and 41).
+  void setElevation(double elevation);
+  void setThickness(double thickness);
+  void setNormal(const OdGeVector3d& normal);
+  void setDefaultWidths(double startWidth, double endWidth);
   double elevation() const { return m_elevation.z; }
   double thickness() const { return m_thickness; }
   OdGeVector3d normal() const { return m_normal; }

@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbObjectExchange.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbKey.h"
@@ -1289,6 +1290,65 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
       fireObjectUnAppended(object);
     else
       fireObjectReAppended(object);
+    break;
+  }
+  case kObjectExchangeRecord:
+  case kObjectExchangeRequest: {
+    // Another object takes the id's place: a new one handed over by
+    // oddbExchangeObject (request), or the one an earlier exchange replaced,
+    // rebuilt from its class and fields (undo and redo). The record written
+    // here brings back what the id holds now.
+    OdDbObjectPtr replacement;
+    std::vector<OdDbObjectId> owned;
+    bool fromImage = opcode == kObjectExchangeRecord;
+    DxfItemList image;
+    if (fromImage) {
+      image = readItems(filer);
+      const std::int32_t count = filer->rdInt32();
+      for (std::int32_t i = 0; i < count; ++i)
+        owned.push_back(filer->rdSoftPointerId());
+      replacement = OdDbObject::cast(cls->create());
+    } else {
+      replacement = static_cast<OdDbObject*>(filer->rdAddress());
+    }
+    if (replacement.isNull() || !replacement->isNewObject())
+      break;
+    if (!m_loading && undoFiler()) {
+      const DxfItemList before = object->fieldImage();
+      std::vector<OdDbObjectId> ownedBefore;
+      if (const OdDbEntity* entity = OdDbEntity::cast(object).get())
+        ownedBefore = entity->subentityIds();
+      writeRecordStart(kObjectExchangeRecord, object->isA());
+      OdDbDwgFiler* f = undoFiler();
+      f->wrSoftPointerId(id);
+      writeItems(f, before);
+      f->wrInt32(static_cast<std::int32_t>(ownedBefore.size()));
+      for (const OdDbObjectId& ownedId : ownedBefore)
+        f->wrSoftPointerId(ownedId);
+    }
+    if (CZrDbExtension* hook = GetZrDbExtension())
+      hook->ResetObjectCaches(nullptr, object.get());
+    replacement->m_stub = stub;
+    replacement->m_ownerId = object->m_ownerId;
+    replacement->m_undoStepRecorded = m_undoStepSerial; // the record above restores it
+    if (fromImage) {
+      replacement->restoreFieldImage(image);
+      replacement->m_openMode = OdDb::kNotOpen;
+      if (OdDbEntity* entity = OdDbEntity::cast(replacement).get())
+        for (const OdDbObjectId& ownedId : owned)
+          if (OdDbStub* ownedStub = ownedId.stub(); ownedStub && ownedStub->m_db == this && ownedStub->m_object)
+            entity->appendSubentity(OdDbEntity::cast(ownedStub->m_object).get());
+    } else {
+      replacement->m_extDictId = object->m_extDictId;
+      replacement->m_persistentReactors = object->m_persistentReactors;
+      replacement->m_xdata = object->m_xdata;
+      replacement->m_modifiedInOpen = true;
+    }
+    replacement->m_modified = true;
+    stub->m_object = replacement;
+    object->m_stub = nullptr;
+    m_modified = true;
+    fireObjectModified(replacement.get());
     break;
   }
   case kUndoErase: {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class OdDb2dPolyline;
 // The lightweight polyline: 2D vertices in the plane of its normal at an
 // elevation, each with a bulge and start and end widths.
 class OdDbPolyline : public OdDbCurve
@@ -39,6 +40,14 @@ public:
   void setConstantWidth(double w);
   OdGeVector3d normal() const { return m_normal; }
   void setNormal(const OdGeVector3d& n);
+
+  // Becomes a 2D polyline of the same vertices, bulges, widths and plane,
+  // which takes over this polyline's object id, owner, extension dictionary
+  // and extended data; this object leaves the drawing (undo brings it
+  // back). Only the id transfer is offered: the vertices of the new
+  // polyline need a resident owner. eInvalidInput without `transferId` or
+  // for a polyline that is not resident; `dest` is the new polyline.
+  OdResult convertTo(OdSmartPtr<OdDb2dPolyline>& dest, bool transferId = true);
 
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   OdResult transformBy(const OdGeMatrix3d& transform) override;

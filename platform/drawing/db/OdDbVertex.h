@@ -16,6 +16,7 @@ public:
   double startWidth() const { return m_startWidth; }
   double endWidth() const { return m_endWidth; }
   double bulge() const { return m_bulge; }
+  void setBulge(double bulge);
   // Vertex flags (70): 1 extra by fitting, 2 tangent, 8 spline vertex, 16
   // frame point, 32 3D polyline, 64 mesh, 128 polyface.
   std::int16_t vertexFlags() const { return m_flags; }

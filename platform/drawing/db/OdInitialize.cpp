@@ -7,6 +7,8 @@
 #include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
+#include "platform/drawing/db/OdDbDimension.h"
+#include "platform/drawing/db/OdDbMInsertBlock.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -55,6 +57,9 @@ void registerClasses()
   OdDbText::desc();
   OdDbPolyline::desc();
   OdDbBlockReference::desc();
+  OdDbMInsertBlock::desc();
+  for (std::int16_t type = 0; type < 7; ++type)
+    OdDbDimension::classForFlags(type);
   OdDbViewport::desc();
   OdDbOle2Frame::desc();
   OdDbBlockTableRecord::desc();

@@ -7,6 +7,7 @@
 #include "AddOnProbeGraphics.h"
 #include "AddOnProbeLists.h"
 #include "AddOnProbeTables.h"
+#include "AddOnProbeSelection.h"
 #include "CZrAPI.h"
 
 #include <string.h>
@@ -1226,7 +1227,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
   default:
     if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer) &&
         !ServeGraphicsProbe(api, code, arguments, answer) &&
-        !ServeTableProbe(api, code, arguments, answer) && !ServeListProbe(api, code, arguments, answer))
+        !ServeTableProbe(api, code, arguments, answer) && !ServeListProbe(api, code, arguments, answer) &&
+        !ServeSelectionProbe(api, code, arguments, answer))
       answer = HRT_ERROR;
     break;
   }
@@ -1272,6 +1274,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     more = ListProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameNumberW(more[i].name, more[i].code);
+    more = SelectionProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameNumberW(more[i].name, more[i].code);
     // The probe hears of every change to the drawing it is loaded in.
     g_api = api;
     api->AddDatabaseHookW(&DatabaseHook, nullptr);
@@ -1293,6 +1298,9 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     for (int i = 0; i < count; ++i)
       api->LispNameW(more[i].name);
     more = ListProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameW(more[i].name);
+    more = SelectionProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameW(more[i].name);
     api->RemoveDatabaseHook(&DatabaseHook);
