@@ -1,5 +1,6 @@
 #include "app/ProgramCustomisation.h"
 
+#include "automation/ole/CZrOleServer.h"
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
 #include "profiles/CZrProfileImpl.h"
@@ -124,6 +125,10 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     sources.activeDocument = [&documents] { return documents.GetCurrentDocument(); };
     sources.menuEcho = [&services] {
         return services.GetHostAppServices() ? int(services.GetHostAppServices()->getMENUECHO()) : 0;
+    };
+    sources.embeddedDrawingFile = [&services](CZrDocument* document, bool saveAs) {
+        CZrOleServer* server = services.GetOleServer();
+        return server ? CZrString(server->SaveTargetFor(document, saveAs)) : CZrString();
     };
     m_root.Context().SetSources(sources);
     m_services.SetUI(&m_root);

@@ -4,6 +4,7 @@
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrEditorReactor.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrLayoutManagerReactor.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
 
@@ -49,6 +50,21 @@ bool CZrDbExtensionImpl::CountMarkedObjects(OdRxObject* database, const OdArray<
       ++counters[static_cast<std::size_t>(it - ids.begin())];
   }
   return false;
+}
+
+// Only the kernel's layout reactors (the documents) are answered; any other
+// reactor the platform holds is left alone.
+void CZrDbExtensionImpl::FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId)
+{
+  if (auto* kernelReactor = dynamic_cast<CZrLayoutManagerReactor*>(reactor))
+    kernelReactor->layoutToBeActivated(name, layoutId);
+}
+
+void CZrDbExtensionImpl::FireLayoutNotice(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId)
+{
+  // The notice is the reactor's operation just before the activation one.
+  if (auto* kernelReactor = dynamic_cast<CZrLayoutManagerReactor*>(reactor))
+    kernelReactor->layoutSwitched(name, layoutId);
 }
 
 void CZrDbExtensionImpl::ResetObjectCaches(OdRxObject*, const OdDbObject* object)

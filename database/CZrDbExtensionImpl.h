@@ -16,6 +16,8 @@ public:
   bool RemoveMarkedObjects(OdRxObject* database, OdArray<OdDbObjectId>& ids) override;
   bool CountMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids,
                           std::span<int> counters) override;
+  void FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId) override;
+  void FireLayoutNotice(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId) override;
   void ResetObjectCaches(OdRxObject* unused, const OdDbObject* object) override;
   void ResetObjectCache(OdRxObject* unused, const OdDbObject* object) override;
 

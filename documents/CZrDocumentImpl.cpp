@@ -77,7 +77,7 @@ void CZrDocumentImpl::WriteLineToCommandWindow(const CZrString& text)
 
 void CZrDocumentImpl::InitializeDocument()
 {
-  // The layout-manager reactor and the idle tracker join when those parts exist.
+  m_layoutReactor.Listen();
 }
 
 void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
@@ -124,6 +124,7 @@ void CZrDocumentImpl::DetachDatabase()
 void CZrDocumentImpl::CloseDocument()
 {
   m_context.SetRepeating(false);
+  m_layoutReactor.StopListening();
 
   if (m_environment->logFolder) {
     const QString folder = m_environment->logFolder().toQString();

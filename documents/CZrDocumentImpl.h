@@ -6,6 +6,7 @@
 #include "documents/DocumentDatabaseReactor.h"
 #include "documents/CZrDocumentSelectionSets.h"
 #include "documents/DocumentInputHost.h"
+#include "documents/DocumentLayoutReactor.h"
 #include "documents/CZrMainTracker.h"
 #include "input/CZrUserIOImpl.h"
 #include "platform/kernel/CZrAPI.h"
@@ -110,6 +111,7 @@ private:
   std::unique_ptr<CViVOROKernelImpl> m_lispKernel;
   CZrAPI* m_api = nullptr;
   DocumentDatabaseReactor m_databaseReactor;
+  DocumentLayoutReactor m_layoutReactor{*this};
   QStringList m_commandWindowBlocks;
   QWidget* m_window = nullptr;
   CZrString m_fileName;

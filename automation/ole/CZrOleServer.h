@@ -4,6 +4,8 @@
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
 
+#include <QString>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -36,6 +38,11 @@ public:
     void RemoveObject(CZrOleObject* object);
     CZrOleObject* FindObject(CZrDatabase* database) const;
     bool HasObjects() const { return !m_objects.empty(); }
+    // Where a save in `document` goes when the document edits an open
+    // embedded drawing: the drawing's temporary file, always for a save under
+    // a new name, for a plain save only when the drawing's file record asks
+    // for a name first. Empty for any other document.
+    QString SaveTargetFor(CZrDocument* document, bool saveAs) const;
     const std::vector<CZrOleObject*>& Objects() const { return m_objects; }
     CZrOleMime* Converter() const { return m_converter.get(); }
     // Puts `database` on `mime` as an embedded drawing: "Embed Source",

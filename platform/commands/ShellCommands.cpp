@@ -322,22 +322,56 @@ void Save(OdEdCommandContext* context)
   document.SetFileName(CZrString(path.text()));
 }
 
+// The options of UNDO besides a count: a group of commands that is undone as
+// one step, and a mark that "Back" undoes to.
+void UndoOption(OdEdCommandContext* context, OdDbDatabase& drawing, int option)
+{
+  switch (option) {
+  case 0: // Begin
+    drawing.startUndoBlock();
+    return;
+  case 1: // End
+    if (drawing.isUndoBlockStarted())
+      drawing.endUndoBlock();
+    return;
+  case 2: // Mark
+    drawing.setUndoMark();
+    return;
+  default: // Back
+    if (!drawing.undoBack())
+      UserIO(context).putString(Tr("Everything has been undone."));
+    else
+      UserIO(context).putString(Tr("Mark encountered"));
+    return;
+  }
+}
+
 // Undo and redo replay the drawing's own undo steps; a document whose drawing is
 // not a platform database asks the program's host.
 void Undo(OdEdCommandContext* context)
 {
-  const int steps = UserIO(context).getInt(Tr("Enter the number of operations to undo <1>: "), 0, 1);
+  OdDbDatabase* drawing = Drawing(context);
+  int steps = 1;
+  try {
+    steps = UserIO(context).getInt(drawing ? Tr("Enter the number of operations to undo or [Begin/End/Mark/Back] <1>: ")
+                                           : Tr("Enter the number of operations to undo <1>: "),
+                                   0, 1, drawing ? OdString(u"Begin End Mark Back") : OdString());
+  } catch (const OdEdKeyword& keyword) {
+    if (drawing == nullptr)
+      throw;
+    UndoOption(context, *drawing, keyword.keywordIndex());
+    return;
+  }
   if (steps < 1) {
     UserIO(context).putString(Tr("Requires a positive number of operations."));
     throw OdError(eInvalidInput);
   }
-  if (OdDbDatabase* drawing = Drawing(context)) {
+  if (drawing) {
     for (int i = 0; i < steps; ++i) {
-      if (!drawing->hasUndo()) {
+      if (!drawing->undo()) {
         UserIO(context).putString(Tr("Everything has been undone."));
         break;
       }
-      drawing->undo();
     }
     return;
   }

@@ -4,7 +4,8 @@
 #include "platform/drawing/OdRxObject.h"
 #include "platform/drawing/OdString.h"
 
-// Layout changes. Empty defaults.
+// Layout changes. Empty defaults. The switch notice stands right before the
+// activation notice: the database hook forwards the two by that order.
 class OdDbLayoutManagerReactor : public OdRxObject
 {
   ODRX_DECLARE_MEMBERS(OdDbLayoutManagerReactor);
@@ -24,8 +25,8 @@ public:
                              const OdDbObjectId& /*layoutId*/) {}
   virtual void abortLayoutRename(const OdString& /*oldName*/, const OdString& /*newName*/,
                                  const OdDbObjectId& /*layoutId*/) {}
-  virtual void layoutToBeActivated(const OdString& /*name*/, const OdDbObjectId& /*layoutId*/) {}
   virtual void layoutSwitched(const OdString& /*name*/, const OdDbObjectId& /*layoutId*/) {}
+  virtual void layoutToBeActivated(const OdString& /*name*/, const OdDbObjectId& /*layoutId*/) {}
   virtual void plotStyleTableChanged(const OdString& /*newTableName*/, const OdDbObjectId& /*layoutId*/) {}
   virtual void layoutsReordered() {}
 };

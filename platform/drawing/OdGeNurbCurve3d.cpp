@@ -118,7 +118,8 @@ bool OdGeNurbCurve3d::set(int degree, const std::vector<double>& knots, const st
   return true;
 }
 
-bool OdGeNurbCurve3d::setFitPoints(const std::vector<OdGePoint3d>& fitPoints, int degree)
+bool OdGeNurbCurve3d::setFitPoints(const std::vector<OdGePoint3d>& fitPoints, int degree,
+                                   const OdGeVector3d& startTangent, const OdGeVector3d& endTangent)
 {
   m_degree = 0;
   std::vector<OdGePoint3d> points;
@@ -128,7 +129,11 @@ bool OdGeNurbCurve3d::setFitPoints(const std::vector<OdGePoint3d>& fitPoints, in
   if (points.size() < 2)
     return false;
   const int n = int(points.size()) - 1;
-  const int p = std::clamp(degree, 1, n);
+  const bool startGiven = !startTangent.isZeroLength();
+  const bool endGiven = !endTangent.isZeroLength();
+  // One control point per condition: every fit point and every end tangent.
+  const int count = n + 1 + int(startGiven) + int(endGiven);
+  const int p = std::clamp(degree, 1, count - 1);
   // Chord-length parameters from 0 to 1.
   std::vector<double> params(points.size(), 0.0);
   double total = 0.0;
@@ -138,28 +143,59 @@ bool OdGeNurbCurve3d::setFitPoints(const std::vector<OdGePoint3d>& fitPoints, in
     params[std::size_t(k)] =
       params[std::size_t(k - 1)] + points[std::size_t(k)].distanceTo(points[std::size_t(k - 1)]) / total;
   params[std::size_t(n)] = 1.0;
-  // Knots by averaging the parameters, so every row of the system is
+  // A tangent is a condition at its end's parameter: the parameter counts
+  // twice when the knots are averaged, so every row of the system stays
   // solvable.
-  std::vector<double> knots(std::size_t(n + p + 2), 0.0);
-  for (int j = 1; j <= n - p; ++j) {
+  std::vector<double> conditions;
+  if (startGiven)
+    conditions.push_back(0.0);
+  conditions.insert(conditions.end(), params.begin(), params.end());
+  if (endGiven)
+    conditions.push_back(1.0);
+  std::vector<double> knots(std::size_t(count + p + 1), 0.0);
+  for (int j = 1; j <= count - 1 - p; ++j) {
     double sum = 0.0;
     for (int i = j; i < j + p; ++i)
-      sum += params[std::size_t(i)];
+      sum += conditions[std::size_t(i)];
     knots[std::size_t(j + p)] = sum / p;
   }
-  for (int j = n + 1; j <= n + p + 1; ++j)
+  for (int j = count; j <= count + p; ++j)
     knots[std::size_t(j)] = 1.0;
-  std::vector<std::vector<double>> matrix(points.size(), std::vector<double>(points.size(), 0.0));
-  for (int k = 0; k <= n; ++k) {
-    const int span = FindSpan(knots, p, n + 1, params[std::size_t(k)]);
+  std::vector<std::vector<double>> matrix;
+  std::vector<OdGePoint3d> values;
+  const auto pointRow = [&](int k) {
+    std::vector<double> row(std::size_t(count), 0.0);
+    const int span = FindSpan(knots, p, count, params[std::size_t(k)]);
     const std::vector<double> basis = BasisFunctions(knots, p, span, params[std::size_t(k)]);
     for (int j = 0; j <= p; ++j)
-      matrix[std::size_t(k)][std::size_t(span - p + j)] = basis[std::size_t(j)];
-  }
-  std::vector<OdGePoint3d> control = points;
-  if (!Solve(matrix, control))
+      row[std::size_t(span - p + j)] = basis[std::size_t(j)];
+    matrix.push_back(std::move(row));
+    values.push_back(points[std::size_t(k)]);
+  };
+  // The derivative of a clamped curve at an end depends on the two control
+  // points there: p / (first inner knot span) times their difference.
+  const auto tangentRow = [&](bool atStart, const OdGeVector3d& tangent) {
+    std::vector<double> row(std::size_t(count), 0.0);
+    const double span = atStart ? knots[std::size_t(p + 1)] : 1.0 - knots[std::size_t(count - 1)];
+    const double factor = p / span;
+    const std::size_t first = atStart ? 0 : std::size_t(count - 2);
+    row[first] = -factor;
+    row[first + 1] = factor;
+    matrix.push_back(std::move(row));
+    const OdGeVector3d speed = tangent.normal() * total;
+    values.push_back(OdGePoint3d(speed.x, speed.y, speed.z));
+  };
+  pointRow(0);
+  if (startGiven)
+    tangentRow(true, startTangent);
+  for (int k = 1; k < n; ++k)
+    pointRow(k);
+  if (endGiven)
+    tangentRow(false, endTangent);
+  pointRow(n);
+  if (!Solve(matrix, values))
     return false;
-  return set(p, knots, control);
+  return set(p, knots, values);
 }
 
 double OdGeNurbCurve3d::startParam() const

@@ -23,10 +23,14 @@ public:
   // weight per control point.
   bool set(int degree, const std::vector<double>& knots, const std::vector<OdGePoint3d>& controlPoints,
            const std::vector<double>& weights = {});
-  // The curve of `degree` (at most the number of points less one) through
-  // the fit points, parameterised by chord length; false for fewer than two
-  // distinct points.
-  bool setFitPoints(const std::vector<OdGePoint3d>& fitPoints, int degree = 3);
+  // The curve of `degree` (at most the number of conditions less one)
+  // through the fit points, parameterised by chord length; false for fewer
+  // than two distinct points. A non-zero end tangent makes the curve leave
+  // the first point (or reach the last) in that direction, with a speed of
+  // the whole chord length, as the parameter runs from 0 to 1.
+  bool setFitPoints(const std::vector<OdGePoint3d>& fitPoints, int degree = 3,
+                    const OdGeVector3d& startTangent = OdGeVector3d(0, 0, 0),
+                    const OdGeVector3d& endTangent = OdGeVector3d(0, 0, 0));
 
   bool isValid() const { return m_degree > 0; }
   int degree() const { return m_degree; }

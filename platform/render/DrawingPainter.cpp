@@ -540,24 +540,13 @@ bool DrawingPainter::DrawTextOutlines(const OdDbText* text, std::size_t visible,
     CZrDbRootExtension* hook = GetZrDbRootExtension();
     if (!hook)
         return false;
-    OdGiTextStyle style;
-    if (OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(text->textStyle().openObject());
-        !record.isNull() && !record->isShapeFile()) {
-        const QString file = record->fileName().toQString();
-        // A shape font has no outlines here: the engine's own face stands in.
-        if (file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
-            file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
-            style.setTtfDecriptor(OdTtfDescriptor(OdString(), record->fileName()));
-    }
-    style.setTextSize(text->height());
-    style.setXScale(text->widthFactor() > 0 ? text->widthFactor() : 1.0);
-    style.setObliquingAngle(text->oblique());
-    const double angle = text->rotation();
-    const OdGeVector3d u(std::cos(angle), std::sin(angle), 0);
-    const OdGeVector3d v(-std::sin(angle), std::cos(angle), 0);
+    const OdGiTextStyle style = text->engineStyle();
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    text->drawingFrame(origin, u, v);
     const std::u16string shown = text->textString().text().substr(0, visible);
     ScreenOutlines outlines([&](const OdGePoint3d& p) { return Screen(p, transform); });
-    if (!hook->drawText(&outlines, text->position(), u, v, shown.c_str(), int(shown.size()), false, &style, nullptr))
+    if (!hook->drawText(&outlines, origin, u, v, shown.c_str(), int(shown.size()), false, &style, nullptr))
         return false;
     m_painter.fillPath(outlines.Path(), colour);
     return true;

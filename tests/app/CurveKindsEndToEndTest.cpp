@@ -212,3 +212,30 @@ TEST_F(CurveKindsProgram, NestedInsertsCarryASplinesExactBoxIntoTheDrawingsExten
 }
 
 } // namespace
+
+namespace {
+
+// A spline filed only by its fit points takes its end tangents as the
+// directions it leaves and reaches its ends: two points with upward and
+// downward tangents make an arch (a straight line without them), whose top
+// the saved extents show. With the chord length as the end speed the arch is
+// the cubic with inner control points (0, 10/3) and (10, 10/3): 2.5 high.
+TEST_F(CurveKindsProgram, EndTangentsShapeASplineFiledByItsFitPoints)
+{
+  if (Python(QStringLiteral("import ezdxf\n"
+                            "d = ezdxf.new('R2010')\n"
+                            "s = d.modelspace().add_spline([(0, 0), (10, 0)])\n"
+                            "s.dxf.start_tangent = (0, 1, 0)\n"
+                            "s.dxf.end_tangent = (0, -1, 0)\n"
+                            "d.saveas('arch.dxf')\n"))
+        .isNull())
+    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+  const QString saved = Path("work/arch-saved.dxf");
+  ASSERT_TRUE(Run({"-nologo", Path("work/arch.dxf"), "-b",
+                   home.Script(QStringLiteral("arch.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}))
+    << output.toStdString();
+  ExpectNear(HeaderPoint(saved, "$EXTMIN"), 0, 0, 0, 1e-9, "EXTMIN");
+  ExpectNear(HeaderPoint(saved, "$EXTMAX"), 10, 2.5, 0, 1e-9, "EXTMAX");
+}
+
+} // namespace

@@ -1,11 +1,15 @@
-// The platform's hooks as the running program uses them while it reads a
-// drawing: attached drawings that lead back to their own file.
+// The platform's hooks as the running program uses them: attached drawings
+// that lead back to their own file, raster images, measured extents and
+// texts placed by their alignment.
 #include "tests/support/PrivateProgramHome.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -189,4 +193,78 @@ TEST_F(PlatformHooksProgram, ASheetWithoutViewportsOpensWithItsOverallViewportFi
   const QString out = QString::fromUtf8(check.readAll());
   // 100 by 50 on a sheet of 420 by 297: the width decides, 100 / (420 / 297) * 1.02.
   EXPECT_EQ(out.trimmed(), QStringLiteral("VP 1 60.0 45.0 72.129")) << out.toStdString();
+}
+
+// Texts placed by their alignment modes are measured by their glyphs around
+// the alignment point: the saved extents show where the program puts them
+// (the view draws them through the same placement). Right text ends at its
+// point, top-centred text hangs below and is centred on it, fitted text runs
+// between its two points at its own height, aligned text is scaled up with
+// its width.
+TEST_F(PlatformHooksProgram, AlignedTextsAreMeasuredAroundTheirAlignmentPoints)
+{
+  struct Case
+  {
+    const char* name;
+    const char* placement;
+    // Checked on the saved box: minX, minY, maxX, maxY.
+    std::function<void(double, double, double, double)> check;
+  };
+  const Case cases[] = {
+    {"right", "t.set_placement((50, 0), align=A.RIGHT)",
+     [](double minX, double, double maxX, double maxY) {
+       EXPECT_NEAR(maxX, 50.0, 1e-6);
+       EXPECT_LT(minX, 48.0);
+       EXPECT_NEAR(maxY, 5.0, 0.3);
+     }},
+    {"top-centre", "t.set_placement((50, 0), align=A.TOP_CENTER)",
+     [](double minX, double minY, double maxX, double maxY) {
+       EXPECT_NEAR((minX + maxX) / 2, 50.0, 1e-6);
+       EXPECT_NEAR(maxY, 0.0, 0.3);
+       EXPECT_NEAR(minY, -5.0, 0.3);
+     }},
+    {"fit", "t.set_placement((10, 0), (50, 0), align=A.FIT)",
+     [](double minX, double minY, double maxX, double maxY) {
+       EXPECT_GT(minX, 10.0); // the first glyph's side bearing, stretched
+       EXPECT_LT(minX, 15.0);
+       EXPECT_NEAR(maxX, 50.0, 1e-6);
+       EXPECT_NEAR(minY, 0.0, 0.05);
+       EXPECT_NEAR(maxY, 5.0, 0.3);
+     }},
+    {"aligned", "t.set_placement((10, 0), (50, 0), align=A.ALIGNED)",
+     [](double minX, double, double maxX, double maxY) {
+       EXPECT_GT(minX, 10.0); // the side bearing, scaled up
+       EXPECT_LT(minX, 15.0);
+       EXPECT_NEAR(maxX, 50.0, 1e-6);
+       EXPECT_GT(maxY, 10.0); // "HH" five high is far narrower than 40
+     }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!Python(QStringLiteral("import ezdxf\n"
+                               "from ezdxf.enums import TextEntityAlignment as A\n"
+                               "d = ezdxf.new('R2010')\n"
+                               "t = d.modelspace().add_text('HH', dxfattribs={'height': 5})\n"
+                               "%1\n"
+                               "d.saveas('text.dxf')\n")
+                    .arg(QLatin1String(c.placement))))
+      GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    const QString saved = Path("work/text-saved.dxf");
+    QFile::remove(saved);
+    ASSERT_TRUE(Run({"-nologo", Path("work/text.dxf"), "-b",
+                     home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, ezdxf\n"
+                                "d = ezdxf.readfile(sys.argv[1])\n"
+                                "a, b = d.header['$EXTMIN'], d.header['$EXTMAX']\n"
+                                "print(a[0], a[1], b[0], b[1])\n"),
+                 saved});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    const QStringList box = QString::fromUtf8(check.readAll()).trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(box.size(), 4) << box.join(' ').toStdString();
+    c.check(box[0].toDouble(), box[1].toDouble(), box[2].toDouble(), box[3].toDouble());
+  }
 }

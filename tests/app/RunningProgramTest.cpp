@@ -113,6 +113,35 @@ TEST_F(RunningProgram, AScriptWithOneUndoSavesTheEarlierValue)
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
 }
 
+// UNDO's options: commands between Begin and End come back as one step named
+// once as a group, their own names silent, also when redone; Back undoes to
+// the mark and no further.
+TEST_F(RunningProgram, UndoGroupsAndMarksTakeBackWholeRunsOfCommands)
+{
+    const QString back = Path(QStringLiteral("work/back.dxf"));
+    const QString group = Path(QStringLiteral("work/group.dxf"));
+    const QString redone = Path(QStringLiteral("work/regroup.dxf"));
+    const QString script = Script(QStringLiteral("groups.scr"),
+                                  QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 2\n"
+                                                 "_UNDO _Begin\nSETVAR LTSCALE 3\nSETVAR LTSCALE 4\n_UNDO _End\n"
+                                                 "_UNDO _Mark\nSETVAR LTSCALE 5\nSETVAR LTSCALE 6\n_UNDO _Back\n"
+                                                 "_SAVE %1\n_UNDO 1\n_SAVE %2\n_REDO\n_SAVE %3\n_EXIT\n")
+                                      .arg(back, group, redone));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+
+    EXPECT_EQ(DxfHeaderValue(back, QStringLiteral("$LTSCALE")).toDouble(), 4.0);
+    EXPECT_EQ(DxfHeaderValue(group, QStringLiteral("$LTSCALE")).toDouble(), 2.0);
+    EXPECT_EQ(DxfHeaderValue(redone, QStringLiteral("$LTSCALE")).toDouble(), 4.0);
+    const QStringList log = LogLines();
+    const QString text = log.join('\n');
+    const auto count = [&text](const QString& wanted) { return text.count(wanted); };
+    EXPECT_EQ(count(QStringLiteral("GROUP")), 2) << text.toStdString(); // undone, then redone
+    EXPECT_EQ(count(QStringLiteral("Undo SETVAR")), 2) << text.toStdString(); // the two after the mark
+    EXPECT_EQ(count(QStringLiteral("Redo SETVAR")), 0) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Mark encountered")), 1) << text.toStdString();
+}
+
 // A transparent command runs inside the step of the command it interrupts:
 // one UNDO takes back both.
 TEST_F(RunningProgram, ATransparentCommandIsUndoneWithTheCommandItInterrupted)

@@ -16,6 +16,8 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/CZrEditorReactor.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrLayoutManagerReactor.h"
+#include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/kernel/ZrSelectionSetHelper.h"
 
 #include <cmath>
@@ -444,4 +446,37 @@ TEST_F(PlatformExtensionsTest, AnUndoneGroupKeepsItsCommandsQuiet)
   db->undo(); // redone, it is still one group
   EXPECT_EQ(db->GetCIRCLERAD(), 0.0);
   EXPECT_EQ(m_services.written, QStringList({"\nUndo _SETVAR"}));
+}
+
+// With the hook registered, the layout manager's switch notices reach the
+// kernel's reactors through it, before and after the switch; a reactor that
+// is not the kernel's hears nothing of them.
+TEST_F(PlatformExtensionsTest, LayoutSwitchNoticesReachOnlyKernelReactorsThroughTheHook)
+{
+  struct Recorder
+  {
+    QStringList heard;
+    void Note(const char* what, const OdString& name) { heard << QString::fromLatin1(what) + name.toQString(); }
+  };
+  struct KernelReactor : CZrLayoutManagerReactor, Recorder
+  {
+    void layoutToBeActivated(const OdString& name, const OdDbObjectId&) override { Note("to be ", name); }
+    void layoutSwitched(const OdString& name, const OdDbObjectId&) override { Note("switched ", name); }
+  };
+  struct PlainReactor : OdDbLayoutManagerReactor, Recorder
+  {
+    void layoutToBeActivated(const OdString& name, const OdDbObjectId&) override { Note("to be ", name); }
+    void layoutSwitched(const OdString& name, const OdDbObjectId&) override { Note("switched ", name); }
+  };
+  OdStaticRxObject<KernelReactor> kernel;
+  OdStaticRxObject<PlainReactor> plain;
+  CZrDatabaseImpl* db = NewDatabase();
+  OdDbLayoutManager* layouts = db->appServices()->layoutManager();
+  layouts->addReactor(&kernel);
+  layouts->addReactor(&plain);
+  EXPECT_EQ(layouts->setCurrentLayout(OdString(u"Layout1"), db), eOk);
+  layouts->removeReactor(&kernel);
+  layouts->removeReactor(&plain);
+  EXPECT_EQ(kernel.heard, QStringList({"to be Layout1", "switched Layout1"}));
+  EXPECT_TRUE(plain.heard.isEmpty());
 }

@@ -38,6 +38,12 @@ public:
   // `counters` must be at least as long as `ids`; a shorter one is refused.
   virtual bool CountMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids,
                                   std::span<int> counters) = 0;
+  // A layout of the reactor's drawing is about to become current, and the
+  // switch is done. The platform's layout manager hands each of its reactors
+  // to these while a hook is registered; the application answers those that
+  // are its own.
+  virtual void FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId) = 0;
+  virtual void FireLayoutNotice(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId) = 0;
   // Called when an object changes, so no stale box outlives it.
   virtual void ResetObjectCaches(OdRxObject* unused, const OdDbObject* object) = 0;
   virtual void ResetObjectCache(OdRxObject* unused, const OdDbObject* object) = 0;

@@ -1021,19 +1021,31 @@ void OdDbDatabase::openStep()
   ++m_undoStepSerial;
 }
 
+namespace {
+// A mark set while the step it follows is still open: kept as a high bit of
+// the mark count (which it counts in, so hasUndoMark sees it) until the step
+// closes and the mark is pushed after it.
+constexpr int kUndoMarkPending = 1 << 30;
+} // namespace
+
 void OdDbDatabase::closeOpenStep(bool discardRedo)
 {
-  if (!m_openStep)
-    return;
   std::unique_ptr<OdDbUndoStep> step = std::move(m_openStep);
   const bool block = std::exchange(m_openStepIsBlock, false);
-  if (!step->hasRecords())
-    return;
-  const std::vector<std::uint8_t> bytes = step->bytes();
-  step->stream->rewind();
-  m_controller->push(step->stream.get(), static_cast<std::uint32_t>(bytes.size()), block ? kBlockStepOption : 0);
-  if (discardRedo)
-    m_redoSteps.clear();
+  if (step && step->hasRecords()) {
+    const std::vector<std::uint8_t> bytes = step->bytes();
+    step->stream->rewind();
+    m_controller->push(step->stream.get(), static_cast<std::uint32_t>(bytes.size()), block ? kBlockStepOption : 0);
+    if (discardRedo)
+      m_redoSteps.clear();
+  }
+  if ((m_undoMarks & kUndoMarkPending) != 0) {
+    // The mark stands after the step it was set in.
+    m_undoMarks &= ~kUndoMarkPending;
+    OdMemoryStreamPtr empty = OdMemoryStream::createNew();
+    m_controller->push(empty.get(), 0, kMarkStepOption);
+    ++m_undoMarks;
+  }
 }
 
 void OdDbDatabase::startUndoRecord()
@@ -1154,16 +1166,63 @@ void OdDbDatabase::replayStep(const std::vector<std::uint8_t>& step)
   }
 }
 
-void OdDbDatabase::undo()
+bool OdDbDatabase::undo()
 {
   if (m_replaying)
-    return;
+    return false;
+  endAllUndoBlocks();
   closeOpenStep(true);
-  if (!m_controller->hasData())
-    return;
-  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-  const bool block = (m_controller->pop(stream.get()) & kBlockStepOption) != 0;
-  std::vector<std::uint8_t> bytes = stream->bytes();
+  while (m_controller->hasData()) {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    const int option = m_controller->pop(stream.get());
+    if ((option & kMarkStepOption) != 0) {
+      --m_undoMarks; // a plain undo passes a mark by and drops it
+      continue;
+    }
+    undoPoppedStep(stream->bytes(), (option & kBlockStepOption) != 0);
+    return true;
+  }
+  return false;
+}
+
+bool OdDbDatabase::undoBack()
+{
+  if (m_replaying)
+    return false;
+  endAllUndoBlocks();
+  closeOpenStep(true);
+  while (m_controller->hasData()) {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    const int option = m_controller->pop(stream.get());
+    if ((option & kMarkStepOption) != 0) {
+      --m_undoMarks;
+      return true;
+    }
+    undoPoppedStep(stream->bytes(), (option & kBlockStepOption) != 0);
+  }
+  return false;
+}
+
+// Undoing from inside an open block first ends the block: the block's own
+// step is then the newest one and is undone as a whole.
+void OdDbDatabase::endAllUndoBlocks()
+{
+  if (m_undoBlockDepth > 0) {
+    m_undoBlockDepth = 1;
+    endUndoBlock();
+  }
+}
+
+// The mark waits for the open step to close, so that whatever the rest of
+// the current command records stays in the step before the mark.
+void OdDbDatabase::setUndoMark()
+{
+  if (!m_replaying)
+    m_undoMarks |= kUndoMarkPending;
+}
+
+void OdDbDatabase::undoPoppedStep(const std::vector<std::uint8_t>& bytes, bool block)
+{
   openStep(); // collects the reversing records: the redo step
   replayWholeStep(bytes, block);
   std::unique_ptr<OdDbUndoStep> redoStep = std::move(m_openStep);
@@ -1210,6 +1269,7 @@ void OdDbDatabase::clearUndo()
   m_redoSteps.clear();
   if (!m_controller.isNull())
     m_controller->clear();
+  m_undoMarks = 0;
   if (wasOpen)
     openStep();
 }
@@ -1223,14 +1283,12 @@ void OdDbDatabase::startUndoBlock()
   }
 }
 
+// The block's step stays open until the next command starts (or an undo
+// comes): what the ending command still records belongs to the group.
 void OdDbDatabase::endUndoBlock()
 {
-  if (m_undoBlockDepth == 0)
-    return;
-  if (--m_undoBlockDepth == 0) {
-    closeOpenStep(true);
-    openStep();
-  }
+  if (m_undoBlockDepth > 0)
+    --m_undoBlockDepth;
 }
 
 void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)

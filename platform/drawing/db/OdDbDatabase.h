@@ -257,12 +257,20 @@ public:
   void blockUndoRecording(bool block) { disableUndoRecording(block); }
   bool hasUndo() const;
   bool hasRedo() const;
-  void undo();
+  // Undoes the newest step, passing over marks; false when no step was left.
+  bool undo();
   void redo();
   void clearUndo();
   void startUndoBlock();
   void endUndoBlock();
   bool isUndoBlockStarted() const { return m_undoBlockDepth > 0; }
+  // A mark closes the open step and stands between steps until undoBack
+  // reaches it.
+  void setUndoMark();
+  bool hasUndoMark() const { return m_undoMarks > 0; }
+  // Undoes steps back to the newest mark and removes it; without a mark
+  // every step. Answers whether a mark ended the walk.
+  bool undoBack();
   // Replays one record whose class tag `cls` the caller has read; the base
   // handles the platform's opcodes (below 0x1000).
   // An override that has read the opcode itself hands the platform's
@@ -350,6 +358,10 @@ private:
   // Replays one undo or redo step, naming it as a group when it is one.
   void replayWholeStep(const std::vector<std::uint8_t>& bytes, bool block);
   static constexpr int kBlockStepOption = 1; // the controller's option bit of a grouped step
+  static constexpr int kMarkStepOption = 2;  // the option bit of an empty record that is a mark
+  // Replays a popped step and keeps its reversal as the redo step.
+  void undoPoppedStep(const std::vector<std::uint8_t>& bytes, bool block);
+  void endAllUndoBlocks();
   // Closes the open step; a step with records goes to the controller.
   void closeOpenStep(bool discardRedo);
   void openStep();
@@ -398,6 +410,7 @@ private:
   std::uint64_t m_undoStepSerial = 1;
   std::uint64_t m_assertWriteCount = 0;
   int m_undoBlockDepth = 0;
+  int m_undoMarks = 0; // marks in the controller
   bool m_undoDisabled = false;
   bool m_replaying = false;
   bool m_replayingBlock = false;

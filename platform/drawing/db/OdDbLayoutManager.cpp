@@ -1,6 +1,7 @@
 #include "platform/drawing/db/OdDbLayoutManager.h"
 
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
@@ -104,10 +105,23 @@ OdResult OdDbLayoutManager::setCurrentLayoutId(OdDbObjectId layoutId)
   if (layout.isNull() || !db)
     return eInvalidInput;
   const OdString name = layout->getLayoutName();
-  tell([&](OdDbLayoutManagerReactor* r) { r->layoutToBeActivated(name, layoutId); });
+  // With the application's hook registered, the two switch notices go through
+  // it: the application knows its own reactors.
+  CZrDbExtension* hook = GetZrDbExtension();
+  tell([&](OdDbLayoutManagerReactor* r) {
+    if (hook)
+      hook->FireLayoutToBeActivated(r, name, layoutId);
+    else
+      r->layoutToBeActivated(name, layoutId);
+  });
   if (!db->setCurrentLayout(layoutId))
     return eInvalidInput;
-  tell([&](OdDbLayoutManagerReactor* r) { r->layoutSwitched(name, layoutId); });
+  tell([&](OdDbLayoutManagerReactor* r) {
+    if (hook)
+      hook->FireLayoutNotice(r, name, layoutId);
+    else
+      r->layoutSwitched(name, layoutId);
+  });
   return eOk;
 }
 

@@ -38,7 +38,9 @@ const OdGeNurbCurve3d& OdDbSpline::curve() const
       const bool weighted = m_weights.size() == m_controlPoints.size();
       m_curve.set(m_degree, m_knots, m_controlPoints, weighted ? m_weights : std::vector<double>());
     } else if (!m_fitPoints.empty()) {
-      m_curve.setFitPoints(m_fitPoints, m_degree > 0 ? m_degree : 3);
+      const OdGeVector3d none(0, 0, 0);
+      m_curve.setFitPoints(m_fitPoints, m_degree > 0 ? m_degree : 3, m_hasStartTangent ? m_startTangent : none,
+                           m_hasEndTangent ? m_endTangent : none);
     }
   }
   return m_curve;

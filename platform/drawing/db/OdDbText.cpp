@@ -1,11 +1,16 @@
 #include "platform/drawing/db/OdDbText.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGiConveyorGeometry.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
+#include <QString>
+
+#include <algorithm>
 #include <cmath>
 
 ODDB_DEFINE_MEMBERS(OdDbText, OdDbEntity, "TEXT")
@@ -75,21 +80,103 @@ void OdDbText::setNormal(const OdGeVector3d& n)
   m_normal = n;
 }
 
-double OdDbText::textWidth() const
+namespace {
+
+// Collects the box of what the text engine draws.
+class GlyphBoxCollector : public OdGiConveyorGeometry
 {
-  return m_height * 0.6 * m_text.getLength() * m_widthFactor;
+public:
+  void polylineProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
+  {
+    Add(count, points);
+  }
+  void polygonProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
+  {
+    Add(count, points);
+  }
+  bool empty = true;
+  double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+
+private:
+  void Add(int count, const OdGePoint3d* points)
+  {
+    for (int i = 0; i < count; ++i) {
+      const OdGePoint3d& p = points[i];
+      if (empty) {
+        left = right = p.x;
+        bottom = top = p.y;
+        empty = false;
+      }
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      bottom = std::min(bottom, p.y);
+      top = std::max(top, p.y);
+    }
+  }
+};
+
+constexpr double kShortestBaseline = 1e-12;
+
+} // namespace
+
+OdGiTextStyle OdDbText::engineStyle() const
+{
+  OdGiTextStyle style;
+  if (OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(m_styleId.openObject());
+      !record.isNull() && !record->isShapeFile()) {
+    const QString file = record->fileName().toQString();
+    // A shape font has no outlines here: the engine's own face stands in.
+    if (file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
+        file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
+      style.setTtfDecriptor(OdTtfDescriptor(OdString(), record->fileName()));
+  }
+  style.setTextSize(m_height);
+  style.setXScale(m_widthFactor > 0 ? m_widthFactor : 1.0);
+  style.setObliquingAngle(m_oblique.radians());
+  return style;
 }
 
-void OdDbText::adjustAlignment(OdDbDatabase*)
+OdDbText::GlyphBox OdDbText::glyphBox() const
 {
+  if (CZrDbRootExtension* hook = GetZrDbRootExtension(); hook && !m_text.isEmpty()) {
+    const OdGiTextStyle style = engineStyle();
+    GlyphBoxCollector box;
+    const std::u16string& chars = m_text.text();
+    if (hook->drawText(&box, OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), chars.c_str(),
+                       int(chars.size()), false, &style, nullptr) &&
+        !box.empty)
+      return {box.left, box.bottom, box.right, box.top};
+  }
+  return {0.0, 0.0, m_height * 0.6 * m_text.getLength() * m_widthFactor, m_height};
+}
+
+void OdDbText::drawingFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const
+{
+  const double c = std::cos(m_rotation.radians()), s = std::sin(m_rotation.radians());
+  u = OdGeVector3d(c, s, 0);
+  v = OdGeVector3d(-s, c, 0);
+  origin = m_position;
   if (isDefaultAlignment())
     return;
-  assertWriteEnabled();
+  const GlyphBox box = glyphBox();
+  if (m_hmode == OdDb::kTextAlign || m_hmode == OdDb::kTextFit) {
+    // The baseline runs from the position to the alignment point; the
+    // glyphs' right edge meets the second point.
+    const OdGeVector3d baseline(m_alignment.x - m_position.x, m_alignment.y - m_position.y, 0);
+    const double length = baseline.length();
+    if (length < kShortestBaseline || box.right <= kShortestBaseline)
+      return;
+    const double stretch = length / box.right;
+    const OdGeVector3d along = baseline / length;
+    u = along * stretch;
+    v = OdGeVector3d(-along.y, along.x, 0) * (m_hmode == OdDb::kTextAlign ? stretch : 1.0);
+    return;
+  }
   double dx = 0.0;
   switch (m_hmode) {
   case OdDb::kTextCenter:
-  case OdDb::kTextMid: dx = -textWidth() / 2.0; break;
-  case OdDb::kTextRight: dx = -textWidth(); break;
+  case OdDb::kTextMid: dx = -(box.left + box.right) / 2.0; break;
+  case OdDb::kTextRight: dx = -box.right; break;
   default: break;
   }
   double dy = 0.0;
@@ -97,18 +184,35 @@ void OdDbText::adjustAlignment(OdDbDatabase*)
     dy = -m_height / 2.0;
   else if (m_vmode == OdDb::kTextTop)
     dy = -m_height;
-  const double c = std::cos(m_rotation.radians()), s = std::sin(m_rotation.radians());
-  m_position = OdGePoint3d(m_alignment.x + dx * c - dy * s, m_alignment.y + dx * s + dy * c, m_alignment.z);
+  else if (m_vmode == OdDb::kTextBottom)
+    dy = -std::min(box.bottom, 0.0); // the descenders rest on the point
+  origin = OdGePoint3d(m_alignment.x, m_alignment.y, m_alignment.z) + u * dx + v * dy;
+}
+
+void OdDbText::adjustAlignment(OdDbDatabase*)
+{
+  if (isDefaultAlignment() || m_hmode == OdDb::kTextAlign || m_hmode == OdDb::kTextFit)
+    return;
+  OdGePoint3d origin;
+  OdGeVector3d u, v;
+  drawingFrame(origin, u, v);
+  assertWriteEnabled();
+  m_position = origin;
 }
 
 OdResult OdDbText::getGeomExtents(OdGeExtents3d& extents) const
 {
-  const double w = textWidth();
-  const double c = std::cos(m_rotation.radians()), s = std::sin(m_rotation.radians());
+  const GlyphBox box = glyphBox();
+  OdGePoint3d origin;
+  OdGeVector3d u, v;
+  drawingFrame(origin, u, v);
+  // Across the baseline the box holds the baseline and the full height;
+  // along it, the glyphs' ink.
+  const double bottom = std::min(box.bottom, 0.0), top = std::max(box.top, m_height);
   extents = OdGeExtents3d();
-  const double corners[4][2] = {{0, 0}, {w, 0}, {w, m_height}, {0, m_height}};
+  const double corners[4][2] = {{box.left, bottom}, {box.right, bottom}, {box.right, top}, {box.left, top}};
   for (const auto& k : corners)
-    extents.addPoint(OdGePoint3d(m_position.x + k[0] * c - k[1] * s, m_position.y + k[0] * s + k[1] * c, m_position.z));
+    extents.addPoint(origin + u * k[0] + v * k[1]);
   return eOk;
 }
 

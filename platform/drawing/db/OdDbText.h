@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGiTextStyle.h"
 #include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/db/DxfAngle.h"
 #include "platform/drawing/db/OdDbEntity.h"
@@ -26,9 +27,10 @@ enum TextVertMode : int
 };
 } // namespace OdDb
 
-// Single-line text. There is no font rendering: the extents follow the
-// text metric (width = height x 0.6 x characters x width factor, ascent =
-// height, no descent).
+// Single-line text. Its glyphs are measured through the database-root hook's
+// text drawing; without a hook (or a font) the text metric stands in
+// (width = height x 0.6 x characters x width factor, ascent = height, no
+// descent).
 class OdDbText : public OdDbEntity
 {
   ODDB_DECLARE_MEMBERS(OdDbText);
@@ -64,9 +66,20 @@ public:
   OdGeVector3d normal() const { return m_normal; }
   void setNormal(const OdGeVector3d& n);
 
-  // Recomputes the position from the alignment point (or the other way for
-  // left/base text) by the text metric. `db` null uses the own database.
+  // Recomputes the position from the alignment point by the measured glyphs;
+  // left/base, aligned and fitted text keep theirs. `db` null uses the own
+  // database.
   void adjustAlignment(OdDbDatabase* db = nullptr);
+
+  // The style the text engine draws this text with: its height, width factor,
+  // slant and, for a TrueType style, the font file.
+  OdGiTextStyle engineStyle() const;
+  // Where the glyphs go: the point of text coordinate (0, 0) and the
+  // drawing's vectors of one text unit along and across the baseline. Placed
+  // by the alignment modes: centred, right, middle, top and bottom text
+  // around the alignment point; aligned text stretched and scaled, fitted
+  // text stretched only, from the position to the alignment point.
+  void drawingFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const;
 
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   OdResult transformBy(const OdGeMatrix3d& transform) override;
@@ -84,7 +97,12 @@ protected:
   void setVerticalModeFromFile(std::int16_t mode) { m_vmode = static_cast<OdDb::TextVertMode>(mode); }
 
 private:
-  double textWidth() const;
+  // The glyphs' box in text coordinates: left, bottom, right, top.
+  struct GlyphBox
+  {
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+  };
+  GlyphBox glyphBox() const;
 
   OdGePoint3d m_position{0, 0, 0};
   OdGePoint3d m_alignment{0, 0, 0};

@@ -257,6 +257,48 @@ TEST_F(UndoTest, UndoBlockGroupsCommandsIntoOneStep)
   EXPECT_EQ(liveEntities(db), 0u);
 }
 
+// A mark stands between steps: Back undoes to the newest one and takes it
+// away, a plain undo passes one by, and Back with no mark left undoes all.
+// Undoing while a block is open ends the block and undoes it whole.
+TEST_F(UndoTest, MarksStandBetweenStepsUntilBackReachesThem)
+{
+  OdDbDatabasePtr db = newDrawing();
+  const auto step = [&](double scale) {
+    db->startUndoRecord();
+    db->setLTSCALE(scale);
+  };
+  step(2.0);
+  db->setUndoMark();
+  step(3.0);
+  db->setUndoMark();
+  step(4.0);
+  step(5.0);
+  EXPECT_TRUE(db->undoBack());
+  EXPECT_EQ(db->getLTSCALE(), 3.0);
+  EXPECT_TRUE(db->hasUndoMark());
+  EXPECT_TRUE(db->undo()); // the step just after the older mark
+  EXPECT_EQ(db->getLTSCALE(), 2.0);
+  EXPECT_TRUE(db->undoBack()); // the older mark, straight away
+  EXPECT_EQ(db->getLTSCALE(), 2.0);
+  EXPECT_FALSE(db->hasUndoMark());
+  EXPECT_FALSE(db->undoBack());
+  EXPECT_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_FALSE(db->undo());
+
+  step(6.0);
+  db->setUndoMark();
+  EXPECT_TRUE(db->undo()); // passes the mark and drops it
+  EXPECT_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_FALSE(db->hasUndoMark());
+
+  db->startUndoBlock();
+  step(7.0);
+  step(8.0);
+  EXPECT_TRUE(db->undo());
+  EXPECT_FALSE(db->isUndoBlockStarted());
+  EXPECT_EQ(db->getLTSCALE(), 1.0);
+}
+
 TEST_F(UndoTest, ClearUndoEmptiesBothDirections)
 {
   OdDbDatabasePtr db = newDrawing();

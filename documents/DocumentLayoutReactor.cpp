@@ -1,0 +1,57 @@
+#include "documents/DocumentLayoutReactor.h"
+
+#include "documents/CZrDocumentImpl.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbLayoutManager.h"
+#include "platform/kernel/CZrHostAppServices.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
+
+DocumentLayoutReactor::~DocumentLayoutReactor()
+{
+  StopListening();
+}
+
+void DocumentLayoutReactor::Listen()
+{
+  StopListening();
+  CZrSystemServices* services = GetZrSystemServices();
+  auto* host = services ? dynamic_cast<OdDbHostAppServices*>(services->GetHostAppServices()) : nullptr;
+  m_manager = host ? host->layoutManager() : nullptr;
+  if (m_manager)
+    m_manager->addReactor(this);
+}
+
+void DocumentLayoutReactor::StopListening()
+{
+  if (m_manager)
+    m_manager->removeReactor(this);
+  m_manager = nullptr;
+}
+
+bool DocumentLayoutReactor::IsOwnLayout(const OdDbObjectId& layoutId) const
+{
+  const OdRxObjectPtr drawing = m_document.GetZrDatabase();
+  return !drawing.isNull() && layoutId.database() == dynamic_cast<OdDbDatabase*>(drawing.get());
+}
+
+void DocumentLayoutReactor::layoutToBeActivated(const OdString&, const OdDbObjectId& layoutId)
+{
+  if (!IsOwnLayout(layoutId))
+    return;
+  // What was picked belongs to the layout being left.
+  if (CZrSelectionSetImplPrivate* pickFirst = m_document.GetMainSelectionSet())
+    pickFirst->Clear();
+}
+
+void DocumentLayoutReactor::layoutSwitched(const OdString&, const OdDbObjectId& layoutId)
+{
+  if (!IsOwnLayout(layoutId))
+    return;
+  OdDbObjectPtr object = layoutId.openObject();
+  if (!object.isNull() && OdDbLayout::cast(object).isNull())
+    throw OdError_NotThatKindOfClass(object->isA(), OdDbLayout::desc());
+  m_document.GetZrDisplayDevice().Regen();
+}
