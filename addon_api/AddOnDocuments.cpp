@@ -55,6 +55,24 @@ CZrString FindSupportFile(const CZrString& name, bool report, OdRxObject* databa
   return services->FindFile(name, report, database, 0);
 }
 
+// An add-on's own search sees the disk as it is now and reports every miss:
+// the cache is off for it and on again afterwards, whatever it was before.
+CZrString FindSupportFileUncached(const CZrString& name, bool report, OdRxObject* database)
+{
+  CZrSystemServices* services = GetZrSystemServices();
+  if (services == nullptr)
+    return CZrString();
+  services->SetFindFileCacheEnabled(false);
+  CZrString found;
+  try {
+    found = FindSupportFile(name, report, database);
+  } catch (...) {
+    found = CZrString(); // a search that failed found nothing
+  }
+  services->SetFindFileCacheEnabled(true);
+  return found;
+}
+
 CZrFileData* FileDataOf(const CZrDocument* document)
 {
   CZrDatabase* database = document ? ProgramDatabaseOf(document->GetZrDatabase().get()) : nullptr;
@@ -105,7 +123,8 @@ int32_t CHRTWrapper::FindFileA(const char* name, char* buffer)
     return HRT_ERROR;
   // With a drawing attached a name that is not found is also reported on the
   // command line.
-  const CZrString found = FindSupportFile(CZrString::from_ansi_str(name ? name : ""), m_document != nullptr, nullptr);
+  const CZrString found =
+    FindSupportFileUncached(CZrString::from_ansi_str(name ? name : ""), m_document != nullptr, nullptr);
   if (found.isEmpty()) {
     SetErrno(kErrnoFileNotFound);
     return HRT_ERROR;
@@ -122,7 +141,7 @@ int32_t CHRTWrapper::FindFileW(const char16_t* name, char16_t* buffer)
   ResetErrno();
   if (buffer == nullptr)
     return HRT_ERROR;
-  const CZrString found = FindSupportFile(DocumentsText(name), false, GetDatabaseIfAny());
+  const CZrString found = FindSupportFileUncached(DocumentsText(name), false, GetDatabaseIfAny());
   if (found.isEmpty()) {
     SetErrno(kErrnoFileNotFound);
     return HRT_ERROR;

@@ -68,6 +68,7 @@ int32_t CHRTWrapper::Redraw(const hrt_name name, int32_t mode)
     return HRT_NORM;
   const RedrawMarks marks = MarksOfRedrawMode(mode);
   CZrGsModel::RedrawEntity(object.get(), marks.add, marks.remove, -1);
+  m_document->GetZrDisplayDevice().Update();
   return HRT_NORM;
 }
 

@@ -7,7 +7,10 @@
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbLayout.h"
-#include "platform/export/PlotDeviceList.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbPlotSettingsValidator.h"
+#include "platform/export/CZrPlPlotConfigManager.h"
+#include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrAppInfo.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -71,6 +74,19 @@ struct NoCaseLess
 {
   bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
 };
+
+// ---- plot devices
+
+// The host services' plot-settings validator, after the plot configuration
+// was prepared as every plot operation prepares it first: the validator's
+// devices and paper are the configuration's.
+OdDbPlotSettingsValidator* PreparedPlotSettingsValidator()
+{
+  GetPlotConfigManager()->Prepare(0);
+  CZrSystemServices* services = GetZrSystemServices();
+  auto* host = services ? dynamic_cast<OdDbHostAppServices*>(services->GetHostAppServices()) : nullptr;
+  return host ? host->plotSettingsValidator() : nullptr;
+}
 
 } // namespace
 
@@ -215,14 +231,21 @@ int32_t CHRTWrapper::GetPlotDeviceNamesW(hrt_resbufW** list)
   ResetErrno();
   if (list == nullptr)
     return HRT_ERROR;
+  OdDbPlotSettingsValidator* validator = PreparedPlotSettingsValidator();
   // The devices are listed for the current layout of the active drawing.
   CZrSystemServices* services = GetZrSystemServices();
   CZrDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
   CZrDocument* active = manager ? manager->GetCurrentDocument() : nullptr;
   auto* database = active ? dynamic_cast<OdDbDatabase*>(active->GetZrDatabase().get()) : nullptr;
-  if (database == nullptr || OdDbLayout::cast(database->currentLayoutId().openObject(OdDb::kForRead)).isNull())
+  OdDbLayoutPtr layout =
+    database ? OdDbLayout::cast(database->currentLayoutId().openObject(OdDb::kForRead)) : OdDbLayoutPtr();
+  if (validator == nullptr || layout.isNull())
     return HRT_ERROR;
-  addon_text::AppendAfterLast(list, addon_text::NameList(PlotDeviceList::DeviceNames()));
+  validator->refreshLists(layout.get());
+  QStringList names;
+  for (const OdString& device : validator->plotDeviceList())
+    names << device.toQString();
+  addon_text::AppendAfterLast(list, addon_text::NameList(names));
   return HRT_NORM;
 }
 
@@ -245,13 +268,20 @@ int32_t CHRTWrapper::GetMediaNamesW(const char16_t* device, hrt_resbufW** list)
   ResetErrno();
   if (list == nullptr || device == nullptr)
     return HRT_ERROR;
-  const QString name = Text(device);
-  QStringList canonical;
-  if (!PlotDeviceList::CanonicalMediaNames(name, &canonical))
+  OdDbPlotSettingsValidator* validator = PreparedPlotSettingsValidator();
+  if (validator == nullptr)
     return HRT_ERROR;
+  // Plot settings of no drawing, for the device with no paper chosen yet.
+  OdDbLayoutPtr settings = OdDbLayout::createObject();
+  validator->setPlotCfgName(settings.get(), OdString(device), OdString());
+  validator->refreshLists(settings.get());
+  std::vector<OdString> canonical;
+  if (!validator->canonicalMediaNameList(canonical))
+    return HRT_ERROR;
+  // Names differing only in capitals show once, in the spelling met first.
   std::map<QString, bool, NoCaseLess> shown;
-  for (const QString& paper : canonical) {
-    const QString locale = PlotDeviceList::LocaleMediaName(name, paper);
+  for (const OdString& paper : canonical) {
+    const QString locale = validator->getLocaleMediaName(settings.get(), paper).toQString();
     if (!locale.isEmpty())
       shown.emplace(locale, true);
   }

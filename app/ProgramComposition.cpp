@@ -30,6 +30,7 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "hostservices/HostServicesProfileVariables.h"
 #include "platform/commands/ShellCommands.h"
+#include "platform/dialogs/CZrFileDialog.h"
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/dialogs/ZRDCL.h"
 #include "profiles/CZrProfileManagerImpl.h"
@@ -96,14 +97,16 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
                                                              [this] { return MainWindow(); });
     m_migration->SetChangeSets(m_customisation.get());
     m_services.Hooks().initialize = [this] {
-        // Add-ons may make dialogs from here on.
+        // Add-ons may make dialogs, and the file dialogs run, from here on.
         dlg_initialize();
+        CZrFileDialog::Create();
         InitializeUserInterfaceSteps();
         m_customisation->Initialize();
     };
     m_services.Hooks().uninitialize = [this] {
         m_customisation->Uninitialize();
         UninitializeUserInterfaceSteps(*m_documents);
+        CZrFileDialog::Destroy();
         return dlg_uninitialize();
     };
     m_documents->AddReactor(m_applications.get());

@@ -31,3 +31,22 @@ QStringList ProgramServicesEnvironment::DrawingsPaths()
     auto* files = profile ? dynamic_cast<CZrSystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
     return files ? files->GetDrawingsPaths() : QStringList();
 }
+
+FileSearchLocations ProgramServicesEnvironment::SearchLocations()
+{
+    FileSearchLocations locations;
+    CZrProfile* profile = m_profiles.GetCurrentProfile();
+    CZrSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    if (!files)
+        return locations;
+    locations.hasProfile = true;
+    locations.drawingsPaths = files->GetDrawingsPaths();
+    locations.templateDwgPath = files->GetTemplateDwgPath();
+    locations.plotStyleTablesPath = files->GetPlotStyleTablesPath();
+    locations.supportPaths = files->GetSupportPaths();
+    locations.linetypesPath = files->GetLinetypesPath();
+    locations.multilineStylePath = files->GetMultilineStylePath();
+    locations.fontsPaths = files->GetFontsPaths();
+    locations.xrefPath = files->GetXrefPath();
+    return locations;
+}

@@ -14,6 +14,8 @@ public:
     QString ProxyCipherKeySetting() override;
     QString NetworkCacheFolder() override;
     QStringList DrawingsPaths() override;
+    // The current profile's folders that support files are looked for in.
+    FileSearchLocations SearchLocations() override;
 
 private:
     CZrProfileManagerImpl& m_profiles;

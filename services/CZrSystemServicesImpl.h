@@ -132,7 +132,7 @@ public:
     // --- plain members ---
     void Initialize(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface, CViVOROModule* lisp);
     void Uninitialize();
-    void SetFindFileCacheEnabled(bool enabled) { m_fileFinder.SetCacheEnabled(enabled); }
+    void SetFindFileCacheEnabled(bool enabled) override { m_fileFinder.SetCacheEnabled(enabled); }
     // For a FindFileCacheOff scope.
     FileFinder& GetFileFinder() { return m_fileFinder; }
     void PutTextToCommandWindow(const CZrString& text, CZrDocument* document);

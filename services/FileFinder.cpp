@@ -309,6 +309,10 @@ QString FileFinder::SearchFolders(const QString& candidate, SearchKind kind, boo
 
     for (const QString& entry : std::as_const(folders)) {
         for (const QString& piece : entry.split(u';')) {
+            // An empty entry names no folder; taken as one it would look in
+            // the working folder, where code is never looked for.
+            if (piece.isEmpty())
+                continue;
             const QString probe = withSeparator(piece) + candidate;
             if (!QFile::exists(probe))
                 continue;

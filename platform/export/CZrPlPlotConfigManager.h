@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/db/OdDbPlotSettingsValidator.h"
 #include "platform/kernel/CZrString.h"
 
 #include <vector>
@@ -15,17 +16,26 @@ struct CZrPlPlotDevice
 };
 
 // The devices layouts may be plotted to: the ones this library can write.
-class CZrPlPlotConfigManager
+// Preparing it also hands its devices and their paper to the plot-settings
+// validator of the host application services, which offers nothing before.
+class CZrPlPlotConfigManager : public OdDbPlotDeviceCatalogue
 {
 public:
+    ~CZrPlPlotConfigManager() override;
+
     // Reads the device list again (the argument selects nothing here).
     void Prepare(int what);
     // The device of this name (whatever its capitals), or null when none is configured.
     const CZrPlPlotDevice* FindDevice(const CZrString& name) const;
     const std::vector<CZrPlPlotDevice>& Devices() const { return m_devices; }
 
+    std::vector<OdString> deviceNames() const override;
+    bool canonicalMediaNames(const OdString& device, std::vector<OdString>& names) const override;
+    OdString localeMediaName(const OdString& device, const OdString& canonical) const override;
+
 private:
     std::vector<CZrPlPlotDevice> m_devices;
+    OdDbPlotSettingsValidator* m_validator = nullptr; // the one handed this catalogue
 };
 
 // The process's configuration manager.

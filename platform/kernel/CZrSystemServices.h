@@ -63,6 +63,9 @@ public:
     virtual bool GetPassword(const CZrString& drawingName, bool isXRef, OdString& password) = 0;
     virtual void PrintMessage(const CZrString& text) = 0;
     virtual CZrString FindFile(const CZrString& name, bool reportMissing, OdRxObject* database, int hint) = 0;
+    // Switches FindFile's cache of earlier answers on or off; while it is off
+    // every search looks at the disk and reports every miss it is asked to.
+    virtual void SetFindFileCacheEnabled(bool enabled) = 0;
     virtual bool CanWriteFile(const CZrString& path) = 0;
     virtual void WriteToCommandWindow(const CZrString& text, CZrDocument* document) = 0;
     virtual void WriteLineToCommandWindow(const CZrString& text, CZrDocument* document) = 0;

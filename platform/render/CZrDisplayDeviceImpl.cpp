@@ -34,3 +34,10 @@ std::uint32_t CZrDisplayDeviceImpl::GetBackground(const OdDbDatabase* database)
   return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
          static_cast<std::uint32_t>(colour.blue()) << 16;
 }
+
+void CZrDisplayDeviceImpl::Update()
+{
+  CZrView* view = GetActiveZrView();
+  if (CZrOverallWindow* window = view ? view->GetWindow() : nullptr)
+    window->update();
+}

@@ -23,6 +23,8 @@ public:
   // The colour the views paint behind `database` (the device's drawing), as
   // 0x00BBGGRR.
   static std::uint32_t GetBackground(const OdDbDatabase* database);
+  // Has the views paint again (after an entity's marks changed).
+  void Update();
 
 private:
   CZrInputPointManagerImpl& m_manager;

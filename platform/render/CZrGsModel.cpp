@@ -14,6 +14,7 @@ class DrawingMarks : public OdRxObject
 {
 public:
   std::unordered_map<OdDbObjectId, int> marks;
+  std::uint64_t changes = 0;
 };
 
 DrawingMarks* MarksOf(OdDbDatabase* database, bool create)
@@ -39,11 +40,31 @@ void CZrGsModel::RedrawEntity(const OdDbObject* object, int add, int remove, int
   DrawingMarks* marks = MarksOf(id.database(), true);
   if (!marks)
     return;
-  const int now = (marks->marks[id] | add) & ~remove;
+  const int before = GetMarks(id);
+  const int now = (before | add) & ~remove;
+  if (now == before)
+    return;
   if (now)
     marks->marks[id] = now;
   else
     marks->marks.erase(id);
+  ++marks->changes;
+}
+
+std::vector<OdDbObjectId> CZrGsModel::MarkedWith(OdDbDatabase* database, int mark)
+{
+  std::vector<OdDbObjectId> ids;
+  if (DrawingMarks* marks = MarksOf(database, false))
+    for (const auto& [id, carried] : marks->marks)
+      if (carried & mark)
+        ids.push_back(id);
+  return ids;
+}
+
+std::uint64_t CZrGsModel::Changes(OdDbDatabase* database)
+{
+  DrawingMarks* marks = MarksOf(database, false);
+  return marks ? marks->changes : 0;
 }
 
 int CZrGsModel::GetMarks(const OdDbObjectId& id)

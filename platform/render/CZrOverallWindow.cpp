@@ -13,6 +13,8 @@
 #include "platform/drawing/db/SheetModelViewport.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/render/CZrGridTracker.h"
+#include "platform/render/CZrGsModel.h"
+#include "platform/render/InputOverlay.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/CZrView.h"
 #include "platform/render/DrawingPainter.h"
@@ -308,7 +310,7 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
         qCInfo(lcDrawingFrames, "frame stopped for input after %d entities", m_drawn);
         QTimer::singleShot(0, this, [this] { update(); });
     }
-    DrawHighlights(painter, database, sheet);
+    DrawHighlights(painter, database);
     DrawGrips(painter);
     if (m_overlay)
         m_overlay(painter);
@@ -318,10 +320,23 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
 void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
 {
     const qreal ratio = devicePixelRatioF();
-    const FrameKey key{database, ShownLayoutBlock(database), m_center, m_scale, size(), ratio,
-                       CZrSpatialIndex::Of(database).Changes(), SheetModelViewportId(database)};
+    const FrameKey key{database,
+                       ShownLayoutBlock(database),
+                       m_center,
+                       m_scale,
+                       size(),
+                       ratio,
+                       CZrSpatialIndex::Of(database).Changes(),
+                       SheetModelViewportId(database),
+                       CZrGsModel::Changes(database)};
     if (key == m_frameKey && !m_frame.isNull())
         return;
+    // Entities the drawing marks hidden stay out of the picture.
+    const std::vector<OdDbObjectId> hiddenIds = CZrGsModel::MarkedWith(database, CZrGsModel::kHidden);
+    const std::unordered_set<OdDbObjectId> hidden(hiddenIds.begin(), hiddenIds.end());
+    if (key.marks != m_frameKey.marks)
+        qCInfo(lcInputOverlay, "marks: %d hidden, %d highlighted", static_cast<int>(hidden.size()),
+               static_cast<int>(CZrGsModel::MarkedWith(database, CZrGsModel::kHighlighted).size()));
     // A pan by whole pixels keeps what stays in view: the kept picture moves
     // over and only the strips it uncovers are drawn.
     QImage moved = BlitForPan(key);
@@ -376,6 +391,7 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
                 // Faces cover what lies beneath them once anything is not a wireframe.
                 drawing.SetBottomUp(mode >= 2);
             }
+            drawing.SetHiddenEntities(hidden);
             // Texts take the faces the renderer finds for their styles.
             drawing.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
             if (mayStop)
@@ -384,7 +400,7 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
             stopped = drawing.Aborted();
         }
         if (sheet)
-            drawnNow += DrawViewports(painter, database);
+            drawnNow += DrawViewports(painter, database, hidden);
         painter.restore();
     }
     // A full frame counts what it drew; a panned one what the window shows
@@ -434,17 +450,20 @@ OdGeExtents3d CZrOverallWindow::BoxOf(const QRectF& area) const
     return box;
 }
 
-void CZrOverallWindow::DrawHighlights(QPainter& painter, OdDbDatabase* database, bool sheet)
+void CZrOverallWindow::DrawHighlights(QPainter& painter, OdDbDatabase* database)
 {
     m_drawnHighlights = 0;
-    if (!m_highlight)
-        return;
-    const std::vector<OdDbObjectId> ids = m_highlight();
+    // The document's selection, and what the drawing marks highlighted; an
+    // entity marked hidden shows in neither way.
+    std::vector<OdDbObjectId> ids = m_highlight ? m_highlight() : std::vector<OdDbObjectId>();
+    const std::vector<OdDbObjectId> marked = CZrGsModel::MarkedWith(database, CZrGsModel::kHighlighted);
+    ids.insert(ids.end(), marked.begin(), marked.end());
+    std::erase_if(ids, [](const OdDbObjectId& id) { return (CZrGsModel::GetMarks(id) & CZrGsModel::kHidden) != 0; });
     if (ids.empty())
         return;
     // The kept picture shows the entities solid: gaps of the background drawn
     // over them leave them dashed, in their own colours.
-    const QColor background = sheet ? QColor(246, 246, 242) : kModelSpaceBackground;
+    const QColor background = ViewBackground(database);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const std::optional<ViewportMap> map = ModelViewport();
@@ -499,7 +518,8 @@ OdGeExtents3d CZrOverallWindow::VisibleBox() const
     return box;
 }
 
-int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database)
+int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database,
+                                    const std::unordered_set<OdDbObjectId>& hidden)
 {
     // Model space through each floating viewport of the sheet (the first
     // viewport is the sheet itself), clipped to the viewport's frame.
@@ -527,6 +547,7 @@ int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database)
             CZrPainterRendererImpl renderer(&painter);
             DrawingPainter model(painter, database, toScreen, m_scale * zoom, frame);
             model.SetForeground(Qt::black);
+            model.SetHiddenEntities(hidden);
             model.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });
             OdGeExtents3d box;
             const double halfW = viewport->width() / 2 / zoom;

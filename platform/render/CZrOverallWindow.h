@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class OdDbDatabase;
@@ -118,10 +119,10 @@ private:
     QPointF PaperToScreen(const OdGePoint3d& point) const;
     OdGeExtents3d ModelExtents(OdDbDatabase* database) const;
     void DrawGrips(QPainter& painter);
-    void DrawHighlights(QPainter& painter, OdDbDatabase* database, bool sheet);
+    void DrawHighlights(QPainter& painter, OdDbDatabase* database);
     OdGeExtents3d VisibleBox() const;
     void DrawGrid(QPainter& painter, OdDbDatabase* database);
-    int DrawViewports(QPainter& painter, OdDbDatabase* database);
+    int DrawViewports(QPainter& painter, OdDbDatabase* database, const std::unordered_set<OdDbObjectId>& hidden);
     // Draws the drawing's entities into m_frame unless it shows them already.
     void DrawFrame(OdDbDatabase* database, bool sheet);
 
@@ -138,6 +139,7 @@ private:
         qreal pixelRatio = 0;
         std::uint64_t changes = 0;
         OdDbObjectId modelViewport;
+        std::uint64_t marks = 0; // the drawing's entity marks
         bool operator==(const FrameKey&) const = default;
     };
     // The kept picture moved by a whole-pixel pan from the kept view to

@@ -449,6 +449,8 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
                     }
                 }
             }
+            if (!m_hidden.empty() && m_hidden.count(id) != 0)
+                return;
             if (line) {
                 const float far = std::max({std::fabs(line->x0), std::fabs(line->y0), std::fabs(line->x1),
                                             std::fabs(line->y1)});

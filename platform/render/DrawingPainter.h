@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class OdDbDatabase;
@@ -70,6 +71,8 @@ public:
     // there (new input wants the view), and what was drawn is incomplete.
     void SetAbortCheck(std::function<bool()> check) { m_abortCheck = std::move(check); }
     bool Aborted() const { return m_aborted; }
+    // Entities DrawBlock leaves out (those the drawing marks hidden).
+    void SetHiddenEntities(std::unordered_set<OdDbObjectId> hidden) { m_hidden = std::move(hidden); }
 
 private:
     // What drawing needs of a layer, read once per layer and painter.
@@ -117,6 +120,7 @@ private:
     int m_sinceAbortCheck = 0;
     QElapsedTimer m_abortClock;
     std::unordered_map<const void*, LayerLook> m_layers;
+    std::unordered_set<OdDbObjectId> m_hidden;
     QColor m_penColour; // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;

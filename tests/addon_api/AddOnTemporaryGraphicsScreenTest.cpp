@@ -85,4 +85,54 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
   EXPECT_TRUE(CommandLog().contains(QStringLiteral("dragged=5100"))) << CommandLog().right(1500).toStdString();
 }
 
+TEST_F(AddOnGraphicsOnScreen, AnEntityRedrawHidesShowsAndHighlightsTheEntityOnTheScreen)
+{
+  const QString input = Write(QStringLiteral("work/marks.dxf"),
+                              QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
+                                             "0\nSECTION\n2\nENTITIES\n"
+                                             "0\nLINE\n5\n30\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+                                             "0\nLINE\n5\n31\n8\n0\n62\n3\n10\n0\n20\n20\n30\n0\n11\n100\n21\n20\n31\n0\n"
+                                             "0\nENDSEC\n0\nEOF\n"));
+  QProcessEnvironment environment = ProgramEnvironment(true);
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", display);
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(Path("work"));
+  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
+  const QString window =
+    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+  QThread::msleep(1500);
+  Tool("xdotool", {"windowfocus", "--sync", window});
+  TypeLine("SETVAR LOGFILEMODE 1");
+  TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
+  TypeLine("(setq red (probe-handent \"30\"))");
+
+  const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+  const auto green = [](const QColor& c) { return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
+  const auto count = [this](const char* name, auto test) { return int(Pixels(QString::fromLatin1(name), test).size()); };
+  const int whole = count("marks-whole.png", red);
+  ASSERT_GT(whole, 100) << "the red line is not on the screen";
+  const int greenWhole = count("marks-green.png", green);
+  ASSERT_GT(greenWhole, 100) << "the green line is not on the screen";
+
+  // Mode 2 takes the entity off the screen, mode 1 brings it back; the
+  // other line stays as it was.
+  TypeLine("(probe-redraw red 2)");
+  EXPECT_LT(count("marks-hidden.png", red), 5) << "a hidden entity is still drawn";
+  EXPECT_GT(count("marks-hidden-green.png", green), greenWhole * 9 / 10) << "the other line went with it";
+  TypeLine("(probe-redraw red 1)");
+  EXPECT_GT(count("marks-shown.png", red), whole * 9 / 10) << "the entity did not come back";
+  // Mode 3 highlights it (drawn dashed: part of it shows), mode 4 ends that.
+  TypeLine("(probe-redraw red 3)");
+  const int highlighted = count("marks-highlighted.png", red);
+  EXPECT_GT(highlighted, whole / 5) << "a highlighted entity must still show";
+  EXPECT_LT(highlighted, whole * 4 / 5) << "the highlighted entity is not drawn dashed";
+  TypeLine("(probe-redraw red 4)");
+  EXPECT_GT(count("marks-unhighlighted.png", red), whole * 9 / 10) << "the highlight stayed";
+  TypeLine("_EXIT");
+  ASSERT_TRUE(program.waitForFinished(30000));
+}
+
 } // namespace

@@ -43,6 +43,11 @@ void OdDbLayout::setPlotCfgName(const OdString& device)
   assertWriteEnabled();
   m_device = device;
 }
+void OdDbLayout::setCanonicalMediaName(const OdString& paper)
+{
+  assertWriteEnabled();
+  m_paper = paper;
+}
 void OdDbLayout::setCurrentStyleSheet(const OdString& sheet)
 {
   assertWriteEnabled();

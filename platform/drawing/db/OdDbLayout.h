@@ -27,6 +27,8 @@ public:
   void setLimits(const OdGePoint2d& minPoint, const OdGePoint2d& maxPoint);
   OdString getPlotCfgName() const { return m_device; }
   void setPlotCfgName(const OdString& device);
+  OdString getCanonicalMediaName() const { return m_paper; }
+  void setCanonicalMediaName(const OdString& paper);
   OdString getCurrentStyleSheet() const { return m_styleSheet; }
   // The paper's turn as filed, 0 to 3 for 0, 90, 180 and 270 degrees.
   int plotRotation() const;

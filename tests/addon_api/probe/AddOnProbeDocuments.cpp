@@ -155,6 +155,20 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
   const char16_t* textB = TextOf(b) ? TextOf(b) : u"";
   switch (position) {
   case 266: return GiveCode(api, api->MenuCommandW(TextOf(a)));
+  case 267: {
+    // The narrow search: the name as plain ASCII, the path found back.
+    std::string narrow;
+    for (const char16_t* c = textA; *c != 0; ++c)
+      narrow += static_cast<char>(*c);
+    char buffer[HRT_FIND_FILE_BUFFER];
+    const int32_t result = api->FindFileA(narrow.c_str(), buffer);
+    if (result != HRT_NORM)
+      return GiveCode(api, result);
+    std::u16string wide;
+    for (const char* c = buffer; *c != 0; ++c)
+      wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    return api->ReturnStringW(wide.c_str());
+  }
   case 268: {
     char16_t buffer[HRT_FIND_FILE_BUFFER];
     const int32_t result = api->FindFileW(textA, buffer);
@@ -194,6 +208,19 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
     return result == HRT_NORM ? GiveList(api, list) : GiveCode(api, result);
   }
   case 332: return GiveCode(api, api->ColorIndexToRGB(IntegerOf(a)));
+  case 326: {
+    // (probe-doc 326 index flag): the chosen index, or the result; -7 stays
+    // when the dialog leaves the out value alone.
+    int32_t chosen = -7;
+    const int32_t result = api->ShowColorDialog(0, IntegerOf(a), IntegerOf(b), &chosen);
+    const double values[2] = {static_cast<double>(result), static_cast<double>(chosen)};
+    return GiveReals(api, values, 2);
+  }
+  case 327: {
+    int32_t colour = -1;
+    const int32_t result = api->GetBackgroundColor(&colour);
+    return GiveCode(api, result == HRT_NORM ? colour : result);
+  }
   case 328:
   case 330: {
     // The colour, or the result when it is not 5100.
