@@ -128,10 +128,23 @@ TEST_F(AddOnDocumentsProgram, GeometryIntersectsMeasuresAndTransformsThroughTheD
   ExpectNumbers(log, QStringLiteral("empty-space"), {1e20, 1e20, 1e20, -1e20, -1e20, -1e20});
   ExpectNumbers(log, QStringLiteral("line-box"), {-1, 2, 0, 3, 4, 5});
   EXPECT_EQ(Value(log, QStringLiteral("unknown-box")), QStringLiteral("-5001"));
-  // The text metric: 0.6 of the height per character, the height above the
-  // base; TEXTSIZE of the metric drawing is 2.5.
-  ExpectNumbers(log, QStringLiteral("text-box"), {0, 0, 0, 6.0, 2.5, 0});
-  ExpectNumbers(log, QStringLiteral("named-text-box"), {0, 0, 0, 4.8, 2.0, 0});
+  // Texts are measured by their glyphs, which come from the fonts the
+  // machine has: the box starts at the insertion point, rises about the
+  // height above the base (TEXTSIZE of the metric drawing is 2.5) and is
+  // wider than high for "ABCD"; the same text 2.0 high is the same box
+  // scaled by 0.8.
+  const std::vector<double> box = Numbers(Value(log, QStringLiteral("text-box")));
+  ASSERT_EQ(box.size(), 6u) << Value(log, QStringLiteral("text-box")).toStdString();
+  EXPECT_NEAR(box[0], 0.0, 0.25);
+  EXPECT_NEAR(box[1], 0.0, 0.25);
+  EXPECT_NEAR(box[4], 2.5, 0.5);
+  EXPECT_GT(box[3], box[4]);
+  EXPECT_EQ(box[2], 0.0);
+  EXPECT_EQ(box[5], 0.0);
+  const std::vector<double> named = Numbers(Value(log, QStringLiteral("named-text-box")));
+  ASSERT_EQ(named.size(), 6u) << Value(log, QStringLiteral("named-text-box")).toStdString();
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_NEAR(named[i], box[i] * 0.8, 1e-4 * std::max(1.0, std::abs(box[i]))) << "[" << i << "]";
 }
 
 TEST_F(AddOnDocumentsProgram, DocumentsAreSavedListedAndTheirViewsAndSpacesChanged)

@@ -70,18 +70,8 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
   in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
            "0\nENDSEC\n0\nEOF\n");
   in.close();
-  QProcessEnvironment environment = ProgramEnvironment(true);
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", display);
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(Path("work"));
-  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
-  const QString window =
-    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-  QThread::msleep(1500);
-  Tool("xdotool", {"windowfocus", "--sync", window});
   TypeLine("SETVAR LOGFILEMODE 1");
   TypeLine("SETVAR FILEDIA 0");
   TypeLine("SETVAR SHORTCUTMENU 0");

@@ -27,19 +27,8 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
   dxf += "0\nENDSEC\n0\nEOF\n";
   const QString input = Write(QStringLiteral("work/circles.dxf"), QString::fromLatin1(dxf));
 
-  QProcessEnvironment environment = ProgramEnvironment(true);
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", display);
-  environment.insert("QT_LOGGING_RULES", "orvel.render.frames.info=true");
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(Path("work"));
-  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
-  const QString window =
-    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  const QString window = StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"});
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-  QThread::msleep(1500);
-  Tool("xdotool", {"windowfocus", "--sync", window});
 
   // The cursor wanders for a few seconds while new views are asked for.
   QStringList wander;
@@ -47,6 +36,7 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     wander << "mousemove" << QString::number(300 + (i * 37) % 500) << QString::number(300 + (i * 53) % 300) << "sleep"
            << "0.01";
   QProcess mover;
+  QProcessEnvironment environment = ProgramEnvironment(true);
   environment.insert("DISPLAY", display);
   mover.setProcessEnvironment(environment);
   mover.start("xdotool", wander);

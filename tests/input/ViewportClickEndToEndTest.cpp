@@ -73,18 +73,8 @@ TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelS
   text.insert(lineStart + 1, Viewport(2, 60, 100) + Viewport(3, 160, 100));
   const QString input = Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
 
-  QProcessEnvironment environment = ProgramEnvironment(true);
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", display);
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(Path("work"));
-  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
-  const QString window =
-    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-  QThread::msleep(1500);
-  Tool("xdotool", {"windowfocus", "--sync", window});
   TypeLine("SETVAR LOGFILEMODE 1");
   TypeLine("SETVAR FILEDIA 0");
   TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");

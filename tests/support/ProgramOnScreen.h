@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <vector>
@@ -37,6 +38,29 @@ protected:
   QString Tool(const QString& name, const QStringList& arguments) const
   {
     return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
+  }
+  // Starts the program on `drawing` on the test's display, with `settings`
+  // ("NAME=value") added to its environment, and waits for its main window:
+  // sized 1200 by 900, settled and focused. The window's id; empty when
+  // none showed.
+  QString StartOnScreen(const QString& drawing, const QStringList& settings = {})
+  {
+    QProcessEnvironment environment = ProgramEnvironment(true);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", display);
+    for (const QString& setting : settings)
+      environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(Path("work"));
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", drawing});
+    const QString window =
+      Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+    if (window.isEmpty())
+      return window;
+    Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
+    QThread::msleep(1500);
+    Tool("xdotool", {"windowfocus", "--sync", window});
+    return window;
   }
   // Types a line into the focused window and lets the program take it.
   void TypeLine(const QString& text)

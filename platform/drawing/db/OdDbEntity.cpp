@@ -216,7 +216,6 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
   case 48: m_linetypeScale = filer->rdDouble(); return true;
   case 60: m_visible = filer->rdInt16() == 0; return true;
   case 67: filer->rdInt16(); return true; // follows from the owner
-  case 390: filer->rdHandle(); return true;
   default: return OdDbObject::dxfInField(filer, code, subclass);
   }
 }

@@ -263,11 +263,12 @@ TEST_F(DxfRoundTripTest, GroupsNoClassInterpretsStayInTheirSubclass)
   const QByteArray dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
                        "0\nLAYER\n5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nRED\n"
                        "70\n0\n62\n1\n6\nContinuous\n390\nF\n347\n4A\n0\nENDTAB\n0\nENDSEC\n"
-                       "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n20\n100\nAcDbEntity\n8\nRED\n420\n16711680\n"
+                       "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n20\n100\nAcDbEntity\n8\nRED\n420\n16711680\n390\nF\n"
                        "100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
   const QByteArray written = dxfOf(readDxf(dxf));
-  // The kept groups close their own subclass, before the next marker.
-  EXPECT_TRUE(written.contains("420\r\n16711680\r\n100\r\nAcDbLine\r\n"));
+  // The kept groups close their own subclass, before the next marker; the
+  // line's plot style reference is one of them.
+  EXPECT_TRUE(written.contains("420\r\n16711680\r\n390\r\nF\r\n100\r\nAcDbLine\r\n"));
   EXPECT_TRUE(written.contains("390\r\nF\r\n347\r\n4A\r\n  0\r\n"));
   EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
