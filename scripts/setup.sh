@@ -13,7 +13,7 @@ ORVEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
   xvfb xdotool imagemagick
-  libssl-dev libfontconfig-dev
+  libssl-dev libfontconfig-dev fonts-dejavu-core
 )
 
 # The sanitizer and fuzzing builds of CI (.ci/run) compile with clang and link its runtimes;
