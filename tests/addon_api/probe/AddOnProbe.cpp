@@ -1303,6 +1303,7 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     more = SelectionProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameW(more[i].name);
+    ReleaseSelectionProbeLists(api);
     api->RemoveDatabaseHook(&DatabaseHook);
     api->RemoveMouseHook();
     g_api = nullptr;

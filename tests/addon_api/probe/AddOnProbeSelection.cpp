@@ -267,3 +267,8 @@ bool ServeSelectionProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int
   default: return false;
   }
 }
+
+void ReleaseSelectionProbeLists(CZrAPI* api)
+{
+  ForgetKeptLists(api);
+}
