@@ -20,16 +20,7 @@ protected:
       Write(QStringLiteral("work/dims.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n")
                                                  .arg(QStringLiteral(ADDON_PROBE_PATH)) +
                                                lines + QStringLiteral("_EXIT\n"));
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(true));
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    return finished && process.exitCode() == 0;
+    return RunScriptOn(drawing, script);
   }
 
   // The groups of the entity with `handle` in a saved DXF drawing, one

@@ -100,16 +100,7 @@ protected:
   bool RunOn(const QString& drawing, const QString& text)
   {
     const QString script = Write(QStringLiteral("work/entities.scr"), text);
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(true));
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    return finished && process.exitCode() == 0;
+    return RunScriptOn(drawing, script);
   }
 
   // The groups of the first entity of `type` in a saved DXF drawing, as

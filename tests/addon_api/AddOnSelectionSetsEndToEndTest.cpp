@@ -21,16 +21,7 @@ protected:
     const QString script = Write(QStringLiteral("work/sets.scr"),
                                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH) +
                                    kEntities + body + save + QStringLiteral("_EXIT\n"));
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(true));
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    return finished && process.exitCode() == 0;
+    return RunScriptOn(drawing, script);
   }
 
   void ExpectInLog(std::initializer_list<const char*> expected)

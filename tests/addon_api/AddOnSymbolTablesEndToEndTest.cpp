@@ -18,16 +18,7 @@ protected:
   bool RunOn(const QString& drawing, const QString& text)
   {
     const QString script = Write(QStringLiteral("work/tables.scr"), text);
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(true));
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    return finished && process.exitCode() == 0;
+    return RunScriptOn(drawing, script);
   }
 
   void ExpectInLog(std::initializer_list<const char*> expected)

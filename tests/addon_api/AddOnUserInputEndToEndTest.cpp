@@ -23,16 +23,7 @@ protected:
       Write(QStringLiteral("work/input.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n")
                                                   .arg(QStringLiteral(ADDON_PROBE_PATH)) +
                                                 lines + QStringLiteral("_EXIT\n"));
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(true));
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    return finished && process.exitCode() == 0;
+    return RunScriptOn(drawing, script);
   }
 
   // A drawing with a line (0,0)-(10,0) and a reference at (100,0,0) of a

@@ -37,22 +37,6 @@ protected:
         return environment;
     }
 
-    // The program on `drawing`, then the script; true when it ended by itself with 0.
-    bool RunScriptOn(const QString& drawing, const QString& script) const
-    {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing,
-                                                                   QStringLiteral("-b"), script});
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return false;
-        }
-        return process.exitCode() == 0;
-    }
-
     // A drawing written by the outside DXF library; empty where it is missing.
     QString OutsideDrawing(const QString& name, const QString& body) const
     {

@@ -48,10 +48,19 @@ public:
     // private home as HOME; true when it ended by itself with 0 within a minute.
     bool RunScript(const QString& script, const QString& program = OrvelProgramPath()) const
     {
+        return RunProgram(program, {"-nologo", "-b", script});
+    }
+    // The same on `drawing` ("-nologo drawing -b script").
+    bool RunScriptOn(const QString& drawing, const QString& script) const
+    {
+        return RunProgram(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
+    }
+    bool RunProgram(const QString& program, const QStringList& arguments) const
+    {
         QProcess process;
         process.setProcessEnvironment(ProgramEnvironment(true));
         process.setWorkingDirectory(Path("work"));
-        process.start(program, {"-nologo", "-b", script});
+        process.start(program, arguments);
         const bool finished = process.waitForFinished(60000);
         if (!finished) {
             process.kill();
