@@ -310,6 +310,10 @@ int CViVOROKernelImpl::SetVariable(const std::u16string& name, const ViVOROValue
     OdResBufPtr current = entry->getter(drawing);
     if (current.isNull())
       return -1;
+    // The value is given in the form the variable is read in (CTAB: a
+    // layout's name); the mapper turns it into the stored form below.
+    if (entry->mapper != nullptr)
+      entry->mapper(drawing, current.get(), 0);
     const int type = current->restype();
     OdResBufPtr rb = OdResBuf::newRb(type);
     double number = 0.0;

@@ -221,7 +221,11 @@ void SetVar(OdEdCommandContext* context)
     throw OdError(eKeyNotFound);
   }
   OdDbDatabase* database = Drawing(context);
+  // A variable with a value mapper is shown and typed in its mapped form
+  // (CTAB: the layout's name, stored as the layout's id).
   const OdResBufPtr current = entry->getter(database);
+  if (entry->mapper != nullptr && !current.isNull())
+    entry->mapper(database, current.get(), 0);
   const QString shown = current.isNull() ? QString() : CZrUtils::ConvertToString(current.get()).toQString();
   if (entry->setter == nullptr) {
     // Reading a read-only variable is what SETVAR is for here: it shows the value.
@@ -256,6 +260,8 @@ void SetVar(OdEdCommandContext* context)
     io.putString(Tr("Invalid value."));
     throw OdError(eInvalidInput);
   }
+  if (entry->mapper != nullptr)
+    entry->mapper(database, value.get(), 1);
   entry->setter(database, value.get());
 }
 

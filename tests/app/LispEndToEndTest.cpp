@@ -103,4 +103,28 @@ TEST_F(LispProgram, OrthogonalModeAndPolarTrackingExcludeEachOther)
     EXPECT_TRUE(log.contains(QStringLiteral("[ORTHO=0]"))) << log.toStdString();
 }
 
+TEST_F(LispProgram, TheCurrentLayoutIsReadAndWrittenByItsNameFromLispAndSetvar)
+{
+    // CTAB is kept as the layout's id and shown as its name; both writers
+    // take the name, and a name that is no layout changes nothing.
+    const QString sheet = Path("work/sheet.dxf");
+    const QString model = Path("work/model.dxf");
+    const QString script = Write(QStringLiteral("work/ctab.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                "(setvar \"CTAB\" \"Layout1\")\n"
+                                                "(princ (strcat \"[TAB=\" (getvar \"CTAB\") \"]\"))\n"
+                                                "_SAVE %1\n"
+                                                "SETVAR CTAB Model\n"
+                                                "(setvar \"CTAB\" \"NoSuchLayout\")\n"
+                                                "_SAVE %2\n_EXIT\n")
+                                     .arg(sheet, model));
+    ASSERT_TRUE(RunScript(script));
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("[TAB=Layout1]"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Enter new value for CTAB <Layout1>: Model"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("variable setting rejected: CTAB"))) << log.toStdString();
+    EXPECT_EQ(DxfHeaderValue(sheet, QStringLiteral("$TILEMODE")).toInt(), 0);
+    EXPECT_EQ(DxfHeaderValue(model, QStringLiteral("$TILEMODE")).toInt(), 1);
+}
+
 } // namespace
