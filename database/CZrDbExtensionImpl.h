@@ -18,6 +18,14 @@ public:
                           std::span<int> counters) override;
   void FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId) override;
   void FireLayoutNotice(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId) override;
+  OdResult ForwardToPlotValidator1(const OdRxObjectPtr& validator, OdDbObject* plotSettings,
+                                   std::int32_t value) override;
+  OdResult ForwardToPlotValidator2(const OdRxObjectPtr& validator, OdDbObject* plotSettings, double x,
+                                   double y) override;
+  OdResult ForwardToPlotValidator3(const OdRxObjectPtr& validator, OdDbObject* plotSettings, double a, double b,
+                                   double c, double d) override;
+  OdResult ForwardToPlotValidator4(const OdRxObjectPtr& validator, OdDbObject* plotSettings,
+                                   std::int32_t value) override;
   void ResetObjectCaches(OdRxObject* unused, const OdDbObject* object) override;
   void ResetObjectCache(OdRxObject* unused, const OdDbObject* object) override;
 

@@ -4,7 +4,7 @@
 #include "hostservices/HostVariableSources.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
-#include "platform/drawing/db/OdDbPlotSettingsValidator.h"
+#include "platform/drawing/db/OdDbPlotSettingsValidatorEx.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrString.h"
 #include "profiles/FontSubstitutions.h"
@@ -215,5 +215,5 @@ private:
     FontSubstitutions m_fontSubstitutions;
     HostVariableSources* m_sources = nullptr;
     std::function<void(const CZrString&)> m_messageSink;
-    OdDbPlotSettingsValidator m_plotSettingsValidator;
+    OdDbPlotSettingsValidatorEx m_plotSettingsValidator;
 };

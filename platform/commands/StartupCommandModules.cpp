@@ -1,5 +1,6 @@
 #include "platform/commands/ClipboardCommands.h"
 #include "platform/commands/InterfaceCommands.h"
+#include "platform/commands/PageSetupCommands.h"
 #include "platform/commands/PrintCommands.h"
 #include "platform/commands/SheetCommands.h"
 #include "platform/commands/ShellCommands.h"
@@ -29,9 +30,11 @@ public:
     RegisterInterfaceCommands(odedRegCmds());
     RegisterClipboardCommands(odedRegCmds());
     RegisterPrintCommands(odedRegCmds());
+    RegisterPageSetupCommands(odedRegCmds());
   }
   void uninitApp() override
   {
+    UnregisterPageSetupCommands(odedRegCmds());
     UnregisterPrintCommands(odedRegCmds());
     UnregisterClipboardCommands(odedRegCmds());
     UnregisterInterfaceCommands(odedRegCmds());

@@ -17,11 +17,14 @@
 #include "platform/kernel/CZrEditorReactor.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrLayoutManagerReactor.h"
+#include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLayoutManager.h"
+#include "platform/drawing/db/OdDbPlotSettingsValidatorEx.h"
 #include "platform/kernel/ZrSelectionSetHelper.h"
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -479,4 +482,46 @@ TEST_F(PlatformExtensionsTest, LayoutSwitchNoticesReachOnlyKernelReactorsThrough
   layouts->removeReactor(&plain);
   EXPECT_EQ(kernel.heard, QStringList({"to be Layout1", "switched Layout1"}));
   EXPECT_TRUE(plain.heard.isEmpty());
+}
+
+// What the forwarders make of the validator they are handed: no validator is
+// "not implemented", a plain one the platform's class error, the extended one
+// is called with the arguments unchanged.
+TEST(PlatformExtensionsPlotValidator, ForwardersCallOnlyTheExtendedValidator)
+{
+  InstalledExtensions extensions;
+  CZrDbExtensionImpl& hook = extensions.db();
+  OdDbLayoutPtr settings = OdDbLayout::createObject();
+  OdDbPlotSettingsValidatorEx extended;
+  OdDbPlotSettingsValidator plain;
+  OdDbLayoutPtr notAValidator = OdDbLayout::createObject();
+
+  const auto all = [&](const OdRxObjectPtr& validator) {
+    return std::vector<OdResult>{hook.ForwardToPlotValidator1(validator, settings.get(), 1),
+                                 hook.ForwardToPlotValidator2(validator, settings.get(), 2.5, -1),
+                                 hook.ForwardToPlotValidator3(validator, settings.get(), 9, 8, 1, 2),
+                                 hook.ForwardToPlotValidator4(validator, settings.get(), 2)};
+  };
+  EXPECT_EQ(all(OdRxObjectPtr()), std::vector<OdResult>(4, eNotImplementedYet));
+  EXPECT_EQ(all(OdRxObjectPtr(notAValidator.get())), std::vector<OdResult>(4, eNotImplementedYet));
+  EXPECT_THROW(hook.ForwardToPlotValidator1(OdRxObjectPtr(&plain), settings.get(), 1), OdError_NotThatKindOfClass);
+  EXPECT_THROW(hook.ForwardToPlotValidator3(OdRxObjectPtr(&plain), settings.get(), 0, 0, 1, 1),
+               OdError_NotThatKindOfClass);
+  EXPECT_EQ(settings->plotRotation(), 0) << "nothing reached the settings";
+
+  EXPECT_EQ(all(OdRxObjectPtr(&extended)), std::vector<OdResult>(4, eOk));
+  EXPECT_EQ(settings->plotRotation(), 1);
+  EXPECT_EQ(settings->plotOrigin().x, 2.5);
+  EXPECT_EQ(settings->plotOrigin().y, -1);
+  double window[4] = {};
+  settings->getPlotWindowArea(window[0], window[1], window[2], window[3]);
+  EXPECT_EQ(std::vector<double>(window, window + 4), (std::vector<double>{1, 2, 9, 8}));
+  EXPECT_EQ(settings->plotType(), 2);
+
+  // The validator's own refusals come back unchanged and change nothing.
+  EXPECT_EQ(hook.ForwardToPlotValidator1(OdRxObjectPtr(&extended), settings.get(), 4), eInvalidInput);
+  EXPECT_EQ(hook.ForwardToPlotValidator2(OdRxObjectPtr(&extended), settings.get(), std::nan(""), 0), eInvalidInput);
+  EXPECT_EQ(hook.ForwardToPlotValidator4(OdRxObjectPtr(&extended), nullptr, 1), eInvalidInput);
+  EXPECT_EQ(settings->plotRotation(), 1);
+  EXPECT_EQ(settings->plotType(), 2);
 }

@@ -5,6 +5,7 @@
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdResult.h"
+#include "platform/drawing/OdRxObject.h"
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/OdTtfDescriptor.h"
 
@@ -44,6 +45,18 @@ public:
   // are its own.
   virtual void FireLayoutToBeActivated(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId) = 0;
   virtual void FireLayoutNotice(OdRxObject* reactor, const OdString& name, const OdDbObjectId& layoutId) = 0;
+  // The extended plot-settings validator's four operations (the paper's
+  // turn, the origin, the plotted window, what is plotted), reached through
+  // the application: 3 when `validator` is null or no validator, an
+  // OdError_NotThatKindOfClass when it is a validator without them.
+  virtual OdResult ForwardToPlotValidator1(const OdRxObjectPtr& validator, OdDbObject* plotSettings,
+                                           std::int32_t value) = 0;
+  virtual OdResult ForwardToPlotValidator2(const OdRxObjectPtr& validator, OdDbObject* plotSettings, double x,
+                                           double y) = 0;
+  virtual OdResult ForwardToPlotValidator3(const OdRxObjectPtr& validator, OdDbObject* plotSettings, double a,
+                                           double b, double c, double d) = 0;
+  virtual OdResult ForwardToPlotValidator4(const OdRxObjectPtr& validator, OdDbObject* plotSettings,
+                                           std::int32_t value) = 0;
   // Called when an object changes, so no stale box outlives it.
   virtual void ResetObjectCaches(OdRxObject* unused, const OdDbObject* object) = 0;
   virtual void ResetObjectCache(OdRxObject* unused, const OdDbObject* object) = 0;

@@ -61,10 +61,35 @@ OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* filer)
 
 int OdDbLayout::plotRotation() const
 {
-  for (const DxfItem& item : m_plotSettings)
-    if (item.code == 73)
-      return int(((item.integer % 4) + 4) % 4);
-  return 0;
+  return ((m_plotRotation % 4) + 4) % 4;
+}
+void OdDbLayout::setPlotRotation(int rotation)
+{
+  assertWriteEnabled();
+  m_plotRotation = rotation;
+}
+void OdDbLayout::setPlotOrigin(const OdGePoint2d& origin)
+{
+  assertWriteEnabled();
+  m_plotOrigin = origin;
+}
+void OdDbLayout::getPlotWindowArea(double& xMin, double& yMin, double& xMax, double& yMax) const
+{
+  xMin = m_windowMin.x;
+  yMin = m_windowMin.y;
+  xMax = m_windowMax.x;
+  yMax = m_windowMax.y;
+}
+void OdDbLayout::setPlotWindowArea(double xMin, double yMin, double xMax, double yMax)
+{
+  assertWriteEnabled();
+  m_windowMin = OdGePoint2d(xMin, yMin);
+  m_windowMax = OdGePoint2d(xMax, yMax);
+}
+void OdDbLayout::setPlotType(int type)
+{
+  assertWriteEnabled();
+  m_plotType = type;
 }
 
 void OdDbLayout::dxfOutFields(OdDbDxfFiler* filer) const
@@ -80,6 +105,14 @@ void OdDbLayout::dxfOutFields(OdDbDxfFiler* filer) const
       case 44: item.x = m_paperWidth; break;
       case 45: item.x = m_paperHeight; break;
       case 70: item.integer = m_plotFlags; break;
+      case 46: item.x = m_plotOrigin.x; break;
+      case 47: item.x = m_plotOrigin.y; break;
+      case 48: item.x = m_windowMin.x; break;
+      case 49: item.x = m_windowMin.y; break;
+      case 140: item.x = m_windowMax.x; break;
+      case 141: item.x = m_windowMax.y; break;
+      case 73: item.integer = m_plotRotation; break;
+      case 74: item.integer = m_plotType; break;
       default: break;
       }
       dxfWriteItem(filer, item);
@@ -97,18 +130,18 @@ void OdDbLayout::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrDouble(43, 0.0);
   filer->wrDouble(44, m_paperWidth);
   filer->wrDouble(45, m_paperHeight);
-  filer->wrDouble(46, 0.0);
-  filer->wrDouble(47, 0.0);
-  filer->wrDouble(48, 0.0);
-  filer->wrDouble(49, 0.0);
-  filer->wrDouble(140, 0.0);
-  filer->wrDouble(141, 0.0);
+  filer->wrDouble(46, m_plotOrigin.x);
+  filer->wrDouble(47, m_plotOrigin.y);
+  filer->wrDouble(48, m_windowMin.x);
+  filer->wrDouble(49, m_windowMin.y);
+  filer->wrDouble(140, m_windowMax.x);
+  filer->wrDouble(141, m_windowMax.y);
   filer->wrDouble(142, 1.0);
   filer->wrDouble(143, 1.0);
   filer->wrInt16(70, m_plotFlags);
   filer->wrInt16(72, 0);
-  filer->wrInt16(73, 0);
-  filer->wrInt16(74, 5);
+  filer->wrInt16(73, static_cast<std::int16_t>(m_plotRotation));
+  filer->wrInt16(74, static_cast<std::int16_t>(m_plotType));
   filer->wrString(7, m_styleSheet);
   filer->wrInt16(75, 16);
   filer->wrDouble(147, 1.0);
@@ -163,6 +196,14 @@ bool OdDbLayout::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
   case 44: m_paperWidth = filer->rdDouble(); return true;
   case 45: m_paperHeight = filer->rdDouble(); return true;
   case 70: m_plotFlags = filer->rdInt16(); return true;
+  case 46: m_plotOrigin.x = filer->rdDouble(); return true;
+  case 47: m_plotOrigin.y = filer->rdDouble(); return true;
+  case 48: m_windowMin.x = filer->rdDouble(); return true;
+  case 49: m_windowMin.y = filer->rdDouble(); return true;
+  case 140: m_windowMax.x = filer->rdDouble(); return true;
+  case 141: m_windowMax.y = filer->rdDouble(); return true;
+  case 73: m_plotRotation = filer->rdInt16(); return true;
+  case 74: m_plotType = filer->rdInt16(); return true;
   default: return OdDbObject::dxfInField(filer, code, subclass);
   }
 }

@@ -32,6 +32,15 @@ public:
   OdString getCurrentStyleSheet() const { return m_styleSheet; }
   // The paper's turn as filed, 0 to 3 for 0, 90, 180 and 270 degrees.
   int plotRotation() const;
+  void setPlotRotation(int rotation);
+  OdGePoint2d plotOrigin() const { return m_plotOrigin; }
+  void setPlotOrigin(const OdGePoint2d& origin);
+  // The window of the drawing that is plotted, by its two corners.
+  void getPlotWindowArea(double& xMin, double& yMin, double& xMax, double& yMax) const;
+  void setPlotWindowArea(double xMin, double yMin, double xMax, double yMax);
+  // What is plotted: 0 display, 1 extents, 2 limits, 3 view, 4 window, 5 layout.
+  int plotType() const { return m_plotType; }
+  void setPlotType(int type);
   void setCurrentStyleSheet(const OdString& sheet);
 
   void dxfOutFields(OdDbDxfFiler* filer) const override;
@@ -59,6 +68,11 @@ private:
   double m_paperWidth = 0.0;
   double m_paperHeight = 0.0;
   std::int16_t m_plotFlags = 688;
+  OdGePoint2d m_plotOrigin{0, 0};
+  OdGePoint2d m_windowMin{0, 0};
+  OdGePoint2d m_windowMax{0, 0};
+  int m_plotRotation = 0;
+  int m_plotType = 5;
   // The plot settings as filed by the drawing that was read (margins,
   // window, scale and the rest), written back with the typed fields
   // patched in.

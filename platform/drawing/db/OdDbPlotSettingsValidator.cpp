@@ -1,6 +1,11 @@
 #include "platform/drawing/db/OdDbPlotSettingsValidator.h"
 
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbPlotSettingsValidatorEx.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidator, OdRxObject)
 
 namespace {
 
@@ -58,4 +63,52 @@ bool OdDbPlotSettingsValidator::hasDevice(const OdString& device) const
     if (name == device)
       return true;
   return false;
+}
+
+namespace {
+
+// The validator as the hook takes it; counting does nothing on it.
+OdRxObjectPtr PlotValidatorArgument(OdDbPlotSettingsValidator* validator)
+{
+  return OdRxObjectPtr(validator);
+}
+
+OdDbPlotSettingsValidatorEx* PlotValidatorExtended(OdDbPlotSettingsValidator* validator)
+{
+  return dynamic_cast<OdDbPlotSettingsValidatorEx*>(validator);
+}
+
+} // namespace
+
+OdResult OdDbPlotSettingsValidator::setPlotRotation(OdDbObject* plotSettings, std::int32_t rotation)
+{
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->ForwardToPlotValidator1(PlotValidatorArgument(this), plotSettings, rotation);
+  OdDbPlotSettingsValidatorEx* extended = PlotValidatorExtended(this);
+  return extended ? extended->applyPlotRotation(plotSettings, rotation) : eNotImplementedYet;
+}
+
+OdResult OdDbPlotSettingsValidator::setPlotOrigin(OdDbObject* plotSettings, double x, double y)
+{
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->ForwardToPlotValidator2(PlotValidatorArgument(this), plotSettings, x, y);
+  OdDbPlotSettingsValidatorEx* extended = PlotValidatorExtended(this);
+  return extended ? extended->applyPlotOrigin(plotSettings, x, y) : eNotImplementedYet;
+}
+
+OdResult OdDbPlotSettingsValidator::setPlotWindowArea(OdDbObject* plotSettings, double xMin, double yMin,
+                                                      double xMax, double yMax)
+{
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->ForwardToPlotValidator3(PlotValidatorArgument(this), plotSettings, xMin, yMin, xMax, yMax);
+  OdDbPlotSettingsValidatorEx* extended = PlotValidatorExtended(this);
+  return extended ? extended->applyPlotWindowArea(plotSettings, xMin, yMin, xMax, yMax) : eNotImplementedYet;
+}
+
+OdResult OdDbPlotSettingsValidator::setPlotType(OdDbObject* plotSettings, std::int32_t type)
+{
+  if (CZrDbExtension* hook = GetZrDbExtension())
+    return hook->ForwardToPlotValidator4(PlotValidatorArgument(this), plotSettings, type);
+  OdDbPlotSettingsValidatorEx* extended = PlotValidatorExtended(this);
+  return extended ? extended->applyPlotType(plotSettings, type) : eNotImplementedYet;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/drawing/OdResult.h"
+#include "platform/drawing/OdRxObject.h"
 #include "platform/drawing/OdString.h"
 
 #include <vector>
@@ -24,10 +26,15 @@ public:
 // What a layout may be plotted with: the devices of the plot configuration
 // and the paper sizes they take. Until a configuration is handed over it
 // knows no device. The lists are those of the last refresh.
-class OdDbPlotSettingsValidator
+// One validator serves the whole process (the host services hold it), so it
+// does not count references.
+class OdDbPlotSettingsValidator : public OdRxObject
 {
+  ODRX_DECLARE_MEMBERS(OdDbPlotSettingsValidator);
+
 public:
-  virtual ~OdDbPlotSettingsValidator() = default;
+  void addRef() override {}
+  void release() override {}
 
   // The configuration the lists come from; null forgets it.
   void setDeviceCatalogue(const OdDbPlotDeviceCatalogue* catalogue) { m_catalogue = catalogue; }
@@ -43,6 +50,17 @@ public:
   OdString getLocaleMediaName(const OdDbObject* plotSettings, const OdString& canonical) const;
   // Whether a device of this name is configured (names compare exactly).
   bool hasDevice(const OdString& device) const;
+
+  // The paper's turn (0 to 3 for 0, 90, 180 and 270 degrees), the plot's
+  // origin on the paper, the window of the drawing plotted and what is
+  // plotted (0 display, 1 extents, 2 limits, 3 view, 4 window, 5 layout).
+  // These are the extended validator's: while the application's database
+  // hook is registered they go through it; a validator without them answers
+  // 3 (not implemented).
+  OdResult setPlotRotation(OdDbObject* plotSettings, std::int32_t rotation);
+  OdResult setPlotOrigin(OdDbObject* plotSettings, double x, double y);
+  OdResult setPlotWindowArea(OdDbObject* plotSettings, double xMin, double yMin, double xMax, double yMax);
+  OdResult setPlotType(OdDbObject* plotSettings, std::int32_t type);
 
 private:
   const OdDbPlotDeviceCatalogue* m_catalogue = nullptr;
