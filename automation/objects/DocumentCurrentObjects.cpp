@@ -11,7 +11,9 @@
 #include "platform/dbautomation/OdOxObjects.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/kernel/CZrDocument.h"
@@ -153,7 +155,14 @@ const CurrentObjectProperty kCurrentObjectProperties[] = {
      [](OdDbDatabase* db, const OdDbObjectId& id) {
          if (!IsA<OdDbLayout>(id))
              return E_FAIL;
-         return db->setCurrentLayout(id) ? S_OK : E_FAIL;
+         // Through the layout manager, as every switch goes: the drawing's
+         // document hears it, drops what was picked on the layout it leaves and
+         // redraws.
+         OdDbHostAppServices* services = db->appServices();
+         OdDbLayoutManager* layouts = services ? services->layoutManager() : nullptr;
+         if (!layouts)
+             return db->setCurrentLayout(id) ? S_OK : E_FAIL;
+         return layouts->setCurrentLayoutId(id) == eOk ? S_OK : E_FAIL;
      }},
 };
 

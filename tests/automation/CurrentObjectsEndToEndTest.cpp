@@ -3,6 +3,8 @@
 // Document, and asks the Application whether a viewport is the active one.
 #include "tests/support/AutomationClient.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 constexpr qint64 kCurrentFail = 0x80004005;
@@ -56,7 +58,10 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo", Write("work/current.dxf", CurrentObjectsDrawing())});
+        // Regenerations are logged, so that a test can see the view drawn anew.
+        Start({"-nologo", Write("work/current.dxf", CurrentObjectsDrawing())},
+              {{"QT_LOGGING_RULES", "orvel.render.overlay.info=true"}});
+        program.setReadChannel(QProcess::StandardError);
         ASSERT_TRUE(client.Connect(PublicChannel()));
         app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
@@ -83,6 +88,20 @@ protected:
         const QString saved = Path(QStringLiteral("work/now%1.dxf").arg(++saves));
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(saved), Int(13)})), 0);
         return DxfHeaderValue(saved, QLatin1Char('$') + name);
+    }
+    // What the program logged since the last call.
+    QByteArray LoggedSinceLastAsked() { return program.readAllStandardError(); }
+    // Whether the program regenerates its view within a few seconds.
+    bool RegeneratesSoon()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QByteArray logged;
+        while (!logged.contains("regen:") && waited.elapsed() < 5000) {
+            program.waitForReadyRead(100);
+            logged += program.readAllStandardError();
+        }
+        return logged.contains("regen:");
     }
     bool IsActive(qint64 viewport) { return ChannelClient::ValueOf(client.Get(app, "StatusId", {Held(viewport)})).toBool(); }
 
@@ -199,6 +218,38 @@ TEST_F(CurrentObjectsEndToEnd, LayoutsAndViewportsFollowTheActiveSpace)
     EXPECT_TRUE(IsActive(second));
     EXPECT_EQ(ChannelClient::Hr(client.Get(app, "StatusId", {Held(0)})), kCurrentInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Get(app, "StatusId", {Held(doc)})), 0x80004002) << "no object id";
+}
+
+TEST_F(CurrentObjectsEndToEnd, ALayoutSwitchFromAClientDropsWhatWasPicked)
+{
+    const qint64 model = ChannelClient::ObjectOf(client.Get(doc, "ActiveLayout"));
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveSpace", Int(0))), 0);
+    const qint64 sheet = ChannelClient::ObjectOf(client.Get(doc, "ActiveLayout"));
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayout", Held(model))), 0);
+
+    // No command runs: the switch reaches the document only as the layout
+    // manager's notices.
+    const auto picked = [&] {
+        const qint64 set = ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"));
+        return ChannelClient::ValueOf(client.Get(set, "Count")).toInteger(-1);
+    };
+    const qint64 pickFirst = ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(pickFirst, "Select", {Int(5)})), 0);
+    ASSERT_EQ(picked(), 1) << "the line of model space";
+    LoggedSinceLastAsked();
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayout", Held(sheet))), 0);
+    EXPECT_EQ(picked(), 0);
+    EXPECT_TRUE(RegeneratesSoon()) << "the sheet is drawn";
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "ActiveSpace")).toInt(), 0);
+
+    // A refused switch leaves the set alone.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(pickFirst, "Select", {Int(5)})), 0);
+    const qint64 onSheet = picked();
+    ASSERT_GT(onSheet, 0) << "the sheet's viewports";
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayout", Held(ObjectWithHandle("F23")))), kCurrentFail);
+    EXPECT_EQ(picked(), onSheet);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayout", Held(model))), 0);
+    EXPECT_EQ(picked(), 0);
 }
 
 } // namespace
