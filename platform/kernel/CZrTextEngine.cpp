@@ -3,7 +3,9 @@
 #include "platform/drawing/OdGiConveyorGeometry.h"
 #include "platform/drawing/OdGiTextStyle.h"
 #include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/kernel/TrueTypeCollection.h"
 
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPolygonF>
@@ -50,28 +52,53 @@ QString CZrTextEngine::Translated(const QString& text)
 QRawFont CZrTextEngine::FontFor(const OdGiTextStyle& style)
 {
   QString path;
+  int face = 0;
   if (CZrDbRootExtension* fonts = GetZrDbRootExtension()) {
     OdTtfDescriptor found;
     OdString file;
-    if (fonts->FindTrueTypeFont(style.ttfDecriptor(), found, file))
+    bool known = fonts->FindTrueTypeFont(style.ttfDecriptor(), found, file);
+    if (!known && !style.ttfDecriptor().typeface().isEmpty()) {
+      // A typeface not installed: the style's file alone still names a face.
+      OdTtfDescriptor fileOnly = style.ttfDecriptor();
+      fileOnly.setTypeFace(OdString());
+      known = fonts->FindTrueTypeFont(fileOnly, found, file);
+    }
+    if (known) {
       path = file.toQString();
+      // A collection holds several faces: the one of the typeface asked for.
+      OdTtfDescriptor wanted = style.ttfDecriptor();
+      if (wanted.typeface().isEmpty())
+        wanted.setTypeFace(found.typeface());
+      face = fonts->GetTtcFaceIndex(file, wanted);
+    }
   }
-  const auto cached = m_fonts.find(path);
+  const QString key = path + QLatin1Char('#') + QString::number(face);
+  const auto cached = m_fonts.find(key);
   if (cached != m_fonts.end())
     return cached->second;
   QRawFont font;
   // Fonts are the window system's: without a GUI application there are none.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     return font;
-  if (!path.isEmpty())
+  if (path.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive)) {
+    // Loading a collection's file takes its first face; the face wanted is
+    // cut out as a font of its own.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray single = TrueTypeCollectionFace(file.readAll(), face);
+      if (!single.isEmpty())
+        font.loadFromData(single, kLoadedPixels, QFont::PreferDefaultHinting);
+    }
+  } else if (!path.isEmpty()) {
     font.loadFromFile(path, kLoadedPixels, QFont::PreferDefaultHinting);
+  }
   if (!font.isValid()) {
     // No face of its own: the application's font.
     QFont fallback;
     fallback.setPixelSize(int(kLoadedPixels));
     font = QRawFont::fromFont(fallback);
   }
-  m_fonts.emplace(path, font);
+  m_fonts.emplace(key, font);
   return font;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/TextStyleFont.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -41,7 +42,14 @@ QFont CZrPainterRendererImpl::TextFont(const OdDbText* text) const
     return font; // a shape font: drawn with the painter's font
   OdTtfDescriptor found;
   OdString path;
-  if (fonts->FindTrueTypeFont(OdTtfDescriptor(OdString(), style->fileName()), found, path))
+  OdTtfDescriptor wanted = TextStyleTtfDescriptor(*style);
+  bool known = fonts->FindTrueTypeFont(wanted, found, path);
+  if (!known && !wanted.typeface().isEmpty()) {
+    // A typeface not installed: the style's file alone may still be.
+    wanted.setTypeFace(OdString());
+    known = fonts->FindTrueTypeFont(wanted, found, path);
+  }
+  if (known)
     font.setFamily(found.typeface().toQString());
   return font;
 }

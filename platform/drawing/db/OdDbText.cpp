@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/TextStyleFont.h"
 
 #include <QString>
 
@@ -128,7 +129,7 @@ OdGiTextStyle OdDbText::engineStyle() const
     // A shape font has no outlines here: the engine's own face stands in.
     if (file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
         file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
-      style.setTtfDecriptor(OdTtfDescriptor(OdString(), record->fileName()));
+      style.setTtfDecriptor(TextStyleTtfDescriptor(*record));
   }
   style.setTextSize(m_height);
   style.setXScale(m_widthFactor > 0 ? m_widthFactor : 1.0);
