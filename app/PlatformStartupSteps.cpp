@@ -28,6 +28,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrTTFDatabase.h"
 #include "platform/kernel/CZrUtils.h"
+#include "platform/pdf/PdfModule.h"
 #include "platform/raster/RxRasterServices.h"
 #include "platform/render/CZrEditor.h"
 #include "platform/render/CZrPainterRendererImpl.h"
@@ -53,6 +54,7 @@ void ProgramComposition::InstallStartupHooks()
         RegisterProgramEditor();
         RegisterStartupCommandModules();
         RegisterRasterServicesModule();
+        RegisterPdfModule();
         m_editorReactor->Attach();
         m_gripReactor->Attach();
         m_documents->AddReactor(m_documentReactor.get());
@@ -69,6 +71,7 @@ void ProgramComposition::InstallStartupHooks()
         ClearHistoryCommands(); // the session's command log ends with the platform
         UnregisterStartupCommandModules();
         UnregisterRasterServicesModule();
+        UnregisterPdfModule();
         CZrBagFilerImpl::rxUninit();
         CZrUndoControllerImpl::rxUninit();
         CZrDatabaseImpl::rxUninit();

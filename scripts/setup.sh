@@ -9,7 +9,7 @@ BUILD_DIR="${BUILD_DIR:-$ORVEL_ROOT/build}"
 ORVEL_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libqt6opengl6-dev libgl-dev
+  libqt6opengl6-dev libgl-dev qt6-pdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
   xvfb xdotool imagemagick

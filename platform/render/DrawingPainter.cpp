@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEllipse.h"
+#include "platform/drawing/db/OdDbPdfReference.h"
 #include "platform/drawing/db/OdDbRay.h"
 #include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
@@ -115,7 +116,7 @@ bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
         OdDbLine::desc(),          OdDbCircle::desc(),         OdDbArc::desc(),         OdDbEllipse::desc(),
         OdDbPoint::desc(),         OdDbPolyline::desc(),       OdDbComplexPolyline::desc(), OdDbText::desc(),
         OdDbBlockReference::desc(), OdDbDimension::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbSpline::desc(), OdDbOle2Frame::desc(),   OdDbViewport::desc(),
-        OdDbProxyEntity::desc()};
+        OdDbPdfReference::desc(), OdDbProxyEntity::desc()};
     for (const OdRxClass* known : drawable)
         if (entityClass && entityClass->isDerivedFrom(known))
             return true;
@@ -248,6 +249,8 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         !OdDbPoint::cast(entity).get() && SubPixel(entity, transform))
         return true;
 
+    if (const OdDbPdfReference* underlay = OdDbPdfReference::cast(entity).get())
+        return DrawPdfUnderlay(*underlay, transform);
     if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
         m_painter.drawLine(Screen(line->startPoint(), transform), Screen(line->endPoint(), transform));
     } else if (const OdDbArc* arc = OdDbArc::cast(entity).get()) {

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+class OdDbPdfReference;
 class OdDbDatabase;
 class OdDbText;
 class OdRxClass;
@@ -103,6 +104,9 @@ private:
     bool DrawTextOutlines(const OdDbText* text, std::size_t visible, const QColor& colour,
                           const OdGeMatrix3d& transform);
     bool SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& transform);
+    // A PDF underlay's page as the PDF module renders it, at the size it
+    // shows; false while no module can render it.
+    bool DrawPdfUnderlay(const OdDbPdfReference& underlay, const OdGeMatrix3d& transform);
 
     QPainter& m_painter;
     OdDbDatabase* m_database;

@@ -22,6 +22,8 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
+#include "platform/drawing/db/OdDbPdfDefinition.h"
+#include "platform/drawing/db/OdDbPdfReference.h"
 #include "platform/drawing/db/OdDbRasterImage.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPoint.h"
@@ -88,6 +90,7 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
   if (n == u"VIEWPORT") return OdDbViewport::desc();
   if (n == u"OLE2FRAME") return OdDbOle2Frame::desc();
   if (n == u"IMAGE") return OdDbRasterImage::desc();
+  if (n == u"PDFUNDERLAY") return OdDbPdfReference::desc();
   return nullptr;
 }
 
@@ -101,6 +104,7 @@ OdRxClass* objectClass(const OdString& name)
   if (n == u"XRECORD") return OdDbXrecord::desc();
   if (n == u"GROUP") return OdDbGroup::desc();
   if (n == u"IMAGEDEF") return OdDbRasterImageDef::desc();
+  if (n == u"PDFDEFINITION") return OdDbPdfDefinition::desc();
   return nullptr;
 }
 
