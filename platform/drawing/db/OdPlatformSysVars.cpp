@@ -12,6 +12,7 @@
 #include "platform/drawing/db/OdDbDictionaryMapping.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/drawing/db/SheetModelViewport.h"
@@ -75,8 +76,14 @@ const Entry kEntries[] = {
    [](const OdDbDatabase* db) { return OdResBuf::newRb(330, db->currentLayoutId()); },
    [](OdDbDatabase* db, const OdResBuf* rb) {
      needValue(rb);
-     const bool ok = std::holds_alternative<OdString>(rb->value()) ? db->setCurrentLayout(rb->getString())
-                                                                    : db->setCurrentLayout(rb->getObjectId(db));
+     const OdDbObjectId layout = std::holds_alternative<OdString>(rb->value()) ? db->findLayoutNamed(rb->getString())
+                                                                                : rb->getObjectId(db);
+     // Through the layout manager when there is one, so that its reactors
+     // hear of the switch as of any other.
+     OdDbHostAppServices* services = db->appServices();
+     OdDbLayoutManager* layouts = services ? services->layoutManager() : nullptr;
+     const bool ok = layouts && !layout.isNull() ? layouts->setCurrentLayoutId(layout) == eOk
+                                                 : db->setCurrentLayout(layout);
      if (!ok)
        throw OdError_InvalidSysvarValue(OdString(u"CTAB"));
    },

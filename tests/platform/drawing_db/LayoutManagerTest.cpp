@@ -4,6 +4,8 @@
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResBuf.h"
 
 #include <QStringList>
 
@@ -105,4 +107,29 @@ TEST_F(LayoutManagerTest, LayoutsAndTheirEntitiesSurviveWritingAndReading)
     lines += OdDbLine::cast(id.openObject()).isNull() ? 0 : 1;
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(namesInTabOrder(services.layoutManager(), copy), QStringList({"Model", "Layout1", "Sheet"}));
+}
+
+// Setting CTAB is a layout switch like any other: the manager's reactors
+// hear both notices, by the layout's name or its id; an unknown name is
+// refused and tells nobody.
+TEST_F(LayoutManagerTest, SettingTheCurrentLayoutVariableSwitchesThroughTheManager)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLayoutManager* lm = services.layoutManager();
+  ASSERT_NE(lm, nullptr);
+  RecordingLayoutReactor reactor;
+  lm->addReactor(&reactor);
+
+  db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Layout1")));
+  EXPECT_EQ(reactor.log, QStringList({"activating Layout1", "switched Layout1"}));
+  EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString(u"Layout1")));
+
+  reactor.log.clear();
+  db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(330, db->findLayoutNamed(OdString(u"Model"))));
+  EXPECT_EQ(reactor.log, QStringList({"activating Model", "switched Model"}));
+
+  reactor.log.clear();
+  EXPECT_THROW(db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Nowhere"))), OdError);
+  EXPECT_TRUE(reactor.log.isEmpty());
+  lm->removeReactor(&reactor);
 }
