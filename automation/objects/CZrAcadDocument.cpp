@@ -376,6 +376,14 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
         OdResBufPtr present = database->getSysVar(OdString(name));
         if (present.isNull())
             return E_FAIL;
+        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+        OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
+        if (entry.isNull())
+            return E_FAIL;
+        // A mapped variable is given in the form it is read in (CTAB: a
+        // layout's name), so the new value is built in that form's type.
+        if (entry->mapper)
+            entry->mapper(database, present.get(), 0);
         const int type = present->restype();
         OdResBufPtr buffer;
         // The new value is built in the variable's present type; a value that does
@@ -408,10 +416,6 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
             default: buffer = OdResBuf::newRb(5005, OdString(QStringFromBSTR(converted.bstrVal))); break;
             }
         }
-        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-        OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
-        if (entry.isNull())
-            return E_FAIL;
         if (!entry->setter)
             return S_OK; // a read-only variable keeps its value
         if (!CZrSetVarValidator::GetValidator()->IsValid(OdString(name), buffer.get(), database))

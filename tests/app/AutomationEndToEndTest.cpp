@@ -130,6 +130,11 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     const QJsonValue dbmod = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")}));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("DBMOD"), Int(dbmod.toInt() + 7)})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})), dbmod);
+    // The current layout is written and read by its name.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CTAB"), Text("Layout1")})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("CTAB")})).toString(), "Layout1");
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CTAB"), Text("Model")})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("CTAB")})).toString(), "Model");
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "ActiveSpace")).toInt(), 1) << "model space";
     EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveSpace", Int(2))), 0x80070057LL);
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("OSMODE"), Int(3)})), 0);
