@@ -4,6 +4,7 @@
 #include "mainwindow/CZrPropertiesWindowLineEdit.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/commandsbase/CZrDlgDimStyleUserArrow.h"
+#include "platform/commandsbase/CZrQtObjectComboBoxes.h"
 #include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
@@ -112,21 +113,6 @@ QIcon DrawnButtonIcon(int kind)
         break;
     }
     return QIcon(pixmap);
-}
-
-// A layer's colour as a small square beside its name.
-QIcon LayerColorSwatch(OdDbDatabase* database, const QString& layerName)
-{
-    if (!database)
-        return QIcon();
-    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(
-        database->getSymbolTableRecordId(database->getLayerTableId(), OdString(layerName)).openObject());
-    if (layer.isNull())
-        return QIcon();
-    const ODCOLORREF rgb = OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(std::abs(layer->colorIndex())));
-    QPixmap swatch(12, 12);
-    swatch.fill(QColor(ODGETRED(rgb), ODGETGREEN(rgb), ODGETBLUE(rgb)));
-    return QIcon(swatch);
 }
 
 } // namespace
@@ -402,22 +388,42 @@ CZrPropertiesWindow::EditorKind CZrPropertiesWindow::EditorKindFor(const CZrProp
                                                                    const CZrVariant& value) const
 {
     const CZrPropertyDescription& description = property->GetDescription();
-    if (SameGuid(description.guid, CZrPropertyType::kHyperlinkGUID))
-        return EditorKind::Text;
+    using namespace CZrPropertyType;
+    const std::pair<const char*, EditorKind> byGuid[] = {
+        {kLayerGUID, EditorKind::Layer},           {kLinetypeGUID, EditorKind::Linetype},
+        {kPlotStyleGUID, EditorKind::PlotStyle},   {kLineweightGUID, EditorKind::Lineweight},
+        {kColorGUID, EditorKind::Color},           {kHyperlinkGUID, EditorKind::Text},
+    };
+    for (const auto& [guid, kind] : byGuid)
+        if (SameGuid(description.guid, guid))
+            return kind;
     const int type = description.type != 0 ? description.type : value.GetType();
     switch (type) {
     case CZrVariant::kNone:
     case CZrVariant::kReal:
     case CZrVariant::kString:
-    case CZrVariant::kInteger:
-    case CZrVariant::kColor: return EditorKind::Text;
+    case CZrVariant::kInteger: return EditorKind::Text;
+    case CZrVariant::kColor: return EditorKind::Color;
     case CZrVariant::kList: return EditorKind::List;
     default: return EditorKind::None;
     }
 }
 
-QWidget* CZrPropertiesWindow::CreateEditor(EditorKind kind)
+QWidget* CZrPropertiesWindow::CreateEditor(EditorKind kind, const CZrPropertyDescription& description)
 {
+    CZrQtComboBox* box = nullptr;
+    switch (kind) {
+    case EditorKind::Layer: box = new CZrQtLayerComboBox(nullptr, nullptr, true); break;
+    case EditorKind::Linetype: box = new CZrQtLineTypeComboBox(nullptr, nullptr, true); break;
+    case EditorKind::PlotStyle: box = new CZrQtPlotStylePropertiesComboBox(true, true, nullptr, nullptr, true); break;
+    case EditorKind::Lineweight: box = new CZrQtStandardLineWeightCombobox(nullptr, nullptr); break;
+    case EditorKind::Color: box = new CZrQtPropertyColorComboBox(description, palette(), nullptr, true); break;
+    default: break;
+    }
+    if (box) {
+        box->SetObjectsWrittenHandler([this] { ObjectsWrittenByBox(); });
+        return box;
+    }
     switch (kind) {
     case EditorKind::Text: {
         auto* edit = new CZrPropertiesWindowLineEdit;
@@ -554,7 +560,8 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
     for (std::size_t c = 0; c < categories.size(); ++c) {
         QGroupBox* group = m_groups[c];
         auto* grid = static_cast<QGridLayout*>(group->layout());
-        group->setTitle(categories[c].name.toQString());
+        // A category name is shown as it is: "&" marks no shortcut key here.
+        group->setTitle(categories[c].name.toQString().replace(QLatin1Char('&'), QStringLiteral("&&")));
         group->setCheckable(false);
 
         int row = 0;
@@ -567,7 +574,7 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
             const QString name = property->GetDisplayName().toQString();
             auto* label = new QLabel(name + QLatin1Char(' '), group);
             label->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-            QWidget* editor = CreateEditor(planned.kind);
+            QWidget* editor = CreateEditor(planned.kind, property->GetDescription());
             if (editor) {
                 editor->setProperty("index", rowsDone);
                 editor->setObjectName(guid.isEmpty() ? name : guid.toQString());
@@ -681,6 +688,14 @@ void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* propert
     OdDbObjectPtr first = m_ids.front().openObject();
     const bool readOnly = property->IsReadOnly(first.get());
 
+    // The class-bound boxes read and write the objects themselves. They are
+    // handed the rows' objects also for the whole selection: the box has no
+    // way of its own to the drawing's selection.
+    if (auto* box = dynamic_cast<CZrQtComboBox*>(editor)) {
+        box->SetIdsOverride(m_ids);
+        box->setEnabled(!readOnly);
+        return;
+    }
     if (auto* edit = qobject_cast<CZrPropertiesWindowLineEdit*>(editor)) {
         const QString text = varies ? CZrUtils::quoteString(CZrString(tr("Varies")), false).toQString()
                                     : FormatValue(property, value);
@@ -706,12 +721,9 @@ void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* propert
                           SameGuid(guid, CZrPropertyType::kSplineControlPointGUID) ||
                           SameGuid(guid, CZrPropertyType::kSplineFitPointGUID);
     const QVariant data = QVariant::fromValue(reinterpret_cast<quintptr>(property));
-    const bool layers = SameGuid(guid, CZrPropertyType::kLayerGUID);
     for (int i = 0; i < list->GetCount(); ++i) {
         const QString label = numbered ? QString::asprintf("%i", i + 1) : list->GetAt(i)->GetValue().GetString().toQString();
         combo->insertItem(i, ElideToWidth(label), data);
-        if (layers)
-            combo->setItemIcon(i, LayerColorSwatch(first->database(), label));
         if (i == list->GetCurrentIndex())
             combo->setToolTip(label);
     }
@@ -769,6 +781,14 @@ void CZrPropertiesWindow::EndEdit()
         editor->fire_modelessOperationEnded(OdString(u"PROPERTY_VALUE"));
     if (CZrDocument* document = ActiveDocument())
         m_services->InvalidateView(document);
+}
+
+void CZrPropertiesWindow::ObjectsWrittenByBox()
+{
+    if (CZrDocument* document = ActiveDocument())
+        m_services->InvalidateView(document);
+    Invalidate();
+    update();
 }
 
 void CZrPropertiesWindow::ValueModified()
