@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -466,6 +467,10 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
         for (int p = 0; p < m_propertyList->GetCount(); ++p) {
             const CZrProperty* property = m_propertyList->GetAt(p);
             varies[property] = false;
+            // The class-bound boxes compare the objects themselves.
+            const EditorKind kind = EditorKindFor(property, CZrVariant());
+            if (kind != EditorKind::None && kind != EditorKind::Text && kind != EditorKind::List)
+                continue;
             open.emplace_back(property, property->GetComparable(first.get()));
         }
         for (unsigned int i = 1; i < m_ids.size() && !open.empty(); ++i) {
@@ -648,8 +653,12 @@ QString CZrPropertiesWindow::FormatValue(const CZrProperty* property, const CZrV
             default: return QString();
             }
         }
+        // An orientation is a direction in the drawing, shown as it is read
+        // back (from east, counter-clockwise); other angles follow the
+        // drawing's angle base and direction.
+        const bool orientation = SameGuid(guid, CZrPropertyType::kOrientGUID);
         CZrString text;
-        if (formatter && formatter->AngleToString(text, angle, -1, -1, -1, false) == CZrUnitsFormatter::kOk)
+        if (formatter && formatter->AngleToString(text, angle, -1, -1, -1, orientation) == CZrUnitsFormatter::kOk)
             return text.toQString();
         return QString::number(angle * 180 / std::numbers::pi);
     }
@@ -999,6 +1008,11 @@ void CZrPropertiesWindow::keyPressEvent(QKeyEvent* event)
 void CZrPropertiesWindow::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    // A row's own list or a dialog opened over the palette is no leaving: the
+    // mouse is still where it was, and the row keeps the keyboard.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        rect().contains(mapFromGlobal(QCursor::pos())))
+        return;
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<CZrPropertiesWindowLineEdit*>(focus) && isAncestorOf(focus))
         return;

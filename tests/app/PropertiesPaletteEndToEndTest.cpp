@@ -308,6 +308,7 @@ TEST_F(PropertiesPaletteOnScreen, ACustomArrowChosenForADimensionIsSavedAsItsOwn
     const QString drawing = Path("work/dimension.dxf");
     const QString made = RunPython(python, QStringLiteral(R"(import sys, ezdxf
 doc = ezdxf.new("R2010")
+doc.header["$ANGBASE"] = 1.0
 doc.layers.add("RED", color=1)
 tick = doc.blocks.new("TICK")
 tick.add_line((-0.5, -0.5), (0.5, 0.5))
@@ -339,6 +340,18 @@ print("made")
     Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../custom-arrow-dialog-screenshot.png"));
     Key(QStringLiteral("Return"));
     QThread::msleep(800);
+    // The dialog took the focus away from the palette; from the layer list
+    // again the keyboard goes on past the arrows and Text override to Text
+    // rotation, a direction: 45 is measured from east whatever the drawing's
+    // angle base.
+    ClickAt(swatch);
+    Key(QStringLiteral("Escape"));
+    for (int row = 0; row < 9; ++row)
+        Key(QStringLiteral("Tab"));
+    Key(QStringLiteral("ctrl+a"));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("45")});
+    Key(QStringLiteral("Return"));
+    QThread::msleep(800);
     BackToTheDrawing();
 
     const QString saved = Path("work/arrow.dxf");
@@ -346,14 +359,15 @@ print("made")
     TypeLine(QStringLiteral("_EXIT"));
     ASSERT_TRUE(program.waitForFinished(30000));
     // The other program reads the dimension's own values: the first arrow is
-    // TICK, the arrows are set apart, and the arrow size it wrote is kept.
+    // TICK, the arrows are set apart, and the arrow size it wrote is kept;
+    // and the text's direction.
     const QString read = RunPython(python, QStringLiteral(R"(import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 dim = doc.modelspace().query("DIMENSION").first
 own = dim.override()
-print(own.get("dimblk1"), own.get("dimsah"), own.get("dimasz"))
+print(own.get("dimblk1"), own.get("dimsah"), own.get("dimasz"), round(dim.dxf.text_rotation, 6))
 )"), {saved});
-    EXPECT_EQ(read, QStringLiteral("TICK 1 0.5")) << CommandLog().toStdString();
+    EXPECT_EQ(read, QStringLiteral("TICK 1 0.5 45.0")) << CommandLog().toStdString();
 }
 
 } // namespace

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace {
 
 // Records the operations the palette announces to the editor's reactors.
@@ -406,6 +408,16 @@ TEST_F(PropertiesWindowTest, TheCustomArrowDialogOffersTheDrawingsOwnBlocksAndWr
     EXPECT_EQ(arrowRow("Arrow 1")->currentText(), QStringLiteral("TICK"));
     EXPECT_EQ(arrowRow("Arrow 2")->currentText(), QStringLiteral("Closed filled"));
     CZrDialog::SetAnswerer(nullptr);
+
+    // The text's direction is typed and shown from east, whatever the
+    // drawing's angle base.
+    drawing->setANGBASE(1.0);
+    CZrPropertiesWindowLineEdit* rotation = Row(palette, QString::fromLatin1(CZrPropertyType::kOrientGUID));
+    ASSERT_NE(rotation, nullptr);
+    Type(rotation, QStringLiteral("45"));
+    palette.Update();
+    EXPECT_NEAR(OdDbDimension::cast(dimension.openObject())->textRotation(), std::numbers::pi / 4, 1e-12);
+    EXPECT_TRUE(rotation->text().startsWith(QStringLiteral("45"))) << rotation->text().toStdString();
 }
 
 TEST_F(PropertiesWindowTest, AHyperlinkIsKeptInTheObjectsExtendedDataAndAnEmptyOneRemovesIt)
