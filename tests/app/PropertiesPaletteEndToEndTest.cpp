@@ -211,6 +211,26 @@ protected:
     QProcess program;
 };
 
+// The first python3 that has the outside DXF library, else empty.
+QString PythonWithDxfLibrary()
+{
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess p;
+        p.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return candidate;
+    }
+    return {};
+}
+
+QString RunPython(const QString& python, const QString& script, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(python, QStringList{QStringLiteral("-c"), script} + arguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
 TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoRestoresIt)
 {
     const QString drawing = Drawing();
@@ -275,26 +295,17 @@ TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(LinePlotStyle(changed), QStringLiteral("Heavy")) << CommandLog().toStdString();
     EXPECT_EQ(LineLayer(changed), QStringLiteral("RED"));
-}
-
-// The first python3 that has the outside DXF library, else empty.
-QString PythonWithDxfLibrary()
-{
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess p;
-        p.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return candidate;
-    }
-    return {};
-}
-
-QString RunPython(const QString& python, const QString& script, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(python, QStringList{QStringLiteral("-c"), script} + arguments);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+    // Another program finds the plot style the line refers to by name.
+    const QString python = PythonWithDxfLibrary();
+    if (python.isEmpty())
+        return;
+    const QString named = RunPython(python, QStringLiteral(R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+line = doc.modelspace().query("LINE").first
+names = doc.rootdict["ACAD_PLOTSTYLENAME"]
+print([name for name, entry in names.items() if entry.dxf.handle == line.dxf.plotstyle_handle])
+)"), {changed});
+    EXPECT_EQ(named, QStringLiteral("['Heavy']"));
 }
 
 TEST_F(PropertiesPaletteOnScreen, ACustomArrowChosenForADimensionIsSavedAsItsOwnArrow)
