@@ -4,6 +4,7 @@
 #include "mainwindow/CZrPropertiesWindowLineEdit.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/commandsbase/CZrDlgDimStyleUserArrow.h"
+#include "platform/commandsbase/CZrQtObjectComboBoxes.h"
 #include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -112,21 +114,6 @@ QIcon DrawnButtonIcon(int kind)
         break;
     }
     return QIcon(pixmap);
-}
-
-// A layer's colour as a small square beside its name.
-QIcon LayerColorSwatch(OdDbDatabase* database, const QString& layerName)
-{
-    if (!database)
-        return QIcon();
-    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(
-        database->getSymbolTableRecordId(database->getLayerTableId(), OdString(layerName)).openObject());
-    if (layer.isNull())
-        return QIcon();
-    const ODCOLORREF rgb = OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(std::abs(layer->colorIndex())));
-    QPixmap swatch(12, 12);
-    swatch.fill(QColor(ODGETRED(rgb), ODGETGREEN(rgb), ODGETBLUE(rgb)));
-    return QIcon(swatch);
 }
 
 } // namespace
@@ -402,22 +389,42 @@ CZrPropertiesWindow::EditorKind CZrPropertiesWindow::EditorKindFor(const CZrProp
                                                                    const CZrVariant& value) const
 {
     const CZrPropertyDescription& description = property->GetDescription();
-    if (SameGuid(description.guid, CZrPropertyType::kHyperlinkGUID))
-        return EditorKind::Text;
+    using namespace CZrPropertyType;
+    const std::pair<const char*, EditorKind> byGuid[] = {
+        {kLayerGUID, EditorKind::Layer},           {kLinetypeGUID, EditorKind::Linetype},
+        {kPlotStyleGUID, EditorKind::PlotStyle},   {kLineweightGUID, EditorKind::Lineweight},
+        {kColorGUID, EditorKind::Color},           {kHyperlinkGUID, EditorKind::Text},
+    };
+    for (const auto& [guid, kind] : byGuid)
+        if (SameGuid(description.guid, guid))
+            return kind;
     const int type = description.type != 0 ? description.type : value.GetType();
     switch (type) {
     case CZrVariant::kNone:
     case CZrVariant::kReal:
     case CZrVariant::kString:
-    case CZrVariant::kInteger:
-    case CZrVariant::kColor: return EditorKind::Text;
+    case CZrVariant::kInteger: return EditorKind::Text;
+    case CZrVariant::kColor: return EditorKind::Color;
     case CZrVariant::kList: return EditorKind::List;
     default: return EditorKind::None;
     }
 }
 
-QWidget* CZrPropertiesWindow::CreateEditor(EditorKind kind)
+QWidget* CZrPropertiesWindow::CreateEditor(EditorKind kind, const CZrPropertyDescription& description)
 {
+    CZrQtComboBox* box = nullptr;
+    switch (kind) {
+    case EditorKind::Layer: box = new CZrQtLayerComboBox(nullptr, nullptr, true); break;
+    case EditorKind::Linetype: box = new CZrQtLineTypeComboBox(nullptr, nullptr, true); break;
+    case EditorKind::PlotStyle: box = new CZrQtPlotStylePropertiesComboBox(true, true, nullptr, nullptr, true); break;
+    case EditorKind::Lineweight: box = new CZrQtStandardLineWeightCombobox(nullptr, nullptr); break;
+    case EditorKind::Color: box = new CZrQtPropertyColorComboBox(description, palette(), nullptr, true); break;
+    default: break;
+    }
+    if (box) {
+        box->SetObjectsWrittenHandler([this] { ObjectsWrittenByBox(); });
+        return box;
+    }
     switch (kind) {
     case EditorKind::Text: {
         auto* edit = new CZrPropertiesWindowLineEdit;
@@ -460,6 +467,10 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
         for (int p = 0; p < m_propertyList->GetCount(); ++p) {
             const CZrProperty* property = m_propertyList->GetAt(p);
             varies[property] = false;
+            // The class-bound boxes compare the objects themselves.
+            const EditorKind kind = EditorKindFor(property, CZrVariant());
+            if (kind != EditorKind::None && kind != EditorKind::Text && kind != EditorKind::List)
+                continue;
             open.emplace_back(property, property->GetComparable(first.get()));
         }
         for (unsigned int i = 1; i < m_ids.size() && !open.empty(); ++i) {
@@ -554,7 +565,8 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
     for (std::size_t c = 0; c < categories.size(); ++c) {
         QGroupBox* group = m_groups[c];
         auto* grid = static_cast<QGridLayout*>(group->layout());
-        group->setTitle(categories[c].name.toQString());
+        // A category name is shown as it is: "&" marks no shortcut key here.
+        group->setTitle(categories[c].name.toQString().replace(QLatin1Char('&'), QStringLiteral("&&")));
         group->setCheckable(false);
 
         int row = 0;
@@ -567,7 +579,7 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
             const QString name = property->GetDisplayName().toQString();
             auto* label = new QLabel(name + QLatin1Char(' '), group);
             label->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-            QWidget* editor = CreateEditor(planned.kind);
+            QWidget* editor = CreateEditor(planned.kind, property->GetDescription());
             if (editor) {
                 editor->setProperty("index", rowsDone);
                 editor->setObjectName(guid.isEmpty() ? name : guid.toQString());
@@ -641,8 +653,12 @@ QString CZrPropertiesWindow::FormatValue(const CZrProperty* property, const CZrV
             default: return QString();
             }
         }
+        // An orientation is a direction in the drawing, shown as it is read
+        // back (from east, counter-clockwise); other angles follow the
+        // drawing's angle base and direction.
+        const bool orientation = SameGuid(guid, CZrPropertyType::kOrientGUID);
         CZrString text;
-        if (formatter && formatter->AngleToString(text, angle, -1, -1, -1, false) == CZrUnitsFormatter::kOk)
+        if (formatter && formatter->AngleToString(text, angle, -1, -1, -1, orientation) == CZrUnitsFormatter::kOk)
             return text.toQString();
         return QString::number(angle * 180 / std::numbers::pi);
     }
@@ -681,6 +697,14 @@ void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* propert
     OdDbObjectPtr first = m_ids.front().openObject();
     const bool readOnly = property->IsReadOnly(first.get());
 
+    // The class-bound boxes read and write the objects themselves. They are
+    // handed the rows' objects also for the whole selection: the box has no
+    // way of its own to the drawing's selection.
+    if (auto* box = dynamic_cast<CZrQtComboBox*>(editor)) {
+        box->SetIdsOverride(m_ids);
+        box->setEnabled(!readOnly);
+        return;
+    }
     if (auto* edit = qobject_cast<CZrPropertiesWindowLineEdit*>(editor)) {
         const QString text = varies ? CZrUtils::quoteString(CZrString(tr("Varies")), false).toQString()
                                     : FormatValue(property, value);
@@ -706,12 +730,9 @@ void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* propert
                           SameGuid(guid, CZrPropertyType::kSplineControlPointGUID) ||
                           SameGuid(guid, CZrPropertyType::kSplineFitPointGUID);
     const QVariant data = QVariant::fromValue(reinterpret_cast<quintptr>(property));
-    const bool layers = SameGuid(guid, CZrPropertyType::kLayerGUID);
     for (int i = 0; i < list->GetCount(); ++i) {
         const QString label = numbered ? QString::asprintf("%i", i + 1) : list->GetAt(i)->GetValue().GetString().toQString();
         combo->insertItem(i, ElideToWidth(label), data);
-        if (layers)
-            combo->setItemIcon(i, LayerColorSwatch(first->database(), label));
         if (i == list->GetCurrentIndex())
             combo->setToolTip(label);
     }
@@ -769,6 +790,14 @@ void CZrPropertiesWindow::EndEdit()
         editor->fire_modelessOperationEnded(OdString(u"PROPERTY_VALUE"));
     if (CZrDocument* document = ActiveDocument())
         m_services->InvalidateView(document);
+}
+
+void CZrPropertiesWindow::ObjectsWrittenByBox()
+{
+    if (CZrDocument* document = ActiveDocument())
+        m_services->InvalidateView(document);
+    Invalidate();
+    update();
 }
 
 void CZrPropertiesWindow::ValueModified()
@@ -979,6 +1008,11 @@ void CZrPropertiesWindow::keyPressEvent(QKeyEvent* event)
 void CZrPropertiesWindow::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    // A row's own list or a dialog opened over the palette is no leaving: the
+    // mouse is still where it was, and the row keeps the keyboard.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        rect().contains(mapFromGlobal(QCursor::pos())))
+        return;
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<CZrPropertiesWindowLineEdit*>(focus) && isAncestorOf(focus))
         return;

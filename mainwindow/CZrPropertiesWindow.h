@@ -19,6 +19,7 @@
 
 class CZrDocument;
 class CZrProperty;
+struct CZrPropertyDescription;
 class CZrPropertyList;
 class MainWindowServices;
 class OdDbDatabase;
@@ -95,6 +96,12 @@ private:
         None,
         Text,
         List,
+        // The class-bound boxes, which write the objects themselves.
+        Layer,
+        Linetype,
+        PlotStyle,
+        Lineweight,
+        Color,
     };
     // One row as the palette is about to show it.
     struct PlannedRow
@@ -112,7 +119,9 @@ private:
     void WatchSelection();
     void BuildRows(const OdRxClass* cls);
     EditorKind EditorKindFor(const CZrProperty* property, const CZrVariant& value) const;
-    QWidget* CreateEditor(EditorKind kind);
+    QWidget* CreateEditor(EditorKind kind, const CZrPropertyDescription& description);
+    // A class-bound box wrote the objects: the rows and the view follow.
+    void ObjectsWrittenByBox();
     // `varies`: whether the shown objects disagree on the property.
     void FillEditor(QWidget* editor, const CZrProperty* property, const CZrVariant& value, bool varies);
     bool Varies(const CZrProperty* property) const;

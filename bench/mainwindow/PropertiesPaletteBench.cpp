@@ -4,6 +4,7 @@
 // times the plain reads).
 #include "mainwindow/CZrPropertiesWindow.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/EntityPlotStyle.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -57,7 +58,8 @@ void PlainReads(benchmark::State& state)
             const OdGePoint3d s = line->startPoint(), e = line->endPoint();
             sum += s.x + s.y + s.z + e.x + e.y + e.z + (e.x - s.x) + (e.y - s.y) + (e.z - s.z) + s.distanceTo(e) +
                    std::atan2(e.y - s.y, e.x - s.x) + line->thickness() + line->linetypeScale() + line->colorIndex() +
-                   int(line->lineWeight()) + line->layer().getLength() + line->linetype().getLength();
+                   int(line->lineWeight()) + line->layer().getLength() + line->linetype().getLength() +
+                   oddbPlotStyleName(*line).getLength();
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -1,11 +1,15 @@
 #include "platform/commandsbase/CZrQtComboBox.h"
 
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrDatabase.h"
 
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
 CZrQtComboBox::CZrQtComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument,
@@ -51,8 +55,87 @@ bool CZrQtComboBox::WriteValue(OdDbDatabase& database, const QVariant& value)
     }
 }
 
+void CZrQtComboBox::SetIdsOverride(const OdArray<OdDbObjectId>& ids)
+{
+    m_ids = ids;
+    Update();
+}
+
+bool CZrQtComboBox::IsAvailable() const
+{
+    return IsShowingObjects() || CZrUIControl::IsAvailable();
+}
+
+QIcon CZrQtComboBox::EntryIcon(OdDbDatabase&, const Entry&) const
+{
+    return {};
+}
+
+QVariant CZrQtComboBox::ReadObjectValue(const OdDbEntity&) const
+{
+    return {};
+}
+
+bool CZrQtComboBox::WriteObjectValue(OdDbEntity&, const QVariant&)
+{
+    return false;
+}
+
+OdDbDatabase* CZrQtComboBox::EntriesDatabase() const
+{
+    if (IsShowingObjects())
+        if (OdDbObjectPtr first = m_ids.front().openObject(); !first.isNull())
+            return first->database();
+    return GetDatabase();
+}
+
+namespace {
+bool OnLockedLayer(const OdDbEntity& entity)
+{
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity.layerId().openObject());
+    return !layer.isNull() && layer->isLocked();
+}
+
+void AnnounceObjectsChange(bool starting)
+{
+    const OdString context(u"PROPERTY_VALUE");
+    if (OdEditorImplPtr editor = OdEditorImpl::cast(odedEditor()); !editor.isNull()) {
+        if (starting)
+            editor->fire_modelessOperationWillStart(context);
+        else
+            editor->fire_modelessOperationEnded(context);
+    }
+}
+} // namespace
+
+void CZrQtComboBox::ChooseForObjects(const QVariant& value)
+{
+    // One announced operation and one undo step for all the objects.
+    AnnounceObjectsChange(true);
+    if (auto* database = dynamic_cast<CZrDatabase*>(EntriesDatabase()))
+        database->StartCommandUndoRecord(CZrString(u"PROPERTIES"));
+    for (const OdDbObjectId& id : m_ids) {
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+        if (entity.isNull() || OnLockedLayer(*entity))
+            continue;
+        entity.release();
+        OdDbEntityPtr writable = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
+        if (!writable.isNull())
+            WriteObjectValue(*writable, value);
+    }
+    AnnounceObjectsChange(false);
+    Update();
+    if (m_written)
+        m_written();
+}
+
 void CZrQtComboBox::Choose(const QVariant& value)
 {
+    if (IsShowingObjects()) {
+        if (value.isValid())
+            ChooseForObjects(value);
+        return;
+    }
     // A value the drawing refuses leaves the current one, which the box then
     // shows again.
     if (OdDbDatabase* database = GetDatabase())
@@ -65,10 +148,42 @@ void CZrQtComboBox::UpdateInternal()
     const QSignalBlocker blocker(this);
     m_filling = true;
     clear();
-    if (OdDbDatabase* database = GetDatabase())
+    if (OdDbDatabase* database = EntriesDatabase())
     {
         for (const Entry& entry : ListEntries(*database))
-            addItem(entry.text, entry.value);
+            addItem(EntryIcon(*database, entry), entry.text, entry.value);
+        if (IsShowingObjects())
+        {
+            // The objects' common value, else the varies text (an entry
+            // that chooses nothing).
+            QVariant common;
+            bool varies = false;
+            for (unsigned int i = 0; i < m_ids.size() && !varies; ++i)
+            {
+                OdDbEntityPtr entity = OdDbEntity::cast(m_ids[i].openObject());
+                const QVariant value = entity.isNull() ? QVariant() : ReadObjectValue(*entity);
+                if (i == 0)
+                    common = value;
+                else
+                    varies = value != common;
+            }
+            int index = varies || !common.isValid() ? -1 : findData(common);
+            if (index < 0 && !varies && common.typeId() == QMetaType::QString)
+                index = findText(common.toString(), Qt::MatchFixedString);
+            if (index < 0)
+            {
+                // A value the list does not hold is shown as it is.
+                const QString variesText = m_variesText.isEmpty()
+                                               ? QCoreApplication::translate("CZrQtComboBox", "*VARIES*")
+                                               : m_variesText;
+                addItem(!varies && common.isValid() ? common.toString() : variesText, QVariant());
+                index = count() - 1;
+            }
+            setCurrentIndex(index);
+            setToolTip(currentText());
+            m_filling = false;
+            return;
+        }
         const QVariant current = ReadValue(*database);
         int index = current.isValid() ? findData(current) : -1;
         if (index < 0 && current.typeId() == QMetaType::QString)

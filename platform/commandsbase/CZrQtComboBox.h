@@ -1,16 +1,24 @@
 #pragma once
 
 #include "platform/commandsbase/CZrUIControl.h"
+#include "platform/drawing/OdArray.h"
+#include "platform/drawing/OdDbObjectId.h"
 
 #include <QComboBox>
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
+
+class OdDbEntity;
 
 // A drawing-following combo box of a tool bar: it lists the choices the drawing
 // offers for one current-value variable, shows the variable's value, and
-// writes the user's choice back to the variable.
+// writes the user's choice back to the variable. A box that knows the
+// property on objects (layer, linetype, ...) shows and changes the objects it
+// is handed instead, as the properties palette does with its rows.
 class CZrQtComboBox : public QComboBox, public CZrUIControl
 {
 public:
@@ -30,11 +38,28 @@ public:
 
     QObject* GetQObject() override { return this; }
 
+    // The objects the box shows and changes from now on; none gives the
+    // variable back. Objects on locked layers are left as they are.
+    void SetIdsOverride(const OdArray<OdDbObjectId>& ids);
+    const OdArray<OdDbObjectId>& GetIdsOverride() const { return m_ids; }
+    // Called after a choice was written to the objects.
+    void SetObjectsWrittenHandler(std::function<void()> handler) { m_written = std::move(handler); }
+
 protected:
+    bool IsAvailable() const override;
+    // The property of one object as an entry's value; an invalid value when
+    // the box has no such property (it then follows its variable only).
+    virtual QVariant ReadObjectValue(const OdDbEntity& entity) const;
+    // Gives the object the value; false when the object refuses it.
+    virtual bool WriteObjectValue(OdDbEntity& entity, const QVariant& value);
+    bool IsShowingObjects() const { return !m_ids.empty(); }
+
     void SetEnabled(bool enabled) override { setEnabled(enabled); }
     void UpdateInternal() override;
     // The choices in the given drawing, in the order shown.
     virtual std::vector<Entry> ListEntries(OdDbDatabase& database) const = 0;
+    // The picture shown beside an entry; none by default.
+    virtual QIcon EntryIcon(OdDbDatabase& database, const Entry& entry) const;
 
     // The current value; by default the variable's value by name.
     virtual QVariant ReadValue(const OdDbDatabase& database) const;
@@ -58,8 +83,13 @@ protected:
 
 private:
     void Choose(const QVariant& value);
+    void ChooseForObjects(const QVariant& value);
+    // The database the entries come from: the objects' own when there are any.
+    OdDbDatabase* EntriesDatabase() const;
 
     QString m_variable;
+    OdArray<OdDbObjectId> m_ids;
+    std::function<void()> m_written;
     QString m_variesText;
     bool m_filling = false;
 };

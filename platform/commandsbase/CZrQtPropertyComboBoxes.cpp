@@ -1,5 +1,8 @@
 #include "platform/commandsbase/CZrQtPropertyComboBoxes.h"
 
+#include "platform/drawing/db/EntityPlotStyle.h"
+#include "platform/drawing/db/OdDbEntity.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -41,7 +44,7 @@ void CZrQtLineTypeComboBox::SetShowByLayerAndByBlock(bool show)
 std::vector<CZrQtComboBox::Entry> CZrQtLineTypeComboBox::ListEntries(OdDbDatabase& database) const
 {
     std::vector<Entry> names = SymbolTableNames(database, Table::Linetypes);
-    if (m_showByLayerAndByBlock)
+    if (m_showByLayerAndByBlock || IsShowingObjects())
         for (const char* special : {"ByBlock", "ByLayer"})
         {
             const QString name = QString::fromLatin1(special);
@@ -97,7 +100,8 @@ std::vector<CZrQtComboBox::Entry> CZrQtPlotStylePropertiesComboBox::ListEntries(
     std::vector<Entry> entries;
     if (m_listByLayer)
         entries.push_back({QStringLiteral("ByLayer"), QStringLiteral("ByLayer")});
-    if (m_listByBlock)
+    // An object's plot style cannot follow its block in a drawing file.
+    if (m_listByBlock && !IsShowingObjects())
         entries.push_back({QStringLiteral("ByBlock"), QStringLiteral("ByBlock")});
     for (Entry& entry : DictionaryNames(database, QStringLiteral("ACAD_PLOTSTYLENAME")))
         entries.push_back(std::move(entry));
@@ -187,4 +191,36 @@ QVariant CZrQtDimStyleCombobox::ReadValue(const OdDbDatabase& database) const
 bool CZrQtDimStyleCombobox::WriteValue(OdDbDatabase& database, const QVariant& value)
 {
     return MakeRecordCurrent(database, Table::DimStyles, value.toString());
+}
+
+QVariant CZrQtLineTypeComboBox::ReadObjectValue(const OdDbEntity& entity) const
+{
+    // An entity without a linetype record follows its layer.
+    const QString name = entity.linetype().toQString();
+    return name.isEmpty() ? QStringLiteral("ByLayer") : name;
+}
+
+bool CZrQtLineTypeComboBox::WriteObjectValue(OdDbEntity& entity, const QVariant& value)
+{
+    return entity.setLinetype(OdString(value.toString())) == eOk;
+}
+
+QVariant CZrQtStandardLineWeightCombobox::ReadObjectValue(const OdDbEntity& entity) const
+{
+    return int(entity.lineWeight());
+}
+
+bool CZrQtStandardLineWeightCombobox::WriteObjectValue(OdDbEntity& entity, const QVariant& value)
+{
+    return entity.setLineWeight(OdDb::LineWeight(value.toInt())) == eOk;
+}
+
+QVariant CZrQtPlotStylePropertiesComboBox::ReadObjectValue(const OdDbEntity& entity) const
+{
+    return oddbPlotStyleName(entity).toQString();
+}
+
+bool CZrQtPlotStylePropertiesComboBox::WriteObjectValue(OdDbEntity& entity, const QVariant& value)
+{
+    return oddbSetPlotStyleName(entity, OdString(value.toString())) == eOk;
 }

@@ -28,6 +28,8 @@ protected:
     std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
     QVariant ReadValue(const OdDbDatabase& database) const override;
     bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+    QVariant ReadObjectValue(const OdDbEntity& entity) const override;
+    bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 
 private:
     bool m_showByLayerAndByBlock = false;
@@ -41,6 +43,8 @@ public:
 
 protected:
     std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QVariant ReadObjectValue(const OdDbEntity& entity) const override;
+    bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 };
 
 // CLAYER: the drawing's layers.
@@ -64,6 +68,8 @@ public:
 
 protected:
     std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QVariant ReadObjectValue(const OdDbEntity& entity) const override;
+    bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 
 private:
     bool m_listByLayer = true;

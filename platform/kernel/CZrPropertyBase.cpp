@@ -3,9 +3,12 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/EntityPlotStyle.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbDimension.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPoint.h"
@@ -14,6 +17,7 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/kernel/CZrPropertyType.h"
+#include "platform/kernel/DimensionArrows.h"
 #include "platform/kernel/PropertyIcons.h"
 
 #include <QCoreApplication>
@@ -190,6 +194,19 @@ QStringList TableNames(const OdDbDatabase* database, OdDbObjectId tableId)
             names << record->getName().toQString();
     }
     (void)database;
+    return names;
+}
+
+// "ByLayer", then the drawing's plot style names. A drawing file cannot say
+// that an entity's plot style follows its block, so "ByBlock" is not offered.
+QStringList PlotStyleNames(const OdDbDatabase* database)
+{
+    QStringList names{QStringLiteral("ByLayer")};
+    OdDbDictionaryPtr styles =
+        database ? OdDbDictionary::cast(database->getPlotStyleNameDictionaryId(false).openObject()) : OdDbDictionaryPtr();
+    if (!styles.isNull())
+        for (OdDbDictionaryIteratorPtr it = styles->newIterator(); !it->done(); it->next())
+            names << it->name().toQString();
     return names;
 }
 
@@ -382,6 +399,17 @@ void AddGeneralProperties(CZrPropertyList& list)
         },
         EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(int(e.lineWeight())); }))
         .SetIcon(PropertyIcons::Kind::Lineweight);
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Plot style"), general, CZrVariant::kList,
+        CZrPropertyType::kPlotStyleGUID,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbEntity* e = As<OdDbEntity>(o);
+            return e ? ListOf(PlotStyleNames(e->database()), oddbPlotStyleName(*e).toQString()) : CZrVariant();
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbEntity* e = As<OdDbEntity>(o);
+            return e && oddbSetPlotStyleName(*e, v.GetString().toOdString()) == eOk;
+        },
+        EntityKey([](const OdDbEntity& e) { return RecordKey(oddbPlotStyleNameId(e)); }));
     Add(list, QT_TRANSLATE_NOOP("property_names", "Hyperlink"), general, CZrVariant::kString,
         CZrPropertyType::kHyperlinkGUID, ReadHyperlink, WriteHyperlink);
 }
@@ -544,6 +572,109 @@ void AddTextProperties(CZrPropertyList& list)
                                QT_TRANSLATE_NOOP("property_names", "Position Y"),
                                QT_TRANSLATE_NOOP("property_names", "Position Z")};
     AddPointCoordinates<OdDbText>(list, position, kGeometry, &OdDbText::position, &OdDbText::setPosition);
+}
+
+// A dimension's arrow: "Closed filled" for the standard arrow, else the
+// name of the block drawn; "Custom arrow" asks for a block of the drawing.
+QString ClosedFilledName()
+{
+    return QCoreApplication::translate("property_values", "Closed filled");
+}
+
+QString BlockName(OdDbObjectId block)
+{
+    OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(block.openObject());
+    return record.isNull() ? ClosedFilledName() : record->getName().toQString();
+}
+
+void AddDimensionProperties(CZrPropertyList& list)
+{
+    const char* misc = QT_TRANSLATE_NOOP("property_names", "Misc");
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Dim style"), misc, CZrVariant::kList, nullptr,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbDimension* d = As<OdDbDimension>(o);
+            const OdDbDatabase* db = d ? d->database() : nullptr;
+            if (!db)
+                return CZrVariant();
+            OdDbSymbolTableRecordPtr style = OdDbSymbolTableRecord::cast(d->dimensionStyle().openObject());
+            return ListOf(TableNames(db, db->getDimStyleTableId()),
+                          style.isNull() ? QString() : style->getName().toQString());
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbDimension* d = As<OdDbDimension>(o);
+            OdDbDatabase* db = d ? d->database() : nullptr;
+            const OdDbObjectId style =
+                db ? db->getSymbolTableRecordId(db->getDimStyleTableId(), v.GetString().toOdString()) : OdDbObjectId();
+            if (style.isNull())
+                return false;
+            d->setDimensionStyle(style);
+            return true;
+        },
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbDimension* d = As<OdDbDimension>(o);
+            return d ? RecordKey(d->dimensionStyle()) : CZrVariant();
+        });
+
+    // Each arrow row is found by its name, which the palette knows.
+    const char* arrows = QT_TRANSLATE_NOOP("property_names", "Lines & Arrows");
+    for (int which : {1, 2}) {
+        Add(list, which == 1 ? QT_TRANSLATE_NOOP("property_names", "Arrow 1") : QT_TRANSLATE_NOOP("property_names", "Arrow 2"),
+            arrows, CZrVariant::kList, nullptr,
+            [which](const OdDbObject* o, const CZrVariant&) {
+                const OdDbDimension* d = As<OdDbDimension>(o);
+                if (!d)
+                    return CZrVariant();
+                const QString current = BlockName(DimensionArrows::Block(*d, which));
+                QStringList names{ClosedFilledName()};
+                if (current != names.front())
+                    names << current;
+                names << QCoreApplication::translate("property_values", "Custom arrow");
+                return ListOf(names, current);
+            },
+            [which](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+                OdDbDimension* d = As<OdDbDimension>(o);
+                OdDbDatabase* db = d ? d->database() : nullptr;
+                if (!db)
+                    return false;
+                const QString name = v.GetString().toQString();
+                OdDbObjectId block;
+                if (name.compare(ClosedFilledName(), Qt::CaseInsensitive) != 0) {
+                    block = db->getSymbolTableRecordId(db->getBlockTableId(), OdString(name));
+                    if (block.isNull())
+                        return false; // "Custom arrow" itself names no block
+                }
+                return DimensionArrows::SetBlock(*d, which, block);
+            },
+            [which](const OdDbObject* o, const CZrVariant&) {
+                const OdDbDimension* d = As<OdDbDimension>(o);
+                return d ? RecordKey(DimensionArrows::Block(*d, which)) : CZrVariant();
+            });
+    }
+
+    const char* text = QT_TRANSLATE_NOOP("property_names", "Text");
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Text override"), text, CZrVariant::kString, nullptr,
+        [](const OdDbObject* o, const CZrVariant&) {
+            const OdDbDimension* d = As<OdDbDimension>(o);
+            return d ? CZrVariant::FromString(CZrString(d->dimensionText())) : CZrVariant();
+        },
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbDimension* d = As<OdDbDimension>(o);
+            if (d)
+                d->setDimensionText(v.GetString().toOdString());
+            return d != nullptr;
+        });
+    // A direction in the drawing, whatever the angle base and direction.
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Text rotation"), text, CZrVariant::kReal,
+        CZrPropertyType::kOrientGUID, ReadReal<OdDbDimension>([](const OdDbDimension& d) { return d.textRotation(); }),
+        [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+            OdDbDimension* d = As<OdDbDimension>(o);
+            if (!d || !std::isfinite(v.GetReal()))
+                return false;
+            d->setTextRotation(v.GetReal());
+            return true;
+        });
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Measurement"), text, CZrVariant::kReal, nullptr,
+        ReadReal<OdDbDimension>([](const OdDbDimension& d) { return d.measurement(); }));
 }
 
 // The vertex an indexed row works on: the given index, else the first.
@@ -779,6 +910,20 @@ public:
             {[] { return static_cast<const OdRxClass*>(OdDbSpline::desc()); }, QT_TRANSLATE_NOOP("class_names", "Spline")},
             {[] { return static_cast<const OdRxClass*>(OdDbViewportTableRecord::desc()); },
              QT_TRANSLATE_NOOP("class_names", "Viewport")},
+            {[] { return static_cast<const OdRxClass*>(OdDbRotatedDimension::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Rotated Dimension")},
+            {[] { return static_cast<const OdRxClass*>(OdDbAlignedDimension::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Aligned Dimension")},
+            {[] { return static_cast<const OdRxClass*>(OdDb2LineAngularDimension::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Angular Dimension")},
+            {[] { return static_cast<const OdRxClass*>(OdDbDiametricDimension::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Diametric Dimension")},
+            {[] { return static_cast<const OdRxClass*>(OdDbRadialDimension::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Radial Dimension")},
+            {[] { return static_cast<const OdRxClass*>(OdDb3PointAngularDimension::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "3-Point Angular Dimension")},
+            {[] { return static_cast<const OdRxClass*>(OdDbOrdinateDimension::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Ordinate Dimension")},
         };
         for (const auto& [desc, name] : names)
             if (cls == desc())
@@ -814,6 +959,8 @@ public:
             AddSplineProperties(*list);
         else if (IsOf(cls, OdDbViewportTableRecord::desc()))
             AddViewportProperties(*list);
+        else if (IsOf(cls, OdDbDimension::desc()))
+            AddDimensionProperties(*list);
         return list;
     }
 

@@ -9,10 +9,13 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/EntityPlotStyle.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
 
@@ -44,10 +47,14 @@ protected:
         odUninitialize();
     }
 
-    // A line on layer RED (colour 1); layer WALLS (colour 3) is unused.
+    // A line on layer RED (colour 1); layer WALLS (colour 3) and the plot
+    // style Heavy are unused.
     QString Drawing()
     {
         OdDbDatabasePtr db = host.createDatabase(true);
+        OdDbDictionaryPtr plotStyles =
+            OdDbDictionary::cast(db->getPlotStyleNameDictionaryId().openObject(OdDb::kForWrite));
+        plotStyles->setAt(OdString(u"Heavy"), OdDbPlaceHolder::createObject());
         OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
         OdDbObjectId redId;
         for (const auto& [name, color] : {std::pair{u"RED", 1}, std::pair{u"WALLS", 3}}) {
@@ -72,15 +79,24 @@ protected:
         return file.fileName();
     }
 
-    // The layer of the drawing's first line, empty when there is none.
+    // The layer or the plot style of the drawing's first line, empty when
+    // there is none.
     QString LineLayer(const QString& drawing)
+    {
+        return OfTheLine(drawing, [](const OdDbEntity& e) { return e.layer(); });
+    }
+    QString LinePlotStyle(const QString& drawing)
+    {
+        return OfTheLine(drawing, [](const OdDbEntity& e) { return oddbPlotStyleName(e); });
+    }
+    QString OfTheLine(const QString& drawing, OdString (*read)(const OdDbEntity&))
     {
         try {
             OdDbDatabasePtr db = host.readFile(OdString(drawing));
             OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
             for (OdDbObjectId id : model->entityIds())
                 if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
-                    return line->layer().toQString();
+                    return read(*line).toQString();
         } catch (const OdError&) {
         }
         return {};
@@ -131,43 +147,40 @@ protected:
         return QPoint(-1, -1);
     }
 
-    OdStaticRxObject<OdDbHostAppServices> host;
-    VirtualDisplay xvfb;
-    QString display;
-    QProcess program;
-};
-
-TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoRestoresIt)
-{
-    const QString drawing = Drawing();
-    program.setProcessEnvironment(OnDisplay());
-    program.setWorkingDirectory(Path("work"));
-    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing});
-    const QString window = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                             QStringLiteral("^Orvel")})
-                               .section(QLatin1Char('\n'), 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"),
-                                      QStringLiteral("0")});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
-                                      QStringLiteral("1200"), QStringLiteral("900")});
-    QThread::msleep(1500);
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-
-    TypeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
-    TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
+    // The real program on the drawing, its window at the top left, 1200 x 900.
+    void StartOn(const QString& drawing)
+    {
+        program.setProcessEnvironment(OnDisplay());
+        program.setWorkingDirectory(Path("work"));
+        program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing});
+        const QString window = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                                 QStringLiteral("^Orvel")})
+                                   .section(QLatin1Char('\n'), 0, 0);
+        ASSERT_FALSE(window.isEmpty()) << "no main window";
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"),
+                                          QStringLiteral("0")});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
+                                          QStringLiteral("1200"), QStringLiteral("900")});
+        QThread::msleep(1500);
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    }
     // Selecting at the prompt fills the pick-first set the palette follows.
-    TypeLine(QStringLiteral("_PSELECT"));
-    TypeLine(QStringLiteral("C"));
-    TypeLine(QStringLiteral("40,10"));
-    TypeLine(QStringLiteral("60,30"));
-    TypeLine(QString());
-    QThread::msleep(800);
-
+    void SelectTheLine()
+    {
+        TypeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
+        TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
+        TypeLine(QStringLiteral("_PSELECT"));
+        TypeLine(QStringLiteral("C"));
+        TypeLine(QStringLiteral("40,10"));
+        TypeLine(QStringLiteral("60,30"));
+        TypeLine(QString());
+        QThread::msleep(800);
+    }
     // The frame's menu (a right click on the menu bar) shows and hides the
     // palette with its first entry.
-    const auto toggleFirstDock = [&] {
+    void ToggleFirstDock() const
+    {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1100"),
                                           QStringLiteral("10")});
         Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")});
@@ -175,32 +188,73 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
         Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down")});
         Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QThread::msleep(800);
-    };
-    toggleFirstDock();
+    }
+    void Key(const QString& key) const { Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
+    void ClickAt(const QPoint& at) const
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                          QString::number(at.y())});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        QThread::msleep(700);
+    }
+    // Over the drawing again, typed keys go to the command line.
+    void BackToTheDrawing() const
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("300"),
+                                          QStringLiteral("400")});
+        QThread::msleep(300);
+    }
+
+    OdStaticRxObject<OdDbHostAppServices> host;
+    VirtualDisplay xvfb;
+    QString display;
+    QProcess program;
+};
+
+// The first python3 that has the outside DXF library, else empty.
+QString PythonWithDxfLibrary()
+{
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess p;
+        p.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return candidate;
+    }
+    return {};
+}
+
+QString RunPython(const QString& python, const QString& script, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(python, QStringList{QStringLiteral("-c"), script} + arguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoRestoresIt)
+{
+    const QString drawing = Drawing();
+    StartOn(drawing);
+    SelectTheLine();
+    ToggleFirstDock();
     const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../properties-palette-screenshot.png");
     const QImage selected = Screenshot(shot);
     ASSERT_FALSE(selected.isNull()) << "no screenshot";
     ASSERT_GE(RedSwatch(selected, selected.width() / 2).x(), 0) << "the palette shows no layer RED for the line";
-    toggleFirstDock();
+    ToggleFirstDock();
     const QImage hidden = Screenshot(Path("work/hidden.png"));
     EXPECT_LT(RedSwatch(hidden, hidden.width() / 2).x(), 0) << "the palette is still shown";
-    toggleFirstDock();
+    ToggleFirstDock();
     const QImage shown = Screenshot(Path("work/shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette did not come back";
 
     // The layer list opens on a click; typing picks WALLS, Return chooses it.
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(swatch.x()),
-                                      QString::number(swatch.y())});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(700);
+    ClickAt(swatch);
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("W")});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    Key(QStringLiteral("Return"));
     QThread::msleep(800);
-    // Over the drawing again, typed keys go to the command line.
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("300"),
-                                      QStringLiteral("400")});
-    QThread::msleep(300);
+    BackToTheDrawing();
 
     const QString changed = Path("work/changed.dxf");
     const QString undone = Path("work/undone.dxf");
@@ -212,6 +266,119 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     EXPECT_EQ(LineLayer(changed), QStringLiteral("WALLS")) << CommandLog().toStdString();
     EXPECT_EQ(LineLayer(undone), QStringLiteral("RED")) << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
+}
+
+TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine)
+{
+    const QString drawing = Drawing();
+    StartOn(drawing);
+    SelectTheLine();
+    ToggleFirstDock();
+    const QImage shown = Screenshot(Path("work/shown.png"));
+    const QPoint swatch = RedSwatch(shown, shown.width() / 2);
+    ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the line";
+
+    // From the layer list the keyboard walks the general rows in name order
+    // (Linetype, Linetype scale, Lineweight, Plot style); a typed letter
+    // chooses in the plot style list.
+    ClickAt(swatch);
+    Key(QStringLiteral("Escape"));
+    for (int row = 0; row < 4; ++row)
+        Key(QStringLiteral("Tab"));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("H")});
+    QThread::msleep(800);
+    BackToTheDrawing();
+
+    const QString changed = Path("work/plotstyle.dxf");
+    TypeLine(QStringLiteral("_SAVE ") + changed);
+    TypeLine(QStringLiteral("_EXIT"));
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(LinePlotStyle(changed), QStringLiteral("Heavy")) << CommandLog().toStdString();
+    EXPECT_EQ(LineLayer(changed), QStringLiteral("RED"));
+    // Another program finds the plot style the line refers to by name.
+    const QString python = PythonWithDxfLibrary();
+    if (python.isEmpty())
+        return;
+    const QString named = RunPython(python, QStringLiteral(R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+line = doc.modelspace().query("LINE").first
+names = doc.rootdict["ACAD_PLOTSTYLENAME"]
+print([name for name, entry in names.items() if entry.dxf.handle == line.dxf.plotstyle_handle])
+)"), {changed});
+    EXPECT_EQ(named, QStringLiteral("['Heavy']"));
+}
+
+TEST_F(PropertiesPaletteOnScreen, ACustomArrowChosenForADimensionIsSavedAsItsOwnArrow)
+{
+    const QString python = PythonWithDxfLibrary();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    // A dimension made by another program, on layer RED, with its own small
+    // arrow size (so no arrow is taken for the layer's swatch), and a block
+    // TICK to draw as an arrow.
+    const QString drawing = Path("work/dimension.dxf");
+    const QString made = RunPython(python, QStringLiteral(R"(import sys, ezdxf
+doc = ezdxf.new("R2010")
+doc.header["$ANGBASE"] = 1.0
+doc.layers.add("RED", color=1)
+tick = doc.blocks.new("TICK")
+tick.add_line((-0.5, -0.5), (0.5, 0.5))
+dim = doc.modelspace().add_linear_dim(base=(50, 20), p1=(0, 0), p2=(100, 0), dimstyle="Standard",
+                                      override={"dimasz": 0.5}, dxfattribs={"layer": "RED"})
+dim.render()
+doc.saveas(sys.argv[1])
+print("made")
+)"), {drawing});
+    ASSERT_EQ(made, QStringLiteral("made"));
+
+    StartOn(drawing);
+    SelectTheLine(); // the crossing window takes the dimension line
+    ToggleFirstDock();
+    const QImage shown = Screenshot(Path("work/shown.png"));
+    const QPoint swatch = RedSwatch(shown, shown.width() / 2);
+    ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the dimension";
+
+    // From the layer list the keyboard walks the rest of the general rows
+    // (Linetype, Linetype scale, Lineweight, Plot style), Dim style and then
+    // Arrow 1, where "C" moves from "Closed filled" to "Custom arrow". The
+    // dialog offers the drawing's one block, TICK; Return accepts it.
+    ClickAt(swatch);
+    Key(QStringLiteral("Escape"));
+    for (int row = 0; row < 6; ++row)
+        Key(QStringLiteral("Tab"));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("C")});
+    QThread::msleep(1200);
+    Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../custom-arrow-dialog-screenshot.png"));
+    Key(QStringLiteral("Return"));
+    QThread::msleep(800);
+    // The dialog took the focus away from the palette; from the layer list
+    // again the keyboard goes on past the arrows and Text override to Text
+    // rotation, a direction: 45 is measured from east whatever the drawing's
+    // angle base.
+    ClickAt(swatch);
+    Key(QStringLiteral("Escape"));
+    for (int row = 0; row < 9; ++row)
+        Key(QStringLiteral("Tab"));
+    Key(QStringLiteral("ctrl+a"));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("45")});
+    Key(QStringLiteral("Return"));
+    QThread::msleep(800);
+    BackToTheDrawing();
+
+    const QString saved = Path("work/arrow.dxf");
+    TypeLine(QStringLiteral("_SAVE ") + saved);
+    TypeLine(QStringLiteral("_EXIT"));
+    ASSERT_TRUE(program.waitForFinished(30000));
+    // The other program reads the dimension's own values: the first arrow is
+    // TICK, the arrows are set apart, and the arrow size it wrote is kept;
+    // and the text's direction.
+    const QString read = RunPython(python, QStringLiteral(R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+dim = doc.modelspace().query("DIMENSION").first
+own = dim.override()
+print(own.get("dimblk1"), own.get("dimsah"), own.get("dimasz"), round(dim.dxf.text_rotation, 6))
+)"), {saved});
+    EXPECT_EQ(read, QStringLiteral("TICK 1 0.5 45.0")) << CommandLog().toStdString();
 }
 
 } // namespace

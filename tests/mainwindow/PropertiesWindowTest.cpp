@@ -4,13 +4,18 @@
 #include "mainwindow/CZrPropertiesWindow.h"
 #include "mainwindow/CZrPropertiesWindowLineEdit.h"
 #include "platform/commandsbase/CZrDlgDimStyleUserArrow.h"
+#include "platform/commandsbase/CZrQtComboBox.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdEditorReactor.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/EntityPlotStyle.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbPlaceHolder.h"
+#include "platform/drawing/db/OdDbDimension.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
@@ -18,6 +23,7 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrPropertyType.h"
+#include "platform/kernel/DimensionArrows.h"
 #include "tests/mainwindow/FakeMainWindowServices.h"
 #include "tests/support/FakeDocuments.h"
 
@@ -28,6 +34,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace {
 
@@ -278,7 +286,7 @@ TEST_F(PropertiesWindowTest, TypedValuesAreWrittenToEveryObjectAndBadTextChanges
     EXPECT_EQ(announced, (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
 }
 
-TEST_F(PropertiesWindowTest, ALayerChosenInTheListIsWrittenAndLockedLayersAreLeftAlone)
+TEST_F(PropertiesWindowTest, TheClassBoundBoxesWriteTheShownObjectsAndLeaveLockedLayersAlone)
 {
     OdDbLayerTablePtr layers = OdDbLayerTable::cast(drawing->getLayerTableId().openObject(OdDb::kForWrite));
     OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
@@ -291,17 +299,49 @@ TEST_F(PropertiesWindowTest, ALayerChosenInTheListIsWrittenAndLockedLayersAreLef
     layers.release();
     walls.release();
     locked.release();
+    OdDbDictionary::cast(drawing->getPlotStyleNameDictionaryId().openObject(OdDb::kForWrite))
+        ->setAt(OdString(u"Heavy"), OdDbPlaceHolder::createObject());
 
     CZrPropertiesWindow palette(&services);
     const OdDbObjectId free = AddLine(0), pinned = AddLine(1);
     OdDbEntity::cast(pinned.openObject(OdDb::kForWrite))->setLayer(lockedId);
     ShowSelection(palette, {free, pinned});
+
+    using Read = QString (*)(const OdDbEntity&);
+    const struct
+    {
+        const char* guid;
+        const char* choice;
+        const char* written; // as `read` gives it
+        Read read;
+    } boxes[] = {
+        {CZrPropertyType::kLayerGUID, "WALLS", "WALLS", [](const OdDbEntity& e) { return e.layer().toQString(); }},
+        {CZrPropertyType::kPlotStyleGUID, "Heavy", "Heavy",
+         [](const OdDbEntity& e) { return oddbPlotStyleName(e).toQString(); }},
+        {CZrPropertyType::kLinetypeGUID, "ByBlock", "ByBlock", [](const OdDbEntity& e) { return e.linetype().toQString(); }},
+        {CZrPropertyType::kLineweightGUID, "0.50 mm", "50",
+         [](const OdDbEntity& e) { return QString::number(int(e.lineWeight())); }},
+        {CZrPropertyType::kColorGUID, "Red", "1", [](const OdDbEntity& e) { return QString::number(e.colorIndex()); }},
+    };
+    const auto entity = [](OdDbObjectId id) { return OdDbEntity::cast(id.openObject()); };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.choice);
+        auto* combo = dynamic_cast<CZrQtComboBox*>(palette.FindEditor(QString::fromLatin1(box.guid)));
+        ASSERT_NE(combo, nullptr);
+        const QString before = box.read(*entity(pinned));
+        const int index = combo->findText(QString::fromLatin1(box.choice));
+        ASSERT_GE(index, 0) << combo->currentText().toStdString();
+        announced.clear();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index); // as a user's choice
+        EXPECT_EQ(box.read(*entity(free)), QString::fromLatin1(box.written));
+        EXPECT_EQ(box.read(*entity(pinned)), before) << "an object on a locked layer changed";
+        EXPECT_EQ(announced, (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
+        palette.Update();
+    }
+    // The objects now disagree on the layer: the box says so.
     auto* layer = qobject_cast<QComboBox*>(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kLayerGUID)));
-    ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->currentText(), QStringLiteral("*VARIES*"));
-    layer->setCurrentIndex(layer->findText(QStringLiteral("WALLS")));
-    EXPECT_EQ(OdDbEntity::cast(free.openObject())->layer().toQString(), QStringLiteral("WALLS"));
-    EXPECT_EQ(OdDbEntity::cast(pinned.openObject())->layer().toQString(), QStringLiteral("LOCKED"));
 }
 
 TEST_F(PropertiesWindowTest, TheCustomArrowDialogOffersTheDrawingsOwnBlocksAndWritesOnlyWhenAccepted)
@@ -335,7 +375,49 @@ TEST_F(PropertiesWindowTest, TheCustomArrowDialogOffersTheDrawingsOwnBlocksAndWr
     name = QStringLiteral("DOT");
     EXPECT_EQ(CZrDlgDimStyleUserArrow(drawing.get(), name).exec(), QDialog::Rejected);
     EXPECT_EQ(name, QStringLiteral("DOT"));
+
+    // Through the palette: "Custom arrow" in a dimension's Arrow 1 row.
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+    const OdDbObjectId dimension = model->appendOdDbEntity(OdDbRotatedDimension::createObject());
+    model.release();
+    CZrPropertiesWindow palette(&services);
+    ShowSelection(palette, {dimension});
+    const auto arrowRow = [&](const char* row) { return qobject_cast<QComboBox*>(palette.FindEditor(QLatin1String(row))); };
+    const auto arrowBlock = [&](int which) {
+        return DimensionArrows::Block(*OdDbDimension::cast(dimension.openObject()), which);
+    };
+    ASSERT_NE(arrowRow("Arrow 1"), nullptr);
+    EXPECT_EQ(arrowRow("Arrow 1")->currentText(), QStringLiteral("Closed filled"));
+    QStringList titles;
+    for (const QGroupBox* group : palette.GetGroups())
+        titles << group->title();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Lines && Arrows"))) << "an \"&\" in a category marks no shortcut";
+    const auto chooseCustom = [&] {
+        QComboBox* row = arrowRow("Arrow 1");
+        row->setCurrentIndex(row->findText(QStringLiteral("Custom arrow")));
+        palette.Update();
+    };
+    chooseCustom(); // declined
+    EXPECT_TRUE(arrowBlock(1).isNull());
+    EXPECT_EQ(arrowRow("Arrow 1")->currentText(), QStringLiteral("Closed filled"));
+    answer = QDialog::Accepted;
+    chooseCustom();
+    const OdDbObjectId tick = drawing->getSymbolTableRecordId(drawing->getBlockTableId(), OdString(u"TICK"));
+    EXPECT_EQ(arrowBlock(1), tick);
+    EXPECT_TRUE(arrowBlock(2).isNull()) << "the second arrow keeps the closed filled arrow";
+    EXPECT_EQ(arrowRow("Arrow 1")->currentText(), QStringLiteral("TICK"));
+    EXPECT_EQ(arrowRow("Arrow 2")->currentText(), QStringLiteral("Closed filled"));
     CZrDialog::SetAnswerer(nullptr);
+
+    // The text's direction is typed and shown from east, whatever the
+    // drawing's angle base.
+    drawing->setANGBASE(1.0);
+    CZrPropertiesWindowLineEdit* rotation = Row(palette, QString::fromLatin1(CZrPropertyType::kOrientGUID));
+    ASSERT_NE(rotation, nullptr);
+    Type(rotation, QStringLiteral("45"));
+    palette.Update();
+    EXPECT_NEAR(OdDbDimension::cast(dimension.openObject())->textRotation(), std::numbers::pi / 4, 1e-12);
+    EXPECT_TRUE(rotation->text().startsWith(QStringLiteral("45"))) << rotation->text().toStdString();
 }
 
 TEST_F(PropertiesWindowTest, AHyperlinkIsKeptInTheObjectsExtendedDataAndAnEmptyOneRemovesIt)

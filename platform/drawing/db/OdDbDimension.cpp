@@ -68,6 +68,12 @@ void OdDbDimension::setTextPosition(const OdGePoint3d& p)
   m_textPosition = p;
 }
 
+void OdDbDimension::setTextRotation(double radians)
+{
+  assertWriteEnabled(true);
+  m_textRotation.setRadians(radians);
+}
+
 void OdDbDimension::setDefinitionPoint(const OdGePoint3d& p)
 {
   assertWriteEnabled(true);

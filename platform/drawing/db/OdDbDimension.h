@@ -32,6 +32,13 @@ public:
   void setDimensionText(const OdString& text);
   OdGePoint3d textPosition() const { return m_textPosition; }
   void setTextPosition(const OdGePoint3d& p);
+  // The measured value the file carries (group 42); the program does not
+  // measure again.
+  double measurement() const { return m_measurement; }
+  // The text's direction from the drawing's X axis, counter-clockwise
+  // (group 53); 0 is the default placement.
+  double textRotation() const { return m_textRotation.radians(); }
+  void setTextRotation(double radians);
   // Group 10, and groups 13 to 16 (index 0 to 3) where the kind uses them.
   OdGePoint3d definitionPoint() const { return m_definitionPoint; }
   void setDefinitionPoint(const OdGePoint3d& p);

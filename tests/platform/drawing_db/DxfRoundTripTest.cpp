@@ -5,12 +5,14 @@
 #include "platform/drawing/OdRxEventReactor.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/db/DxfFileReader.h"
+#include "platform/drawing/db/EntityPlotStyle.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbGroup.h"
+#include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbXrecord.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
@@ -231,7 +233,7 @@ TEST_F(DxfRoundTripTest, ObjectsOfUnknownClassesAndTableStyleGroupsAreKeptAsFile
                        "11\n5\n21\n6\n"
                        "0\nENDSEC\n0\nEOF\n");
   OdDbDatabasePtr db = readDxf(dxf);
-  const QByteArray written = dxfOf(db);
+  const QByteArray written = dxfOf(db.get());
   EXPECT_TRUE(written.contains("FANCYOBJECT\r\n  5\r\n30\r\n330\r\nC\r\n100\r\nAcDbFancy\r\n  1\r\nkeep me\r\n"
                                " 90\r\n42\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0\r\n"
                                " 11\r\n5.0\r\n 21\r\n6.0\r\n  0\r\n")); // two coordinates stay two
@@ -271,6 +273,45 @@ TEST_F(DxfRoundTripTest, GroupsNoClassInterpretsStayInTheirSubclass)
   EXPECT_TRUE(written.contains("420\r\n16711680\r\n390\r\nF\r\n100\r\nAcDbLine\r\n"));
   EXPECT_TRUE(written.contains("390\r\nF\r\n347\r\n4A\r\n  0\r\n"));
   EXPECT_EQ(dxfOf(readDxf(written)), written);
+}
+
+TEST_F(DxfRoundTripTest, AnEntitysPlotStyleIsAnEntryOfThePlotStyleNamesAndIsSaved)
+{
+  OdDbDatabasePtr db = services.createDatabase(true);
+  OdDbDictionaryPtr names = OdDbDictionary::cast(db->getPlotStyleNameDictionaryId().openObject(OdDb::kForWrite));
+  names->setAt(OdString(u"Heavy"), OdDbPlaceHolder::createObject());
+  OdDbLinePtr line = OdDbLine::createObject();
+  modelSpace(db.get(), OdDb::kForWrite)->appendOdDbEntity(line);
+  EXPECT_EQ(oddbPlotStyleName(*line), OdString(u"ByLayer"));
+
+  // Each name in turn: what the entity answers and then names.
+  const struct
+  {
+    const char16_t* name;
+    OdResult result;
+    const char16_t* then;
+  } cases[] = {
+      {u"Heavy", eOk, u"Heavy"},
+      {u"Missing", eKeyNotFound, u"Heavy"},
+      // A file has no way to say "follow the block": refused, not dropped on save.
+      {u"ByBlock", eNotApplicable, u"Heavy"},
+      {u"bylayer", eOk, u"ByLayer"},
+      {u"Normal", eOk, u"Normal"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(oddbSetPlotStyleName(*line, OdString(c.name)), c.result) << OdString(c.name).toQString().toStdString();
+    EXPECT_EQ(oddbPlotStyleName(*line), OdString(c.then));
+  }
+
+  ASSERT_EQ(oddbSetPlotStyleName(*line, OdString(u"Heavy")), eOk);
+  const OdDbHandle handle = line->objectId().getHandle();
+  line.release();
+  const QByteArray written = dxfOf(db.get());
+  OdDbDatabasePtr back = readDxf(written);
+  OdDbEntityPtr read = OdDbEntity::cast(back->getOdDbObjectId(handle).openObject());
+  ASSERT_FALSE(read.isNull());
+  EXPECT_EQ(oddbPlotStyleName(*read), OdString(u"Heavy"));
+  EXPECT_EQ(dxfOf(back.get()), written);
 }
 
 TEST_F(DxfRoundTripTest, HeaderVariablesThePlatformDoesNotKnowAreWrittenBack)
@@ -597,7 +638,7 @@ TEST_F(DxfRoundTripTest, DeeplyNestedDictionariesAreWrittenWithoutExhaustingTheS
   }
   dxf += "0\nENDSEC\n0\nEOF\n";
   OdDbDatabasePtr db = readDxf(dxf);
-  const QByteArray written = dxfOf(db);
+  const QByteArray written = dxfOf(db.get());
   EXPECT_GE(written.count("\r\nNEXT\r\n"), kDepth - 1);
   EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
@@ -681,7 +722,7 @@ TEST_F(DxfRoundTripTest, AHandleTheFileGivesLaterIsNotTakenByAnObjectThatCameWit
   OdDbObjectPtr linetype = db->getOdDbObjectId(OdDbHandle(0x31)).openObject();
   ASSERT_FALSE(linetype.isNull());
   EXPECT_EQ(linetype->dxfName().toQString(), QStringLiteral("LTYPE")) << "the file's handle names its own object";
-  const QByteArray written = dxfOf(db);
+  const QByteArray written = dxfOf(db.get());
   EXPECT_TRUE(written.contains("*ACTIVE")) << "the viewport record is kept under a handle of its own";
   EXPECT_TRUE(written.contains("DASHED"));
   EXPECT_EQ(dxfOf(readDxf(written)), written);

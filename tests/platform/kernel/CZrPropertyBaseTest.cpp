@@ -3,12 +3,16 @@
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDimension.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrPropertyBase.h"
+#include "platform/kernel/DimensionArrows.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,57 @@ TEST_F(PropertyModelTest, RefusedValuesLeaveTheObjectAsItWas)
             << property;
     EXPECT_EQ(OdDbCircle::cast(circle.get())->radius(), 2.0);
     EXPECT_EQ(OdDbCircle::cast(circle.get())->layer().toQString(), QStringLiteral("0"));
+}
+
+TEST_F(PropertyModelTest, ADimensionsArrowIsItsOwnAndKeepsItsOtherOwnValues)
+{
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(drawing->getBlockTableId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr tickBlock = OdDbBlockTableRecord::createObject();
+    tickBlock->setName(OdString(u"TICK"));
+    const OdDbObjectId tick = blocks->add(tickBlock);
+    blocks.release();
+    tickBlock.release();
+    OdSmartPtr<OdDbRotatedDimension> created = OdDbRotatedDimension::createObject();
+    const OdDbObjectId id = Append(created);
+    created.release();
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    // Its own arrow size, as another program files it.
+    OdResBufPtr own = OdResBuf::newRb(1001, OdString(u"ACAD"));
+    own->insert(OdResBuf::newRb(1000, OdString(u"DSTYLE")).get());
+    own->insert(OdResBuf::newRb(1002, OdString(u"{")).get());
+    own->insert(OdResBuf::newRb(1070, std::int16_t(41)).get());
+    own->insert(OdResBuf::newRb(1040, 0.5).get());
+    own->insert(OdResBuf::newRb(1002, OdString(u"}")).get());
+    ASSERT_EQ(object->setXData(own.get()), eOk);
+    std::unique_ptr<CZrPropertyList> list(CZrPropertyBase::cast(object.get())->BuildList(object.get(), object->isA()));
+    const auto write = [&](const char* property, const char* value) {
+        return Find(*list, QString::fromLatin1(property))
+            ->SetValue(object.get(), CZrVariant::FromString(CZrString(QString::fromLatin1(value))), CZrVariant());
+    };
+    const OdDbDimension& dimension = *OdDbDimension::cast(object.get());
+
+    EXPECT_EQ(Find(*list, QStringLiteral("Arrow 1"))->GetValue(object.get(), CZrVariant()).GetCollection()->GetCount(), 2)
+        << "Closed filled and Custom arrow";
+    // "Custom arrow" itself is no block; the palette asks for one first.
+    EXPECT_EQ(write("Arrow 1", "Custom arrow"), CZrProperty::kWriteRefused);
+    EXPECT_EQ(write("Dim style", "NOSUCH"), CZrProperty::kWriteRefused);
+    EXPECT_EQ(write("Arrow 2", "TICK"), CZrProperty::kWriteOk);
+    EXPECT_EQ(DimensionArrows::Block(dimension, 2), tick);
+    EXPECT_TRUE(DimensionArrows::Block(dimension, 1).isNull());
+    EXPECT_EQ(write("Arrow 1", "TICK"), CZrProperty::kWriteOk);
+    EXPECT_EQ(write("Arrow 2", "Closed filled"), CZrProperty::kWriteOk);
+    EXPECT_EQ(DimensionArrows::Block(dimension, 1), tick);
+    EXPECT_TRUE(DimensionArrows::Block(dimension, 2).isNull());
+
+    // The arrow size it had is still its own.
+    bool sizeKept = false;
+    int code = 0;
+    for (OdResBufPtr rb = object->xData(OdString(u"ACAD")); !rb.isNull(); rb = rb->next()) {
+        if (code == 41 && rb->restype() == 1040)
+            sizeKept = rb->getDouble() == 0.5;
+        code = rb->restype() == 1070 && code == 0 ? rb->getInt() : 0;
+    }
+    EXPECT_TRUE(sizeKept);
 }
 
 } // namespace
