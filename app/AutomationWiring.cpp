@@ -4,8 +4,10 @@
 #include "app/ProgramComposition.h"
 
 #include "app/CZrApplication.h"
+#include "app/LastNewFileTemplate.h"
 #include "automation/module/AutomationChannel.h"
 #include "automation/ole/CZrOleServer.h"
+#include "automation/ole/LastNewTemplate.h"
 #include "automation/module/CZrCOMModule.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/menus/CZrAcadMenuGroups.h"
@@ -107,11 +109,17 @@ void ProgramComposition::InstallAutomationHooks()
     // Application object it may still use.
     // The embedded-drawing server comes after the Application object; at
     // shut-down the VSTA host goes first, then the server is revoked.
-    m_services.Startup().SetStartHook(Step::OleServer, [this] { m_services.SetOleServer(RegisterZrOleServer()); });
+    m_services.Startup().SetStartHook(Step::OleServer, [this] {
+        // A new embedded drawing may start from the template the user last
+        // made a new drawing from, which the program remembers.
+        SetLastNewTemplateLookup(&GetLastNewFileTemplatePath);
+        m_services.SetOleServer(RegisterZrOleServer());
+    });
     m_services.Startup().SetStopHook(Step::OleServer, [this] {
         ReleaseZrVSTA();
         RevokeZrOleServer();
         m_services.SetOleServer(nullptr);
+        SetLastNewTemplateLookup(nullptr);
     });
     m_services.Startup().SetStartHook(Step::Automation, [this] {
         SetAutomationWindows(m_automationWindows.get());

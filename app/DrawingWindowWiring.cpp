@@ -4,6 +4,8 @@
 #include "app/ProgramComposition.h"
 
 #include "app/ProgramCompositionHelpers.h"
+#include "automation/ole/CZrOleObject.h"
+#include "automation/ole/CZrOleServer.h"
 #include "documents/CZrDIESELParser.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandRunner.h"
@@ -62,6 +64,16 @@ CZrView* ProgramComposition::DocumentView(CZrDocument* document)
 CZrString ProgramComposition::DocumentPath(CZrDocument* document)
 {
     return document ? document->GetFileName() : CZrString();
+}
+
+CZrString ProgramComposition::DocumentCaption(CZrDocument* document)
+{
+    // The window of an embedded drawing is named after the drawing and its
+    // container, not after the file that stands for it.
+    CZrOleServer* server = m_services.GetOleServer();
+    CZrDatabase* database = server && IsDocumentOpen(document) ? DatabaseOf(document) : nullptr;
+    const CZrOleObject* object = database ? server->FindObject(database) : nullptr;
+    return object ? CZrString(object->GetDisplayName()) : CZrString();
 }
 
 bool ProgramComposition::IsDocumentReadOnly(CZrDocument* document)

@@ -122,6 +122,7 @@ public:
     CZrView* DocumentView(CZrDocument* document) override;
     CZrString DocumentPath(CZrDocument* document) override;
     bool IsDocumentReadOnly(CZrDocument* document) override;
+    CZrString DocumentCaption(CZrDocument* document) override;
     OdGePoint3d RubberLinePoint(CZrDocument* document) override;
     bool InputBasePoint(CZrDocument* document, OdGePoint3d& point) override;
     void RunMacro(CZrDocument* document, const CZrString& macro) override;

@@ -227,6 +227,10 @@ void CZrDocumentWindow::SetTitle(const QString& path, bool readOnly)
     const CZrString editing = m_services ? m_services->RefEditName(m_document) : CZrString();
     if (!editing.isEmpty())
         text = editing.toQString() + WindowTr("-in-") + text;
+    // Whoever names the drawing otherwise (its container) keeps that name
+    // through every later refresh.
+    if (const CZrString caption = m_services ? m_services->DocumentCaption(m_document) : CZrString(); !caption.isEmpty())
+        text = caption.toQString();
     setWindowTitle(text);
     if (QWidget* parent = parentWidget())
         parent->setWindowTitle(text);

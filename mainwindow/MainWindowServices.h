@@ -119,6 +119,9 @@ public:
     // its file was opened read-only.
     virtual CZrString DocumentPath(CZrDocument* /*document*/) { return CZrString(); }
     virtual bool IsDocumentReadOnly(CZrDocument* /*document*/) { return false; }
+    // The name a document's window shows in place of its file's name (an
+    // embedded drawing is named after its container); empty for the file's own.
+    virtual CZrString DocumentCaption(CZrDocument* /*document*/) { return CZrString(); }
     // The block being edited in place in the drawing, empty when none.
     virtual CZrString RefEditName(CZrDocument* /*document*/) { return CZrString(); }
     // The rubber-line point of the document's input engine (it follows the

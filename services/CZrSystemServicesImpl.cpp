@@ -27,6 +27,7 @@
 #include "platform/kernel/MessageBoxRequest.h"
 #include "services/OdWinNTCrypt.h"
 #include "services/OleBridge.h"
+#include "automation/ole/CZrOleObject.h"
 #include "automation/ole/CZrOleServer.h"
 #include "services/ProgramVersion.h"
 #include "services/ServicesMainWindow.h"
@@ -567,6 +568,25 @@ bool CZrSystemServicesImpl::LaunchOleServer(const OdDbObjectId& oleFrame)
             std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption), qUtf8Printable(request.text));
     }
     return true;
+}
+
+bool CZrSystemServicesImpl::LaunchNewOleObject(const OdDbObjectId& oleFrame)
+{
+    QString application = QCoreApplication::applicationName(), container;
+    {
+        const OdDbObjectPtr object = oleFrame.openObject(OdDb::kForRead);
+        if (object.isNull() || OdDbOle2Frame::cast(object.get()).isNull())
+            return false;
+        // The container's names, as for an object that is opened again.
+        OdDbDatabase* drawing = object->database();
+        if (OdDbHostAppServices* host = drawing ? drawing->appServices() : nullptr)
+            application = host->program().toQString();
+        if (drawing)
+            container = QFileInfo(drawing->getFilename().toQString()).fileName();
+    }
+    CZrMainFrame* mainFrame = GetMainFrame();
+    const quintptr parent = mainFrame ? mainFrame->GetWindowHandle() : 0;
+    return SUCCEEDED(CreateOleObjectForEditing(CLSID_ZrEmbeddedDrawing, oleFrame, application, container, parent));
 }
 
 bool CZrSystemServicesImpl::CopyAsOleObject(QMimeData* mimeData, OdSmartPtr<CZrDatabase> database, int32_t width,

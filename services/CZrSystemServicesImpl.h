@@ -107,6 +107,7 @@ public:
     OdCodePageId GetSystemCodePage() override { return m_systemCodePage; }
     void SetSystemCodePage(OdCodePageId codePage) override { m_systemCodePage = codePage; }
     bool LaunchOleServer(const OdDbObjectId& oleFrame) override;
+    bool LaunchNewOleObject(const OdDbObjectId& oleFrame) override;
     bool CopyAsOleObject(QMimeData* mimeData, OdSmartPtr<CZrDatabase> database, int32_t width,
                          int32_t height) override;
     CZrGeomUtils* GetGeomUtils() override { return m_geomUtils; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/com/ComTypes.h"
 #include "platform/win/WinConstants.h"
 
 #include <QString>
@@ -17,3 +18,10 @@
 // no server registered; other failures answer their own codes.
 HRESULT LoadOleObjectForEditing(const std::vector<std::uint8_t>& document, const OdDbObjectId& frameId,
                                 const QString& applicationName, const QString& objectName, quintptr parentWindow);
+
+// Makes a new object of the class `clsid` for the OLE frame as a container
+// inserting one does: the object starts in a new storage (`InitNew`), the
+// frame holds what it saves there from the start, and the object is then
+// opened for editing as above, its show verb starting the new drawing.
+HRESULT CreateOleObjectForEditing(const CLSID& clsid, const OdDbObjectId& frameId, const QString& applicationName,
+                                  const QString& objectName, quintptr parentWindow);

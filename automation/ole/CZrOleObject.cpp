@@ -155,8 +155,13 @@ void CZrOleObject::UpdateTitle()
         // embedded drawing, which the container then reads back.
         if (!m_tempPath.isEmpty())
             document->SetFileName(CZrString(m_tempPath));
-        if (QWidget* window = document->GetDocumentWindow())
+        if (QWidget* window = document->GetDocumentWindow()) {
             window->setWindowTitle(GetDisplayName());
+            // The frame around the window (a sub-window, or a window of its
+            // own) is what the user and the window list read.
+            if (QWidget* frame = window->parentWidget())
+                frame->setWindowTitle(GetDisplayName());
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 // leaves the window's file alone.
 #include "automation/ole/CZrOleObject.h"
 
+#include "automation/ole/LastNewTemplate.h"
+
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -28,11 +30,16 @@
 
 namespace {
 
-CZrSystemFiles* CurrentSystemFiles()
+CZrProfile* EmbeddedDrawingProfile()
 {
     CZrSystemServices* services = GetZrSystemServices();
     CZrProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CZrProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profiles ? profiles->GetCurrentProfile() : nullptr;
+}
+
+CZrSystemFiles* CurrentSystemFiles()
+{
+    CZrProfile* profile = EmbeddedDrawingProfile();
     return profile ? profile->GetSystemFiles() : nullptr;
 }
 
@@ -139,6 +146,8 @@ QString CZrOleObject::NewDrawingTemplate() const
     QString name;
     if (CZrSystemFiles* files = CurrentSystemFiles())
         name = files->GetSmartNewTemplateFile();
+    if (name.isEmpty())
+        name = LastNewTemplateOf(EmbeddedDrawingProfile());
     if (name.isEmpty())
         return {};
     CZrSystemServices* services = GetZrSystemServices();

@@ -11,6 +11,7 @@
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbObject.h"
@@ -31,6 +32,7 @@
 #include <QMimeData>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -189,6 +191,43 @@ void OleOpen(OdEdCommandContext* context)
   io.putString(ClipTr("No OLE object selected."));
 }
 
+// Inserts a new embedded drawing of this program: a frame between two
+// corners in the current space, whose drawing opens for editing at once; the
+// user's saves there come back into the frame.
+void OleNew(OdEdCommandContext* context)
+{
+  OdEdUserIO& io = *context->userIO();
+  OdDbDatabase& database = ClipDrawing(context);
+  auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
+  if (pointIO == nullptr)
+    throw OdError(eNotInitializedYet);
+  const OdGePoint3d first = pointIO->getPoint(ClipTr("Specify first corner: "));
+  OdEdPointTrackerPtr frameTracker = pointIO->createRectFrame(first);
+  const OdGePoint3d second = pointIO->getPoint(ClipTr("Specify opposite corner: "), 0, nullptr, OdString(),
+                                               frameTracker.get());
+  if (first.x == second.x || first.y == second.y) {
+    io.putString(ClipTr("The frame needs a width and a height; nothing was inserted."));
+    return;
+  }
+  OdDbOle2FramePtr frame = OdDbOle2Frame::createObject();
+  frame->setCorners(OdGePoint3d(std::min(first.x, second.x), std::max(first.y, second.y), first.z),
+                    OdGePoint3d(std::max(first.x, second.x), std::min(first.y, second.y), first.z));
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(database.getActiveLayoutBTRId().openObject(OdDb::kForWrite));
+  if (space.isNull())
+    throw OdError(eNotInitializedYet);
+  const OdDbObjectId id = space->appendOdDbEntity(frame.get());
+  frame.release();
+  space.release();
+  CZrSystemServices* services = GetZrSystemServices();
+  if (services == nullptr || !services->LaunchNewOleObject(id)) {
+    // An empty frame would stand for nothing: it goes again.
+    if (OdDbObjectPtr made = id.openObject(OdDb::kForWrite); !made.isNull())
+      made->erase();
+    io.putString(ClipTr("The embedded drawing cannot be made."));
+  }
+}
+
 struct ClipboardCommandRow
 {
   const char16_t* name;
@@ -201,6 +240,7 @@ const ClipboardCommandRow kClipboardCommands[] = {
   {u"CLIPCOPY", OdEdCommand::kUsePickset, ClipCopy},
   {u"CLIPPASTE", 0, ClipPaste},
   {u"OLEOPEN", OdEdCommand::kUsePickset, OleOpen},
+  {u"OLENEW", 0, OleNew},
 };
 
 } // namespace

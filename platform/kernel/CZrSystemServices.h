@@ -119,6 +119,10 @@ public:
     virtual OdCodePageId GetSystemCodePage() = 0;
     virtual void SetSystemCodePage(OdCodePageId codePage) = 0;
     virtual bool LaunchOleServer(const OdDbObjectId& oleFrame) = 0;
+    // Makes a new embedded drawing of this program for the (empty) OLE frame
+    // and opens it for editing; the user's saves come back into the frame.
+    // False when no object could be made; the frame is left as it was.
+    virtual bool LaunchNewOleObject(const OdDbObjectId& /*oleFrame*/) { return false; }
     virtual bool CopyAsOleObject(QMimeData* mimeData, OdSmartPtr<CZrDatabase> database, int32_t width,
                                  int32_t height) = 0;
     virtual CZrGeomUtils* GetGeomUtils() = 0;

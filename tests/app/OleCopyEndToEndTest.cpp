@@ -171,4 +171,58 @@ TEST_F(OleCopyOnScreen, TheCopyCarriesTheEmbeddedDrawingItsDescriptorAndAPlayabl
     EXPECT_GT(dark, 0);
 }
 
+// The copy outlives the program that made it: as the program ends, with its
+// embedded-drawing server revoked, the desktop's clipboard manager is handed
+// every entry, and another program still reads the drawing, its descriptor
+// and its picture afterwards.
+TEST_F(OleCopyOnScreen, TheCopyOutlivesTheProgramThroughTheClipboardManager)
+{
+#ifndef ORVEL_CLIPBOARD_MANAGER
+    GTEST_SKIP() << "the clipboard manager needs the X protocol library (libxcb)";
+#else
+    QProcess manager;
+    manager.setProcessEnvironment(OnDisplay());
+    manager.start(QStringLiteral(ORVEL_CLIPBOARD_MANAGER));
+    ASSERT_TRUE(manager.waitForReadyRead(10000));
+    ASSERT_TRUE(manager.readLine().startsWith("ready"));
+
+    const QString source = RectangleDrawing();
+    const QString script =
+        Write(QStringLiteral("work/copy.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_CLIPCOPY ALL\n\n_EXIT\n"));
+    copier.setProcessEnvironment(OnDisplay());
+    copier.setWorkingDirectory(Path("work"));
+    copier.start(OrvelProgramPath(), {"-nologo", source, "-b", script});
+    ASSERT_TRUE(copier.waitForFinished(60000)) << CommandLog().toStdString();
+    EXPECT_EQ(copier.exitCode(), 0);
+    ASSERT_TRUE(CommandLog().contains(QStringLiteral("4 entities copied."))) << CommandLog().toStdString();
+    QByteArray said = manager.readAll();
+    for (int i = 0; i < 50 && !said.contains("saved"); ++i) {
+        manager.waitForReadyRead(200);
+        said += manager.readAll();
+    }
+    EXPECT_TRUE(said.contains("saved")) << said.toStdString();
+
+    const QMap<QString, QByteArray> entries =
+        ReadClipboard({"Orvel.Drawing.5", "Object Descriptor", "Windows Metafile", "Enhanced Metafile"});
+    manager.kill();
+    manager.waitForFinished();
+    EXPECT_EQ(entries.value("Object Descriptor").size(), 120);
+    EXPECT_FALSE(entries.value("Windows Metafile").isEmpty());
+    EXPECT_EQ(entries.value("Enhanced Metafile").size(), entries.value("Windows Metafile").size() + 1);
+    // The drawing itself: the rectangle's four lines.
+    OdStaticRxObject<OdDbHostAppServices> host;
+    const QByteArray drawing = entries.value("Orvel.Drawing.5");
+    ASSERT_FALSE(drawing.isEmpty());
+    OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
+    bytes->putBytes(drawing.constData(), std::uint32_t(drawing.size()));
+    bytes->rewind();
+    OdDbDatabasePtr pasted = host.readFile(bytes.get());
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(pasted->getModelSpaceId().openObject());
+    int lines = 0;
+    for (OdDbObjectId id : model->entityIds())
+        lines += !OdDbLine::cast(id.openObject()).isNull();
+    EXPECT_EQ(lines, 4);
+#endif
+}
+
 } // namespace

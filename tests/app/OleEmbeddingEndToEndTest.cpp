@@ -2,30 +2,38 @@
 // program. OLEOPEN in the real `orvel` loads it through the program's own
 // embedded-drawing server and opens the stored drawing in a window of its
 // own; the user's "_SAVE" there writes the edited drawing back into the
-// frame, which the container's save then keeps.
+// frame, which the container's save then keeps. OLENEW makes a new embedded
+// drawing in a new frame the same way.
+#include "tests/app/EmbeddedDrawingFrames.h"
 #include "tests/support/AutomationClient.h"
 
-#include "platform/com/OleStorage.h"
-#include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
-#include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/drawing/db/OdInitialize.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const CLSID kEmbeddedDrawing = GUID::Parse("{9E2EDC8E-81B3-4216-A4CE-17792193F738}");
+using namespace embedded_drawing_frames;
+
+// What a user does in an embedded drawing's window, sent as its command line:
+// erase everything, then save where the save offers to (Enter).
+const QString kDeleteAllAndSave =
+    QStringLiteral("(command \"_DELETE\" \"ALL\" \"\")\n(command \"_SAVE\" \"\")\n");
 
 class OleEmbedding : public AutomationProgramTest
 {
@@ -40,111 +48,12 @@ protected:
         odUninitialize();
     }
 
-    QByteArray DxfOf(OdDbDatabase* db)
-    {
-        OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
-        db->writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-        return QByteArray(reinterpret_cast<const char*>(bytes->bytes().data()), qsizetype(bytes->bytes().size()));
-    }
-
-    // A storage of the embedded-drawing class holding a drawing of `lines` lines.
-    QByteArray EmbeddedStorage(int lines)
-    {
-        OdDbDatabasePtr db = host.createDatabase(true);
-        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-        for (int i = 0; i < lines; ++i) {
-            OdDbLinePtr line = OdDbLine::createObject();
-            line->setStartPoint(OdGePoint3d(0, i, 0));
-            line->setEndPoint(OdGePoint3d(10, i, 0));
-            model->appendOdDbEntity(line);
-        }
-        CComPtr<ILockBytes> bytes;
-        CreateILockBytesOnHGlobal(QByteArray(), true, &bytes);
-        {
-            CComPtr<IStorage> storage;
-            StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage);
-            const QByteArray content = DxfOf(db.get());
-            CComPtr<IStream> stream;
-            storage->CreateStream(u"Content", STGM_CREATE | STGM_WRITE, &stream);
-            stream->Write(content.constData(), uint32_t(content.size()), nullptr);
-            CComPtr<IStream> extent;
-            storage->CreateStream(u"Extent", STGM_CREATE | STGM_WRITE, &extent);
-            const int32_t size[2] = {200, 100};
-            extent->Write(size, 8, nullptr);
-            storage->SetClass(kEmbeddedDrawing);
-            storage->Commit(STGC_DEFAULT);
-        }
-        QByteArray form;
-        GetBytesFromILockBytes(bytes, &form);
-        return form;
-    }
-
     QString ContainerDrawing(const QByteArray& embedded)
     {
-        OdDbDatabasePtr db = host.createDatabase(true);
-        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-        OdDbOle2FramePtr frame = OdDbOle2Frame::createObject();
-        frame->setCorners(OdGePoint3d(0, 10, 0), OdGePoint3d(20, 0, 0));
-        frame->setCompoundDocument(std::vector<std::uint8_t>(embedded.begin(), embedded.end()));
-        model->appendOdDbEntity(frame);
-        QFile file(Path(QStringLiteral("work/report.dxf")));
-        file.open(QIODevice::WriteOnly);
-        file.write(DxfOf(db.get()));
-        return file.fileName();
+        return WriteContainer(host, Path(QStringLiteral("work/report.dxf")), embedded);
     }
-
-    // The frame of a saved container: its corners and the number of lines
-    // its embedded drawing holds (-1 when that cannot be read).
-    struct SavedFrame
-    {
-        bool found = false;
-        OdGePoint3d upperLeft, lowerRight;
-        int lines = -1;
-    };
-    SavedFrame FrameOf(const QString& path)
-    {
-        SavedFrame saved;
-        OdDbDatabasePtr db;
-        try {
-            db = host.readFile(OdString(path));
-        } catch (const OdError&) {
-            return saved;
-        }
-        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
-        for (OdDbObjectId id : model->entityIds()) {
-            OdDbOle2FramePtr frame = OdDbOle2Frame::cast(id.openObject());
-            if (frame.isNull())
-                continue;
-            saved.found = true;
-            saved.upperLeft = frame->upperLeft();
-            saved.lowerRight = frame->lowerRight();
-            const std::vector<std::uint8_t>& document = frame->compoundDocument();
-            CComPtr<ILockBytes> bytes;
-            CreateILockBytesOnHGlobal(QByteArray(reinterpret_cast<const char*>(document.data()), qsizetype(document.size())),
-                                      true, &bytes);
-            CComPtr<IStorage> storage;
-            if (FAILED(StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage)))
-                return saved;
-            CComPtr<IStream> stream;
-            if (FAILED(storage->OpenStream(u"Content", STGM_READ | STGM_SHARE_EXCLUSIVE, &stream)))
-                return saved;
-            STATSTG stat;
-            stream->Stat(&stat, 0);
-            QByteArray content(qsizetype(stat.cbSize), '\0');
-            stream->Read(content.data(), uint32_t(content.size()), nullptr);
-            OdMemoryStreamPtr in = OdMemoryStream::createNew();
-            in->putBytes(content.constData(), std::uint32_t(content.size()));
-            in->rewind();
-            try {
-                OdDbDatabasePtr inner = host.readFile(in.get());
-                OdDbBlockTableRecordPtr innerModel =
-                    OdDbBlockTableRecord::cast(inner->getModelSpaceId().openObject());
-                saved.lines = int(innerModel->entityIds().size());
-            } catch (const OdError&) {
-            }
-        }
-        return saved;
-    }
+    QByteArray EmbeddedStorage(int lines) { return embedded_drawing_frames::EmbeddedStorage(host, lines); }
+    SavedFrame FrameOf(const QString& path) { return embedded_drawing_frames::FrameOf(host, path); }
 
     OdStaticRxObject<OdDbHostAppServices> host;
 };
@@ -205,6 +114,167 @@ TEST_F(OleEmbedding, TheUsersSaveInTheEmbeddedDrawingsWindowRewritesTheFrame)
     // The frame keeps its upper-left corner while it follows the object's size.
     EXPECT_EQ(frame.upperLeft.x, 0.0);
     EXPECT_EQ(frame.upperLeft.y, 10.0);
+}
+
+// The stored drawing opened twice: two embedded drawings, each in a window of
+// its own and named after the container. Closing the first window closes its
+// own object only; the second still passes its saves back into the frame.
+TEST_F(OleEmbedding, TwoOpenCopiesOfAFrameEachKeepTheirOwnWindow)
+{
+    const QString container = ContainerDrawing(EmbeddedStorage(3));
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo", container});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app =
+        client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    ASSERT_NE(app, 0);
+    const qint64 report = WaitForActiveDocument(client, app);
+    ASSERT_NE(report, 0);
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    auto count = [&] { return ChannelClient::ValueOf(client.Get(documents, "Count")).toInteger(); };
+    client.Call(report, "SendCommand", {Text("SETVAR LOGFILEMODE 1\n")});
+    for (int opened = 2; opened <= 3; ++opened) {
+        client.Call(report, "SendCommand", {Text("(command \"_OLEOPEN\" \"ALL\" \"\")\n")});
+        for (int attempt = 0; attempt < 100 && count() < opened; ++attempt)
+            QThread::msleep(100);
+        ASSERT_EQ(count(), opened) << CommandLog().toStdString();
+    }
+    const qint64 first = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(1)}));
+    const qint64 second = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(2)}));
+    const QString firstTitle = ChannelClient::ValueOf(client.Get(first, "WindowTitle")).toString();
+    const QString secondTitle = ChannelClient::ValueOf(client.Get(second, "WindowTitle")).toString();
+    const QRegularExpression named(QStringLiteral("^Drawing\\d+ in report\\.dxf$"));
+    EXPECT_TRUE(named.match(firstTitle).hasMatch()) << firstTitle.toStdString();
+    EXPECT_TRUE(named.match(secondTitle).hasMatch()) << secondTitle.toStdString();
+    EXPECT_NE(firstTitle, secondTitle);
+
+    const QString out = Path(QStringLiteral("work/out.dxf"));
+    auto frameOnceItHolds = [&](int entities) {
+        SavedFrame frame;
+        for (int attempt = 0; attempt < 100 && frame.lines != entities; ++attempt) {
+            if (ChannelClient::Hr(client.Call(report, "SaveAs", {Text(out), Int(13)})) == 0)
+                frame = FrameOf(out);
+            if (frame.lines != entities)
+                QThread::msleep(100);
+        }
+        return frame;
+    };
+    client.Call(second, "SendCommand", {Text(kDeleteAllAndSave)});
+    EXPECT_EQ(frameOnceItHolds(0).lines, 0) << CommandLog().toStdString();
+
+    EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Close", QJsonArray{QJsonObject{{"vt", 11}, {"v", false}}})), 0);
+    client.Call(second, "SendCommand", {Text("(command \"_UNDO\" \"1\")\n(command \"_SAVE\" \"\")\n")});
+    EXPECT_EQ(frameOnceItHolds(3).lines, 3) << CommandLog().toStdString();
+}
+
+// A new embedded drawing: OLENEW puts a frame into the container and opens a
+// new drawing for it, started from the template the user last made a new
+// drawing from (the profile names no template for new drawings). Its window
+// is named after the container, the user's save comes back into the frame,
+// and the frame takes the size of the window the drawing was edited in.
+TEST_F(OleEmbedding, ANewEmbeddedDrawingStartsFromTheRememberedTemplateAndReturnsIntoItsFrame)
+{
+    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
+    QDirIterator profiles(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(profiles.hasNext());
+    QFile profile(profiles.next());
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    QByteArray settings = profile.readAll();
+    profile.close();
+    QDir(Path("work")).mkpath(QStringLiteral("templates"));
+    settings.replace("</settings>", QStringLiteral("    <group name=\"last_new_drawing\">\n"
+                                                   "        <setting name=\"template_folder\" type=\"QString\" value=\"%1/\"/>\n"
+                                                   "        <setting name=\"template_file\" type=\"QString\" value=\"mine.dxf\"/>\n"
+                                                   "    </group>\n</settings>")
+                                        .arg(Path(QStringLiteral("work/templates")))
+                                        .toUtf8());
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    profile.write(settings);
+    profile.close();
+    {
+        OdDbDatabasePtr db = host.createDatabase(true);
+        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setCenter(OdGePoint3d(3, 3, 0));
+        circle->setRadius(1);
+        model->appendOdDbEntity(circle);
+        Write(QStringLiteral("work/templates/mine.dxf"), QString::fromUtf8(DxfOf(db.get())));
+        QFile empty(Path(QStringLiteral("work/report.dxf")));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        empty.write(DxfOf(host.createDatabase(true).get()));
+    }
+
+    const QString script =
+        Write(QStringLiteral("work/new.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_OLENEW 0,10 20,0\n"));
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo", Path(QStringLiteral("work/report.dxf")), "-b", script});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
+    ASSERT_EQ(ChannelClient::Hr(active), 0);
+    const qint64 app = active["object"].toInteger();
+    ASSERT_NE(WaitForActiveDocument(client, app), 0);
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    const QString out = Path(QStringLiteral("work/out.dxf"));
+    auto frameOnceItHolds = [&](const QStringList& kinds) {
+        auto holds = [&](const SavedFrame& seen) { return seen.lines == kinds.size() && seen.kinds == kinds; };
+        SavedFrame frame;
+        for (int attempt = 0; attempt < 100 && !holds(frame); ++attempt) {
+            const qint64 report = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(0)}));
+            if (report && ChannelClient::Hr(client.Call(report, "SaveAs", {Text(out), Int(13)})) == 0)
+                frame = FrameOf(out);
+            if (!holds(frame))
+                QThread::msleep(100);
+        }
+        return frame;
+    };
+
+    // The frame holds the new drawing from the start: the template's circle.
+    SavedFrame frame = frameOnceItHolds({"OdDbCircle"});
+    ASSERT_TRUE(frame.found) << CommandLog().toStdString();
+    EXPECT_EQ(frame.kinds, QStringList{"OdDbCircle"}) << CommandLog().toStdString();
+    EXPECT_EQ(frame.lowerRight.x, 20.0);
+    EXPECT_EQ(frame.lowerRight.y, 0.0);
+
+    const qint64 embedded = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(1)}));
+    ASSERT_NE(embedded, 0);
+    const QString title = ChannelClient::ValueOf(client.Get(embedded, "WindowTitle")).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Drawing\\d+ in report\\.dxf$")).match(title).hasMatch())
+        << title.toStdString();
+
+    // The user goes back to the embedded drawing's window and works there.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(embedded, "Activate")), 0);
+    client.Call(embedded, "SendCommand", {Text(kDeleteAllAndSave)});
+    frame = frameOnceItHolds({});
+    EXPECT_EQ(frame.lines, 0) << CommandLog().toStdString();
+    // Editing began with no window (one inch square, 96 pixels to the inch
+    // here); the save came from the open window, so the frame, its upper-left
+    // corner kept, now measures the drawing's view in the frame's first scale.
+    EXPECT_EQ(frame.upperLeft.x, 0.0);
+    EXPECT_EQ(frame.upperLeft.y, 10.0);
+    const QJsonArray view = ChannelClient::ValueOf(client.Call(embedded, "GetVariable", {Text("SCREENSIZE")})).toArray();
+    ASSERT_EQ(view.size(), 2);
+    EXPECT_NEAR(frame.lowerRight.x / 20.0 * 96.0, view[0].toDouble(), 0.05);
+    EXPECT_NEAR((10.0 - frame.lowerRight.y) / 10.0 * 96.0, view[1].toDouble(), 0.05);
+}
+
+// A frame without width or height is refused: nothing is inserted and no
+// embedded drawing is made.
+TEST_F(OleEmbedding, ANewEmbeddedDrawingNeedsAFrameWithAnArea)
+{
+    QFile empty(Path(QStringLiteral("work/report.dxf")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write(DxfOf(host.createDatabase(true).get()));
+    empty.close();
+    const QString out = Path(QStringLiteral("work/out.dxf"));
+    const QString script = Write(QStringLiteral("work/flat.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n_OLENEW 0,0 0,5\n_SAVE %1\n_EXIT\n").arg(out));
+    ASSERT_TRUE(RunScriptOn(empty.fileName(), script)) << CommandLog().toStdString();
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("The frame needs a width and a height; nothing was inserted.")))
+        << CommandLog().toStdString();
+    ASSERT_TRUE(QFile::exists(out));
+    EXPECT_FALSE(FrameOf(out).found);
 }
 
 } // namespace

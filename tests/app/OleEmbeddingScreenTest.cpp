@@ -1,0 +1,120 @@
+// End-to-end on a virtual screen: the user edits an embedded drawing in its
+// own window of the real `orvel` and saves it from the File menu; both the
+// plain save and a save under a new name (an entry of the user's own menu
+// file) come back into the container's OLE frame.
+#include "tests/app/EmbeddedDrawingFrames.h"
+#include "tests/support/AutomationClient.h"
+#include "tests/support/ProgramOnScreen.h"
+
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdInitialize.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace embedded_drawing_frames;
+
+class OleEmbeddingOnScreen : public ProgramOnScreen
+{
+protected:
+    void SetUp() override
+    {
+        odInitialize(nullptr);
+        ProgramOnScreen::SetUp();
+    }
+    void TearDown() override
+    {
+        ProgramOnScreen::TearDown();
+        odUninitialize();
+    }
+
+    // Keys pressed one after the other in the main window.
+    void Keys(const QString& window, const QStringList& keys)
+    {
+        Tool("xdotool", {"windowfocus", "--sync", window});
+        for (const QString& key : keys) {
+            Tool("xdotool", {"key", key});
+            QThread::msleep(300);
+        }
+        QThread::msleep(700);
+    }
+
+    // The container's frame as its own save keeps it, once its embedded
+    // drawing holds `entities` entities (or as last seen after ten seconds).
+    SavedFrame FrameOnceItHolds(ChannelClient& client, qint64 documents, int entities)
+    {
+        const QString out = Path(QStringLiteral("work/out.dxf"));
+        SavedFrame frame;
+        for (int attempt = 0; attempt < 100 && frame.lines != entities; ++attempt) {
+            const qint64 report = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(0)}));
+            if (report && ChannelClient::Hr(client.Call(report, "SaveAs", {Text(out), Int(13)})) == 0)
+                frame = FrameOf(host, out);
+            if (frame.lines != entities)
+                QThread::msleep(100);
+        }
+        return frame;
+    }
+
+    OdStaticRxObject<OdDbHostAppServices> host;
+};
+
+TEST_F(OleEmbeddingOnScreen, MenuSavesInTheEmbeddedDrawingsWindowComeBackIntoTheFrame)
+{
+    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
+    // The user's own menu file adds "Save As" below "Save": the save asks
+    // for a name, which the window of an embedded drawing answers itself.
+    QFile menu(Path(QStringLiteral("config/Orvel/1.0.0/UI/english/menu.xml")));
+    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
+    QByteArray text = menu.readAll();
+    menu.close();
+    const QByteArray save = "<menu UID=\"PMI_SAVE\" name=\"Save\" definition_ref=\"ID_SAVE\"/>";
+    ASSERT_TRUE(text.contains(save));
+    text.replace(save, save + "<menu UID=\"PMI_SAVEAS\" name=\"Save As\" definition_ref=\"ID_SAVEAS\"/>");
+    text.replace("</definitions>", "<definition id=\"ID_SAVEAS\" name=\"Save As\" command=\"^C^C_SAVE\" iconRecource=\"\" "
+                                   "iconName=\"\" smallIconName=\"\" description=\"Saves under a new name\"/></definitions>");
+    ASSERT_TRUE(menu.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    menu.write(text);
+    menu.close();
+
+    const QString container =
+        WriteContainer(host, Path(QStringLiteral("work/report.dxf")), EmbeddedStorage(host, 3));
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {"-RegServerPerUser"}));
+    const QString window = StartOnScreen(container);
+    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(
+        QDir(Path("runtime")).filePath(QStringLiteral("CAD_Application_CZrAutomation%1").arg(getuid()))));
+    const qint64 app =
+        client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    ASSERT_NE(app, 0);
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+
+    // The user opens the frame and empties its drawing, then chooses
+    // File, Save As (New, Open, Save, Save As, Close).
+    // File prompts stay on the command line (no file dialog).
+    for (const char* line : {"SETVAR LOGFILEMODE 1", "SETVAR FILEDIA 0", "_OLEOPEN", "ALL", "", "_DELETE", "ALL", ""})
+        TypeLine(line);
+    Keys(window, {"alt+f", "Down", "Down", "Down", "Return"});
+    SavedFrame frame = FrameOnceItHolds(client, documents, 0);
+    ASSERT_TRUE(frame.found);
+    EXPECT_EQ(frame.lines, 0) << CommandLog().toStdString();
+
+    // Then the erase undone, and File, Save: its prompt offers the embedded
+    // drawing's file, which Enter takes.
+    for (const char* line : {"_UNDO", "1"})
+        TypeLine(line);
+    Keys(window, {"alt+f", "Down", "Down", "Return"});
+    TypeLine("");
+    frame = FrameOnceItHolds(client, documents, 3);
+    EXPECT_EQ(frame.lines, 3) << CommandLog().toStdString();
+}
+
+} // namespace
