@@ -12,7 +12,7 @@ ORVEL_PACKAGES=(
   libqt6opengl6-dev libgl-dev qt6-pdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick libxcb1-dev
   libssl-dev libfontconfig-dev fonts-dejavu-core
 )
 
