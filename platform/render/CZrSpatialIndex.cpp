@@ -350,7 +350,7 @@ void CZrSpatialIndex::QueryForDrawing(const OdDbObjectId& blockId, const OdGeExt
     const Look& look = m_looks[e->look];
     const bool rising = e->shape == Shape::RisingLine;
     const PlainLine line{e->minX, rising ? e->minY : e->maxY, e->maxX, rising ? e->maxY : e->minY, look.layer,
-                         look.colour};
+                         look.colour, e->look};
     visit(id, &line);
   });
 }

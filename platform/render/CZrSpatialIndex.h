@@ -46,12 +46,15 @@ public:
   // What the index keeps of a line without thickness, so a large drawing
   // can be drawn from the index in plan without opening every line: its
   // ends (to single precision, rounded outwards by at most a unit in the
-  // last place), layer and colour index.
+  // last place), layer and colour index. `look` numbers the pair of layer
+  // and colour: the same pair has the same number for the index's life, so
+  // a caller can work out what a pair looks like once.
   struct PlainLine
   {
     float x0, y0, x1, y1;
     OdDbObjectId layer;
     std::int16_t colour;
+    std::uint32_t look;
   };
   using DrawingVisitor = std::function<void(const OdDbObjectId& id, const PlainLine* line)>;
   // Query for drawing: as Query, with the line for every visible plain line

@@ -52,8 +52,29 @@ OdGePoint3d Apply(const OdGeMatrix3d& transform, const OdGePoint3d& point)
 DrawingPainter::DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScreen toScreen, double pixelsPerUnit,
                                const QRectF& visible)
     : m_painter(painter), m_database(database), m_toScreen(std::move(toScreen)), m_pixelsPerUnit(pixelsPerUnit),
-      m_visible(visible)
+      m_visible(visible), m_pixels(painter)
 {
+}
+
+void DrawingPainter::ReadMapping(const OdGePoint3d& middle)
+{
+    m_affine = false;
+    if (!m_toScreen || !(m_pixelsPerUnit > 0) || !std::isfinite(middle.x) || !std::isfinite(middle.y))
+        return;
+    // The mapping read one unit along each axis from a point in the middle
+    // of what is drawn, and trusted as a plain scale and move only where it
+    // places a far point where the axes say.
+    const double unit = 1.0 / m_pixelsPerUnit;
+    const QPointF o = m_toScreen(middle);
+    m_screenX = (m_toScreen(middle + OdGeVector3d(unit, 0, 0)) - o) / unit;
+    m_screenY = (m_toScreen(middle + OdGeVector3d(0, unit, 0)) - o) / unit;
+    m_screenOrigin = o;
+    m_originX = middle.x;
+    m_originY = middle.y;
+    const QPointF expected = MapPlain(middle.x + 1000 * unit, middle.y - 700 * unit);
+    const QPointF got = m_toScreen(OdGePoint3d(middle.x + 1000 * unit, middle.y - 700 * unit, middle.z));
+    m_affine = std::isfinite(expected.x()) && std::isfinite(expected.y()) && std::fabs(expected.x() - got.x()) < 1e-3 &&
+               std::fabs(expected.y() - got.y()) < 1e-3;
 }
 
 DrawingPainter::~DrawingPainter()
@@ -167,23 +188,64 @@ QColor DrawingPainter::IndexColourOf(int index, const QColor& byBlock, const OdD
     return made;
 }
 
-bool DrawingPainter::DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, const OdGeMatrix3d& transform)
+bool DrawingPainter::WriteShortLine(const QPointF& a, const QPointF& b, const QPointF& corner, const QColor& colour)
 {
-    const QPointF a = Screen(start, transform);
-    const QPointF b = Screen(end, transform);
-    if (std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0) {
-        // Smaller than a pixel: one point, where its box starts.
-        const OdGePoint3d from = Apply(transform, start);
-        const OdGePoint3d to = Apply(transform, end);
-        m_points.push_back(m_toScreen(OdGePoint3d(std::min(from.x, to.x), std::min(from.y, to.y),
-                                                  std::min(from.z, to.z))));
-    } else {
-        m_lines.emplace_back(a, b);
-    }
+    if (!m_pixels.Usable() || m_penStyle || colour.alpha() != 255 || !m_pixels.IsShort(a, b))
+        return false;
+    if (std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0)
+        m_pixels.Point(corner.x(), corner.y(), colour.rgba()); // under a pixel: where its box starts
+    else
+        m_pixels.Line(a.x(), a.y(), b.x(), b.y(), colour.rgba());
+    return true;
+}
+
+void DrawingPainter::GatherLine(const QPointF& a, const QPointF& b, const QColor& colour)
+{
+    UsePen(colour);
+    m_lines.emplace_back(a, b);
     // A few thousand at a time: as quick to draw, and the gathering stays small.
     if (m_lines.size() + m_points.size() >= kGathered)
         Flush();
+}
+
+bool DrawingPainter::DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, const OdGeMatrix3d& transform,
+                              const QColor& colour)
+{
+    const QPointF a = Screen(start, transform);
+    const QPointF b = Screen(end, transform);
+    const bool subPixel = std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0;
+    QPointF corner;
+    if (subPixel) {
+        // Smaller than a pixel: one point, where its box starts.
+        const OdGePoint3d from = Apply(transform, start);
+        const OdGePoint3d to = Apply(transform, end);
+        corner = m_toScreen(OdGePoint3d(std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)));
+    }
+    if (WriteShortLine(a, b, corner, colour))
+        return true;
+    if (!subPixel) {
+        GatherLine(a, b, colour);
+        return true;
+    }
+    UsePen(colour);
+    m_points.push_back(corner);
+    if (m_lines.size() + m_points.size() >= kGathered)
+        Flush();
     return true;
+}
+
+const DrawingPainter::LineLook& DrawingPainter::LineLookOf(std::uint32_t look, const OdDbObjectId& layerId,
+                                                           int colourIndex)
+{
+    if (look >= m_lineLooks.size())
+        m_lineLooks.resize(std::size_t(look) + 1);
+    LineLook& known = m_lineLooks[look];
+    if (!known.known) {
+        known.known = true;
+        known.hidden = LookOf(layerId).hidden;
+        known.colour = IndexColourOf(colourIndex, QColor(), layerId);
+    }
+    return known;
 }
 
 void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed)
@@ -239,11 +301,11 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     if (!entity || !entity->visibility() || LayerHidden(entity))
         return false;
     const QColor colour = ColourOf(entity, byBlock);
-    UsePen(colour);
     if (entity->isA() == OdDbLine::desc()) {
         const auto* line = static_cast<const OdDbLine*>(entity);
-        return DrawLine(line->startPoint(), line->endPoint(), transform);
+        return DrawLine(line->startPoint(), line->endPoint(), transform, colour);
     }
+    UsePen(colour);
     Flush();
     if (!OdDbBlockReference::cast(entity).get() && !OdDbRay::cast(entity).get() && !OdDbXline::cast(entity).get() &&
         !OdDbPoint::cast(entity).get() && SubPixel(entity, transform))
@@ -438,6 +500,9 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
     constexpr qint64 kCheckMilliseconds = 8;
     if (m_abortCheck && !m_abortClock.isValid())
         m_abortClock.start();
+    if (worldBox.isValidExtents())
+        ReadMapping(OdGePoint3d((worldBox.minPoint().x + worldBox.maxPoint().x) / 2,
+                                (worldBox.minPoint().y + worldBox.maxPoint().y) / 2, 0));
     CZrSpatialIndex::Of(m_database).QueryForDrawing(
         blockId, worldBox, [&](const OdDbObjectId& id, const CZrSpatialIndex::PlainLine* line) {
             if (m_aborted)
@@ -458,11 +523,30 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
                 const float far = std::max({std::fabs(line->x0), std::fabs(line->y0), std::fabs(line->x1),
                                             std::fabs(line->y1)});
                 if (far * pixelsPerUlp < 0.05) {
-                    if (LookOf(line->layer).hidden)
+                    const LineLook& look = LineLookOf(line->look, line->layer, line->colour);
+                    if (look.hidden)
                         return;
-                    UsePen(IndexColourOf(line->colour, QColor(), line->layer));
-                    DrawLine(OdGePoint3d(line->x0, line->y0, 0), OdGePoint3d(line->x1, line->y1, 0), identity);
                     ++drawn;
+                    if (!m_affine) {
+                        DrawLine(OdGePoint3d(line->x0, line->y0, 0), OdGePoint3d(line->x1, line->y1, 0), identity,
+                                 look.colour);
+                        return;
+                    }
+                    const QPointF a = MapPlain(line->x0, line->y0);
+                    const QPointF b = MapPlain(line->x1, line->y1);
+                    const bool subPixel = std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0;
+                    const QPointF corner =
+                        subPixel ? MapPlain(std::min(line->x0, line->x1), std::min(line->y0, line->y1)) : QPointF();
+                    if (WriteShortLine(a, b, corner, look.colour))
+                        return;
+                    if (!subPixel) {
+                        GatherLine(a, b, look.colour);
+                        return;
+                    }
+                    UsePen(look.colour);
+                    m_points.push_back(corner);
+                    if (m_points.size() + m_lines.size() >= kGathered)
+                        Flush();
                     return;
                 }
             }

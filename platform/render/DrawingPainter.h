@@ -4,6 +4,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/render/ImagePixels.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -89,12 +90,36 @@ private:
     QColor IndexColourOf(int index, const QColor& byBlock, const OdDbObjectId& layerId);
     QColor ColourOf(const OdDbEntity* entity, const QColor& byBlock);
     bool LayerHidden(const OdDbEntity* entity);
+    // What a plain line of the spatial index looks like, by its look number.
+    struct LineLook
+    {
+        bool known = false;
+        bool hidden = false;
+        QColor colour;
+    };
+    const LineLook& LineLookOf(std::uint32_t look, const OdDbObjectId& layerId, int colourIndex);
     // Makes `colour` the pen's; a change draws the lines gathered so far.
     void UsePen(const QColor& colour);
+    // Writes a line between two screen points into the image's pixels when
+    // it is short and the image allows it (one pixel at `corner` when it is
+    // under a pixel); false leaves it to the painter.
+    bool WriteShortLine(const QPointF& a, const QPointF& b, const QPointF& corner, const QColor& colour);
     // Draws the gathered lines and points: many at once cost far less than
     // one call each, and keeping them in order keeps the drawing order.
     void Flush();
-    bool DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, const OdGeMatrix3d& transform);
+    bool DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, const OdGeMatrix3d& transform,
+                  const QColor& colour);
+    // Reads the drawing-to-screen mapping near `middle` (m_affine says
+    // whether it is a plain scale and move).
+    void ReadMapping(const OdGePoint3d& middle);
+    QPointF MapPlain(double x, double y) const
+    {
+        const double dx = x - m_originX, dy = y - m_originY;
+        return QPointF(m_screenOrigin.x() + m_screenX.x() * dx + m_screenY.x() * dy,
+                       m_screenOrigin.y() + m_screenX.y() * dx + m_screenY.y() * dy);
+    }
+    // Gathers a line for the painter in `colour`.
+    void GatherLine(const QPointF& a, const QPointF& b, const QColor& colour);
     void Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed);
     void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start,
              double end, const OdGeMatrix3d& transform);
@@ -129,4 +154,11 @@ private:
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
     std::vector<QPointF> m_points;
+    ImagePixels m_pixels;
+    std::vector<LineLook> m_lineLooks;
+    // The drawing-to-screen mapping as origin and axes, when it is one:
+    // plain lines are then placed without a call per point.
+    bool m_affine = false;
+    double m_originX = 0, m_originY = 0;
+    QPointF m_screenOrigin, m_screenX, m_screenY;
 };
