@@ -355,6 +355,31 @@ void CZrSpatialIndex::QueryForDrawing(const OdDbObjectId& blockId, const OdGeExt
   });
 }
 
+void CZrSpatialIndex::QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
+                                               const DrawingBatchVisitor& visit)
+{
+  constexpr std::size_t kBatch = 512;
+  DrawingItem batch[kBatch];
+  std::size_t filled = 0;
+  Walk(blockId, box, [&](const OdDbObjectId& id, const Entry* e) {
+    DrawingItem& item = batch[filled++];
+    item.id = id;
+    item.plain = e && e->shape != Shape::Other;
+    if (item.plain) {
+      const Look& look = m_looks[e->look];
+      const bool rising = e->shape == Shape::RisingLine;
+      item.line = PlainLine{e->minX, rising ? e->minY : e->maxY, e->maxX, rising ? e->maxY : e->minY, look.layer,
+                            look.colour, e->look};
+    }
+    if (filled == kBatch) {
+      visit(batch, filled);
+      filled = 0;
+    }
+  });
+  if (filled != 0)
+    visit(batch, filled);
+}
+
 std::vector<OdDbObjectId> CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box)
 {
   std::vector<OdDbObjectId> ids;

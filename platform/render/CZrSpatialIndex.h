@@ -60,6 +60,17 @@ public:
   // Query for drawing: as Query, with the line for every visible plain line
   // and null for every other entity.
   void QueryForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box, const DrawingVisitor& visit);
+  // The same in batches of a few hundred entities a call, `plain` telling
+  // whether `line` holds: a large drawing's lines cost no call each.
+  struct DrawingItem
+  {
+    OdDbObjectId id;
+    PlainLine line;
+    bool plain;
+  };
+  using DrawingBatchVisitor = std::function<void(const DrawingItem* items, std::size_t count)>;
+  void QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
+                                const DrawingBatchVisitor& visit);
   std::vector<OdDbObjectId> Query(const OdDbObjectId& blockId, const OdGeExtents3d& box);
   // The box the index holds for an entity of `blockId`; invalid when it has none.
   OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);

@@ -244,6 +244,8 @@ const DrawingPainter::LineLook& DrawingPainter::LineLookOf(std::uint32_t look, c
         known.known = true;
         known.hidden = LookOf(layerId).hidden;
         known.colour = IndexColourOf(colourIndex, QColor(), layerId);
+        known.rgb = known.colour.rgba();
+        known.opaque = known.colour.alpha() == 255;
     }
     return known;
 }
@@ -485,6 +487,44 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     return true;
 }
 
+DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex::PlainLine& line, double pixelsPerUlp,
+                                                          bool direct)
+{
+    const float far = std::max({std::fabs(line.x0), std::fabs(line.y0), std::fabs(line.x1), std::fabs(line.y1)});
+    if (!(far * pixelsPerUlp < 0.05))
+        return PlainResult::NeedsEntity;
+    const LineLook& look = LineLookOf(line.look, line.layer, line.colour);
+    if (look.hidden)
+        return PlainResult::Hidden;
+    if (!m_affine) {
+        DrawLine(OdGePoint3d(line.x0, line.y0, 0), OdGePoint3d(line.x1, line.y1, 0), OdGeMatrix3d::kIdentity,
+                 look.colour);
+        return PlainResult::Drawn;
+    }
+    const QPointF a = MapPlain(line.x0, line.y0);
+    const QPointF b = MapPlain(line.x1, line.y1);
+    const bool subPixel = std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0;
+    if (direct && look.opaque && m_pixels.IsShort(a, b)) {
+        if (subPixel) {
+            // Under a pixel: one point, where its box starts.
+            const QPointF corner = MapPlain(std::min(line.x0, line.x1), std::min(line.y0, line.y1));
+            m_pixels.Point(corner.x(), corner.y(), look.rgb);
+        } else {
+            m_pixels.Line(a.x(), a.y(), b.x(), b.y(), look.rgb);
+        }
+        return PlainResult::Drawn;
+    }
+    if (!subPixel) {
+        GatherLine(a, b, look.colour);
+        return PlainResult::Drawn;
+    }
+    UsePen(look.colour);
+    m_points.push_back(MapPlain(std::min(line.x0, line.x1), std::min(line.y0, line.y1)));
+    if (m_points.size() + m_lines.size() >= kGathered)
+        Flush();
+    return PlainResult::Drawn;
+}
+
 int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox)
 {
     int drawn = 0;
@@ -503,56 +543,33 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
     if (worldBox.isValidExtents())
         ReadMapping(OdGePoint3d((worldBox.minPoint().x + worldBox.maxPoint().x) / 2,
                                 (worldBox.minPoint().y + worldBox.maxPoint().y) / 2, 0));
-    CZrSpatialIndex::Of(m_database).QueryForDrawing(
-        blockId, worldBox, [&](const OdDbObjectId& id, const CZrSpatialIndex::PlainLine* line) {
-            if (m_aborted)
-                return;
-            if (m_abortCheck && ++m_sinceAbortCheck >= kEntitiesPerCheck) {
-                m_sinceAbortCheck = 0;
-                if (m_abortClock.elapsed() >= kCheckMilliseconds) {
-                    m_abortClock.restart();
-                    if (m_abortCheck()) {
-                        m_aborted = true;
-                        return;
+    const bool direct = m_pixels.Usable() && !m_penStyle;
+    CZrSpatialIndex::Of(m_database).QueryForDrawingInBatches(
+        blockId, worldBox, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+            for (std::size_t i = 0; i < count && !m_aborted; ++i) {
+                const CZrSpatialIndex::DrawingItem& item = items[i];
+                if (m_abortCheck && ++m_sinceAbortCheck >= kEntitiesPerCheck) {
+                    m_sinceAbortCheck = 0;
+                    if (m_abortClock.elapsed() >= kCheckMilliseconds) {
+                        m_abortClock.restart();
+                        if (m_abortCheck()) {
+                            m_aborted = true;
+                            return;
+                        }
                     }
                 }
-            }
-            if (!m_hidden.empty() && m_hidden.count(id) != 0)
-                return;
-            if (line) {
-                const float far = std::max({std::fabs(line->x0), std::fabs(line->y0), std::fabs(line->x1),
-                                            std::fabs(line->y1)});
-                if (far * pixelsPerUlp < 0.05) {
-                    const LineLook& look = LineLookOf(line->look, line->layer, line->colour);
-                    if (look.hidden)
-                        return;
+                if (!m_hidden.empty() && m_hidden.count(item.id) != 0)
+                    continue;
+                if (item.plain) {
+                    const PlainResult result = DrawPlainLine(item.line, pixelsPerUlp, direct);
+                    drawn += result == PlainResult::Drawn;
+                    if (result != PlainResult::NeedsEntity)
+                        continue;
+                }
+                OdDbEntityPtr entity = OdDbEntity::cast(item.id.openObject());
+                if (!entity.isNull() && DrawEntity(entity.get(), identity, QColor()))
                     ++drawn;
-                    if (!m_affine) {
-                        DrawLine(OdGePoint3d(line->x0, line->y0, 0), OdGePoint3d(line->x1, line->y1, 0), identity,
-                                 look.colour);
-                        return;
-                    }
-                    const QPointF a = MapPlain(line->x0, line->y0);
-                    const QPointF b = MapPlain(line->x1, line->y1);
-                    const bool subPixel = std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0;
-                    const QPointF corner =
-                        subPixel ? MapPlain(std::min(line->x0, line->x1), std::min(line->y0, line->y1)) : QPointF();
-                    if (WriteShortLine(a, b, corner, look.colour))
-                        return;
-                    if (!subPixel) {
-                        GatherLine(a, b, look.colour);
-                        return;
-                    }
-                    UsePen(look.colour);
-                    m_points.push_back(corner);
-                    if (m_points.size() + m_lines.size() >= kGathered)
-                        Flush();
-                    return;
-                }
             }
-            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-            if (!entity.isNull() && DrawEntity(entity.get(), identity, QColor()))
-                ++drawn;
         });
     Flush();
     return drawn;

@@ -4,6 +4,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/ImagePixels.h"
 
 #include <QColor>
@@ -95,8 +96,19 @@ private:
     {
         bool known = false;
         bool hidden = false;
+        bool opaque = false;
+        QRgb rgb = 0;
         QColor colour;
     };
+    // A plain line of the spatial index: drawn, left out with its layer, or
+    // to be drawn from its entity (the index's precision would show).
+    enum class PlainResult
+    {
+        Drawn,
+        Hidden,
+        NeedsEntity
+    };
+    PlainResult DrawPlainLine(const CZrSpatialIndex::PlainLine& line, double pixelsPerUlp, bool direct);
     const LineLook& LineLookOf(std::uint32_t look, const OdDbObjectId& layerId, int colourIndex);
     // Makes `colour` the pen's; a change draws the lines gathered so far.
     void UsePen(const QColor& colour);

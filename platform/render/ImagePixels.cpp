@@ -42,23 +42,3 @@ ImagePixels::ImagePixels(QPainter& painter)
     // the image from the buffer the painter holds.
     m_bits = const_cast<unsigned char*>(image->constBits());
 }
-
-void ImagePixels::Line(double x0, double y0, double x1, double y1, QRgb colour)
-{
-    const double ax = x0 * m_scaleX + m_moveX, ay = y0 * m_scaleY + m_moveY;
-    const double bx = x1 * m_scaleX + m_moveX, by = y1 * m_scaleY + m_moveY;
-    const double fromX = std::floor(ax), fromY = std::floor(ay);
-    const double toX = std::floor(bx), toY = std::floor(by);
-    if (!(std::fabs(toX - fromX) <= kShortPixels + 1 && std::fabs(toY - fromY) <= kShortPixels + 1))
-        return; // not short (or not finite): never asked of this
-    const int steps = int(std::max(std::fabs(toX - fromX), std::fabs(toY - fromY)));
-    if (steps == 0) {
-        Put(std::int64_t(fromX), std::int64_t(fromY), colour);
-        return;
-    }
-    // From the centre of the first pixel to the centre of the last, one
-    // pixel a step along the longer way.
-    const double stepX = (toX - fromX) / steps, stepY = (toY - fromY) / steps;
-    for (int i = 0; i <= steps; ++i)
-        Put(std::int64_t(std::floor(fromX + 0.5 + stepX * i)), std::int64_t(std::floor(fromY + 0.5 + stepY * i)), colour);
-}

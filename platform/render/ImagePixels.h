@@ -4,6 +4,7 @@
 #include <QRgb>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -46,14 +47,37 @@ public:
 
     // A short line from pixel to pixel, every pixel it passes through once;
     // the pixels at both ends are always among them.
-    void Line(double x0, double y0, double x1, double y1, QRgb colour);
+    void Line(double x0, double y0, double x1, double y1, QRgb colour)
+    {
+        const std::int64_t fromX = Device(x0, m_scaleX, m_moveX), fromY = Device(y0, m_scaleY, m_moveY);
+        const std::int64_t toX = Device(x1, m_scaleX, m_moveX), toY = Device(y1, m_scaleY, m_moveY);
+        const std::int64_t spanX = toX - fromX, spanY = toY - fromY;
+        const std::int64_t steps = std::max(spanX < 0 ? -spanX : spanX, spanY < 0 ? -spanY : spanY);
+        if (steps > std::int64_t(kShortPixels) + 1)
+            return; // not short (or far outside): never asked of this
+        Put(fromX, fromY, colour);
+        // From the centre of the first pixel to the centre of the last, one
+        // pixel a step along the longer way.
+        const double stepX = double(spanX) / double(steps), stepY = double(spanY) / double(steps);
+        for (std::int64_t i = 1; i <= steps; ++i)
+            Put(fromX + Floor(0.5 + stepX * double(i)), fromY + Floor(0.5 + stepY * double(i)), colour);
+    }
 
 private:
+    // The device pixel a coordinate falls in; any pixel outside every clip
+    // for coordinates far outside the image.
     static std::int64_t Device(double v, double scale, double move)
     {
-        const double d = std::floor(v * scale + move);
-        // Far outside: any value outside the clip does.
-        return d > -1e9 && d < 1e9 ? std::int64_t(d) : std::int64_t(-1);
+        const double d = v * scale + move;
+        if (!(d > -1e9 && d < 1e9))
+            return -(std::int64_t(1) << 40);
+        return Floor(d);
+    }
+    // For values well inside the range of 64-bit integers.
+    static std::int64_t Floor(double d)
+    {
+        const std::int64_t t = std::int64_t(d);
+        return double(t) > d ? t - 1 : t;
     }
     void Put(std::int64_t x, std::int64_t y, QRgb colour)
     {
