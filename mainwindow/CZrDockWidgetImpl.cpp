@@ -140,7 +140,13 @@ void CZrDockWidgetImpl::ForwardToMainWindow(QEvent* event)
 {
     if (!m_frame || static_cast<QWidget*>(m_frame) == GetQWidget())
         return;
-    m_frame->activateWindow();
+    // Every key typed into a floating dock comes here first as a shortcut
+    // override: activating the main frame for it would take the keyboard
+    // from the dock at the first key, and what is typed after it would go
+    // astray. The override is still put to the frame, whose answer stands;
+    // a key the dock itself leaves unused moves on to the frame.
+    if (event->type() != QEvent::ShortcutOverride)
+        m_frame->activateWindow();
     QCoreApplication::sendEvent(m_frame, event);
 }
 
