@@ -5,7 +5,9 @@
 // is drawn again; "repaint" frames show the same view again (the picture the
 // view keeps). Compare the view's times with the baseline's of the same run.
 // Each view frame also reports the bytes per line of the spatial index the
-// lines are drawn from.
+// lines are drawn from. A large frame is drawn by several threads, so "Time"
+// is the wall-clock figure to read against the goal, and "CPU" is the whole
+// process's (all threads) for the work it took.
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -122,12 +124,12 @@ void ViewFrame(benchmark::State& state, double zoom, Change change)
 }
 
 // Zoom 10 in both directions shows 1 % of the area.
-BENCHMARK_CAPTURE(Baseline, extents, 1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ViewFrame, extents_redraw, 1.0, Change::Redraw)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ViewFrame, extents_repaint, 1.0, Change::None)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ViewFrame, one_percent_redraw, 10.0, Change::Redraw)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ViewFrame, one_percent_repaint, 10.0, Change::None)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, Change::Pan)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Baseline, extents, 1.0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, extents_redraw, 1.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, extents_repaint, 1.0, Change::None)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, one_percent_redraw, 10.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, one_percent_repaint, 10.0, Change::None)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, Change::Pan)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -307,7 +307,12 @@ void CZrSpatialIndex::Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box
 {
   if (!m_database || !box.isValidExtents())
     return;
-  BlockTree& tree = TreeOf(blockId);
+  WalkTree(TreeOf(blockId), box, visit);
+}
+
+template <typename Visit>
+void CZrSpatialIndex::WalkTree(const BlockTree& tree, const OdGeExtents3d& box, Visit visit) const
+{
   const QueryBox query = ToQueryBox(box);
   if (!tree.nodes.empty()) {
     std::vector<std::uint32_t> stack{std::uint32_t(tree.nodes.size() - 1)};
@@ -355,21 +360,24 @@ void CZrSpatialIndex::QueryForDrawing(const OdDbObjectId& blockId, const OdGeExt
   });
 }
 
-void CZrSpatialIndex::QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
-                                               const DrawingBatchVisitor& visit)
+template <typename Walker>
+void CZrSpatialIndex::InBatches(Walker walk, const DrawingBatchVisitor& visit) const
 {
   constexpr std::size_t kBatch = 512;
   DrawingItem batch[kBatch];
   std::size_t filled = 0;
-  Walk(blockId, box, [&](const OdDbObjectId& id, const Entry* e) {
+  walk([&](const OdDbObjectId& id, const Entry* e) {
     DrawingItem& item = batch[filled++];
     item.id = id;
+    item.bounded = e != nullptr;
     item.plain = e && e->shape != Shape::Other;
     if (item.plain) {
       const Look& look = m_looks[e->look];
       const bool rising = e->shape == Shape::RisingLine;
       item.line = PlainLine{e->minX, rising ? e->minY : e->maxY, e->maxX, rising ? e->maxY : e->minY, look.layer,
                             look.colour, e->look};
+    } else if (e) {
+      item.line = PlainLine{e->minX, e->minY, e->maxX, e->maxY, OdDbObjectId(), 0, 0};
     }
     if (filled == kBatch) {
       visit(batch, filled);
@@ -378,6 +386,35 @@ void CZrSpatialIndex::QueryForDrawingInBatches(const OdDbObjectId& blockId, cons
   });
   if (filled != 0)
     visit(batch, filled);
+}
+
+void CZrSpatialIndex::QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
+                                               const DrawingBatchVisitor& visit)
+{
+  InBatches([&](const auto& each) { Walk(blockId, box, each); }, visit);
+}
+
+void CZrSpatialIndex::Prepare(const OdDbObjectId& blockId)
+{
+  if (m_database)
+    TreeOf(blockId);
+}
+
+void CZrSpatialIndex::QueryPreparedForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
+                                              const DrawingBatchVisitor& visit) const
+{
+  if (!m_database || !box.isValidExtents() || !m_pending.empty())
+    return;
+  const auto found = m_trees.find(blockId);
+  if (found == m_trees.end())
+    return;
+  InBatches([&](const auto& each) { WalkTree(found->second, box, each); }, visit);
+}
+
+CZrSpatialIndex::PlainLine CZrSpatialIndex::LookAt(std::uint32_t look) const
+{
+  return look < m_looks.size() ? PlainLine{0, 0, 0, 0, m_looks[look].layer, m_looks[look].colour, look}
+                               : PlainLine{0, 0, 0, 0, OdDbObjectId(), 256, look};
 }
 
 std::vector<OdDbObjectId> CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box)
@@ -406,6 +443,23 @@ std::size_t CZrSpatialIndex::Count(const OdDbObjectId& blockId)
 {
   BlockTree& tree = TreeOf(blockId);
   return tree.packed.size() - tree.stale.size() + tree.loose.size() + tree.unbounded.size();
+}
+
+std::size_t CZrSpatialIndex::EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box)
+{
+  const std::size_t all = Count(blockId);
+  const BlockTree& tree = TreeOf(blockId);
+  if (tree.nodes.empty() || !box.isValidExtents())
+    return all;
+  const Node& root = tree.nodes.back();
+  const double width = double(root.maxX) - double(root.minX), height = double(root.maxY) - double(root.minY);
+  const double overX = std::min<double>(root.maxX, box.maxPoint().x) - std::max<double>(root.minX, box.minPoint().x);
+  const double overY = std::min<double>(root.maxY, box.maxPoint().y) - std::max<double>(root.minY, box.minPoint().y);
+  if (!(width > 0) || !(height > 0))
+    return all;
+  if (!(overX > 0) || !(overY > 0))
+    return 0;
+  return std::size_t(double(all) * std::min(1.0, overX / width) * std::min(1.0, overY / height));
 }
 
 namespace {

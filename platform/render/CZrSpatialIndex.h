@@ -61,21 +61,37 @@ public:
   // and null for every other entity.
   void QueryForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box, const DrawingVisitor& visit);
   // The same in batches of a few hundred entities a call, `plain` telling
-  // whether `line` holds: a large drawing's lines cost no call each.
+  // whether `line` holds: a large drawing's lines cost no call each. For
+  // other entities with a box (`bounded`), `line` runs from the box's low
+  // corner to its high one.
   struct DrawingItem
   {
     OdDbObjectId id;
     PlainLine line;
     bool plain;
+    bool bounded;
   };
   using DrawingBatchVisitor = std::function<void(const DrawingItem* items, std::size_t count)>;
   void QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
                                 const DrawingBatchVisitor& visit);
+  // Drawing from several threads at once: Prepare brings a block's tree up
+  // to date (on the drawing's own thread), after which queries of the
+  // prepared tree only read, and may run side by side until the drawing
+  // changes. A tree not prepared, or changed since, answers nothing.
+  void Prepare(const OdDbObjectId& blockId);
+  void QueryPreparedForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
+                               const DrawingBatchVisitor& visit) const;
+  // The layer and colour (in a line without ends) of a look number.
+  PlainLine LookAt(std::uint32_t look) const;
+  std::uint32_t LookCount() const { return std::uint32_t(m_looks.size()); }
   std::vector<OdDbObjectId> Query(const OdDbObjectId& blockId, const OdGeExtents3d& box);
   // The box the index holds for an entity of `blockId`; invalid when it has none.
   OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);
   // Number of entities indexed for the block (a tree is built if needed).
   std::size_t Count(const OdDbObjectId& blockId);
+  // About how many of them lie in `box`, as if they were spread evenly over
+  // the block's whole box.
+  std::size_t EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box);
   // Grows with every change to any object of the drawing: a picture drawn
   // at one value shows the drawing as it still is while the value stays.
   std::uint64_t Changes() const { return m_changes; }
@@ -136,6 +152,10 @@ private:
   void DescribeLine(Entry& entry, const OdDbEntity* entity);
   template <typename Visit>
   void Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit);
+  template <typename Visit>
+  void WalkTree(const BlockTree& tree, const OdGeExtents3d& box, Visit visit) const;
+  template <typename Walker>
+  void InBatches(Walker walk, const DrawingBatchVisitor& visit) const;
   BlockTree& TreeOf(const OdDbObjectId& blockId);
   void Build(const OdDbObjectId& blockId, BlockTree& tree);
   void Pack(BlockTree& tree, std::vector<Entry> entries);

@@ -33,7 +33,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -487,6 +489,33 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     return true;
 }
 
+DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::PlainLine& line, ImagePixels& pixels,
+                                                      double pixelsPerUlp) const
+{
+    const float far = std::max({std::fabs(line.x0), std::fabs(line.y0), std::fabs(line.x1), std::fabs(line.y1)});
+    if (!(far * pixelsPerUlp < 0.05) || line.look >= m_lineLooks.size())
+        return Written::Not;
+    const LineLook& look = m_lineLooks[line.look];
+    if (!look.known)
+        return Written::Not;
+    if (look.hidden)
+        return Written::Hidden;
+    if (!look.opaque)
+        return Written::Not;
+    const QPointF a = MapPlain(line.x0, line.y0);
+    const QPointF b = MapPlain(line.x1, line.y1);
+    if (!pixels.IsShort(a, b))
+        return Written::Not;
+    if (std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0) {
+        // Under a pixel: one point, where its box starts.
+        const QPointF corner = MapPlain(std::min(line.x0, line.x1), std::min(line.y0, line.y1));
+        pixels.Point(corner.x(), corner.y(), look.rgb);
+    } else {
+        pixels.Line(a.x(), a.y(), b.x(), b.y(), look.rgb);
+    }
+    return Written::Yes;
+}
+
 DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex::PlainLine& line, double pixelsPerUlp,
                                                           bool direct)
 {
@@ -501,20 +530,11 @@ DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex:
                  look.colour);
         return PlainResult::Drawn;
     }
+    if (direct && WriteInPixels(line, m_pixels, pixelsPerUlp) == Written::Yes)
+        return PlainResult::Drawn;
     const QPointF a = MapPlain(line.x0, line.y0);
     const QPointF b = MapPlain(line.x1, line.y1);
-    const bool subPixel = std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0;
-    if (direct && look.opaque && m_pixels.IsShort(a, b)) {
-        if (subPixel) {
-            // Under a pixel: one point, where its box starts.
-            const QPointF corner = MapPlain(std::min(line.x0, line.x1), std::min(line.y0, line.y1));
-            m_pixels.Point(corner.x(), corner.y(), look.rgb);
-        } else {
-            m_pixels.Line(a.x(), a.y(), b.x(), b.y(), look.rgb);
-        }
-        return PlainResult::Drawn;
-    }
-    if (!subPixel) {
+    if (std::fabs(a.x() - b.x()) >= 1.0 || std::fabs(a.y() - b.y()) >= 1.0) {
         GatherLine(a, b, look.colour);
         return PlainResult::Drawn;
     }
@@ -525,52 +545,160 @@ DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex:
     return PlainResult::Drawn;
 }
 
-int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox)
+int DrawingPainter::DrawItem(const CZrSpatialIndex::DrawingItem& item, double pixelsPerUlp, bool direct)
 {
-    int drawn = 0;
-    const OdGeMatrix3d identity = OdGeMatrix3d::kIdentity;
-    // Single precision is exact to a small part of a pixel unless the view
-    // is zoomed far into large coordinates; then the entity itself is read.
-    const double pixelsPerUlp = m_pixelsPerUnit * 2.5e-7;
-    if (m_bottomUp)
-        return DrawBlockBottomUp(blockId, worldBox);
+    if (item.plain) {
+        const PlainResult result = DrawPlainLine(item.line, pixelsPerUlp, direct);
+        if (result != PlainResult::NeedsEntity)
+            return result == PlainResult::Drawn ? 1 : 0;
+    }
+    OdDbEntityPtr entity = OdDbEntity::cast(item.id.openObject());
+    return !entity.isNull() && DrawEntity(entity.get(), OdGeMatrix3d::kIdentity, QColor()) ? 1 : 0;
+}
+
+bool DrawingPainter::CheckAbort()
+{
     // The check costs a round trip to the display: it is asked every few
     // hundred entities, and no more often than every few milliseconds.
     constexpr int kEntitiesPerCheck = 256;
     constexpr qint64 kCheckMilliseconds = 8;
+    if (!m_abortCheck || ++m_sinceAbortCheck < kEntitiesPerCheck)
+        return m_aborted;
+    m_sinceAbortCheck = 0;
+    if (m_abortClock.elapsed() >= kCheckMilliseconds) {
+        m_abortClock.restart();
+        if (m_abortCheck())
+            m_aborted = true;
+    }
+    return m_aborted;
+}
+
+int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox)
+{
+    if (m_bottomUp)
+        return DrawBlockBottomUp(blockId, worldBox);
+    // Single precision is exact to a small part of a pixel unless the view
+    // is zoomed far into large coordinates; then the entity itself is read.
+    const double pixelsPerUlp = m_pixelsPerUnit * 2.5e-7;
     if (m_abortCheck && !m_abortClock.isValid())
         m_abortClock.start();
     if (worldBox.isValidExtents())
         ReadMapping(OdGePoint3d((worldBox.minPoint().x + worldBox.maxPoint().x) / 2,
                                 (worldBox.minPoint().y + worldBox.maxPoint().y) / 2, 0));
     const bool direct = m_pixels.Usable() && !m_penStyle;
+    if (direct && m_affine)
+        if (const std::optional<int> drawn = DrawBlockInBands(blockId, worldBox, pixelsPerUlp))
+            return *drawn;
+    int drawn = 0;
     CZrSpatialIndex::Of(m_database).QueryForDrawingInBatches(
         blockId, worldBox, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
             for (std::size_t i = 0; i < count && !m_aborted; ++i) {
-                const CZrSpatialIndex::DrawingItem& item = items[i];
-                if (m_abortCheck && ++m_sinceAbortCheck >= kEntitiesPerCheck) {
-                    m_sinceAbortCheck = 0;
-                    if (m_abortClock.elapsed() >= kCheckMilliseconds) {
-                        m_abortClock.restart();
-                        if (m_abortCheck()) {
-                            m_aborted = true;
-                            return;
-                        }
-                    }
-                }
-                if (!m_hidden.empty() && m_hidden.count(item.id) != 0)
+                if (CheckAbort())
+                    return;
+                if (!m_hidden.empty() && m_hidden.count(items[i].id) != 0)
                     continue;
-                if (item.plain) {
-                    const PlainResult result = DrawPlainLine(item.line, pixelsPerUlp, direct);
-                    drawn += result == PlainResult::Drawn;
-                    if (result != PlainResult::NeedsEntity)
-                        continue;
-                }
-                OdDbEntityPtr entity = OdDbEntity::cast(item.id.openObject());
-                if (!entity.isNull() && DrawEntity(entity.get(), identity, QColor()))
-                    ++drawn;
+                drawn += DrawItem(items[i], pixelsPerUlp, true);
             }
         });
+    Flush();
+    return drawn;
+}
+
+std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox,
+                                                   double pixelsPerUlp)
+{
+    // Bands pay for their threads only with many entities in view.
+    constexpr std::size_t kEntitiesForBands = 65536;
+    const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
+    CZrSpatialIndex& index = CZrSpatialIndex::Of(m_database);
+    // Rows of the screen must run along the drawing's X axis.
+    if (threads < 2 || !worldBox.isValidExtents() || m_screenX.y() != 0 || m_screenY.x() != 0 ||
+        !(m_screenY.y() < 0) || index.EstimateIn(blockId, worldBox) < kEntitiesForBands)
+        return std::nullopt;
+    index.Prepare(blockId);
+    for (std::uint32_t look = 0; look < index.LookCount(); ++look) {
+        const CZrSpatialIndex::PlainLine pair = index.LookAt(look);
+        LineLookOf(look, pair.layer, pair.colour);
+    }
+    // The device rows the area covers, split into one band a thread.
+    const double top = MapPlain(m_originX, worldBox.maxPoint().y).y();
+    const double bottom = MapPlain(m_originX, worldBox.minPoint().y).y();
+    const std::int64_t firstRow = m_pixels.DeviceRow(top), endRow = m_pixels.DeviceRow(bottom) + 1;
+    const int bands = int(std::clamp<std::int64_t>((endRow - firstRow) / 16, 1, threads));
+    if (bands < 2)
+        return std::nullopt;
+    std::vector<std::int64_t> bandRows; // band b has device rows [bandRows[b], bandRows[b + 1])
+    for (int band = 0; band <= bands; ++band)
+        bandRows.push_back(firstRow + (endRow - firstRow) * band / bands);
+    const auto firstRowOf = [&](int band) { return bandRows[std::size_t(band)]; };
+    // A drawing Y of a device row, with two rows' room for rounding.
+    const auto drawingY = [&](std::int64_t row, double room) {
+        return m_originY + (m_pixels.LogicalY(double(row) + room) - m_screenOrigin.y()) / m_screenY.y();
+    };
+    struct Band
+    {
+        std::vector<CZrSpatialIndex::DrawingItem> left; // for the painter, in order
+        int written = 0;
+    };
+    std::vector<Band> done(static_cast<std::size_t>(bands));
+    std::atomic<bool> stop{false};
+    const auto drawBand = [&](int band, bool checksAbort) {
+        ImagePixels pixels = m_pixels.Rows(firstRowOf(band), firstRowOf(band + 1));
+        // The area's own part of it, so that no band finds more than the area holds.
+        OdGeExtents3d box;
+        box.addPoint(OdGePoint3d(worldBox.minPoint().x,
+                                 std::max(worldBox.minPoint().y, drawingY(firstRowOf(band + 1), 2.0)), 0));
+        box.addPoint(OdGePoint3d(worldBox.maxPoint().x,
+                                 std::min(worldBox.maxPoint().y, drawingY(firstRowOf(band), -2.0)), 0));
+        Band& mine = done[std::size_t(band)];
+        const std::pair<std::int64_t, std::int64_t> ownRows{firstRowOf(band), firstRowOf(band + 1)};
+        index.QueryPreparedForDrawing(blockId, box, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (checksAbort && CheckAbort())
+                    stop = true;
+                if (stop)
+                    return;
+                const CZrSpatialIndex::DrawingItem& item = items[i];
+                if (!m_hidden.empty() && m_hidden.count(item.id) != 0)
+                    continue;
+                // Each entity is counted, and left to the painter, by the band
+                // its top lies in (the first band for one without a box, or
+                // with its top above the area, the last below it).
+                const std::int64_t row =
+                    item.bounded ? m_pixels.DeviceRow(MapPlain(m_originX, std::max(item.line.y0, item.line.y1)).y())
+                                 : firstRow;
+                const bool owner = (band == 0 || row >= ownRows.first) && (band == bands - 1 || row < ownRows.second);
+                const Written written = item.plain ? WriteInPixels(item.line, pixels, pixelsPerUlp) : Written::Not;
+                if (written == Written::Yes)
+                    mine.written += owner;
+                else if (written == Written::Not && owner)
+                    mine.left.push_back(item);
+            }
+        });
+    };
+    {
+        std::vector<std::thread> workers;
+        for (int band = 1; band < bands; ++band)
+            workers.emplace_back(drawBand, band, false);
+        drawBand(0, true);
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    int drawn = 0;
+    for (const Band& band : done)
+        drawn += band.written;
+    if (stop) {
+        m_aborted = true;
+        return drawn;
+    }
+    // What the pixels could not take (long lines, other entities), drawn by
+    // the painter over them, band after band.
+    for (const Band& band : done)
+        for (const CZrSpatialIndex::DrawingItem& item : band.left) {
+            if (CheckAbort())
+                return drawn;
+            drawn += DrawItem(item, pixelsPerUlp, false);
+        }
     Flush();
     return drawn;
 }

@@ -15,6 +15,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -109,6 +110,24 @@ private:
         NeedsEntity
     };
     PlainResult DrawPlainLine(const CZrSpatialIndex::PlainLine& line, double pixelsPerUlp, bool direct);
+    // A plain line written into `pixels` when it is short, its look known
+    // and opaque (only reads the painter: bands call it side by side).
+    enum class Written
+    {
+        Yes,
+        Hidden,
+        Not
+    };
+    Written WriteInPixels(const CZrSpatialIndex::PlainLine& line, ImagePixels& pixels, double pixelsPerUlp) const;
+    // One entity the index gave; how many were drawn (0 or 1).
+    int DrawItem(const CZrSpatialIndex::DrawingItem& item, double pixelsPerUlp, bool direct);
+    // Asks the abort check now and then; true once the drawing is to stop.
+    bool CheckAbort();
+    // A large block drawn by several threads at once, each writing the short
+    // lines of one band of rows into the pixels; what they cannot write is
+    // then drawn by the painter. Nothing when it does not pay.
+    std::optional<int> DrawBlockInBands(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox,
+                                        double pixelsPerUlp);
     const LineLook& LineLookOf(std::uint32_t look, const OdDbObjectId& layerId, int colourIndex);
     // Makes `colour` the pen's; a change draws the lines gathered so far.
     void UsePen(const QColor& colour);

@@ -39,6 +39,18 @@ public:
         return std::fabs(a.x() - b.x()) * m_scaleX < kShortPixels && std::fabs(a.y() - b.y()) * m_scaleY < kShortPixels;
     }
 
+    // The device row of a logical Y, and the logical Y of a device row.
+    std::int64_t DeviceRow(double y) const { return Device(y, m_scaleY, m_moveY); }
+    double LogicalY(double row) const { return (row - m_moveY) / m_scaleY; }
+    // The same pixels, written only in device rows [top, bottom).
+    ImagePixels Rows(std::int64_t top, std::int64_t bottom) const
+    {
+        ImagePixels rows = *this;
+        rows.m_top = std::max(m_top, top);
+        rows.m_bottom = std::min(m_bottom, bottom);
+        return rows;
+    }
+
     // One pixel: the one under the point.
     void Point(double x, double y, QRgb colour)
     {

@@ -54,6 +54,18 @@ protected:
         }
     }
     static QPoint PixelOf(const QPointF& p) { return QPoint(int(std::floor(p.x())), int(std::floor(p.y()))); }
+    // The pixel under a point shows the colour; where the point lies on a
+    // pixel's edge, so may its neighbour (the lines are drawn from the
+    // drawing's index, which keeps coordinates to single precision).
+    static bool Shows(const QImage& image, const QPointF& p, QRgb colour)
+    {
+        constexpr double kSingle = 2e-3;
+        for (const double dx : {-kSingle, kSingle})
+            for (const double dy : {-kSingle, kSingle})
+                if (image.pixel(PixelOf(p + QPointF(dx, dy))) == colour)
+                    return true;
+        return false;
+    }
 
     OdStaticRxObject<OdDbHostAppServices> services;
     OdDbDatabasePtr db;
@@ -131,65 +143,71 @@ TEST_F(ShortLinePixels, EachLineShowsWhereItLiesInItsOwnColour)
 // Many short lines, one to a cell so none covers another, drawn by the view
 // and, the way the view drew them before, by the painter smoothing each: every
 // line shows at its ends in its colour, every pixel the view lit lies within a
-// pixel of one the painter lit, and each cell the painter drew into holds its
-// line's colour in the view's picture.
+// pixel of one the painter lit, and every line is counted once. The larger
+// drawing is enough for the view to share the work among bands of rows.
 TEST_F(ShortLinePixels, AManyLinePictureKeepsWhatTheSmoothedPictureShows)
 {
-    constexpr int kColumns = 60, kRows = 45;
-    constexpr double kCell = 1.5; // six pixels at 4 pixels a unit
-    QRandomGenerator random(11);
-    std::vector<Segment> segments;
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) {
-            const OdGePoint3d middle((column + 0.5) * kCell, (row + 0.5) * kCell, 0);
-            const OdGeVector3d half(random.bounded(0.6) - 0.3, random.bounded(0.6) - 0.3, 0);
-            segments.push_back({middle - half, middle + half, 1 + (row * kColumns + column) % 9});
-        }
-    Add(segments);
-    CZrOverallWindow view(nullptr, [this] { return db.get(); });
-    view.resize(kColumns * 6 + 20, kRows * 6 + 20);
-    view.SetCenterAndScale(OdGePoint3d(kColumns * kCell / 2, kRows * kCell / 2, 0), 4.0);
-    QImage image(view.size(), QImage::Format_ARGB32);
-    view.render(&image);
-    EXPECT_EQ(view.DrawnEntityCount(), kColumns * kRows);
+    for (const auto& [columns, rows] : {std::pair{60, 45}, std::pair{300, 240}}) {
+        SCOPED_TRACE(columns * rows);
+        db = services.createDatabase(true, OdDb::kMetric);
+        constexpr double kCell = 1.5; // six pixels at 4 pixels a unit
+        QRandomGenerator random(11);
+        std::vector<Segment> segments;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                const OdGePoint3d middle((column + 0.5) * kCell, (row + 0.5) * kCell, 0);
+                const OdGeVector3d half(random.bounded(0.6) - 0.3, random.bounded(0.6) - 0.3, 0);
+                segments.push_back({middle - half, middle + half, 1 + (row * columns + column) % 9});
+            }
+        Add(segments);
+        CZrOverallWindow view(nullptr, [this] { return db.get(); });
+        view.resize(columns * 6 + 20, rows * 6 + 20);
+        view.SetCenterAndScale(OdGePoint3d(columns * kCell / 2, rows * kCell / 2, 0), 4.0);
+        QImage image(view.size(), QImage::Format_ARGB32);
+        view.render(&image);
+        EXPECT_EQ(view.DrawnEntityCount(), columns * rows);
 
-    QImage smoothed(view.size(), QImage::Format_ARGB32);
-    const QColor background = image.pixelColor(0, 0);
-    smoothed.fill(background);
-    {
-        QPainter painter(&smoothed);
-        painter.setRenderHint(QPainter::Antialiasing);
+        QImage smoothed(view.size(), QImage::Format_ARGB32);
+        const QRgb background = image.pixel(0, 0);
+        smoothed.fill(background);
+        {
+            QPainter painter(&smoothed);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (const Segment& s : segments) {
+                painter.setPen(QPen(DrawingPainter::IndexColor(s.colour), 0));
+                painter.drawLine(view.WorldToScreen(s.a), view.WorldToScreen(s.b));
+            }
+        }
+        int missing = 0;
         for (const Segment& s : segments) {
-            painter.setPen(QPen(DrawingPainter::IndexColor(s.colour), 0));
-            painter.drawLine(view.WorldToScreen(s.a), view.WorldToScreen(s.b));
+            const QRgb colour = DrawingPainter::IndexColor(s.colour).rgb();
+            const QPointF a = view.WorldToScreen(s.a), b = view.WorldToScreen(s.b);
+            if (std::fabs(a.x() - b.x()) < 1 && std::fabs(a.y() - b.y()) < 1) {
+                // Under a pixel: the pixel where its box starts.
+                const OdGePoint3d corner(std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), 0);
+                // (Or, just about a pixel long, a line from end to end.)
+                missing += !Shows(image, view.WorldToScreen(corner), colour) &&
+                           !(Shows(image, a, colour) && Shows(image, b, colour));
+            } else {
+                missing += !Shows(image, a, colour) + !Shows(image, b, colour);
+            }
         }
+        EXPECT_EQ(missing, 0);
+        int strays = 0, lit = 0;
+        for (int y = 1; y + 1 < image.height(); ++y)
+            for (int x = 1; x + 1 < image.width(); ++x) {
+                if (image.pixel(x, y) == background)
+                    continue;
+                ++lit;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = smoothed.pixel(x + dx, y + dy) != background;
+                strays += !near;
+            }
+        EXPECT_GT(lit, columns * rows);
+        EXPECT_EQ(strays, 0);
     }
-    for (const Segment& s : segments) {
-        const QColor colour = DrawingPainter::IndexColor(s.colour);
-        const QPointF a = view.WorldToScreen(s.a), b = view.WorldToScreen(s.b);
-        if (std::fabs(a.x() - b.x()) < 1 && std::fabs(a.y() - b.y()) < 1) {
-            // Under a pixel: the pixel where its box starts.
-            const OdGePoint3d corner(std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), 0);
-            EXPECT_EQ(image.pixelColor(PixelOf(view.WorldToScreen(corner))), colour);
-        } else {
-            EXPECT_EQ(image.pixelColor(PixelOf(a)), colour);
-            EXPECT_EQ(image.pixelColor(PixelOf(b)), colour);
-        }
-    }
-    int strays = 0, lit = 0;
-    for (int y = 1; y + 1 < image.height(); ++y)
-        for (int x = 1; x + 1 < image.width(); ++x) {
-            if (image.pixelColor(x, y) == background)
-                continue;
-            ++lit;
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx)
-                    near = smoothed.pixelColor(x + dx, y + dy) != background;
-            strays += !near;
-        }
-    EXPECT_GT(lit, kColumns * kRows);
-    EXPECT_EQ(strays, 0);
 }
 
 // Straight into a device of twice the pixels, and inside a clip: the pixels
