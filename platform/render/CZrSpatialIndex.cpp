@@ -371,13 +371,13 @@ void CZrSpatialIndex::InBatches(Walker walk, const DrawingBatchVisitor& visit) c
     item.id = id;
     item.bounded = e != nullptr;
     item.plain = e && e->shape != Shape::Other;
-    if (item.plain) {
-      const Look& look = m_looks[e->look];
-      const bool rising = e->shape == Shape::RisingLine;
-      item.line = PlainLine{e->minX, rising ? e->minY : e->maxY, e->maxX, rising ? e->maxY : e->minY, look.layer,
-                            look.colour, e->look};
-    } else if (e) {
-      item.line = PlainLine{e->minX, e->minY, e->maxX, e->maxY, OdDbObjectId(), 0, 0};
+    if (e) {
+      const bool falling = e->shape == Shape::FallingLine;
+      item.x0 = e->minX;
+      item.y0 = falling ? e->maxY : e->minY;
+      item.x1 = e->maxX;
+      item.y1 = falling ? e->minY : e->maxY;
+      item.look = e->look;
     }
     if (filled == kBatch) {
       visit(batch, filled);

@@ -61,13 +61,14 @@ public:
   // and null for every other entity.
   void QueryForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box, const DrawingVisitor& visit);
   // The same in batches of a few hundred entities a call, `plain` telling
-  // whether `line` holds: a large drawing's lines cost no call each. For
-  // other entities with a box (`bounded`), `line` runs from the box's low
-  // corner to its high one.
+  // whether the item is a plain line from (x0, y0) to (x1, y1): a large
+  // drawing's lines cost no call each. For other entities with a box
+  // (`bounded`), the two points are the box's low and high corners.
   struct DrawingItem
   {
     OdDbObjectId id;
-    PlainLine line;
+    float x0, y0, x1, y1;
+    std::uint32_t look; // of a plain line: LookAt gives its layer and colour
     bool plain;
     bool bounded;
   };

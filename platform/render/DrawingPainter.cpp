@@ -236,16 +236,16 @@ bool DrawingPainter::DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, 
     return true;
 }
 
-const DrawingPainter::LineLook& DrawingPainter::LineLookOf(std::uint32_t look, const OdDbObjectId& layerId,
-                                                           int colourIndex)
+const DrawingPainter::LineLook& DrawingPainter::LineLookOf(std::uint32_t look)
 {
     if (look >= m_lineLooks.size())
         m_lineLooks.resize(std::size_t(look) + 1);
     LineLook& known = m_lineLooks[look];
     if (!known.known) {
+        const CZrSpatialIndex::PlainLine pair = CZrSpatialIndex::Of(m_database).LookAt(look);
         known.known = true;
-        known.hidden = LookOf(layerId).hidden;
-        known.colour = IndexColourOf(colourIndex, QColor(), layerId);
+        known.hidden = LookOf(pair.layer).hidden;
+        known.colour = IndexColourOf(pair.colour, QColor(), pair.layer);
         known.rgb = known.colour.rgba();
         known.opaque = known.colour.alpha() == 255;
     }
@@ -489,7 +489,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     return true;
 }
 
-DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::PlainLine& line, ImagePixels& pixels,
+DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::DrawingItem& line, ImagePixels& pixels,
                                                       double pixelsPerUlp) const
 {
     const float far = std::max({std::fabs(line.x0), std::fabs(line.y0), std::fabs(line.x1), std::fabs(line.y1)});
@@ -516,13 +516,13 @@ DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::Pla
     return Written::Yes;
 }
 
-DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex::PlainLine& line, double pixelsPerUlp,
+DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex::DrawingItem& line, double pixelsPerUlp,
                                                           bool direct)
 {
     const float far = std::max({std::fabs(line.x0), std::fabs(line.y0), std::fabs(line.x1), std::fabs(line.y1)});
     if (!(far * pixelsPerUlp < 0.05))
         return PlainResult::NeedsEntity;
-    const LineLook& look = LineLookOf(line.look, line.layer, line.colour);
+    const LineLook& look = LineLookOf(line.look);
     if (look.hidden)
         return PlainResult::Hidden;
     if (!m_affine) {
@@ -548,7 +548,7 @@ DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex:
 int DrawingPainter::DrawItem(const CZrSpatialIndex::DrawingItem& item, double pixelsPerUlp, bool direct)
 {
     if (item.plain) {
-        const PlainResult result = DrawPlainLine(item.line, pixelsPerUlp, direct);
+        const PlainResult result = DrawPlainLine(item, pixelsPerUlp, direct);
         if (result != PlainResult::NeedsEntity)
             return result == PlainResult::Drawn ? 1 : 0;
     }
@@ -616,10 +616,8 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
         !(m_screenY.y() < 0) || index.EstimateIn(blockId, worldBox) < kEntitiesForBands)
         return std::nullopt;
     index.Prepare(blockId);
-    for (std::uint32_t look = 0; look < index.LookCount(); ++look) {
-        const CZrSpatialIndex::PlainLine pair = index.LookAt(look);
-        LineLookOf(look, pair.layer, pair.colour);
-    }
+    for (std::uint32_t look = 0; look < index.LookCount(); ++look)
+        LineLookOf(look);
     // The device rows the area covers, split into one band a thread.
     const double top = MapPlain(m_originX, worldBox.maxPoint().y).y();
     const double bottom = MapPlain(m_originX, worldBox.minPoint().y).y();
@@ -651,7 +649,8 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
         box.addPoint(OdGePoint3d(worldBox.maxPoint().x,
                                  std::min(worldBox.maxPoint().y, drawingY(firstRowOf(band), -2.0)), 0));
         Band& mine = done[std::size_t(band)];
-        const std::pair<std::int64_t, std::int64_t> ownRows{firstRowOf(band), firstRowOf(band + 1)};
+        // The drawing Y where the band's rows start and where the next's do.
+        const double ownTop = drawingY(firstRowOf(band), 0.0), ownBottom = drawingY(firstRowOf(band + 1), 0.0);
         index.QueryPreparedForDrawing(blockId, box, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
             for (std::size_t i = 0; i < count; ++i) {
                 if (checksAbort && CheckAbort())
@@ -664,11 +663,9 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
                 // Each entity is counted, and left to the painter, by the band
                 // its top lies in (the first band for one without a box, or
                 // with its top above the area, the last below it).
-                const std::int64_t row =
-                    item.bounded ? m_pixels.DeviceRow(MapPlain(m_originX, std::max(item.line.y0, item.line.y1)).y())
-                                 : firstRow;
-                const bool owner = (band == 0 || row >= ownRows.first) && (band == bands - 1 || row < ownRows.second);
-                const Written written = item.plain ? WriteInPixels(item.line, pixels, pixelsPerUlp) : Written::Not;
+                const double itemTop = item.bounded ? std::max(item.y0, item.y1) : ownTop + 1.0;
+                const bool owner = (band == 0 || itemTop < ownTop) && (band == bands - 1 || itemTop >= ownBottom);
+                const Written written = item.plain ? WriteInPixels(item, pixels, pixelsPerUlp) : Written::Not;
                 if (written == Written::Yes)
                     mine.written += owner;
                 else if (written == Written::Not && owner)

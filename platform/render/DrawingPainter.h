@@ -109,7 +109,7 @@ private:
         Hidden,
         NeedsEntity
     };
-    PlainResult DrawPlainLine(const CZrSpatialIndex::PlainLine& line, double pixelsPerUlp, bool direct);
+    PlainResult DrawPlainLine(const CZrSpatialIndex::DrawingItem& line, double pixelsPerUlp, bool direct);
     // A plain line written into `pixels` when it is short, its look known
     // and opaque (only reads the painter: bands call it side by side).
     enum class Written
@@ -118,7 +118,7 @@ private:
         Hidden,
         Not
     };
-    Written WriteInPixels(const CZrSpatialIndex::PlainLine& line, ImagePixels& pixels, double pixelsPerUlp) const;
+    Written WriteInPixels(const CZrSpatialIndex::DrawingItem& line, ImagePixels& pixels, double pixelsPerUlp) const;
     // One entity the index gave; how many were drawn (0 or 1).
     int DrawItem(const CZrSpatialIndex::DrawingItem& item, double pixelsPerUlp, bool direct);
     // Asks the abort check now and then; true once the drawing is to stop.
@@ -128,7 +128,7 @@ private:
     // then drawn by the painter. Nothing when it does not pay.
     std::optional<int> DrawBlockInBands(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox,
                                         double pixelsPerUlp);
-    const LineLook& LineLookOf(std::uint32_t look, const OdDbObjectId& layerId, int colourIndex);
+    const LineLook& LineLookOf(std::uint32_t look);
     // Makes `colour` the pen's; a change draws the lines gathered so far.
     void UsePen(const QColor& colour);
     // Writes a line between two screen points into the image's pixels when
