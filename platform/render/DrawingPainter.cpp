@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -639,8 +640,8 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
         int written = 0;
     };
     std::vector<Band> done(static_cast<std::size_t>(bands));
-    std::atomic<bool> stop{false};
-    const auto drawBand = [&](int band, bool checksAbort) {
+    std::atomic<bool> stop{false}, failed{false};
+    const auto workBand = [&](int band, bool checksAbort) {
         ImagePixels pixels = m_pixels.Rows(firstRowOf(band), firstRowOf(band + 1));
         // The area's own part of it, so that no band finds more than the area holds.
         OdGeExtents3d box;
@@ -673,14 +674,31 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
             }
         });
     };
+    const auto drawBand = [&](int band, bool checksAbort) noexcept {
+        try {
+            workBand(band, checksAbort);
+        } catch (...) {
+            // Out of memory, say: the bands stop, and the block is drawn
+            // again on one thread (over the same pixels).
+            failed = true;
+            stop = true;
+        }
+    };
     {
         std::vector<std::thread> workers;
-        for (int band = 1; band < bands; ++band)
-            workers.emplace_back(drawBand, band, false);
-        drawBand(0, true);
+        try {
+            for (int band = 1; band < bands; ++band)
+                workers.emplace_back(drawBand, band, false);
+        } catch (const std::system_error&) {
+            stop = failed = true; // no thread to be had
+        }
+        if (!failed)
+            drawBand(0, true);
         for (std::thread& worker : workers)
             worker.join();
     }
+    if (failed)
+        return std::nullopt;
     int drawn = 0;
     for (const Band& band : done)
         drawn += band.written;
