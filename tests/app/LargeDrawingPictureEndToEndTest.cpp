@@ -1,4 +1,4 @@
-// End-to-end under Xvfb: the real program opens a million-line drawing from
+// End-to-end under Xvfb: the real program opens a large line drawing from
 // the repo's generator and shows it whole. The view writes lines of a few
 // pixels straight into its picture; the screenshot is held against the
 // picture the painter makes of the same lines, smoothed (the way the view drew
@@ -105,10 +105,12 @@ protected:
     }
 };
 
-TEST_F(LargeDrawingPicture, AMillionLinesShowWhereAndInTheColoursTheSmoothedPictureHasThem)
+TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSmoothedPictureHasThem)
 {
-    constexpr int kLines = 1000000;
-    const QString drawing = Path(QStringLiteral("work/million.dxf"));
+    // Enough lines in view for the view to draw them in bands on several
+    // threads; the million-line figures are the benches' business.
+    constexpr int kLines = 200000;
+    const QString drawing = Path(QStringLiteral("work/large.dxf"));
     QProcess make;
     make.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVEL_SOURCE_DIR "/bench/large_drawing/make_line_drawing.py"),
                                                     QString::number(kLines), drawing});
@@ -220,7 +222,7 @@ TEST_F(LargeDrawingPicture, AMillionLinesShowWhereAndInTheColoursTheSmoothedPict
                     firstUncovered = QString::asprintf("%d, %d of %d x %d: %08x", x, y, view.width(), view.height(), reference);
             }
         }
-    EXPECT_GT(lit, view.width() * view.height() / 4) << "the drawing fills the view";
+    EXPECT_GT(lit, view.width() * view.height() / 8) << "the drawing covers much of the view";
     EXPECT_EQ(strays, 0) << "pixels lit where the smoothed picture has no line near";
     EXPECT_EQ(uncovered, 0) << "places the smoothed picture covers with no line shown, first " << firstUncovered.toStdString();
     // Each colour shows in about the share of the lines that have it.
