@@ -97,6 +97,12 @@ TEST_F(AddOnDocumentEvents, TheSelectionCallbackHearsOfEachSetARequestFills)
                                  // A request that finds nothing fills no set.
                                  "(progn (princ \"circles=\") (princ (n (probe-ssget \"_X\" 0 \"CIRCLE\"))))\n"
                                  "(progn (princ \"stilltold=\") (princ (probe-selcallback)))\n"
+                                 // A callback that selects itself: its request stands but
+                                 // tells nobody, so the callback runs once.
+                                 "(probe-selcallback 3)\n"
+                                 "(setq s (probe-ssget \"_X\"))\n"
+                                 "(progn (princ \"selecting=\") (princ (n s)))\n"
+                                 "(progn (princ \"nested=\") (princ (probe-selcallback)))\n"
                                  // Cleared: nobody is told.
                                  "(progn (princ \"clear=\") (princ (probe-selcallback 0)))\n"
                                  "(probe-ssget \"_X\")\n"
@@ -104,8 +110,8 @@ TEST_F(AddOnDocumentEvents, TheSelectionCallbackHearsOfEachSetARequestFills)
     << errors.toStdString();
   const QString log = CommandLog();
   const std::string shown = log.toStdString() + "\n" + errors.toStdString();
-  for (const char* expected : {"install=(5100)", "all=2", "told=(1 2)", "circles=none", "stilltold=(1 2)",
-                               "clear=(5100)", "cleared=(1 2)"})
+  for (const char* expected : {"install=(5100)", "all=2", "told=(1 2 0)", "circles=none", "stilltold=(1 2 0)",
+                               "selecting=2", "nested=(2 2 5100)", "clear=(5100)", "cleared=(2 2 5100)"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << shown;
   // Clearing the callback tells the add-ons (19, short 0).
   EXPECT_TRUE(Notices().contains(QStringLiteral("19 0"))) << shown;

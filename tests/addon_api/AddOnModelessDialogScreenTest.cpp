@@ -71,7 +71,7 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
   EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("beside=\\(1 0 \\d+ typed beside\\)"))))
     << log.right(2000).toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("failing=1"))) << log.right(2000).toStdString();
-  EXPECT_TRUE(log.contains(QStringLiteral("failed=(1 -1)"))) << log.right(2000).toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("failed=(1 -1 0)"))) << log.right(2000).toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("after=0"))) << log.right(2000).toStdString();
   EXPECT_TRUE(stillShown.isEmpty()) << "the dialog outlived its drawing";
 }

@@ -1,8 +1,9 @@
 // The probe's selection callback. (probe-selcallback 1) installs one that
 // counts its calls and reads the length of the set it is given, 2 one that
-// throws, 0 clears it (position 360); each answers (result). Without an
-// argument the answer is (calls length): how often the callback ran and the
-// length of the last set it was given.
+// throws, 3 one that counts and then selects everything itself, 0 clears it
+// (position 360); each answers (result). Without an argument the answer is
+// (calls length nested): how often the callback ran, the length of the last
+// set it was given, and what its own selection answered (0 before).
 #include "AddOnProbeCallbacks.h"
 
 #include <initializer_list>
@@ -30,6 +31,18 @@ int32_t CountingCallback(const int32_t* set)
   if (g_callbackApi == nullptr || g_callbackApi->SelectionSetLength(name, &length) != HRT_NORM)
     length = -1;
   g_callbackLength = length;
+  return HRT_NORM;
+}
+
+int32_t g_nestedResult = 0;
+
+// Its own set stays with the drawing: freeing it, like any call, would clear
+// the ERRNO the request left for the script to read.
+int32_t SelectingCallback(const int32_t* set)
+{
+  CountingCallback(set);
+  hrt_name inner = {0, 0};
+  g_nestedResult = g_callbackApi->GetSelectionW(u"_X", nullptr, nullptr, nullptr, inner);
   return HRT_NORM;
 }
 
@@ -68,7 +81,7 @@ bool ServeCallbackProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int3
     return false;
   g_callbackApi = api;
   if (arguments == nullptr || (arguments->restype != HRTRT_SHORT && arguments->restype != HRTRT_LONG)) {
-    answer = Answer(api, {g_callbackCalls, g_callbackLength});
+    answer = Answer(api, {g_callbackCalls, g_callbackLength, g_nestedResult});
     return true;
   }
   const int32_t mode = arguments->restype == HRTRT_SHORT ? arguments->resval.rint : arguments->resval.rlong;
@@ -76,7 +89,10 @@ bool ServeCallbackProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int3
   if (mode == 0)
     result = api->ClearSelectionCallback();
   else
-    result = api->SetSelectionCallback(mode == 2 ? &ThrowingCallback : &CountingCallback, nullptr);
+    result = api->SetSelectionCallback(mode == 2   ? &ThrowingCallback
+                                       : mode == 3 ? &SelectingCallback
+                                                   : &CountingCallback,
+                                       nullptr);
   answer = Answer(api, {result});
   return true;
 }
