@@ -10,9 +10,13 @@
 #include "platform/kernel/ZrKernel.h"
 #include "platform/kernel/HrtResBuf.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int32_t kErrnoSelectionHookFailed = 94;
+constexpr int32_t kErrnoSelectionCallbackBusy = 95;
+constexpr int kHookErrorStyle = 0x2010; // task-modal, error icon
 
 QString HookApplicationName(const char16_t* application)
 {
@@ -94,6 +98,27 @@ int32_t CZrAPIImpl::FireSelectionHooks(const OdDbObjectId& id)
     return HRT_NORM;
   SetErrno(kErrnoSelectionHookFailed);
   return HRT_ERROR;
+}
+
+int32_t CZrAPIImpl::FireSelectionCallback(const void* set, int32_t length)
+{
+  if (m_selectHooks.IsBusy()) {
+    SetErrno(kErrnoSelectionCallbackBusy);
+    return HRT_ERROR;
+  }
+  if (m_selectHooks.Callback() == nullptr || set == nullptr || length < 1)
+    return HRT_NORM;
+  hrt_name name = {0, 0};
+  if (CZrAPI::GetSSName(name, set) != HRT_NORM)
+    return HRT_ERROR;
+  bool failed = false;
+  const int32_t result = m_selectHooks.FireCallback(set, name, failed);
+  if (failed) {
+    if (CZrSystemServices* services = GetZrSystemServices())
+      services->MessageBox(CZrString(QCoreApplication::translate("CHRTSelectReactor", "Error in HOOK-function.")),
+                           CZrString(u"HRT_Error"), kHookErrorStyle);
+  }
+  return result;
 }
 
 // ---------------------------------------------------------------- the mouse hook

@@ -67,7 +67,12 @@ void CHRTWrapper::RefreshNotificationReceivers(const std::vector<std::u16string>
 
 int32_t CHRTWrapper::NotifyAddOnDlls(int32_t code, hrt_resbufW* list)
 {
-  ViVOROEngine* engine = Engine();
+  // The libraries are those of this object's own document. A closing
+  // document lets go of its drawing, and so of this object, before it tells
+  // of its end (7); its engine still lists what it has loaded, and those
+  // libraries hear of it.
+  const auto engineNow = [this] { return m_owner.GetLISPKernel().GetEngine(); };
+  ViVOROEngine* engine = engineNow();
   if (engine == nullptr)
     return HRT_NORM;
   if (engine->loadedAddOns() != m_receiverPaths)
@@ -75,7 +80,7 @@ int32_t CHRTWrapper::NotifyAddOnDlls(int32_t code, hrt_resbufW* list)
   const std::vector<NotificationReceiver> receivers = m_receivers;
   for (const NotificationReceiver& receiver : receivers) {
     // A receiver may unload libraries: the later ones are then looked up again.
-    if (engine != Engine() || engine->loadedAddOns() != m_receiverPaths)
+    if (engine != engineNow() || engine->loadedAddOns() != m_receiverPaths)
       break;
     try {
       if (receiver.narrow != nullptr) {

@@ -255,6 +255,8 @@ int32_t CHRTWrapper::GetSelectionW(const char16_t* modeText, const hrt_point fir
   if (out != nullptr)
     CZrAPI::GetSSName(out, set);
   set->UnHighlight();
+  // The selection stands whatever the callback makes of it.
+  FireSelectionCallback(set, set->GetLength());
   return HRT_NORM;
 }
 

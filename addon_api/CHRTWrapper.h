@@ -282,6 +282,11 @@ public:
   // The selection hooks for an entity that an add-on put into a selection
   // set: 5100, or -5001 with ERRNO 94 when a hook did not answer 5100.
   int32_t FireSelectionHooks(const OdDbObjectId& id);
+  // Tells the selection callback of a set an add-on's selection request
+  // filled: its answer; 5100 without a callback or for an empty set; -5001
+  // with ERRNO 95 while the hooks or the callback run already; -5001 and a
+  // message when the callback threw.
+  int32_t FireSelectionCallback(const void* set, int32_t length);
 
   // The data list of an open object: (-1 . its name), its groups, and of its
   // extended data the sections of the named applications (every one for a

@@ -94,3 +94,19 @@ int32_t CHRTSelectReactor::FireHooks(const OdDbObjectId& id)
   m_busy = true;
   return Fire(id);
 }
+
+int32_t CHRTSelectReactor::FireCallback(const void* set, const hrt_name name, bool& failed)
+{
+  failed = false;
+  const HookValueRestorer<bool> busyBack(m_busy);
+  m_busy = true;
+  m_selectionSet = set;
+  hrt_name given = {name[0], name[1]};
+  try {
+    return m_callback(given);
+  } catch (...) {
+    // Nothing an add-on throws goes further than its own call.
+    failed = true;
+    return HRT_ERROR;
+  }
+}

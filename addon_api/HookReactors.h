@@ -77,7 +77,8 @@ private:
 };
 
 // The selection hooks of a document, told when an add-on adds an entity to a
-// selection set, and the selection callback, which is only kept.
+// selection set, and the selection callback, told of each set an add-on's
+// selection request fills.
 class CHRTSelectReactor final : public CHRTHookReactorT<hrt_entity_hook>
 {
 public:
@@ -90,6 +91,13 @@ public:
     m_callback = callback;
     m_selectionSet = nullptr;
   }
+  // While the hooks or the callback run, a selection they start tells nobody.
+  bool IsBusy() const { return m_busy; }
+  // Calls the callback with the set's name (`set` is the set itself, kept as
+  // the one the callback was last told of). The callback's answer, or -5001
+  // with `failed` set when it threw. The caller checks that there is a
+  // callback and that nothing runs already.
+  int32_t FireCallback(const void* set, const hrt_name name, bool& failed);
 
 private:
   hrt_select_callback m_callback = nullptr;

@@ -172,6 +172,14 @@ AddOnDocumentInterface* LispEngineWiring::InterfaceOf(CZrDocument* document)
   auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
   if (impl == nullptr)
     return nullptr;
+  // A closed document is told of its own end through an interface kept
+  // only until the next such call: filed under its address, it would be
+  // handed to a later document made at the same place.
+  if (!impl->IsOpen()) {
+    m_interfaces.erase(document);
+    m_closingInterface = std::make_unique<DocumentLispInterface>(*impl);
+    return m_closingInterface.get();
+  }
   std::unique_ptr<AddOnDocumentInterface>& slot = m_interfaces[document];
   if (!slot)
     slot = std::make_unique<DocumentLispInterface>(*impl);

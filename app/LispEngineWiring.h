@@ -38,6 +38,7 @@ private:
   public:
     explicit Forget(LispEngineWiring& owner) : m_owner(owner) {}
     void DocumentToBeDestroyed(CZrDocument* document) override { m_owner.m_interfaces.erase(document); }
+    void DocumentDestroyed(CZrDocument* document, const CZrString&) override { m_owner.m_interfaces.erase(document); }
 
   private:
     LispEngineWiring& m_owner;
@@ -46,5 +47,6 @@ private:
   CZrDocumentManagerImpl& m_documents;
   OdStaticRxObject<Forget> m_forget{*this};
   std::map<CZrDocument*, std::unique_ptr<AddOnDocumentInterface>> m_interfaces;
+  std::unique_ptr<AddOnDocumentInterface> m_closingInterface;
   AddOnInterfaceEnvironment m_addOnEnvironment;
 };

@@ -4,6 +4,7 @@
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -291,10 +292,24 @@ void InsertBlock(OdEdCommandContext* context)
   const OdString name(file.completeBaseName());
   OdDbObjectId blockId = blocks->getAt(name);
   if (blockId.isNull()) {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-    block->setName(name);
-    blockId = blocks->add(block);
-    CopyBlockContents(source->getModelSpaceId(), blockId, &database);
+    // Copying the drawing in attaches it to this one: the editor's reactors
+    // hear of its start and of its end, or that it was abandoned.
+    const OdEditorPtr holder = odedEditor();
+    auto* editor = dynamic_cast<OdEditorImpl*>(holder.get());
+    if (editor)
+      editor->fire_beginAttach(&database, path, source.get());
+    try {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+      block->setName(name);
+      blockId = blocks->add(block);
+      CopyBlockContents(source->getModelSpaceId(), blockId, &database);
+    } catch (...) {
+      if (editor)
+        editor->fire_abortAttach(&database);
+      throw;
+    }
+    if (editor)
+      editor->fire_endAttach(&database);
   }
   auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
   const OdGePoint3d origin;

@@ -5,15 +5,28 @@
 #include "platform/drawing/db/CurvePiece.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbViewport.h"
 
 OdGeMatrix3d CZrGeomUtils::GetTransform(const OdDbFullSubentPath& path)
 {
   OdGeMatrix3d transform;
   const OdDbObjectIdArray& ids = path.objectIds();
   for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
-    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(ids[i].openObject().get());
-    if (!reference.isNull())
+    const OdDbObjectPtr object = ids[i].openObject();
+    if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(object.get()); !reference.isNull()) {
       transform = transform * reference->blockTransform();
+      continue;
+    }
+    // A path that starts at a sheet's viewport reaches model space through
+    // it: the viewport shows its view centre at its own centre, scaled by
+    // its paper height over the height of model space it shows.
+    OdDbViewportPtr viewport = OdDbViewport::cast(object.get());
+    if (i == 0 && !viewport.isNull() && viewport->viewHeight() > 0) {
+      const OdGePoint2d seen = viewport->viewCenter();
+      transform = OdGeMatrix3d::translation(viewport->centerPoint().asVector()) *
+                  OdGeMatrix3d::scaling(viewport->height() / viewport->viewHeight()) *
+                  OdGeMatrix3d::translation(OdGeVector3d(-seen.x, -seen.y, 0));
+    }
   }
   return transform;
 }

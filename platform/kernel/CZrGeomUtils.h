@@ -11,6 +11,8 @@ class CZrGeomUtils
 public:
   // Block to world: the transforms of the block references a path passes
   // through, outermost first (identity for an entity of the space itself).
+  // A path that starts at a sheet's floating viewport also maps model space
+  // onto the sheet's paper as that viewport shows it.
   static OdGeMatrix3d GetTransform(const OdDbFullSubentPath& path);
   // The entity a path names, in world coordinates: the path's last object
   // (its sub-entity when the path names one), a transformed copy when it sits

@@ -9,6 +9,7 @@
 
 class CZrDocument;
 class CZrInputPointManagerImpl;
+class CZrSelectionSetImpl;
 class CZrView;
 
 // The render library's part of one active input request: the object-snap
@@ -17,8 +18,8 @@ class CZrView;
 class CZrInputContext
 {
 public:
-  explicit CZrInputContext(CZrDocument* document) : m_document(document) {}
-  virtual ~CZrInputContext() = default;
+  explicit CZrInputContext(CZrDocument* document);
+  virtual ~CZrInputContext();
   CZrInputContext(const CZrInputContext&) = delete;
   CZrInputContext& operator=(const CZrInputContext&) = delete;
 
@@ -29,26 +30,25 @@ public:
   bool IsReleased() const { return m_released; }
   const CZrOsnapPointImpl* GetOsnapPoint() const { return m_osnapPoint.get(); }
   void SetOsnapPoint(std::unique_ptr<CZrOsnapPointImpl> point) { m_osnapPoint = std::move(point); }
-  // Selects the entities under the pick box around `point` (block contents
-  // included, as paths from the outermost reference) into the manager's
-  // pick set, which GetSelectionSet(1) answers. The flags are kept for the
-  // callers that pass them; every pick here takes what the box holds.
+  // Picks the entities under the pick box around `point` through a nested
+  // selection set of the request's own (block contents as paths from the
+  // outermost reference; on a sheet's paper also model space seen through
+  // each floating viewport under the point) and hands the manager the paths
+  // of what it found, which GetSelectionSet(1) answers: the set's own members
+  // first, then each viewport's, with the viewport in front. The flags are
+  // kept for the callers that pass them; every pick here takes what the box
+  // holds.
   void SelectEntities(CZrInputPointManagerImpl* manager, CZrView* view, const OdGePoint3d& point, int mode,
                       bool pickFirst, bool nested, bool all);
+  // The set the last SelectEntities filled; null before the first.
+  const CZrSelectionSetImpl* GetPickSet() const { return m_pickSet.get(); }
   // Whether the request's grid-snap data still fit the coordinate system and
   // the snap grid; cleared when either moves, so the data are worked out again.
   bool IsGridSnapValid() const { return m_gridSnapValid; }
   void SetGridSnapValid(bool valid) { m_gridSnapValid = valid; }
   // Lets go of what the request collected. A second call does nothing, so an
   // engine that shuts down and is then destroyed releases each context once.
-  virtual void FinalRelease()
-  {
-    if (m_released)
-      return;
-    m_released = true;
-    m_osnapNodes.clear();
-    m_osnapPoint.reset();
-  }
+  virtual void FinalRelease();
 
 private:
   CZrDocument* m_document;
@@ -56,5 +56,6 @@ private:
   OdGePoint3d m_primary;
   bool m_released = false;
   std::unique_ptr<CZrOsnapPointImpl> m_osnapPoint;
+  std::unique_ptr<CZrSelectionSetImpl> m_pickSet;
   bool m_gridSnapValid = true;
 };

@@ -69,7 +69,7 @@ std::vector<OdDbFullSubentPath> CZrInputPointManagerImpl::EntitiesInPickBox(cons
   // its block, nested ones too, each with its transform), keeping what comes
   // within the corner of the pick box, then tested exactly.
   const double reach = halfSize * std::sqrt(2.0);
-  for (const OdDbObjectId& id : CZrSpatialIndex::Of(database).Query(database->getModelSpaceId(), box)) {
+  for (const OdDbObjectId& id : CZrSpatialIndex::Of(database).Query(database->getActiveLayoutBTRId(), box)) {
     CZrSubentPaths parts;
     OdDbObjectIdArray start;
     start.push_back(id);

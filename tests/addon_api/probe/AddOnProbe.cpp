@@ -8,8 +8,12 @@
 #include "AddOnProbeLists.h"
 #include "AddOnProbeTables.h"
 #include "AddOnProbeSelection.h"
+#include "AddOnProbeCallbacks.h"
+#include "AddOnProbeModeless.h"
 #include "CZrAPI.h"
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -1228,7 +1232,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
     if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer) &&
         !ServeGraphicsProbe(api, code, arguments, answer) &&
         !ServeTableProbe(api, code, arguments, answer) && !ServeListProbe(api, code, arguments, answer) &&
-        !ServeSelectionProbe(api, code, arguments, answer))
+        !ServeSelectionProbe(api, code, arguments, answer) && !ServeCallbackProbe(api, code, arguments, answer) &&
+        !ServeModelessProbe(api, code, arguments, answer))
       answer = HRT_ERROR;
     break;
   }
@@ -1277,6 +1282,12 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     more = SelectionProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameNumberW(more[i].name, more[i].code);
+    more = CallbackProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameNumberW(more[i].name, more[i].code);
+    more = ModelessProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameNumberW(more[i].name, more[i].code);
     // The probe hears of every change to the drawing it is loaded in.
     g_api = api;
     api->AddDatabaseHookW(&DatabaseHook, nullptr);
@@ -1303,6 +1314,13 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     more = SelectionProbeFunctions(&count);
     for (int i = 0; i < count; ++i)
       api->LispNameW(more[i].name);
+    more = CallbackProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameW(more[i].name);
+    more = ModelessProbeFunctions(&count);
+    for (int i = 0; i < count; ++i)
+      api->LispNameW(more[i].name);
+    ReleaseModelessProbe(api);
     ReleaseSelectionProbeLists(api);
     api->RemoveDatabaseHook(&DatabaseHook);
     api->RemoveMouseHook();
@@ -1315,6 +1333,36 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     return HRT_ERROR;
   }
 }
+
+namespace {
+
+// Where ADDON_PROBE_NOTICE_FILE names a file, each notification adds a line
+// "code value ..." to it, so a run can be followed past the last moment a
+// script can ask (a drawing closed as the program ends).
+void WriteNoticeLine(int32_t code, const std::vector<int32_t>& types, const std::vector<std::u16string>& texts,
+                     const std::vector<int32_t>& shorts)
+{
+  const char* path = getenv("ADDON_PROBE_NOTICE_FILE");
+  if (path == nullptr || *path == 0)
+    return;
+  FILE* out = fopen(path, "a");
+  if (out == nullptr)
+    return;
+  fprintf(out, "%d", static_cast<int>(code));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    fputc(' ', out);
+    if (types[i] == HRTRT_SHORT) {
+      fprintf(out, "%d", static_cast<int>(shorts[i]));
+      continue;
+    }
+    for (char16_t c : texts[i])
+      fputc(c < 0x80 ? static_cast<char>(c) : '?', out);
+  }
+  fputc('\n', out);
+  fclose(out);
+}
+
+} // namespace
 
 // Both forms: the shell calls only the narrow one.
 extern "C" __attribute__((visibility("default"))) int32_t hrt_notify_app(int32_t code, hrt_resbufA* list)
@@ -1332,6 +1380,8 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_notify_app(int32_t
     texts.push_back(text);
     shorts.push_back(item->restype == HRTRT_SHORT ? item->resval.rint : 0);
   }
+  WriteNoticeLine(code, types, texts, shorts);
+  ModelessProbeNotice(code, texts.empty() ? nullptr : texts.front().c_str());
   KeepNoticeList(code, list == nullptr, std::move(types), std::move(texts), std::move(shorts));
   return HRT_NORM;
 }
