@@ -18,8 +18,11 @@ namespace {
 QString NormalisePath(const QString& path)
 {
     // Nearly every path is normal already: no "/" at either end, none doubled.
-    if (!path.startsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('/'))
-        && !path.contains(QLatin1String("//")))
+    const QStringView text(path);
+    bool normal = !text.isEmpty() && text.front() != u'/' && text.back() != u'/';
+    for (qsizetype i = 1; normal && i < text.size(); ++i)
+        normal = !(text[i] == u'/' && text[i - 1] == u'/');
+    if (normal || path.isEmpty())
         return path;
     return path.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
 }
@@ -161,11 +164,8 @@ bool CZrSettingsImpl::ParseBytes(const QByteArray& bytes, bool exists, FoldedMap
     m_known = FingerprintOf(exists, bytes);
     if (bytes.isEmpty())
         return true; // a missing or empty file is an empty store
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
     SettingsKeyList keys;
-    if (!ReadXmlFile(buffer, keys))
+    if (!ReadXmlFile(bytes, keys))
     {
         SetAside();
         return false;
@@ -304,6 +304,32 @@ void CZrSettingsImpl::Report(const QString& text) const
         m_messages->Report(text);
     else
         LoggingProfileMessages().Report(text);
+}
+
+QString CZrSettingsImpl::Fold(const QString& path)
+{
+    // Keys are nearly always ASCII, whose folding is A-Z to a-z: done here
+    // without the Unicode tables, the same text as toCaseFolded gives.
+    const char16_t* text = reinterpret_cast<const char16_t*>(path.constData());
+    const qsizetype size = path.size();
+    qsizetype firstUpper = -1;
+    for (qsizetype i = 0; i < size; ++i)
+    {
+        if (text[i] >= 0x80)
+            return path.toCaseFolded();
+        if (firstUpper < 0 && text[i] >= u'A' && text[i] <= u'Z')
+            firstUpper = i;
+    }
+    if (firstUpper < 0)
+        return path;
+    QString folded(path);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = firstUpper; i < size; ++i)
+    {
+        if (out[i] >= u'A' && out[i] <= u'Z')
+            out[i] = char16_t(out[i] + (u'a' - u'A'));
+    }
+    return folded;
 }
 
 void CZrSettingsImpl::ApplySet(FoldedMap& map, const QString& path, const QVariant& value)

@@ -112,7 +112,7 @@ private:
                                                        const QVariant& value);
     bool ReportWriteFailure();
     static void ApplyRemove(FoldedMap& map, const QString& path);
-    static QString Fold(const QString& path) { return path.toCaseFolded(); }
+    static QString Fold(const QString& path);
     QStringList ChildNames(const QString& group, bool groups) const;
 
     int m_locationKind = 0;

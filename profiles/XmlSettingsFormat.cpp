@@ -181,9 +181,20 @@ void WriteElement(QXmlStreamWriter& writer, const WriteNode& node)
     writer.writeEndElement();
 }
 
-QString JoinPath(const QString& path, const QString& name)
+// The key path of an element: its parent's path, "/", and its own name, made
+// in one allocation (every setting read passes here).
+QString JoinChildPath(const QString& path, QStringView name)
 {
-    return path.isEmpty() ? name : path + QLatin1Char('/') + name;
+    QString joined;
+    joined.reserve(path.size() + 1 + name.size());
+    joined.append(path).append(QLatin1Char('/')).append(name);
+    return joined;
+}
+
+// The same below a group, where a group without a name adds nothing.
+QString JoinPath(const QString& path, QStringView name)
+{
+    return path.isEmpty() ? name.toString() : JoinChildPath(path, name);
 }
 
 // Whether the text is a value of the integer or yes/no type without loss. A
@@ -211,22 +222,29 @@ bool FitsNamedType(const QString& text, const QMetaType& type)
     }
 }
 
+// Whether the type name is the given one: the length tells most names apart
+// without comparing text (every setting read asks several times).
+bool IsTypeName(QStringView typeName, QLatin1StringView name)
+{
+    return typeName.size() == name.size() && typeName == name;
+}
+
 // The type a file names; the few that nearly every setting has are known
 // without a search of the type registry.
-QMetaType MetaTypeNamed(const QString& typeName)
+QMetaType MetaTypeNamed(QStringView typeName)
 {
-    if (typeName == QLatin1String("QString"))
+    if (IsTypeName(typeName, QLatin1StringView("QString")))
         return QMetaType::fromType<QString>();
-    if (typeName == QLatin1String("int"))
+    if (IsTypeName(typeName, QLatin1StringView("int")))
         return QMetaType::fromType<int>();
-    if (typeName == QLatin1String("double"))
+    if (IsTypeName(typeName, QLatin1StringView("double")))
         return QMetaType::fromType<double>();
-    if (typeName == QLatin1String("bool"))
+    if (IsTypeName(typeName, QLatin1StringView("bool")))
         return QMetaType::fromType<bool>();
     return QMetaType::fromName(typeName.toLatin1());
 }
 
-QVariant ConvertToNamedType(QVariant value, const QString& typeName)
+QVariant ConvertToNamedType(QVariant value, QStringView typeName)
 {
     const QMetaType type = MetaTypeNamed(typeName);
     if (!type.isValid() || value.metaType() == type)
@@ -262,24 +280,26 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
     {
         while (reader.readNextStartElement())
         {
-            const QString childName = reader.attributes().value(kNameAttribute).toString();
-            ReadXmlElement(reader, isRoot ? childName : JoinPath(path, childName), map, false, depth + 1);
+            const QXmlStreamAttributes childAttributes = reader.attributes();
+            const QStringView childName = childAttributes.value(kNameAttribute);
+            ReadXmlElement(reader, isRoot ? childName.toString() : JoinPath(path, childName), map, false, depth + 1);
         }
         return {};
     }
 
-    const QString typeName = attributes.value(kTypeAttribute).toString();
+    const QStringView typeName = attributes.value(kTypeAttribute);
     const QString text = attributes.value(kValueAttribute).toString();
     QVariant value;
-    const bool isTextList = typeName == QLatin1String("QStringList");
-    if (typeName == QLatin1String("QVariantList") || isTextList)
+    const bool isTextList = IsTypeName(typeName, QLatin1StringView("QStringList"));
+    if (IsTypeName(typeName, QLatin1StringView("QVariantList")) || isTextList)
     {
         QVariantList items;
         while (reader.readNextStartElement())
         {
-            const QString childName = reader.attributes().value(kNameAttribute).toString();
-            const bool itemHasType = reader.attributes().hasAttribute(kTypeAttribute);
-            const QVariant item = ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false, depth + 1);
+            const QXmlStreamAttributes childAttributes = reader.attributes();
+            const bool itemHasType = childAttributes.hasAttribute(kTypeAttribute);
+            const QVariant item =
+                ReadXmlElement(reader, JoinChildPath(path, childAttributes.value(kNameAttribute)), map, false, depth + 1);
             if (itemHasType)
                 items.append(item);
         }
@@ -289,7 +309,7 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
     }
     else
     {
-        if (typeName == QLatin1String("QByteArray"))
+        if (IsTypeName(typeName, QLatin1StringView("QByteArray")))
             value = QByteArray::fromBase64(text.toLatin1());
         else
             value = ConvertToNamedType(QVariant(text), typeName);
@@ -297,8 +317,8 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
         // them, so read the nested ones too rather than dropping them.
         while (reader.readNextStartElement())
         {
-            const QString childName = reader.attributes().value(kNameAttribute).toString();
-            ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false, depth + 1);
+            const QXmlStreamAttributes childAttributes = reader.attributes();
+            ReadXmlElement(reader, JoinChildPath(path, childAttributes.value(kNameAttribute)), map, false, depth + 1);
         }
     }
     map.emplace_back(path, value);
@@ -310,11 +330,10 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
 namespace {
 
 // The keys in the order the file gives them, a key given twice twice.
-bool ReadXmlKeysInFileOrder(QIODevice& device, SettingsKeyList& keys)
+bool ReadXmlKeysInFileOrder(QXmlStreamReader& reader, SettingsKeyList& keys)
 {
     CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("ReadXmlFile")), true, true);
     keys.clear();
-    QXmlStreamReader reader(&device);
     if (!reader.readNextStartElement())
         return false;
     SettingsKeyList read;
@@ -328,12 +347,31 @@ bool ReadXmlKeysInFileOrder(QIODevice& device, SettingsKeyList& keys)
     return true;
 }
 
+// The map's order, and of a key given twice the later value, as the map keeps it.
+void SortKeys(SettingsKeyList& keys)
+{
+    // A file this program wrote is in that order already.
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(keys.begin(), keys.end(), byKey))
+        std::stable_sort(keys.begin(), keys.end(), byKey);
+    auto kept = keys.begin();
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+    {
+        if (kept != keys.begin() && std::prev(kept)->first == it->first)
+            *std::prev(kept) = std::move(*it);
+        else
+            *kept++ = std::move(*it);
+    }
+    keys.erase(kept, keys.end());
+}
+
 } // namespace
 
 bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 {
     SettingsKeyList keys;
-    if (!ReadXmlKeysInFileOrder(device, keys))
+    QXmlStreamReader reader(&device);
+    if (!ReadXmlKeysInFileOrder(reader, keys))
     {
         map.clear();
         return false;
@@ -347,19 +385,19 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 
 bool ReadXmlFile(QIODevice& device, SettingsKeyList& keys)
 {
-    if (!ReadXmlKeysInFileOrder(device, keys))
+    QXmlStreamReader reader(&device);
+    if (!ReadXmlKeysInFileOrder(reader, keys))
         return false;
-    // The map's order, and of a key given twice the later value, as the map keeps it.
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto kept = keys.begin();
-    for (auto it = keys.begin(); it != keys.end(); ++it)
-    {
-        if (kept != keys.begin() && std::prev(kept)->first == it->first)
-            *std::prev(kept) = std::move(*it);
-        else
-            *kept++ = std::move(*it);
-    }
-    keys.erase(kept, keys.end());
+    SortKeys(keys);
+    return true;
+}
+
+bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys)
+{
+    QXmlStreamReader reader(bytes);
+    if (!ReadXmlKeysInFileOrder(reader, keys))
+        return false;
+    SortKeys(keys);
     return true;
 }
 

@@ -31,6 +31,8 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map);
 // As ReadXmlFile, into a list in the map's order: cheaper for a reader that
 // only walks the keys once.
 bool ReadXmlFile(QIODevice& device, SettingsKeyList& keys);
+// The same from a file's whole content.
+bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys);
 
 // Writes the map as a settings file of the "xml" format. False when the device
 // refuses the bytes, a value cannot be written as XML, or a key lies deeper
