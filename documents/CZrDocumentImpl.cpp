@@ -50,12 +50,21 @@ CZrString CZrDocumentImpl::GetCommandWindowText() const
 
 void CZrDocumentImpl::AppendCommandWindowText(const CZrString& text, bool newLine)
 {
-  const QStringList lines = text.toQString().split(QLatin1Char('\n'));
-  for (int i = 0; i < lines.size(); ++i) {
-    if (m_commandWindowBlocks.isEmpty() || newLine || i > 0)
-      m_commandWindowBlocks.append(lines[i]);
+  // Every command passes here several times (echo, prompts, answers): the
+  // lines are taken straight from the text, without a list of copies.
+  const std::u16string_view all = text.view();
+  std::size_t start = 0;
+  for (bool first = true;; first = false) {
+    const std::size_t end = all.find(u'\n', start);
+    const std::u16string_view line = all.substr(start, end == std::u16string_view::npos ? end : end - start);
+    const QStringView piece(line.data(), static_cast<qsizetype>(line.size()));
+    if (m_commandWindowBlocks.isEmpty() || newLine || !first)
+      m_commandWindowBlocks.append(piece.toString());
     else
-      m_commandWindowBlocks.last() += lines[i];
+      m_commandWindowBlocks.last().append(piece);
+    if (end == std::u16string_view::npos)
+      break;
+    start = end + 1;
   }
   while (m_commandWindowBlocks.size() > kCommandWindowBlocks)
     m_commandWindowBlocks.removeFirst();

@@ -18,11 +18,16 @@ namespace {
 // moves what was typed for the previous prompt into the history.
 CZrString Escaped(const OdString& prompt)
 {
-  CZrString text(prompt.text());
-  text.EncodeHTML();
-  if (text.isEmpty() || text[0] == u'\n')
-    return text;
-  return CZrString(u"\n") + text;
+  // Built in one piece: every prompt of every command passes here.
+  const std::u16string& text = prompt.text();
+  std::u16string line;
+  line.reserve(text.size() + 1);
+  if (!text.empty() && text.front() != u'\n')
+    line.push_back(u'\n');
+  line.append(text);
+  CZrString escaped(std::move(line));
+  escaped.EncodeHTML();
+  return escaped;
 }
 
 [[noreturn]] void Fail(const char16_t* message)
@@ -114,9 +119,9 @@ OdString CZrUserIOImpl::getString(const OdString& prompt, int, const OdString& d
     Fail(u"error in getString()");
   // A token keeps the double quotes that held its blanks together; the
   // command receives the text between them.
-  QString text = value.toQString();
-  if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
-    text = text.mid(1, text.size() - 2);
+  const std::u16string& text = value.str();
+  if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
+    return OdString(std::u16string_view(text).substr(1, text.size() - 2));
   return OdString(text);
 }
 

@@ -17,6 +17,13 @@ namespace {
 
 QString NormalisePath(const QString& path)
 {
+    // Nearly every path is normal already: no "/" at either end, none doubled.
+    const QStringView text(path);
+    bool normal = !text.isEmpty() && text.front() != u'/' && text.back() != u'/';
+    for (qsizetype i = 1; normal && i < text.size(); ++i)
+        normal = !(text[i] == u'/' && text[i - 1] == u'/');
+    if (normal || path.isEmpty())
+        return path;
     return path.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
 }
 
@@ -157,20 +164,22 @@ bool CZrSettingsImpl::ParseBytes(const QByteArray& bytes, bool exists, FoldedMap
     m_known = FingerprintOf(exists, bytes);
     if (bytes.isEmpty())
         return true; // a missing or empty file is an empty store
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    SettingsKeyMap map;
-    if (!ReadXmlFile(buffer, map))
+    SettingsKeyList keys;
+    if (!ReadXmlFile(bytes, keys))
     {
         SetAside();
         return false;
     }
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
+    // The keys come in order, and their folded forms mostly in the same
+    // order: each goes in after the one before unless it belongs elsewhere.
+    auto hint = into.end();
+    for (const auto& [key, value] : keys)
     {
-        const QString path = NormalisePath(it.key()); // elements without a name leave empty parts
-        if (!path.isEmpty())
-            ApplySet(into, path, it.value());
+        const QString path = NormalisePath(key); // elements without a name leave empty parts
+        if (path.isEmpty())
+            continue;
+        auto [it, inserted] = TrySet(into, hint, path, value);
+        hint = std::next(it);
     }
     return true;
 }
@@ -200,12 +209,13 @@ bool CZrSettingsImpl::WriteFile(const FoldedMap& values)
 {
     if (m_filePath.isEmpty())
         return false;
-    SettingsKeyMap map;
+    std::vector<SettingsKeyRef> keys;
+    keys.reserve(values.size());
     for (const auto& [folded, entry] : values)
-        map.insert(entry.path, entry.value);
+        keys.push_back({&entry.path, &entry.value});
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!WriteXmlFile(buffer, map))
+    if (!WriteXmlFile(buffer, std::move(keys)))
         return false;
     const QByteArray& bytes = buffer.data();
     QSaveFile file(m_filePath);
@@ -228,43 +238,50 @@ bool CZrSettingsImpl::Sync()
         return !HasPendingChanges(); // a file we cannot read is never replaced
     const bool unchanged = FingerprintOf(exists, bytes) == m_known;
 
-    FoldedMap merged;
     if (unchanged)
     {
-        // Nobody else wrote the file: what we hold is the file plus our own changes.
+        // Nobody else wrote the file: what we hold is the file plus our own
+        // changes, written as it stands.
         if (!HasPendingChanges())
             return true;
-        merged = m_values;
+        if (!WriteFile(m_values))
+            return ReportWriteFailure();
+        m_writeFailureReported = false;
+        m_pendingRemovals.clear();
+        m_pendingSets.clear();
+        return true;
     }
-    else
+
+    // A file that was set aside is gone and its content kept; we start from nothing.
+    FoldedMap merged;
+    if (!ParseBytes(bytes, exists, merged) && m_detached)
+        return false;
+    for (const QString& removed : m_pendingRemovals)
+        ApplyRemove(merged, removed);
+    for (const auto& [folded, entry] : m_pendingSets)
+        ApplySet(merged, entry.path, entry.value);
+    if (!HasPendingChanges())
     {
-        // A file that was set aside is gone and its content kept; we start from nothing.
-        if (!ParseBytes(bytes, exists, merged) && m_detached)
-            return false;
-        for (const QString& removed : m_pendingRemovals)
-            ApplyRemove(merged, removed);
-        for (const auto& [folded, entry] : m_pendingSets)
-            ApplySet(merged, entry.path, entry.value);
-        if (!HasPendingChanges())
-        {
-            m_values = std::move(merged);
-            return true;
-        }
+        m_values = std::move(merged);
+        return true;
     }
     if (!WriteFile(merged))
-    {
-        // Every later synchronisation tries again with the changes kept; the
-        // user hears of it once, not at every change.
-        if (!m_writeFailureReported)
-            Report(SettingsText("The settings file %1 could not be written.").arg(m_filePath));
-        m_writeFailureReported = true;
-        return false;
-    }
+        return ReportWriteFailure();
     m_writeFailureReported = false;
     m_values = std::move(merged);
     m_pendingRemovals.clear();
     m_pendingSets.clear();
     return true;
+}
+
+bool CZrSettingsImpl::ReportWriteFailure()
+{
+    // Every later synchronisation tries again with the changes kept; the
+    // user hears of it once, not at every change.
+    if (!m_writeFailureReported)
+        Report(SettingsText("The settings file %1 could not be written.").arg(m_filePath));
+    m_writeFailureReported = true;
+    return false;
 }
 
 void CZrSettingsImpl::Reopen()
@@ -289,11 +306,48 @@ void CZrSettingsImpl::Report(const QString& text) const
         LoggingProfileMessages().Report(text);
 }
 
+QString CZrSettingsImpl::Fold(const QString& path)
+{
+    // Keys are nearly always ASCII, whose folding is A-Z to a-z: done here
+    // without the Unicode tables, the same text as toCaseFolded gives.
+    const char16_t* text = reinterpret_cast<const char16_t*>(path.constData());
+    const qsizetype size = path.size();
+    qsizetype firstUpper = -1;
+    for (qsizetype i = 0; i < size; ++i)
+    {
+        if (text[i] >= 0x80)
+            return path.toCaseFolded();
+        if (firstUpper < 0 && text[i] >= u'A' && text[i] <= u'Z')
+            firstUpper = i;
+    }
+    if (firstUpper < 0)
+        return path;
+    QString folded(path);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = firstUpper; i < size; ++i)
+    {
+        if (out[i] >= u'A' && out[i] <= u'Z')
+            out[i] = char16_t(out[i] + (u'a' - u'A'));
+    }
+    return folded;
+}
+
 void CZrSettingsImpl::ApplySet(FoldedMap& map, const QString& path, const QVariant& value)
 {
-    auto [it, inserted] = map.try_emplace(Fold(path), Entry{path, value});
+    TrySet(map, map.end(), path, value);
+}
+
+std::pair<CZrSettingsImpl::FoldedMap::iterator, bool> CZrSettingsImpl::TrySet(FoldedMap& map, FoldedMap::iterator hint,
+                                                                              const QString& path, const QVariant& value)
+{
+    // The first spelling of a key stays; the value is the latest.
+    QString folded = Fold(path);
+    const std::size_t before = map.size();
+    auto it = map.try_emplace(hint, std::move(folded), Entry{path, value});
+    const bool inserted = map.size() != before;
     if (!inserted)
         it->second.value = value;
+    return {it, inserted};
 }
 
 void CZrSettingsImpl::ApplyRemove(FoldedMap& map, const QString& path)

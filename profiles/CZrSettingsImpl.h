@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 class ProfileFolders;
@@ -106,8 +107,12 @@ private:
     void SetAside();
     void Report(const QString& text) const;
     static void ApplySet(FoldedMap& map, const QString& path, const QVariant& value);
+    // ApplySet with a guess where the key belongs (any position is correct).
+    static std::pair<FoldedMap::iterator, bool> TrySet(FoldedMap& map, FoldedMap::iterator hint, const QString& path,
+                                                       const QVariant& value);
+    bool ReportWriteFailure();
     static void ApplyRemove(FoldedMap& map, const QString& path);
-    static QString Fold(const QString& path) { return path.toCaseFolded(); }
+    static QString Fold(const QString& path);
     QStringList ChildNames(const QString& group, bool groups) const;
 
     int m_locationKind = 0;

@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,47 @@ struct WriteNode
     }
 };
 
+bool WriteXmlSetting(WriteNode& root, const QString& keyPath, const QVariant& value, int depth);
+
+// Gives the node its type and value; a list's items become nodes below it.
+bool SetNodeValue(WriteNode& node, const QVariant& value, int depth)
+{
+    node.hasType = true;
+    node.type = value.isValid() ? QString::fromLatin1(value.typeName()) : QString();
+    const int typeId = value.metaType().id();
+    if (typeId == QMetaType::QVariantList || typeId == QMetaType::QStringList)
+    {
+        // A text list is written item by item like any list: its text
+        // conversion would keep at most one item.
+        node.hasValue = false;
+        const QVariantList items = value.toList();
+        for (qsizetype i = 0; i < items.size(); ++i)
+        {
+            if (!WriteXmlSetting(node, kListElementPrefix + QString::number(i), items[i], depth))
+                return false;
+        }
+    }
+    else if (value.metaType().id() == QMetaType::QByteArray)
+    {
+        node.hasValue = true;
+        node.value = QString::fromLatin1(value.toByteArray().toBase64());
+    }
+    else if (IsOneCharacterType(typeId))
+    {
+        // The variant's text of a character is the character itself, which is
+        // no XML at all for control characters and which the reader's
+        // conversion does not take back; its number round-trips every value.
+        node.hasValue = true;
+        node.value = QString::number(value.toInt());
+    }
+    else
+    {
+        node.hasValue = true;
+        node.value = value.toString();
+    }
+    return true;
+}
+
 // False when the key lies deeper than a reader would accept: such a file
 // would be set aside as unreadable at the next start.
 bool WriteXmlSetting(WriteNode& root, const QString& keyPath, const QVariant& value, int depth)
@@ -67,42 +110,63 @@ bool WriteXmlSetting(WriteNode& root, const QString& keyPath, const QVariant& va
     WriteNode* current = &root;
     for (qsizetype i = 0; i < parts.size(); ++i)
         current = current->Child(parts[i], i == parts.size() - 1);
-
-    current->hasType = true;
-    current->type = value.isValid() ? QString::fromLatin1(value.typeName()) : QString();
-    const int typeId = value.metaType().id();
-    if (typeId == QMetaType::QVariantList || typeId == QMetaType::QStringList)
-    {
-        // A text list is written item by item like any list: its text
-        // conversion would keep at most one item.
-        current->hasValue = false;
-        const QVariantList items = value.toList();
-        for (qsizetype i = 0; i < items.size(); ++i)
-        {
-            if (!WriteXmlSetting(*current, kListElementPrefix + QString::number(i), items[i], depth))
-                return false;
-        }
-    }
-    else if (value.metaType().id() == QMetaType::QByteArray)
-    {
-        current->hasValue = true;
-        current->value = QString::fromLatin1(value.toByteArray().toBase64());
-    }
-    else if (IsOneCharacterType(typeId))
-    {
-        // The variant's text of a character is the character itself, which is
-        // no XML at all for control characters and which the reader's
-        // conversion does not take back; its number round-trips every value.
-        current->hasValue = true;
-        current->value = QString::number(value.toInt());
-    }
-    else
-    {
-        current->hasValue = true;
-        current->value = value.toString();
-    }
-    return true;
+    return SetNodeValue(*current, value, depth);
 }
+
+// Builds the tree key by key. Keys come in order, so most share their group
+// with the key before: that group's node is kept and the key's own name is
+// the only part looked up.
+class WriteTreeBuilder
+{
+public:
+    WriteTreeBuilder() { m_root.tag = QStringLiteral("settings"); }
+
+    bool Add(const QString& keyPath, const QVariant& value)
+    {
+        const qsizetype slash = keyPath.lastIndexOf(QLatin1Char('/'));
+        if (m_lastGroup != nullptr && slash == m_lastGroupPath.size() && slash + 1 < keyPath.size()
+            && QStringView(keyPath).left(slash) == m_lastGroupPath)
+        {
+            const int depth = m_lastGroupDepth + 1;
+            if (depth > kMaxXmlSettingsDepth)
+                return false;
+            WriteNode* node = m_lastGroup->Child(keyPath.mid(slash + 1), true);
+            return SetNodeValue(*node, value, depth);
+        }
+
+        const QStringList parts = keyPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            return true;
+        const int depth = int(parts.size());
+        if (depth > kMaxXmlSettingsDepth)
+            return false;
+        WriteNode* current = &m_root;
+        WriteNode* group = nullptr;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+        {
+            group = current;
+            current = current->Child(parts[i], i == parts.size() - 1);
+        }
+        // The group is known by the text before the last "/" only when that
+        // text ends the key's groups (the key's name follows it whole).
+        m_lastGroup = nullptr;
+        if (slash > 0 && slash + 1 < keyPath.size() && parts.size() >= 2)
+        {
+            m_lastGroup = group;
+            m_lastGroupPath = keyPath.left(slash);
+            m_lastGroupDepth = depth - 1;
+        }
+        return SetNodeValue(*current, value, depth);
+    }
+
+    const WriteNode& Root() const { return m_root; }
+
+private:
+    WriteNode m_root;
+    WriteNode* m_lastGroup = nullptr;
+    QString m_lastGroupPath;
+    int m_lastGroupDepth = 0;
+};
 
 void WriteElement(QXmlStreamWriter& writer, const WriteNode& node)
 {
@@ -117,9 +181,20 @@ void WriteElement(QXmlStreamWriter& writer, const WriteNode& node)
     writer.writeEndElement();
 }
 
-QString JoinPath(const QString& path, const QString& name)
+// The key path of an element: its parent's path, "/", and its own name, made
+// in one allocation (every setting read passes here).
+QString JoinChildPath(const QString& path, QStringView name)
 {
-    return path.isEmpty() ? name : path + QLatin1Char('/') + name;
+    QString joined;
+    joined.reserve(path.size() + 1 + name.size());
+    joined.append(path).append(QLatin1Char('/')).append(name);
+    return joined;
+}
+
+// The same below a group, where a group without a name adds nothing.
+QString JoinPath(const QString& path, QStringView name)
+{
+    return path.isEmpty() ? name.toString() : JoinChildPath(path, name);
 }
 
 // Whether the text is a value of the integer or yes/no type without loss. A
@@ -147,9 +222,31 @@ bool FitsNamedType(const QString& text, const QMetaType& type)
     }
 }
 
-QVariant ConvertToNamedType(QVariant value, const QString& typeName)
+// Whether the type name is the given one: the length tells most names apart
+// without comparing text (every setting read asks several times).
+bool IsTypeName(QStringView typeName, QLatin1StringView name)
 {
-    const QMetaType type = QMetaType::fromName(typeName.toLatin1());
+    return typeName.size() == name.size() && typeName == name;
+}
+
+// The type a file names; the few that nearly every setting has are known
+// without a search of the type registry.
+QMetaType MetaTypeNamed(QStringView typeName)
+{
+    if (IsTypeName(typeName, QLatin1StringView("QString")))
+        return QMetaType::fromType<QString>();
+    if (IsTypeName(typeName, QLatin1StringView("int")))
+        return QMetaType::fromType<int>();
+    if (IsTypeName(typeName, QLatin1StringView("double")))
+        return QMetaType::fromType<double>();
+    if (IsTypeName(typeName, QLatin1StringView("bool")))
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromName(typeName.toLatin1());
+}
+
+QVariant ConvertToNamedType(QVariant value, QStringView typeName)
+{
+    const QMetaType type = MetaTypeNamed(typeName);
     if (!type.isValid() || value.metaType() == type)
         return value;
     if (IsOneCharacterType(type.id()))
@@ -171,7 +268,7 @@ QVariant ConvertToNamedType(QVariant value, const QString& typeName)
 // Returns the value stored for the element's own path (invalid for a group).
 // Nesting deeper than any file the program writes is an error of the file, so
 // a hostile or damaged file can never exhaust the stack.
-QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsKeyMap& map, bool isRoot, int depth)
+QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsKeyList& map, bool isRoot, int depth)
 {
     if (depth > kMaxXmlSettingsDepth)
     {
@@ -183,24 +280,26 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
     {
         while (reader.readNextStartElement())
         {
-            const QString childName = reader.attributes().value(kNameAttribute).toString();
-            ReadXmlElement(reader, isRoot ? childName : JoinPath(path, childName), map, false, depth + 1);
+            const QXmlStreamAttributes childAttributes = reader.attributes();
+            const QStringView childName = childAttributes.value(kNameAttribute);
+            ReadXmlElement(reader, isRoot ? childName.toString() : JoinPath(path, childName), map, false, depth + 1);
         }
         return {};
     }
 
-    const QString typeName = attributes.value(kTypeAttribute).toString();
+    const QStringView typeName = attributes.value(kTypeAttribute);
     const QString text = attributes.value(kValueAttribute).toString();
     QVariant value;
-    const bool isTextList = typeName == QLatin1String("QStringList");
-    if (typeName == QLatin1String("QVariantList") || isTextList)
+    const bool isTextList = IsTypeName(typeName, QLatin1StringView("QStringList"));
+    if (IsTypeName(typeName, QLatin1StringView("QVariantList")) || isTextList)
     {
         QVariantList items;
         while (reader.readNextStartElement())
         {
-            const QString childName = reader.attributes().value(kNameAttribute).toString();
-            const bool itemHasType = reader.attributes().hasAttribute(kTypeAttribute);
-            const QVariant item = ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false, depth + 1);
+            const QXmlStreamAttributes childAttributes = reader.attributes();
+            const bool itemHasType = childAttributes.hasAttribute(kTypeAttribute);
+            const QVariant item =
+                ReadXmlElement(reader, JoinChildPath(path, childAttributes.value(kNameAttribute)), map, false, depth + 1);
             if (itemHasType)
                 items.append(item);
         }
@@ -210,7 +309,7 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
     }
     else
     {
-        if (typeName == QLatin1String("QByteArray"))
+        if (IsTypeName(typeName, QLatin1StringView("QByteArray")))
             value = QByteArray::fromBase64(text.toLatin1());
         else
             value = ConvertToNamedType(QVariant(text), typeName);
@@ -218,50 +317,113 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
         // them, so read the nested ones too rather than dropping them.
         while (reader.readNextStartElement())
         {
-            const QString childName = reader.attributes().value(kNameAttribute).toString();
-            ReadXmlElement(reader, path + QLatin1Char('/') + childName, map, false, depth + 1);
+            const QXmlStreamAttributes childAttributes = reader.attributes();
+            ReadXmlElement(reader, JoinChildPath(path, childAttributes.value(kNameAttribute)), map, false, depth + 1);
         }
     }
-    map.insert(path, value);
+    map.emplace_back(path, value);
     return value;
+}
+
+} // namespace
+
+namespace {
+
+// The keys in the order the file gives them, a key given twice twice.
+bool ReadXmlKeysInFileOrder(QXmlStreamReader& reader, SettingsKeyList& keys)
+{
+    CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("ReadXmlFile")), true, true);
+    keys.clear();
+    if (!reader.readNextStartElement())
+        return false;
+    SettingsKeyList read;
+    ReadXmlElement(reader, QString(), read, true, 0);
+    // Anything after the document element, or a document cut short, is an error.
+    while (!reader.atEnd() && !reader.hasError())
+        reader.readNext();
+    if (reader.hasError())
+        return false;
+    keys = std::move(read);
+    return true;
+}
+
+// The map's order, and of a key given twice the later value, as the map keeps it.
+void SortKeys(SettingsKeyList& keys)
+{
+    // A file this program wrote is in that order already.
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(keys.begin(), keys.end(), byKey))
+        std::stable_sort(keys.begin(), keys.end(), byKey);
+    auto kept = keys.begin();
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+    {
+        if (kept != keys.begin() && std::prev(kept)->first == it->first)
+            *std::prev(kept) = std::move(*it);
+        else
+            *kept++ = std::move(*it);
+    }
+    keys.erase(kept, keys.end());
 }
 
 } // namespace
 
 bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 {
-    CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("ReadXmlFile")), true, true);
+    SettingsKeyList keys;
     QXmlStreamReader reader(&device);
-    if (!reader.readNextStartElement())
+    if (!ReadXmlKeysInFileOrder(reader, keys))
     {
         map.clear();
         return false;
     }
     SettingsKeyMap read;
-    ReadXmlElement(reader, QString(), read, true, 0);
-    // Anything after the document element, or a document cut short, is an error.
-    while (!reader.atEnd() && !reader.hasError())
-        reader.readNext();
-    if (reader.hasError())
-    {
-        map.clear();
-        return false;
-    }
+    for (auto& [path, value] : keys)
+        read.insert(read.cend(), path, std::move(value)); // a key given again takes the later value
     map = std::move(read);
+    return true;
+}
+
+bool ReadXmlFile(QIODevice& device, SettingsKeyList& keys)
+{
+    QXmlStreamReader reader(&device);
+    if (!ReadXmlKeysInFileOrder(reader, keys))
+        return false;
+    SortKeys(keys);
+    return true;
+}
+
+bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys)
+{
+    QXmlStreamReader reader(bytes);
+    if (!ReadXmlKeysInFileOrder(reader, keys))
+        return false;
+    SortKeys(keys);
     return true;
 }
 
 bool WriteXmlFile(QIODevice& device, const SettingsKeyMap& map)
 {
-    CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("WriteXmlFile")), true, true);
-    WriteNode root;
-    root.tag = QStringLiteral("settings");
+    std::vector<SettingsKeyRef> keys;
+    keys.reserve(std::size_t(map.size()));
     for (auto it = map.cbegin(); it != map.cend(); ++it)
+        keys.push_back({&it.key(), &it.value()});
+    return WriteXmlFile(device, std::move(keys));
+}
+
+bool WriteXmlFile(QIODevice& device, std::vector<SettingsKeyRef> keys)
+{
+    CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("WriteXmlFile")), true, true);
+    // The map's order decides which spelling of a group is written and in
+    // which order the groups come.
+    std::sort(keys.begin(), keys.end(), [](const SettingsKeyRef& a, const SettingsKeyRef& b) { return *a.path < *b.path; });
+    WriteTreeBuilder tree;
+    for (const SettingsKeyRef& key : keys)
     {
-        if (!WriteXmlSetting(root, it.key(), it.value(), 0))
+        if (!tree.Add(*key.path, *key.value))
             return false;
     }
 
+    const WriteNode& root = tree.Root();
     QXmlStreamWriter writer(&device);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);

@@ -4,10 +4,21 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 class QIODevice;
 
 // Full key paths ("profile/name") to values, ordered by key as written.
 using SettingsKeyMap = QMap<QString, QVariant>;
+// The same as a list: in the map's order, each key once.
+using SettingsKeyList = std::vector<std::pair<QString, QVariant>>;
+// A key and its value held elsewhere, for writing without copying either.
+struct SettingsKeyRef
+{
+    const QString* path;
+    const QVariant* value;
+};
 
 // Deepest nesting of groups, settings and list items below the document
 // element; far beyond any key path the program writes.
@@ -17,8 +28,16 @@ constexpr int kMaxXmlSettingsDepth = 64;
 // left empty, when the content is not well-formed XML, has no document element
 // or nests deeper than kMaxXmlSettingsDepth.
 bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map);
+// As ReadXmlFile, into a list in the map's order: cheaper for a reader that
+// only walks the keys once.
+bool ReadXmlFile(QIODevice& device, SettingsKeyList& keys);
+// The same from a file's whole content.
+bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys);
 
 // Writes the map as a settings file of the "xml" format. False when the device
 // refuses the bytes, a value cannot be written as XML, or a key lies deeper
 // than kMaxXmlSettingsDepth (nothing is written then).
 bool WriteXmlFile(QIODevice& device, const SettingsKeyMap& map);
+// As WriteXmlFile, from keys in any order (each key once): the file is the
+// one the map of the same keys gives.
+bool WriteXmlFile(QIODevice& device, std::vector<SettingsKeyRef> keys);

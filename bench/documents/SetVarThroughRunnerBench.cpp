@@ -1,7 +1,10 @@
 // 100,000 SETVAR command strings through the command runner in one document,
 // against the same sets made directly through the platform's variable
 // dictionary on the same drawing, both measured in the same run. The figure
-// that matters is the ratio.
+// that matters is the ratio. Both sides are timed by the CPU time of this
+// thread, which load from other processes on a shared machine does not
+// stretch (neither side waits for anything); the wall-clock ratio is reported
+// beside it.
 
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
@@ -17,13 +20,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kSets = 100000;
+constexpr int kBlock = 1000;
+
+double ThreadSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 void SetVarThroughRunner(benchmark::State& state)
 {
@@ -44,34 +57,48 @@ void SetVarThroughRunner(benchmark::State& state)
   using Clock = std::chrono::steady_clock;
   double runnerSeconds = 0.0;
   double directSeconds = 0.0;
+  double runnerWall = 0.0;
+  double directWall = 0.0;
   for (auto _ : state) {
-    const Clock::time_point runnerStart = Clock::now();
+    // Runner and dictionary take turns a block at a time, so that whatever
+    // the machine does meanwhile reaches both alike.
     int refused = 0;
-    for (const std::u16string& command : commands) {
-      OdResBufPtr result =
-        RunExpressionArgs(true, document, nullptr, OdResBuf::kDxfText, command.c_str(), RunResult::kDone);
-      if (result.isNull() || result->restype() != RunResult::kDone)
+    for (int block = 0; block < kSets; block += kBlock) {
+      const int end = std::min(kSets, block + kBlock);
+      Clock::time_point wallStart = Clock::now();
+      double cpuStart = ThreadSeconds();
+      for (int i = block; i < end; ++i) {
+        OdResBufPtr result = RunExpressionArgs(true, document, nullptr, OdResBuf::kDxfText, commands[std::size_t(i)].c_str(),
+                                               RunResult::kDone);
+        if (result.isNull() || result->restype() != RunResult::kDone)
+          ++refused;
+      }
+      runnerSeconds += ThreadSeconds() - cpuStart;
+      runnerWall += std::chrono::duration<double>(Clock::now() - wallStart).count();
+      if (drawing->getCVPORT() != 2 + (end - 1) % 50)
         ++refused;
+
+      wallStart = Clock::now();
+      cpuStart = ThreadSeconds();
+      for (int i = block; i < end; ++i) {
+        OdSysVarInfoPtr entry = OdSysVarInfo::cast(odrxSysVarDictionary()->getAt(OdString(u"CVPORT")).get());
+        OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<std::int16_t>(2 + i % 50));
+        entry->setter(drawing, value.get());
+      }
+      directSeconds += ThreadSeconds() - cpuStart;
+      directWall += std::chrono::duration<double>(Clock::now() - wallStart).count();
     }
-    runnerSeconds += std::chrono::duration<double>(Clock::now() - runnerStart).count();
+    benchmark::DoNotOptimize(drawing->getCVPORT());
     // A runner that refused the commands would be timed doing nothing.
-    if (refused != 0 || drawing->getCVPORT() != 2 + (kSets - 1) % 50) {
+    if (refused != 0) {
       state.SkipWithError("SETVAR through the runner did not set the variable");
       break;
     }
-
-    const Clock::time_point directStart = Clock::now();
-    for (int i = 0; i < kSets; ++i) {
-      OdSysVarInfoPtr entry = OdSysVarInfo::cast(odrxSysVarDictionary()->getAt(OdString(u"CVPORT")).get());
-      OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<std::int16_t>(2 + i % 50));
-      entry->setter(drawing, value.get());
-    }
-    directSeconds += std::chrono::duration<double>(Clock::now() - directStart).count();
-    benchmark::DoNotOptimize(drawing->getCVPORT());
   }
   state.counters["runner_s"] = runnerSeconds;
   state.counters["dictionary_s"] = directSeconds;
   state.counters["runner_per_dictionary"] = directSeconds > 0.0 ? runnerSeconds / directSeconds : 0.0;
+  state.counters["runner_per_dictionary_wall"] = directWall > 0.0 ? runnerWall / directWall : 0.0;
 
   manager.CloseAllDocuments();
   UnregisterShellCommands(odedRegCmds());

@@ -1,5 +1,8 @@
 // Loading and saving a large profile, set against a plain streaming pass over
 // the same file measured in the same run: the ratio is what the store adds.
+// Loading is set against a bare reading pass that touches every attribute,
+// saving against a bare writing pass of the same elements into a file that is
+// replaced whole.
 // The profile holds every preference group, every file location and every
 // saved application variable, and a bulk of further groups besides.
 
@@ -13,14 +16,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <limits>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,37 +111,97 @@ qsizetype PlainStreamingPass(const QString& path)
     return attributes;
 }
 
-// The baseline of this run, in nanoseconds: the best of a few plain passes.
-double BaselineNanoseconds()
+// The profile's elements as a plain writer would hold them: tag, attributes
+// and nesting, in file order.
+struct PlainElement
 {
-    static const double baseline = [] {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 5; ++i)
+    QString tag;
+    QXmlStreamAttributes attributes;
+    std::vector<PlainElement> children;
+};
+
+PlainElement ReadPlainElements(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&file);
+    PlainElement document;
+    std::vector<PlainElement*> open{&document};
+    while (!reader.atEnd())
+    {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
         {
-            QElapsedTimer timer;
-            timer.start();
-            benchmark::DoNotOptimize(PlainStreamingPass(Fixture().file));
-            best = std::min(best, timer.nsecsElapsed());
+            open.back()->children.push_back({reader.name().toString(), reader.attributes(), {}});
+            open.push_back(&open.back()->children.back());
         }
-        return double(best);
-    }();
-    return baseline;
+        else if (token == QXmlStreamReader::EndElement)
+            open.pop_back();
+    }
+    return document;
 }
 
-void ReportRatio(benchmark::State& state, qint64 totalNanoseconds)
+void WritePlainElement(QXmlStreamWriter& writer, const PlainElement& element)
 {
-    if (state.iterations() > 0)
-        state.counters["x_plain_read"] = double(totalNanoseconds) / double(state.iterations()) / BaselineNanoseconds();
+    writer.writeStartElement(element.tag);
+    writer.writeAttributes(element.attributes);
+    for (const PlainElement& child : element.children)
+        WritePlainElement(writer, child);
+    writer.writeEndElement();
 }
 
-// The baseline: one streaming pass that touches every attribute.
-void BM_PlainStreamingRead(benchmark::State& state)
+// The same file written the plain way: one streaming pass, the file replaced
+// whole as every file the program writes is.
+bool PlainStreamingWrite(const PlainElement& document, const QString& path)
 {
-    const QString path = Fixture().file;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PlainStreamingPass(path));
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartDocument();
+    for (const PlainElement& child : document.children)
+        WritePlainElement(writer, child);
+    writer.writeEndDocument();
+    return file.commit();
 }
-BENCHMARK(BM_PlainStreamingRead)->Unit(benchmark::kMillisecond);
+
+// The CPU time of this thread: load from other processes on a shared
+// machine does not stretch it, and neither side waits for anything but the
+// disk. The wall-clock ratio is reported beside it.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Times the work and its baseline one after the other in every iteration,
+// so that whatever the machine does meanwhile reaches both alike.
+struct PairedTimes
+{
+    double work = 0.0;
+    double baseline = 0.0;
+    double workWall = 0.0;
+    double baselineWall = 0.0;
+
+    template<class Work>
+    static void Time(Work&& work, double& cpu, double& wall)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const double start = ThreadSeconds();
+        work();
+        cpu += ThreadSeconds() - start;
+        wall += double(timer.nsecsElapsed()) * 1e-9;
+    }
+
+    void Report(benchmark::State& state, const char* name) const
+    {
+        state.counters[name] = baseline > 0.0 ? work / baseline : 0.0;
+        state.counters[std::string(name) + "_wall"] = baselineWall > 0.0 ? workWall / baselineWall : 0.0;
+    }
+};
 
 // A profile that lost its real groups would time the wrong work.
 bool HoldsTheRealGroups(const QString& path)
@@ -154,19 +221,21 @@ void BM_LoadProfile(benchmark::State& state)
         state.SkipWithError("the profile lacks its preference groups, locations or variables");
         return;
     }
-    BaselineNanoseconds();
-    qint64 total = 0;
+    PairedTimes times;
     for (auto _ : state)
     {
-        QElapsedTimer timer;
-        timer.start();
-        CZrProfileImpl profile(fixture.context, QString(), false);
-        profile.SetName(QStringLiteral("Large"));
-        benchmark::DoNotOptimize(profile.LoadFromSettings());
-        fixture.variables.LoadVariables(*profile.GetMainStore());
-        total += timer.nsecsElapsed();
+        PairedTimes::Time([&] { benchmark::DoNotOptimize(PlainStreamingPass(fixture.file)); }, times.baseline,
+                          times.baselineWall);
+        PairedTimes::Time(
+            [&] {
+                CZrProfileImpl profile(fixture.context, QString(), false);
+                profile.SetName(QStringLiteral("Large"));
+                benchmark::DoNotOptimize(profile.LoadFromSettings());
+                fixture.variables.LoadVariables(*profile.GetMainStore());
+            },
+            times.work, times.workWall);
     }
-    ReportRatio(state, total);
+    times.Report(state, "x_plain_read");
 }
 BENCHMARK(BM_LoadProfile)->Unit(benchmark::kMillisecond);
 
@@ -175,20 +244,27 @@ void BM_SaveProfile(benchmark::State& state)
     LargeProfile& fixture = Fixture();
     CZrProfileImpl profile(fixture.context, QString(), false);
     profile.SetName(QStringLiteral("Large"));
-    BaselineNanoseconds();
-    qint64 total = 0;
+    const PlainElement document = ReadPlainElements(fixture.file);
+    const QString plainCopy = QDir(fixture.dir.path()).filePath(QStringLiteral("plain.xml"));
+    PairedTimes times;
     int round = 0;
     for (auto _ : state)
     {
-        QElapsedTimer timer;
-        timer.start();
-        profile.GetMainStore()->SetValue(QStringLiteral("Group 0"), QStringLiteral("Key0"), ++round);
-        profile.SaveToSettings();
-        fixture.variables.SaveVariables(*profile.GetMainStore());
-        benchmark::DoNotOptimize(profile.CommitStores());
-        total += timer.nsecsElapsed();
+        PairedTimes::Time([&] { benchmark::DoNotOptimize(PlainStreamingWrite(document, plainCopy)); }, times.baseline,
+                          times.baselineWall);
+        PairedTimes::Time(
+            [&] {
+                profile.GetMainStore()->SetValue(QStringLiteral("Group 0"), QStringLiteral("Key0"), ++round);
+                profile.SaveToSettings();
+                fixture.variables.SaveVariables(*profile.GetMainStore());
+                benchmark::DoNotOptimize(profile.CommitStores());
+            },
+            times.work, times.workWall);
     }
-    ReportRatio(state, total);
+    // The plain writer must have written the same amount of profile.
+    if (QFileInfo(plainCopy).size() < QFileInfo(fixture.file).size() * 9 / 10)
+        state.SkipWithError("the plain writer wrote less than the profile holds");
+    times.Report(state, "x_plain_write");
 }
 BENCHMARK(BM_SaveProfile)->Unit(benchmark::kMillisecond);
 

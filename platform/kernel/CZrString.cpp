@@ -224,9 +224,14 @@ std::vector<CZrString> CZrString::SplitW(const CZrString& separator) const
 
 CZrString& CZrString::EncodeHTML()
 {
+    // Most text shown on the command line has nothing to escape.
+    const size_t first = m_text.find_first_of(u"&<>\"");
+    if (first == std::u16string::npos)
+        return *this;
     std::u16string result;
-    result.reserve(m_text.size());
-    for (char16_t ch : m_text) {
+    result.reserve(m_text.size() + 8);
+    result.append(m_text, 0, first);
+    for (char16_t ch : std::u16string_view(m_text).substr(first)) {
         switch (ch) {
         case u'&': result += u"&amp;"; break;
         case u'<': result += u"&lt;"; break;

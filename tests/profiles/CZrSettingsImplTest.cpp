@@ -48,6 +48,23 @@ TEST_F(SettingsStore, KeysAndGroupsIgnoreCaseAndTheFileKeepsTheWrittenCase)
     EXPECT_TRUE(reopened->IsEmpty());
 }
 
+// A file edited by hand may give a key twice: the later one holds, as for
+// every other reader of the format.
+TEST_F(SettingsStore, AKeyTheFileGivesTwiceHasItsLaterValue)
+{
+    WriteBytes(FilePath(), "<settings>\n"
+                           "  <group name=\"Plot\"><setting name=\"Scale\" type=\"int\" value=\"1\"/></group>\n"
+                           "  <group name=\"Pens\"><setting name=\"Width\" type=\"int\" value=\"2\"/></group>\n"
+                           "  <group name=\"Plot\"><setting name=\"Pen\" type=\"QString\" value=\"thin\"/></group>\n"
+                           "  <group name=\"Plot\"><setting name=\"Scale\" type=\"int\" value=\"3\"/></group>\n"
+                           "</settings>\n");
+    auto store = Open();
+    EXPECT_EQ(store->GetVariant(QStringLiteral("PLOT"), QStringLiteral("scale")), QVariant(3));
+    EXPECT_EQ(store->GetVariant(QStringLiteral("plot"), QStringLiteral("pen")), QVariant(QStringLiteral("thin")));
+    EXPECT_EQ(store->GetVariant(QStringLiteral("pens"), QStringLiteral("width")), QVariant(2));
+    EXPECT_EQ(store->GetChildKeys(QStringLiteral("plot")), (QStringList{QStringLiteral("Pen"), QStringLiteral("Scale")}));
+}
+
 TEST_F(SettingsStore, NothingReachesTheFileBeforeTheStoreSynchronises)
 {
     auto store = Open();

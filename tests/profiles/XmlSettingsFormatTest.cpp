@@ -119,6 +119,42 @@ TEST(XmlSettingsFormat, GroupsDifferingInCaseShareOneElementNamedAsFirstWritten)
     EXPECT_TRUE(bytes.contains("<group name=\"A\">"));
 }
 
+// Keys of one group are written under one element however their paths are
+// spelled, each in its place, whatever group the key before was in.
+TEST(XmlSettingsFormat, EveryKeyLandsInItsOwnGroupInMapOrder)
+{
+    SettingsKeyMap map;
+    map.insert(QStringLiteral("G/z"), 8);
+    map.insert(QStringLiteral("g/a"), 1);
+    map.insert(QStringLiteral("g/b"), 2);
+    map.insert(QStringLiteral("g/sub/c"), 3);
+    map.insert(QStringLiteral("g/sub/d"), 4);
+    map.insert(QStringLiteral("g/e"), 5);
+    map.insert(QStringLiteral("h//x"), 6);
+    map.insert(QStringLiteral("h/y"), 7);
+    map.insert(QStringLiteral("top"), 9);
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<settings>\n"
+        "    <group name=\"G\">\n"
+        "        <setting name=\"z\" type=\"int\" value=\"8\"/>\n"
+        "        <setting name=\"a\" type=\"int\" value=\"1\"/>\n"
+        "        <setting name=\"b\" type=\"int\" value=\"2\"/>\n"
+        "        <setting name=\"e\" type=\"int\" value=\"5\"/>\n"
+        "        <group name=\"sub\">\n"
+        "            <setting name=\"c\" type=\"int\" value=\"3\"/>\n"
+        "            <setting name=\"d\" type=\"int\" value=\"4\"/>\n"
+        "        </group>\n"
+        "    </group>\n"
+        "    <group name=\"h\">\n"
+        "        <setting name=\"x\" type=\"int\" value=\"6\"/>\n"
+        "        <setting name=\"y\" type=\"int\" value=\"7\"/>\n"
+        "    </group>\n"
+        "    <setting name=\"top\" type=\"int\" value=\"9\"/>\n"
+        "</settings>\n";
+    EXPECT_EQ(Write(map), expected);
+}
+
 TEST(XmlSettingsFormat, KeyBelowAValueIsNotLost)
 {
     SettingsKeyMap map;

@@ -79,21 +79,39 @@ namespace {
 constexpr qsizetype kPiece = 1024 * 1024;
 }
 
-void DxfFileWriter::passOnFullPiece()
+void DxfFileWriter::passOn(DxfStreamFiler& f)
 {
-  if (m_out.size() < kPiece)
+  DxfGroupWriter& g = f.groups();
+  if (g.size() == 0)
     return;
-  (*m_sink)(m_out);
-  m_out.resize(0); // keeps the room for the next piece
+  (*m_sink)(QByteArray::fromRawData(g.data(), static_cast<qsizetype>(g.size())));
+  g.clear(); // keeps the room for the next piece
+}
+
+void DxfFileWriter::passOnFullPiece(DxfStreamFiler& f)
+{
+  if (f.groups().size() >= static_cast<std::size_t>(kPiece))
+    passOn(f);
+}
+
+const DxfFileWriter::ClassKind& DxfFileWriter::classKindOf(const OdDbObject* object)
+{
+  const OdRxClass* cls = object->isA();
+  for (const ClassKind& known : m_classKinds) {
+    if (known.cls == cls)
+      return known;
+  }
+  m_classKinds.push_back({cls, object->isKindOf(OdDbEntity::desc()),
+                          object->isKindOf(OdDbSymbolTable::desc()) || object->isKindOf(OdDbSymbolTableRecord::desc())});
+  return m_classKinds.back();
 }
 
 void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& sink)
 {
   m_sink = &sink;
-  m_out.resize(0);
-  m_out.reserve(kPiece + 64 * 1024);
-  DxfStreamFiler f(m_db, m_out, m_version, m_precision);
+  DxfStreamFiler f(m_db, m_version, m_precision);
   m_written.clear();
+  m_classKinds.clear();
   writeHeader(f);
   writeClasses(f);
   writeTables(f);
@@ -102,19 +120,17 @@ void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& si
   writeObjects(f);
   writeThumbnail(f);
   f.groups().writeString(0, "EOF");
-  if (!m_out.isEmpty())
-    sink(m_out);
-  m_out = QByteArray();
+  passOn(f);
   m_sink = nullptr;
 }
 
 void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
 {
-  f.groups().writeString(0, object->dxfName().toUtf8());
+  f.groups().writeText(0, object->dxfName().text(), false);
   object->dxfOut(&f);
-  passOnFullPiece();
+  passOnFullPiece(f);
   // A complex entity's attributes or vertices and its sequence end follow it.
-  const OdDbEntity* entity = OdDbEntity::cast(object).get();
+  const OdDbEntity* entity = classKindOf(object).entity ? dynamic_cast<const OdDbEntity*>(object) : nullptr;
   if (!entity) {
     m_written.insert(object);
     return;
@@ -293,8 +309,8 @@ void DxfFileWriter::writeObjects(DxfStreamFiler& f)
     const OdDbObject* obj = stub->m_object.get();
     if (!obj || stub->m_erased || m_written.count(obj))
       continue;
-    if (obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc())
-        || obj->isKindOf(OdDbSymbolTableRecord::desc()))
+    const ClassKind& kind = classKindOf(obj);
+    if (kind.entity || kind.tableOrRecord)
       continue;
     rest.emplace_back(handle, OdDbObjectId(stub.get()));
   }
@@ -318,5 +334,5 @@ void DxfFileWriter::writeThumbnail(DxfStreamFiler& f)
     g.writeString(310, std::string_view(hex.constData(), std::size_t(hex.size())));
   }
   g.writeString(0, "ENDSEC");
-  passOnFullPiece();
+  passOnFullPiece(f);
 }

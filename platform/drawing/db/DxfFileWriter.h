@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 class OdDbDatabase;
 class OdDbObject;
 class DxfStreamFiler;
 class OdDbObjectId;
+class OdRxClass;
 
 // Writes a database as an ASCII DXF drawing: HEADER, CLASSES, TABLES,
 // BLOCKS, ENTITIES, OBJECTS, EOF.
@@ -21,7 +23,7 @@ public:
   DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
 
   // Hands the text to `sink` a piece at a time, in order, so that a large
-  // drawing is never held whole as text.
+  // drawing is never held whole as text. A piece lives only during the call.
   void write(const std::function<void(const QByteArray& piece)>& sink);
   // A preview picture (a device-independent bitmap) written after the
   // objects; none when empty.
@@ -39,7 +41,17 @@ private:
   void writeObject(DxfStreamFiler& f, const OdDbObject* object);
   void writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id);
   // Passes the text so far on once it fills a piece.
-  void passOnFullPiece();
+  void passOnFullPiece(DxfStreamFiler& f);
+  void passOn(DxfStreamFiler& f);
+  // What the OBJECTS section needs to know of an object's class, worked out
+  // once per class rather than once per object.
+  struct ClassKind
+  {
+    const OdRxClass* cls;
+    bool entity;
+    bool tableOrRecord;
+  };
+  const ClassKind& classKindOf(const OdDbObject* object);
 
   OdDbDatabase* m_db;
   OdDb::DwgVersion m_version;
@@ -48,7 +60,7 @@ private:
   // Objects other than entities already written (entities are written once
   // by construction and never looked up).
   std::unordered_set<const OdDbObject*> m_written;
-  QByteArray m_out;
+  std::vector<ClassKind> m_classKinds;
   const std::function<void(const QByteArray&)>* m_sink = nullptr;
   QByteArray m_thumbnail;
 };

@@ -1,58 +1,151 @@
 #include "platform/drawing/db/DxfGroupWriter.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-DxfGroupWriter::DxfGroupWriter(QByteArray& out, int precision)
-  : m_out(out), m_precision(std::clamp(precision, 0, 16))
+namespace {
+constexpr std::size_t kFirstRoom = 64 * 1024;
+// A group code line holds at most this many bytes (an int, padding, CRLF).
+constexpr std::size_t kCodeRoom = 16;
+// A real's text: formatDoubleInto's worst case and the line end.
+constexpr std::size_t kDoubleRoom = 402;
+
+// A line break inside a value would end the group early and shift every
+// following group, so it is never written raw.
+bool isLineBreak(char c)
+{
+  return c == '\r' || c == '\n';
+}
+
+char* putBreakFree(char* at, const char* text, std::size_t length)
+{
+  std::memcpy(at, text, length);
+  if (std::memchr(text, '\r', length) == nullptr && std::memchr(text, '\n', length) == nullptr)
+    return at + length;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (isLineBreak(text[i])) {
+      *at++ = '^';
+      *at++ = 'J';
+    } else {
+      *at++ = text[i];
+    }
+  }
+  return at;
+}
+
+char* putLineEnd(char* at)
+{
+  at[0] = '\r';
+  at[1] = '\n';
+  return at + 2;
+}
+} // namespace
+
+DxfGroupWriter::DxfGroupWriter(int precision) : m_precision(std::clamp(precision, 0, 16))
 {
 }
 
-void DxfGroupWriter::writeCode(int code)
+char* DxfGroupWriter::grow(std::size_t n)
 {
-  char buf[24] = {' ', ' ', ' '};
-  auto [end, ec] = std::to_chars(buf + 3, buf + sizeof buf - 2, code);
-  const auto len = end - (buf + 3);
+  const std::size_t used = size();
+  const std::size_t capacity = static_cast<std::size_t>(m_end - m_buffer.get());
+  const std::size_t wanted = std::max({kFirstRoom, capacity * 2, used + n});
+  auto bigger = std::make_unique<char[]>(wanted);
+  if (used != 0)
+    std::memcpy(bigger.get(), m_buffer.get(), used);
+  m_buffer = std::move(bigger);
+  m_pos = m_buffer.get() + used;
+  m_end = m_buffer.get() + wanted;
+  return m_pos;
+}
+
+char* DxfGroupWriter::putCode(char* at, int code)
+{
+  char digits[12];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
+  const std::size_t length = static_cast<std::size_t>(end - digits);
   // Right-aligned in three columns: the padding is the blanks in front.
-  const char* start = buf + 3 - std::max<std::ptrdiff_t>(0, 3 - len);
-  *end++ = '\r';
-  *end++ = '\n';
-  m_out.append(start, end - start);
+  for (std::size_t pad = length; pad < 3; ++pad)
+    *at++ = ' ';
+  std::memcpy(at, digits, length);
+  return putLineEnd(at + length);
 }
 
 void DxfGroupWriter::writeString(int code, std::string_view utf8)
 {
-  writeCode(code);
-  // A line break inside a value would end the group early and shift every
-  // following group, so it is never written raw.
-  if (utf8.find_first_of("\r\n") == std::string_view::npos) {
-    m_out.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  } else {
-    for (char c : utf8) {
-      if (c == '\r' || c == '\n')
-        m_out.append("^J", 2);
-      else
-        m_out.append(c);
+  // "^J" in place of a line break doubles a byte at most.
+  char* at = putCode(room(kCodeRoom + 2 * utf8.size() + 2), code);
+  at = putBreakFree(at, utf8.data(), utf8.size());
+  m_pos = putLineEnd(at);
+}
+
+void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeEscapes)
+{
+  // Per UTF-16 unit at most 7 bytes (\U+XXXX) with escapes, 3 in UTF-8.
+  const std::size_t perUnit = unicodeEscapes ? 7 : 3;
+  char* at = putCode(room(kCodeRoom + perUnit * text.size() + 2), code);
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      if (isLineBreak(static_cast<char>(c))) {
+        *at++ = '^';
+        *at++ = 'J';
+      } else {
+        *at++ = static_cast<char>(c);
+      }
+    } else if (unicodeEscapes) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      at[0] = '\\';
+      at[1] = 'U';
+      at[2] = '+';
+      at[3] = kHex[(c >> 12) & 0xF];
+      at[4] = kHex[(c >> 8) & 0xF];
+      at[5] = kHex[(c >> 4) & 0xF];
+      at[6] = kHex[c & 0xF];
+      at += 7;
+    } else {
+      break;
     }
   }
-  m_out.append("\r\n", 2);
+  if (i < text.size()) {
+    // The rest holds text outside ASCII: Qt's encoder decides what becomes of
+    // unpaired surrogates, as everywhere else the program writes UTF-8.
+    const QByteArray rest =
+      QString(reinterpret_cast<const QChar*>(text.data() + i), static_cast<qsizetype>(text.size() - i)).toUtf8();
+    at = putBreakFree(at, rest.constData(), static_cast<std::size_t>(rest.size()));
+  }
+  m_pos = putLineEnd(at);
 }
 
 void DxfGroupWriter::writeInt(int code, int64_t value)
 {
-  writeCode(code);
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  m_out.append(buf, end - buf);
-  m_out.append("\r\n", 2);
+  char* at = putCode(room(kCodeRoom + 24), code);
+  const auto [end, ec] = std::to_chars(at, at + 22, value);
+  m_pos = putLineEnd(end);
 }
 
 std::size_t DxfGroupWriter::formatDoubleInto(char* buf, double value, int precision)
 {
   if (!std::isfinite(value))
     value = 0.0; // no DXF reader accepts inf or nan
+  // Whole numbers are common (zero elevations, unit scales, the extrusion
+  // direction) and need no search for the shortest text. Below 1e5 every
+  // one is written in fixed notation at any precision, so the text is the
+  // same as below; -0 comes out as "0.0" there too.
+  if (std::fabs(value) < 1e5) {
+    const auto whole = static_cast<std::int32_t>(value);
+    if (static_cast<double>(whole) == value) {
+      const auto [end, ec] = std::to_chars(buf, buf + 12, whole);
+      end[0] = '.';
+      end[1] = '0';
+      return static_cast<std::size_t>(end + 2 - buf);
+    }
+  }
   constexpr std::size_t kRoom = 396; // leaves room for the ".0" added below
   std::to_chars_result r;
   if (precision >= 16) {
@@ -90,23 +183,20 @@ QByteArray DxfGroupWriter::formatDouble(double value, int precision)
 
 void DxfGroupWriter::writeDouble(int code, double value)
 {
-  writeCode(code);
-  char buf[400];
-  std::size_t len = formatDoubleInto(buf, value, m_precision);
-  buf[len++] = '\r';
-  buf[len++] = '\n';
-  m_out.append(buf, static_cast<qsizetype>(len));
+  char* at = putCode(room(kCodeRoom + kDoubleRoom), code);
+  at += formatDoubleInto(at, value, m_precision);
+  m_pos = putLineEnd(at);
 }
 
 void DxfGroupWriter::writeHandle(int code, uint64_t handle)
 {
-  writeCode(code);
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, handle, 16);
-  for (char* p = buf; p != end; ++p)
-    *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-  m_out.append(buf, end - buf);
-  m_out.append("\r\n", 2);
+  char* at = putCode(room(kCodeRoom + 20), code);
+  const auto [end, ec] = std::to_chars(at, at + 18, handle, 16);
+  for (char* p = at; p != end; ++p) {
+    if (*p >= 'a')
+      *p = static_cast<char>(*p - 'a' + 'A');
+  }
+  m_pos = putLineEnd(end);
 }
 
 void DxfGroupWriter::writePoint(int baseCode, double x, double y, double z)

@@ -9,7 +9,7 @@
 class DxfStreamFiler : public DxfWritingFiler
 {
 public:
-  DxfStreamFiler(OdDbDatabase* db, QByteArray& out, OdDb::DwgVersion version, int precision);
+  DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
 
   void addRef() override {}
   void release() override {}
@@ -26,7 +26,8 @@ public:
   void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) override;
 
   DxfGroupWriter& groups() { return m_writer; }
-  static std::string encodeText(const OdString& text, bool unicodeEscapes);
+  // Text as the version writes it: see the class comment.
+  void writeText(int groupCode, const OdString& value) { m_writer.writeText(groupCode, value.text(), m_escapes); }
 
 private:
   OdDbDatabase* m_db;

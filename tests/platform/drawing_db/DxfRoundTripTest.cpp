@@ -211,6 +211,38 @@ TEST_F(DxfRoundTripTest, OlderFormatEscapesTextOutsideAscii)
   EXPECT_EQ(copy->originalFileVersion(), OdDb::vAC15);
 }
 
+// Text goes to the file character by character: a line break never splits
+// the group, and text outside ASCII, wherever it starts in the value, is
+// UTF-8 in the current format and escaped in the older one.
+TEST_F(DxfRoundTripTest, TextValuesAreWrittenOnOneLineInEachFormat)
+{
+  const struct
+  {
+    std::u16string text;
+    QByteArray current;
+    QByteArray older;
+  } cases[] = {
+    {u"Line 1\nLine 2", "Line 1^JLine 2", "Line 1^JLine 2"},
+    {u"Ma\u00df 3\n\u20ac", "Ma\xc3\x9f 3^J\xe2\x82\xac", "Ma\\U+00DF 3^J\\U+20AC"},
+    {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9", "\\U+00E9t\\U+00E9"},
+    {u"\U0001F600 smile", "\xf0\x9f\x98\x80 smile", "\\U+D83D\\U+DE00 smile"},
+  };
+  for (const auto& c : cases) {
+    for (const int version : {int(OdDb::kDHL_CURRENT), int(OdDb::vAC15)}) {
+      OdDbDatabasePtr db = newDrawing();
+      OdDbTextPtr text = OdDbText::createObject();
+      text->setTextString(OdString(c.text));
+      modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(text);
+      const QByteArray dxf = dxfOf(db, version);
+      const QByteArray& expected = version == OdDb::vAC15 ? c.older : c.current;
+      EXPECT_TRUE(dxf.contains("\r\n  1\r\n" + expected + "\r\n")) << expected.toStdString();
+      OdDbTextPtr copy = OdDbText::cast(modelSpace(readDxf(dxf))->entityIds().back().openObject());
+      ASSERT_FALSE(copy.isNull());
+      EXPECT_EQ(copy->textString(), OdString(c.text)) << expected.toStdString();
+    }
+  }
+}
+
 TEST_F(DxfRoundTripTest, ReadingANewDrawingLeavesItUnmodified)
 {
   OdDbDatabasePtr copy = readDxf(dxfOf(newDrawing(OdDb::kMetric)));

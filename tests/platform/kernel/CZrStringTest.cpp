@@ -206,9 +206,22 @@ TEST(CZrStringFormat, TranslationMustKeepTheConversions)
 
 TEST(CZrString, EncodeHTMLEscapesMarkup)
 {
-    CZrString s(u"<b>\"A & B\"</b> '");
-    s.EncodeHTML();
-    EXPECT_EQ(s.str(), u"&lt;b&gt;&quot;A &amp; B&quot;&lt;/b&gt; '");
+    const struct
+    {
+        const char16_t* text;
+        const char16_t* encoded;
+    } cases[] = {
+        {u"<b>\"A & B\"</b> '", u"&lt;b&gt;&quot;A &amp; B&quot;&lt;/b&gt; '"},
+        {u"Enter new value for CVPORT <2>: ", u"Enter new value for CVPORT &lt;2&gt;: "},
+        {u"nothing to escape", u"nothing to escape"},
+        {u"", u""},
+        {u"ends in &", u"ends in &amp;"},
+    };
+    for (const auto& c : cases) {
+        CZrString s(c.text);
+        s.EncodeHTML();
+        EXPECT_EQ(s.str(), std::u16string(c.encoded)) << CZrString(c.text).ansi_str();
+    }
 }
 
 } // namespace
