@@ -125,6 +125,27 @@ protected:
     }
     return groups;
   }
+
+  // The groups of the object with `handle` in a saved DXF drawing.
+  static QList<QPair<int, QString>> GroupsOfHandle(const QString& drawing, const QString& handle)
+  {
+    QFile file(drawing);
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QList<QPair<int, QString>> current;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+      const int code = lines[i].trimmed().toInt();
+      const QString value = lines[i + 1].trimmed();
+      if (code == 0) {
+        if (current.contains(QPair<int, QString>(5, handle)))
+          return current;
+        current.clear();
+      }
+      current.append({code, value});
+    }
+    return {};
+  }
 };
 
 TEST_F(AddOnEntityData, TheProbeReadsChangesAndDeletesEntitiesByTheirDataLists)
@@ -308,6 +329,64 @@ TEST_F(AddOnEntityData, TheProbeKeepsItsDataInDictionaries)
   EXPECT_TRUE(dxf.contains(QStringLiteral("PROBE_A")));
   EXPECT_TRUE(dxf.contains(QStringLiteral("PROBE_D")));
   EXPECT_FALSE(dxf.contains(QStringLiteral("PROBE_B")));
+}
+
+
+// Most lines of a drawing have no thickness, extrusion, linetype scale,
+// extended data, reactors, extension dictionary or groups no class reads;
+// the drawing makes room for those only on the lines that have them. Opening
+// and saving keeps them, a change through a data list gives them to a plain
+// line, and one that brings them back to their defaults leaves the rest.
+TEST_F(AddOnEntityData, PartsFewLinesHaveAreKeptGivenAndTakenBack)
+{
+  const QString rich = QStringLiteral(
+      "0\nLINE\n5\n%1\n102\n{ACAD_REACTORS\n330\n2A\n102\n}\n102\n{ACAD_XDICTIONARY\n360\n%2\n102\n}\n"
+      "100\nAcDbEntity\n8\n0\n48\n3.0\n420\n255\n100\nAcDbLine\n39\n2.5\n"
+      "10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n210\n0\n220\n0\n230\n-1\n1001\nAPP1\n1000\nkept\n");
+  const QString ownedDictionary = QStringLiteral("0\nDICTIONARY\n5\n%1\n330\n%2\n100\nAcDbDictionary\n");
+  const QString input = Write(
+      QStringLiteral("work/rich.dxf"),
+      QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nAPP1\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
+                     "0\nSECTION\n2\nENTITIES\n"
+                     "0\nLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n")
+          + rich.arg(QStringLiteral("2C"), QStringLiteral("2E")) + rich.arg(QStringLiteral("2D"), QStringLiteral("2F"))
+          + QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n")
+          + ownedDictionary.arg(QStringLiteral("2E"), QStringLiteral("2C"))
+          + ownedDictionary.arg(QStringLiteral("2F"), QStringLiteral("2D")) + QStringLiteral("0\nENDSEC\n0\nEOF\n"));
+  const QString output = Path("work/rich-out.dxf");
+  ASSERT_TRUE(RunOn(input, QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                          "(addon-load \"%1\")\n"
+                                          "(princ (strcat \"given=\" (itoa (probe-entmod (probe-handent \"2A\") 48 2.0 39 1.5))))\n"
+                                          "(princ (strcat \" back=\" (itoa (probe-entmod (probe-handent \"2C\") 48 1.0 39 0.0 "
+                                          "210 0.0 0.0 1.0))))\n"
+                                          "_SAVE %2\n_EXIT\n")
+                                 .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+  const QString log = CommandLog();
+  for (const char* expected : {"given=5100", " back=5100"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+
+  using Groups = QList<QPair<int, QString>>;
+  // A data list applied to an entity stands for its groups: the true colour
+  // it leaves out is gone, while reactors, dictionary and extended data stay.
+  const Groups kept = {{102, "{ACAD_REACTORS"}, {330, "2A"}, {102, "{ACAD_XDICTIONARY"}, {1001, "APP1"}, {1000, "kept"}};
+  const struct
+  {
+    const char* handle;
+    Groups present;
+    Groups absent;
+  } cases[] = {
+      {"2A", {{48, "2.0"}, {39, "1.5"}, {230, "1.0"}}, {{1001, "APP1"}, {420, "255"}, {48, "1.0"}}},
+      {"2C", kept + Groups{{360, "2E"}, {48, "1.0"}, {230, "1.0"}}, {{39, "2.5"}, {48, "3.0"}, {230, "-1.0"}}},
+      {"2D", kept + Groups{{360, "2F"}, {420, "255"}, {48, "3.0"}, {39, "2.5"}, {230, "-1.0"}}, {{48, "1.0"}, {230, "1.0"}}},
+  };
+  for (const auto& line : cases) {
+    const Groups groups = GroupsOfHandle(output, QString::fromLatin1(line.handle));
+    ASSERT_FALSE(groups.isEmpty()) << line.handle;
+    for (const auto& group : line.present)
+      EXPECT_TRUE(groups.contains(group)) << line.handle << ": " << group.first << " " << group.second.toStdString();
+    for (const auto& group : line.absent)
+      EXPECT_FALSE(groups.contains(group)) << line.handle << ": " << group.first << " " << group.second.toStdString();
+  }
 }
 
 } // namespace

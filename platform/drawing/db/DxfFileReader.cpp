@@ -214,7 +214,7 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
     db->ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
     if (db->m_services && db->m_services->getDxfTextAdjustAlignment()) {
       // Texts placed by their alignment point get their position from it.
-      for (auto& [handle, stub] : db->m_stubs) {
+      for (const auto& [handle, stub] : db->m_stubs) {
         if (!OdDbText::cast(stub->m_object.get()).isNull()) {
           OdDbTextPtr text = OdDbText::cast(OdDbObjectId(stub.get()).openObject(OdDb::kForWrite, true));
           if (!text.isNull() && !text->isDefaultAlignment())
@@ -378,16 +378,14 @@ void DxfFileReader::freeHandleGivenEarlier(const OdDbHandle& handle)
 {
   if (m_handlesGiven.erase(handle.value()) == 0)
     return;
-  auto node = m_db->m_stubs.extract(handle.value());
-  if (node.empty())
+  OdDbStub* stub = m_db->m_stubs.find(handle.value());
+  if (!stub)
     return;
   // The seed is above every handle seen so far, this one included.
   std::uint64_t fresh = m_db->m_handseed.value();
   while (m_db->m_stubs.count(fresh) != 0)
     ++fresh;
-  node.key() = fresh;
-  node.mapped()->m_handle = OdDbHandle(fresh);
-  m_db->m_stubs.insert(std::move(node));
+  m_db->m_stubs.rehandle(stub, OdDbHandle(fresh));
   m_db->noteHandleUsed(OdDbHandle(fresh));
   m_handlesGiven.insert(fresh);
 }

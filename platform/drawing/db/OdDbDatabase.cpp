@@ -19,6 +19,7 @@
 #include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbObjectExchange.h"
+#include "platform/drawing/db/OdDbObjectExtras.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbKey.h"
@@ -246,10 +247,10 @@ OdDbDatabase::~OdDbDatabase()
   m_transactions.clear();
   // Objects may refer to each other through smart pointers held in their
   // slots; drop every object before the slots go.
-  for (auto& [handle, stub] : m_stubs)
+  for (const auto& [handle, stub] : m_stubs)
     if (stub->m_object)
       stub->m_object->m_stub = nullptr;
-  for (auto& [handle, stub] : m_stubs)
+  for (const auto& [handle, stub] : m_stubs)
     stub->m_object = nullptr;
 }
 
@@ -461,10 +462,7 @@ void OdDbDatabase::resolveHeaderReferences()
 
 OdDbStub* OdDbDatabase::newStub(OdDbHandle handle)
 {
-  auto stub = std::make_unique<OdDbStub>(this, handle);
-  OdDbStub* raw = stub.get();
-  m_stubs.emplace(handle.value(), std::move(stub));
-  return raw;
+  return m_stubs.add(this, handle);
 }
 
 OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerId, OdDbHandle handle)
@@ -482,12 +480,11 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerI
     noteHandleUsed(handle);
     stub = newStub(handle);
   } else {
-    auto it = m_stubs.find(handle.value());
-    if (it != m_stubs.end()) {
+    if (OdDbStub* made = m_stubs.find(handle.value())) {
       // A slot made by an earlier reference is filled; a live one is a clash.
-      if (it->second->m_object)
+      if (made->m_object)
         throw OdError(eDuplicateDxfField);
-      stub = it->second.get();
+      stub = made;
     } else {
       stub = newStub(handle);
     }
@@ -497,7 +494,7 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerI
   stub->m_erased = false;
   object->m_stub = stub;
   object->m_ownerId = ownerId;
-  object->m_undoStepRecorded = m_undoStepSerial; // nothing to restore before it existed
+  stub->m_imagedInStep = m_undoStepSerial; // nothing to restore before it existed
   if (!m_loading) {
     writeRecordStart(kUndoAppend, object->isA());
     if (OdDbDwgFiler* f = undoFiler()) {
@@ -514,9 +511,8 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool create
 {
   if (handle.isNull())
     return OdDbObjectId();
-  auto it = m_stubs.find(handle.value());
-  if (it != m_stubs.end())
-    return OdDbObjectId(it->second.get());
+  if (OdDbStub* stub = m_stubs.find(handle.value()))
+    return OdDbObjectId(stub);
   if (!createIfNotFound)
     return OdDbObjectId();
   noteHandleUsed(handle);
@@ -554,7 +550,7 @@ std::vector<OdDbObjectId> OdDbDatabase::allObjectIds() const
   std::vector<OdDbObjectId> ids;
   ids.reserve(handles.size());
   for (std::uint64_t h : handles)
-    ids.push_back(OdDbObjectId(m_stubs.at(h).get()));
+    ids.push_back(OdDbObjectId(m_stubs.find(h)));
   return ids;
 }
 
@@ -575,9 +571,8 @@ void OdDbDatabase::purge(std::vector<OdDbObjectId>& ids) const
   for (int i = 0; i < OdDbHeaderVar::kCount; ++i) {
     const DxfItem& item = m_header[static_cast<std::size_t>(i)];
     if (item.kind == DxfValueKind::Handle && item.integer != 0) {
-      auto it = m_stubs.find(item.handle());
-      if (it != m_stubs.end())
-        referenced.insert(OdDbObjectId(it->second.get()));
+      if (OdDbStub* stub = m_stubs.find(item.handle()))
+        referenced.insert(OdDbObjectId(stub));
     }
   }
   if (OdDbKey* key = m_services ? m_services->getDbKey() : nullptr) {
@@ -1320,16 +1315,15 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
   const OdDbObjectId id = filer->rdSoftPointerId();
   OdDbStub* stub = id.stub();
   // Only slots of this database are touched.
-  auto found = stub ? m_stubs.find(stub->m_handle.value()) : m_stubs.end();
-  if (found == m_stubs.end() || found->second.get() != stub || !stub->m_object)
+  if (!stub || m_stubs.find(stub->m_handle.value()) != stub || !stub->m_object)
     return;
   OdDbObjectPtr object = stub->m_object;
   switch (opcode) {
   case kUndoObjectImage: {
     const DxfItemList image = readItems(filer);
     recordObjectImage(object);
-    object->m_undoStepRecorded = m_undoStepSerial;
-    const OdDb::OpenMode mode = object->m_openMode;
+    stub->m_imagedInStep = m_undoStepSerial;
+    const OdDb::OpenMode mode = object->openMode();
     object->restoreFieldImage(image);
     object->m_openMode = mode;
     object->m_modified = true;
@@ -1388,7 +1382,7 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
       hook->ResetObjectCaches(nullptr, object.get());
     replacement->m_stub = stub;
     replacement->m_ownerId = object->m_ownerId;
-    replacement->m_undoStepRecorded = m_undoStepSerial; // the record above restores it
+    stub->m_imagedInStep = m_undoStepSerial; // the record above restores it
     if (fromImage) {
       replacement->restoreFieldImage(image);
       replacement->m_openMode = OdDb::kNotOpen;
@@ -1397,9 +1391,14 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
           if (OdDbStub* ownedStub = ownedId.stub(); ownedStub && ownedStub->m_db == this && ownedStub->m_object)
             entity->appendSubentity(OdDbEntity::cast(ownedStub->m_object).get());
     } else {
-      replacement->m_extDictId = object->m_extDictId;
-      replacement->m_persistentReactors = object->m_persistentReactors;
-      replacement->m_xdata = object->m_xdata;
+      // The new object takes the old one's dictionary, reactors and data.
+      const OdDbObjectExtras none;
+      const OdDbObjectExtras& old = object->m_extras ? *object->m_extras : none;
+      OdDbObjectExtras& kept = replacement->extrasForChange();
+      kept.extDictId = old.extDictId;
+      kept.persistentReactors = old.persistentReactors;
+      kept.xdata = old.xdata;
+      replacement->dropEmptyExtras();
       replacement->m_modifiedInOpen = true;
     }
     replacement->m_modified = true;

@@ -15,6 +15,7 @@
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/db/DxfItem.h"
 #include "platform/drawing/db/OdDbEnums.h"
+#include "platform/drawing/db/OdDbStubTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -383,7 +384,7 @@ private:
   std::vector<DxfItem> m_header;
   std::map<std::string, DxfItem> m_dwgHeaderFields;
   OdDbHandle m_handseed{1};
-  std::unordered_map<std::uint64_t, std::unique_ptr<OdDbStub>> m_stubs;
+  OdDbStubTable m_stubs;
 
   OdDbObjectId m_blockTableId, m_layerTableId, m_textStyleTableId, m_linetypeTableId, m_viewTableId,
       m_ucsTableId, m_viewportTableId, m_dimStyleTableId, m_regAppTableId;

@@ -6,6 +6,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/OdDbObjectExtras.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <cmath>
@@ -43,8 +44,8 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db, bool)
   m_layerId = db->getCLAYER();
   m_linetypeId = db->getCELTYPE();
   m_color = db->getCECOLOR();
-  m_linetypeScale = db->getCELTSCALE();
-  m_lineWeight = static_cast<OdDb::LineWeight>(db->getCELWEIGHT());
+  keepLinetypeScale(db->getCELTSCALE());
+  m_lineWeight = static_cast<std::int16_t>(db->getCELWEIGHT());
 }
 
 void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool)
@@ -55,10 +56,10 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool)
   m_layerId = other->m_layerId;
   m_linetypeId = other->m_linetypeId;
   m_color = other->m_color;
-  m_linetypeScale = other->m_linetypeScale;
+  keepLinetypeScale(other->linetypeScale());
   m_lineWeight = other->m_lineWeight;
   m_visible = other->m_visible;
-  m_plotStyleName = other->m_plotStyleName;
+  keepPlotStyleName(other->plotStyleName());
 }
 
 OdString OdDbEntity::layer() const
@@ -126,14 +127,14 @@ OdResult OdDbEntity::setLinetypeScale(double scale, bool)
   if (!(scale > 0.0))
     return eInvalidInput;
   assertWriteEnabled();
-  m_linetypeScale = scale;
+  keepLinetypeScale(scale);
   return eOk;
 }
 
 OdResult OdDbEntity::setLineWeight(OdDb::LineWeight weight, bool)
 {
   assertWriteEnabled();
-  m_lineWeight = weight;
+  m_lineWeight = static_cast<std::int16_t>(weight);
   return eOk;
 }
 
@@ -147,7 +148,7 @@ OdResult OdDbEntity::setVisibility(bool visible, bool)
 OdResult OdDbEntity::setPlotStyleName(const OdString& name, bool)
 {
   assertWriteEnabled();
-  m_plotStyleName = name;
+  keepPlotStyleName(name);
   return eOk;
 }
 
@@ -190,8 +191,8 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
   filer->wrName(8, layerName.isEmpty() ? OdString(u"0") : layerName);
   filer->wrName(6, linetype());
   filer->wrInt16(62, m_color);
-  filer->wrInt16(370, static_cast<std::int16_t>(m_lineWeight));
-  filer->wrDouble(48, m_linetypeScale);
+  filer->wrInt16(370, m_lineWeight);
+  filer->wrDouble(48, linetypeScale());
   filer->wrInt16(60, m_visible ? 0 : 1);
 }
 
@@ -212,12 +213,38 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
     return true;
   }
   case 62: m_color = filer->rdInt16(); return true;
-  case 370: m_lineWeight = static_cast<OdDb::LineWeight>(filer->rdInt16()); return true;
-  case 48: m_linetypeScale = filer->rdDouble(); return true;
+  case 370: m_lineWeight = filer->rdInt16(); return true;
+  case 48: keepLinetypeScale(filer->rdDouble()); return true;
   case 60: m_visible = filer->rdInt16() == 0; return true;
   case 67: filer->rdInt16(); return true; // follows from the owner
   default: return OdDbObject::dxfInField(filer, code, subclass);
   }
+}
+
+double OdDbEntity::linetypeScale() const
+{
+  return extras() ? extras()->linetypeScale : 1.0;
+}
+
+OdString OdDbEntity::plotStyleName() const
+{
+  return extras() ? extras()->plotStyleName : OdString();
+}
+
+void OdDbEntity::keepLinetypeScale(double scale)
+{
+  if (scale == 1.0 && !extras())
+    return;
+  extrasForChange().linetypeScale = scale;
+  dropEmptyExtras();
+}
+
+void OdDbEntity::keepPlotStyleName(const OdString& name)
+{
+  if (name.isEmpty() && !extras())
+    return;
+  extrasForChange().plotStyleName = name;
+  dropEmptyExtras();
 }
 
 void OdDbEntity::subCollectReferences(std::vector<OdDbObjectId>& ids) const

@@ -42,13 +42,13 @@ public:
   OdString linetype() const;
   OdResult setLinetype(OdDbObjectId linetypeId, bool doSubents = true);
   OdResult setLinetype(const OdString& name, bool doSubents = true);
-  double linetypeScale() const { return m_linetypeScale; }
+  double linetypeScale() const;
   OdResult setLinetypeScale(double scale, bool doSubents = true);
-  OdDb::LineWeight lineWeight() const { return m_lineWeight; }
+  OdDb::LineWeight lineWeight() const { return static_cast<OdDb::LineWeight>(m_lineWeight); }
   OdResult setLineWeight(OdDb::LineWeight weight, bool doSubents = true);
   bool visibility() const { return m_visible; }
   OdResult setVisibility(bool visible, bool doSubents = true);
-  OdString plotStyleName() const { return m_plotStyleName; }
+  OdString plotStyleName() const;
   OdResult setPlotStyleName(const OdString& name, bool doSubents = true);
 
   // The entity's box; eNullExtents when it has no geometry.
@@ -104,13 +104,16 @@ protected:
   void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
 
 private:
+  // The linetype scale and plot style name live in the object's extras
+  // while they differ from their defaults (1 and none).
+  void keepLinetypeScale(double scale);
+  void keepPlotStyleName(const OdString& name);
+
   OdDbObjectId m_layerId;
   OdDbObjectId m_linetypeId;
   std::int16_t m_color = 256;
-  double m_linetypeScale = 1.0;
-  OdDb::LineWeight m_lineWeight = OdDb::kLnWtByLayer;
+  std::int16_t m_lineWeight = OdDb::kLnWtByLayer;
   bool m_visible = true;
-  OdString m_plotStyleName;
 };
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
 

@@ -28,13 +28,25 @@ void OdDbLine::setEndPoint(const OdGePoint3d& p)
 void OdDbLine::setThickness(double t)
 {
   assertWriteEnabled();
-  m_thickness = t;
+  keepExtrusion(t, normal());
 }
 
 void OdDbLine::setNormal(const OdGeVector3d& n)
 {
   assertWriteEnabled();
-  m_normal = n;
+  keepExtrusion(thickness(), n);
+}
+
+void OdDbLine::keepExtrusion(double thickness, const OdGeVector3d& normal)
+{
+  if (thickness == 0.0 && normal == OdGeVector3d(0, 0, 1)) {
+    m_extrusion.reset();
+    return;
+  }
+  if (!m_extrusion)
+    m_extrusion = std::make_unique<Extrusion>();
+  m_extrusion->thickness = thickness;
+  m_extrusion->normal = normal;
 }
 
 OdResult OdDbLine::getGeomExtents(OdGeExtents3d& extents) const
@@ -44,8 +56,8 @@ OdResult OdDbLine::getGeomExtents(OdGeExtents3d& extents) const
   extents = OdGeExtents3d();
   extents.addPoint(m_start);
   extents.addPoint(m_end);
-  if (m_thickness != 0.0) {
-    const OdGeVector3d up = m_normal * m_thickness;
+  if (thickness() != 0.0) {
+    const OdGeVector3d up = normal() * thickness();
     extents.addPoint(m_start + up);
     extents.addPoint(m_end + up);
   }
@@ -57,11 +69,10 @@ OdResult OdDbLine::transformBy(const OdGeMatrix3d& transform)
   assertWriteEnabled();
   m_start = transform.transformPoint(m_start);
   m_end = transform.transformPoint(m_end);
-  OdGeVector3d n = transform.transformVector(m_normal);
+  OdGeVector3d n = transform.transformVector(normal());
   if (!n.isZeroLength()) {
     const double scale = n.length();
-    m_thickness *= scale;
-    m_normal = n.normalize();
+    keepExtrusion(thickness() * scale, n.normalize());
   }
   return eOk;
 }
@@ -70,10 +81,10 @@ void OdDbLine::dxfOutFields(OdDbDxfFiler* filer) const
 {
   OdDbEntity::dxfOutFields(filer);
   filer->wrSubclassMarker(OdString(u"AcDbLine"));
-  filer->wrDouble(39, m_thickness);
+  filer->wrDouble(39, thickness());
   filer->wrPoint3d(10, m_start);
   filer->wrPoint3d(11, m_end);
-  filer->wrVector3d(210, m_normal);
+  filer->wrVector3d(210, normal());
 }
 
 bool OdDbLine::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
@@ -81,8 +92,8 @@ bool OdDbLine::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclas
   switch (code) {
   case 10: m_start = filer->rdPoint3d(); return true;
   case 11: m_end = filer->rdPoint3d(); return true;
-  case 39: m_thickness = filer->rdDouble(); return true;
-  case 210: m_normal = filer->rdVector3d(); return true;
+  case 39: keepExtrusion(filer->rdDouble(), normal()); return true;
+  case 210: keepExtrusion(thickness(), filer->rdVector3d()); return true;
   default: return OdDbEntity::dxfInField(filer, code, subclass);
   }
 }

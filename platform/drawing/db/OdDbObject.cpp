@@ -7,6 +7,7 @@
 #include "platform/drawing/db/KeptGroupsFiler.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbObjectExtras.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbStub.h"
 
@@ -124,9 +125,9 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
   OdDbDatabase* db = database();
   if (!db)
     return;
-  if (autoUndo && m_undoStepRecorded != db->undoStepSerial()) {
+  if (autoUndo && m_stub->m_imagedInStep != db->undoStepSerial()) {
     db->recordObjectImage(this);
-    m_undoStepRecorded = db->undoStepSerial();
+    m_stub->m_imagedInStep = db->undoStepSerial();
   }
   if (recordModified) {
     m_modified = true;
@@ -157,7 +158,9 @@ OdResBufPtr OdDbObject::xData(const OdString& regappName) const
 {
   OdResBufPtr head, tail;
   bool inApp = false;
-  for (const DxfItem& item : m_xdata) {
+  if (!m_extras)
+    return head;
+  for (const DxfItem& item : m_extras->xdata) {
     if (item.code == 1001)
       inApp = regappName.isEmpty() || item.text.iCompare(regappName) == 0;
     if (!inApp)
@@ -198,26 +201,47 @@ OdResult OdDbObject::setXData(const OdResBuf* xdata)
       apps.back().second.push_back(i);
   }
   assertWriteEnabled();
+  DxfItemList& kept = extrasForChange().xdata;
   for (auto& [name, items] : apps) {
     // Remove the application's old data.
-    DxfItemList kept;
+    DxfItemList others;
     bool skip = false;
-    for (const DxfItem& i : m_xdata) {
+    for (const DxfItem& i : kept) {
       if (i.code == 1001)
         skip = i.text.iCompare(name) == 0;
       if (!skip)
-        kept.push_back(i);
+        others.push_back(i);
     }
-    m_xdata = std::move(kept);
+    kept = std::move(others);
     if (items.size() > 1)
-      m_xdata.insert(m_xdata.end(), items.begin(), items.end());
+      kept.insert(kept.end(), items.begin(), items.end());
   }
+  dropEmptyExtras();
   return eOk;
+}
+
+OdDbObjectId OdDbObject::extensionDictionary() const
+{
+  return m_extras ? m_extras->extDictId : OdDbObjectId();
+}
+
+OdDbObjectExtras& OdDbObject::extrasForChange()
+{
+  if (!m_extras)
+    m_extras = std::make_unique<OdDbObjectExtras>();
+  return *m_extras;
+}
+
+void OdDbObject::dropEmptyExtras()
+{
+  if (m_extras && m_extras->isEmpty())
+    m_extras.reset();
 }
 
 bool OdDbObject::createExtensionDictionary()
 {
-  if (!m_extDictId.isNull() && m_extDictId.isValid() && !m_extDictId.isErased())
+  const OdDbObjectId existing = extensionDictionary();
+  if (!existing.isNull() && existing.isValid() && !existing.isErased())
     return false;
   OdDbDatabase* db = database();
   if (!db)
@@ -225,19 +249,22 @@ bool OdDbObject::createExtensionDictionary()
   assertWriteEnabled();
   OdDbDictionaryPtr dict = OdDbDictionary::createObject();
   dict->setHardOwner(true);
-  m_extDictId = db->addOdDbObject(dict, objectId());
+  const OdDbObjectId dictId = db->addOdDbObject(dict, objectId());
+  extrasForChange().extDictId = dictId;
   return true;
 }
 
 void OdDbObject::releaseExtensionDictionary()
 {
-  if (m_extDictId.isNull())
+  const OdDbObjectId dictId = extensionDictionary();
+  if (dictId.isNull())
     return;
   assertWriteEnabled();
-  OdDbObjectPtr dict = m_extDictId.openObject(OdDb::kForWrite);
+  OdDbObjectPtr dict = dictId.openObject(OdDb::kForWrite);
   if (!dict.isNull())
     dict->erase();
-  m_extDictId = OdDbObjectId();
+  m_extras->extDictId = OdDbObjectId();
+  dropEmptyExtras();
 }
 
 OdString OdDbObject::dxfName() const
@@ -247,16 +274,17 @@ OdString OdDbObject::dxfName() const
 
 void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
 {
-  if (m_keptGroups.empty()) {
+  if (!m_extras || m_extras->keptGroups.empty()) {
     dxfOutFields(filer);
   } else {
-    KeptGroupsFiler withKept(filer, m_keptGroups);
+    KeptGroupsFiler withKept(filer, m_extras->keptGroups);
     dxfOutFields(&withKept);
     withKept.finish();
   }
-  if (!m_xdata.empty())
-    filer->writeXDataStart();
-  for (const DxfItem& item : m_xdata)
+  if (!m_extras || m_extras->xdata.empty())
+    return;
+  filer->writeXDataStart();
+  for (const DxfItem& item : m_extras->xdata)
     dxfWriteItem(filer, item);
 }
 
@@ -267,9 +295,12 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer)
   if (CZrDbExtension* hook = GetZrDbExtension())
     hook->ResetObjectCaches(nullptr, this);
   const OdResult res = dxfInFields(filer);
-  if (res != eOk)
+  if (res != eOk) {
+    dropEmptyExtras();
     return res;
-  m_xdata.clear();
+  }
+  if (m_extras)
+    m_extras->xdata.clear();
   for (;;) {
     const int code = filer->nextItem();
     if (code == OdDbDxfFiler::kEndOfData || code == 0) {
@@ -278,9 +309,9 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer)
     }
     if (code < 1000)
       continue; // stray group after the extended data: ignored
-    const DxfItem item = dxfReadItem(filer, code);
-    m_xdata.push_back(item);
+    extrasForChange().xdata.push_back(dxfReadItem(filer, code));
   }
+  dropEmptyExtras();
   return eOk;
 }
 
@@ -288,15 +319,16 @@ void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const
 {
   if (m_stub)
     filer->wrHandle(handleGroupCode(), m_stub->m_handle);
-  if (!m_persistentReactors.empty()) {
+  if (m_extras && !m_extras->persistentReactors.empty()) {
     filer->wrString(102, OdString(u"{ACAD_REACTORS"));
-    for (OdDbObjectId id : m_persistentReactors)
+    for (OdDbObjectId id : m_extras->persistentReactors)
       filer->wrObjectId(330, id);
     filer->wrString(102, OdString(u"}"));
   }
-  if (!m_extDictId.isNull() && m_extDictId.isValid() && !m_extDictId.isErased()) {
+  const OdDbObjectId extDictId = extensionDictionary();
+  if (!extDictId.isNull() && extDictId.isValid() && !extDictId.isErased()) {
     filer->wrString(102, OdString(u"{ACAD_XDICTIONARY"));
-    filer->wrObjectId(360, m_extDictId);
+    filer->wrObjectId(360, extDictId);
     filer->wrString(102, OdString(u"}"));
   }
   if (!m_ownerId.isNull())
@@ -336,7 +368,8 @@ void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
 
 OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
 {
-  m_keptGroups.clear();
+  if (m_extras)
+    m_extras->keptGroups.clear();
   readOwnGroups(
       filer, [&](int code) { return readCommonGroup(filer, code); },
       [&](int code, const OdString& subclass, int markers) {
@@ -387,7 +420,7 @@ OdResult OdDbObject::dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups)
 
 void OdDbObject::keepUnknownGroup(OdDbDxfFiler* filer, int code, int afterMarker)
 {
-  m_keptGroups.push_back({afterMarker, dxfReadItem(filer, code)});
+  extrasForChange().keptGroups.push_back({afterMarker, dxfReadItem(filer, code)});
 }
 
 bool OdDbObject::dxfInField(OdDbDxfFiler*, int, const OdString&)
@@ -418,8 +451,8 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
       return true;
     const bool reactors = tag.iCompare(OdString(u"{ACAD_REACTORS")) == 0;
     const bool xdict = tag.iCompare(OdString(u"{ACAD_XDICTIONARY")) == 0;
-    if (reactors)
-      m_persistentReactors.clear();
+    if (reactors && m_extras)
+      m_extras->persistentReactors.clear();
     for (;;) {
       const int c = filer->nextItem();
       if (c == OdDbDxfFiler::kEndOfData || c == 0) {
@@ -433,9 +466,11 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
       if (reactors && c == 330) {
         const OdDbObjectId id = filer->rdObjectId();
         if (!id.isNull())
-          m_persistentReactors.push_back(id);
+          extrasForChange().persistentReactors.push_back(id);
       } else if (xdict && c == 360) {
-        m_extDictId = filer->rdObjectId();
+        const OdDbObjectId id = filer->rdObjectId();
+        if (!id.isNull() || m_extras)
+          extrasForChange().extDictId = id;
       }
     }
     return true;
@@ -458,21 +493,33 @@ OdRxObjectPtr OdDbObject::clone() const
   DxfItemFiler in(database(), std::move(items));
   copy->dxfIn(&in);
   copy->m_ownerId = OdDbObjectId();
-  copy->m_extDictId = OdDbObjectId();
-  copy->m_persistentReactors.clear();
+  if (copy->m_extras) {
+    copy->m_extras->extDictId = OdDbObjectId();
+    copy->m_extras->persistentReactors.clear();
+    copy->dropEmptyExtras();
+  }
   return copy;
 }
 
 void OdDbObject::addPersistentReactor(OdDbObjectId id)
 {
   assertWriteEnabled();
-  m_persistentReactors.push_back(id);
+  extrasForChange().persistentReactors.push_back(id);
 }
 
 void OdDbObject::removePersistentReactor(OdDbObjectId id)
 {
   assertWriteEnabled();
-  std::erase(m_persistentReactors, id);
+  if (!m_extras)
+    return;
+  std::erase(m_extras->persistentReactors, id);
+  dropEmptyExtras();
+}
+
+const std::vector<OdDbObjectId>& OdDbObject::getPersistentReactors() const
+{
+  static const std::vector<OdDbObjectId> none;
+  return m_extras ? m_extras->persistentReactors : none;
 }
 
 void OdDbObject::collectReferences(std::vector<OdDbObjectId>& ids) const
@@ -512,7 +559,9 @@ DxfItemList OdDbObject::fieldImage() const
 void OdDbObject::restoreFieldImage(const DxfItemList& items)
 {
   DxfItemFiler filer(database(), items);
-  m_persistentReactors.clear();
-  m_extDictId = OdDbObjectId();
+  if (m_extras) {
+    m_extras->persistentReactors.clear();
+    m_extras->extDictId = OdDbObjectId();
+  }
   dxfIn(&filer);
 }

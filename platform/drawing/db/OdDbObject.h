@@ -8,11 +8,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class OdDbDatabase;
 class OdDbDxfFiler;
 class OdDbStub;
+struct OdDbObjectExtras;
 
 // Declares the run-time members and the creating function of a database
 // class; objects are created with Class::createObject().
@@ -71,7 +73,7 @@ public:
   bool isModifiedGraphics() const { return m_modified; }
   bool isReadEnabled() const { return m_openMode != OdDb::kNotOpen; }
   bool isWriteEnabled() const { return m_openMode == OdDb::kForWrite; }
-  OdDb::OpenMode openMode() const { return m_openMode; }
+  OdDb::OpenMode openMode() const { return static_cast<OdDb::OpenMode>(m_openMode); }
   void assertReadEnabled() const;
   // Throws OdError(eNotOpenForWrite) unless open for write. The first call
   // of an undo step with autoUndo records a before-image.
@@ -88,7 +90,7 @@ public:
   // 1001 (eInvalidInput otherwise).
   OdResult setXData(const OdResBuf* xdata);
 
-  OdDbObjectId extensionDictionary() const { return m_extDictId; }
+  OdDbObjectId extensionDictionary() const;
   bool createExtensionDictionary();
   void releaseExtensionDictionary();
 
@@ -107,7 +109,7 @@ public:
   // {ACAD_REACTORS group).
   void addPersistentReactor(OdDbObjectId id);
   void removePersistentReactor(OdDbObjectId id);
-  const std::vector<OdDbObjectId>& getPersistentReactors() const { return m_persistentReactors; }
+  const std::vector<OdDbObjectId>& getPersistentReactors() const;
 
   // Every object this one refers to (pointers and names), for purge.
   void collectReferences(std::vector<OdDbObjectId>& ids) const;
@@ -152,22 +154,26 @@ protected:
   // `groups` (cleared first).
   OdResult dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups);
 
+  // The rarely used parts: null when the object has none; made on demand,
+  // dropped again once everything in it is back to its default.
+  const OdDbObjectExtras* extras() const { return m_extras.get(); }
+  OdDbObjectExtras& extrasForChange();
+  void dropEmptyExtras();
+
 private:
   friend class OdDbDatabase;
   friend class OdDbObjectId;
 
   void close();
 
+  // A drawing holds millions of objects: the members are packed, and what
+  // most objects lack lives in the extras.
   std::atomic<std::int32_t> m_refs{1};
+  std::int8_t m_openMode = OdDb::kForWrite;
+  bool m_modified : 1 = false;
+  bool m_modifiedInOpen : 1 = false;
   OdDbStub* m_stub = nullptr;
   OdDbObjectId m_ownerId;
-  OdDbObjectId m_extDictId;
-  std::vector<OdDbObjectId> m_persistentReactors;
-  DxfItemList m_xdata; // from the first 1001 on
-  std::vector<KeptGroup> m_keptGroups;
-  OdDb::OpenMode m_openMode = OdDb::kForWrite;
-  bool m_modified = false;
-  bool m_modifiedInOpen = false;
-  std::uint64_t m_undoStepRecorded = 0;
+  std::unique_ptr<OdDbObjectExtras> m_extras;
 };
 using OdDbObjectPtr = OdSmartPtr<OdDbObject>;

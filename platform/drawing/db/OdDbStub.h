@@ -3,6 +3,8 @@
 #include "platform/drawing/OdDbHandle.h"
 #include "platform/drawing/OdDbObjectId.h"
 
+#include <cstdint>
+
 class OdDbDatabase;
 
 // The slot an object id points at. It outlives erasure and undo, so an id
@@ -12,10 +14,15 @@ class OdDbDatabase;
 class OdDbStub
 {
 public:
-  OdDbStub(OdDbDatabase* db, OdDbHandle handle) : m_db(db), m_handle(handle) {}
+  // Made only by the database's slot table, which knows the object class.
+  OdDbStub() = default;
 
-  OdDbDatabase* m_db;
+  OdDbDatabase* m_db = nullptr;
   OdDbHandle m_handle;
   OdDbObjectPtr m_object;
-  bool m_erased = false;
+  std::uint64_t m_erased : 1 = 0;
+  // The undo step in which the object's before-image was last recorded: one
+  // image per object and step is enough to restore it. Kept on the slot, not
+  // the object, because every object that can be recorded has one.
+  std::uint64_t m_imagedInStep : 63 = 0;
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdString.h"
+#include "platform/drawing/db/DxfItem.h"
+
+#include <vector>
+
+// The parts of an object that most objects of a drawing do not have, kept
+// apart and made only for those that do: a drawing of a million lines pays
+// one pointer an object for them instead of their empty containers.
+struct OdDbObjectExtras
+{
+  OdDbObjectId extDictId;
+  std::vector<OdDbObjectId> persistentReactors;
+  DxfItemList xdata; // from the first 1001 on
+  std::vector<KeptGroup> keptGroups;
+  // Entity properties that nearly always keep their default.
+  double linetypeScale = 1.0;
+  OdString plotStyleName;
+
+  bool isEmpty() const
+  {
+    return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty()
+        && linetypeScale == 1.0 && plotStyleName.isEmpty();
+  }
+};
