@@ -35,6 +35,10 @@ void CZrHRTDragGenTracker::Update(const OdGePoint3d& point)
 {
   if (m_callback == nullptr)
     return;
+  // Cursor type 1: the add-on's drag owns the cursor, so geometry that was
+  // being dragged into the view is no longer shown there.
+  if (m_cursorFlag && m_manager != nullptr)
+    m_manager->GetHitTestInfoImpl().ResetDragData();
   double where[3] = {point.x, point.y, point.z};
   const OdGeMatrix3d identity;
   double matrix[16];

@@ -64,8 +64,19 @@ bool CZrModalEventLoop::eventFilter(QObject* receiver, QEvent* event)
         const int type = int(event->type());
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            const bool picks = type == QEvent::MouseButtonPress ? PicksOnPress(receiver, mouse, target)
-                                                                : PicksOnRelease(receiver, mouse, target);
+            QWidget* view = documents->ViewWidget(target);
+            bool picks = false;
+            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && receiver == view && view) {
+                const QPointF local = view->mapFromGlobal(mouse->globalPosition());
+                m_viewportPress = documents->TakesViewportClick(target, local.x(), local.y());
+            }
+            if (m_viewportPress) {
+                if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+                    m_viewportPress = false;
+            } else {
+                picks = type == QEvent::MouseButtonPress ? PicksOnPress(receiver, mouse, target)
+                                                         : PicksOnRelease(receiver, mouse, target);
+            }
             if (picks) {
                 CZrInputPointManagerImpl* manager = documents->InputPointManager(target);
                 if (manager)

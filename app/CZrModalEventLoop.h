@@ -44,6 +44,8 @@ private:
     CZrDocument* m_document = nullptr;
     bool m_pickOnPress = false;
     bool m_pickOnRelease = false;
+    // A press made another viewport current: its release picks nothing.
+    bool m_viewportPress = false;
     OdResBufPtr m_result;
     bool m_done = false;
     std::exception_ptr m_error;

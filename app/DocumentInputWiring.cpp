@@ -141,6 +141,12 @@ bool ProgramComposition::ViewAccepts(CZrDocument* document, double x, double y)
     return view && view->HitTest(x, y);
 }
 
+bool ProgramComposition::TakesViewportClick(CZrDocument* document, double x, double y)
+{
+    CZrDocumentImpl* impl = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+    return impl && impl->GetMainTracker().SwitchViewportAt(QPointF(x, y));
+}
+
 CZrInputPointManagerImpl* ProgramComposition::InputPointManager(CZrDocument* document)
 {
     CZrDocumentImpl* impl = AsDocumentImpl(document);

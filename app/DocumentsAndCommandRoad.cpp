@@ -79,6 +79,7 @@ void ProgramComposition::FillDocumentEnvironment()
     environment.loadStartupScripts = [this](CZrDocument* document) { m_applications->InitializeDocument(document); };
     environment.isReferenceEditing = [this] { return m_host && !m_host->getREFEDITNAME().isEmpty(); };
     ConnectInputEngine(environment);
+    ConnectGeometryDrags(environment);
 }
 
 CZrDocument* ProgramComposition::ActiveDocument()

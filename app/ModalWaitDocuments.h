@@ -19,6 +19,10 @@ public:
     virtual QWidget* ViewWidget(CZrDocument* document) = 0;
     // Whether the document's active view accepts a click at (x, y) of its widget.
     virtual bool ViewAccepts(CZrDocument* document, double x, double y) = 0;
+    // A press at (x, y) of the document's view while it waits: true when it
+    // made another viewport current instead of answering (the document's
+    // main tracker decides).
+    virtual bool TakesViewportClick(CZrDocument* /*document*/, double /*x*/, double /*y*/) { return false; }
     // The document's input points and trackers: a pick or a cursor move in its
     // view reaches them, and a pick answers with their final point.
     virtual CZrInputPointManagerImpl* InputPointManager(CZrDocument* document) = 0;

@@ -115,6 +115,7 @@ public:
     void WriteToCommandWindow(const CZrString& text) override;
     QWidget* ViewWidget(CZrDocument* document) override;
     bool ViewAccepts(CZrDocument* document, double x, double y) override;
+    bool TakesViewportClick(CZrDocument* document, double x, double y) override;
     CZrInputPointManagerImpl* InputPointManager(CZrDocument* document) override;
     bool TouchScreenMode() override;
     CZrExpressionParser* ParameterParser(CZrDocument* document) override;
@@ -124,6 +125,7 @@ public:
     bool IsDocumentReadOnly(CZrDocument* document) override;
     CZrString DocumentCaption(CZrDocument* document) override;
     OdGePoint3d RubberLinePoint(CZrDocument* document) override;
+    void DeliverDocumentEvent(CZrDocument* document, QEvent* event) override;
     bool InputBasePoint(CZrDocument* document, OdGePoint3d& point) override;
     void RunMacro(CZrDocument* document, const CZrString& macro) override;
     int MessageBox(const CZrString& text, const CZrString& caption, int flags) override;
@@ -203,6 +205,8 @@ private:
     void FillDocumentEnvironment();
     // Each document's input engine and the wait that answers it.
     void ConnectInputEngine(DocumentEnvironment& environment);
+    // Drags of geometry out of a document's view and over it.
+    void ConnectGeometryDrags(DocumentEnvironment& environment);
     // The host services' messages; kept until the first drawing's window shows them.
     void WriteHostMessage(const CZrString& text);
     CZrSettings* CurrentSettings() const;

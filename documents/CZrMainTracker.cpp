@@ -140,12 +140,14 @@ bool CZrMainTracker::DoAction(QEvent* event)
     CZrView* view = GetZrViewForZoomPan(&m_document);
     return view && WheelZoom(*view);
   }
-  if (hit.IsEsc())
+  if (hit.IsContinuous())
+    Continuous();
+  else if (hit.IsEsc())
     Escape();
   else if (hit.IsLeftPress() && !hit.IsCtrl())
     LeftPress();
   else if (hit.IsLeftRelease())
-    ; // nothing held to let go of
+    m_preview.reset();
   else if (hit.IsMiddlePress() && MouseHookWants(kMouseHookMiddle))
     RunMouseHook(m_document, kMouseHookMiddle);
   else if (hit.IsMiddlePress())
@@ -160,6 +162,12 @@ bool CZrMainTracker::DoAction(QEvent* event)
     RunMouseHook(m_document, kMouseHookRight);
   else if (hit.IsRightRelease())
     return RightRelease();
+  // Whatever the event did, a drag that was shown over the view is over.
+  if (hit.HasDragData()) {
+    engine.GetHitTestInfoImpl().ResetDragData();
+    m_readFile.clear();
+    m_readDrawing = nullptr;
+  }
   return true;
 }
 
@@ -189,13 +197,11 @@ void CZrMainTracker::LeftPress()
   // click in another viewport makes that one current, and a double click
   // goes to the space under it (a selection window started here would take
   // the double click's second press).
+  if (SwitchViewportAt(hit.GetScreenPoint()))
+    return;
   if (CZrView* view = engine.GetActiveView(); view && ActiveViewportNumber(*view) != 0) {
     const std::int16_t active = ActiveViewportNumber(*view);
     const std::int16_t under = ViewportNumberAt(*view, hit.GetScreenPoint(), active == 1 ? engine.GetAperture() : 0.0);
-    if (under > 1 && active > 1 && under != active && !IsViewChangingCommandActive(&m_document)) {
-      SetVariable(u"CVPORT", under);
-      return;
-    }
     if ((active == 1) != (under == 1))
       return;
   }
@@ -233,6 +239,20 @@ void CZrMainTracker::LeftPress()
     m_selectionChanged = after->GetLength() != before;
 }
 
+
+bool CZrMainTracker::SwitchViewportAt(const QPointF& screen)
+{
+  CZrUserIOImpl& engine = m_document.GetInputEngine();
+  CZrView* view = engine.GetActiveView();
+  if (!view || ActiveViewportNumber(*view) <= 1)
+    return false;
+  const std::int16_t active = ActiveViewportNumber(*view);
+  const std::int16_t under = ViewportNumberAt(*view, screen, 0.0);
+  if (under <= 1 || under == active || IsViewChangingCommandActive(&m_document))
+    return false;
+  SetVariable(u"CVPORT", under);
+  return true;
+}
 
 void CZrMainTracker::Escape()
 {

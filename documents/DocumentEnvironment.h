@@ -137,4 +137,10 @@ struct DocumentEnvironment
   // regeneration stops when there was some. Absent: never.
   std::function<bool(bool anyMouse, bool wheel, bool move, bool key)> hasInputActivity;
   std::function<void()> resetInputActivity;
+  // Runs a drag of `data` (taken over) out of the document's view and
+  // returns when it is dropped or given up, with the drop's action.
+  // Absent: no drag starts (the data is dropped).
+  std::function<int(CZrDocument* document, class QMimeData* data)> startDrag;
+  // The current profile's temporary folder ("temp_path"); the system's when absent.
+  std::function<CZrString()> temporaryFolder;
 };

@@ -408,6 +408,8 @@ void CZrDocumentWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (CanAcceptDrop(event->mimeData()))
         event->acceptProposedAction();
+    if (m_services)
+        m_services->DeliverDocumentEvent(m_document, event);
 }
 
 void CZrDocumentWindow::dragMoveEvent(QDragMoveEvent* event)
@@ -421,15 +423,20 @@ void CZrDocumentWindow::dragMoveEvent(QDragMoveEvent* event)
 void CZrDocumentWindow::dragLeaveEvent(QDragLeaveEvent* event)
 {
     event->accept();
+    if (m_services)
+        m_services->DeliverDocumentEvent(m_document, event);
 }
 
 void CZrDocumentWindow::dropEvent(QDropEvent* event)
 {
-    if (HandleDrop(event->mimeData(), event->dropAction()))
+    if (HandleDrop(event->mimeData(), event->dropAction(), event->source() != nullptr))
         event->acceptProposedAction();
+    // The dragged geometry is no longer shown over the view.
+    if (m_services)
+        m_services->DeliverDocumentEvent(m_document, event);
 }
 
-bool CZrDocumentWindow::HandleDrop(const QMimeData* data, Qt::DropAction dropAction)
+bool CZrDocumentWindow::HandleDrop(const QMimeData* data, Qt::DropAction dropAction, bool fromThisProcess)
 {
     if (!data)
         return true;
@@ -439,7 +446,7 @@ bool CZrDocumentWindow::HandleDrop(const QMimeData* data, Qt::DropAction dropAct
             return false;
         // The command reads the dragged data through a token that is valid
         // only while this drop runs, never through an address.
-        DropSessionScope session(data);
+        DropSessionScope session(data, fromThisProcess);
         CommandItems items;
         items.String(CZrString("._DROPGEOMETRY "))
             .String(CZrString(QDir::fromNativeSeparators(urls.first().toLocalFile())))

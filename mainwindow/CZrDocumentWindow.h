@@ -47,7 +47,9 @@ public:
     // and no command running.
     bool CanAcceptDrop(const class QMimeData* data) const;
     // Runs what a drop asks for; true when the drop is accepted.
-    bool HandleDrop(const class QMimeData* data, Qt::DropAction action);
+    // `fromThisProcess`: the drag started in this program (only then may
+    // dragged geometry be taken from the drawing it came from).
+    bool HandleDrop(const class QMimeData* data, Qt::DropAction action, bool fromThisProcess = false);
 
 public slots:
     void DisplayScrollBarContextMenu(const QPoint& position);

@@ -11,7 +11,8 @@ class QMimeData;
 class DropSessionScope
 {
 public:
-    explicit DropSessionScope(const QMimeData* data);
+    // `fromThisProcess`: the drop's source is a widget of this program.
+    explicit DropSessionScope(const QMimeData* data, bool fromThisProcess = false);
     ~DropSessionScope();
     DropSessionScope(const DropSessionScope&) = delete;
     DropSessionScope& operator=(const DropSessionScope&) = delete;
@@ -24,3 +25,5 @@ private:
 
 // The data of a drop that is still running, else null.
 const QMimeData* FindDropSession(const QString& token);
+// Whether that drop comes from this program (false for unknown tokens).
+bool IsDropSessionFromThisProcess(const QString& token);

@@ -446,7 +446,9 @@ const CommandRow kCommands[] = {
   {u"SMARTSELECT", OdEdCommand::kUsePickset | kTransparent | kNoUndo, SelectionCommands::SmartSelect},
   // The view changes made by the mouse, and grip editing of the pick-first set.
   {u"ZOOM", kTransparent, ViewCommands::Zoom},
-  {u"PAN", kTransparent, ViewCommands::Pan},
+  // A view change: a click in another viewport while it waits answers it
+  // rather than making that viewport current.
+  {u"PAN", kTransparent | OdEdCommand::kSmartViewChange, ViewCommands::Pan},
   {u"SNAPGRIP", OdEdCommand::kUsePickset, GripCommands::SnapGrip},
   {u"GRIP_MOVE", OdEdCommand::kUsePickset, GripCommands::GripMove},
 };

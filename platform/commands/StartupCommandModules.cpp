@@ -1,4 +1,5 @@
 #include "platform/commands/ClipboardCommands.h"
+#include "platform/commands/DropGeometryCommand.h"
 #include "platform/commands/InterfaceCommands.h"
 #include "platform/commands/PageSetupCommands.h"
 #include "platform/commands/PrintCommands.h"
@@ -31,9 +32,11 @@ public:
     RegisterClipboardCommands(odedRegCmds());
     RegisterPrintCommands(odedRegCmds());
     RegisterPageSetupCommands(odedRegCmds());
+    RegisterDropGeometryCommand(odedRegCmds());
   }
   void uninitApp() override
   {
+    UnregisterDropGeometryCommand(odedRegCmds());
     UnregisterPageSetupCommands(odedRegCmds());
     UnregisterPrintCommands(odedRegCmds());
     UnregisterClipboardCommands(odedRegCmds());

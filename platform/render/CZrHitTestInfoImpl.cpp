@@ -19,6 +19,12 @@ void CZrHitTestInfoImpl::Update(QEvent* event, const CZrView* view)
   m_button = Qt::NoButton;
   m_esc = false;
   m_text = CZrString();
+  m_continuous = false;
+  if (event->type() == ContinuousEventType()) {
+    // The press goes on: where it is and what is held stay as they were.
+    m_continuous = true;
+    return;
+  }
   switch (event->type()) {
   case QEvent::MouseMove:
   case QEvent::MouseButtonPress:
@@ -61,4 +67,22 @@ void CZrHitTestInfoImpl::Update(QEvent* event, const CZrView* view)
   default:
     break;
   }
+}
+
+int CZrHitTestInfoImpl::ContinuousEventType()
+{
+  static const int type = QEvent::registerEventType();
+  return type;
+}
+
+void CZrHitTestInfoImpl::SetDragData(DragGeometry::Source data)
+{
+  m_dragData = std::move(data);
+  m_hasDragData = true;
+}
+
+void CZrHitTestInfoImpl::ResetDragData()
+{
+  m_dragData = DragGeometry::Source();
+  m_hasDragData = false;
 }

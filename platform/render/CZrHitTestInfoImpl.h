@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/kernel/CZrString.h"
+#include "platform/kernel/DragGeometryData.h"
 
 #include <QPointF>
 #include <Qt>
@@ -30,6 +31,7 @@ public:
   const OdGePoint3d& GetFinalPoint() const { return m_final; }
   void SetFinalPoint(const OdGePoint3d& point) { m_final = point; }
   const QPointF& GetScreenPoint() const { return m_screen; }
+  void SetScreenPoint(const QPointF& point) { m_screen = point; }
   bool IsButtonPressed() const { return m_pressed; }
   bool IsButtonReleased() const { return m_released; }
   bool IsDoubleClick() const { return m_doubleClick; }
@@ -53,6 +55,19 @@ public:
   bool IsEsc() const { return m_esc; }
   void SetEsc(bool esc) { m_esc = esc; }
   const CZrString& GetKeyboardText() const { return m_text; }
+  // The repeating event the input-point manager raises while a button stays
+  // down (a long press); the buttons held are those of the press.
+  bool IsContinuous() const { return m_continuous; }
+  static int ContinuousEventType();
+
+  // Geometry dragged over the view from a drawing: its source drawing (when
+  // it lives in this process), its entities, its file and base point. Set
+  // while the drag moves over the view, reset when it leaves or drops, and
+  // by the actions that end such a drag (a click, a pan).
+  void SetDragData(DragGeometry::Source data);
+  bool HasDragData() const { return m_hasDragData; }
+  const DragGeometry::Source& GetDragData() const { return m_dragData; }
+  void ResetDragData();
 
 private:
   CZrDocument* m_document = nullptr;
@@ -71,4 +86,7 @@ private:
   int m_wheelDelta = 0;
   bool m_esc = false;
   CZrString m_text;
+  bool m_continuous = false;
+  bool m_hasDragData = false;
+  DragGeometry::Source m_dragData;
 };

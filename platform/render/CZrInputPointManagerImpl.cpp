@@ -57,6 +57,10 @@ void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
   if (!event)
     return;
   m_hitTest.Update(event, &m_view);
+  if (event->type() == QEvent::MouseButtonPress && !IsPending())
+    StartContinuousEventTimer();
+  else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
+    StopContinuousEventTimer();
   const bool moved = event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
                      event->type() == QEvent::MouseButtonRelease;
   if (moved) {
@@ -138,6 +142,7 @@ void CZrInputPointManagerImpl::FinalRelease()
   m_trackers.clear();
   m_mainTracker = nullptr;
   m_base.reset();
+  StopContinuousEventTimer();
 }
 
 void CZrInputPointManagerImpl::SetMainSelectionSet(CZrSelectionSetImpl* selection)

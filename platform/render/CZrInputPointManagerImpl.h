@@ -22,6 +22,7 @@ class CZrInputContextReactor;
 class CZrSelectionSetImpl;
 class CZrTracker;
 class QEvent;
+class QTimer;
 
 // A document's input points and trackers: the parser that feeds answers to a
 // waiting request, whether a request waits, the trackers that hear every input
@@ -52,6 +53,7 @@ public:
   void RemoveTracker(CZrTracker* tracker);
   const std::list<CZrTracker*>& GetTrackers() const { return m_trackers; }
   void SetMainTracker(CZrTracker* tracker) { m_mainTracker = tracker; }
+  CZrTracker* GetMainTracker() const { return m_mainTracker; }
 
   // The events that open and close a wait (1265, 1266) and every input event
   // of the document's views: the hit-test information takes the event's
@@ -116,6 +118,21 @@ public:
   // normal along Z; the plane's axes by the arbitrary-axis rule).
   OdGeMatrix3d WorldToWorkingPlaneMatrix() const;
 
+  // ---- long press
+  // While a button pressed outside a request stays down, the trackers hear
+  // the continuous event now and then (the first after the press-and-hold
+  // time); a release, a double click or this call ends it.
+  void StopContinuousEventTimer();
+  bool IsContinuousEventTimerActive() const;
+
+  // ---- geometry dragged over the view
+  // A drag of geometry moves over the view at `position` (the view's pixels):
+  // the hit-test information takes the drag's data and the cursor, the
+  // trackers hear the cursor, and the view shows the dragged geometry.
+  void UpdateDrag(const QPointF& position, DragGeometry::Source data);
+  // The drag left the view or dropped: its data goes.
+  void EndDrag();
+
   // Lets go of the trackers and the hit-test state; tolerates a second call.
   virtual void FinalRelease();
 
@@ -156,6 +173,9 @@ public:
   bool OperationAborted() const { return m_hitTest.IsEsc(); }
 
 private:
+  void StartContinuousEventTimer();
+  void RaiseContinuousEvent();
+  QTimer* m_continuousTimer = nullptr;
   std::vector<GrVecsVector> m_grVecs;
   int m_dragMode = -1;
   OdGePoint3d m_dragPoints[2];

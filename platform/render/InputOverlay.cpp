@@ -54,7 +54,10 @@ void DrawInputOverlay(CZrInputPointManagerImpl& manager, QPainter& painter)
   qCDebug(lcInputOverlay, "overlay: %d temporary vectors", int(manager.GetGrVecsVectors().size()));
   // A tracker may remove trackers while it draws.
   const std::list<CZrTracker*>& trackers = manager.GetTrackers();
-  const std::vector<CZrTracker*> snapshot(trackers.begin(), trackers.end());
+  std::vector<CZrTracker*> snapshot(trackers.begin(), trackers.end());
+  // The main tracker draws geometry dragged into the view.
+  if (CZrTracker* main = manager.GetMainTracker())
+    snapshot.push_back(main);
   for (CZrTracker* tracker : snapshot) {
     painter.save();
     tracker->DrawTracker(&painter);

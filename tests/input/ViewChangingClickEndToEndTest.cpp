@@ -1,0 +1,109 @@
+// End-to-end under a virtual X server: on a sheet worked through one floating
+// viewport, a click in the other one while a command waits for a point makes
+// that viewport current and leaves the prompt waiting; while a view change
+// (PAN) waits, the same click answers it and the viewport stays. Skipped
+// where Xvfb, xdotool or import is missing.
+#include "tests/support/ProgramOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QRect>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <vector>
+
+namespace {
+
+QByteArray FloatingViewport(int number, double x, double y)
+{
+  return QStringLiteral("0\nVIEWPORT\n8\n0\n67\n1\n10\n%1\n20\n%2\n30\n0\n40\n80\n41\n60\n68\n2\n69\n%3\n"
+                        "12\n5\n22\n2.5\n45\n30\n90\n32864\n")
+    .arg(x)
+    .arg(y)
+    .arg(number)
+    .toLatin1();
+}
+
+class ViewChangingClicks : public ProgramOnScreen
+{
+protected:
+  QRect CurrentFrame()
+  {
+    const std::vector<QPoint> blue = Pixels(QStringLiteral("view-changing-shot.png"), [](const QColor& c) {
+      return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
+    });
+    QRect box;
+    for (const QPoint& p : blue)
+      box = box.united(QRect(p, QSize(1, 1)));
+    return blue.size() > 40 ? box : QRect();
+  }
+};
+
+TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingCommandChangesTheView)
+{
+  QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  QByteArray text = fixture.readAll();
+  const qsizetype entities = text.indexOf("ENTITIES");
+  ASSERT_GT(entities, 0);
+  const qsizetype end = text.indexOf("ENDSEC", entities);
+  const qsizetype lineStart = text.lastIndexOf("\n  0", end);
+  ASSERT_GT(lineStart, entities);
+  text.insert(lineStart + 1, FloatingViewport(2, 60, 100) + FloatingViewport(3, 160, 100));
+  const QString input = Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
+  Write(QStringLiteral("work/part.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                                         "0\nENDSEC\n0\nEOF\n");
+
+  const QString window = StartOnScreen(input);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  TypeLine("SETVAR LOGFILEMODE 1");
+  TypeLine("SETVAR FILEDIA 0");
+  TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
+  TypeLine("._MODELMODE");
+  const QRect first = CurrentFrame();
+  ASSERT_TRUE(first.isValid()) << "no viewport is worked in after MODELMODE";
+  const double pixelsPerUnit = first.width() / 80.0;
+  const QPoint second = first.center() + QPoint(int(100 * pixelsPerUnit), 0);
+
+  struct Step
+  {
+    const char* what;
+    const char* command;
+    const char* cvport;
+  };
+  const Step steps[] = {
+    {"while PAN waits for its base point", "_PAN", "2"},
+    {"while an insertion waits for its point", "_-INSERTBLOCK part.dxf", "3"},
+  };
+  for (const Step& step : steps) {
+    TypeLine(QString::fromLatin1(step.command));
+    Tool("xdotool", {"mousemove", QString::number(second.x()), QString::number(second.y())});
+    QThread::msleep(250);
+    Tool("xdotool", {"click", "1"});
+    QThread::msleep(900);
+    // Whatever still waits is cancelled; then the variable's prompt shows its value.
+    Tool("xdotool", {"key", "Escape"});
+    QThread::msleep(400);
+    Tool("xdotool", {"key", "Escape"});
+    QThread::msleep(400);
+    TypeLine("SETVAR CVPORT");
+    Tool("xdotool", {"key", "Escape"});
+    QThread::msleep(400);
+  }
+  TypeLine("_EXIT");
+  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  const QString log = CommandLog();
+  const QRegularExpression shown(QStringLiteral("Enter new value for CVPORT <(\\d+)>:[ \\t]*$"),
+                                 QRegularExpression::MultilineOption);
+  QStringList values;
+  for (auto it = shown.globalMatch(log); it.hasNext();)
+    values << it.next().captured(1);
+  ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();
+  for (std::size_t i = 0; i < std::size(steps); ++i)
+    EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;
+}
+
+} // namespace
