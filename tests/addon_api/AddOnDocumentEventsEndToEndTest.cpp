@@ -29,19 +29,8 @@ protected:
                                  QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR FILEDIA 0\n(addon-load \"%1\")\n")
                                      .arg(QStringLiteral(ADDON_PROBE_PATH)) +
                                    body + QStringLiteral("_EXIT\n"));
-    QProcess process;
-    QProcessEnvironment environment = ProgramEnvironment(true);
-    environment.insert("ADDON_PROBE_NOTICE_FILE", Path("work/notices.txt"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    errors = QString::fromUtf8(process.readAllStandardError());
-    return finished && process.exitCode() == 0;
+    return RunScriptOn(drawing, script, {QStringLiteral("ADDON_PROBE_NOTICE_FILE=") + Path("work/notices.txt")},
+                       &errors);
   }
   // The notifications the probe wrote, one "code text" line each.
   QStringList Notices() const

@@ -29,16 +29,8 @@ protected:
                            "(defun show (tag value) (princ (strcat \"\\n\" tag \"=\")) (prin1 value) (princ))\n")
                 .arg(QStringLiteral(ADDON_PROBE_PATH)) +
               lines + QStringLiteral("_EXIT\n"));
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(true));
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    EXPECT_TRUE(finished && process.exitCode() == 0) << process.readAllStandardError().constData();
+    QString errors;
+    EXPECT_TRUE(RunScriptOn(drawing, script, {}, &errors)) << errors.toStdString();
     return CommandLog();
   }
 

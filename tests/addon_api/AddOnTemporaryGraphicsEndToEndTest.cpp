@@ -27,19 +27,7 @@ protected:
       Write(QStringLiteral("work/graphics.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n")
                                                      .arg(QStringLiteral(ADDON_PROBE_PATH)) +
                                                    lines + QStringLiteral("_EXIT\n"));
-    QProcess process;
-    QProcessEnvironment environment = ProgramEnvironment(true);
-    environment.insert("QT_LOGGING_RULES", "orvel.render.overlay.info=true");
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    overlay = QString::fromUtf8(process.readAllStandardError());
-    return finished && process.exitCode() == 0;
+    return RunScriptOn(drawing, script, {QStringLiteral("QT_LOGGING_RULES=orvel.render.overlay.info=true")}, &overlay);
   }
 
   // What the script printed after "key=" (the script's own echo is quoted).

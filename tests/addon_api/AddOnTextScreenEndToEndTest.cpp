@@ -30,17 +30,7 @@ TEST_F(AddOnTextScreen, TheProbeSwitchesScreensAndDrivesTheProgressMeter)
                                               "(princ \" after=done\")\n"
                                               "_EXIT\n")
                                  .arg(QStringLiteral(ADDON_PROBE_PATH)));
-  QProcess process;
-  process.setProcessEnvironment(ProgramEnvironment(true));
-  process.setWorkingDirectory(Path("work"));
-  process.start(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
-  const bool finished = process.waitForFinished(60000);
-  if (!finished) {
-    process.kill();
-    process.waitForFinished();
-  }
-  ASSERT_TRUE(finished);
-  EXPECT_EQ(process.exitCode(), 0);
+  ASSERT_TRUE(RunScriptOn(drawing, script));
   const QString log = CommandLog();
   for (const char* expected : {"value=5100", " graphics=-5001", " text=5100", " page=5100", " begin=5100",
                                " step=5100", " end=5100", " history=5100", " after=done"})

@@ -3,7 +3,7 @@
 // that viewport current and leaves the prompt waiting; while a view change
 // (PAN) waits, the same click answers it and the viewport stays. Skipped
 // where Xvfb, xdotool or import is missing.
-#include "tests/support/ProgramOnScreen.h"
+#include "tests/input/TwoViewportSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -17,43 +17,16 @@
 
 namespace {
 
-QByteArray FloatingViewport(int number, double x, double y)
-{
-  return QStringLiteral("0\nVIEWPORT\n8\n0\n67\n1\n10\n%1\n20\n%2\n30\n0\n40\n80\n41\n60\n68\n2\n69\n%3\n"
-                        "12\n5\n22\n2.5\n45\n30\n90\n32864\n")
-    .arg(x)
-    .arg(y)
-    .arg(number)
-    .toLatin1();
-}
-
-class ViewChangingClicks : public ProgramOnScreen
+class ViewChangingClicks : public TwoViewportSheet
 {
 protected:
-  QRect CurrentFrame()
-  {
-    const std::vector<QPoint> blue = Pixels(QStringLiteral("view-changing-shot.png"), [](const QColor& c) {
-      return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
-    });
-    QRect box;
-    for (const QPoint& p : blue)
-      box = box.united(QRect(p, QSize(1, 1)));
-    return blue.size() > 40 ? box : QRect();
-  }
+  QRect CurrentFrame() { return TwoViewportSheet::CurrentFrame(QStringLiteral("view-changing-shot.png")); }
 };
 
 TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingCommandChangesTheView)
 {
-  QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
-  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-  QByteArray text = fixture.readAll();
-  const qsizetype entities = text.indexOf("ENTITIES");
-  ASSERT_GT(entities, 0);
-  const qsizetype end = text.indexOf("ENDSEC", entities);
-  const qsizetype lineStart = text.lastIndexOf("\n  0", end);
-  ASSERT_GT(lineStart, entities);
-  text.insert(lineStart + 1, FloatingViewport(2, 60, 100) + FloatingViewport(3, 160, 100));
-  const QString input = Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
+  const QString input = WriteTwoViewportSheet();
+  ASSERT_FALSE(input.isEmpty());
   Write(QStringLiteral("work/part.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
                                          "0\nENDSEC\n0\nEOF\n");
 

@@ -4,7 +4,7 @@
 // the sheet's paper goes back to the paper, and one in a viewport seen from
 // the paper works in model space through it. Skipped where Xvfb, xdotool or
 // import is missing.
-#include "tests/support/ProgramOnScreen.h"
+#include "tests/input/TwoViewportSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,7 @@
 
 namespace {
 
-// A floating viewport on the sheet: its centre and size on the paper, and
-// the model space it shows.
-QByteArray Viewport(int number, double x, double y)
-{
-  return QStringLiteral("0\nVIEWPORT\n8\n0\n67\n1\n10\n%1\n20\n%2\n30\n0\n40\n80\n41\n60\n68\n2\n69\n%3\n"
-                        "12\n5\n22\n2.5\n45\n30\n90\n32864\n")
-    .arg(x)
-    .arg(y)
-    .arg(number)
-    .toLatin1();
-}
-
-class ViewportClicks : public ProgramOnScreen
+class ViewportClicks : public TwoViewportSheet
 {
 protected:
   void Click(const QPoint& at, bool twice)
@@ -45,33 +33,13 @@ protected:
       Tool("xdotool", {"click", "1"});
     QThread::msleep(900);
   }
-  // The heavy blue frame of the viewport model space is worked in through.
-  QRect CurrentFrame()
-  {
-    const std::vector<QPoint> blue = Pixels(QStringLiteral("viewport-clicks-shot.png"), [](const QColor& c) {
-      return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
-    });
-    QRect box;
-    for (const QPoint& p : blue)
-      box = box.united(QRect(p, QSize(1, 1)));
-    return blue.size() > 40 ? box : QRect();
-  }
+  QRect CurrentFrame() { return TwoViewportSheet::CurrentFrame(QStringLiteral("viewport-clicks-shot.png")); }
 };
 
 TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelSpace)
 {
-  // The outside library's drawing with two floating viewports on its sheet,
-  // side by side 100 paper units apart.
-  QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
-  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-  QByteArray text = fixture.readAll();
-  const qsizetype entities = text.indexOf("ENTITIES");
-  ASSERT_GT(entities, 0);
-  const qsizetype end = text.indexOf("ENDSEC", entities);
-  const qsizetype lineStart = text.lastIndexOf("\n  0", end);
-  ASSERT_GT(lineStart, entities);
-  text.insert(lineStart + 1, Viewport(2, 60, 100) + Viewport(3, 160, 100));
-  const QString input = Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
+  const QString input = WriteTwoViewportSheet();
+  ASSERT_FALSE(input.isEmpty());
 
   const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";

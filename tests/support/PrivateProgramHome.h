@@ -50,15 +50,22 @@ public:
     {
         return RunProgram(program, {"-nologo", "-b", script});
     }
-    // The same on `drawing` ("-nologo drawing -b script").
-    bool RunScriptOn(const QString& drawing, const QString& script) const
+    // The same on `drawing` ("-nologo drawing -b script"), with further
+    // "NAME=value" settings in the program's environment; what the program
+    // wrote to its error stream goes to `errors` when given.
+    bool RunScriptOn(const QString& drawing, const QString& script, const QStringList& environment = {},
+                     QString* errors = nullptr) const
     {
-        return RunProgram(OrvelProgramPath(), {"-nologo", drawing, "-b", script});
+        return RunProgram(OrvelProgramPath(), {"-nologo", drawing, "-b", script}, environment, errors);
     }
-    bool RunProgram(const QString& program, const QStringList& arguments) const
+    bool RunProgram(const QString& program, const QStringList& arguments, const QStringList& environment = {},
+                    QString* errors = nullptr) const
     {
         QProcess process;
-        process.setProcessEnvironment(ProgramEnvironment(true));
+        QProcessEnvironment settings = ProgramEnvironment(true);
+        for (const QString& setting : environment)
+            settings.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(settings);
         process.setWorkingDirectory(Path("work"));
         process.start(program, arguments);
         const bool finished = process.waitForFinished(60000);
@@ -66,6 +73,8 @@ public:
             process.kill();
             process.waitForFinished();
         }
+        if (errors)
+            *errors = QString::fromUtf8(process.readAllStandardError());
         return finished && process.exitCode() == 0;
     }
 

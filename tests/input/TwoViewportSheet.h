@@ -1,0 +1,59 @@
+#pragma once
+
+// The outside library's drawing with two floating viewports on its sheet,
+// side by side 100 paper units apart (numbers 2 and 3, each 80 by 60), for
+// the screen tests of clicks into viewports; and the heavy blue frame of the
+// viewport model space is worked in through, found in a screenshot.
+#include "tests/support/ProgramOnScreen.h"
+
+#include <QColor>
+#include <QFile>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class TwoViewportSheet : public ProgramOnScreen
+{
+protected:
+  // Written into the private home as "work/sheet.dxf"; empty when the
+  // fixture drawing cannot be read.
+  QString WriteTwoViewportSheet()
+  {
+    QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
+    if (!fixture.open(QIODevice::ReadOnly))
+      return {};
+    QByteArray text = fixture.readAll();
+    const qsizetype entities = text.indexOf("ENTITIES");
+    const qsizetype end = entities > 0 ? text.indexOf("ENDSEC", entities) : -1;
+    const qsizetype lineStart = end > 0 ? text.lastIndexOf("\n  0", end) : -1;
+    if (lineStart <= entities)
+      return {};
+    text.insert(lineStart + 1, FloatingViewport(2, 60, 100) + FloatingViewport(3, 160, 100));
+    return Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
+  }
+
+  QRect CurrentFrame(const QString& shotName)
+  {
+    const std::vector<QPoint> blue = Pixels(shotName, [](const QColor& c) {
+      return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
+    });
+    QRect box;
+    for (const QPoint& p : blue)
+      box = box.united(QRect(p, QSize(1, 1)));
+    return blue.size() > 40 ? box : QRect();
+  }
+
+private:
+  // A floating viewport on the sheet: its centre and size on the paper, and
+  // the model space it shows.
+  static QByteArray FloatingViewport(int number, double x, double y)
+  {
+    return QStringLiteral("0\nVIEWPORT\n8\n0\n67\n1\n10\n%1\n20\n%2\n30\n0\n40\n80\n41\n60\n68\n2\n69\n%3\n"
+                          "12\n5\n22\n2.5\n45\n30\n90\n32864\n")
+      .arg(x)
+      .arg(y)
+      .arg(number)
+      .toLatin1();
+  }
+};
