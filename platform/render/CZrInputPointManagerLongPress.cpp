@@ -43,7 +43,7 @@ void CZrInputPointManagerImpl::RaiseContinuousEvent()
     StopContinuousEventTimer();
     return;
   }
-  QEvent event(QEvent::Type(CZrHitTestInfoImpl::ContinuousEventType()));
+  QEvent event(static_cast<QEvent::Type>(CZrHitTestInfoImpl::ContinuousEventType()));
   UpdateTrackers(&event);
 }
 

@@ -46,19 +46,6 @@ QString SheetWithNestedCurves()
   return QString::fromUtf8(text);
 }
 
-// The X, Y and Z of a point header variable in a saved drawing.
-QList<double> HeaderPoint(const QString& dxf, const QString& name)
-{
-  const QStringList lines = dxf.split(QLatin1Char('\n'));
-  QList<double> xyz;
-  for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-    if (lines[i].trimmed() == name) {
-      for (qsizetype j = i + 1; j + 1 < lines.size() && xyz.size() < 3; j += 2)
-        xyz << lines[j + 1].trimmed().toDouble();
-      break;
-    }
-  return xyz;
-}
 
 class NestedIntersectionSnap : public ::testing::Test, protected PrivateProgramHome
 {
@@ -94,7 +81,7 @@ TEST_F(NestedIntersectionSnap, AScriptsPicksReachCurvesInReferencesOnPaperAndThr
   ASSERT_TRUE(RunScriptOn(input, run));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const QList<double> got =
-      HeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
+      DxfHeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
     ASSERT_EQ(got.size(), 3) << cases[i].what;
     for (int k = 0; k < 3; ++k)
       EXPECT_NEAR(got[k], cases[i].expected[k], 1e-9) << cases[i].what << ", coordinate " << k;
@@ -157,7 +144,7 @@ TEST_F(NestedIntersectionSnapOnScreen, TheCursorMovingOverTheSheetFindsACurveSee
   TypeLine(QStringLiteral("_SAVE %1").arg(Path("work/snapped.dxf")));
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
-  const QList<double> got = HeaderPoint(QString::fromUtf8(ReadAll(Path("work/snapped.dxf"))), "$INSBASE");
+  const QList<double> got = DxfHeaderPoint(QString::fromUtf8(ReadAll(Path("work/snapped.dxf"))), "$INSBASE");
   ASSERT_EQ(got.size(), 3) << CommandLog().right(2000).toStdString();
   EXPECT_NEAR(got[0], 50, 1e-9) << CommandLog().right(2000).toStdString();
   EXPECT_NEAR(got[1], 95, 1e-9);

@@ -30,19 +30,6 @@ protected:
     errors = QString::fromUtf8(process.readAllStandardError());
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   }
-  // The X, Y and Z of a point header variable in a written drawing.
-  static QList<double> HeaderPoint(const QString& dxf, const QString& name)
-  {
-    const QStringList lines = dxf.split(QLatin1Char('\n'));
-    QList<double> xyz;
-    for (int i = 0; i + 1 < lines.size(); ++i)
-      if (lines[i].trimmed() == name) {
-        for (int j = i + 1; j + 1 < lines.size() && xyz.size() < 3; j += 2)
-          xyz << lines[j + 1].trimmed().toDouble();
-        break;
-      }
-    return xyz;
-  }
   static QByteArray Line(double x1, double y1, double x2, double y2)
   {
     return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0\n11\n%3\n21\n%4\n31\n0\n")
@@ -72,9 +59,9 @@ TEST_F(SnapEndToEnd, AScriptSnapsToEndsIntersectionsAndMidpoints)
                           .arg(drawing, saved)))
     << errors.toStdString();
   const QString dxf = QString::fromUtf8(ReadAll(saved));
-  EXPECT_EQ(HeaderPoint(dxf, "$INSBASE"), (QList<double>{10, 0, 0}));
-  EXPECT_EQ(HeaderPoint(dxf, "$LIMMIN").mid(0, 2), (QList<double>{3, 4}));
-  EXPECT_EQ(HeaderPoint(dxf, "$LIMMAX").mid(0, 2), (QList<double>{40, 0}));
+  EXPECT_EQ(DxfHeaderPoint(dxf, "$INSBASE"), (QList<double>{10, 0, 0}));
+  EXPECT_EQ(DxfHeaderPoint(dxf, "$LIMMIN").mid(0, 2), (QList<double>{3, 4}));
+  EXPECT_EQ(DxfHeaderPoint(dxf, "$LIMMAX").mid(0, 2), (QList<double>{40, 0}));
 }
 
 TEST_F(SnapEndToEnd, AScriptUsesFiltersFromAndTheMidpointOfTwoPoints)
@@ -87,9 +74,9 @@ TEST_F(SnapEndToEnd, AScriptUsesFiltersFromAndTheMidpointOfTwoPoints)
                           .arg(saved)))
     << errors.toStdString();
   const QString dxf = QString::fromUtf8(ReadAll(saved));
-  EXPECT_EQ(HeaderPoint(dxf, "$INSBASE"), (QList<double>{5, 10, 15}));
-  EXPECT_EQ(HeaderPoint(dxf, "$LIMMIN").mid(0, 2), (QList<double>{15, 10}));
-  EXPECT_EQ(HeaderPoint(dxf, "$LIMMAX").mid(0, 2), (QList<double>{1, 5}));
+  EXPECT_EQ(DxfHeaderPoint(dxf, "$INSBASE"), (QList<double>{5, 10, 15}));
+  EXPECT_EQ(DxfHeaderPoint(dxf, "$LIMMIN").mid(0, 2), (QList<double>{15, 10}));
+  EXPECT_EQ(DxfHeaderPoint(dxf, "$LIMMAX").mid(0, 2), (QList<double>{1, 5}));
 }
 
 // Apparent crossings and feet closer together than the curves are sampled:
@@ -144,7 +131,7 @@ TEST_F(SnapEndToEnd, ApparentCrossingsAndCloseFeetLieOnTheCurves)
   ASSERT_TRUE(RunScript(script + QStringLiteral("_EXIT\n"))) << errors.toStdString();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const QList<double> got =
-      HeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
+      DxfHeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
     ASSERT_EQ(got.size(), 3) << cases[i].what;
     for (int k = 0; k < 3; ++k)
       EXPECT_NEAR(got[k], cases[i].expected[k], 1e-9) << cases[i].what << ", coordinate " << k;

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QFile>
 #include <QRect>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QString>
 
 #include <vector>
@@ -42,6 +44,18 @@ protected:
     for (const QPoint& p : blue)
       box = box.united(QRect(p, QSize(1, 1)));
     return blue.size() > 40 ? box : QRect();
+  }
+
+  // The values the typed "SETVAR CVPORT" prompts showed (each left by Esc),
+  // in the order typed.
+  static QStringList ShownCvportValues(const QString& log)
+  {
+    const QRegularExpression shown(QStringLiteral("Enter new value for CVPORT <(\\d+)>:[ \\t]*$"),
+                                   QRegularExpression::MultilineOption);
+    QStringList values;
+    for (auto it = shown.globalMatch(log); it.hasNext();)
+      values << it.next().captured(1);
+    return values;
   }
 
 private:

@@ -69,11 +69,7 @@ TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingComman
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();
-  const QRegularExpression shown(QStringLiteral("Enter new value for CVPORT <(\\d+)>:[ \\t]*$"),
-                                 QRegularExpression::MultilineOption);
-  QStringList values;
-  for (auto it = shown.globalMatch(log); it.hasNext();)
-    values << it.next().captured(1);
+  const QStringList values = ShownCvportValues(log);
   ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();
   for (std::size_t i = 0; i < std::size(steps); ++i)
     EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;

@@ -105,6 +105,20 @@ public:
         return QStringLiteral("<no %1>").arg(name);
     }
 
+    // The X, Y and Z after a point header variable's name in a DXF text.
+    static QList<double> DxfHeaderPoint(const QString& dxf, const QString& name)
+    {
+        const QStringList lines = dxf.split(QLatin1Char('\n'));
+        QList<double> xyz;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].trimmed() == name) {
+                for (qsizetype j = i + 1; j + 1 < lines.size() && xyz.size() < 3; j += 2)
+                    xyz << lines[j + 1].trimmed().toDouble();
+                break;
+            }
+        return xyz;
+    }
+
     // The environment of a run: offscreen, no "OrvelArgs", the private folders
     // and, when asked, the private home as HOME too.
     QProcessEnvironment ProgramEnvironment(bool withHome = false) const
