@@ -4,13 +4,11 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
 
-#include <QDataStream>
 #include <QHash>
 #include <QIODevice>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QUrl>
-#include <QVariant>
 #include <QVector>
 
 #include <cmath>
@@ -73,21 +71,14 @@ void SourceScope::Fill(QMimeData& data, const std::vector<OdDbObjectId>& ids, co
   data.setText(DropText());
   data.setUrls({QUrl::fromLocalFile(file)});
   data.setData(kDatabaseFormat, ProcessToken() + ':' + m_key);
-  QVariantList handles;
-  for (const OdDbObjectId& id : ids)
-    handles.append(QVariant::fromValue<quint64>(id.handle().value()));
+  // Handles and the base point travel as plain text: a reader never sizes
+  // anything by a count the data itself claims.
   QByteArray entities;
-  {
-    QDataStream stream(&entities, QIODevice::WriteOnly);
-    stream << handles;
-  }
-  data.setData(kEntitiesFormat, entities);
-  QByteArray point;
-  {
-    QDataStream stream(&point, QIODevice::WriteOnly);
-    stream << QVector<double>{base.x, base.y, base.z};
-  }
-  data.setData(kBasePointFormat, point);
+  for (const OdDbObjectId& id : ids)
+    entities += QByteArray::number(id.handle().value(), 16) + ' ';
+  data.setData(kEntitiesFormat, entities.trimmed());
+  data.setData(kBasePointFormat, QByteArray::number(base.x, 'g', 17) + ' ' + QByteArray::number(base.y, 'g', 17) +
+                                   ' ' + QByteArray::number(base.z, 'g', 17));
 }
 
 Source Read(const QMimeData& data, bool fromThisProcess)
@@ -96,11 +87,12 @@ Source Read(const QMimeData& data, bool fromThisProcess)
   if (const QList<QUrl> urls = data.urls(); !urls.isEmpty() && urls.first().isLocalFile())
     source.file = urls.first().toLocalFile();
   {
-    QVector<double> point;
-    QDataStream stream(data.data(kBasePointFormat));
-    stream >> point;
-    if (stream.status() == QDataStream::Ok && point.size() == 3 && std::isfinite(point[0]) &&
-        std::isfinite(point[1]) && std::isfinite(point[2])) {
+    const QList<QByteArray> words = data.data(kBasePointFormat).split(' ');
+    double point[3] = {0.0, 0.0, 0.0};
+    bool ok = words.size() == 3;
+    for (qsizetype i = 0; ok && i < 3; ++i)
+      point[i] = words[i].toDouble(&ok);
+    if (ok && std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2])) {
       source.base = OdGePoint3d(point[0], point[1], point[2]);
       source.hasBase = true;
     }
@@ -114,14 +106,10 @@ Source Read(const QMimeData& data, bool fromThisProcess)
   source.database = DragSources().value(named.mid(colon + 1), nullptr);
   if (!source.database)
     return source;
-  QVariantList handles;
-  QDataStream stream(data.data(kEntitiesFormat));
-  stream >> handles;
-  if (stream.status() != QDataStream::Ok)
-    return source;
-  for (const QVariant& handle : handles) {
+  const QList<QByteArray> handles = data.data(kEntitiesFormat).split(' ');
+  for (const QByteArray& handle : handles) {
     bool ok = false;
-    const quint64 value = handle.toULongLong(&ok);
+    const quint64 value = handle.toULongLong(&ok, 16);
     if (!ok || value == 0)
       continue;
     const OdDbObjectId id = source.database->getOdDbObjectId(OdDbHandle(value));
