@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <functional>
 
 namespace {
@@ -50,6 +52,18 @@ protected:
     make.setWorkingDirectory(Path("work"));
     make.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), code});
     return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
+  }
+
+  // Runs `code` with `arguments` as sys.argv[1:]; what it printed, or
+  // nothing when it did not finish.
+  std::optional<QString> PythonOutput(const QString& code, const QStringList& arguments) const
+  {
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), code} + arguments);
+    if (!check.waitForFinished(60000))
+      return std::nullopt;
+    return QString::fromUtf8(check.readAll());
   }
 
   PrivateProgramHome home;
@@ -110,22 +124,19 @@ TEST_F(PlatformHooksProgram, ARasterImageAndItsDefinitionSurviveOpenAndSave)
   ASSERT_TRUE(Run({"-nologo", Path("work/image.dxf"), "-b",
                    home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
   ASSERT_TRUE(QFile::exists(saved));
-  QProcess check;
-  check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start(QStringLiteral("/usr/bin/python3"),
-              {QStringLiteral("-c"),
-               QStringLiteral("import sys\n"
-                              "from ezdxf import recover\n"
-                              "doc, auditor = recover.readfile(sys.argv[1])\n"
-                              "img = doc.modelspace().query('IMAGE').first\n"
-                              "print('INSERT', tuple(round(v, 6) for v in img.dxf.insert))\n"
-                              "print('SIZE', tuple(img.dxf.image_size)[:2])\n"
-                              "print('CLIP', [tuple(p) for p in img.boundary_path])\n"
-                              "print('DEF', img.image_def.dxf.filename)\n"
-                              "print('AUDIT', len(auditor.errors))\n"),
-               saved});
-  ASSERT_TRUE(check.waitForFinished(60000));
-  const QString out = QString::fromUtf8(check.readAll());
+  const std::optional<QString> printed = PythonOutput(
+    QStringLiteral("import sys\n"
+                   "from ezdxf import recover\n"
+                   "doc, auditor = recover.readfile(sys.argv[1])\n"
+                   "img = doc.modelspace().query('IMAGE').first\n"
+                   "print('INSERT', tuple(round(v, 6) for v in img.dxf.insert))\n"
+                   "print('SIZE', tuple(img.dxf.image_size)[:2])\n"
+                   "print('CLIP', [tuple(p) for p in img.boundary_path])\n"
+                   "print('DEF', img.image_def.dxf.filename)\n"
+                   "print('AUDIT', len(auditor.errors))\n"),
+    {saved});
+  ASSERT_TRUE(printed.has_value());
+  const QString out = *printed;
   EXPECT_TRUE(out.contains(QStringLiteral("INSERT (5.0, 6.0, 0.0)"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("SIZE (640.0, 480.0)"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("DEF photo.png"))) << out.toStdString();
@@ -148,17 +159,14 @@ TEST_F(PlatformHooksProgram, SavedExtentsFollowOldStylePolylines)
   const QString saved = Path("work/old-saved.dxf");
   ASSERT_TRUE(Run({"-nologo", Path("work/old.dxf"), "-b",
                    home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
-  QProcess check;
-  check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start(QStringLiteral("/usr/bin/python3"),
-              {QStringLiteral("-c"),
-               QStringLiteral("import sys, ezdxf\n"
-                              "d = ezdxf.readfile(sys.argv[1])\n"
-                              "r = lambda v: tuple(round(c, 6) + 0.0 for c in v)\n"
-                              "print('EXT', r(d.header['$EXTMIN']), r(d.header['$EXTMAX']))\n"),
-               saved});
-  ASSERT_TRUE(check.waitForFinished(60000));
-  const QString out = QString::fromUtf8(check.readAll());
+  const std::optional<QString> printed = PythonOutput(
+    QStringLiteral("import sys, ezdxf\n"
+                   "d = ezdxf.readfile(sys.argv[1])\n"
+                   "r = lambda v: tuple(round(c, 6) + 0.0 for c in v)\n"
+                   "print('EXT', r(d.header['$EXTMIN']), r(d.header['$EXTMAX']))\n"),
+    {saved});
+  ASSERT_TRUE(printed.has_value());
+  const QString out = *printed;
   EXPECT_TRUE(out.contains(QStringLiteral("EXT (0.0, -5.0, 0.0) (30.0, 5.0, 7.0)"))) << out.toStdString();
 }
 
@@ -179,18 +187,15 @@ TEST_F(PlatformHooksProgram, ASheetWithoutViewportsOpensWithItsOverallViewportFi
   const QString saved = Path("work/sheet-saved.dxf");
   ASSERT_TRUE(Run({"-nologo", Path("work/sheet.dxf"), "-b",
                    home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
-  QProcess check;
-  check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start(QStringLiteral("/usr/bin/python3"),
-              {QStringLiteral("-c"),
-               QStringLiteral("import sys, ezdxf\n"
-                              "d = ezdxf.readfile(sys.argv[1])\n"
-                              "for v in d.layouts.get('Layout1').query('VIEWPORT'):\n"
-                              "    c = v.dxf.view_center_point\n"
-                              "    print('VP', v.dxf.id, round(c[0], 3), round(c[1], 3), round(v.dxf.view_height, 3))\n"),
-               saved});
-  ASSERT_TRUE(check.waitForFinished(60000));
-  const QString out = QString::fromUtf8(check.readAll());
+  const std::optional<QString> printed = PythonOutput(
+    QStringLiteral("import sys, ezdxf\n"
+                   "d = ezdxf.readfile(sys.argv[1])\n"
+                   "for v in d.layouts.get('Layout1').query('VIEWPORT'):\n"
+                   "    c = v.dxf.view_center_point\n"
+                   "    print('VP', v.dxf.id, round(c[0], 3), round(c[1], 3), round(v.dxf.view_height, 3))\n"),
+    {saved});
+  ASSERT_TRUE(printed.has_value());
+  const QString out = *printed;
   // 100 by 50 on a sheet of 420 by 297: the width decides, 100 / (420 / 297) * 1.02.
   EXPECT_EQ(out.trimmed(), QStringLiteral("VP 1 60.0 45.0 72.129")) << out.toStdString();
 }
@@ -253,17 +258,14 @@ TEST_F(PlatformHooksProgram, AlignedTextsAreMeasuredAroundTheirAlignmentPoints)
     QFile::remove(saved);
     ASSERT_TRUE(Run({"-nologo", Path("work/text.dxf"), "-b",
                      home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}));
-    QProcess check;
-    check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("import sys, ezdxf\n"
-                                "d = ezdxf.readfile(sys.argv[1])\n"
-                                "a, b = d.header['$EXTMIN'], d.header['$EXTMAX']\n"
-                                "print(a[0], a[1], b[0], b[1])\n"),
-                 saved});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    const QStringList box = QString::fromUtf8(check.readAll()).trimmed().split(QLatin1Char(' '));
+    const std::optional<QString> printed = PythonOutput(
+      QStringLiteral("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "a, b = d.header['$EXTMIN'], d.header['$EXTMAX']\n"
+                     "print(a[0], a[1], b[0], b[1])\n"),
+      {saved});
+    ASSERT_TRUE(printed.has_value());
+    const QStringList box = printed->trimmed().split(QLatin1Char(' '));
     ASSERT_EQ(box.size(), 4) << box.join(' ').toStdString();
     c.check(box[0].toDouble(), box[1].toDouble(), box[2].toDouble(), box[3].toDouble());
   }
