@@ -2,6 +2,7 @@
 
 #include "platform/commandsbase/CZrQtPropertyComboBoxes.h"
 
+class CZrProperty;
 struct CZrPropertyDescription;
 class QPalette;
 
@@ -29,4 +30,29 @@ public:
 protected:
     QVariant ReadObjectValue(const OdDbEntity& entity) const override;
     bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
+};
+
+// The background colour box of the properties palette: "None" (no fill),
+// "Background" (the drawing window's colour), the seven standard colours and
+// any other colour the objects have. It reads and writes the objects through
+// the property it is bound to.
+class CZrQtPropertyBackgroundColorComboBox : public CZrQtComboBox
+{
+public:
+    CZrQtPropertyBackgroundColorComboBox(const CZrPropertyDescription& description, const QPalette& palette,
+                                         OdDbDatabase* database, bool followActiveDocument);
+    // The property the box shows and changes; null shows nothing.
+    void SetProperty(const CZrProperty* property);
+    const CZrProperty* GetProperty() const { return m_property; }
+
+protected:
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QIcon EntryIcon(OdDbDatabase& database, const Entry& entry) const override;
+    QVariant ReadValue(const OdDbDatabase& database) const override;
+    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+    QVariant ReadObjectValue(const OdDbEntity& entity) const override;
+    bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
+
+private:
+    const CZrProperty* m_property = nullptr;
 };
