@@ -12,6 +12,7 @@
 #include <QPixmap>
 
 #include <cstdlib>
+#include <memory>
 
 CZrQtLayerComboBox::CZrQtLayerComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)
     : CZrQtDetailedLayerComboBox(parent, database, followActiveDocument)
@@ -83,11 +84,11 @@ QString ChoiceText(int choice)
 
 } // namespace background_box
 
-CZrQtPropertyBackgroundColorComboBox::CZrQtPropertyBackgroundColorComboBox(const CZrPropertyDescription&,
+CZrQtPropertyBackgroundColorComboBox::CZrQtPropertyBackgroundColorComboBox(const CZrPropertyDescription& description,
                                                                            const QPalette& palette,
                                                                            OdDbDatabase* database,
                                                                            bool followActiveDocument)
-    : CZrQtComboBox(nullptr, database, followActiveDocument, "")
+    : CZrQtComboBox(nullptr, database, followActiveDocument, ""), m_type(description.guid)
 {
     setPalette(palette);
     Update();
@@ -95,7 +96,7 @@ CZrQtPropertyBackgroundColorComboBox::CZrQtPropertyBackgroundColorComboBox(const
 
 void CZrQtPropertyBackgroundColorComboBox::SetProperty(const CZrProperty* property)
 {
-    m_property = property;
+    m_type = property ? property->GetDescription().guid : CZrString();
 }
 
 std::vector<CZrQtComboBox::Entry> CZrQtPropertyBackgroundColorComboBox::ListEntries(OdDbDatabase&) const
@@ -149,9 +150,8 @@ bool CZrQtPropertyBackgroundColorComboBox::WriteValue(OdDbDatabase&, const QVari
 
 QVariant CZrQtPropertyBackgroundColorComboBox::ReadObjectValue(const OdDbEntity& entity) const
 {
-    if (!m_property)
-        return {};
-    const CZrVariant value = m_property->GetValue(&entity, CZrVariant());
+    const CZrPropertyBase* base = m_type.isEmpty() ? nullptr : CZrPropertyBase::cast(&entity);
+    const CZrVariant value = base ? base->GetValue(&entity, m_type, CZrVariant()) : CZrVariant();
     if (value.GetType() != CZrVariant::kInteger)
         return {};
     return value.GetInteger();
@@ -159,6 +159,13 @@ QVariant CZrQtPropertyBackgroundColorComboBox::ReadObjectValue(const OdDbEntity&
 
 bool CZrQtPropertyBackgroundColorComboBox::WriteObjectValue(OdDbEntity& entity, const QVariant& value)
 {
-    return m_property &&
-           m_property->SetValue(&entity, CZrVariant::FromInteger(value.toInt()), CZrVariant()) == CZrProperty::kWriteOk;
+    const CZrPropertyBase* base = m_type.isEmpty() ? nullptr : CZrPropertyBase::cast(&entity);
+    const std::unique_ptr<CZrPropertyList> list(base ? base->BuildList(&entity, entity.isA()) : nullptr);
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        const CZrProperty* property = list->GetAt(i);
+        if (property->GetDescription().guid.toQString().compare(m_type.toQString(), Qt::CaseInsensitive) == 0)
+            return property->SetValue(&entity, CZrVariant::FromInteger(value.toInt()), CZrVariant()) ==
+                   CZrProperty::kWriteOk;
+    }
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/commandsbase/CZrQtPropertyComboBoxes.h"
+#include "platform/kernel/CZrString.h"
 
 class CZrProperty;
 struct CZrPropertyDescription;
@@ -35,15 +36,16 @@ protected:
 // The background colour box of the properties palette: "None" (no fill),
 // "Background" (the drawing window's colour), the seven standard colours and
 // any other colour the objects have. It reads and writes the objects through
-// the property it is bound to.
+// their own property of the type it is bound to.
 class CZrQtPropertyBackgroundColorComboBox : public CZrQtComboBox
 {
 public:
     CZrQtPropertyBackgroundColorComboBox(const CZrPropertyDescription& description, const QPalette& palette,
                                          OdDbDatabase* database, bool followActiveDocument);
-    // The property the box shows and changes; null shows nothing.
+    // Binds the box to the property's type. The box keeps the type, not the
+    // property: the palette replaces its property lists while the box lives.
     void SetProperty(const CZrProperty* property);
-    const CZrProperty* GetProperty() const { return m_property; }
+    CZrString GetPropertyType() const { return m_type; }
 
 protected:
     std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
@@ -54,5 +56,5 @@ protected:
     bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 
 private:
-    const CZrProperty* m_property = nullptr;
+    CZrString m_type;
 };

@@ -423,6 +423,7 @@ print("made")
     StartOn(drawing);
     // A crossing window over the text's right edge takes the text alone.
     TypeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
+    TypeLine(QStringLiteral("_ZOOM E"));
     TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
     TypeLine(QStringLiteral("_PSELECT"));
     TypeLine(QStringLiteral("C"));
@@ -458,6 +459,7 @@ print("made")
     TypeLine(QStringLiteral("_SAVE ") + undone);
     TypeLine(QStringLiteral("_EXIT"));
     ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << CommandLog().toStdString();
     const QString read = QStringLiteral(R"(import sys, ezdxf
 text = ezdxf.readfile(sys.argv[1]).modelspace().query("MTEXT").first
 print(text.text, text.dxf.get("bg_fill"), text.dxf.get("bg_fill_color"))
