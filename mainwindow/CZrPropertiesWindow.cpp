@@ -394,6 +394,7 @@ CZrPropertiesWindow::EditorKind CZrPropertiesWindow::EditorKindFor(const CZrProp
         {kLayerGUID, EditorKind::Layer},           {kLinetypeGUID, EditorKind::Linetype},
         {kPlotStyleGUID, EditorKind::PlotStyle},   {kLineweightGUID, EditorKind::Lineweight},
         {kColorGUID, EditorKind::Color},           {kHyperlinkGUID, EditorKind::Text},
+        {kBackgroundColorGUID, EditorKind::BackgroundColor},
     };
     for (const auto& [guid, kind] : byGuid)
         if (SameGuid(description.guid, guid))
@@ -419,6 +420,9 @@ QWidget* CZrPropertiesWindow::CreateEditor(EditorKind kind, const CZrPropertyDes
     case EditorKind::PlotStyle: box = new CZrQtPlotStylePropertiesComboBox(true, true, nullptr, nullptr, true); break;
     case EditorKind::Lineweight: box = new CZrQtStandardLineWeightCombobox(nullptr, nullptr); break;
     case EditorKind::Color: box = new CZrQtPropertyColorComboBox(description, palette(), nullptr, true); break;
+    case EditorKind::BackgroundColor:
+        box = new CZrQtPropertyBackgroundColorComboBox(description, palette(), nullptr, true);
+        break;
     default: break;
     }
     if (box) {
@@ -701,6 +705,9 @@ void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* propert
     // handed the rows' objects also for the whole selection: the box has no
     // way of its own to the drawing's selection.
     if (auto* box = dynamic_cast<CZrQtComboBox*>(editor)) {
+        // A rebuilt list has new properties: the box follows the row's own.
+        if (auto* background = dynamic_cast<CZrQtPropertyBackgroundColorComboBox*>(box))
+            background->SetProperty(property);
         box->SetIdsOverride(m_ids);
         box->setEnabled(!readOnly);
         return;

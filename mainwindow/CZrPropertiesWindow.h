@@ -102,6 +102,7 @@ private:
         PlotStyle,
         Lineweight,
         Color,
+        BackgroundColor,
     };
     // One row as the palette is about to show it.
     struct PlannedRow

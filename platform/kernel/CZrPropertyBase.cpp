@@ -15,9 +15,11 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbMText.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/kernel/CZrPropertyType.h"
 #include "platform/kernel/DimensionArrows.h"
+#include "platform/kernel/MTextProperties.h"
 #include "platform/kernel/PropertyIcons.h"
 
 #include <QCoreApplication>
@@ -906,6 +908,7 @@ public:
             {[] { return static_cast<const OdRxClass*>(OdDbCircle::desc()); }, QT_TRANSLATE_NOOP("class_names", "Circle")},
             {[] { return static_cast<const OdRxClass*>(OdDbPoint::desc()); }, QT_TRANSLATE_NOOP("class_names", "Point")},
             {[] { return static_cast<const OdRxClass*>(OdDbText::desc()); }, QT_TRANSLATE_NOOP("class_names", "Text")},
+            {[] { return static_cast<const OdRxClass*>(OdDbMText::desc()); }, QT_TRANSLATE_NOOP("class_names", "MText")},
             {[] { return static_cast<const OdRxClass*>(OdDbPolyline::desc()); }, QT_TRANSLATE_NOOP("class_names", "Polyline")},
             {[] { return static_cast<const OdRxClass*>(OdDbSpline::desc()); }, QT_TRANSLATE_NOOP("class_names", "Spline")},
             {[] { return static_cast<const OdRxClass*>(OdDbViewportTableRecord::desc()); },
@@ -953,6 +956,8 @@ public:
             AddPointProperties(*list);
         else if (IsOf(cls, OdDbText::desc()))
             AddTextProperties(*list);
+        else if (IsOf(cls, OdDbMText::desc()))
+            AddMTextProperties(*list);
         else if (IsOf(cls, OdDbPolyline::desc()))
             AddPolylineProperties(*list);
         else if (IsOf(cls, OdDbSpline::desc()))

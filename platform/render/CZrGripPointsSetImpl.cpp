@@ -11,6 +11,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbMText.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/render/CZrSelectionSetImpl.h"
@@ -71,6 +72,8 @@ std::vector<OdGePoint3d> CZrGripPointsSetImpl::GripPointsOf(const OdDbEntity* en
     points = {point->position()};
   } else if (const OdDbText* text = OdDbText::cast(entity).get()) {
     points = {text->position()};
+  } else if (const OdDbMText* mtext = OdDbMText::cast(entity).get()) {
+    points = {mtext->location()};
   } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
     points = {reference->position()};
   } else if (const OdDbXline* xline = OdDbXline::cast(entity).get()) {

@@ -349,6 +349,8 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
         m_frame.fill(Qt::transparent);
     QPainter painter(&m_frame);
     painter.setFont(font());
+    // What "the window's colour" means to a text's filled background.
+    painter.setBackground(ViewBackground(database));
     painter.setRenderHint(QPainter::Antialiasing);
     std::vector<QRectF> areas{QRectF(rect())};
     if (panned) {

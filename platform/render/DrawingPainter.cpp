@@ -24,6 +24,7 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbMText.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbViewport.h"
@@ -138,7 +139,7 @@ bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
 {
     static const OdRxClass* const drawable[] = {
         OdDbLine::desc(),          OdDbCircle::desc(),         OdDbArc::desc(),         OdDbEllipse::desc(),
-        OdDbPoint::desc(),         OdDbPolyline::desc(),       OdDbComplexPolyline::desc(), OdDbText::desc(),
+        OdDbPoint::desc(),         OdDbPolyline::desc(),       OdDbComplexPolyline::desc(), OdDbText::desc(), OdDbMText::desc(),
         OdDbBlockReference::desc(), OdDbDimension::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbSpline::desc(), OdDbOle2Frame::desc(),   OdDbViewport::desc(),
         OdDbPdfReference::desc(), OdDbProxyEntity::desc()};
     for (const OdRxClass* known : drawable)
@@ -388,6 +389,8 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             if (OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject()); !vertex.isNull())
                 points.push_back(vertex->position());
         Polyline(points, transform, complex->isClosed());
+    } else if (const OdDbMText* mtext = OdDbMText::cast(entity).get()) {
+        return DrawMText(*mtext, colour, transform);
     } else if (const OdDbText* text = OdDbText::cast(entity).get()) {
         if (const OdDbAttribute* attribute = OdDbAttribute::cast(entity).get(); attribute && attribute->isInvisible())
             return false;

@@ -22,6 +22,7 @@
 
 class OdDbPdfReference;
 class OdDbDatabase;
+class OdDbMText;
 class OdDbText;
 class OdRxClass;
 class QPainter;
@@ -155,6 +156,8 @@ private:
     void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start,
              double end, const OdGeMatrix3d& transform);
     QPointF Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const;
+    // Multiline text: its filled box when it has one, then its lines.
+    bool DrawMText(const OdDbMText& text, const QColor& colour, const OdGeMatrix3d& transform);
     // A text as the glyph outlines of the platform's text engine; false when
     // no engine is there to draw it.
     bool DrawTextOutlines(const OdDbText* text, std::size_t visible, const QColor& colour,

@@ -381,4 +381,93 @@ print(own.get("dimblk1"), own.get("dimsah"), own.get("dimasz"), round(dim.dxf.te
     EXPECT_EQ(read, QStringLiteral("TICK 1 0.5 45.0")) << CommandLog().toStdString();
 }
 
+// The centre of the first solid square of 12 x 12 pixels close to `colour`
+// left of `toX`, else (-1, -1).
+QPoint SolidSquare(const QImage& image, const QColor& colour, int toX)
+{
+    const auto near = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - colour.red()) < 16 && std::abs(c.green() - colour.green()) < 16 &&
+               std::abs(c.blue() - colour.blue()) < 16;
+    };
+    for (int y = 0; y + 12 < image.height(); y += 2)
+        for (int x = 0; x + 12 < std::min(toX, image.width()); x += 2) {
+            bool solid = true;
+            for (int dy = 0; dy < 12 && solid; ++dy)
+                for (int dx = 0; dx < 12 && solid; ++dx)
+                    solid = near(x + dx, y + dy);
+            if (solid)
+                return QPoint(x + 6, y + 6);
+        }
+    return QPoint(-1, -1);
+}
+
+TEST_F(PropertiesPaletteOnScreen, TheBackgroundColourRowFillsASelectedTextAndUndoTakesTheFillAway)
+{
+    const QString python = PythonWithDxfLibrary();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    // Multiline text made by another program, without a fill, on layer RED
+    // but blue itself (so its letters are not taken for the layer's swatch).
+    const QString drawing = Path("work/note.dxf");
+    const QString made = RunPython(python, QStringLiteral(R"(import sys, ezdxf
+doc = ezdxf.new("R2010")
+doc.layers.add("RED", color=1)
+doc.modelspace().add_mtext("NOTE\\Psecond line", dxfattribs={"insert": (0, 40), "char_height": 5, "width": 100,
+                           "layer": "RED", "color": 5})
+doc.saveas(sys.argv[1])
+print("made")
+)"), {drawing});
+    ASSERT_EQ(made, QStringLiteral("made"));
+
+    StartOn(drawing);
+    // A crossing window over the text's right edge takes the text alone.
+    TypeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
+    TypeLine(QStringLiteral("_ZOOM E"));
+    TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
+    TypeLine(QStringLiteral("_PSELECT"));
+    TypeLine(QStringLiteral("C"));
+    TypeLine(QStringLiteral("60,36"));
+    TypeLine(QStringLiteral("120,50"));
+    TypeLine(QString());
+    QThread::msleep(800);
+    ToggleFirstDock();
+    const QImage shown = Screenshot(Path("work/shown.png"));
+    const QPoint swatch = RedSwatch(shown, shown.width() / 2);
+    ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the text";
+    ASSERT_LT(SolidSquare(shown, QColor(0, 255, 0), swatch.x() - 50).x(), 0) << "green before any fill";
+
+    // From the layer list the keyboard walks the rest of the general rows
+    // (Linetype, Linetype scale, Lineweight, Plot style) to the first text
+    // row, Background color, where "G" chooses Green.
+    ClickAt(swatch);
+    Key(QStringLiteral("Escape"));
+    for (int row = 0; row < 5; ++row)
+        Key(QStringLiteral("Tab"));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("G")});
+    QThread::msleep(800);
+    BackToTheDrawing();
+    QThread::msleep(500);
+    const QImage filled = Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../mtext-background-screenshot.png"));
+    EXPECT_GE(SolidSquare(filled, QColor(0, 255, 0), swatch.x() - 50).x(), 0)
+        << "no green box behind the text on the screen";
+
+    const QString changed = Path("work/filled.dxf");
+    const QString undone = Path("work/unfilled.dxf");
+    TypeLine(QStringLiteral("_SAVE ") + changed);
+    TypeLine(QStringLiteral("_UNDO 1"));
+    TypeLine(QStringLiteral("_SAVE ") + undone);
+    TypeLine(QStringLiteral("_EXIT"));
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << CommandLog().toStdString();
+    const QString read = QStringLiteral(R"(import sys, ezdxf
+text = ezdxf.readfile(sys.argv[1]).modelspace().query("MTEXT").first
+print(text.text, text.dxf.get("bg_fill"), text.dxf.get("bg_fill_color"))
+)");
+    EXPECT_EQ(RunPython(python, read, {changed}), QStringLiteral("NOTE\\Psecond line 1 3")) << CommandLog().toStdString();
+    EXPECT_EQ(RunPython(python, read, {undone}), QStringLiteral("NOTE\\Psecond line None None"))
+        << CommandLog().toStdString();
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbDimension.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbMText.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -467,6 +468,73 @@ TEST_F(PropertiesWindowTest, PickAddButtonFollowsAndTogglesTheVariable)
     services.variables[QStringLiteral("PICKADD")] = 2;
     palette.GetPICKADDButton()->click();
     EXPECT_EQ(services.variables[QStringLiteral("PICKADD")], 2);
+}
+
+// Multiline text shows its text and geometry rows; its background colour box
+// shows the texts' shared fill, "*VARIES*" when they differ, and writes the
+// chosen fill to every shown text as one announced operation.
+TEST_F(PropertiesWindowTest, TheBackgroundColourBoxShowsAndWritesTheTextsFill)
+{
+    const auto addText = [&](int fillIndex) {
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbMTextPtr text = OdDbMText::createObject();
+        text->setContents(OdString(u"note"));
+        if (fillIndex > 0) {
+            OdCmColor colour;
+            colour.setColorIndex(std::int16_t(fillIndex));
+            text->setBackgroundFillColor(colour);
+            text->setBackgroundFill(true);
+        }
+        return model->appendOdDbEntity(text);
+    };
+    const OdDbObjectId filled = addText(1), plain = addText(0);
+    CZrPropertiesWindow palette(&services);
+    ShowSelection(palette, {filled, plain});
+    EXPECT_EQ(SelectorEntries(palette), QStringList{QStringLiteral("MText (2)")});
+    // The rotation row goes by the angle type, the others by their names.
+    for (const char* row : {"Contents", "Style", "Height", "Width", CZrPropertyType::kAngleGUID, "Position X",
+                            "Position Y", "Position Z"})
+        EXPECT_NE(palette.FindEditor(QString::fromLatin1(row)), nullptr) << row;
+    const auto box = [&] {
+        return dynamic_cast<CZrQtComboBox*>(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kBackgroundColorGUID)));
+    };
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->currentText(), QStringLiteral("*VARIES*"));
+
+    using Check = bool (*)(const OdDbMText&);
+    const struct
+    {
+        const char* choice;
+        Check written;
+    } choices[] = {
+        {"Background", [](const OdDbMText& t) { return t.backgroundFillOn() && t.useBackgroundColorOn(); }},
+        {"Green",
+         [](const OdDbMText& t) {
+             return t.backgroundFillOn() && !t.useBackgroundColorOn() && t.getBackgroundFillColor().colorIndex() == 3;
+         }},
+        {"None", [](const OdDbMText& t) { return !t.backgroundFillOn(); }},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.choice);
+        const int index = box()->findText(QString::fromLatin1(choice.choice));
+        ASSERT_GE(index, 0);
+        announced.clear();
+        box()->setCurrentIndex(index);
+        emit box()->activated(index); // as a user's choice
+        for (const OdDbObjectId& id : {filled, plain})
+            EXPECT_TRUE(choice.written(*OdDbMText::cast(id.openObject())));
+        EXPECT_EQ(announced, (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
+        palette.Update();
+        EXPECT_EQ(box()->currentText(), QString::fromLatin1(choice.choice));
+    }
+
+    // A true colour from another program is listed and shown as it is.
+    OdDbMText::cast(plain.openObject(OdDb::kForWrite))->setBackgroundFillColor(OdCmColor(OdCmEntityColor(10, 200, 30)));
+    OdDbMText::cast(plain.openObject(OdDb::kForWrite))->setBackgroundFill(true);
+    ShowSelection(palette, {plain});
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->currentText(), QStringLiteral("10,200,30"));
 }
 
 } // namespace

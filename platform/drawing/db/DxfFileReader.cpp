@@ -31,6 +31,7 @@
 #include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbMText.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
 #include "platform/drawing/db/OdDbStub.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -84,6 +85,7 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
   if (n == u"SPLINE") return OdDbSpline::desc();
   if (n == u"XLINE") return OdDbXline::desc();
   if (n == u"TEXT") return OdDbText::desc();
+  if (n == u"MTEXT") return OdDbMText::desc();
   if (n == u"LWPOLYLINE") return OdDbPolyline::desc();
   if (n == u"INSERT") return insertIsGrid(items) ? OdDbMInsertBlock::desc() : OdDbBlockReference::desc();
   if (n == u"DIMENSION") return OdDbDimension::classForFlags(flagsOf(items));

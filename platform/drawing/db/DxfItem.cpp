@@ -11,7 +11,8 @@ DxfValueKind dxfValueKind(int code)
       || (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059))
     return DxfValueKind::Real;
   if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 299)
-      || (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || (code >= 420 && code <= 459)
+      || (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || (code >= 420 && code <= 429)
+      || (code >= 440 && code <= 459)
       || (code >= 1060 && code <= 1071) || code == -1 || code == -2 || code == -5)
     return DxfValueKind::Integer;
   if ((code >= 310 && code <= 319) || code == 1004)

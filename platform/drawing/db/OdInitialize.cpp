@@ -26,6 +26,7 @@
 #include "platform/drawing/db/OdDbProxyObject.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbTableStyle.h"
+#include "platform/drawing/db/OdDbMText.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/OdDbXrecord.h"
@@ -55,6 +56,7 @@ void registerClasses()
   OdDbSpline::desc();
   OdDbXline::desc();
   OdDbText::desc();
+  OdDbMText::desc();
   OdDbPolyline::desc();
   OdDbBlockReference::desc();
   OdDbMInsertBlock::desc();
