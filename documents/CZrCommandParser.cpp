@@ -10,10 +10,13 @@
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/CZrCommand.h"
 #include "platform/kernel/CZrUtils.h"
+#include "platform/kernel/NameNoCase.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <exception>
+#include <string_view>
 
 namespace {
 
@@ -41,14 +44,34 @@ CZrString Escaped(const CZrString& text)
   return copy.EncodeHTML();
 }
 
+// Whether a command's group is a LISP group: "LISP" anywhere in its name, in
+// any case. Every command passes here, so an ASCII name (nearly all are) is
+// searched in place; any other takes the full case mapping.
+bool NamesLispGroup(const CZrString& group)
+{
+  const std::u16string_view name = group.view();
+  if (std::any_of(name.begin(), name.end(), [](char16_t ch) { return ch >= 0x80; })) {
+    CZrString upper(group);
+    return upper.makeUpper().find(CZrString(u"LISP")) >= 0;
+  }
+  constexpr std::u16string_view lisp = u"LISP";
+  auto upperAscii = [](char16_t ch) { return ch >= u'a' && ch <= u'z' ? char16_t(ch - u'a' + u'A') : ch; };
+  for (std::size_t start = 0; start + lisp.size() <= name.size(); ++start)
+    if (std::equal(lisp.begin(), lisp.end(), name.begin() + std::ptrdiff_t(start),
+                   [&](char16_t want, char16_t ch) { return upperAscii(ch) == want; }))
+      return true;
+  return false;
+}
+
 bool IsRepeatCommand(const OdEdCommand* command)
 {
   if (command == nullptr)
     return false;
-  CZrString name = FromOd(command->globalName());
-  if (!name.isEmpty() && name[0] == u'_')
-    name = name.mid(1);
-  return name.equalNoCase(CZrString(u"REPEAT"));
+  const OdString global = command->globalName();
+  std::u16string_view name(global.text());
+  if (!name.empty() && name.front() == u'_')
+    name.remove_prefix(1);
+  return NameEqualsNoCase(name, u"REPEAT");
 }
 
 // Restores the static parser that was set before this token, on every exit.
@@ -400,8 +423,7 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
   OdEdCommand* command = token.GetCommand();
   if (command != nullptr) {
     const CZrString group = FromOd(command->groupName());
-    CZrString upper(group);
-    if (upper.makeUpper().find(CZrString(u"LISP")) >= 0 && !group.equalNoCase(CZrCommand::GetLISPGroupName(document)))
+    if (NamesLispGroup(group) && !group.equalNoCase(CZrCommand::GetLISPGroupName(document)))
       command = nullptr; // another document's LISP-defined command
   }
 

@@ -53,13 +53,25 @@ void CZrDocumentImpl::AppendCommandWindowText(const CZrString& text, bool newLin
   // Every command passes here several times (echo, prompts, answers): the
   // lines are taken straight from the text, without a list of copies.
   const std::u16string_view all = text.view();
+  auto startBlock = [this](QStringView piece) {
+    if (m_commandWindowBlocks.size() < kCommandWindowBlocks) {
+      m_commandWindowBlocks.append(piece.toString());
+      return;
+    }
+    // Once the window keeps its most blocks, the oldest block's memory takes
+    // the new line.
+    QString block = m_commandWindowBlocks.takeFirst();
+    block.resize(0);
+    block.append(piece);
+    m_commandWindowBlocks.append(std::move(block));
+  };
   std::size_t start = 0;
   for (bool first = true;; first = false) {
     const std::size_t end = all.find(u'\n', start);
     const std::u16string_view line = all.substr(start, end == std::u16string_view::npos ? end : end - start);
     const QStringView piece(line.data(), static_cast<qsizetype>(line.size()));
     if (m_commandWindowBlocks.isEmpty() || newLine || !first)
-      m_commandWindowBlocks.append(piece.toString());
+      startBlock(piece);
     else
       m_commandWindowBlocks.last().append(piece);
     if (end == std::u16string_view::npos)

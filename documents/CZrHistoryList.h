@@ -1,17 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <vector>
 
 // Recorded values with a recall cursor. The cursor equals the item count when no
 // recall is in progress ("at the end"); stepping back stops at the oldest item and
 // keeps delivering it, stepping forward past the newest delivers nothing.
+//
+// A list keeps the latest kMaxItems values: a session that answers prompts for
+// days would otherwise hold every answer until its document closes. The oldest
+// value leaves when a new one comes, as in the command history log.
 template <typename Value>
 class CZrHistoryList
 {
 public:
   using Equal = std::function<bool(const Value&, const Value&)>;
+  static constexpr std::size_t kMaxItems = 1000;
 
   explicit CZrHistoryList(Equal equal = [](const Value& a, const Value& b) { return a == b; })
     : m_equal(std::move(equal))
@@ -23,6 +29,8 @@ public:
   {
     if (!m_items.empty() && m_equal(m_items.back(), value))
       return;
+    if (m_items.size() >= kMaxItems)
+      m_items.pop_front();
     m_items.push_back(value);
     m_cursor = static_cast<std::uint32_t>(m_items.size());
   }
@@ -61,10 +69,10 @@ public:
 
   std::uint32_t GetCursor() const { return m_cursor; }
   std::size_t GetCount() const { return m_items.size(); }
-  const std::vector<Value>& GetItems() const { return m_items; }
+  const std::deque<Value>& GetItems() const { return m_items; }
 
 private:
   Equal m_equal;
-  std::vector<Value> m_items;
+  std::deque<Value> m_items;
   std::uint32_t m_cursor = 0;
 };

@@ -18,7 +18,7 @@ OdResBufPtr Loggable(const OdResBufPtr& value)
 {
   if (value.isNull() || value->restype() != OdResBuf::kRtString)
     return value;
-  const OdString text = value->getString();
+  const OdString& text = value->getString();
   if (text.getLength() <= kMaxLoggedText)
     return value;
   return OdResBuf::newRb(OdResBuf::kRtString,

@@ -24,8 +24,10 @@ CZrDatabase* ProgramDatabaseOfDrawing(OdRxObject* drawing)
   auto* database = dynamic_cast<OdDbDatabase*>(drawing);
   if (database == nullptr)
     return nullptr;
-  OdRxObjectPtr entry = odrxClassDictionary()->getAt(OdString(u"CZrDatabase"));
-  auto* programClass = static_cast<OdRxClass*>(entry.get());
+  // Every request asks, several times: the class is looked up again only when
+  // classes were registered or removed.
+  thread_local OdRxDictionaryEntryCache entry(u"CZrDatabase");
+  auto* programClass = static_cast<OdRxClass*>(entry.peek(*odrxClassDictionary()));
   if (programClass == nullptr || !database->isKindOf(programClass))
     return nullptr;
   return static_cast<CZrDatabase*>(database);

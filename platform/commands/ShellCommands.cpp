@@ -236,9 +236,10 @@ void SetVar(OdEdCommandContext* context)
 
   const OdString prompt(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: ")
                           .arg(name.toQString(), shown));
-  auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
-  if (pointIO && !current.isNull() &&
-      (current->restype() == OdResBuf::kRtPoint || current->restype() == OdResBuf::kRtPoint3d)) {
+  const bool isPoint =
+    !current.isNull() && (current->restype() == OdResBuf::kRtPoint || current->restype() == OdResBuf::kRtPoint3d);
+  auto* pointIO = isPoint ? dynamic_cast<OdDbUserIO*>(&io) : nullptr;
+  if (pointIO) {
     // A point is asked as a point: typed coordinates, a relative or polar
     // point, or a pick in the view. Enter keeps the current value.
     const bool flat = current->restype() == OdResBuf::kRtPoint;

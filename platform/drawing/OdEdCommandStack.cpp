@@ -245,7 +245,9 @@ OdEdCommandStackPtr odedCreateCommandStack()
 
 OdEdCommandStack* odedRegCmds()
 {
-  OdRxObjectPtr entry = odrxSysRegistry()->getAt(OdString(kCommandStackKey));
+  // Asked for by every command the runner resolves and runs.
+  thread_local OdRxDictionaryEntryCache cached(kCommandStackKey);
+  OdRxObjectPtr entry = cached.peek(*odrxSysRegistry());
   if (entry.isNull())
   {
     OdEdCommandStackPtr stack = odedCreateCommandStack();

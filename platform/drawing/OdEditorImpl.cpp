@@ -126,7 +126,9 @@ OD_FIRE_LISP(lispCancelled, (OdEdCommandContext * ctx), (ctx))
 
 OdEditorPtr odedEditor()
 {
-  return OdEditor::cast(odrxSysRegistry()->getAt(OdString(kEditorKey)).get());
+  // Asked for by every variable change and command event.
+  thread_local OdRxDictionaryEntryCache entry(kEditorKey);
+  return OdEditor::cast(entry.peek(*odrxSysRegistry()));
 }
 
 OdRxEventPtr odrxEvent()

@@ -234,6 +234,7 @@ OdRxDictionaryPtr odrxCreateSysVarDictionary()
 
 OdRxDictionaryPtr odrxSysVarDictionary()
 {
-  OdRxObjectPtr entry = odrxSysRegistry()->getAt(OdString(kSysVarDictionaryKey));
-  return OdRxDictionary::cast(entry.get());
+  // Every variable set or read by name asks for the dictionary.
+  thread_local OdRxDictionaryEntryCache entry(kSysVarDictionaryKey);
+  return OdRxDictionary::cast(entry.peek(*odrxSysRegistry()));
 }

@@ -78,6 +78,34 @@ OdRxDictionary* odrxSysRegistry();
 // Services by name, kept in the registry under "ServiceDictionary".
 OdRxDictionary* odrxServiceDictionary();
 
+// One entry of a long-lived dictionary (the registry, the class dictionary)
+// that a hot path asks for by a fixed key, looked up again only once the
+// dictionary has changed (every put, replace, remove and clear moves its
+// change count). No reference is taken: the object is valid while the entry
+// stays, which the count tells. Each caller keeps its own, per thread, beside
+// the code that asks.
+class OdRxDictionaryEntryCache
+{
+public:
+  explicit OdRxDictionaryEntryCache(const OdChar* key) : m_key(key) {}
+  OdRxObject* peek(const OdRxDictionary& dictionary)
+  {
+    if (&dictionary != m_dictionary || dictionary.changeCount() != m_seenChanges)
+    {
+      m_object = dictionary.peekAt(m_key);
+      m_dictionary = &dictionary;
+      m_seenChanges = dictionary.changeCount();
+    }
+    return m_object;
+  }
+
+private:
+  OdString m_key;
+  const OdRxDictionary* m_dictionary = nullptr;
+  std::uint64_t m_seenChanges = 0;
+  OdRxObject* m_object = nullptr;
+};
+
 // The registry key of the system-variable dictionary.
 inline constexpr const OdChar* kSysVarDictionaryKey = u"ODDB_SYSVARDICT";
 // Creates an empty case-insensitive system-variable dictionary, enters it in

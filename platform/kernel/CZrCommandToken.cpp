@@ -1,4 +1,5 @@
 #include "platform/kernel/CZrCommandToken.h"
+#include "platform/kernel/NameNoCase.h"
 
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/kernel/CZrExpressionParserTokens.h"
@@ -50,5 +51,5 @@ bool CZrCommandToken::IsLISPRegisteredCommand() const
 
 bool CZrCommandToken::IsSetVarCommand() const
 {
-  return m_command && CZrString(m_command->globalName().text()).equalNoCase(CZrString(u"SETVAR"));
+  return m_command && NameEqualsNoCase(m_command->globalName().text(), u"SETVAR");
 }

@@ -229,16 +229,19 @@ CZrString& CZrString::EncodeHTML()
     if (first == std::u16string::npos)
         return *this;
     std::u16string result;
-    result.reserve(m_text.size() + 8);
-    result.append(m_text, 0, first);
-    for (char16_t ch : std::u16string_view(m_text).substr(first)) {
-        switch (ch) {
+    result.reserve(m_text.size() + 16);
+    // Plain runs go across whole; only the marked characters are replaced.
+    for (size_t position = 0, at = first;; at = m_text.find_first_of(u"&<>\"", position)) {
+        result.append(m_text, position, at == std::u16string::npos ? std::u16string::npos : at - position);
+        if (at == std::u16string::npos)
+            break;
+        switch (m_text[at]) {
         case u'&': result += u"&amp;"; break;
         case u'<': result += u"&lt;"; break;
         case u'>': result += u"&gt;"; break;
-        case u'"': result += u"&quot;"; break;
-        default: result += ch;
+        default: result += u"&quot;"; break;
         }
+        position = at + 1;
     }
     m_text = std::move(result);
     return *this;

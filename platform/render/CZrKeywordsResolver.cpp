@@ -54,6 +54,9 @@ void CZrKeywordsResolver::SetKeywords(const std::vector<CZrString>& global, cons
 void CZrKeywordsResolver::FindKeyword(const CZrString& text, CZrString& matched, std::vector<std::int32_t>& candidates) const
 {
   candidates.clear();
+  // Most answers are read with no keywords offered: nothing can match.
+  if (m_global.empty())
+    return;
   const QString typed = text.toQString();
   const bool global = typed.startsWith(QLatin1Char('_'));
   const QString wanted = global ? WithoutUnderscores(typed) : typed;

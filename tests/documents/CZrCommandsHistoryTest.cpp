@@ -26,6 +26,33 @@ TEST(HistoryList, StepsStopAtTheEndsAndRepeatsAreRecordedOnce)
   EXPECT_EQ(value, 2);
 }
 
+// Values beyond the bound push the oldest out; recall still stops at the
+// oldest value kept, and a repeat of the newest is still not recorded.
+TEST(HistoryList, KeepsTheLatestValuesOnly)
+{
+  constexpr int kBound = static_cast<int>(CZrHistoryList<int>::kMaxItems);
+  CZrHistoryList<int> list;
+  for (int value = 0; value < kBound + 5; ++value)
+    list.Add(value);
+  list.Add(kBound + 4);
+  ASSERT_EQ(list.GetCount(), std::size_t(kBound));
+  EXPECT_EQ(list.GetCursor(), std::uint32_t(kBound));
+  EXPECT_EQ(list.GetItems().front(), 5);
+  int value = -1;
+  for (int step = 0; step < kBound; ++step)
+    ASSERT_TRUE(list.StepBack(value));
+  EXPECT_EQ(value, 5);
+  EXPECT_TRUE(list.StepBack(value));
+  EXPECT_EQ(value, 5);
+  EXPECT_TRUE(list.StepForward(value));
+  EXPECT_EQ(value, 6);
+  list.Add(-1); // a new value while recalling: the oldest leaves, the cursor goes to the end
+  EXPECT_EQ(list.GetItems().front(), 6);
+  EXPECT_FALSE(list.StepForward(value));
+  EXPECT_TRUE(list.StepBack(value));
+  EXPECT_EQ(value, -1);
+}
+
 class CommandHistory : public CommandRoadFixture
 {
 protected:
@@ -147,6 +174,27 @@ TEST_F(CommandHistory, AnswersAreRecordedByKindAndRecalledAtTheirPrompt)
   quiet.Set(CZrExpressionParserData::DisableHistory);
   RunExpressionArgs(true, document, &quiet, OdResBuf::kDxfText, u"ASK secret\n", RunResult::kDone);
   EXPECT_EQ(document->GetHistory().GetInputList(CZrCommandsHistoryImpl::kString).GetCount(), 2u);
+}
+
+// A long session answering prompts keeps the latest answers of each kind, not all of them.
+TEST_F(CommandHistory, AnswerListsKeepTheLatestAnswers)
+{
+  AddCommand(u"ASK", 0, [](OdEdCommandContext* context) {
+    for (;;)
+      if (context->userIO()->getString(OdString(u"Text:")).isEmpty())
+        return;
+  });
+  const std::size_t bound = CZrHistoryList<OdResBufPtr>::kMaxItems;
+  std::u16string typed = u"ASK";
+  for (std::size_t answer = 0; answer < bound + 3; ++answer)
+    typed += u" a" + QString::number(answer).toStdU16String();
+  typed += u"\n\n";
+  Type(typed.c_str());
+
+  const CZrHistoryList<OdResBufPtr>& strings = document->GetHistory().GetInputList(CZrCommandsHistoryImpl::kString);
+  ASSERT_EQ(strings.GetCount(), bound);
+  EXPECT_EQ(strings.GetItems().front()->getString(), OdString(u"a3"));
+  EXPECT_EQ(strings.GetItems().back()->getString(), OdString(QStringLiteral("a%1").arg(bound + 2)));
 }
 
 // A long session, many answers to one command and one huge text keep the log small.

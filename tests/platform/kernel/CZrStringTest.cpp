@@ -1,4 +1,5 @@
 #include "platform/kernel/CZrString.h"
+#include "platform/kernel/NameNoCase.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,25 @@ TEST(CZrStringFormat, TranslationMustKeepTheConversions)
     }
 }
 
+// The in-place comparison of names answers as the full case-insensitive one,
+// non-ASCII letters that fold to ASCII ones included.
+TEST(CZrString, NameComparisonFollowsTheFullComparison)
+{
+    const struct
+    {
+        const char16_t* name;
+        bool equal;
+    } cases[] = {
+        {u"SETVAR", true}, {u"setVar", true}, {u"SETVA", false}, {u"SETVARS", false}, {u"", false},
+        {u"SETV@R", false}, {u"\u017FETVAR", true} /* long s folds to s */, {u"\uFF33ETVAR", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NameEqualsNoCase(c.name, u"SETVAR"), c.equal) << CZrString(c.name).ansi_str();
+        EXPECT_EQ(NameEqualsNoCase(c.name, u"SETVAR"), CZrString(c.name).equalNoCase(CZrString(u"SETVAR")))
+            << CZrString(c.name).ansi_str();
+    }
+}
+
 TEST(CZrString, EncodeHTMLEscapesMarkup)
 {
     const struct
@@ -216,6 +236,7 @@ TEST(CZrString, EncodeHTMLEscapesMarkup)
         {u"nothing to escape", u"nothing to escape"},
         {u"", u""},
         {u"ends in &", u"ends in &amp;"},
+        {u"&&x\"", u"&amp;&amp;x&quot;"},
     };
     for (const auto& c : cases) {
         CZrString s(c.text);
