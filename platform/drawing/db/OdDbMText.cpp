@@ -436,8 +436,17 @@ OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer)
 
 bool OdDbMText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  if (subclass != mtext_entity::kMTextSubclass)
-    return OdDbEntity::dxfInField(filer, code, subclass);
+  if (subclass == mtext_entity::kMTextSubclass)
+    return dxfInTextField(filer, code);
+  if (OdDbEntity::dxfInField(filer, code, subclass))
+    return true;
+  // Some writers leave the text's subclass marker out: its groups then follow
+  // the entity's, or stand alone.
+  return dxfInTextField(filer, code);
+}
+
+bool OdDbMText::dxfInTextField(OdDbDxfFiler* filer, int code)
+{
   // An embedded object's groups (after 101) and the column heights (50
   // after the column groups) repeat codes of the text: they are kept as filed.
   if (code == 101)

@@ -127,6 +127,8 @@ protected:
   void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
 
 private:
+  // Reads one group of the text's own subclass; false when it is none of them.
+  bool dxfInTextField(OdDbDxfFiler* filer, int code);
   // The width of a line of text at this text's style and height.
   double measure(const OdString& line) const;
 

@@ -233,4 +233,22 @@ TEST_F(MTextTest, TheFillAndUnmodelledGroupsSurviveReadingAndWriting)
   EXPECT_EQ(codesOf(filled.get()).count(421), 0u);
 }
 
+// Some writers leave the text's subclass marker out; its groups are still its own.
+TEST_F(MTextTest, AFileWithoutTheTextsSubclassMarkerStillGivesItsGroups)
+{
+  OdDbMTextPtr made = OdDbMText::createObject();
+  made->setContents(OdString(u"unmarked"));
+  made->setTextHeight(2.5);
+  made->setLinetypeScale(3.0);
+  QByteArray file = fileWith(made.get());
+  ASSERT_EQ(file.count("AcDbMText\r\n"), 1);
+  file.replace("100\r\nAcDbMText\r\n", "");
+  OdDbDatabasePtr db = readDxf(file);
+  OdDbMTextPtr text = firstMText(db);
+  ASSERT_FALSE(text.isNull());
+  EXPECT_EQ(text->contents().toQString(), QStringLiteral("unmarked"));
+  EXPECT_EQ(text->textHeight(), 2.5);
+  EXPECT_EQ(text->linetypeScale(), 3.0);
+}
+
 } // namespace
