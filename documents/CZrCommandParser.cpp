@@ -47,11 +47,10 @@ CZrString Escaped(const CZrString& text)
 // Whether a command's group is a LISP group: "LISP" anywhere in its name, in
 // any case. Every command passes here, so an ASCII name (nearly all are) is
 // searched in place; any other takes the full case mapping.
-bool NamesLispGroup(const CZrString& group)
+bool NamesLispGroup(std::u16string_view name)
 {
-  const std::u16string_view name = group.view();
   if (std::any_of(name.begin(), name.end(), [](char16_t ch) { return ch >= 0x80; })) {
-    CZrString upper(group);
+    CZrString upper(name);
     return upper.makeUpper().find(CZrString(u"LISP")) >= 0;
   }
   constexpr std::u16string_view lisp = u"LISP";
@@ -205,7 +204,7 @@ void CZrCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
 
 void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
 {
-  if (text.equalNoCase(CZrString(u"^C"))) {
+  if (NameEqualsNoCase(text.view(), u"^C")) {
     result = NewResult(RunResult::kCancelled);
     return;
   }
@@ -422,8 +421,8 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
   CZrDocumentImpl* document = m_impl;
   OdEdCommand* command = token.GetCommand();
   if (command != nullptr) {
-    const CZrString group = FromOd(command->groupName());
-    if (NamesLispGroup(group) && !group.equalNoCase(CZrCommand::GetLISPGroupName(document)))
+    const OdString group = command->groupName();
+    if (NamesLispGroup(group.text()) && !FromOd(group).equalNoCase(CZrCommand::GetLISPGroupName(document)))
       command = nullptr; // another document's LISP-defined command
   }
 

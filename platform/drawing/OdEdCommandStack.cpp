@@ -52,6 +52,7 @@ public:
     {
       group = odrxCreateCaseInsensitiveRxDictionary();
       m_groups->putAt(groupName, group.get());
+      m_groupOrder.push_back(group);
     }
     if (group->has(command->globalName()))
       throw OdError(eDuplicateKey, command->globalName());
@@ -69,7 +70,7 @@ public:
     group->remove(globalName);
     m_undefined.erase(command.get());
     if (group->numEntries() == 0)
-      m_groups->remove(groupName);
+      forgetGroup(groupName);
   }
 
   void removeGroup(const OdString& groupName) override
@@ -83,16 +84,18 @@ public:
       broadcast([&command](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(command.get()); });
       m_undefined.erase(command.get());
     }
-    m_groups->remove(groupName);
+    forgetGroup(groupName);
   }
 
   OdEdCommandPtr lookupCmd(const OdString& name, int flags, const OdString& groupName) const override
   {
     if (!groupName.isEmpty())
       return lookupInGroup(OdRxDictionary::cast(m_groups->getAt(groupName).get()), name, flags);
-    for (OdRxDictionaryIteratorPtr it = m_groups->newIterator(); !it->done(); it->next())
+    // Every command the runner resolves passes here: the groups are walked in
+    // their order without the copy an iterator makes of them.
+    for (const OdRxDictionaryPtr& group : m_groupOrder)
     {
-      OdEdCommandPtr found = lookupInGroup(OdRxDictionary::cast(it->object().get()), name, flags);
+      OdEdCommandPtr found = lookupInGroup(group, name, flags);
       if (!found.isNull())
         return found;
     }
@@ -231,7 +234,18 @@ private:
     }
   }
 
+  // Removes a group from the dictionary and from the order of look-ups.
+  void forgetGroup(const OdString& groupName)
+  {
+    OdRxObjectPtr removed = m_groups->remove(groupName);
+    m_groupOrder.erase(std::remove_if(m_groupOrder.begin(), m_groupOrder.end(),
+                                      [&removed](const OdRxDictionaryPtr& group) { return group.get() == removed.get(); }),
+                       m_groupOrder.end());
+  }
+
   OdRxDictionaryPtr m_groups;
+  // The groups of m_groups in its order (the order a group was first added).
+  std::vector<OdRxDictionaryPtr> m_groupOrder;
   std::set<const OdEdCommand*> m_undefined;
   std::vector<OdRxObjectPtr> m_reactors;
 };
@@ -245,19 +259,26 @@ OdEdCommandStackPtr odedCreateCommandStack()
 
 OdEdCommandStack* odedRegCmds()
 {
-  // Asked for by every command the runner resolves and runs.
-  thread_local OdRxDictionaryEntryCache cached(kCommandStackKey);
-  OdRxObjectPtr entry = cached.peek(*odrxSysRegistry());
+  // Asked for by every command the runner resolves and runs: the stack is
+  // looked up again only once the registry has changed.
+  thread_local std::uint64_t seenChanges = ~std::uint64_t(0);
+  thread_local OdEdCommandStack* seenStack = nullptr;
+  OdRxDictionary* registry = odrxSysRegistry();
+  if (seenStack != nullptr && registry->changeCount() == seenChanges)
+    return seenStack;
+  OdRxObjectPtr entry = registry->getAt(OdString(kCommandStackKey));
   if (entry.isNull())
   {
     OdEdCommandStackPtr stack = odedCreateCommandStack();
-    odrxSysRegistry()->putAt(OdString(kCommandStackKey), stack.get());
-    return stack.get();
+    registry->putAt(OdString(kCommandStackKey), stack.get());
+    entry = stack;
   }
   OdEdCommandStackPtr stack = OdEdCommandStack::cast(entry.get());
   if (stack.isNull())
     throw OdError_NotThatKindOfClass(entry->isA(), OdEdCommandStack::desc());
-  return stack.get();
+  seenChanges = registry->changeCount();
+  seenStack = stack.get();
+  return seenStack;
 }
 
 OdEdCommandPtr odedFireUnknownCommand(OdEdCommandStack* stack, const OdString& name, OdEdCommandContext* ctx)

@@ -224,14 +224,23 @@ std::vector<CZrString> CZrString::SplitW(const CZrString& separator) const
 
 CZrString& CZrString::EncodeHTML()
 {
-    // Most text shown on the command line has nothing to escape.
-    const size_t first = m_text.find_first_of(u"&<>\"");
+    // Most text shown on the command line has nothing to escape. Every prompt
+    // and answer passes here, so the marked characters are sought directly.
+    const auto findMarkup = [this](size_t from) {
+        for (size_t at = from; at < m_text.size(); ++at) {
+            const char16_t ch = m_text[at];
+            if (ch == u'&' || ch == u'<' || ch == u'>' || ch == u'"')
+                return at;
+        }
+        return std::u16string::npos;
+    };
+    const size_t first = findMarkup(0);
     if (first == std::u16string::npos)
         return *this;
     std::u16string result;
     result.reserve(m_text.size() + 16);
     // Plain runs go across whole; only the marked characters are replaced.
-    for (size_t position = 0, at = first;; at = m_text.find_first_of(u"&<>\"", position)) {
+    for (size_t position = 0, at = first;; at = findMarkup(position)) {
         result.append(m_text, position, at == std::u16string::npos ? std::u16string::npos : at - position);
         if (at == std::u16string::npos)
             break;

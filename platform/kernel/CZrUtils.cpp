@@ -162,6 +162,15 @@ CZrString pointText(const OdGePoint3d& p, bool threeD)
     return text;
 }
 
+// A whole number in decimal, as "%lld" writes it; variables and answers are
+// shown this way on every prompt.
+CZrString WholeNumberText(long long value)
+{
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return CZrString(std::u16string(digits, end));
+}
+
 CZrString valueText(const OdResBuf& rb)
 {
     const OdDxfCode::Type kind = OdDxfCode::_getType(rb.restype());
@@ -175,7 +184,7 @@ CZrString valueText(const OdResBuf& rb)
             } else if constexpr (std::is_integral_v<T>) {
                 if (kind == OdDxfCode::Bool)
                     return CZrString(value != 0 ? u"1" : u"0");
-                return CZrString::formatted(u"%lld", static_cast<long long>(value));
+                return WholeNumberText(static_cast<long long>(value));
             } else if constexpr (std::is_same_v<T, double>) {
                 return CZrUtils::RealToText(value);
             } else if constexpr (std::is_same_v<T, OdString>) {

@@ -132,6 +132,12 @@ void setSystemVariable_MENUNAME(OdDbDatabase*, const OdResBuf*)
 
 CZrDatabase& DictionaryDatabase(const OdDbDatabase* database)
 {
+    // Every document variable read or written by name passes here. The
+    // drawing's own class answers first (CZrDatabase derives from OdDbDatabase
+    // alone, so the plain cast is exact); the checked cast covers the rest.
+    const OdRxClass* programClass = CZrDatabase::desc();
+    if (database && programClass && database->isKindOf(programClass))
+        return *static_cast<CZrDatabase*>(const_cast<OdDbDatabase*>(database));
     auto* holder = dynamic_cast<CZrDatabase*>(const_cast<OdDbDatabase*>(database));
     if (!holder)
         throw OdError_NotThatKindOfClass(database ? database->isA() : nullptr, CZrDatabase::desc());

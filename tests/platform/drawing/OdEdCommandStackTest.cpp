@@ -127,6 +127,27 @@ TEST_F(CommandStackTest, GroupsAddRemoveAndRefuseAbsentOnes)
                                            "removing C"}));
 }
 
+// A name in two groups resolves in the group that came first; a group removed
+// (with its last command or whole) and added again comes last.
+TEST_F(CommandStackTest, LookupFollowsTheOrderInWhichGroupsCame)
+{
+  auto groupOf = [this] {
+    OdEdCommandPtr found = stack->lookupCmd(OdString(u"X"));
+    return found.isNull() ? std::string("<none>") : found->groupName().toUtf8();
+  };
+  stack->addCommand(makeCommand(u"X", u"X1", u"FIRST").get());
+  stack->addCommand(makeCommand(u"X", u"X2", u"SECOND").get());
+  EXPECT_EQ(groupOf(), "FIRST");
+  stack->removeCmd(OdString(u"FIRST"), OdString(u"X"));
+  EXPECT_EQ(groupOf(), "SECOND");
+  stack->addCommand(makeCommand(u"X", u"X1", u"FIRST").get());
+  EXPECT_EQ(groupOf(), "SECOND");
+  stack->removeGroup(OdString(u"second"));
+  EXPECT_EQ(groupOf(), "FIRST");
+  stack->removeGroup(OdString(u"FIRST"));
+  EXPECT_EQ(groupOf(), "<none>");
+}
+
 TEST_F(CommandStackTest, ExecuteTellsReactorsHowTheCommandEnded)
 {
   stack->addReactor(&reactor);

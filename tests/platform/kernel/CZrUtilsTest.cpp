@@ -96,6 +96,8 @@ TEST(CZrUtils, ResultBufferAsText)
         {OdResBuf::newRb(OdResBuf::kRtDouble, 1e20), u"1e+20"},
         {OdResBuf::newRb(OdResBuf::kRtInt16, int16_t(-7)), u"-7"},
         {OdResBuf::newRb(OdResBuf::kRtInt32, int32_t(70000)), u"70000"},
+        {OdResBuf::newRb(OdResBuf::kRtInt32, INT32_MIN), u"-2147483648"},
+        {OdResBuf::newRb(OdResBuf::kRtInt16, int16_t(0)), u"0"},
         {OdResBuf::newRb(290, true), u"1"},
         {OdResBuf::newRb(290, false), u"0"},
         {OdResBuf::newRb(OdResBuf::kRtString, OdString(u"a,b")), u"a,b"},
