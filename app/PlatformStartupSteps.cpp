@@ -31,6 +31,7 @@
 #include "platform/pdf/PdfModule.h"
 #include "platform/raster/RxRasterServices.h"
 #include "platform/render/CZrEditor.h"
+#include "platform/render/CZrObjectTrackingGateImpl.h"
 #include "platform/render/CZrPainterRendererImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 
@@ -82,12 +83,17 @@ void ProgramComposition::InstallStartupHooks()
     // variable or module, and go only after everything that could call them.
     startup.SetStartHook(Step::ExtensionServices, [] { InstallPlatformExtensions(); });
     startup.SetStopHook(Step::ExtensionServices, [] { UninstallPlatformExtensions(); });
-    // Drawings are painted into pictures through the render library.
+    // Drawings are painted into pictures through the render library, and the
+    // headless services reach its object tracking through a gate of their own.
     startup.SetStartHook(Step::RenderBase, [this] {
         m_renderGate = std::make_unique<CZrRenderBaseGateImpl>();
         SetZrRenderBaseGate(m_renderGate.get());
+        m_trackingGate = std::make_unique<CZrObjectTrackingGateImpl>();
+        SetZrObjectTrackingGate(m_trackingGate.get());
     });
     startup.SetStopHook(Step::RenderBase, [this] {
+        SetZrObjectTrackingGate(nullptr);
+        m_trackingGate.reset();
         SetZrRenderBaseGate(nullptr);
         m_renderGate.reset();
     });

@@ -20,6 +20,7 @@
 #include "app/StatusBarProgress.h"
 #include "database/CZrRasterImageExplodeOverrule.h"
 #include "platform/kernel/CZrRenderBaseGate.h"
+#include "platform/kernel/CZrObjectTrackingGate.h"
 #include "database/CZrLayoutPaper.h"
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "documents/CZrDocumentManagerImpl.h"

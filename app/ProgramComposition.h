@@ -24,6 +24,7 @@ class CZrApplicationsImpl;
 class CZrLayoutPaper;
 class CZrRasterImageExplodeOverrule;
 class CZrRenderBaseGate;
+class CZrObjectTrackingGate;
 class HostServicesProfileVariables;
 class PreferencesPartsFactory;
 class ProgramMessageChannel;
@@ -246,6 +247,7 @@ private:
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
     std::unique_ptr<OdStaticRxObject<CZrRasterImageExplodeOverrule>> m_rasterExplode;
     std::unique_ptr<CZrRenderBaseGate> m_renderGate;
+    std::unique_ptr<CZrObjectTrackingGate> m_trackingGate;
     std::unique_ptr<ServicesEnvironment> m_environment;
     QPointer<CZrMainWindowImpl> m_mainWindow;
     std::map<CZrDocument*, std::unique_ptr<QTextDocument>> m_histories;

@@ -7,8 +7,42 @@
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrObjectTrackingGate.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/CZrUtils.h"
+#include "platform/render/CZrOsnapPointImpl.h"
 
 #include <vector>
+
+namespace {
+
+OdDbPointPtr InferencePointOf(const OdDbObjectPtr& object)
+{
+  OdDbPointPtr point = OdDbPoint::cast(object.get());
+  if (point.isNull())
+    throw OdError(eNotApplicable);
+  return point;
+}
+
+// Offers one point to the object tracking of the input-point manager the
+// hit-test information belongs to, as an acquired node. False when the view
+// gives no coordinate system: nothing more can be offered through it.
+bool OfferInferencePoint(const OdGePoint3d& at, const CZrView* view, CZrHitTestInfoImpl* hitTest)
+{
+  if (!hitTest)
+    return true;
+  const CZrObjectTrackingGate* gate = GetZrObjectTrackingGate();
+  if (gate && gate->IsOtrackSuppressed(*hitTest))
+    return true;
+  CZrViewCoords coords;
+  if (!gate || !CZrUtils::GetViewCoords(view, coords))
+    return false;
+  gate->AddOtrackBasePoint(*hitTest, CZrOsnapPointImpl(CZrOsnapPoint::kNode, at), false);
+  return true;
+}
+
+} // namespace
 
 void CZrInferencePointManagerImpl::RegisterDatabase(OdDbDatabase* database)
 {
@@ -65,37 +99,56 @@ void CZrInferencePointManagerImpl::AddPoint(OdDbDatabase* database, const OdGePo
   points->push_back(block->appendOdDbEntity(entity));
 }
 
-void CZrInferencePointManagerImpl::CollectSnapPoints(OdDbDatabase* database, const CZrView*, CZrHitTestInfoImpl*)
+void CZrInferencePointManagerImpl::CollectSnapPoints(OdDbDatabase* database, const CZrView* view,
+                                                    CZrHitTestInfoImpl* hitTest)
 {
   OdArray<OdDbObjectId>* points = nullptr;
   if (!FindDatabasePoints(database, points))
     return;
+  for (const OdDbObjectId& id : *points) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    if (object.isNull())
+      continue;
+    OdDbPointPtr point = InferencePointOf(object);
+    if (!point->visibility())
+      continue;
+    if (!OfferInferencePoint(point->position(), view, hitTest))
+      return;
+  }
 }
 
-void CZrInferencePointManagerImpl::SetVisibility(OdDbDatabase* database, bool visible)
+void CZrInferencePointManagerImpl::ShowPoints(OdDbDatabase* database, const CZrView* view)
+{
+  OdArray<OdDbObjectId>* points = nullptr;
+  if (!FindDatabasePoints(database, points))
+    return;
+  // The tracking of the drawing's own document, when it is open in one.
+  CZrHitTestInfoImpl* hitTest = nullptr;
+  CZrDocumentManager* documents = m_services ? m_services->GetDocumentManager() : nullptr;
+  CZrDocument* document = documents ? documents->GetDocumentByDatabase(database) : nullptr;
+  if (const CZrObjectTrackingGate* gate = GetZrObjectTrackingGate(); gate && document)
+    hitTest = gate->GetHitTestInfo(document);
+  for (const OdDbObjectId& id : *points) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    if (object.isNull())
+      continue;
+    OdDbPointPtr point = InferencePointOf(object);
+    point->setVisibility(true, true);
+    if (!OfferInferencePoint(point->position(), view, hitTest))
+      return;
+  }
+}
+
+void CZrInferencePointManagerImpl::HidePoints(OdDbDatabase* database)
 {
   OdArray<OdDbObjectId>* points = nullptr;
   if (!FindDatabasePoints(database, points))
     return;
   for (const OdDbObjectId& id : *points) {
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-    if (object.isNull())
-      continue;
-    OdDbPointPtr point = OdDbPoint::cast(object.get());
-    if (point.isNull())
-      throw OdError(eNotApplicable);
-    point->setVisibility(visible, true);
+    if (!object.isNull())
+      InferencePointOf(object)->setVisibility(false, true);
   }
-}
-
-void CZrInferencePointManagerImpl::ShowPoints(OdDbDatabase* database, const CZrView*)
-{
-  SetVisibility(database, true);
-}
-
-void CZrInferencePointManagerImpl::HidePoints(OdDbDatabase* database)
-{
-  SetVisibility(database, false);
 }
 
 void CZrInferencePointManagerImpl::RemoveAllPoints(OdDbDatabase* database)

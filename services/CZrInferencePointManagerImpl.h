@@ -6,6 +6,8 @@
 
 #include <map>
 
+class CZrSystemServices;
+
 // The process's inference-point manager, owned by the system services: the
 // object ids of each registered drawing's points, in the order they were
 // added. Drawings are registered while they exist; an unregistered drawing
@@ -13,14 +15,17 @@
 class CZrInferencePointManagerImpl : public CZrInferencePointManager
 {
 public:
-  CZrInferencePointManagerImpl() = default;
+  // `services` finds a drawing's document for ShowPoints; may be null.
+  explicit CZrInferencePointManagerImpl(CZrSystemServices* services = nullptr) : m_services(services) {}
   ~CZrInferencePointManagerImpl() override = default;
 
   void AddPoint(OdDbDatabase* database, const OdGePoint3d& point) override;
-  // Offering points to object tracking needs the render library's tracking,
-  // which this manager does not reach; visible points are counted only.
+  // Offers the visible points to the object tracking of the hit-test
+  // information's input-point manager, through the render library's gate.
   void CollectSnapPoints(OdDbDatabase* database, const CZrView* view, CZrHitTestInfoImpl* hitTest) override;
   void RemoveAllPoints(OdDbDatabase* database) override;
+  // Makes every point visible and offers it to the tracking of the
+  // drawing's own document.
   void ShowPoints(OdDbDatabase* database, const CZrView* view) override;
   void HidePoints(OdDbDatabase* database) override;
 
@@ -30,7 +35,6 @@ public:
   void RemoveInferenceDictionary(OdDbDatabase* database);
 
 private:
-  void SetVisibility(OdDbDatabase* database, bool visible);
-
+  CZrSystemServices* m_services;
   std::map<OdDbDatabase*, OdArray<OdDbObjectId>> m_points;
 };

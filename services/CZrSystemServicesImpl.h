@@ -178,7 +178,7 @@ public:
     UserInterfaceHooks& Hooks() { return m_hooks; }
 
 private:
-    CZrInferencePointManagerImpl m_inferencePoints;
+    CZrInferencePointManagerImpl m_inferencePoints{this};
 
     // NetworkEnvironment
     void ShowWarning(const QString& title, const QString& text) override;

@@ -13,6 +13,8 @@
 
 // Small conversions the kernel offers every subsystem.
 class CZrUnitsFormatter;
+class CZrView;
+struct CZrViewCoords;
 
 class CZrUtils : public CZrUtilsBase
 {
@@ -79,5 +81,8 @@ public:
     // True when the system locale is Chinese written in simplified characters
     // (zh_CN).
     static bool isChineseSimplified();
+    // The eye coordinates of a render-library view, through the render
+    // library's object-tracking gate; false for no view or no gate.
+    static bool GetViewCoords(const CZrView* view, CZrViewCoords& coords);
     static constexpr int16_t kOsnapSuppressBit = 0x4000;
 };

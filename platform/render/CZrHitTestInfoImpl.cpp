@@ -1,5 +1,6 @@
 #include "platform/render/CZrHitTestInfoImpl.h"
 
+#include "platform/render/CZrInputPointManagerImpl.h"
 #include "platform/render/CZrView.h"
 
 #include <QKeyEvent>
@@ -8,7 +9,14 @@
 
 void CZrHitTestInfoImpl::Uninit()
 {
+  CZrInputPointManagerImpl* manager = m_manager;
   *this = CZrHitTestInfoImpl();
+  m_manager = manager;
+}
+
+bool CZrHitTestInfoImpl::IsOtrackSuppressed() const
+{
+  return !m_manager || !m_manager->IsOtrackCalculationEnabled();
 }
 
 void CZrHitTestInfoImpl::Update(QEvent* event, const CZrView* view)

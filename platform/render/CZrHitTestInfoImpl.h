@@ -8,6 +8,7 @@
 #include <Qt>
 
 class CZrDocument;
+class CZrInputPointManagerImpl;
 class CZrView;
 class QEvent;
 
@@ -19,7 +20,13 @@ class CZrHitTestInfoImpl
 public:
   void SetDocument(CZrDocument* document) { m_document = document; }
   CZrDocument* GetDocument() const { return m_document; }
-  // Forgets the document and every event detail.
+  // The input-point manager this information belongs to (set once by it).
+  void SetZrInputPointManager(CZrInputPointManagerImpl* manager) { m_manager = manager; }
+  CZrInputPointManagerImpl* GetZrInputPointManager() const { return m_manager; }
+  // No points are acquired for object tracking while the manager's tracking
+  // calculation is off (a value request, a point modifier), or without one.
+  bool IsOtrackSuppressed() const;
+  // Forgets the document and every event detail (not its manager).
   void Uninit();
 
   // Takes the details of one event, with `view` mapping positions to points.
@@ -70,6 +77,7 @@ public:
   void ResetDragData();
 
 private:
+  CZrInputPointManagerImpl* m_manager = nullptr;
   CZrDocument* m_document = nullptr;
   OdGePoint3d m_cursor;
   OdGePoint3d m_final;

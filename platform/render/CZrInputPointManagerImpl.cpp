@@ -22,6 +22,7 @@ bool IsRightButtonEvent(const QEvent* event)
 CZrInputPointManagerImpl::CZrInputPointManagerImpl(CZrDocument* document) : m_document(document), m_view(document)
 {
   m_hitTest.SetDocument(document);
+  m_hitTest.SetZrInputPointManager(this);
 }
 
 CZrInputPointManagerImpl::~CZrInputPointManagerImpl() = default;

@@ -15,8 +15,11 @@
 #include "platform/render/CZrMouseWheelAccumulator.h"
 #include "tests/support/CoreApplicationForTest.h"
 
+#include <QDir>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <map>
@@ -248,6 +251,34 @@ TEST_F(MainTracker, CoordinatesFollowCOORDS)
   TrackerVariables()[u"COORDS"] = 3;
   move(QPointF(460, 300), Qt::NoButton);
   EXPECT_EQ(bar.shown.size(), 4u);
+}
+
+// The held button raises the continuous event again and again; while the
+// drag it started runs (the drag's own loop), another one starts nothing.
+TEST_F(MainTracker, ALongPressDragsTheSelectionOnceWhileItsDragRuns)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  manager->GetEnvironment().temporaryFolder = [&] { return CZrString(folder.path()); };
+  const auto holdLeft = [&] {
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QEvent continuous(QEvent::Type(CZrHitTestInfoImpl::ContinuousEventType()));
+    Send(continuous);
+  };
+  std::vector<QString> dragged;
+  manager->GetEnvironment().startDrag = [&](CZrDocument*, QMimeData* data) {
+    dragged.push_back(data->urls().value(0).toLocalFile());
+    delete data;
+    holdLeft();
+    return int(Qt::CopyAction);
+  };
+  document->GetMainSelectionSet()->SetIdArray_obsolete(OdArray<OdDbObjectId>{lineId}, true, false);
+  holdLeft();
+  ASSERT_EQ(dragged.size(), 1u);
+  EXPECT_EQ(QDir(folder.path()).entryList({"*.dxf"}, QDir::Files).size(), 1);
+  // Once it is over, the next long press drags again.
+  holdLeft();
+  EXPECT_EQ(dragged.size(), 2u);
 }
 
 } // namespace
