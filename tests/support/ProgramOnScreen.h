@@ -70,14 +70,18 @@ protected:
     QThread::msleep(700);
   }
   // The screen's pixels that pass `test`, from a screenshot kept beside the
-  // build folder as `name`.
+  // build folder as `name`. The shot is taken into the test's own folder and
+  // read there: tests running side by side may keep shots under one name.
   template <class Test>
   std::vector<QPoint> Pixels(const QString& name, Test test)
   {
-    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
+    const QString shot = Path(QStringLiteral("shot-") + name);
     QFile::remove(shot);
     Tool("import", {"-window", "root", shot});
     const QImage image(shot);
+    const QString kept = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
+    QFile::remove(kept);
+    QFile::copy(shot, kept);
     std::vector<QPoint> found;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)
