@@ -82,6 +82,22 @@ protected:
         Tool("xdotool", {"type", "--delay", "15", text});
         Tool("xdotool", {"key", endKey});
     }
+    // Turns the command log on from the keyboard, typing again when the
+    // first line went by before the program was ready for it (a loaded
+    // machine); false when the log never started.
+    bool StartLogging()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Tool("xdotool", {"key", "Escape"});
+            Type("SETVAR LOGFILEMODE 1");
+            for (int wait = 0; wait < 40; ++wait) {
+                if (!CommandLog().isEmpty())
+                    return true;
+                QThread::msleep(250);
+            }
+        }
+        return false;
+    }
     // The value a typed "SETVAR name" prompt showed, the last time it was asked.
     static QString ShownValue(const QString& log, const QString& name)
     {
@@ -125,7 +141,7 @@ TEST_F(FloatingCommandWindow, FunctionKeysAndTheUsersKeysActThere)
     ASSERT_TRUE(SeparateWindows());
     ASSERT_TRUE(AddUsersShortcut(QStringLiteral("F9"), QStringLiteral("ID_QUIT")));
     ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
-    Type("SETVAR LOGFILEMODE 1");
+    ASSERT_TRUE(StartLogging()) << "nothing typed reached the command window";
     Type("SETVAR OSMODE 37");
     QThread::msleep(300);
     Tool("xdotool", {"key", "F8"});
