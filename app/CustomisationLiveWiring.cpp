@@ -112,10 +112,12 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
         CZrCommandWindow* commandWindow = window->GetCommandWindow();
         if (CZrCommandWindow* text = commandWindow ? commandWindow->FindSecondWindow() : nullptr)
             windows.push_back(text);
+        // The panels of the separate-windows mode (the command window among
+        // them) are tool windows of the main frame: the frame's keys act in
+        // them as they stand, and a copy of a key on a panel would make the
+        // key ambiguous there, so that it did nothing.
         if (window->IsSeparateWindowsMode())
         {
-            if (CZrDockWidgetImpl* dock = window->GetCommandWindowDock())
-                windows.push_back(dock->GetQWidget());
             if (CZrDocumentWindowManager* manager = window->GetDocumentWindowManager())
                 for (QWidget* top : manager->TopLevelWindows())
                     windows.push_back(top);

@@ -4,6 +4,8 @@
 // by which the services, posted commands and the main window run commands.
 #include "app/ProgramComposition.h"
 #include "mainwindow/CZrDocumentWindow.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrStatusBarImpl.h"
 #include "app/ProgramLogFolder.h"
 
 #include "app/CZrApplication.h"
@@ -40,6 +42,10 @@ void ProgramComposition::FillDocumentEnvironment()
     };
     environment.takePostedCommand = [this] { return m_application.TakePostedCommand(); };
     environment.quiescent = [this](CZrDocument* document) { DocumentBecameQuiescent(document); };
+    environment.viewVariablesChanged = [this](CZrDocument* document) {
+        if (CZrStatusBarImpl* bar = m_mainWindow ? m_mainWindow->GetStatusBarImpl() : nullptr)
+            bar->UpdateButtons(document);
+    };
     environment.createDatabase = [this](bool imperial) -> OdRxObjectPtr {
         if (!m_host)
             return OdRxObjectPtr();

@@ -234,5 +234,9 @@ void ProgramComposition::DocumentBecameQuiescent(CZrDocument* document)
         return;
     if (CZrDocumentWindow* window = m_mainWindow->GetDocumentWindow(document))
         window->UpdateFromDatabase();
+    // Choosing a sheet's viewport to work in, or another layout, need not
+    // change a variable; the status bar shows what is worked in now.
+    if (CZrStatusBarImpl* bar = m_mainWindow->GetStatusBarImpl())
+        bar->UpdateButtons(document);
     InvalidateView(document);
 }

@@ -179,6 +179,8 @@ void CZrEditorReactorImpl::sysVarChanged(const OdDbDatabase* database, const OdS
     } else if (changed == QLatin1String("PICKADD")) {
         if (m_panels.showPickAdd)
             m_panels.showPickAdd();
+    } else if (IsViewVariable(changed)) {
+        OnViewVariable(database);
     }
     // Evaluating the mode macro may itself change a variable; that change
     // does not evaluate it again.
@@ -187,6 +189,25 @@ void CZrEditorReactorImpl::sysVarChanged(const OdDbDatabase* database, const OdS
         struct Reset { bool& flag; ~Reset() { flag = false; } } reset{m_updatingModeMacro};
         m_panels.updateModeMacro(database, name);
     }
+}
+
+bool CZrEditorReactorImpl::IsViewVariable(const QString& name)
+{
+    // The layout and the viewport worked in, and the view's own aids.
+    for (const char* view : {"TILEMODE", "CVPORT", "SNAPMODE", "GRIDMODE", "LWDISPLAY"})
+        if (name == QLatin1String(view))
+            return true;
+    return false;
+}
+
+void CZrEditorReactorImpl::OnViewVariable(const OdDbDatabase* database) const
+{
+    auto* manager = dynamic_cast<CZrDocumentManagerImpl*>(Manager());
+    CZrDocument* active = manager ? manager->GetCurrentDocument() : nullptr;
+    if (!active || !database || active->GetZrDatabase().get() != database)
+        return;
+    if (manager->GetEnvironment().viewVariablesChanged)
+        manager->GetEnvironment().viewVariablesChanged(active);
 }
 
 void CZrEditorReactorImpl::OnORTHOMODE(const OdDbDatabase* database)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QString;
+
 class CZrCommandContext;
 class CZrDatabase;
 class CZrDocument;
@@ -75,6 +77,8 @@ private:
     // that does not work on it.
     void DropPickFirst(OdEdCommand* command, CZrCommandContext* tokens, CZrDocument* document);
     void OnORTHOMODE(const OdDbDatabase* database);
+    static bool IsViewVariable(const QString& name);
+    void OnViewVariable(const OdDbDatabase* database) const;
     void OnDYNASNAP();
     void OnLANGUAGE();
     void Button(const char* name, bool checked) const;

@@ -57,6 +57,9 @@ struct DocumentEnvironment
   std::function<CZrString()> commandLineText;
   // No command runs in the document any more (its window shows the drawing as it now is).
   std::function<void(CZrDocument* document)> quiescent;
+  // A view variable of the document changed: the layout or viewport worked
+  // in, snap, grid or lineweight display (the status bar shows them).
+  std::function<void(CZrDocument* document)> viewVariablesChanged;
 
   // REGENMODE: whether a change that needs a rebuild rebuilds at once.
   std::function<bool()> isRegenModeOn;

@@ -203,12 +203,14 @@ void CZrStatusBarImpl::OnGRIDButton(bool on)
     CZrDocument* active = m_services ? m_services->ActiveDocument() : nullptr;
     if (!active)
         return;
+    // GRIDMODE follows the click even when the grid cannot be drawn now. It
+    // is set first: the toggle follows every change of the variable, and a
+    // grid too dense to draw leaves the toggle off all the same.
+    m_services->SetVariableInt("GRIDMODE", on ? 1 : 0);
     if (on && m_services->IsGridTooDense(active)) {
         m_services->WriteToCommandWindow(CZrString(StatusTr("Grid too dense to display ")));
         SetChecked("GRID", false);
     }
-    // GRIDMODE follows the click even when the grid cannot be drawn now.
-    m_services->SetVariableInt("GRIDMODE", on ? 1 : 0);
 }
 
 void CZrStatusBarImpl::OnORTHOButton(bool on)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <memory>
@@ -37,6 +38,75 @@ protected:
         settings->SetValue<int>(QStringLiteral("preferences_system"), QStringLiteral("TopLevelMode"), 1);
         return settings->Sync();
     }
+    // Starts the program on `drawing` in the separate-windows mode and gives
+    // the keyboard to its command window; the window's id, empty when none.
+    QString FocusedCommandWindow(const QString& drawing)
+    {
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", display);
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(Path("work"));
+        program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing});
+        const QString commands = Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Command window$"})
+                                     .section(QLatin1Char('\n'), 0, 0);
+        if (commands.isEmpty())
+            return {};
+        QThread::msleep(1500);
+        Tool("xdotool", {"windowfocus", "--sync", commands});
+        QThread::msleep(300);
+        return commands;
+    }
+    // A shortcut key of the user's own, written into the profile's main
+    // customisation file.
+    bool AddUsersShortcut(const QString& key, const QString& definition)
+    {
+        QDirIterator files(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        if (!files.hasNext())
+            return false;
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        if (!text.contains(QLatin1String("<shortcut_keys/>")))
+            return false;
+        text.replace(QLatin1String("<shortcut_keys/>"),
+                     QStringLiteral("<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"%1\" name=\"Mine\" "
+                                    "accelerator=\"%2\"/></shortcut_keys>")
+                         .arg(definition, key));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0;
+    }
+    void Type(const QString& text, const char* endKey = "Return")
+    {
+        Tool("xdotool", {"type", "--delay", "15", text});
+        Tool("xdotool", {"key", endKey});
+    }
+    // Turns the command log on from the keyboard, typing again when the
+    // first line went by before the program was ready for it (a loaded
+    // machine); false when the log never started.
+    bool StartLogging()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Tool("xdotool", {"key", "Escape"});
+            Type("SETVAR LOGFILEMODE 1");
+            for (int wait = 0; wait < 40; ++wait) {
+                if (!CommandLog().isEmpty())
+                    return true;
+                QThread::msleep(250);
+            }
+        }
+        return false;
+    }
+    // The value a typed "SETVAR name" prompt showed, the last time it was asked.
+    static QString ShownValue(const QString& log, const QString& name)
+    {
+        const QRegularExpression shown(QStringLiteral("Enter new value for %1 <(\\d+)>").arg(name));
+        QString value;
+        for (auto it = shown.globalMatch(log); it.hasNext();)
+            value = it.next().captured(1);
+        return value;
+    }
 };
 
 TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
@@ -44,18 +114,7 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     const QString drawing = LineDrawing();
     ASSERT_FALSE(drawing.isEmpty());
     ASSERT_TRUE(SeparateWindows());
-    QProcessEnvironment environment = ProgramEnvironment(true);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", display);
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(Path("work"));
-    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing});
-    const QString commands =
-        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Command window$"}).section(QLatin1Char('\n'), 0, 0);
-    ASSERT_FALSE(commands.isEmpty()) << "the command window has a window of its own";
-    QThread::msleep(1500);
-    Tool("xdotool", {"windowfocus", "--sync", commands});
-    QThread::msleep(300);
+    ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
     // Typed at speed, the lines only take effect when not one character goes
     // astray; F8 between them (a key of the frame's own) takes none away.
     Tool("xdotool", {"type", "--delay", "15", "SETVAR LOGFILEMODE 1"});
@@ -69,6 +128,42 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_TRUE(CommandLog().contains(QStringLiteral("_EXIT"))) << CommandLog().toStdString();
     }
+}
+
+
+// The function keys and the user's own shortcut keys act from the floating
+// command window as they do from the main frame, and the lines typed after
+// the function keys still run whole.
+TEST_F(FloatingCommandWindow, FunctionKeysAndTheUsersKeysActThere)
+{
+    const QString drawing = LineDrawing();
+    ASSERT_FALSE(drawing.isEmpty());
+    ASSERT_TRUE(SeparateWindows());
+    ASSERT_TRUE(AddUsersShortcut(QStringLiteral("F9"), QStringLiteral("ID_QUIT")));
+    ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
+    ASSERT_TRUE(StartLogging()) << "nothing typed reached the command window";
+    Type("SETVAR OSMODE 37");
+    QThread::msleep(300);
+    Tool("xdotool", {"key", "F8"});
+    Tool("xdotool", {"key", "F3"});
+    QThread::msleep(300);
+    // Each prompt shows the variable's value; Esc leaves it as it is.
+    for (const char* name : {"ORTHOMODE", "OSMODE"}) {
+        Type(QStringLiteral("SETVAR %1").arg(QLatin1String(name)));
+        QThread::msleep(300);
+        Tool("xdotool", {"key", "Escape"});
+        QThread::msleep(300);
+    }
+    // The user's F9 ends the program.
+    Tool("xdotool", {"key", "F9"});
+    const bool ended = program.waitForFinished(20000);
+    const QString log = CommandLog();
+    ASSERT_TRUE(ended) << "the user's F9 did not end the program\n" << log.right(2000).toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(ShownValue(log, "ORTHOMODE"), QStringLiteral("1")) << log.right(2000).toStdString();
+    // F3 sets the bit that keeps the running object snaps but suspends them.
+    EXPECT_EQ(ShownValue(log, "OSMODE"), QString::number(37 | 16384)) << log.right(2000).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("&lt;Ortho On&gt;")) || log.contains(QStringLiteral("<Ortho On>")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The platform's own entries of "ODDB_SYSVARDICT": each reads and writes the
 // real state of the database it is given.
 
+#include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdRxDictionary.h"
@@ -42,6 +43,25 @@ void needValue(const OdResBuf* rb)
 {
   if (!rb)
     throw OdError(eInvalidInput);
+}
+
+// A drafting aid kept in the active viewport rather than in the header: the
+// editor's reactors hear of a change of it as of a header variable's.
+void setViewportFlag(OdDbDatabase* db, const char16_t* name, const OdResBuf* rb, bool (OdDbViewportTableRecord::*get)() const,
+                     void (OdDbViewportTableRecord::*set)(bool))
+{
+  needValue(rb);
+  const bool on = rb->getInt16() != 0;
+  OdDbViewportTableRecordPtr viewport = activeViewport(db, OdDb::kForWrite);
+  if (((*viewport).*get)() == on)
+    return;
+  const OdEditorPtr holder = odedEditor();
+  auto* editor = dynamic_cast<OdEditorImpl*>(holder.get());
+  if (editor)
+    editor->fire_sysVarWillChange(db, OdString(name));
+  ((*viewport).*set)(on);
+  if (editor)
+    editor->fire_sysVarChanged(db, OdString(name));
 }
 
 OdResBufPtr shortRb(int value) { return OdResBuf::newRb(OdResBuf::kRtInt16, static_cast<std::int16_t>(value)); }
@@ -115,8 +135,8 @@ const Entry kEntries[] = {
   {u"FRONTZ", [](const OdDbDatabase* db) { return realRb(activeViewport(db)->view().frontClip); }, nullptr},
   {u"GRIDMODE", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isGridEnabled() ? 1 : 0); },
    [](OdDbDatabase* db, const OdResBuf* rb) {
-     needValue(rb);
-     activeViewport(db, OdDb::kForWrite)->setGridEnabled(rb->getInt16() != 0);
+     setViewportFlag(db, u"GRIDMODE", rb, &OdDbViewportTableRecord::isGridEnabled,
+                     &OdDbViewportTableRecord::setGridEnabled);
    }},
   {u"GRIDUNIT", [](const OdDbDatabase* db) { return point2dRb(activeViewport(db)->gridIncrements()); },
    [](OdDbDatabase* db, const OdResBuf* rb) {
@@ -140,8 +160,8 @@ const Entry kEntries[] = {
    }},
   {u"SNAPMODE", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isSnapEnabled() ? 1 : 0); },
    [](OdDbDatabase* db, const OdResBuf* rb) {
-     needValue(rb);
-     activeViewport(db, OdDb::kForWrite)->setSnapEnabled(rb->getInt16() != 0);
+     setViewportFlag(db, u"SNAPMODE", rb, &OdDbViewportTableRecord::isSnapEnabled,
+                     &OdDbViewportTableRecord::setSnapEnabled);
    }},
   {u"SNAPSTYL", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isIsometricSnapEnabled() ? 1 : 0); },
    [](OdDbDatabase* db, const OdResBuf* rb) {

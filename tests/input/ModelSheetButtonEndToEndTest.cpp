@@ -1,0 +1,148 @@
+// End-to-end under a virtual X server: the status bar follows the view
+// variables at once. Its model/paper button reads the same in the Model tab
+// and in a sheet's viewport (model space either way) and differently on a
+// sheet's paper; a click on it on a sheet goes from the paper into a viewport
+// and back. A grid switched on in the middle of a command shows on its
+// toggle before the command ends. Skipped where Xvfb, xdotool or import is
+// missing.
+#include "tests/input/TwoViewportSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QRect>
+#include <QThread>
+
+namespace {
+
+class ModelSheetButton : public TwoViewportSheet
+{
+protected:
+  // The bottom strip of the main window, where the status bar is.
+  QImage StatusStrip(const QString& window)
+  {
+    const QString geometry = Tool("xdotool", {"getwindowgeometry", "--shell", window});
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QString& line : geometry.split(QLatin1Char('\n'))) {
+      const int value = line.section(QLatin1Char('='), 1).toInt();
+      if (line.startsWith(QLatin1String("X=")))
+        x = value;
+      else if (line.startsWith(QLatin1String("Y=")))
+        y = value;
+      else if (line.startsWith(QLatin1String("WIDTH=")))
+        width = value;
+      else if (line.startsWith(QLatin1String("HEIGHT=")))
+        height = value;
+    }
+    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../model-sheet-button-shot.png");
+    QFile::remove(shot);
+    Tool("import", {"-window", "root", shot});
+    stripOrigin = QPoint(x, y + height - kStripHeight);
+    return QImage(shot).copy(QRect(stripOrigin, QSize(width, kStripHeight)));
+  }
+  // The status bar's toggles are centred in it and the model/paper button
+  // ends them: the box of what differs from the bar's own ground, and the
+  // button's part at its right end. A text of another width moves the whole
+  // row, so buttons are compared by themselves.
+  static QRect Toggles(const QImage& strip)
+  {
+    const QRgb ground = strip.pixel(0, strip.height() / 2);
+    QRect box;
+    for (int y = 0; y < strip.height(); ++y)
+      for (int x = 0; x < strip.width(); ++x)
+        if (strip.pixel(x, y) != ground)
+          box = box.united(QRect(x, y, 1, 1));
+    return box;
+  }
+  static QRect ButtonIn(const QImage& strip)
+  {
+    const QRect toggles = Toggles(strip);
+    return QRect(toggles.right() - kButtonPart, toggles.top(), kButtonPart, toggles.height());
+  }
+  static QImage Button(const QImage& strip) { return strip.copy(ButtonIn(strip)); }
+  // Snap, Grid and Ortho at the left end of the toggles.
+  static QImage FirstGroup(const QImage& strip)
+  {
+    const QRect toggles = Toggles(strip);
+    return strip.copy(toggles.left(), toggles.top(), kFirstGroupWidth, toggles.height());
+  }
+  void ShowCvport()
+  {
+    // The variable's prompt shows its value; Esc leaves it as it is.
+    TypeLine("SETVAR CVPORT");
+    Tool("xdotool", {"key", "Escape"});
+    QThread::msleep(400);
+  }
+
+  static constexpr int kStripHeight = 28;
+  static constexpr int kButtonPart = 44;
+  static constexpr int kFirstGroupWidth = 150;
+  QPoint stripOrigin; // on the screen
+};
+
+TEST_F(ModelSheetButton, ReadsWhatIsWorkedInAndAClickGoesBetweenPaperAndViewport)
+{
+  const QString input = WriteTwoViewportSheet();
+  ASSERT_FALSE(input.isEmpty());
+  const QString window = StartOnScreen(input);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  TypeLine("SETVAR LOGFILEMODE 1");
+  TypeLine("_.SHEET_CONTROL _ACTIVATE Model");
+  const QImage model = StatusStrip(window);
+
+  TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
+  const QImage paper = StatusStrip(window);
+  ASSERT_TRUE(Toggles(model).isValid() && Toggles(model).width() > 200) << "no status bar in the strip";
+  EXPECT_FALSE(Button(model) == Button(paper)) << "the button reads the same on the sheet's paper as in the Model tab";
+
+  TypeLine("._MODELMODE");
+  const QImage viewport = StatusStrip(window);
+  EXPECT_TRUE(Button(model) == Button(viewport)) << "in a viewport the button does not read as in the Model tab";
+
+  // A click on the button on the sheet: from the viewport to the paper, then
+  // back into the viewport.
+  const QPoint at = ButtonIn(viewport).center() + stripOrigin;
+  Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
+  QThread::msleep(250);
+  const QImage beforeClick = StatusStrip(window);
+  Tool("xdotool", {"click", "1"});
+  QThread::msleep(900);
+  const QImage afterFirst = StatusStrip(window);
+  ShowCvport();
+  Tool("xdotool", {"click", "1"});
+  QThread::msleep(900);
+  const QImage afterSecond = StatusStrip(window);
+  ShowCvport();
+  TypeLine("_EXIT");
+  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+
+  const QString log = CommandLog();
+  EXPECT_EQ(ShownCvportValues(log), (QStringList{"1", "2"})) << log.right(2000).toStdString();
+  EXPECT_FALSE(Button(beforeClick) == Button(afterFirst)) << "the button still reads as in model space on the paper";
+  EXPECT_TRUE(Button(beforeClick) == Button(afterSecond)) << "back in the viewport it reads otherwise";
+}
+
+TEST_F(ModelSheetButton, AGridSwitchedOnInsideACommandShowsAtOnce)
+{
+  const QString input = WriteTwoViewportSheet();
+  ASSERT_FALSE(input.isEmpty());
+  const QString window = StartOnScreen(input);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  TypeLine("SETVAR LOGFILEMODE 1");
+  TypeLine("SETVAR GRIDMODE 0");
+  TypeLine("_ZOOM");
+  const QImage before = StatusStrip(window);
+  TypeLine("'_SETVAR GRIDMODE 1");
+  const QImage during = StatusStrip(window);
+  Tool("xdotool", {"key", "Escape"});
+  QThread::msleep(400);
+  TypeLine("_EXIT");
+  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  const QString log = CommandLog();
+  ASSERT_TRUE(log.contains(QStringLiteral("Enter new value for GRIDMODE <0>: 1"))) << log.right(2000).toStdString();
+  ASSERT_TRUE(Toggles(before).isValid() && Toggles(before).width() > 200) << "no status bar in the strip";
+  EXPECT_FALSE(FirstGroup(before) == FirstGroup(during)) << "the Grid toggle waits for the command to end";
+}
+
+} // namespace
