@@ -210,6 +210,7 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
     readText(reader);
     if (recover && reader.objectsRead() == 0)
       throw OdError(eDwgNotRecoverable);
+    db->m_stubs.fit();
     db->m_originalVersion = reader.version();
     db->m_lastSavedVersion = reader.version();
     const std::int16_t measurement = db->getMEASUREMENT();
