@@ -217,7 +217,8 @@ void OdDbStubTable::fit()
 
 void OdDbStubTable::rebuild(std::size_t places)
 {
-  m_places.assign(places, kNoSlot);
+  // A new vector, not assign: a look-up made smaller must give its memory back.
+  std::vector<std::uint32_t>(places, kNoSlot).swap(m_places);
   for (std::size_t index = 0; index < m_count; ++index)
     insert(static_cast<std::uint32_t>(index));
 }

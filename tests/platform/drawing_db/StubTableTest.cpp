@@ -63,7 +63,9 @@ TEST_P(StubTableTest, EveryHandleFindsItsOwnSlotAfterGrowingAndRehandling)
     expected[h] = made.back();
   }
   ASSERT_EQ(table.size(), handles.size());
+  const std::size_t grown = table.memoryBytes();
   table.fit(); // a look-up of no power-of-two size from here on
+  EXPECT_LT(table.memoryBytes(), grown) << "fitting gave no memory back";
 
   std::uint64_t fresh = 0x7000000000000000ull;
   for (std::size_t i = 0; i < handles.size(); i += 3) {
