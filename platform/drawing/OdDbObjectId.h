@@ -64,6 +64,23 @@ private:
   OdDbStub* m_stub = nullptr;
 };
 
+// An id in four bytes, for the ids that millions of objects each hold (an
+// object's owner, an entity's layer and linetype). Every slot lives in a
+// page of slots; the value is the page's number among all pages of the
+// program and the slot's place in its page. Null is 0. Converts to and from
+// OdDbObjectId; the conversions are defined by the database layer.
+class OdDbCompactId
+{
+public:
+  OdDbCompactId() = default;
+  OdDbCompactId(const OdDbObjectId& id);
+  operator OdDbObjectId() const;
+  bool isNull() const { return m_value == 0; }
+
+private:
+  std::uint32_t m_value = 0;
+};
+
 template<>
 struct std::hash<OdDbObjectId>
 {

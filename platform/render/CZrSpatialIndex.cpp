@@ -96,13 +96,36 @@ void CZrSpatialIndex::goodbye(const OdDbDatabase*)
   m_database = nullptr;
   ++m_changes;
   m_trees.clear();
-  m_ownerOf.clear();
+  m_packed.clear();
   m_pending.clear();
 }
 
-CZrSpatialIndex::Entry CZrSpatialIndex::BoxEntry(const OdDbObjectId& id, const OdGeExtents3d& box)
+CZrSpatialIndex::Entry CZrSpatialIndex::BoxEntry(std::uint32_t number, const OdGeExtents3d& box)
 {
-  return {Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y), id};
+  return {Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y), number,
+          0, std::uint32_t(Shape::Other)};
+}
+
+OdDbObjectId CZrSpatialIndex::IdOf(std::uint32_t number) const
+{
+  return m_database->objectIdAt(number);
+}
+
+void CZrSpatialIndex::SetPacked(std::uint32_t number, bool packed)
+{
+  if (number / 64 >= m_packed.size()) {
+    if (!packed)
+      return;
+    m_packed.resize(std::max<std::size_t>(number / 64 + 1, (m_database->objectNumberCount() + 63) / 64));
+  }
+  const std::uint64_t bit = std::uint64_t{1} << (number % 64);
+  m_packed[number / 64] = packed ? m_packed[number / 64] | bit : m_packed[number / 64] & ~bit;
+}
+
+void CZrSpatialIndex::DropTrees()
+{
+  m_trees.clear();
+  m_packed.clear();
 }
 
 void CZrSpatialIndex::DescribeLine(Entry& entry, const OdDbEntity* entity)
@@ -120,11 +143,15 @@ void CZrSpatialIndex::DescribeLine(Entry& entry, const OdDbEntity* entity)
     return;
   const bool rising = (a.x <= b.x) == (a.y <= b.y);
   const auto key = std::make_pair(static_cast<const void*>(entity->layerId().stub()), entity->colorIndex());
-  auto [at, added] = m_lookIndex.try_emplace(key, std::uint32_t(m_looks.size()));
-  if (added)
+  auto found = m_lookIndex.find(key);
+  if (found == m_lookIndex.end()) {
+    if (m_looks.size() > kMostLooks)
+      return; // drawn from the entity instead
+    found = m_lookIndex.emplace(key, std::uint32_t(m_looks.size())).first;
     m_looks.push_back({entity->layerId(), entity->colorIndex()});
-  entry.look = at->second;
-  entry.shape = rising ? Shape::RisingLine : Shape::FallingLine;
+  }
+  entry.look = found->second;
+  entry.shape = std::uint32_t(rising ? Shape::RisingLine : Shape::FallingLine);
 }
 
 void CZrSpatialIndex::Note(const OdDbObject* object)
@@ -133,7 +160,7 @@ void CZrSpatialIndex::Note(const OdDbObject* object)
   // Nothing is indexed before the first query, and only entities ever are.
   if (m_trees.empty() || !object || !OdDbEntity::cast(object) || object->objectId().isNull())
     return;
-  m_pending.insert(object->objectId());
+  m_pending.try_emplace(object->objectId(), object->ownerId());
 }
 
 void CZrSpatialIndex::objectAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
@@ -159,18 +186,18 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
   if (block.isNull())
     return;
+  entries.reserve(block->entityIds().size()); // the tree keeps this vector: no room to spare
   for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    const OdDbObjectId id = it->objectId();
     OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
     if (entity.isNull())
       continue;
-    m_ownerOf[id] = blockId;
+    const std::uint32_t number = m_database->objectNumber(it->objectId());
     OdGeExtents3d box;
     if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
-      entries.push_back(BoxEntry(id, box));
+      entries.push_back(BoxEntry(number, box));
       DescribeLine(entries.back(), entity.get());
     } else
-      tree.unbounded.push_back(id);
+      tree.unbounded.push_back(number);
   }
   Pack(tree, std::move(entries));
 }
@@ -179,10 +206,14 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
 // X then by Y, and each level above grouping kFanOut consecutive nodes.
 void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries)
 {
+  for (const Entry& e : tree.packed)
+    SetPacked(e.number, false);
   tree.nodes.clear();
-  tree.stale.clear();
+  tree.stale = 0;
   tree.loose.clear();
   const std::size_t n = entries.size();
+  for (const Entry& e : entries)
+    SetPacked(e.number, true);
   if (n == 0) {
     tree.packed.clear();
     return;
@@ -199,6 +230,8 @@ void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries)
               [&](const Entry& a, const Entry& b) { return centreY(a) < centreY(b); });
   }
   tree.packed = std::move(entries);
+  const std::size_t leafNodes = (n + kFanOut - 1) / kFanOut;
+  tree.nodes.reserve(leafNodes + leafNodes / (kFanOut - 1) + 8);
 
   auto makeNode = [](std::uint32_t first, std::uint32_t count, bool leaf) {
     return Node{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, first, count, leaf};
@@ -232,43 +265,42 @@ void CZrSpatialIndex::ApplyPending()
 {
   if (m_pending.empty())
     return;
-  const std::unordered_set<OdDbObjectId> pending = std::move(m_pending);
+  const std::unordered_map<OdDbObjectId, OdDbObjectId> pending = std::move(m_pending);
   m_pending.clear();
-  for (const OdDbObjectId& id : pending) {
+  for (const auto& [id, filedUnder] : pending) {
     if (BlockDefinitionChanged(id)) {
       // A block reference's box depends on the block's contents; editing a
       // definition is rare, so every tree is simply built again when asked.
-      m_trees.clear();
-      m_ownerOf.clear();
+      DropTrees();
       return;
     }
     // Take the entity out of wherever it was filed ...
-    if (auto owner = m_ownerOf.find(id); owner != m_ownerOf.end()) {
-      if (auto tree = m_trees.find(owner->second); tree != m_trees.end()) {
-        BlockTree& t = tree->second;
-        if (t.loose.erase(id) == 0) {
-          auto unbounded = std::find(t.unbounded.begin(), t.unbounded.end(), id);
-          if (unbounded != t.unbounded.end())
-            t.unbounded.erase(unbounded);
-          else
-            t.stale.insert(id);
+    if (auto tree = m_trees.find(filedUnder); tree != m_trees.end()) {
+      BlockTree& t = tree->second;
+      const std::uint32_t number = m_database->objectNumber(id);
+      if (t.loose.erase(number) == 0) {
+        auto unbounded = std::find(t.unbounded.begin(), t.unbounded.end(), number);
+        if (unbounded != t.unbounded.end())
+          t.unbounded.erase(unbounded);
+        else if (IsPacked(number)) {
+          SetPacked(number, false);
+          ++t.stale;
         }
       }
-      m_ownerOf.erase(owner);
     }
     // ... and file it again as it is now.
     Place(id);
   }
   for (auto& [blockId, tree] : m_trees) {
-    const std::size_t changed = tree.loose.size() + tree.stale.size();
+    const std::size_t changed = tree.loose.size() + tree.stale;
     if (changed <= std::max<std::size_t>(256, tree.packed.size() / 4))
       continue;
     std::vector<Entry> entries;
-    entries.reserve(tree.packed.size() + tree.loose.size());
+    entries.reserve(tree.packed.size() - tree.stale + tree.loose.size());
     for (const Entry& e : tree.packed)
-      if (!tree.stale.count(e.id))
+      if (IsPacked(e.number))
         entries.push_back(e);
-    for (const auto& [id, e] : tree.loose)
+    for (const auto& [number, e] : tree.loose)
       entries.push_back(e);
     Pack(tree, std::move(entries));
   }
@@ -292,14 +324,14 @@ void CZrSpatialIndex::Place(const OdDbObjectId& id)
   auto tree = m_trees.find(owner);
   if (tree == m_trees.end())
     return; // its block is indexed from scratch when first asked
-  m_ownerOf[id] = owner;
+  const std::uint32_t number = m_database->objectNumber(id);
   OdGeExtents3d box;
   if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
-    Entry entry = BoxEntry(id, box);
+    Entry entry = BoxEntry(number, box);
     DescribeLine(entry, entity.get());
-    tree->second.loose[id] = entry;
+    tree->second.loose[number] = entry;
   } else
-    tree->second.unbounded.push_back(id);
+    tree->second.unbounded.push_back(number);
 }
 
 template <typename Visit>
@@ -327,16 +359,16 @@ void CZrSpatialIndex::WalkTree(const BlockTree& tree, const OdGeExtents3d& box, 
           continue;
         }
         const Entry& e = tree.packed[k];
-        if (Overlaps(e, query) && (tree.stale.empty() || !tree.stale.count(e.id)))
-          visit(e.id, &e);
+        if (Overlaps(e, query) && (tree.stale == 0 || IsPacked(e.number)))
+          visit(IdOf(e.number), &e);
       }
     }
   }
-  for (const auto& [id, e] : tree.loose)
+  for (const auto& [number, e] : tree.loose)
     if (Overlaps(e, query))
-      visit(id, &e);
-  for (const OdDbObjectId& id : tree.unbounded)
-    visit(id, nullptr);
+      visit(IdOf(number), &e);
+  for (std::uint32_t number : tree.unbounded)
+    visit(IdOf(number), nullptr);
 }
 
 void CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit)
@@ -348,12 +380,12 @@ void CZrSpatialIndex::QueryForDrawing(const OdDbObjectId& blockId, const OdGeExt
                                       const DrawingVisitor& visit)
 {
   Walk(blockId, box, [&](const OdDbObjectId& id, const Entry* e) {
-    if (!e || e->shape == Shape::Other) {
+    if (!e || ShapeOf(*e) == Shape::Other) {
       visit(id, nullptr);
       return;
     }
     const Look& look = m_looks[e->look];
-    const bool rising = e->shape == Shape::RisingLine;
+    const bool rising = ShapeOf(*e) == Shape::RisingLine;
     const PlainLine line{e->minX, rising ? e->minY : e->maxY, e->maxX, rising ? e->maxY : e->minY, look.layer,
                          look.colour, e->look};
     visit(id, &line);
@@ -370,9 +402,9 @@ void CZrSpatialIndex::InBatches(Walker walk, const DrawingBatchVisitor& visit) c
     DrawingItem& item = batch[filled++];
     item.id = id;
     item.bounded = e != nullptr;
-    item.plain = e && e->shape != Shape::Other;
+    item.plain = e && ShapeOf(*e) != Shape::Other;
     if (e) {
-      const bool falling = e->shape == Shape::FallingLine;
+      const bool falling = ShapeOf(*e) == Shape::FallingLine;
       item.x0 = e->minX;
       item.y0 = falling ? e->maxY : e->minY;
       item.x1 = e->maxX;
@@ -430,11 +462,12 @@ OdGeExtents3d CZrSpatialIndex::BoxOf(const OdDbObjectId& blockId, const OdDbObje
   auto asBox = [](const Entry& e) {
     return OdGeExtents3d(OdGePoint3d(e.minX, e.minY, 0), OdGePoint3d(e.maxX, e.maxY, 0));
   };
-  if (auto loose = tree.loose.find(id); loose != tree.loose.end())
+  const std::uint32_t number = m_database->objectNumber(id);
+  if (auto loose = tree.loose.find(number); loose != tree.loose.end())
     return asBox(loose->second);
-  if (!tree.stale.count(id))
+  if (IsPacked(number))
     for (const Entry& e : tree.packed)
-      if (e.id == id)
+      if (e.number == number)
         return asBox(e);
   return OdGeExtents3d();
 }
@@ -442,7 +475,7 @@ OdGeExtents3d CZrSpatialIndex::BoxOf(const OdDbObjectId& blockId, const OdDbObje
 std::size_t CZrSpatialIndex::Count(const OdDbObjectId& blockId)
 {
   BlockTree& tree = TreeOf(blockId);
-  return tree.packed.size() - tree.stale.size() + tree.loose.size() + tree.unbounded.size();
+  return tree.packed.size() - tree.stale + tree.loose.size() + tree.unbounded.size();
 }
 
 std::size_t CZrSpatialIndex::EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box)
@@ -476,11 +509,12 @@ std::size_t HashedBytes(const Container& container)
 
 std::size_t CZrSpatialIndex::MemoryBytes() const
 {
-  std::size_t bytes = sizeof(*this) + HashedBytes(m_trees) + HashedBytes(m_ownerOf) + HashedBytes(m_pending) +
+  std::size_t bytes = sizeof(*this) + HashedBytes(m_trees) + m_packed.capacity() * sizeof(std::uint64_t) +
+                      HashedBytes(m_pending) +
                       m_looks.capacity() * sizeof(Look) +
                       m_lookIndex.size() * (sizeof(decltype(m_lookIndex)::value_type) + 4 * sizeof(void*));
   for (const auto& [block, tree] : m_trees)
     bytes += tree.packed.capacity() * sizeof(Entry) + tree.nodes.capacity() * sizeof(Node) +
-             HashedBytes(tree.stale) + HashedBytes(tree.loose) + tree.unbounded.capacity() * sizeof(OdDbObjectId);
+             HashedBytes(tree.loose) + tree.unbounded.capacity() * sizeof(std::uint32_t);
   return bytes;
 }

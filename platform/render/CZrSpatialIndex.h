@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class OdDbDatabase;
@@ -120,13 +119,16 @@ private:
     RisingLine,  // from (minX, minY) to (maxX, maxY)
     FallingLine, // from (minX, maxY) to (maxX, minY)
   };
+  // A million lines mean a million entries: an entry names its entity by
+  // the drawing's four-byte object number, and packs the look and shape.
   struct Entry
   {
     float minX, minY, maxX, maxY;
-    OdDbObjectId id;
-    std::uint32_t look = 0; // m_looks index of a line's layer and colour
-    Shape shape = Shape::Other;
+    std::uint32_t number;    // the entity's object number in the drawing
+    std::uint32_t look : 30; // m_looks index of a line's layer and colour
+    std::uint32_t shape : 2; // a Shape
   };
+  static constexpr std::uint32_t kMostLooks = (std::uint32_t{1} << 30) - 1;
   struct Look
   {
     OdDbObjectId layer;
@@ -139,16 +141,19 @@ private:
     std::uint32_t count;  // children or entries
     bool leaf;
   };
+  // A block's entities: the packed tree, and what changed since packing.
+  // Packed entries no longer valid are told by m_packed, not kept here.
   struct BlockTree
   {
     std::vector<Entry> packed;                       // entries in tree order
     std::vector<Node> nodes;                         // root last
-    std::unordered_set<OdDbObjectId> stale;          // packed entries no longer valid
-    std::unordered_map<OdDbObjectId, Entry> loose;   // changed since packing
-    std::vector<OdDbObjectId> unbounded;             // no finite box
+    std::size_t stale = 0;                           // packed entries no longer valid
+    std::unordered_map<std::uint32_t, Entry> loose;  // changed since packing, by number
+    std::vector<std::uint32_t> unbounded;            // no finite box
   };
 
-  static Entry BoxEntry(const OdDbObjectId& id, const OdGeExtents3d& box);
+  static Entry BoxEntry(std::uint32_t number, const OdGeExtents3d& box);
+  static Shape ShapeOf(const Entry& entry) { return static_cast<Shape>(entry.shape); }
   // Notes in `entry` what drawing needs of a visible plain line.
   void DescribeLine(Entry& entry, const OdDbEntity* entity);
   template <typename Visit>
@@ -161,16 +166,28 @@ private:
   void Build(const OdDbObjectId& blockId, BlockTree& tree);
   void Pack(BlockTree& tree, std::vector<Entry> entries);
   void ApplyPending();
+  void DropTrees();
   // Counts the change and notes an entity for placing again.
   void Note(const OdDbObject* object);
   void Place(const OdDbObjectId& id);
   bool BlockDefinitionChanged(const OdDbObjectId& id) const;
+  OdDbObjectId IdOf(std::uint32_t number) const;
+  // Whether the packed entry of an object number is still valid.
+  bool IsPacked(std::uint32_t number) const
+  {
+    return number / 64 < m_packed.size() && (m_packed[number / 64] >> (number % 64) & 1) != 0;
+  }
+  void SetPacked(std::uint32_t number, bool packed);
 
   OdDbDatabase* m_database;
   std::unordered_map<OdDbObjectId, BlockTree> m_trees;
-  // Where each indexed entity is filed, so a changed one can be moved.
-  std::unordered_map<OdDbObjectId, OdDbObjectId> m_ownerOf;
-  std::unordered_set<OdDbObjectId> m_pending;
+  // One bit an object number: set while the entity's entry in its block's
+  // packed tree is valid. An entity is filed under its owner, so no map from
+  // entity to block is needed.
+  std::vector<std::uint64_t> m_packed;
+  // Entities changed since the last query, each with the owner it had when
+  // first noted: the block whose tree may hold it.
+  std::unordered_map<OdDbObjectId, OdDbObjectId> m_pending;
   std::uint64_t m_changes = 0;
   std::vector<Look> m_looks;
   std::map<std::pair<const void*, std::int16_t>, std::uint32_t> m_lookIndex;

@@ -40,6 +40,10 @@
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/OdDbXrecord.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 OdError_DxfRead::OdError_DxfRead(OdResult code, int line) : OdError(code), m_line(line) {}
 
 OdString OdError_DxfRead::description() const
@@ -210,6 +214,7 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
     readText(reader);
     if (recover && reader.objectsRead() == 0)
       throw OdError(eDwgNotRecoverable);
+    db->m_stubs.fit();
     db->m_originalVersion = reader.version();
     db->m_lastSavedVersion = reader.version();
     const std::int16_t measurement = db->getMEASUREMENT();
@@ -230,6 +235,11 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
     throw;
   }
   db->m_modified = false;
+#ifdef __GLIBC__
+  // Reading leaves the general allocator's heap full of holes where the
+  // text's values were; a large drawing would keep them resident.
+  malloc_trim(0);
+#endif
   if (editor)
     editor->fire_dxfInComplete(db);
 }

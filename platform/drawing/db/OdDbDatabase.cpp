@@ -1388,7 +1388,7 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
       replacement->m_openMode = OdDb::kNotOpen;
       if (OdDbEntity* entity = OdDbEntity::cast(replacement).get())
         for (const OdDbObjectId& ownedId : owned)
-          if (OdDbStub* ownedStub = ownedId.stub(); ownedStub && ownedStub->m_db == this && ownedStub->m_object)
+          if (OdDbStub* ownedStub = ownedId.stub(); ownedStub && ownedStub->database() == this && ownedStub->m_object)
             entity->appendSubentity(OdDbEntity::cast(ownedStub->m_object).get());
     } else {
       // The new object takes the old one's dictionary, reactors and data.
@@ -1641,7 +1641,7 @@ void OdDbDatabase::readDxf(const QByteArray& bytes, const std::function<void(qsi
 
 OdDbDatabase* OdDbObjectId::database() const
 {
-  return m_stub ? m_stub->m_db : nullptr;
+  return m_stub ? m_stub->database() : nullptr;
 }
 
 OdDbHandle OdDbObjectId::getHandle() const

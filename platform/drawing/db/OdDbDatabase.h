@@ -239,6 +239,13 @@ public:
   std::size_t numObjects() const;
   // Every slot id, in handle order (also erased and empty ones).
   std::vector<OdDbObjectId> allObjectIds() const;
+  // Each slot's number, from 0 up in the order the slots were made and kept
+  // for the database's life: four bytes where an id takes eight, for
+  // indexes that hold many ids. `id` must be a slot of this database.
+  std::uint32_t objectNumber(const OdDbObjectId& id) const { return OdDbStubTable::numberOf(id.stub()); }
+  // The id of a number below objectNumberCount().
+  OdDbObjectId objectIdAt(std::uint32_t number) const { return OdDbObjectId(m_stubs.slotAt(number)); }
+  std::size_t objectNumberCount() const { return m_stubs.size(); }
 
   // ---- system variables through "ODDB_SYSVARDICT". The mapper is not
   // applied. An unknown name throws OdError(eUnknownSysVar), a write to an

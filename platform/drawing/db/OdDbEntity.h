@@ -109,11 +109,12 @@ private:
   void keepLinetypeScale(double scale);
   void keepPlotStyleName(const OdString& name);
 
-  OdDbObjectId m_layerId;
-  OdDbObjectId m_linetypeId;
+  // The small members first: they fill the room after the object's own.
   std::int16_t m_color = 256;
   std::int16_t m_lineWeight = OdDb::kLnWtByLayer;
   bool m_visible = true;
+  OdDbCompactId m_layerId;
+  OdDbCompactId m_linetypeId;
 };
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
 

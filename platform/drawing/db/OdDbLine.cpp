@@ -5,6 +5,11 @@
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/OdDbObjectExtras.h"
+
+// A drawing holds millions of lines: a line is its object, its entity
+// properties and its two ends, nothing more.
+static_assert(sizeof(void*) != 8 || sizeof(OdDbLine) <= 96);
 
 ODDB_DEFINE_MEMBERS(OdDbLine, OdDbCurve, "LINE")
 
@@ -37,16 +42,24 @@ void OdDbLine::setNormal(const OdGeVector3d& n)
   keepExtrusion(thickness(), n);
 }
 
+double OdDbLine::thickness() const
+{
+  return extras() ? extras()->thickness : 0.0;
+}
+
+OdGeVector3d OdDbLine::normal() const
+{
+  return extras() ? extras()->normal : OdGeVector3d(0, 0, 1);
+}
+
 void OdDbLine::keepExtrusion(double thickness, const OdGeVector3d& normal)
 {
-  if (thickness == 0.0 && normal == OdGeVector3d(0, 0, 1)) {
-    m_extrusion.reset();
+  if (thickness == 0.0 && normal == OdGeVector3d(0, 0, 1) && !extras())
     return;
-  }
-  if (!m_extrusion)
-    m_extrusion = std::make_unique<Extrusion>();
-  m_extrusion->thickness = thickness;
-  m_extrusion->normal = normal;
+  OdDbObjectExtras& kept = extrasForChange();
+  kept.thickness = thickness;
+  kept.normal = normal;
+  dropEmptyExtras();
 }
 
 OdResult OdDbLine::getGeomExtents(OdGeExtents3d& extents) const

@@ -4,7 +4,6 @@
 #include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/db/OdDbCurve.h"
 
-#include <memory>
 
 class OdDbLine : public OdDbCurve
 {
@@ -17,9 +16,9 @@ public:
   void setStartPoint(const OdGePoint3d& p);
   OdGePoint3d endPoint() const { return m_end; }
   void setEndPoint(const OdGePoint3d& p);
-  double thickness() const { return m_extrusion ? m_extrusion->thickness : 0.0; }
+  double thickness() const;
   void setThickness(double t);
-  OdGeVector3d normal() const { return m_extrusion ? m_extrusion->normal : OdGeVector3d(0, 0, 1); }
+  OdGeVector3d normal() const;
   void setNormal(const OdGeVector3d& n);
 
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
@@ -35,17 +34,11 @@ protected:
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:
-  // Thickness and normal, held only while either differs from its default
-  // (0 and the Z axis): nearly every line of a drawing has both.
-  struct Extrusion
-  {
-    double thickness = 0.0;
-    OdGeVector3d normal{0, 0, 1};
-  };
+  // Thickness and normal live in the object's extras while either differs
+  // from its default (0 and the Z axis): nearly every line has both.
   void keepExtrusion(double thickness, const OdGeVector3d& normal);
 
   OdGePoint3d m_start{0, 0, 0};
   OdGePoint3d m_end{0, 0, 0};
-  std::unique_ptr<Extrusion> m_extrusion;
 };
 using OdDbLinePtr = OdSmartPtr<OdDbLine>;

@@ -8,10 +8,21 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbObjectExtras.h"
+#include "platform/drawing/db/OdDbObjectMemory.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbStub.h"
 
 ODDB_DEFINE_MEMBERS_COMMON(OdDbObject, OdRxObject, static_cast<OdPseudoConstructorType>(nullptr), "")
+
+void* OdDbObject::operator new(std::size_t bytes)
+{
+  return odDbObjectAllocate(bytes);
+}
+
+void OdDbObject::operator delete(void* block, std::size_t bytes)
+{
+  odDbObjectFree(block, bytes);
+}
 
 OdDbObject::OdDbObject() = default;
 OdDbObject::~OdDbObject()
@@ -48,12 +59,12 @@ void OdDbObject::close()
   const bool notify = m_openMode == OdDb::kForWrite && m_modifiedInOpen;
   m_openMode = OdDb::kNotOpen;
   m_modifiedInOpen = false;
-  if (notify && m_stub && m_stub->m_db) {
+  if (notify && m_stub) {
     // Closing runs inside smart-pointer destructors, where an exception
     // would end the program; a reactor that throws is not heard further.
     try {
       subClose();
-      m_stub->m_db->fireObjectModified(this);
+      m_stub->database()->fireObjectModified(this);
     } catch (...) {
     }
   }
@@ -73,7 +84,7 @@ void OdDbObject::setOwnerId(OdDbObjectId ownerId)
 
 OdDbDatabase* OdDbObject::database() const
 {
-  return m_stub ? m_stub->m_db : nullptr;
+  return m_stub ? m_stub->database() : nullptr;
 }
 
 OdDbHandle OdDbObject::getDbHandle() const
@@ -94,7 +105,7 @@ OdResult OdDbObject::erase(bool erasing)
     return eOk;
   // Erasing is told as such, not as a modification.
   assertWriteEnabled(false, false);
-  OdDbDatabase* db = m_stub->m_db;
+  OdDbDatabase* db = m_stub->database();
   db->setModified(true);
   db->recordErase(this, m_stub->m_erased);
   subErase(erasing);

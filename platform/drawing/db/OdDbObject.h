@@ -54,6 +54,11 @@ class OdDbObject : public OdRxObject
 public:
   ~OdDbObject() override;
 
+  // Objects of every database class share regions of memory by size,
+  // without the general allocator's header on each (OdDbObjectMemory.h).
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* block, std::size_t bytes);
+
   void addRef() override;
   void release() override;
   std::int32_t numRefs() const override;
@@ -167,13 +172,14 @@ private:
   void close();
 
   // A drawing holds millions of objects: the members are packed, and what
-  // most objects lack lives in the extras.
+  // most objects lack lives in the extras. The small members come last, so
+  // a derived class's own small members fill the room after them.
+  OdDbStub* m_stub = nullptr;
+  std::unique_ptr<OdDbObjectExtras> m_extras;
+  OdDbCompactId m_ownerId;
   std::atomic<std::int32_t> m_refs{1};
   std::int8_t m_openMode = OdDb::kForWrite;
   bool m_modified : 1 = false;
   bool m_modifiedInOpen : 1 = false;
-  OdDbStub* m_stub = nullptr;
-  OdDbObjectId m_ownerId;
-  std::unique_ptr<OdDbObjectExtras> m_extras;
 };
 using OdDbObjectPtr = OdSmartPtr<OdDbObject>;

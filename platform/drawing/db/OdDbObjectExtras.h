@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/db/DxfItem.h"
 
@@ -18,10 +19,13 @@ struct OdDbObjectExtras
   // Entity properties that nearly always keep their default.
   double linetypeScale = 1.0;
   OdString plotStyleName;
+  // A line's thickness and normal: nearly every line is flat in the plan.
+  double thickness = 0.0;
+  OdGeVector3d normal{0, 0, 1};
 
   bool isEmpty() const
   {
     return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty()
-        && linetypeScale == 1.0 && plotStyleName.isEmpty();
+        && linetypeScale == 1.0 && plotStyleName.isEmpty() && thickness == 0.0 && normal == OdGeVector3d(0, 0, 1);
   }
 };

@@ -11,13 +11,18 @@ class OdDbDatabase;
 // stays valid for the life of its database; `object` is null only for a
 // handle that was referenced before its object arrived (reading a file) or
 // after an append was undone.
+//
+// A slot does not hold its database: slots live in pages that do, and the
+// page is found from the slot's address (see OdDbStubTable).
 class OdDbStub
 {
 public:
   // Made only by the database's slot table, which knows the object class.
   OdDbStub() = default;
 
-  OdDbDatabase* m_db = nullptr;
+  // The database whose slot table made this slot.
+  OdDbDatabase* database() const;
+
   OdDbHandle m_handle;
   OdDbObjectPtr m_object;
   std::uint64_t m_erased : 1 = 0;

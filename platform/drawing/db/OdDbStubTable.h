@@ -15,6 +15,10 @@
 // table of slot numbers, four bytes a place, instead of a heap node per
 // handle: a drawing of a million objects spends about 8 bytes an object on
 // it.
+//
+// Each page starts at a multiple of its own size and begins with its
+// database and the number of its first slot, so a slot answers its database
+// and its number from its own address: no slot carries either.
 class OdDbStubTable
 {
 public:
@@ -34,8 +38,33 @@ public:
   std::size_t size() const { return m_count; }
   // Room for `slotCount` slots in all without the look-up growing.
   void reserve(std::size_t slotCount);
+  // Makes the look-up no bigger than the slots there are need: after a read
+  // whose estimate of its objects was generous, or a growth that doubled it.
+  void fit();
   // The memory the slots and the look-up take, in bytes.
   std::size_t memoryBytes() const;
+
+  // Slots are numbered from 0 in the order they were made; a number stays
+  // with its slot for the database's life. Four bytes name an object where
+  // its id takes eight.
+  static std::uint32_t numberOf(const OdDbStub* stub)
+  {
+    const PageHead* page = pageOf(stub);
+    return page->firstNumber + static_cast<std::uint32_t>(stub - slotsOf(page));
+  }
+  // The slot of a number below size().
+  OdDbStub* slotAt(std::uint32_t number) const { return slot(number); }
+  static OdDbDatabase* databaseOf(const OdDbStub* stub) { return pageOf(stub)->database; }
+  // A slot's id in four bytes (OdDbCompactId), and back: every page of
+  // every table has its own number in the program.
+  static std::uint32_t compactOf(const OdDbStub* stub)
+  {
+    if (!stub)
+      return 0;
+    const PageHead* page = pageOf(stub);
+    return page->compactPage << kCompactSlotBits | static_cast<std::uint32_t>(stub - slotsOf(page));
+  }
+  static OdDbStub* stubOfCompact(std::uint32_t compact);
 
   // Iterating gives (handle, slot) pairs in the order the slots were made.
   class Slot
@@ -73,19 +102,43 @@ public:
   iterator end() const { return iterator(this, m_count); }
 
 private:
-  static constexpr std::size_t kPageBits = 10;
-  static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+  static constexpr std::size_t kPageBytes = std::size_t{1} << 16;
+  // The start of a page; its slots follow.
+  struct PageHead
+  {
+    OdDbDatabase* database;
+    std::uint32_t firstNumber;
+    std::uint32_t compactPage; // the page's number among all pages of the program
+  };
+  static constexpr std::size_t kPageHeadBytes = 16;
+  static_assert(sizeof(PageHead) <= kPageHeadBytes && kPageHeadBytes % alignof(OdDbStub) == 0);
+  static constexpr std::size_t kSlotsPerPage = (kPageBytes - kPageHeadBytes) / sizeof(OdDbStub);
+  static constexpr std::uint32_t kCompactSlotBits = 12;
+  static_assert(kSlotsPerPage <= (std::size_t{1} << kCompactSlotBits));
+  static std::uint32_t registerPage(PageHead* page);
+  static void unregisterPage(const PageHead* page);
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
-  OdDbStub* slot(std::size_t index) const { return &m_pages[index >> kPageBits][index & (kPageSize - 1)]; }
+  static const PageHead* pageOf(const OdDbStub* stub)
+  {
+    return reinterpret_cast<const PageHead*>(reinterpret_cast<std::uintptr_t>(stub) &
+                                             ~(std::uintptr_t(kPageBytes) - 1));
+  }
+  static OdDbStub* slotsOf(const PageHead* page)
+  {
+    return reinterpret_cast<OdDbStub*>(reinterpret_cast<std::uintptr_t>(page) + kPageHeadBytes);
+  }
+  OdDbStub* slot(std::size_t index) const { return slotsOf(m_pages[index / kSlotsPerPage]) + index % kSlotsPerPage; }
+  void addPage(OdDbDatabase* db);
   std::size_t home(std::uint64_t handle) const;
+  std::size_t nextPlace(std::size_t place) const;
   // The look-up's place holding `handle`, or the empty place where it would go.
   std::size_t placeOf(std::uint64_t handle) const;
   void insert(std::uint32_t index);
   void remove(std::uint64_t handle);
   void rebuild(std::size_t places);
 
-  std::vector<std::unique_ptr<OdDbStub[]>> m_pages;
-  std::vector<std::uint32_t> m_places; // a power of two of them, or none
+  std::vector<PageHead*> m_pages;
+  std::vector<std::uint32_t> m_places; // any number of them, or none
   std::size_t m_count = 0;
 };

@@ -68,8 +68,15 @@ protected:
     return {found.begin(), found.end()};
   }
 
+  // Also the count: an entity noted twice, or changed before it was ever
+  // packed, must not be taken off the tree's count.
   void ExpectSameAsScan(std::mt19937& random, int queries)
   {
+    std::size_t live = 0;
+    OdDbBlockTableRecordPtr block = space.safeOpenObject();
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      ++live;
+    ASSERT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), live);
     std::uniform_real_distribution<double> at(-50, 1050), size(0, 120);
     for (int q = 0; q < queries; ++q) {
       const double x = at(random), y = at(random);

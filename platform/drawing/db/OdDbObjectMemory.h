@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+// Memory for the objects of drawing databases.
+//
+// A drawing of a million lines is a million small objects of a handful of
+// sizes. The general allocator adds a header to every block and rounds it
+// up; here objects of one size share large regions instead, so a block
+// costs exactly its size, rounded up to 16 bytes. A region whose objects
+// are all gone goes back to the system.
+//
+// Blocks above a few hundred bytes, and every block in a build with the
+// address checker (so it still sees misuse of freed objects), come from the
+// general allocator. `bytes` given back must be the size asked for.
+void* odDbObjectAllocate(std::size_t bytes);
+void odDbObjectFree(void* block, std::size_t bytes);
+
+// Regions of `bytes` (a power of two, at least a system page) placed at a
+// multiple of their own size, so what lives inside can find the region's
+// start from its own address. Memory from the system: no allocator header.
+// Null when the system has no more.
+void* odAllocAlignedRegion(std::size_t bytes);
+void odFreeAlignedRegion(void* region, std::size_t bytes);
