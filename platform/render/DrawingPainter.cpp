@@ -638,10 +638,11 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
     // A band of fewer rows than this costs more in walking the index again
     // at its edges than it saves.
     constexpr std::int64_t kRowsPerBand = 16;
-    // More bands than threads, taken one after another by whichever thread
-    // is free: on a busy machine a thread that gets less time draws fewer
-    // of them instead of holding up the picture.
-    constexpr int kBandsPerThread = 4;
+    // One band a thread, each taken by whichever thread is free first: a
+    // thread that starts late on a busy machine leaves its band to one
+    // that is done. (More, smaller bands cost more in walking the index
+    // again at their edges than they gained in balance.)
+    constexpr int kBandsPerThread = 1;
     const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
     CZrSpatialIndex& index = CZrSpatialIndex::Of(m_database);
     // Rows of the screen must run along the drawing's X axis.
