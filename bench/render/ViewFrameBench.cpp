@@ -97,7 +97,7 @@ enum class Change
 {
     None,   // the same view again
     Redraw, // a scale a hair's breadth away every other frame
-    Pan,    // ten pixels to the side every frame
+    Pan,    // ten pixels to the side every frame, to and fro
 };
 
 void ViewFrame(benchmark::State& state, double zoom, Change change)
@@ -109,9 +109,11 @@ void ViewFrame(benchmark::State& state, double zoom, Change change)
     double step = 0;
     int frame = 0;
     for (auto _ : state) {
-        const double scale = scene.extentsScale * zoom * (change == Change::Redraw && ++frame % 2 ? 1.0 + 1e-9 : 1.0);
+        ++frame;
+        const double scale = scene.extentsScale * zoom * (change == Change::Redraw && frame % 2 ? 1.0 + 1e-9 : 1.0);
+        // Fifty steps one way and fifty back, so the view stays over the drawing.
         if (change == Change::Pan)
-            step += 10.0 / (scene.extentsScale * zoom);
+            step += ((frame / 50) % 2 ? -10.0 : 10.0) / (scene.extentsScale * zoom);
         scene.view->SetCenterAndScale(OdGePoint3d(scene.extentsCenter.x + step, scene.extentsCenter.y, 0), scale);
         scene.view->render(&image);
         benchmark::ClobberMemory();
@@ -127,6 +129,12 @@ void ViewFrame(benchmark::State& state, double zoom, Change change)
 BENCHMARK_CAPTURE(Baseline, extents, 1.0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_CAPTURE(ViewFrame, extents_redraw, 1.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_CAPTURE(ViewFrame, extents_repaint, 1.0, Change::None)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, extents_pan_step, 1.0, Change::Pan)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// Zoomed in 3 and 5 times, the frames between the whole drawing and 1 %:
+// a ninth of the lines, a few pixels long (still drawn in bands), and a
+// twenty-fifth, about half of them too long to be written straight in.
+BENCHMARK_CAPTURE(ViewFrame, zoom3_redraw, 3.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, zoom5_redraw, 5.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_CAPTURE(ViewFrame, one_percent_redraw, 10.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_CAPTURE(ViewFrame, one_percent_repaint, 10.0, Change::None)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, Change::Pan)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -19,6 +19,7 @@
 #include "platform/render/CZrView.h"
 #include "platform/render/DrawingPainter.h"
 #include "platform/render/LayoutExtents.h"
+#include "platform/render/ShiftPixels.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -339,14 +340,17 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
                static_cast<int>(CZrGsModel::MarkedWith(database, CZrGsModel::kHighlighted).size()));
     // A pan by whole pixels keeps what stays in view: the kept picture moves
     // over and only the strips it uncovers are drawn.
-    QImage moved = BlitForPan(key);
-    const bool panned = !moved.isNull();
-    const double dx = panned ? (m_frameKey.center.x - key.center.x) * m_scale : 0.0;
-    const double dy = panned ? (key.center.y - m_frameKey.center.y) * m_scale : 0.0;
-    m_frame = panned ? std::move(moved) : QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    m_frame.setDevicePixelRatio(ratio);
-    if (!panned)
+    const double dx = (m_frameKey.center.x - key.center.x) * m_scale;
+    const double dy = (key.center.y - m_frameKey.center.y) * m_scale;
+    const bool panned = BlitForPan(key);
+    if (!panned) {
+        // The kept picture's memory is drawn over when it fits: a new one
+        // would be as large and cleared all the same.
+        if (m_frame.size() != size() * ratio || m_frame.format() != QImage::Format_ARGB32_Premultiplied)
+            m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         m_frame.fill(Qt::transparent);
+    }
+    m_frame.setDevicePixelRatio(ratio);
     QPainter painter(&m_frame);
     painter.setFont(font());
     // What "the window's colour" means to a text's filled background.
@@ -419,29 +423,28 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
     m_frameKey.changes = CZrSpatialIndex::Of(database).Changes();
 }
 
-QImage CZrOverallWindow::BlitForPan(const FrameKey& key) const
+bool CZrOverallWindow::BlitForPan(const FrameKey& key)
 {
     if (m_frame.isNull())
-        return QImage();
+        return false;
     FrameKey same = key;
     same.center = m_frameKey.center;
     if (!(same == m_frameKey))
-        return QImage();
+        return false;
     const double dx = (m_frameKey.center.x - key.center.x) * m_scale;
     const double dy = (key.center.y - m_frameKey.center.y) * m_scale;
     // Only whole pixels move without blurring, and at least a strip must stay.
     constexpr double kWhole = 1e-3;
     if (std::abs(dx - std::round(dx)) > kWhole || std::abs(dy - std::round(dy)) > kWhole ||
         std::abs(dx) >= width() / 2.0 || std::abs(dy) >= height() / 2.0)
-        return QImage();
-    const qreal ratio = m_frame.devicePixelRatio();
-    QImage moved(m_frame.size(), m_frame.format());
-    moved.fill(Qt::transparent);
-    QPainter blit(&moved);
-    blit.setCompositionMode(QPainter::CompositionMode_Source);
-    blit.drawImage(QPointF(std::round(dx) * ratio, std::round(dy) * ratio), m_frame, QRectF(m_frame.rect()));
-    blit.end();
-    return moved;
+        return false;
+    // The kept picture is in device pixels: a move that is no whole number
+    // of them (a fractional device pixel ratio) is drawn afresh.
+    const double ratio = m_frame.devicePixelRatio();
+    const double deviceX = std::round(dx) * ratio, deviceY = std::round(dy) * ratio;
+    if (std::abs(deviceX - std::round(deviceX)) > kWhole || std::abs(deviceY - std::round(deviceY)) > kWhole)
+        return false;
+    return ShiftPixels(m_frame, int(std::lround(deviceX)), int(std::lround(deviceY)), qRgba(0, 0, 0, 0));
 }
 
 OdGeExtents3d CZrOverallWindow::BoxOf(const QRectF& area) const

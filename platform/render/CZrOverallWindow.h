@@ -142,9 +142,10 @@ private:
         std::uint64_t marks = 0; // the drawing's entity marks
         bool operator==(const FrameKey&) const = default;
     };
-    // The kept picture moved by a whole-pixel pan from the kept view to
-    // `key`'s; null when `key` differs otherwise or the move is no such pan.
-    QImage BlitForPan(const FrameKey& key) const;
+    // Moves the kept picture by a whole-pixel pan from the kept view to
+    // `key`'s; false (nothing moved) when `key` differs otherwise or the move
+    // is no such pan.
+    bool BlitForPan(const FrameKey& key);
     OdGeExtents3d BoxOf(const QRectF& area) const;
     FrameKey m_frameKey;
     QImage m_frame;

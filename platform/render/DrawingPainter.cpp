@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -79,6 +80,20 @@ void DrawingPainter::ReadMapping(const OdGePoint3d& middle)
     const QPointF got = m_toScreen(OdGePoint3d(middle.x + 1000 * unit, middle.y - 700 * unit, middle.z));
     m_affine = std::isfinite(expected.x()) && std::isfinite(expected.y()) && std::fabs(expected.x() - got.x()) < 1e-3 &&
                std::fabs(expected.y() - got.y()) < 1e-3;
+    if (!m_affine || !m_pixels.Usable())
+        return;
+    // device = logical * scale + move, logical = origin + axes * (point - middle).
+    const double scaleX = m_pixels.ScaleX(), scaleY = m_pixels.ScaleY();
+    m_device.xPerX = scaleX * m_screenX.x();
+    m_device.xPerY = scaleX * m_screenY.x();
+    m_device.originX = scaleX * (m_screenOrigin.x() - m_screenX.x() * m_originX - m_screenY.x() * m_originY) +
+                       m_pixels.MoveX();
+    m_device.yPerX = scaleY * m_screenX.y();
+    m_device.yPerY = scaleY * m_screenY.y();
+    m_device.originY = scaleY * (m_screenOrigin.y() - m_screenX.y() * m_originX - m_screenY.y() * m_originY) +
+                       m_pixels.MoveY();
+    m_device.pixelX = scaleX;
+    m_device.pixelY = scaleY;
 }
 
 DrawingPainter::~DrawingPainter()
@@ -493,11 +508,15 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     return true;
 }
 
-DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::DrawingItem& line, ImagePixels& pixels,
-                                                      double pixelsPerUlp) const
+DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::DrawingItem& line,
+                                                      ImagePixels& pixels) const
 {
-    const float far = std::max({std::fabs(line.x0), std::fabs(line.y0), std::fabs(line.x1), std::fabs(line.y1)});
-    if (!(far * pixelsPerUlp < 0.05) || line.look >= m_lineLooks.size())
+    // Every line in view of a large drawing passes here: the tests are
+    // ordered so that the usual line costs a few compares, the placing of
+    // its ends and one or two stores.
+    const float far = std::max(std::max(std::fabs(line.x0), std::fabs(line.y0)),
+                               std::max(std::fabs(line.x1), std::fabs(line.y1)));
+    if (!(far < m_singleReach) || line.look >= m_lineLooks.size())
         return Written::Not;
     const LineLook& look = m_lineLooks[line.look];
     if (!look.known)
@@ -506,25 +525,28 @@ DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::Dra
         return Written::Hidden;
     if (!look.opaque)
         return Written::Not;
-    const QPointF a = MapPlain(line.x0, line.y0);
-    const QPointF b = MapPlain(line.x1, line.y1);
-    if (!pixels.IsShort(a, b))
+    const DeviceMapping& d = m_device;
+    const double x0 = line.x0, y0 = line.y0, x1 = line.x1, y1 = line.y1;
+    const double ax = d.originX + d.xPerX * x0 + d.xPerY * y0, ay = d.originY + d.yPerX * x0 + d.yPerY * y0;
+    const double bx = d.originX + d.xPerX * x1 + d.xPerY * y1, by = d.originY + d.yPerX * x1 + d.yPerY * y1;
+    const double spanX = std::fabs(bx - ax), spanY = std::fabs(by - ay);
+    if (!(spanX < ImagePixels::kShortPixels && spanY < ImagePixels::kShortPixels))
         return Written::Not;
-    if (std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0) {
+    if (spanX < d.pixelX && spanY < d.pixelY) {
         // Under a pixel: one point, where its box starts.
-        const QPointF corner = MapPlain(std::min(line.x0, line.x1), std::min(line.y0, line.y1));
-        pixels.Point(corner.x(), corner.y(), look.rgb);
+        const double lowX = std::min(x0, x1), lowY = std::min(y0, y1);
+        pixels.PointAt(d.originX + d.xPerX * lowX + d.xPerY * lowY, d.originY + d.yPerX * lowX + d.yPerY * lowY,
+                       look.rgb);
     } else {
-        pixels.Line(a.x(), a.y(), b.x(), b.y(), look.rgb);
+        pixels.LineBetween(ax, ay, bx, by, look.rgb);
     }
     return Written::Yes;
 }
 
-DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex::DrawingItem& line, double pixelsPerUlp,
-                                                          bool direct)
+DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex::DrawingItem& line, bool direct)
 {
     const float far = std::max({std::fabs(line.x0), std::fabs(line.y0), std::fabs(line.x1), std::fabs(line.y1)});
-    if (!(far * pixelsPerUlp < 0.05))
+    if (!(far < m_singleReach))
         return PlainResult::NeedsEntity;
     const LineLook& look = LineLookOf(line.look);
     if (look.hidden)
@@ -534,7 +556,7 @@ DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex:
                  look.colour);
         return PlainResult::Drawn;
     }
-    if (direct && WriteInPixels(line, m_pixels, pixelsPerUlp) == Written::Yes)
+    if (direct && WriteInPixels(line, m_pixels) == Written::Yes)
         return PlainResult::Drawn;
     const QPointF a = MapPlain(line.x0, line.y0);
     const QPointF b = MapPlain(line.x1, line.y1);
@@ -549,10 +571,10 @@ DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex:
     return PlainResult::Drawn;
 }
 
-int DrawingPainter::DrawItem(const CZrSpatialIndex::DrawingItem& item, double pixelsPerUlp, bool direct)
+int DrawingPainter::DrawItem(const CZrSpatialIndex::DrawingItem& item, bool direct)
 {
     if (item.plain) {
-        const PlainResult result = DrawPlainLine(item, pixelsPerUlp, direct);
+        const PlainResult result = DrawPlainLine(item, direct);
         if (result != PlainResult::NeedsEntity)
             return result == PlainResult::Drawn ? 1 : 0;
     }
@@ -584,6 +606,7 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
     // Single precision is exact to a small part of a pixel unless the view
     // is zoomed far into large coordinates; then the entity itself is read.
     const double pixelsPerUlp = m_pixelsPerUnit * 2.5e-7;
+    m_singleReach = float(std::min(0.05 / pixelsPerUlp, double(FLT_MAX)));
     if (m_abortCheck && !m_abortClock.isValid())
         m_abortClock.start();
     if (worldBox.isValidExtents())
@@ -591,7 +614,7 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
                                 (worldBox.minPoint().y + worldBox.maxPoint().y) / 2, 0));
     const bool direct = m_pixels.Usable() && !m_penStyle;
     if (direct && m_affine)
-        if (const std::optional<int> drawn = DrawBlockInBands(blockId, worldBox, pixelsPerUlp))
+        if (const std::optional<int> drawn = DrawBlockInBands(blockId, worldBox))
             return *drawn;
     int drawn = 0;
     CZrSpatialIndex::Of(m_database).QueryForDrawingInBatches(
@@ -601,18 +624,25 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
                     return;
                 if (!m_hidden.empty() && m_hidden.count(items[i].id) != 0)
                     continue;
-                drawn += DrawItem(items[i], pixelsPerUlp, true);
+                drawn += DrawItem(items[i], true);
             }
         });
     Flush();
     return drawn;
 }
 
-std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox,
-                                                   double pixelsPerUlp)
+std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox)
 {
     // Bands pay for their threads only with many entities in view.
     constexpr std::size_t kEntitiesForBands = 65536;
+    // A band of fewer rows than this costs more in walking the index again
+    // at its edges than it saves.
+    constexpr std::int64_t kRowsPerBand = 16;
+    // One band a thread, each taken by whichever thread is free first: a
+    // thread that starts late on a busy machine leaves its band to one
+    // that is done. (More, smaller bands cost more in walking the index
+    // again at their edges than they gained in balance.)
+    constexpr int kBandsPerThread = 1;
     const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
     CZrSpatialIndex& index = CZrSpatialIndex::Of(m_database);
     // Rows of the screen must run along the drawing's X axis.
@@ -622,11 +652,11 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
     index.Prepare(blockId);
     for (std::uint32_t look = 0; look < index.LookCount(); ++look)
         LineLookOf(look);
-    // The device rows the area covers, split into one band a thread.
+    // The device rows the area covers, split into bands.
     const double top = MapPlain(m_originX, worldBox.maxPoint().y).y();
     const double bottom = MapPlain(m_originX, worldBox.minPoint().y).y();
     const std::int64_t firstRow = m_pixels.DeviceRow(top), endRow = m_pixels.DeviceRow(bottom) + 1;
-    const int bands = int(std::clamp<std::int64_t>((endRow - firstRow) / 16, 1, threads));
+    const int bands = int(std::clamp<std::int64_t>((endRow - firstRow) / kRowsPerBand, 1, threads * kBandsPerThread));
     if (bands < 2)
         return std::nullopt;
     std::vector<std::int64_t> bandRows; // band b has device rows [bandRows[b], bandRows[b + 1])
@@ -644,6 +674,8 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
     };
     std::vector<Band> done(static_cast<std::size_t>(bands));
     std::atomic<bool> stop{false}, failed{false};
+    std::atomic<int> nextBand{0};
+    const bool anyHidden = !m_hidden.empty();
     const auto workBand = [&](int band, bool checksAbort) {
         ImagePixels pixels = m_pixels.Rows(firstRowOf(band), firstRowOf(band + 1));
         // The area's own part of it, so that no band finds more than the area holds.
@@ -655,31 +687,39 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
         Band& mine = done[std::size_t(band)];
         // The drawing Y where the band's rows start and where the next's do.
         const double ownTop = drawingY(firstRowOf(band), 0.0), ownBottom = drawingY(firstRowOf(band + 1), 0.0);
+        const bool first = band == 0, last = band == bands - 1;
         index.QueryPreparedForDrawing(blockId, box, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+            if (stop.load(std::memory_order_relaxed))
+                return;
+            int written = 0;
             for (std::size_t i = 0; i < count; ++i) {
-                if (checksAbort && CheckAbort())
+                if (checksAbort && CheckAbort()) {
                     stop = true;
-                if (stop)
-                    return;
+                    break;
+                }
                 const CZrSpatialIndex::DrawingItem& item = items[i];
-                if (!m_hidden.empty() && m_hidden.count(item.id) != 0)
+                if (anyHidden && m_hidden.count(item.id) != 0)
                     continue;
                 // Each entity is counted, and left to the painter, by the band
                 // its top lies in (the first band for one without a box, or
                 // with its top above the area, the last below it).
-                const double itemTop = item.bounded ? std::max(item.y0, item.y1) : ownTop + 1.0;
-                const bool owner = (band == 0 || itemTop < ownTop) && (band == bands - 1 || itemTop >= ownBottom);
-                const Written written = item.plain ? WriteInPixels(item, pixels, pixelsPerUlp) : Written::Not;
-                if (written == Written::Yes)
-                    mine.written += owner;
-                else if (written == Written::Not && owner)
+                const double itemTop = item.bounded ? double(std::max(item.y0, item.y1)) : ownTop + 1.0;
+                const bool owner = (first || itemTop < ownTop) && (last || itemTop >= ownBottom);
+                const Written result = item.plain ? WriteInPixels(item, pixels) : Written::Not;
+                if (result == Written::Yes)
+                    written += owner;
+                else if (result == Written::Not && owner)
                     mine.left.push_back(item);
             }
+            mine.written += written;
         });
     };
-    const auto drawBand = [&](int band, bool checksAbort) noexcept {
+    // Each thread takes the next band until none is left; the program's own
+    // thread alone asks whether input wants the view.
+    const auto drawBands = [&](bool checksAbort) noexcept {
         try {
-            workBand(band, checksAbort);
+            for (int band = nextBand++; band < bands && !stop; band = nextBand++)
+                workBand(band, checksAbort);
         } catch (...) {
             // Out of memory, say: the bands stop, and the block is drawn
             // again on one thread (over the same pixels).
@@ -690,13 +730,13 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
     {
         std::vector<std::thread> workers;
         try {
-            for (int band = 1; band < bands; ++band)
-                workers.emplace_back(drawBand, band, false);
+            for (int helper = 1; helper < std::min(threads, bands); ++helper)
+                workers.emplace_back(drawBands, false);
         } catch (const std::system_error&) {
             stop = failed = true; // no thread to be had
         }
         if (!failed)
-            drawBand(0, true);
+            drawBands(true);
         for (std::thread& worker : workers)
             worker.join();
     }
@@ -715,7 +755,7 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
         for (const CZrSpatialIndex::DrawingItem& item : band.left) {
             if (CheckAbort())
                 return drawn;
-            drawn += DrawItem(item, pixelsPerUlp, false);
+            drawn += DrawItem(item, false);
         }
     Flush();
     return drawn;

@@ -110,7 +110,7 @@ private:
         Hidden,
         NeedsEntity
     };
-    PlainResult DrawPlainLine(const CZrSpatialIndex::DrawingItem& line, double pixelsPerUlp, bool direct);
+    PlainResult DrawPlainLine(const CZrSpatialIndex::DrawingItem& line, bool direct);
     // A plain line written into `pixels` when it is short, its look known
     // and opaque (only reads the painter: bands call it side by side).
     enum class Written
@@ -119,16 +119,15 @@ private:
         Hidden,
         Not
     };
-    Written WriteInPixels(const CZrSpatialIndex::DrawingItem& line, ImagePixels& pixels, double pixelsPerUlp) const;
+    Written WriteInPixels(const CZrSpatialIndex::DrawingItem& line, ImagePixels& pixels) const;
     // One entity the index gave; how many were drawn (0 or 1).
-    int DrawItem(const CZrSpatialIndex::DrawingItem& item, double pixelsPerUlp, bool direct);
+    int DrawItem(const CZrSpatialIndex::DrawingItem& item, bool direct);
     // Asks the abort check now and then; true once the drawing is to stop.
     bool CheckAbort();
     // A large block drawn by several threads at once, each writing the short
     // lines of one band of rows into the pixels; what they cannot write is
     // then drawn by the painter. Nothing when it does not pay.
-    std::optional<int> DrawBlockInBands(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox,
-                                        double pixelsPerUlp);
+    std::optional<int> DrawBlockInBands(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox);
     const LineLook& LineLookOf(std::uint32_t look);
     // Makes `colour` the pen's; a change draws the lines gathered so far.
     void UsePen(const QColor& colour);
@@ -195,4 +194,17 @@ private:
     bool m_affine = false;
     double m_originX = 0, m_originY = 0;
     QPointF m_screenOrigin, m_screenX, m_screenY;
+    // The same mapping straight to the device pixels of m_pixels: a plain
+    // line's end costs two multiplies and adds a coordinate.
+    struct DeviceMapping
+    {
+        double originX = 0, xPerX = 0, xPerY = 0;
+        double originY = 0, yPerX = 0, yPerY = 0;
+        // Device pixels a logical pixel spans each way (the device pixel ratio).
+        double pixelX = 1, pixelY = 1;
+    };
+    DeviceMapping m_device;
+    // Plain lines whose ends all lie nearer the origin than this (in
+    // drawing units) are placed from the index's single-precision ends.
+    float m_singleReach = 0;
 };

@@ -40,7 +40,7 @@ public:
     }
 
     // The device row of a logical Y, and the logical Y of a device row.
-    std::int64_t DeviceRow(double y) const { return Device(y, m_scaleY, m_moveY); }
+    std::int64_t DeviceRow(double y) const { return Device(y * m_scaleY + m_moveY); }
     double LogicalY(double row) const { return (row - m_moveY) / m_scaleY; }
     // The same pixels, written only in device rows [top, bottom).
     ImagePixels Rows(std::int64_t top, std::int64_t bottom) const
@@ -52,17 +52,36 @@ public:
     }
 
     // One pixel: the one under the point.
-    void Point(double x, double y, QRgb colour)
-    {
-        Put(Device(x, m_scaleX, m_moveX), Device(y, m_scaleY, m_moveY), colour);
-    }
+    void Point(double x, double y, QRgb colour) { PointAt(x * m_scaleX + m_moveX, y * m_scaleY + m_moveY, colour); }
 
     // A short line from pixel to pixel, every pixel it passes through once;
     // the pixels at both ends are always among them.
     void Line(double x0, double y0, double x1, double y1, QRgb colour)
     {
-        const std::int64_t fromX = Device(x0, m_scaleX, m_moveX), fromY = Device(y0, m_scaleY, m_moveY);
-        const std::int64_t toX = Device(x1, m_scaleX, m_moveX), toY = Device(y1, m_scaleY, m_moveY);
+        LineBetween(x0 * m_scaleX + m_moveX, y0 * m_scaleY + m_moveY, x1 * m_scaleX + m_moveX, y1 * m_scaleY + m_moveY,
+                    colour);
+    }
+
+    // The painter's mapping to device pixels: device = logical * scale + move.
+    double ScaleX() const { return m_scaleX; }
+    double ScaleY() const { return m_scaleY; }
+    double MoveX() const { return m_moveX; }
+    double MoveY() const { return m_moveY; }
+
+    // Point and Line for callers that place their points in device pixels
+    // themselves (a mapping folded into one multiply and add per coordinate).
+    void PointAt(double deviceX, double deviceY, QRgb colour)
+    {
+        // Compared before converting, so that far or undefined points are
+        // never made into integers; inside, truncation is the floor.
+        if (deviceX >= double(m_left) && deviceX < double(m_right) && deviceY >= double(m_top) &&
+            deviceY < double(m_bottom))
+            reinterpret_cast<QRgb*>(m_bits + std::int64_t(deviceY) * m_stride)[std::int64_t(deviceX)] = colour;
+    }
+    void LineBetween(double deviceX0, double deviceY0, double deviceX1, double deviceY1, QRgb colour)
+    {
+        const std::int64_t fromX = Device(deviceX0), fromY = Device(deviceY0);
+        const std::int64_t toX = Device(deviceX1), toY = Device(deviceY1);
         const std::int64_t spanX = toX - fromX, spanY = toY - fromY;
         const std::int64_t steps = std::max(spanX < 0 ? -spanX : spanX, spanY < 0 ? -spanY : spanY);
         if (steps > std::int64_t(kShortPixels) + 1)
@@ -76,11 +95,10 @@ public:
     }
 
 private:
-    // The device pixel a coordinate falls in; any pixel outside every clip
-    // for coordinates far outside the image.
-    static std::int64_t Device(double v, double scale, double move)
+    // The device pixel a device coordinate falls in; any pixel outside
+    // every clip for coordinates far outside the image.
+    static std::int64_t Device(double d)
     {
-        const double d = v * scale + move;
         if (!(d > -1e9 && d < 1e9))
             return -(std::int64_t(1) << 40);
         return Floor(d);
