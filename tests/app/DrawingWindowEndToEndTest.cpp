@@ -170,6 +170,33 @@ TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAnd
     EXPECT_TRUE(log.contains(QStringLiteral("Not available in the Model tab."))) << log.toStdString();
 }
 
+// CVPORT follows the layout: a sheet becomes current on its paper (viewport
+// 1), the Model tab in its own viewport. CVPORT is not filed, so each save
+// carries it in USERI1.
+TEST_F(DrawingWindowProgram, ASheetBecomesCurrentOnItsPaperAndTheModelTabInItsViewport)
+{
+    const QString drawing = OutsideDrawing(
+        QStringLiteral("cvport.dxf"),
+        QStringLiteral("m.add_line((0, 0), (10, 0))\n"
+                       "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
+                       "view_center_point=(0, 0), view_height=30)"));
+    if (drawing.isEmpty())
+        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    const QString onSheet = Path("work/on-sheet.dxf");
+    const QString inModel = Path("work/in-model.dxf");
+    const QString script = Write(QStringLiteral("work/cvport.scr"),
+                                 QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                "(setvar \"USERI1\" (getvar \"CVPORT\"))\n"
+                                                "_SAVE %1\n"
+                                                "_.SHEET_CONTROL _ACTIVATE Model\n"
+                                                "(setvar \"USERI1\" (getvar \"CVPORT\"))\n"
+                                                "_SAVE %2\n_EXIT\n")
+                                     .arg(onSheet, inModel));
+    ASSERT_TRUE(RunScriptOn(drawing, script));
+    EXPECT_EQ(DxfHeaderValue(onSheet, QStringLiteral("$USERI1")), QStringLiteral("1"));
+    EXPECT_EQ(DxfHeaderValue(inModel, QStringLiteral("$USERI1")), QStringLiteral("2"));
+}
+
 // Switching between model space through the viewport and the paper is undone
 // like any change, and a zoom to the drawing there fills the viewport with
 // model space while the sheet stays where it is.

@@ -762,6 +762,12 @@ bool OdDbDatabase::setCurrentLayout(OdDbObjectId layoutId)
   const std::int16_t tile = layout->modelType() ? 1 : 0;
   if (getTILEMODE() != tile)
     setTILEMODE(tile);
+  // A sheet becomes current on its paper, whose viewport is number 1; the
+  // Model tab works in its own viewport again.
+  if (tile == 0 && getCVPORT() != 1)
+    setCVPORT(1);
+  else if (tile == 1 && getCVPORT() == 1)
+    setCVPORT(2);
   return true;
 }
 
