@@ -6,7 +6,7 @@
 // table in a drawing's own window.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/VirtualDisplay.h"
-#include "profiles/CZrSettingsImpl.h"
+#include "tests/support/SeparateWindowsProfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -348,13 +348,7 @@ TEST_F(DrawingWindowOnScreen, InADrawingsOwnWindowCtrlAltTOpensTheTimersTableOnc
     if (plan.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))));
-    QDirIterator profiles(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-    ASSERT_TRUE(profiles.hasNext());
-    {
-        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profiles.next(), nullptr);
-        settings->SetValue<int>(QStringLiteral("preferences_system"), QStringLiteral("TopLevelMode"), 1);
-        ASSERT_TRUE(settings->Sync());
-    }
+    ASSERT_TRUE(UseSeparateWindows(Path("config")));
     program.setProcessEnvironment(Environment(display));
     program.setWorkingDirectory(Path("work"));
     program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), QStringLiteral("-perfmon"), plan});

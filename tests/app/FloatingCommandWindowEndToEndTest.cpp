@@ -3,7 +3,7 @@
 // the main frame as a shortcut override; what is typed must still all reach
 // the command line, however fast it comes.
 #include "tests/support/ProgramOnScreen.h"
-#include "profiles/CZrSettingsImpl.h"
+#include "tests/support/SeparateWindowsProfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,14 +29,8 @@ protected:
     }
     bool SeparateWindows()
     {
-        if (!RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))))
-            return false;
-        QDirIterator profiles(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-        if (!profiles.hasNext())
-            return false;
-        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profiles.next(), nullptr);
-        settings->SetValue<int>(QStringLiteral("preferences_system"), QStringLiteral("TopLevelMode"), 1);
-        return settings->Sync();
+        return RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))) &&
+               UseSeparateWindows(Path("config"));
     }
     // Starts the program on `drawing` in the separate-windows mode and gives
     // the keyboard to its command window; the window's id, empty when none.

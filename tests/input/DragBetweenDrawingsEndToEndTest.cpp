@@ -6,8 +6,8 @@
 // Another program dragging a drawing file into the view: the file's entities
 // come in at the drop point, drawn at the cursor while the drag moves, and the
 // program's own drag formats, meaningless here, move nothing.
-#include "profiles/CZrSettingsImpl.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/SeparateWindowsProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -121,14 +121,8 @@ protected:
   // profile a first run leaves.
   bool SeparateWindows()
   {
-    if (!RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))))
-      return false;
-    QDirIterator profiles(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-    if (!profiles.hasNext())
-      return false;
-    std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profiles.next(), nullptr);
-    settings->SetValue<int>(QStringLiteral("preferences_system"), QStringLiteral("TopLevelMode"), 1);
-    return settings->Sync();
+    return RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))) &&
+           UseSeparateWindows(Path("config"));
   }
   void StartProgram(const QString& drawing)
   {
