@@ -4,6 +4,7 @@
 #include "documents/DocumentEnvironment.h"
 #include "documents/HistoryFileWriter.h"
 #include "documents/ProgramDatabase.h"
+#include "platform/kernel/CZrAlloc.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/drawing/OdEdCommandStack.h"
@@ -33,6 +34,8 @@ CZrDocumentImpl::~CZrDocumentImpl()
 {
   m_input.SetMainSelectionSet(nullptr);
   m_mainSelection.reset();
+  // A closed drawing leaves much of the heap free: give it back.
+  zrShrinkAllPools();
   // The engine and the document's LISP-defined commands go first, while the
   // document they answer for is still whole.
   m_lispKernel.reset();

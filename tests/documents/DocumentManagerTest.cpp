@@ -3,6 +3,7 @@
 #include "documents/CZrDocumentManagerReactorImpl.h"
 #include "documents/CommandHistoryLog.h"
 #include "documents/DocumentStateValues.h"
+#include "platform/kernel/CZrAlloc.h"
 #include "platform/kernel/CZrModuleEvents.h"
 
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -171,6 +172,25 @@ TEST_F(DocumentManager, ClosingWritesTheCommandHistoryFile)
   QFile file(logDir.filePath(QStringLiteral("history.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("LINE\nFOO\n"));
+}
+
+// Closing a drawing hands its freed heap back through the kernel's allocator.
+TEST_F(DocumentManager, ClosingADocumentShrinksTheHeapPools)
+{
+  struct CountingAlloc : CZrAlloc {
+    int shrinks = 0;
+    bool ShrinkAllPools() override { return ++shrinks > 0; }
+    int32_t Initialize() override { return 1; }
+    int32_t Uninitialize() override { return 1; }
+    void* Allocate(uint32_t size) override { return std::malloc(size); }
+    void Free(void* block) override { std::free(block); }
+  } counting;
+  CZrAlloc* const before = GetZrAlloc();
+  CZrDocumentImpl* document = NewDrawing();
+  SetZrAlloc(&counting);
+  manager->CloseDocument(document);
+  SetZrAlloc(before);
+  EXPECT_EQ(counting.shrinks, 1);
 }
 
 TEST_F(DocumentManager, TheDrawingPasswordReachesNoHistory)
