@@ -1,6 +1,7 @@
 #include "platform/render/CZrSpatialIndex.h"
 
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/kernel/CZrAlloc.h"
 
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr std::uint32_t kFanOut = 16;
+constexpr std::size_t kTrimAfterEntries = 65536;
 const std::string kAttachmentKey = "CZrSpatialIndex";
 
 // Boxes are kept in single precision to halve the index; rounding outwards
@@ -200,6 +202,10 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
       tree.unbounded.push_back(number);
   }
   Pack(tree, std::move(entries));
+  // Opening every entity of a large block leaves holes in the heap behind
+  // the kept tree; give them back.
+  if (tree.packed.size() >= kTrimAfterEntries)
+    zrShrinkAllPools();
 }
 
 // Sort-tile-recursive packing: leaves of kFanOut neighbours, tiled first by
