@@ -262,7 +262,7 @@ TEST_F(MainTracker, ALongPressDragsTheSelectionOnceWhileItsDragRuns)
   manager->GetEnvironment().temporaryFolder = [&] { return CZrString(folder.path()); };
   const auto holdLeft = [&] {
     Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QEvent continuous(QEvent::Type(CZrHitTestInfoImpl::ContinuousEventType()));
+    QEvent continuous{static_cast<QEvent::Type>(CZrHitTestInfoImpl::ContinuousEventType())};
     Send(continuous);
   };
   std::vector<QString> dragged;
