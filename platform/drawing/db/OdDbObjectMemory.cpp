@@ -6,14 +6,6 @@
 
 #include <sys/mman.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ODDB_OBJECT_MEMORY_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ODDB_OBJECT_MEMORY_CHECKED 1
-#endif
-#endif
-
 void* odAllocAlignedRegion(std::size_t bytes)
 {
   // Map twice the size and give back what lies outside the aligned middle.

@@ -2,6 +2,16 @@
 
 #include <cstddef>
 
+// Under the address checker objects come from the plain allocator, so it
+// still sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+#define ODDB_OBJECT_MEMORY_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ODDB_OBJECT_MEMORY_CHECKED 1
+#endif
+#endif
+
 // Memory for the objects of drawing databases.
 //
 // A drawing of a million lines is a million small objects of a handful of

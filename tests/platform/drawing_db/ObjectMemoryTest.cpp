@@ -84,7 +84,7 @@ TEST(AlignedRegionTest, RegionsStartAtAMultipleOfTheirSize)
   }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ODDB_OBJECT_MEMORY_CHECKED)
 long ResidentKilobytes()
 {
   std::ifstream status("/proc/self/status");
