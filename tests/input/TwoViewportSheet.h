@@ -35,6 +35,20 @@ protected:
     return Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
   }
 
+  // Starts the program on `drawing`, with the command log and typed file
+  // names, makes the sheet current and works in its first viewport; that
+  // viewport's frame, invalid when no window or no frame showed.
+  QRect WorkInFirstViewport(const QString& drawing, const QString& shotName)
+  {
+    if (StartOnScreen(drawing).isEmpty())
+      return {};
+    TypeLine("SETVAR LOGFILEMODE 1");
+    TypeLine("SETVAR FILEDIA 0");
+    TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
+    TypeLine("._MODELMODE");
+    return CurrentFrame(shotName);
+  }
+
   QRect CurrentFrame(const QString& shotName)
   {
     const std::vector<QPoint> blue = Pixels(shotName, [](const QColor& c) {

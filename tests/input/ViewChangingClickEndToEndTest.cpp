@@ -30,14 +30,8 @@ TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingComman
   Write(QStringLiteral("work/part.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
                                          "0\nENDSEC\n0\nEOF\n");
 
-  const QString window = StartOnScreen(input);
-  ASSERT_FALSE(window.isEmpty()) << "no main window";
-  TypeLine("SETVAR LOGFILEMODE 1");
-  TypeLine("SETVAR FILEDIA 0");
-  TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
-  TypeLine("._MODELMODE");
-  const QRect first = CurrentFrame();
-  ASSERT_TRUE(first.isValid()) << "no viewport is worked in after MODELMODE";
+  const QRect first = WorkInFirstViewport(input, QStringLiteral("view-changing-shot.png"));
+  ASSERT_TRUE(first.isValid()) << "no window, or no viewport worked in after MODELMODE";
   const double pixelsPerUnit = first.width() / 80.0;
   const QPoint second = first.center() + QPoint(int(100 * pixelsPerUnit), 0);
 

@@ -41,16 +41,9 @@ TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelS
   const QString input = WriteTwoViewportSheet();
   ASSERT_FALSE(input.isEmpty());
 
-  const QString window = StartOnScreen(input);
-  ASSERT_FALSE(window.isEmpty()) << "no main window";
-  TypeLine("SETVAR LOGFILEMODE 1");
-  TypeLine("SETVAR FILEDIA 0");
-  TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
-  TypeLine("._MODELMODE");
-
   // The first viewport is worked in: its frame gives where the other is.
-  const QRect first = CurrentFrame();
-  ASSERT_TRUE(first.isValid()) << "no viewport is worked in after MODELMODE";
+  const QRect first = WorkInFirstViewport(input, QStringLiteral("viewport-clicks-shot.png"));
+  ASSERT_TRUE(first.isValid()) << "no window, or no viewport worked in after MODELMODE";
   const double pixelsPerUnit = first.width() / 80.0;
   const QPoint second = first.center() + QPoint(int(100 * pixelsPerUnit), 0);
   const QPoint paper = first.center() + QPoint(int(50 * pixelsPerUnit), int(45 * pixelsPerUnit));
