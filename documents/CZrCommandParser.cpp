@@ -36,7 +36,7 @@ CZrString FromOd(const OdString& text) { return CZrString(text.text()); }
 
 OdResBufPtr NewResult(int code) { return OdResBuf::newRb(code); }
 
-OdResBufPtr NewString(const CZrString& text) { return OdResBuf::newRb(OdResBuf::kRtString, OdString(text.str())); }
+OdResBufPtr NewString(CZrString text) { return OdResBuf::newRb(OdResBuf::kRtString, std::move(text).toOdString()); }
 
 CZrString Escaped(const CZrString& text)
 {
@@ -164,8 +164,8 @@ CZrString CZrCommandParser::HelpKeyText()
 
 bool CZrCommandParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr&)
 {
-  const CZrString word = ExtractToken(text, IsWhiteSpaceIgnored(), true, AreDoubleQuotesIgnored(), false, false);
-  token = NewString(word);
+  CZrString word = ExtractToken(text, IsWhiteSpaceIgnored(), true, AreDoubleQuotesIgnored(), false, false);
+  token = NewString(std::move(word));
   return true;
 }
 
@@ -199,7 +199,23 @@ void CZrCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     result = token;
     return;
   }
-  ProcessTextToken(TrimTypedText(FromOd(token->getString())), result);
+  const std::u16string_view typed = token->getString().text();
+  const std::u16string_view text = TrimmedTypedView(typed);
+  // Most tokens of a run answer a prompt: the token itself is the answer when
+  // trimming left it as it was.
+  if (AnswersWaitingRequest(text)) {
+    result = text.size() == typed.size() ? token : NewString(CZrString(text));
+    return;
+  }
+  ProcessTextToken(CZrString(text), result);
+}
+
+bool CZrCommandParser::AnswersWaitingRequest(std::u16string_view text) const
+{
+  if (m_impl == nullptr || !m_impl->GetInputEngine().IsPending())
+    return false;
+  return !NameEqualsNoCase(text, u"^C") && text != u"\\" && !CZrCommandToken::IsQuoted(text) &&
+         !CZrCommandToken::IsLISP(text);
 }
 
 void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
@@ -242,7 +258,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
     CZrCommandContextImpl& context = document->GetContext();
     if (input.IsPending()) {
       if (!commandToken.IsQuoted() && !commandToken.IsLISP()) {
-        result = NewString(text);
+        result = NewString(std::move(text));
         return;
       }
       OdEdCommand* command = commandToken.Resolve();

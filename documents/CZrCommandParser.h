@@ -29,6 +29,9 @@ protected:
   void ProcessLISPToken(const CZrString& expression, OdResBufPtr& result);
 
 private:
+  // Whether `text` answers the request waiting in this document as typed (no
+  // cancel, pause, transparent command or LISP).
+  bool AnswersWaitingRequest(std::u16string_view text) const;
   void ProcessTextToken(CZrString text, OdResBufPtr& result);
   void ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& result, bool& wasRepeat);
   void AfterToken();

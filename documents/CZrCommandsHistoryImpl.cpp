@@ -53,7 +53,7 @@ void CZrCommandsHistoryImpl::RecordToken(const CZrCommandToken& token)
   }
   if (command != nullptr && context.IsEmpty())
     m_enteredCommands.Add(text);
-  const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, OdString(text.str()));
+  const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, std::move(text).toOdString());
   m_inputLists[kCommandPrompt].Add(value);
   if (m_current != nullptr && m_current != &m_inputLists[kCommandPrompt])
     m_current->Add(value);

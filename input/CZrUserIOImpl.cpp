@@ -17,7 +17,11 @@
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <list>
+#include <vector>
 
 CZrDatabase* ProgramDatabaseOfDrawing(OdRxObject* drawing)
 {
@@ -40,7 +44,7 @@ bool IsPause(const OdResBufPtr& token)
 {
   if (token.isNull() || (token->restype() != OdResBuf::kRtString && token->restype() != OdResBuf::kDxfText))
     return false;
-  return TrimTypedText(CZrString(token->getString().text())) == CZrString(u"\\");
+  return TrimmedTypedView(token->getString().text()) == u"\\";
 }
 
 // Restores the chained parser's white-space mode on every exit.
@@ -461,8 +465,17 @@ template <class Notify>
 void CZrUserIOImpl::Broadcast(Notify notify)
 {
   // A snapshot: a reactor may add or remove reactors, itself too, meanwhile.
-  const std::vector<CZrInputContextReactor*> snapshot(GetInputContextReactors().begin(),
-                                                      GetInputContextReactors().end());
+  // A document has a few reactors, and every request notifies them twice:
+  // their snapshot lives on the stack.
+  const std::list<CZrInputContextReactor*>& reactors = GetInputContextReactors();
+  constexpr std::size_t kOnStack = 8;
+  if (reactors.size() <= kOnStack) {
+    std::array<CZrInputContextReactor*, kOnStack> snapshot{};
+    const auto end = std::copy(reactors.begin(), reactors.end(), snapshot.begin());
+    std::for_each(snapshot.begin(), end, notify);
+    return;
+  }
+  const std::vector<CZrInputContextReactor*> snapshot(reactors.begin(), reactors.end());
   for (CZrInputContextReactor* reactor : snapshot)
     notify(reactor);
 }

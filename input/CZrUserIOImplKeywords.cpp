@@ -210,7 +210,7 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
   if (candidates.size() == 1)
     return OdResBuf::newRb(kKeyword, OdString(m_lastInput.str()));
   if (candidates.empty())
-    return OdResBuf::newRb(OdResBuf::kRtString, OdString(text.str()));
+    return OdResBuf::newRb(OdResBuf::kRtString, std::move(text).toOdString());
   CZrString keyword;
   const int code = ClarifyKeyword(this, m_resolver, candidates, m_lastInput);
   if (code == kNormal)

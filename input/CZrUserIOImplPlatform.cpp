@@ -122,7 +122,7 @@ OdString CZrUserIOImpl::getString(const OdString& prompt, int, const OdString& d
   const std::u16string& text = value.str();
   if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
     return OdString(std::u16string_view(text).substr(1, text.size() - 2));
-  return OdString(text);
+  return std::move(value).toOdString();
 }
 
 OdString CZrUserIOImpl::getFilePath(const OdString& prompt, int options, const OdString& dialogCaption,

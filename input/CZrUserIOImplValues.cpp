@@ -50,9 +50,9 @@ int CZrUserIOImpl::GetString(int spacesAllowed, const CZrString& prompt, const C
           return kKeyword;
         case OdResBuf::kRtString: {
           EchoInput(answer);
-          const CZrString text = AnswerText(answer);
+          CZrString text = AnswerText(answer);
           if (!text.isEmpty()) {
-            result = text;
+            result = std::move(text);
             return kNormal;
           }
           if (!fallback.isEmpty()) {

@@ -16,7 +16,7 @@ public:
   }
 
   OdString globalName() const override { return m_name; }
-  OdString groupName() const override { return OdString(GetBuiltInGroupName().str()); }
+  OdString groupName() const override { return GetBuiltInGroupName().toOdString(); }
   std::uint32_t flags() const override { return m_flags; }
   void execute(OdEdCommandContext* context) override { m_body(context); }
 

@@ -24,6 +24,8 @@
 #include <QStringList>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -162,7 +164,7 @@ void DocInit(OdEdCommandContext* context)
 }
 
 // ---- SETVAR: a variable by name through the platform's variable dictionary.
-OdResBufPtr ParseValue(int type, const QString& text)
+OdResBufPtr ParseValue(int type, QStringView text)
 {
   bool ok = true;
   OdResBufPtr value;
@@ -185,7 +187,7 @@ OdResBufPtr ParseValue(int type, const QString& text)
     value = OdResBuf::newRb(type, static_cast<std::int32_t>(text.toInt(&ok)));
     break;
   case OdResBuf::kRtString:
-    value = OdResBuf::newRb(type, OdString(text));
+    value = OdResBuf::newRb(type, OdString(std::u16string_view(text.utf16(), std::size_t(text.size()))));
     break;
   case 280: { // an 8-bit integer
     const int number = text.toInt(&ok);
@@ -207,6 +209,24 @@ OdResBufPtr ParseValue(int type, const QString& text)
   return ok ? value : OdResBufPtr();
 }
 
+// The pattern with each "%1" and "%2" given its text, in whatever order the
+// translation puts them.
+OdString FillIn(const QString& pattern, std::u16string_view first, std::u16string_view second)
+{
+  std::u16string text;
+  text.reserve(std::size_t(pattern.size()) + first.size() + second.size());
+  const std::u16string_view source(reinterpret_cast<const char16_t*>(pattern.utf16()), std::size_t(pattern.size()));
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == u'%' && i + 1 < source.size() && (source[i + 1] == u'1' || source[i + 1] == u'2')) {
+      text += source[i + 1] == u'1' ? first : second;
+      ++i;
+    } else {
+      text += source[i];
+    }
+  }
+  return OdString(std::move(text));
+}
+
 void SetVar(OdEdCommandContext* context)
 {
   OdEdUserIO& io = UserIO(context);
@@ -226,16 +246,16 @@ void SetVar(OdEdCommandContext* context)
   const OdResBufPtr current = entry->getter(database);
   if (entry->mapper != nullptr && !current.isNull())
     entry->mapper(database, current.get(), 0);
-  const QString shown = current.isNull() ? QString() : CZrUtils::ConvertToString(current.get()).toQString();
+  const CZrString shown = current.isNull() ? CZrString() : CZrUtils::ConvertToString(current.get());
   if (entry->setter == nullptr) {
     // Reading a read-only variable is what SETVAR is for here: it shows the value.
     io.putString(OdString(QCoreApplication::translate("ShellCommands", "%1 = %2 (read only)")
-                            .arg(name.toQString().toUpper(), shown)));
+                            .arg(name.toQString().toUpper(), shown.toQString())));
     return;
   }
 
-  const OdString prompt(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: ")
-                          .arg(name.toQString(), shown));
+  const OdString prompt =
+    FillIn(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: "), name.text(), shown.view());
   const bool isPoint =
     !current.isNull() && (current->restype() == OdResBuf::kRtPoint || current->restype() == OdResBuf::kRtPoint3d);
   auto* pointIO = isPoint ? dynamic_cast<OdDbUserIO*>(&io) : nullptr;
@@ -256,7 +276,7 @@ void SetVar(OdEdCommandContext* context)
   const OdString typed = io.getString(prompt);
   if (typed.isEmpty() || current.isNull())
     return;
-  const OdResBufPtr value = ParseValue(current->restype(), typed.toQString().trimmed());
+  const OdResBufPtr value = ParseValue(current->restype(), QStringView(typed.c_str(), typed.getLength()).trimmed());
   if (value.isNull()) {
     io.putString(Tr("Invalid value."));
     throw OdError(eInvalidInput);

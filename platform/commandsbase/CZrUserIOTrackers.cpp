@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QPen>
 
-CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, const CZrString& name) : CZrTracker(name), m_caller(caller)
+CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, CZrString name)
+  : CZrTracker(std::move(name)), m_caller(caller)
 {
 }
 

@@ -13,7 +13,7 @@ class CZrEdInputTracker;
 class CZrUserIOTracker : public CZrTracker
 {
 public:
-  explicit CZrUserIOTracker(CZrEdInputTracker* caller, const CZrString& name = CZrString(u"CZrUserIOTracker"));
+  explicit CZrUserIOTracker(CZrEdInputTracker* caller, CZrString name = CZrString(u"CZrUserIOTracker"));
   CZrEdInputTracker* GetCaller() const { return m_caller; }
   void Update(const OdGePoint3d& point) override;
   const OdGePoint3d& GetCursor() const { return m_cursor; }

@@ -93,7 +93,16 @@ OdResBufPtr OdResBuf::newRb(int type, std::int16_t value) { return makeRb(type, 
 OdResBufPtr OdResBuf::newRb(int type, std::int32_t value) { return makeRb(type, value); }
 OdResBufPtr OdResBuf::newRb(int type, std::int64_t value) { return makeRb(type, value); }
 OdResBufPtr OdResBuf::newRb(int type, const OdString& value) { return makeRb(type, value); }
-OdResBufPtr OdResBuf::newRb(int type, const OdChar* value) { return makeRb(type, OdString(value)); }
+OdResBufPtr OdResBuf::newRb(int type, OdString&& value)
+{
+  OdResBufPtr rb = OdResBuf::createObject();
+  if (rb.isNull())
+    return rb;
+  rb->setRestype(type);
+  rb->setString(std::move(value));
+  return rb;
+}
+OdResBufPtr OdResBuf::newRb(int type, const OdChar* value) { return newRb(type, OdString(value)); }
 OdResBufPtr OdResBuf::newRb(int type, const OdGePoint2d& value) { return makeRb(type, value); }
 OdResBufPtr OdResBuf::newRb(int type, const OdGePoint3d& value) { return makeRb(type, value); }
 OdResBufPtr OdResBuf::newRb(int type, const OdGeVector3d& value)
@@ -189,6 +198,7 @@ const OdString& OdResBuf::getString() const
 }
 
 void OdResBuf::setString(const OdString& value) { m_value = value; }
+void OdResBuf::setString(OdString&& value) { m_value = std::move(value); }
 
 const OdBinaryData& OdResBuf::getBinaryChunk() const
 {

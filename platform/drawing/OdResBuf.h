@@ -62,6 +62,7 @@ public:
   static OdResBufPtr newRb(int type, std::int32_t value);
   static OdResBufPtr newRb(int type, std::int64_t value);
   static OdResBufPtr newRb(int type, const OdString& value);
+  static OdResBufPtr newRb(int type, OdString&& value);
   static OdResBufPtr newRb(int type, const OdChar* value);
   static OdResBufPtr newRb(int type, const OdGePoint2d& value);
   static OdResBufPtr newRb(int type, const OdGePoint3d& value);
@@ -104,6 +105,7 @@ public:
   std::int32_t getInt() const { return getInt32(); }
   const OdString& getString() const;
   void setString(const OdString& value);
+  void setString(OdString&& value);
   const OdBinaryData& getBinaryChunk() const;
   void setBinaryChunk(const OdBinaryData& value);
   OdDbHandle getHandle() const;

@@ -36,12 +36,12 @@ OdEdCommand* CZrCommandToken::Resolve()
 
 bool CZrCommandToken::IsQuoted() const
 {
-  return !m_text.isEmpty() && m_text[0] == u'\'';
+  return IsQuoted(m_text.view());
 }
 
 bool CZrCommandToken::IsLISP() const
 {
-  return !m_text.isEmpty() && m_text[0] == u'(';
+  return IsLISP(m_text.view());
 }
 
 bool CZrCommandToken::IsLISPRegisteredCommand() const

@@ -3,6 +3,8 @@
 #include "platform/drawing/OdEdCommand.h"
 #include "platform/kernel/CZrString.h"
 
+#include <string_view>
+
 class CZrExpressionParser;
 
 // One token of a run as the command road sees it: the text as typed, the parser
@@ -24,6 +26,8 @@ public:
 
   bool IsQuoted() const;             // leading apostrophe: transparent
   bool IsLISP() const;               // leading "("
+  static bool IsQuoted(std::u16string_view text) { return !text.empty() && text.front() == u'\''; }
+  static bool IsLISP(std::u16string_view text) { return !text.empty() && text.front() == u'('; }
   bool IsLISPRegisteredCommand() const;
   bool IsSetVarCommand() const;
 

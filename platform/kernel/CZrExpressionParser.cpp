@@ -34,9 +34,9 @@ bool CZrExpressionParser::PrepareStringToParse()
 
 bool CZrExpressionParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr&)
 {
-  const CZrString word = ExtractToken(text, m_ignoreWhiteSpace, m_ignoreMacroSymbols, m_ignoreDoubleQuotes,
-                                      false, m_ignoreLISP);
-  token = OdResBuf::newRb(OdResBuf::kRtString, OdString(word.str()));
+  CZrString word = ExtractToken(text, m_ignoreWhiteSpace, m_ignoreMacroSymbols, m_ignoreDoubleQuotes, false,
+                                m_ignoreLISP);
+  token = OdResBuf::newRb(OdResBuf::kRtString, std::move(word).toOdString());
   return true;
 }
 
@@ -153,7 +153,7 @@ CZrExpressionParser* CZrExpressionParser::GetStaticExpressionParser()
 CZrString CZrExpressionParser::ExtractToken(CZrString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
                                             bool ignoreQuotes, bool, bool ignoreLISP)
 {
-  std::u16string rest = text.str();
+  std::u16string rest = std::move(text).str();
   const CZrTokenRules rules{ignoreWhiteSpace, ignoreMacroSymbols, ignoreQuotes, ignoreLISP};
   std::u16string token = ExtractTokenText(rest, rules);
   text = CZrString(std::move(rest));

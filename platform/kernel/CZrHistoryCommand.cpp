@@ -4,6 +4,9 @@
 
 CZrHistoryEntry* CZrHistoryEntry::AddChild(std::unique_ptr<CZrHistoryEntry> child)
 {
+  // Most commands ask a few answers: one block holds them, without regrowing.
+  if (m_children.empty())
+    m_children.reserve(4);
   m_children.push_back(std::move(child));
   return m_children.back().get();
 }

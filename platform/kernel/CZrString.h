@@ -44,11 +44,14 @@ public:
 
     QString toQString() const;
     static CZrString fromQString(const QString& text) { return CZrString(text); }
-    OdString toOdString() const { return OdString(m_text); }
+    OdString toOdString() const& { return OdString(m_text); }
+    OdString toOdString() && { return OdString(std::move(m_text)); }
     operator OdString() const { return toOdString(); }
 
     const char16_t* c_str() const { return m_text.c_str(); }
-    const std::u16string& str() const { return m_text; }
+    const std::u16string& str() const& { return m_text; }
+    // A text about to go hands its buffer over instead of being copied.
+    std::u16string str() && { return std::move(m_text); }
     std::u16string_view view() const { return m_text; }
     int getLength() const { return int(m_text.size()); }
     int GetLength() const { return getLength(); }

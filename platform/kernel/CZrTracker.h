@@ -3,6 +3,8 @@
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/kernel/CZrString.h"
 
+#include <utility>
+
 class QEvent;
 class QPainter;
 
@@ -13,7 +15,7 @@ class QPainter;
 class CZrTracker
 {
 public:
-  explicit CZrTracker(const CZrString& name = CZrString()) : m_name(name) {}
+  explicit CZrTracker(CZrString name = CZrString()) : m_name(std::move(name)) {}
   virtual ~CZrTracker() = default;
   CZrTracker(const CZrTracker&) = delete;
   CZrTracker& operator=(const CZrTracker&) = delete;

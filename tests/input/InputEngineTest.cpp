@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -377,23 +378,30 @@ public:
 
 TEST_F(Engine, ReactorsHearEachRequestBeginAndEnd)
 {
-  RecordingReactor leaving;
-  leaving.engine = engine.get();
-  leaving.leaveInBegin = true;
-  RecordingReactor staying;
-  engine->AddInputContextReactor(&leaving);
-  engine->AddInputContextReactor(&staying);
-  Queue({Text(u"2.5")});
-  double value = 0;
-  EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
-  EXPECT_EQ(leaving.heard, (QStringList{"BeginGetReal"}));
-  EXPECT_EQ(staying.heard, (QStringList{"BeginGetReal", "EndGetReal 5100 2.5"}));
-  // A cancelled request ends with -5002.
-  Queue({Code(-5002)});
-  OdGePoint3d point;
-  EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr), -5002);
-  EXPECT_EQ(staying.heard.last(), QStringLiteral("EndGetPoint -5002"));
-  engine->RemoveInputContextReactor(&staying);
+  // A few reactors and more than a document usually has: the same rules.
+  for (const int count : {2, 11}) {
+    SCOPED_TRACE(count);
+    std::vector<RecordingReactor> reactors(static_cast<std::size_t>(count));
+    RecordingReactor& leaving = reactors.front();
+    leaving.engine = engine.get();
+    leaving.leaveInBegin = true;
+    for (RecordingReactor& reactor : reactors)
+      engine->AddInputContextReactor(&reactor);
+    Queue({Text(u"2.5")});
+    double value = 0;
+    EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_EQ(leaving.heard, (QStringList{"BeginGetReal"}));
+    for (std::size_t i = 1; i < reactors.size(); ++i)
+      EXPECT_EQ(reactors[i].heard, (QStringList{"BeginGetReal", "EndGetReal 5100 2.5"})) << i;
+    // A cancelled request ends with -5002.
+    Queue({Code(-5002)});
+    OdGePoint3d point;
+    EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr),
+              -5002);
+    EXPECT_EQ(reactors.back().heard.last(), QStringLiteral("EndGetPoint -5002"));
+    for (std::size_t i = 1; i < reactors.size(); ++i)
+      engine->RemoveInputContextReactor(&reactors[i]);
+  }
 }
 
 // ---------------------------------------------------------------- the wait
