@@ -249,6 +249,26 @@ QVariant ConvertToNamedType(QVariant value, QStringView typeName)
     const QMetaType type = MetaTypeNamed(typeName);
     if (!type.isValid() || value.metaType() == type)
         return value;
+    if (value.metaType().id() == QMetaType::QString)
+    {
+        // The number types most settings have are read straight from the
+        // text, as the general conversion below reads them; text that does
+        // not read as one goes that way.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        bool ok = false;
+        if (type.id() == QMetaType::Double)
+        {
+            const double number = text.toDouble(&ok);
+            if (ok)
+                return QVariant(number);
+        }
+        else if (type.id() == QMetaType::Int)
+        {
+            const qlonglong number = text.trimmed().toLongLong(&ok);
+            if (ok && number >= INT_MIN && number <= INT_MAX)
+                return QVariant(int(number));
+        }
+    }
     if (IsOneCharacterType(type.id()))
     {
         // Written as its number; a file that holds the character itself (one
@@ -264,6 +284,20 @@ QVariant ConvertToNamedType(QVariant value, QStringView typeName)
     return value;
 }
 
+// The key path of the element at the reader's current start tag: a group's
+// child (the document element's children are named alone) ...
+QString ChildPath(const QXmlStreamReader& reader, const QString& path, bool isRoot)
+{
+    const QStringView name = reader.attributes().value(kNameAttribute);
+    return isRoot ? name.toString() : JoinPath(path, name);
+}
+
+// ... or an item of a list or a key nested in a key that holds a value.
+QString NestedPath(const QXmlStreamReader& reader, const QString& path)
+{
+    return JoinChildPath(path, reader.attributes().value(kNameAttribute));
+}
+
 // Reads the element at the reader's current start tag and everything below it.
 // Returns the value stored for the element's own path (invalid for a group).
 // Nesting deeper than any file the program writes is an error of the file, so
@@ -275,31 +309,41 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
         reader.raiseError(QStringLiteral("settings nested deeper than %1 levels").arg(kMaxXmlSettingsDepth));
         return {};
     }
-    const QXmlStreamAttributes attributes = reader.attributes();
-    if (!attributes.hasAttribute(kTypeAttribute))
+    // What the element says of itself is taken before its children are read:
+    // attributes still held then would be copied by the reader at every child.
+    bool hasType = false;
+    bool isList = false;
+    bool isTextList = false;
+    QVariant value;
+    {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        hasType = attributes.hasAttribute(kTypeAttribute);
+        if (hasType)
+        {
+            const QStringView typeName = attributes.value(kTypeAttribute);
+            isTextList = IsTypeName(typeName, QLatin1StringView("QStringList"));
+            isList = isTextList || IsTypeName(typeName, QLatin1StringView("QVariantList"));
+            const QStringView text = attributes.value(kValueAttribute);
+            if (IsTypeName(typeName, QLatin1StringView("QByteArray")))
+                value = QByteArray::fromBase64(text.toLatin1());
+            else if (!isList)
+                value = ConvertToNamedType(QVariant(text.toString()), typeName);
+        }
+    }
+    if (!hasType)
     {
         while (reader.readNextStartElement())
-        {
-            const QXmlStreamAttributes childAttributes = reader.attributes();
-            const QStringView childName = childAttributes.value(kNameAttribute);
-            ReadXmlElement(reader, isRoot ? childName.toString() : JoinPath(path, childName), map, false, depth + 1);
-        }
+            ReadXmlElement(reader, ChildPath(reader, path, isRoot), map, false, depth + 1);
         return {};
     }
 
-    const QStringView typeName = attributes.value(kTypeAttribute);
-    const QString text = attributes.value(kValueAttribute).toString();
-    QVariant value;
-    const bool isTextList = IsTypeName(typeName, QLatin1StringView("QStringList"));
-    if (IsTypeName(typeName, QLatin1StringView("QVariantList")) || isTextList)
+    if (isList)
     {
         QVariantList items;
         while (reader.readNextStartElement())
         {
-            const QXmlStreamAttributes childAttributes = reader.attributes();
-            const bool itemHasType = childAttributes.hasAttribute(kTypeAttribute);
-            const QVariant item =
-                ReadXmlElement(reader, JoinChildPath(path, childAttributes.value(kNameAttribute)), map, false, depth + 1);
+            const bool itemHasType = reader.attributes().hasAttribute(kTypeAttribute);
+            const QVariant item = ReadXmlElement(reader, NestedPath(reader, path), map, false, depth + 1);
             if (itemHasType)
                 items.append(item);
         }
@@ -309,17 +353,10 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
     }
     else
     {
-        if (IsTypeName(typeName, QLatin1StringView("QByteArray")))
-            value = QByteArray::fromBase64(text.toLatin1());
-        else
-            value = ConvertToNamedType(QVariant(text), typeName);
         // A key that holds a value and also has keys below it: the writer nests
         // them, so read the nested ones too rather than dropping them.
         while (reader.readNextStartElement())
-        {
-            const QXmlStreamAttributes childAttributes = reader.attributes();
-            ReadXmlElement(reader, JoinChildPath(path, childAttributes.value(kNameAttribute)), map, false, depth + 1);
-        }
+            ReadXmlElement(reader, NestedPath(reader, path), map, false, depth + 1);
     }
     map.emplace_back(path, value);
     return value;

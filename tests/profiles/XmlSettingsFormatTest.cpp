@@ -189,6 +189,8 @@ TEST(XmlSettingsFormat, ValuesThatDoNotFitTheirTypeStayText)
                      "<v name=\"wide\" type=\"short\" value=\"70000\"/><v name=\"fits\" type=\"short\" value=\"-3\"/>"
                      "<v name=\"two\" type=\"bool\" value=\"2\"/><v name=\"yes\" type=\"bool\" value=\"true\"/>"
                      "<v name=\"one\" type=\"bool\" value=\"1\"/><v name=\"big\" type=\"int\" value=\"3000000000\"/>"
+                     "<v name=\"padded\" type=\"int\" value=\" 12 \"/><v name=\"word\" type=\"double\" value=\"abc\"/>"
+                     "<v name=\"exponent\" type=\"double\" value=\"1e3\"/>"
                      "</g></settings>",
                      read));
     EXPECT_EQ(read.value(QStringLiteral("g/wide")), QVariant(QStringLiteral("70000")));
@@ -197,6 +199,11 @@ TEST(XmlSettingsFormat, ValuesThatDoNotFitTheirTypeStayText)
     EXPECT_EQ(read.value(QStringLiteral("g/yes")), QVariant(true));
     EXPECT_EQ(read.value(QStringLiteral("g/one")), QVariant(true));
     EXPECT_EQ(read.value(QStringLiteral("g/big")), QVariant(QStringLiteral("3000000000")));
+    // Numbers are read as the general conversion reads them: blanks around an
+    // integer do not matter, a real that does not parse is 0.
+    EXPECT_EQ(read.value(QStringLiteral("g/padded")), QVariant(12));
+    EXPECT_EQ(read.value(QStringLiteral("g/word")), QVariant(0.0));
+    EXPECT_EQ(read.value(QStringLiteral("g/exponent")), QVariant(1000.0));
 }
 
 TEST(XmlSettingsFormat, UnreadableContentIsRefusedAndLeavesTheMapEmpty)
