@@ -69,8 +69,6 @@ protected:
   PrivateProgramHome home;
 };
 
-} // namespace
-
 // A drawing that attaches itself is reported once, by the attachment's name
 // (shown as text, not markup), and still opens and saves; a chain whose cycle
 // avoids the attachment that starts it ends and reports nothing.
@@ -270,3 +268,5 @@ TEST_F(PlatformHooksProgram, AlignedTextsAreMeasuredAroundTheirAlignmentPoints)
     c.check(box[0].toDouble(), box[1].toDouble(), box[2].toDouble(), box[3].toDouble());
   }
 }
+
+} // namespace

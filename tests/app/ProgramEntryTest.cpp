@@ -252,8 +252,6 @@ TEST_F(ProgramEntry, WithoutAScriptTheWindowWaitsUntilExitIsTyped)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-} // namespace
-
 TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
 {
     QProcess make;
@@ -345,3 +343,5 @@ TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
     ASSERT_TRUE(check.waitForFinished(60000));
     EXPECT_EQ(check.exitCode(), 0) << QString::fromUtf8(check.readAll()).toStdString();
 }
+
+} // namespace

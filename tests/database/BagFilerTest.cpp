@@ -95,8 +95,6 @@ protected:
   CZrDatabaseImpl* m_db = nullptr;
 };
 
-} // namespace
-
 TEST(BagFilerRegistration, CreatingNeedsTheClassAndRegisteringTwiceIsRefused)
 {
   try {
@@ -344,3 +342,5 @@ TEST_F(BagFilerTest, NamesOfAGoneDrawingResolveToNothingAndKeysAreNeverReused)
   ASSERT_EQ(CZrAPI::GetObjectId(id, again), HRT_NORM);
   EXPECT_EQ(id, m_db->getModelSpaceId());
 }
+
+} // namespace

@@ -82,8 +82,6 @@ public:
   OdDbObjectId m_line;
 };
 
-} // namespace
-
 TEST_F(DataListCache, AnUnchangedObjectIsAnsweredFromTheCacheWithACopyOfItsOwn)
 {
   Chain first(EntgetFromObjectId(m_line, false));
@@ -152,3 +150,5 @@ TEST_F(DataListCache, NoChangeLeavesAStaleList)
     EXPECT_TRUE(change.seen(*this));
   }
 }
+
+} // namespace

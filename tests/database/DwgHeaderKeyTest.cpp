@@ -47,8 +47,6 @@ protected:
   }
 };
 
-} // namespace
-
 TEST_F(DwgHeaderKeyTest, AnR14HeaderTakesItsDroppedValuesFromTheHostServicesAndWritesDimsavAndWireframeFalse)
 {
   m_host.setBLIPMODE(true);
@@ -193,3 +191,5 @@ TEST_F(DwgHeaderKeyTest, PurgeKeepsWhatOnlyTheDwgHeaderRefersTo)
   db->purge(candidates);
   EXPECT_EQ(candidates, std::vector<OdDbObjectId>{unusedId});
 }
+
+} // namespace

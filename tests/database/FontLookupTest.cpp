@@ -32,8 +32,6 @@ OdTtfDescriptor Descriptor(const char16_t* typeface, const char16_t* file, bool 
   return OdTtfDescriptor(OdString(typeface), OdString(file), bold);
 }
 
-} // namespace
-
 TEST_F(FontLookup, FaceIndexComesFromTheCollectionTheFileNames)
 {
   // Without a font database, and for any file that is no collection, 0.
@@ -119,3 +117,5 @@ TEST(FontDatabase, TheProgramsFontsComeBeforeTheSystemsFaces)
   EXPECT_TRUE(found->isFromFile(OdString(u"mine.TTF")));
   EXPECT_TRUE(found->isFromFile(OdString(folder.filePath(QStringLiteral("Mine.ttf")))));
 }
+
+} // namespace

@@ -56,8 +56,6 @@ protected:
   InstalledExtensions m_extensions;
 };
 
-} // namespace
-
 TEST(PlatformExtensionsLifetime, InstallRegistersAllFourAndTeardownUnregistersThem)
 {
   {
@@ -525,3 +523,5 @@ TEST(PlatformExtensionsPlotValidator, ForwardersCallOnlyTheExtendedValidator)
   EXPECT_EQ(settings->plotRotation(), 1);
   EXPECT_EQ(settings->plotType(), 2);
 }
+
+} // namespace

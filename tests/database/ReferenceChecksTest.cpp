@@ -42,8 +42,6 @@ protected:
   CZrDatabaseImpl* db = nullptr;
 };
 
-} // namespace
-
 TEST_F(ReferenceChecksTest, ABlockCarriesANameItselfOrThroughItsInsertsAndEveryWalkEnds)
 {
   const OdDbObjectId door = Block(u"Door");
@@ -121,3 +119,5 @@ TEST_F(ReferenceChecksTest, ARasterImageExplodesIntoTheLinesOfItsBoundaryInOrder
   EXPECT_FALSE(overrule.isApplicable(line.get()));
   EXPECT_EQ(line->explode(pieces), eNotApplicable);
 }
+
+} // namespace

@@ -30,8 +30,6 @@ public:
   }
 };
 
-} // namespace
-
 class RealDrawing : public CommandRoadFixture
 {
 public:
@@ -90,8 +88,6 @@ TEST_F(RealDrawing, UndoControlFollowsTheDrawingsUndoState)
   }
 }
 
-namespace {
-
 class CloseListener : public OdEditorReactor
 {
 public:
@@ -100,8 +96,6 @@ public:
   void beginClose(OdDbDatabase* database) override { closing.push_back(database); }
   std::vector<OdDbDatabase*> closing;
 };
-
-} // namespace
 
 TEST_F(RealDrawing, TheEditorHearsADrawingAboutToClose)
 {
@@ -115,8 +109,6 @@ TEST_F(RealDrawing, TheEditorHearsADrawingAboutToClose)
   editor->removeReactor(static_cast<OdRxObject*>(&listener));
   EXPECT_EQ(listener.closing, (std::vector<OdDbDatabase*>{drawing}));
 }
-
-namespace {
 
 class VariableListener : public OdEditorReactor
 {
@@ -133,8 +125,6 @@ public:
   }
   QStringList heard;
 };
-
-} // namespace
 
 // Starting the user interface tells the editor's reactors the values they show,
 // with no drawing; ending it closes the drawings while the window exists.
@@ -154,3 +144,5 @@ TEST_F(RealDrawing, TheUserInterfaceStartsFromTheVariablesInForceAndEndsWithoutD
   EXPECT_EQ(UninitializeUserInterfaceSteps(*manager), 0);
   EXPECT_EQ(manager->GetDocumentCount(), 0);
 }
+
+} // namespace

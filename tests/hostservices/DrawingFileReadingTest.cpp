@@ -37,7 +37,6 @@ const QByteArray kGoodDxf("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\
 const QByteArray kDamagedDxf("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
                              "0\nCIRCLE\n8\n0\n10\nnot a number\n20\n0\n30\n0\n40\n1\n"
                              "0\nLINE\n8\n0\n10\n2\n20\n2\n30\n0\n11\n3\n21\n3\n31\n0\n0\nENDSEC\n0\nEOF\n");
-} // namespace
 
 class DrawingFileReadingTest : public ::testing::Test
 {
@@ -198,3 +197,5 @@ TEST_F(DrawingFileReadingTest, RecoveryOfOtherTypesGivesNothingSilentlyAndAFailu
     ASSERT_FALSE(db.isNull());
     EXPECT_EQ(CZrDatabase::cast(db.get())->GetFileData()->GetFileType(), CZrFileData::kDXF);
 }
+
+} // namespace

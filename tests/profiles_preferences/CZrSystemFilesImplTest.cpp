@@ -307,17 +307,11 @@ TEST(AppDataManager, StepsOnlyWhileEnabledAndFinishAlwaysResets)
     manager.SetDisplay(nullptr);
 }
 
-} // namespace
-
-namespace {
-
 mode_t ModeOf(const QString& path)
 {
     struct stat info {};
     return lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
 }
-
-} // namespace
 
 TEST_F(SystemFilesTest, TemporaryAndAutoSaveFoldersArePrivateToTheUser)
 {
@@ -375,3 +369,5 @@ TEST_F(SystemFilesTest, TemporaryAndAutoSaveFoldersArePrivateToTheUser)
     EXPECT_EQ(files.GetTempPath(), chosen + QLatin1Char('/'));
     EXPECT_EQ(ModeOf(chosen) & 0777, 0700u);
 }
+
+} // namespace

@@ -57,8 +57,6 @@ int differingPixels(const OdGiRasterImage& image, std::uint32_t background)
   return count;
 }
 
-} // namespace
-
 TEST_F(Thumbnail, AnEmptyDrawingGivesALightGreyPictureOfTheAskedSize)
 {
   const OdGiRasterImagePtr image = GetZrDbExtension()->CreateThumbnail(db.get(), 64, 48);
@@ -102,7 +100,6 @@ TEST_F(Thumbnail, TheLayoutIsDrawnThroughTheActiveViewport)
   EXPECT_LE(differingPixels(*image, 0xCDCDCD), 64 * 3);
 }
 
-namespace {
 // The drawing as a DXF file, with or without its preview picture.
 QByteArray Written(OdDbDatabase* db, bool thumbnail)
 {
@@ -110,7 +107,6 @@ QByteArray Written(OdDbDatabase* db, bool thumbnail)
   db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT, thumbnail, 16);
   return QByteArray(reinterpret_cast<const char*>(stream->bytes().data()), qsizetype(stream->bytes().size()));
 }
-} // namespace
 
 // Asked for a thumbnail, a DXF file carries the drawing's picture in its
 // THUMBNAILIMAGE section as a bitmap, and still reads back.
@@ -143,3 +139,5 @@ TEST_F(Thumbnail, ADxfFileWrittenWithAThumbnailCarriesThePictureAsABitmap)
   OdDbDatabasePtr again = host.createDatabase(false);
   EXPECT_NO_THROW(again->readDxf(file));
 }
+
+} // namespace

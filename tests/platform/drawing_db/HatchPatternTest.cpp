@@ -23,7 +23,6 @@ public:
   QString folder;
   FindFileHint lastHint = OdDbHostAppServicesFind::kDefault;
 };
-} // namespace
 
 class HatchPatternTest : public DrawingTest
 {
@@ -92,3 +91,5 @@ TEST_F(HatchPatternTest, PatternsComeFromTheirFilesAndBadLinesArePassedOver)
   EXPECT_EQ(manager->retrievePattern(OdHatchPatternType::kPreDefined, OdString(u"BRICK"), OdDb::kMetric, pattern),
             eCantOpenFile);
 }
+
+} // namespace

@@ -118,8 +118,6 @@ protected:
   RecordingKernel kernel;
 };
 
-} // namespace
-
 TEST_F(Engine, EvaluatesAtomsListsAndTheSpecialForms)
 {
   struct Case { const char16_t* text; ViVOROValue::Kind kind; double number; const char16_t* string; };
@@ -254,3 +252,5 @@ TEST_F(Engine, SymbolsBelongToOneInstance)
   destroy(second);
   EXPECT_EQ(Value(u"shared").integer, 1);
 }
+
+} // namespace

@@ -349,8 +349,6 @@ TEST_F(DrawingViewTest, ManyLinesOfChangingColoursEachKeepTheirOwn)
     }
 }
 
-} // namespace
-
 TEST_F(DrawingViewTest, TheGripsOfItsViewAreDrawnAtTheirPoints)
 {
     CZrOverallWindow window(nullptr, [this] { return db.get(); });
@@ -367,8 +365,6 @@ TEST_F(DrawingViewTest, TheGripsOfItsViewAreDrawnAtTheirPoints)
     window.render(&image);
     EXPECT_EQ(window.DrawnGripCount(), 0);
 }
-
-namespace {
 
 // A pan by whole pixels moves the kept picture and draws only the strips it
 // uncovers: the result matches a view drawn afresh at the new place, in each

@@ -75,8 +75,6 @@ protected:
   OneFaceFonts fonts;
 };
 
-} // namespace
-
 TEST_F(TextFontTest, ATrueTypeStyleIsDrawnWithTheFaceTheHookFinds)
 {
   QImage image(32, 32, QImage::Format_ARGB32);
@@ -95,3 +93,5 @@ TEST_F(TextFontTest, ATrueTypeStyleIsDrawnWithTheFaceTheHookFinds)
   SetZrDbRootExtension(nullptr);
   EXPECT_EQ(renderer.TextFont(TextInStyle(u"Other", u"other.ttf").get()).family(), painterFamily);
 }
+
+} // namespace
