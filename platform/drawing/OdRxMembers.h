@@ -4,7 +4,8 @@
 // in the class body and one of the ODRX_..._DEFINE_MEMBERS macros of
 // "platform/drawing/OdRxClass.h" in a source file. The class then has
 //   static OdRxClass* desc();              its class object
-//   virtual OdRxClass* isA() const;        the object's class
+//   OdRxClass* isA() const override;       the object's class (OdRxObject,
+//                                          the root, declares it itself)
 //   static OdSmartPtr<Class> cast(p);      typed query, null when not that kind
 //   static OdRxObjectPtr pseudoConstructor();
 //   static void rxInit(); static void rxUninit();
@@ -15,7 +16,7 @@ template<class T> class OdSmartPtr;
 #define ODRX_DECLARE_MEMBERS(ClassName)                                   \
 public:                                                                   \
   static OdRxClass* desc();                                               \
-  virtual OdRxClass* isA() const;                                         \
+  OdRxClass* isA() const override;                                        \
   static OdSmartPtr<ClassName> cast(const OdRxObject* pObj);              \
   static OdSmartPtr<OdRxObject> pseudoConstructor();                      \
   static void rxInit();                                                   \

@@ -23,7 +23,18 @@ enum Ordering
 // Counting is abstract here: OdRxObjectImpl counts, OdStaticRxObject does not.
 class OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdRxObject);
+public:
+  // The run-time class members (see OdRxMembers.h); the root's isA is the
+  // one every class overrides.
+  static OdRxClass* desc();
+  virtual OdRxClass* isA() const;
+  static OdSmartPtr<OdRxObject> cast(const OdRxObject* pObj);
+  static OdSmartPtr<OdRxObject> pseudoConstructor();
+  static void rxInit();
+  static void rxUninit();
+
+private:
+  static OdRxClass* g_pDesc;
 
 public:
   virtual ~OdRxObject() = default;

@@ -76,9 +76,14 @@ protected:
   std::vector<QPoint> Pixels(const QString& name, Test test)
   {
     const QString shot = Path(QStringLiteral("shot-") + name);
-    QFile::remove(shot);
-    Tool("import", {"-window", "root", shot});
-    const QImage image(shot);
+    // On a heavily loaded machine the grabber can fail and leave half a
+    // file: a picture that does not read is taken again.
+    QImage image;
+    for (int attempt = 0; attempt < 3 && image.isNull(); ++attempt) {
+      QFile::remove(shot);
+      Tool("import", {"-window", "root", shot});
+      image = QImage(shot);
+    }
     const QString kept = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
     QFile::remove(kept);
     QFile::copy(shot, kept);
