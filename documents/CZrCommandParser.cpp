@@ -257,10 +257,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
     CZrUserIOImpl& input = document->GetInputEngine();
     CZrCommandContextImpl& context = document->GetContext();
     if (input.IsPending()) {
-      if (!commandToken.IsQuoted() && !commandToken.IsLISP()) {
-        result = NewString(std::move(text));
-        return;
-      }
+      // A plain answer never comes here: ProcessToken hands it on as it is.
       OdEdCommand* command = commandToken.Resolve();
       const CZrCommandToken* top = context.GetTop();
       OdEdCommand* waitingCommand = top ? top->GetCommand() : nullptr;

@@ -4,6 +4,9 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 
+#include <type_traits>
+#include <utility>
+
 ODRX_CONS_DEFINE_MEMBERS(OdResBuf, OdRxObject)
 
 namespace {
@@ -19,9 +22,11 @@ OdResBufHandleResolver& handleResolver()
   throw OdError(eInvalidInput);
 }
 
-template<class T>
-OdResBufPtr makeRb(int type, const T& value)
+// A new buffer of `type` holding `value` (moved in when it is a temporary).
+template<class Value>
+OdResBufPtr makeRb(int type, Value&& value)
 {
+  using T = std::remove_cvref_t<Value>;
   OdResBufPtr rb = OdResBuf::createObject();
   if (rb.isNull())
     return rb;
@@ -37,7 +42,7 @@ OdResBufPtr makeRb(int type, const T& value)
   else if constexpr (std::is_same_v<T, std::int64_t>)
     rb->setInt64(value);
   else if constexpr (std::is_same_v<T, OdString>)
-    rb->setString(value);
+    rb->setString(std::forward<Value>(value));
   else if constexpr (std::is_same_v<T, OdGePoint2d>)
     rb->setPoint2d(value);
   else if constexpr (std::is_same_v<T, OdGePoint3d>)
@@ -93,15 +98,7 @@ OdResBufPtr OdResBuf::newRb(int type, std::int16_t value) { return makeRb(type, 
 OdResBufPtr OdResBuf::newRb(int type, std::int32_t value) { return makeRb(type, value); }
 OdResBufPtr OdResBuf::newRb(int type, std::int64_t value) { return makeRb(type, value); }
 OdResBufPtr OdResBuf::newRb(int type, const OdString& value) { return makeRb(type, value); }
-OdResBufPtr OdResBuf::newRb(int type, OdString&& value)
-{
-  OdResBufPtr rb = OdResBuf::createObject();
-  if (rb.isNull())
-    return rb;
-  rb->setRestype(type);
-  rb->setString(std::move(value));
-  return rb;
-}
+OdResBufPtr OdResBuf::newRb(int type, OdString&& value) { return makeRb(type, std::move(value)); }
 OdResBufPtr OdResBuf::newRb(int type, const OdChar* value) { return newRb(type, OdString(value)); }
 OdResBufPtr OdResBuf::newRb(int type, const OdGePoint2d& value) { return makeRb(type, value); }
 OdResBufPtr OdResBuf::newRb(int type, const OdGePoint3d& value) { return makeRb(type, value); }
