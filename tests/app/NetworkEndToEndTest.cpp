@@ -65,10 +65,7 @@ protected:
         process.setWorkingDirectory(Path("work"));
         process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
         NetworkRun run;
-        for (int waited = 0; waited < 60000 && !run.finished; waited += 20) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            run.finished = process.waitForFinished(10);
-        }
+        run.finished = ServeUntilFinished(process, 60000);
         if (!run.finished) {
             process.kill();
             process.waitForFinished();

@@ -112,9 +112,7 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
     typing.setProcessEnvironment(Environment());
     QProcess enter;
     enter.setProcessEnvironment(Environment());
-    bool finished = false;
-    for (int waited = 0; waited < 60000 && !finished; waited += 20) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const bool finished = ServeUntilFinished(program, 60000, [&] {
         if (search.state() == QProcess::NotRunning && typing.program().isEmpty()) {
             const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0).trimmed();
             if (!window.isEmpty())
@@ -125,8 +123,7 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
         }
         if (!typing.program().isEmpty() && typing.state() == QProcess::NotRunning && enter.program().isEmpty())
             enter.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        finished = program.waitForFinished(10);
-    }
+    });
     if (!finished) {
         program.kill();
         program.waitForFinished();

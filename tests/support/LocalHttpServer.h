@@ -6,10 +6,13 @@
 // absolute URL as its target. Nothing leaves the machine.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -106,3 +109,21 @@ private:
     QMap<QTcpSocket*, QByteArray> m_buffers;
     QList<LocalHttpRequest> m_requests;
 };
+
+// Waits up to `limitMs` for a program this test started to end, while this
+// process's event loop keeps a LocalHttpServer answering it; `step` runs at
+// every turn. The program's state decides: the event loop may take the end
+// notice itself, after which waitForFinished answers false at once.
+inline bool ServeUntilFinished(QProcess& program, int limitMs, const std::function<void()>& step = {})
+{
+    const QDeadlineTimer deadline(limitMs);
+    while (program.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (step)
+            step();
+        program.waitForFinished(10);
+    }
+    return true;
+}
