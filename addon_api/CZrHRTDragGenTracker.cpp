@@ -27,7 +27,7 @@ bool DragImagesShown()
 
 CZrHRTDragGenTracker::CZrHRTDragGenTracker(const CZrSelectionSet& set, hrt_drag_callback callback,
                                            CZrInputPointManagerImpl* manager)
-  : CZrTracker(CZrString(u"CZrHRTDragGenTracker")), m_ids(set.GetIdArray()), m_callback(callback), m_manager(manager)
+  : CZrTracker(u"CZrHRTDragGenTracker"), m_ids(set.GetIdArray()), m_callback(callback), m_manager(manager)
 {
 }
 

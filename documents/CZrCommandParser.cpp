@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -252,7 +253,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
   CZrCommandToken commandToken(text, this);
   commandToken.SetMark(true);
 
-  std::unique_ptr<ParameterParserScope> parameterParser;
+  std::optional<ParameterParserScope> parameterParser;
   if (document != nullptr) {
     CZrUserIOImpl& input = document->GetInputEngine();
     CZrCommandContextImpl& context = document->GetContext();
@@ -289,7 +290,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
       result = NewResult(RunResult::kError);
       return;
     }
-    parameterParser = std::make_unique<ParameterParserScope>(input, this);
+    parameterParser.emplace(input, this);
     if (context.IsEmpty())
       input.FireEndQuiescentState();
   }

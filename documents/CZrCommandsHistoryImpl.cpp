@@ -69,14 +69,18 @@ void CZrCommandsHistoryImpl::BeginQuiescentState()
   m_document.BeginQuiescentState();
 }
 
-void CZrCommandsHistoryImpl::EndInput(InputKind kind, int resultCode, const OdResBufPtr& value)
+bool CZrCommandsHistoryImpl::Keeps(InputKind kind, int resultCode) const
 {
+  if (!m_recording || resultCode != kNormalResult || kind == kCommandPrompt || kind == kUnused)
+    return false;
   // A run that keeps no history (the drawing password travels in one) leaves
   // its answers out of the recall lists too.
   CZrExpressionParser* parser = m_document.GetInputEngine().GetParameterParser();
-  const bool historyDisabled = parser != nullptr && parser->IsHistoryDisabled();
-  if (m_recording && !historyDisabled && resultCode == kNormalResult && kind != kCommandPrompt && kind != kUnused)
-    m_inputLists[kind].Add(value);
+  return parser == nullptr || !parser->IsHistoryDisabled();
+}
+
+void CZrCommandsHistoryImpl::EndRequest()
+{
   for (InputList& list : m_inputLists)
     list.MoveToEnd();
   m_lastRecalledPoint = nullptr;

@@ -47,32 +47,42 @@ public:
   // Begin makes the kind's list current; End records a normal answer in the
   // kind's list and ends the input.
   void BeginInput(InputKind kind);
-  void EndInput(InputKind kind, int resultCode, const OdResBufPtr& value);
+  // Whether the recall list of `kind` keeps an answer that ended with `resultCode`.
+  bool Keeps(InputKind kind, int resultCode) const;
+  // Ends a request; the list's copy of the answer is made only when it is kept.
+  template <class MakeValue>
+  void EndInput(InputKind kind, int resultCode, MakeValue&& makeValue)
+  {
+    if (Keeps(kind, resultCode))
+      m_inputLists[kind].Add(makeValue());
+    EndRequest();
+  }
+  void EndRequest();
 
   // The document's input engine announces every request here.
   void BeginQuiescentState() override;
   void BeginGetPoint(CZrUserIO*) override { BeginInput(kPoint); }
-  void EndGetPoint(int result, CZrUserIO*, const OdGePoint3d& point) override { EndInput(kPoint, result, OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
+  void EndGetPoint(int result, CZrUserIO*, const OdGePoint3d& point) override { EndInput(kPoint, result, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); }); }
   void BeginGetCorner(CZrUserIO*) override { BeginInput(kPoint); }
-  void EndGetCorner(int result, CZrUserIO*, const OdGePoint3d& point) override { EndInput(kPoint, result, OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
+  void EndGetCorner(int result, CZrUserIO*, const OdGePoint3d& point) override { EndInput(kPoint, result, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); }); }
   void BeginGetAngle(CZrUserIO*) override { BeginInput(kAngle); }
-  void EndGetAngle(int result, CZrUserIO*, double value) override { EndInput(kAngle, result, OdResBuf::newRb(OdResBuf::kRtAngle, value)); }
+  void EndGetAngle(int result, CZrUserIO*, double value) override { EndInput(kAngle, result, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, value); }); }
   void BeginGetDistance(CZrUserIO*) override { BeginInput(kDistance); }
-  void EndGetDistance(int result, CZrUserIO*, double value) override { EndInput(kDistance, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+  void EndGetDistance(int result, CZrUserIO*, double value) override { EndInput(kDistance, result, [&] { return OdResBuf::newRb(OdResBuf::kRtDouble, value); }); }
   void BeginGetOrientation(CZrUserIO*) override { BeginInput(kOrientation); }
-  void EndGetOrientation(int result, CZrUserIO*, double value) override { EndInput(kOrientation, result, OdResBuf::newRb(OdResBuf::kRtAngle, value)); }
+  void EndGetOrientation(int result, CZrUserIO*, double value) override { EndInput(kOrientation, result, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, value); }); }
   void BeginGetScaleFactor(CZrUserIO*) override { BeginInput(kScaleFactor); }
-  void EndGetScaleFactor(int result, CZrUserIO*, double value) override { EndInput(kScaleFactor, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+  void EndGetScaleFactor(int result, CZrUserIO*, double value) override { EndInput(kScaleFactor, result, [&] { return OdResBuf::newRb(OdResBuf::kRtDouble, value); }); }
   void BeginGetString(CZrUserIO*) override { BeginInput(kString); }
-  void EndGetString(int result, CZrUserIO*, const CZrString& value) override { EndInput(kString, result, OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str()))); }
+  void EndGetString(int result, CZrUserIO*, const CZrString& value) override { EndInput(kString, result, [&] { return OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str())); }); }
   void BeginGetKeyword(CZrUserIO*) override { BeginInput(kKeyword); }
-  void EndGetKeyword(int result, CZrUserIO*, const CZrString& value) override { EndInput(kKeyword, result, OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str()))); }
+  void EndGetKeyword(int result, CZrUserIO*, const CZrString& value) override { EndInput(kKeyword, result, [&] { return OdResBuf::newRb(OdResBuf::kRtString, OdString(value.str())); }); }
   void BeginGetInteger(CZrUserIO*) override { BeginInput(kInteger); }
-  void EndGetInteger(int result, CZrUserIO*, int value) override { EndInput(kInteger, result, OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
+  void EndGetInteger(int result, CZrUserIO*, int value) override { EndInput(kInteger, result, [&] { return OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value)); }); }
   void BeginGetColor(CZrUserIO*) override { BeginInput(kColor); }
-  void EndGetColor(int result, CZrUserIO*, int value) override { EndInput(kColor, result, OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
+  void EndGetColor(int result, CZrUserIO*, int value) override { EndInput(kColor, result, [&] { return OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value)); }); }
   void BeginGetReal(CZrUserIO*) override { BeginInput(kReal); }
-  void EndGetReal(int result, CZrUserIO*, double value) override { EndInput(kReal, result, OdResBuf::newRb(OdResBuf::kRtDouble, value)); }
+  void EndGetReal(int result, CZrUserIO*, double value) override { EndInput(kReal, result, [&] { return OdResBuf::newRb(OdResBuf::kRtDouble, value); }); }
 
   bool IsRecording() const { return m_recording; }
   const CZrHistoryList<CZrString>& GetEnteredCommands() const { return m_enteredCommands; }

@@ -82,7 +82,7 @@ const DocumentEnvironment& CZrMainTracker::Environment() const
 }
 
 CZrMainTracker::CZrMainTracker(CZrDocumentImpl& document)
-  : CZrTracker(CZrString(u"CZrMainTracker")), m_document(document)
+  : CZrTracker(u"CZrMainTracker"), m_document(document)
 {
 }
 

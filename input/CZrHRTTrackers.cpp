@@ -35,7 +35,7 @@ OdGePoint3d FarPoint()
 } // namespace
 
 CZrHRTInputTracker::CZrHRTInputTracker(CZrUserIOImpl& engine, int options)
-  : CZrTracker(CZrString(u"CZrHRTInputTracker")), m_engine(engine), m_options(options)
+  : CZrTracker(u"CZrHRTInputTracker"), m_engine(engine), m_options(options)
 {
 }
 
@@ -50,7 +50,7 @@ bool CZrHRTInputTracker::DoAction(QEvent*)
 }
 
 CZrHRTGrReadTracker::CZrHRTGrReadTracker(CZrUserIOImpl& engine, int options, bool track, const int* type)
-  : CZrTracker(CZrString(u"CZrHRTGrReadTracker")), m_engine(engine), m_options(options), m_track(track)
+  : CZrTracker(u"CZrHRTGrReadTracker"), m_engine(engine), m_options(options), m_track(track)
 {
   if ((options & kCursorTypeGiven) && type)
     m_cursorType = *type;

@@ -13,7 +13,7 @@
 
 CZrUserIOExtendedIntersectionTracker::CZrUserIOExtendedIntersectionTracker(CZrUserIOImpl* engine,
                                                                            CZrTracker* requestTracker, int mode)
-  : CZrTracker(CZrString(u"CZrUserIOExtendedIntersectionTracker")), m_engine(engine), m_mode(mode),
+  : CZrTracker(u"CZrUserIOExtendedIntersectionTracker"), m_engine(engine), m_mode(mode),
     m_requestTracker(requestTracker)
 {
 }

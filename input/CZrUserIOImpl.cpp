@@ -213,7 +213,7 @@ void CZrUserIOImpl::InitGet(int options, const CZrKeywordArray& keywords)
   if (CZrUserIOContext* context = GetCurrentContext())
     context->m_options = options;
   m_resolver.SetKeywords(keywords);
-  m_currentPrompt = CZrString();
+  m_currentPrompt.empty();
   m_keywordPromptText = CZrString();
 }
 
@@ -222,7 +222,7 @@ void CZrUserIOImpl::InitGet(int options, const std::vector<CZrString>& global, c
   if (CZrUserIOContext* context = GetCurrentContext())
     context->m_options = options;
   m_resolver.SetKeywords(global, local);
-  m_currentPrompt = CZrString();
+  m_currentPrompt.empty();
   m_keywordPromptText = CZrString();
 }
 
@@ -351,8 +351,14 @@ void CZrUserIOImpl::ReadStep(const CZrString& prompt, CZrTracker* tracker, std::
     TakeAnswer(prompt, tracker, additional, pressPick, releasePick, whiteSpace, answer);
   }
   RecordAnswer(answer);
-  if (IsType(answer, OdResBuf::kRtString))
-    answer = ParseInputModifier(TrimTypedText(AnswerText(answer)), modifierTracker, additional, modifiersOn);
+  if (!IsType(answer, OdResBuf::kRtString))
+    return;
+  // Typed text with nothing to trim, read where no keyword and no modifier
+  // is offered, is its own answer: most answers of most commands.
+  const std::u16string_view typed = answer->getString().text();
+  if (!modifiersOn && m_resolver.GetCount() == 0 && TrimmedTypedView(typed).size() == typed.size())
+    return;
+  answer = ParseInputModifier(TrimTypedText(AnswerText(answer)), modifierTracker, additional, modifiersOn);
 }
 
 void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace, CZrTracker* tracker,

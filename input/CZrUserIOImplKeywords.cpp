@@ -143,7 +143,7 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
     std::vector<CZrTracker*> kept;
     if (additional)
       for (CZrTracker* extra : *additional)
-        if (extra && !extra->GetName().equalNoCase(CZrString(u"CZrFilterTracker")))
+        if (extra && !CZrString(extra->GetName()).equalNoCase(CZrString(u"CZrFilterTracker")))
           kept.push_back(extra);
     CZrString bare = text;
     bare.remove(u'_');

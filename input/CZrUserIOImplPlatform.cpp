@@ -21,13 +21,11 @@ CZrString Escaped(const OdString& prompt)
   // Built in one piece: every prompt of every command passes here.
   const std::u16string& text = prompt.text();
   std::u16string line;
-  line.reserve(text.size() + 1);
+  line.reserve(text.size() + 17);
   if (!text.empty() && text.front() != u'\n')
     line.push_back(u'\n');
-  line.append(text);
-  CZrString escaped(std::move(line));
-  escaped.EncodeHTML();
-  return escaped;
+  CZrString::AppendEncodedHTML(line, text);
+  return CZrString(std::move(line));
 }
 
 [[noreturn]] void Fail(const char16_t* message)

@@ -27,7 +27,7 @@ bool HasPickDragEnabler(const std::vector<CZrTracker*>* additional)
 {
   if (additional)
     for (CZrTracker* tracker : *additional)
-      if (tracker && tracker->GetName() == CZrString(u"CZrPickDragEnablerTracker"))
+      if (tracker && tracker->GetName() == std::u16string_view(u"CZrPickDragEnablerTracker"))
         return true;
   return false;
 }

@@ -26,7 +26,7 @@ int CZrUserIOImpl::GetString(int spacesAllowed, const CZrString& prompt, const C
   RequestContextScope context(*this);
   EnableOsnapCalculation(false);
   EnableOtrackCalculation(false);
-  const CZrString shown = prompt;
+  const RequestPrompt shown(prompt, m_currentPrompt);
   const CZrString fallback = defaultText;
   m_currentPrompt = shown;
   result = CZrString();
@@ -84,7 +84,7 @@ int CZrUserIOImpl::GetKeyword(const CZrString& prompt, const CZrString& defaultT
   RequestContextScope context(*this);
   EnableOsnapCalculation(false);
   EnableOtrackCalculation(false);
-  const CZrString shown = prompt;
+  const RequestPrompt shown(prompt, m_currentPrompt);
   const CZrString fallback = defaultText;
   m_currentPrompt = shown;
   result = CZrString();
@@ -136,7 +136,7 @@ int CZrUserIOImpl::GetReal(const CZrString& prompt, const double* defaultValue, 
   RequestContextScope context(*this);
   EnableOsnapCalculation(false);
   EnableOtrackCalculation(false);
-  const CZrString shown = prompt;
+  const RequestPrompt shown(prompt, m_currentPrompt);
   m_currentPrompt = shown;
   const bool hasDefault = defaultValue != nullptr;
   const double fallback = hasDefault ? *defaultValue : 0.0;
@@ -249,7 +249,7 @@ int CZrUserIOImpl::GetInteger(const CZrString& prompt, const int* defaultValue, 
   RequestContextScope context(*this);
   EnableOsnapCalculation(false);
   EnableOtrackCalculation(false);
-  const CZrString shown = prompt;
+  const RequestPrompt shown(prompt, m_currentPrompt);
   m_currentPrompt = shown;
   const bool hasDefault = defaultValue != nullptr;
   const int fallback = hasDefault ? *defaultValue : 0;

@@ -25,7 +25,7 @@ OdGeVector3d SecondAxisOf(const OdGeVector3d& normal)
 } // namespace
 
 CZrUserImageTracker::CZrUserImageTracker(CZrDocument* document, CZrInputPointManagerImpl* manager)
-  : CZrTracker(CZrString(u"CZrUserImageTracker")), m_document(document), m_manager(manager)
+  : CZrTracker(u"CZrUserImageTracker"), m_document(document), m_manager(manager)
 {
 }
 

@@ -4,6 +4,8 @@
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrExpressionParser.h"
 
+#include <optional>
+
 // One request's input context: pushed when the request starts and popped on
 // every exit, so an error never leaves a context (or its option bits and
 // keywords) behind for the next request.
@@ -17,6 +19,25 @@ public:
 
 private:
   CZrUserIOImpl& m_engine;
+};
+
+// The prompt a request shows to its end, taken as it was handed over. A
+// caller may hand the engine's current prompt itself, which a transparent
+// command inside the request replaces: only then is a copy kept.
+class RequestPrompt
+{
+public:
+  RequestPrompt(const CZrString& prompt, const CZrString& current)
+    : m_kept(&prompt == &current ? std::optional<CZrString>(prompt) : std::nullopt), m_prompt(m_kept ? *m_kept : prompt)
+  {
+  }
+  RequestPrompt(const RequestPrompt&) = delete;
+  RequestPrompt& operator=(const RequestPrompt&) = delete;
+  operator const CZrString&() const { return m_prompt; }
+
+private:
+  std::optional<CZrString> m_kept;
+  const CZrString& m_prompt;
 };
 
 // Runs a request's attempts between its Begin and End notifications. When an

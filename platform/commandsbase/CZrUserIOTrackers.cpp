@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QPen>
 
-CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, CZrString name)
-  : CZrTracker(std::move(name)), m_caller(caller)
+CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, CZrTrackerName name)
+  : CZrTracker(name), m_caller(caller)
 {
 }
 
@@ -37,7 +37,7 @@ void CZrUserIOTracker::DrawTrackIcon(QPainter* painter, const QPointF& at, int k
 }
 
 CZrUserIOLineTracker::CZrUserIOLineTracker(CZrEdInputTracker* caller, const OdGePoint3d& base, bool dashed, bool flag)
-  : CZrUserIOTracker(caller, CZrString(u"CZrUserIOLineTracker")), m_base(base), m_dashed(dashed), m_flag(flag)
+  : CZrUserIOTracker(caller, u"CZrUserIOLineTracker"), m_base(base), m_dashed(dashed), m_flag(flag)
 {
 }
 
@@ -47,7 +47,7 @@ void CZrUserIOLineTracker::DrawTracker(QPainter*)
 }
 
 CZrFrameTracker::CZrFrameTracker(const OdGePoint3d& first)
-  : CZrTracker(CZrString(u"CZrFrameTracker")), m_frameMode(0), m_colourMode(0), m_corners{first}
+  : CZrTracker(u"CZrFrameTracker"), m_frameMode(0), m_colourMode(0), m_corners{first}
 {
 }
 
@@ -68,6 +68,6 @@ bool CZrShiftTracker::DoAction(QEvent* event)
 }
 
 CZrFrameTracker::CZrFrameTracker(int frameMode, int colourMode, const std::vector<OdGePoint3d>& corners)
-  : CZrTracker(CZrString(u"CZrFrameTracker")), m_frameMode(frameMode), m_colourMode(colourMode), m_corners(corners)
+  : CZrTracker(u"CZrFrameTracker"), m_frameMode(frameMode), m_colourMode(colourMode), m_corners(corners)
 {
 }

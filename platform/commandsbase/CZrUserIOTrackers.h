@@ -13,7 +13,7 @@ class CZrEdInputTracker;
 class CZrUserIOTracker : public CZrTracker
 {
 public:
-  explicit CZrUserIOTracker(CZrEdInputTracker* caller, CZrString name = CZrString(u"CZrUserIOTracker"));
+  explicit CZrUserIOTracker(CZrEdInputTracker* caller, CZrTrackerName name = u"CZrUserIOTracker");
   CZrEdInputTracker* GetCaller() const { return m_caller; }
   void Update(const OdGePoint3d& point) override;
   const OdGePoint3d& GetCursor() const { return m_cursor; }
@@ -69,21 +69,21 @@ private:
 class CZrPickDragEnablerTracker : public CZrTracker
 {
 public:
-  CZrPickDragEnablerTracker() : CZrTracker(CZrString(u"CZrPickDragEnablerTracker")) {}
+  CZrPickDragEnablerTracker() : CZrTracker(u"CZrPickDragEnablerTracker") {}
 };
 
 // The cursor of a selection prompt that takes picks: a square of PICKBOX.
 class CZrPickboxCursor : public CZrTracker
 {
 public:
-  CZrPickboxCursor() : CZrTracker(CZrString(u"CZrPickboxCursor")) {}
+  CZrPickboxCursor() : CZrTracker(u"CZrPickboxCursor") {}
 };
 
 // The cursor of a corner or polygon prompt: a cross over the whole view.
 class CZrBigCrossCursor : public CZrTracker
 {
 public:
-  CZrBigCrossCursor() : CZrTracker(CZrString(u"CZrBigCrossCursor")) {}
+  CZrBigCrossCursor() : CZrTracker(u"CZrBigCrossCursor") {}
 };
 
 // Follows the Shift key through the input events of a selection, so a pick
@@ -91,7 +91,7 @@ public:
 class CZrShiftTracker : public CZrTracker
 {
 public:
-  CZrShiftTracker() : CZrTracker(CZrString(u"CZrShiftTracker")) {}
+  CZrShiftTracker() : CZrTracker(u"CZrShiftTracker") {}
   bool IsShiftHeld() const { return m_held; }
   bool DoAction(QEvent* event) override;
 

@@ -222,36 +222,47 @@ std::vector<CZrString> CZrString::SplitW(const CZrString& separator) const
     return parts;
 }
 
+namespace {
+
+size_t FindMarkup(std::u16string_view text, size_t from)
+{
+    for (size_t at = from; at < text.size(); ++at) {
+        const char16_t ch = text[at];
+        if (ch == u'&' || ch == u'<' || ch == u'>' || ch == u'"')
+            return at;
+    }
+    return std::u16string_view::npos;
+}
+
+} // namespace
+
+void CZrString::AppendEncodedHTML(std::u16string& out, std::u16string_view text)
+{
+    // Plain runs go across whole; only the marked characters are replaced.
+    for (size_t position = 0;;) {
+        const size_t at = FindMarkup(text, position);
+        out.append(text.substr(position, at == std::u16string_view::npos ? at : at - position));
+        if (at == std::u16string_view::npos)
+            return;
+        switch (text[at]) {
+        case u'&': out += u"&amp;"; break;
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        default: out += u"&quot;"; break;
+        }
+        position = at + 1;
+    }
+}
+
 CZrString& CZrString::EncodeHTML()
 {
     // Most text shown on the command line has nothing to escape. Every prompt
     // and answer passes here, so the marked characters are sought directly.
-    const auto findMarkup = [this](size_t from) {
-        for (size_t at = from; at < m_text.size(); ++at) {
-            const char16_t ch = m_text[at];
-            if (ch == u'&' || ch == u'<' || ch == u'>' || ch == u'"')
-                return at;
-        }
-        return std::u16string::npos;
-    };
-    const size_t first = findMarkup(0);
-    if (first == std::u16string::npos)
+    if (FindMarkup(m_text, 0) == std::u16string::npos)
         return *this;
     std::u16string result;
     result.reserve(m_text.size() + 16);
-    // Plain runs go across whole; only the marked characters are replaced.
-    for (size_t position = 0, at = first;; at = findMarkup(position)) {
-        result.append(m_text, position, at == std::u16string::npos ? std::u16string::npos : at - position);
-        if (at == std::u16string::npos)
-            break;
-        switch (m_text[at]) {
-        case u'&': result += u"&amp;"; break;
-        case u'<': result += u"&lt;"; break;
-        case u'>': result += u"&gt;"; break;
-        default: result += u"&quot;"; break;
-        }
-        position = at + 1;
-    }
+    AppendEncodedHTML(result, m_text);
     m_text = std::move(result);
     return *this;
 }

@@ -100,6 +100,8 @@ public:
 
     // Escapes & < > " in place for rich-text panes.
     CZrString& EncodeHTML();
+    // Appends `text` to `out` as EncodeHTML would make it.
+    static void AppendEncodedHTML(std::u16string& out, std::u16string_view text);
 
     std::string ansi_str() const;
     static CZrString from_ansi_str(const char* utf8);

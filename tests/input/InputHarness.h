@@ -43,7 +43,7 @@ class HarnessDocument : public WindowlessDocument
 class WaitHook : public CZrTracker
 {
 public:
-  WaitHook() : CZrTracker(CZrString(u"WaitHook")) {}
+  WaitHook() : CZrTracker(u"WaitHook") {}
   std::vector<std::function<void()>> actions; // one per wait, in order
   bool DoAction(QEvent* event) override
   {
