@@ -27,6 +27,24 @@ TEST_F(Engine, AQueuedAnswerPrintsThePromptOnceThenTheEchoAndRunsNoWait)
   EXPECT_EQ(recorded, 1);
 }
 
+TEST_F(Engine, ARequestHandedTheCurrentPromptKeepsItWhenANestedRequestReplacesIt)
+{
+  engine->SetCurrentPrompt(CZrString(u"Outer"));
+  hook.actions.push_back([this] {
+    // A transparent command's own request leaves its prompt behind and the
+    // wait ends with nothing answered.
+    engine->SetCurrentPrompt(CZrString(u"Inner"));
+    RunAnswer(&document, Code(CZrUserIO::kNone));
+  });
+  TypeDuringWait(u"x");
+  CZrString result;
+  EXPECT_EQ(engine->GetString(0, engine->GetCurrentPrompt(), CZrString(), result, nullptr, nullptr), 5100);
+  EXPECT_EQ(result, CZrString(u"x"));
+  EXPECT_EQ(waits, 2);
+  EXPECT_EQ(output.count(QStringLiteral("Outer")), 2) << Output().toStdString();
+  EXPECT_FALSE(Output().contains(QStringLiteral("Inner")));
+}
+
 TEST_F(Engine, TypedTextLosesTrailingBlanksBeforeLineFeedsAndIsNotEchoed)
 {
   parser.SetUserInput(true);
