@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 
 // Recorded values with a recall cursor. The cursor equals the item count when no
 // recall is in progress ("at the end"); stepping back stops at the oldest item and
@@ -25,13 +26,13 @@ public:
   }
 
   // A value equal to the newest one is not recorded twice and leaves the cursor.
-  void Add(const Value& value)
+  void Add(Value value)
   {
     if (!m_items.empty() && m_equal(m_items.back(), value))
       return;
     if (m_items.size() >= kMaxItems)
       m_items.pop_front();
-    m_items.push_back(value);
+    m_items.push_back(std::move(value));
     m_cursor = static_cast<std::uint32_t>(m_items.size());
   }
 

@@ -25,16 +25,16 @@
 
 CZrDatabase* ProgramDatabaseOfDrawing(OdRxObject* drawing)
 {
-  auto* database = dynamic_cast<OdDbDatabase*>(drawing);
-  if (database == nullptr)
+  if (drawing == nullptr)
     return nullptr;
   // Every request asks, several times: the class is looked up again only when
-  // classes were registered or removed.
+  // classes were registered or removed, and the object's run-time class says
+  // what it is without a walk through the language's type information.
   thread_local OdRxDictionaryEntryCache entry(u"CZrDatabase");
   auto* programClass = static_cast<OdRxClass*>(entry.peek(*odrxClassDictionary()));
-  if (programClass == nullptr || !database->isKindOf(programClass))
+  if (programClass == nullptr || !drawing->isKindOf(programClass))
     return nullptr;
-  return static_cast<CZrDatabase*>(database);
+  return static_cast<CZrDatabase*>(static_cast<OdDbDatabase*>(drawing));
 }
 
 namespace {

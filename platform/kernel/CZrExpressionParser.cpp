@@ -73,14 +73,14 @@ bool CZrExpressionParser::GetOwnToken(OdResBufPtr& token)
       }
       OdResBufPtr word;
       if (ParseNextToken(word, m_text, m_chain) && !word.isNull()) {
-        token = word;
+        token = std::move(word);
         return true;
       }
       continue;
     }
     if (m_chain.isNull())
       return false;
-    OdResBufPtr head = m_chain;
+    OdResBufPtr head = std::move(m_chain);
     m_chain = head->next();
     if (head->restype() == OdResBuf::kDxfText) {
       m_text = CZrString(head->getString().text());

@@ -6,7 +6,7 @@
 class CZrHistoryArg : public CZrHistoryEntry
 {
 public:
-  static std::unique_ptr<CZrHistoryArg> Create(const OdResBufPtr& value);
+  static std::unique_ptr<CZrHistoryArg> Create(OdResBufPtr value);
   bool IsCommand() const override { return false; }
 
 private:

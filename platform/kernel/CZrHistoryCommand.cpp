@@ -23,9 +23,9 @@ std::unique_ptr<CZrHistoryCommand> CZrHistoryCommand::Create(const CZrString& lo
   return std::unique_ptr<CZrHistoryCommand>(new CZrHistoryCommand(localName, globalName, flags));
 }
 
-std::unique_ptr<CZrHistoryArg> CZrHistoryArg::Create(const OdResBufPtr& value)
+std::unique_ptr<CZrHistoryArg> CZrHistoryArg::Create(OdResBufPtr value)
 {
   std::unique_ptr<CZrHistoryArg> arg(new CZrHistoryArg());
-  arg->SetValue(value);
+  arg->SetValue(std::move(value));
   return arg;
 }

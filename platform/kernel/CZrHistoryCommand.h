@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One entry of the command history log: a command (or a typed text) with the
@@ -20,7 +21,7 @@ public:
   // Keeps only the newest `keep` children (the newest is the only one that can
   // still be open).
   void DropOldestChildren(std::size_t keep);
-  void SetValue(const OdResBufPtr& value) { m_value = value; }
+  void SetValue(OdResBufPtr value) { m_value = std::move(value); }
 
   const OdResBufPtr& GetValue() const { return m_value; }
   const std::vector<std::unique_ptr<CZrHistoryEntry>>& GetChildren() const { return m_children; }
