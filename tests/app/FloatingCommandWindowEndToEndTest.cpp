@@ -109,9 +109,13 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     ASSERT_FALSE(drawing.isEmpty());
     ASSERT_TRUE(SeparateWindows());
     ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
+    // A first line, typed again while a loaded machine is still opening the
+    // drawing, shows the program ready for the keyboard.
+    ASSERT_TRUE(StartLogging()) << "nothing typed reached the command window";
     // Typed at speed, the lines only take effect when not one character goes
-    // astray; F8 between them (a key of the frame's own) takes none away.
-    Tool("xdotool", {"type", "--delay", "15", "SETVAR LOGFILEMODE 1"});
+    // astray: a lost one leaves SETVAR waiting, and _EXIT then is no command.
+    // F8 between them (a key of the frame's own) takes none away.
+    Tool("xdotool", {"type", "--delay", "15", "SETVAR PDMODE 3"});
     Tool("xdotool", {"key", "Return"});
     Tool("xdotool", {"key", "F8"});
     Tool("xdotool", {"type", "--delay", "15", "_EXIT"});
@@ -120,7 +124,9 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     EXPECT_TRUE(ended) << "the typed _EXIT never reached the command line";
     if (ended) {
         EXPECT_EQ(program.exitCode(), 0);
-        EXPECT_TRUE(CommandLog().contains(QStringLiteral("_EXIT"))) << CommandLog().toStdString();
+        const QString log = CommandLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("Enter new value for PDMODE"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("_EXIT"))) << log.toStdString();
     }
 }
 
