@@ -35,7 +35,8 @@ protected:
     Tool("xdotool", {"windowsize", "--sync", mainWindow, "1200", "900"});
     QThread::msleep(1500);
     Tool("xdotool", {"windowfocus", "--sync", mainWindow});
-    TypeLine("SETVAR LOGFILEMODE 1");
+    if (!TypeCommandLogOn())
+      return false;
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
     return true;
   }

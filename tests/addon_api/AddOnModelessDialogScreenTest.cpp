@@ -25,7 +25,7 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
   const QString second = Write(QStringLiteral("work/second.dxf"), empty);
   const QString mainWindow = StartOnScreen(first);
   ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 0");
   TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
   TypeLine(QStringLiteral("_OPEN %1").arg(second));

@@ -293,7 +293,8 @@ TEST_F(AddOnMouseHookOnScreen, LeftMiddleAndRightClicksInTheViewCallTheHookWithT
   Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
   QThread::msleep(1500);
   Tool("xdotool", {"windowfocus", "--sync", window});
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn([this](const QStringList& arguments) { return Tool("xdotool", arguments); }))
+      << "nothing typed reached the command line";
   TypeLine("SETVAR PICKFIRST 0");
   TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
   TypeLine("(probe-mousehook 7)");

@@ -76,22 +76,6 @@ protected:
         Tool("xdotool", {"type", "--delay", "15", text});
         Tool("xdotool", {"key", endKey});
     }
-    // Turns the command log on from the keyboard, typing again when the
-    // first line went by before the program was ready for it (a loaded
-    // machine); false when the log never started.
-    bool StartLogging()
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            Tool("xdotool", {"key", "Escape"});
-            Type("SETVAR LOGFILEMODE 1");
-            for (int wait = 0; wait < 40; ++wait) {
-                if (!CommandLog().isEmpty())
-                    return true;
-                QThread::msleep(250);
-            }
-        }
-        return false;
-    }
     // The value a typed "SETVAR name" prompt showed, the last time it was asked.
     static QString ShownValue(const QString& log, const QString& name)
     {
@@ -111,7 +95,7 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
     // A first line, typed again while a loaded machine is still opening the
     // drawing, shows the program ready for the keyboard.
-    ASSERT_TRUE(StartLogging()) << "nothing typed reached the command window";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command window";
     // Typed at speed, the lines only take effect when not one character goes
     // astray: a lost one leaves SETVAR waiting, and _EXIT then is no command.
     // F8 between them (a key of the frame's own) takes none away.
@@ -141,7 +125,7 @@ TEST_F(FloatingCommandWindow, FunctionKeysAndTheUsersKeysActThere)
     ASSERT_TRUE(SeparateWindows());
     ASSERT_TRUE(AddUsersShortcut(QStringLiteral("F9"), QStringLiteral("ID_QUIT")));
     ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
-    ASSERT_TRUE(StartLogging()) << "nothing typed reached the command window";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command window";
     Type("SETVAR OSMODE 37");
     QThread::msleep(300);
     Tool("xdotool", {"key", "F8"});

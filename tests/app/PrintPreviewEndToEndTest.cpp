@@ -115,7 +115,8 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     Xdo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("800")});
     QThread::msleep(1500);
     Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    TypeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
+    ASSERT_TRUE(TypeCommandLogOn([this](const QStringList& arguments) { return Xdo(arguments); }))
+        << "nothing typed reached the command line";
     const QImage drawingOnly = Screenshot(Path("work/drawing.png"));
 
     // Escape closes the preview without printing.

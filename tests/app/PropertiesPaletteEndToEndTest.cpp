@@ -168,7 +168,8 @@ protected:
     // Selecting at the prompt fills the pick-first set the palette follows.
     void SelectTheLine()
     {
-        TypeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
+        ASSERT_TRUE(TypeCommandLogOn([this](const QStringList& arguments) { return Tool(QStringLiteral("xdotool"), arguments); }))
+            << "nothing typed reached the command line";
         TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
         TypeLine(QStringLiteral("_PSELECT"));
         TypeLine(QStringLiteral("C"));
@@ -422,7 +423,8 @@ print("made")
 
     StartOn(drawing);
     // A crossing window over the text's right edge takes the text alone.
-    TypeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
+    ASSERT_TRUE(TypeCommandLogOn([this](const QStringList& arguments) { return Tool(QStringLiteral("xdotool"), arguments); }))
+        << "nothing typed reached the command line";
     TypeLine(QStringLiteral("_ZOOM E"));
     TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
     TypeLine(QStringLiteral("_PSELECT"));

@@ -104,7 +104,7 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     in.close();
     const QString window = StartOnScreen(input);
     ASSERT_FALSE(window.isEmpty()) << "no main window";
-    TypeLine("SETVAR LOGFILEMODE 1");
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     TypeLine("SETVAR FILEDIA 0");
     // Menus with nothing selected and during commands, the latter with options.
     TypeLine("SETVAR SHORTCUTMENU 9");

@@ -154,7 +154,7 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
   ASSERT_FALSE(commands.isEmpty()) << "the command window has its own window";
   QThread::msleep(1500);
   Tool("xdotool", {"windowfocus", "--sync", commands});
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 0");
   TypeLine(QStringLiteral("_OPEN %1").arg(second));
   const QString secondWindow = WaitForWindow(QStringLiteral("^drag-b\\.dxf"));
@@ -236,7 +236,7 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
   Place(window, QRect(0, 0, 1000, 800));
   QThread::msleep(1500);
   Tool("xdotool", {"windowfocus", "--sync", window});
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 0");
 
   QProcess source;

@@ -127,7 +127,7 @@ TEST_F(GeometryDrag, ALongPressOnTheSelectionDragsItAndTheDropMovesIt)
     const QString window =
       StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.overlay.info=true"});
     ASSERT_FALSE(window.isEmpty()) << "no main window";
-    TypeLine("SETVAR LOGFILEMODE 1");
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     TypeLine("SETVAR FILEDIA 0");
     const QPoint middle = RedLineMiddle();
     ASSERT_FALSE(middle.isNull()) << "the red line is not on the screen";

@@ -87,7 +87,7 @@ TEST_F(ModelSheetButton, ReadsWhatIsWorkedInAndAClickGoesBetweenPaperAndViewport
   ASSERT_FALSE(input.isEmpty());
   const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("_.SHEET_CONTROL _ACTIVATE Model");
   const QImage model = StatusStrip(window);
 
@@ -129,7 +129,7 @@ TEST_F(ModelSheetButton, AGridSwitchedOnInsideACommandShowsAtOnce)
   ASSERT_FALSE(input.isEmpty());
   const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR GRIDMODE 0");
   TypeLine("_ZOOM");
   const QImage before = StatusStrip(window);

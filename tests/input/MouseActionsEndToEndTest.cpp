@@ -72,7 +72,7 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
   in.close();
   const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 0");
   TypeLine("SETVAR SHORTCUTMENU 0");
   // A middle press would start the view's pan, which takes the second click.

@@ -115,7 +115,7 @@ TEST_F(NestedIntersectionSnapOnScreen, TheCursorMovingOverTheSheetFindsACurveSee
   ASSERT_FALSE(drawing.isEmpty());
   const QString window = StartOnScreen(Write(QStringLiteral("work/nested.dxf"), drawing));
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 0");
   TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
   // Working through the viewport shows its frame, which gives where the

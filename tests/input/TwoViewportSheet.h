@@ -42,7 +42,8 @@ protected:
   {
     if (StartOnScreen(drawing).isEmpty())
       return {};
-    TypeLine("SETVAR LOGFILEMODE 1");
+    if (!TypeCommandLogOn())
+      return {};
     TypeLine("SETVAR FILEDIA 0");
     TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
     TypeLine("._MODELMODE");

@@ -50,7 +50,7 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
   in.close();
   const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  TypeLine("SETVAR LOGFILEMODE 1");
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 0");
 
   // Thin lines are smoothed: a clearly red pixel is enough.

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 // A private home for runs of the real program: its own configuration, data,
 // runtime and working folders, so runs never share profiles or find each
@@ -80,6 +81,30 @@ public:
 
     // The command window's log ("SETVAR LOGFILEMODE 1"), in the profile's log folder.
     QString CommandLog() const { return ProfileFile(QStringLiteral("output.log")); }
+
+    // Turns the command log on with a line typed through `xdotool` (a runner
+    // of the tool on the test's display), typed again while the program does
+    // not take the keyboard yet: its command line waits for the drawing to
+    // become current, which a loaded machine can delay. Escape first clears
+    // what part of an earlier try arrived. False when no line arrived.
+    template <class XdoTool>
+    bool TypeCommandLogOn(XdoTool xdotool)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
+            QThread::msleep(300);
+            const qsizetype before = CommandLog().size();
+            xdotool(QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                QStringLiteral("SETVAR LOGFILEMODE 1")});
+            xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Return")});
+            for (int wait = 0; wait < 40; ++wait) {
+                if (CommandLog().size() > before)
+                    return true;
+                QThread::msleep(250);
+            }
+        }
+        return false;
+    }
 
     // A file the program wrote somewhere below its configuration folder; empty when none.
     QString ProfileFile(const QString& fileName) const

@@ -62,6 +62,11 @@ protected:
     Tool("xdotool", {"windowfocus", "--sync", window});
     return window;
   }
+  // The command log turned on from the keyboard once the program takes it.
+  bool TypeCommandLogOn()
+  {
+    return PrivateProgramHome::TypeCommandLogOn([this](const QStringList& arguments) { return Tool("xdotool", arguments); });
+  }
   // Types a line into the focused window and lets the program take it.
   void TypeLine(const QString& text)
   {
