@@ -47,8 +47,6 @@ public:
   // Begin makes the kind's list current; End records a normal answer in the
   // kind's list and ends the input.
   void BeginInput(InputKind kind);
-  // Whether the recall list of `kind` keeps an answer that ended with `resultCode`.
-  bool Keeps(InputKind kind, int resultCode) const;
   // Ends a request; the list's copy of the answer is made only when it is kept.
   template <class MakeValue>
   void EndInput(InputKind kind, int resultCode, MakeValue&& makeValue)
@@ -57,7 +55,6 @@ public:
       m_inputLists[kind].Add(makeValue());
     EndRequest();
   }
-  void EndRequest();
 
   // The document's input engine announces every request here.
   void BeginQuiescentState() override;
@@ -92,6 +89,9 @@ public:
 
 private:
   using InputList = CZrHistoryList<OdResBufPtr>;
+  // Whether the recall list of `kind` keeps an answer that ended with `resultCode`.
+  bool Keeps(InputKind kind, int resultCode) const;
+  void EndRequest();
   bool Step(OdResBufPtr& out, bool back, bool moveTracker);
   // The waiting prompt's own spelling of a recorded keyword; false when the
   // prompt does not offer it.

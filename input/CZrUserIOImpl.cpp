@@ -213,7 +213,7 @@ void CZrUserIOImpl::InitGet(int options, const CZrKeywordArray& keywords)
   if (CZrUserIOContext* context = GetCurrentContext())
     context->m_options = options;
   m_resolver.SetKeywords(keywords);
-  m_currentPrompt.empty();
+  m_currentPrompt.empty(); // cleared, its memory kept for the next prompt
   m_keywordPromptText = CZrString();
 }
 
@@ -222,7 +222,7 @@ void CZrUserIOImpl::InitGet(int options, const std::vector<CZrString>& global, c
   if (CZrUserIOContext* context = GetCurrentContext())
     context->m_options = options;
   m_resolver.SetKeywords(global, local);
-  m_currentPrompt.empty();
+  m_currentPrompt.empty(); // cleared, its memory kept for the next prompt
   m_keywordPromptText = CZrString();
 }
 

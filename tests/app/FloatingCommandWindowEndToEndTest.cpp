@@ -99,11 +99,9 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     // Typed at speed, the lines only take effect when not one character goes
     // astray: a lost one leaves SETVAR waiting, and _EXIT then is no command.
     // F8 between them (a key of the frame's own) takes none away.
-    Tool("xdotool", {"type", "--delay", "15", "SETVAR PDMODE 3"});
-    Tool("xdotool", {"key", "Return"});
+    Type("SETVAR PDMODE 3");
     Tool("xdotool", {"key", "F8"});
-    Tool("xdotool", {"type", "--delay", "15", "_EXIT"});
-    Tool("xdotool", {"key", "Return"});
+    Type("_EXIT");
     const bool ended = program.waitForFinished(20000);
     EXPECT_TRUE(ended) << "the typed _EXIT never reached the command line";
     if (ended) {
