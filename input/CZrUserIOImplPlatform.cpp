@@ -136,7 +136,7 @@ OdString CZrUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   CZrString value;
   const int code =
     GetFileName(&dialog, CZrString(prompt.text()), CZrString(fileName.text()), nullptr, &value, 0,
-                (options & 0x01) ? kOpenMustExist : kOpen, CZrString(dialogCaption.text()), CZrString(defExt.text()),
+                (options & OdEd::kGfpForSave) ? kSave : kOpen, CZrString(dialogCaption.text()), CZrString(defExt.text()),
                 filterText, CZrString(), nullptr, nullptr, kNoFlags, 0);
   if (!CheckUserInputResult(code, list))
     Fail(u"error in getFilePath()");

@@ -339,7 +339,7 @@ void Save(OdEdCommandContext* context)
 {
   CZrDocument& document = Document(context);
   CZrShellCommandHost& host = Host(context, "Saving");
-  const OdString path = UserIO(context).getFilePath(Tr("Save drawing as: "), 0, OdString(), OdString(u"dxf"),
+  const OdString path = UserIO(context).getFilePath(Tr("Save drawing as: "), OdEd::kGfpForSave, OdString(), OdString(u"dxf"),
                                                     OdString(document.GetFileName().str()));
   if (path.isEmpty())
     throw OdEdCancel();

@@ -7,6 +7,12 @@
 
 class OdDbSelectionSet;
 class OdGiDrawable;
+
+namespace OdEd {
+// What getFilePath asks a name for: a drawing to read, or one to write,
+// which may be new.
+enum GetFilePathFlags : int { kGfpForOpen = 0, kGfpForSave = 1 };
+} // namespace OdEd
 using OdDbSelectionSetPtr = OdSmartPtr<OdDbSelectionSet>;
 
 // Trackers follow the user's input while a request waits: they get each

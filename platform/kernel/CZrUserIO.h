@@ -40,7 +40,7 @@ public:
   static constexpr int kArbitraryText = 0x80;
 
   // The file-name dialog's kinds, as the dialog library numbers them.
-  enum _FileNameType : int { kOpen = 2, kOpenMustExist = 4 };
+  enum _FileNameType : int { kOpen = 2, kSave = 4, kFolder = 258 };
   enum _FileNameFlags : int { kNoFlags = 0 };
   using _FileNameRetVal = int;
 

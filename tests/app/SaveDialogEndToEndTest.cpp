@@ -1,0 +1,36 @@
+// End-to-end under Xvfb: with file dialogs on (FILEDIA 1), _SAVE asks for the
+// drawing's name in a save dialog, which takes a name no file has yet.
+#include "tests/support/ProgramOnScreen.h"
+
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+using SaveDialog = ProgramOnScreen;
+
+TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
+{
+  const QString drawing = Write(QStringLiteral("work/plan.dxf"),
+                                "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n40\n21\n30\n31\n0\n"
+                                "0\nENDSEC\n0\nEOF\n");
+  const QString window = StartOnScreen(drawing);
+  ASSERT_FALSE(window.isEmpty()) << "no main window";
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+  TypeLine("SETVAR FILEDIA 1");
+  TypeLine("_SAVE");
+  const QString saved = Path(QStringLiteral("work/plan-copy.dxf"));
+  ASSERT_FALSE(QFile::exists(saved));
+  // The dialog has the keyboard, its name field first.
+  QThread::msleep(1500);
+  Tool("xdotool", {"key", "ctrl+a"});
+  Tool("xdotool", {"type", "--delay", "30", saved});
+  Tool("xdotool", {"key", "Return"});
+  for (int wait = 0; wait < 40 && !QFile::exists(saved); ++wait)
+    QThread::msleep(250);
+  EXPECT_TRUE(QFile::exists(saved)) << CommandLog().toStdString();
+  TypeLine("_EXIT");
+  EXPECT_TRUE(program.waitForFinished(30000)) << "_EXIT must end the program";
+}
+
+} // namespace
