@@ -19,6 +19,11 @@ endfunction()
 # A GoogleTest executable; every test case becomes a CTest test.
 # Widget tests run under the offscreen platform, never on a real display;
 # ORVEL_TEST_DATA_DIR names tests/data.
+# Each test case carries one label, from what its source file does:
+#   screen      drives the real program on a virtual X display (xdotool, Xvfb);
+#   end-to-end  starts the real program (a script, its channel, a client);
+#   unit        everything else, which runs in seconds.
+# `ctest -L unit` is the quick loop; the whole suite runs before committing.
 function(orvel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -27,11 +32,86 @@ function(orvel_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Qt6::Core Qt6::Test)
   # The shared fixtures, found the same way inside and outside CTest.
   target_compile_definitions(${name} PRIVATE ORVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               TIMEOUT 300)
+
+  orvel_test_suites_by_label("${ARG_SOURCES}" screen_suites end_to_end_suites)
+  set(discover_options DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set(others "")
+  foreach(label screen end-to-end)
+    string(REPLACE "-" "_" list_name "${label}_suites")
+    if(NOT ${list_name})
+      continue()
+    endif()
+    orvel_gtest_filter(filter ${${list_name}})
+    gtest_discover_tests(${name} ${discover_options} TEST_FILTER "${filter}"
+      PROPERTIES ${test_properties} LABELS ${label})
+    list(APPEND others ${${list_name}})
+  endforeach()
+  # Unit tests are whatever is not named above, so no test case can fall between the labels.
+  if(others)
+    orvel_gtest_filter(filter ${others})
+    set(filter "-${filter}")
+  else()
+    set(filter "*")
+  endif()
+  gtest_discover_tests(${name} ${discover_options} TEST_FILTER "${filter}"
+    PROPERTIES ${test_properties} LABELS unit)
+endfunction()
+
+# orvel_test_suites_by_label(<sources> <screen_out> <end_to_end_out>)
+# The names of the test suites defined in files that drive the program on a
+# screen, and in files that start the program. A file counts by its own text
+# and that of the test headers it includes (fixtures like ProgramOnScreen).
+function(orvel_test_suites_by_label sources screen_out end_to_end_out)
+  set(screen "")
+  set(end_to_end "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(READ "${path}" text)
+    set(scanned "${text}")
+    string(REGEX MATCHALL "#include \"tests/[^\"]+\\.h\"" included "${text}")
+    foreach(line IN LISTS included)
+      string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" header "${line}")
+      if(EXISTS "${PROJECT_SOURCE_DIR}/${header}")
+        file(READ "${PROJECT_SOURCE_DIR}/${header}" header_text)
+        string(APPEND scanned "${header_text}")
+      endif()
+    endforeach()
+    if(scanned MATCHES "ProgramOnScreen|VirtualDisplay" OR text MATCHES "xdotool")
+      set(kind screen)
+    elseif(scanned MATCHES "ORVEL_BUILD_BIN_DIR|OrvelProgramPath|PrivateProgramHome")
+      set(kind end_to_end)
+    else()
+      continue()
+    endif()
+    string(REGEX MATCHALL "(TEST|TEST_F|TEST_P)\\([ \t\r\n]*[A-Za-z_][A-Za-z0-9_]*" found "${text}")
+    foreach(match IN LISTS found)
+      string(REGEX REPLACE ".*\\([ \t\r\n]*" "" suite "${match}")
+      list(APPEND ${kind} ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES screen)
+  list(REMOVE_DUPLICATES end_to_end)
+  # A suite split over both kinds of file is labelled by its heavier side.
+  if(screen)
+    list(REMOVE_ITEM end_to_end ${screen})
+  endif()
+  set(${screen_out} "${screen}" PARENT_SCOPE)
+  set(${end_to_end_out} "${end_to_end}" PARENT_SCOPE)
+endfunction()
+
+# orvel_gtest_filter(<out> <suite>...): a GoogleTest filter for every case of
+# the suites, value-parameterised instances ("Prefix/Suite.Case/0") included.
+function(orvel_gtest_filter out)
+  set(patterns "")
+  foreach(suite IN LISTS ARGN)
+    list(APPEND patterns "${suite}.*" "*/${suite}.*")
+  endforeach()
+  list(JOIN patterns ":" joined)
+  set(${out} "${joined}" PARENT_SCOPE)
 endfunction()
 
 # orvel_bench(<name> SOURCES ... [LIBS ...])

@@ -7,7 +7,7 @@ ORVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ORVEL_ROOT/build}"
 
 ORVEL_PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6opengl6-dev libgl-dev qt6-pdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -44,8 +44,15 @@ unity_build_flags() {
   echo "-DCMAKE_UNITY_BUILD=${ORVEL_UNITY_BUILD:-OFF} -DCMAKE_UNITY_BUILD_BATCH_SIZE=16"
 }
 
+# ORVEL_DEBUG_INFO=lines keeps only line tables (file and line in backtraces): objects and links
+# are far smaller where nobody steps through the code in a debugger (continuous integration).
+debug_info_flag() {
+  if [ "${ORVEL_DEBUG_INFO:-full}" = lines ]; then echo "-g1"; else echo "-g"; fi
+}
+
 configure_and_build() {
   # shellcheck disable=SC2046
-  cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(unity_build_flags) "$@"
+  cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(unity_build_flags) \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(debug_info_flag) -DNDEBUG" "$@"
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (build-bench/, optimised, separate from the test build) and runs them:
+#   bench/run.sh                 every Google Benchmark program, then the whole-process scripts
+#   bench/run.sh NAME [args...]  one of them, e.g. `bench/run.sh sysvars_bench` or
+#                                `bench/run.sh startup_bench.py`
+# Benchmarks are built only here, where they run: the test build and CI leave them out.
+set -euo pipefail
+source "$(dirname "$0")/../scripts/setup.sh"
+install_missing_packages
+BUILD_DIR="${BENCH_BUILD_DIR:-$ORVEL_ROOT/build-bench}"
+configure_and_build -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=ON
+
+cd "$BUILD_DIR/bench"
+if [ $# -gt 0 ]; then
+  name="$1"; shift
+  found="$(find . -name "$name" -type f | head -n 1)"
+  [ -n "$found" ] || { echo "No benchmark named $name in $BUILD_DIR/bench" >&2; exit 2; }
+  case "$found" in
+    *.py) exec python3 "$found" "$@" ;;
+    *) exec "$found" "$@" ;;
+  esac
+fi
+for program in $(find . -name '*_bench' -type f -perm -u+x | sort); do
+  echo "== $program"
+  "$program"
+done
+for script in $(find . -name '*_bench.py' -type f | sort); do
+  echo "== $script"
+  python3 "$script"
+done
