@@ -2,10 +2,17 @@
 # Sets up a Debian 12 machine, builds Orvel with its tests and runs every test through CTest.
 # Arguments go to CTest: `./test.sh -L unit` runs only the quick unit tests (labels: unit,
 # end-to-end, screen), `./test.sh -R Dxf` the tests whose names match.
+# ORVEL_SANITIZE=1 ./test.sh builds with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# (leak detection on) in build-sanitize/ and runs the same tests there: any finding fails them.
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 install_missing_packages
 configure_and_build -DORVEL_BUILD_TESTS=ON -DORVEL_BUILD_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
+timeout=600
+if [ "${ORVEL_SANITIZE:-0}" = 1 ]; then
+  export_sanitizer_environment
+  timeout=900   # the checked code runs slower
+fi
 cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+ctest --output-on-failure --parallel "$(nproc)" --timeout "$timeout" "$@"

@@ -6,6 +6,7 @@
 #   fuzz/run.sh [seconds] [build-dir]      (build-dir defaults to build-sanitize)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+source "$ROOT/scripts/setup.sh"
 SECONDS_EACH="${1:-60}"
 BUILD="${2:-$ROOT/build-sanitize}"
 JOBS="${ORVEL_FUZZ_JOBS:-$(nproc)}"
@@ -13,11 +14,8 @@ FINDINGS="$BUILD/fuzz-findings"
 LOGS="$(mktemp -d)"
 trap 'rm -rf "$LOGS"' EXIT
 mkdir -p "$FINDINGS"
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$ROOT/.ci/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export_sanitizer_environment
 export QT_QPA_PLATFORM=offscreen
-command -v llvm-symbolizer >/dev/null && export ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer)"
 
 # fuzz_one <target>: runs one target; its output goes to $LOGS/<target>.log, its verdict to .status.
 fuzz_one() {

@@ -4,7 +4,13 @@
 set -euo pipefail
 
 ORVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${BUILD_DIR:-$ORVEL_ROOT/build}"
+# ORVEL_SANITIZE=1 builds with clang under AddressSanitizer and UndefinedBehaviorSanitizer with
+# leak detection, in build-sanitize/, together with the fuzz targets (see configure_and_build).
+if [ "${ORVEL_SANITIZE:-0}" = 1 ]; then
+  BUILD_DIR="${BUILD_DIR:-$ORVEL_ROOT/build-sanitize}"
+else
+  BUILD_DIR="${BUILD_DIR:-$ORVEL_ROOT/build}"
+fi
 
 ORVEL_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config mold
@@ -44,15 +50,35 @@ unity_build_flags() {
   echo "-DCMAKE_UNITY_BUILD=${ORVEL_UNITY_BUILD:-OFF} -DCMAKE_UNITY_BUILD_BATCH_SIZE=16"
 }
 
-# ORVEL_DEBUG_INFO=lines keeps only line tables (file and line in backtraces): objects and links
-# are far smaller where nobody steps through the code in a debugger (continuous integration).
-debug_info_flag() {
-  if [ "${ORVEL_DEBUG_INFO:-full}" = lines ]; then echo "-g1"; else echo "-g"; fi
+configure_and_build() {
+  if [ "${ORVEL_SANITIZE:-0}" = 1 ]; then
+    install_missing_packages "${ORVEL_SANITIZER_PACKAGES[@]}"
+    # fuzzer-no-link adds the coverage the fuzz targets (fuzz/) steer by; the tests ignore it.
+    # -O1 with line tables only: the sanitizers see optimised code, the build stays quick and the
+    # reports still name file and line.
+    local flags="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    # shellcheck disable=SC2046
+    CC=clang CXX=clang++ cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja $(unity_build_flags) \
+      -DCMAKE_BUILD_TYPE=Sanitize \
+      -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only" \
+      -DCMAKE_CXX_FLAGS="$flags" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DORVEL_BUILD_FUZZ=ON "$@"
+  else
+    # shellcheck disable=SC2046
+    cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(unity_build_flags) "$@"
+  fi
+  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
 
-configure_and_build() {
-  # shellcheck disable=SC2046
-  cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(unity_build_flags) \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(debug_info_flag) -DNDEBUG" "$@"
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+# What the sanitizers of an ORVEL_SANITIZE build need at run time: any finding ends the process
+# with an error, leaks included; .ci/lsan.supp lists the only tolerated leaks (third-party ones).
+export_sanitizer_environment() {
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1"
+  export LSAN_OPTIONS="suppressions=$ORVEL_ROOT/.ci/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  if command -v llvm-symbolizer >/dev/null; then
+    ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer)"
+    export ASAN_SYMBOLIZER_PATH
+  fi
 }
