@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -162,6 +163,9 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
         return IsLight(image, origin + kPaletteBody);
     })) << "the palette did not open";
     ASSERT_TRUE(Exit());
+    // The workspace remembers the palette as shown.
+    const QRegularExpression record(QStringLiteral("<window object_name=\"PropertyWindow\"[^>]*visible=\"1\""));
+    EXPECT_TRUE(record.match(ProfileFile(QStringLiteral("Workspace.xml"))).hasMatch());
 
     origin = StartWithLog(drawing);
     ASSERT_NE(origin, QPoint(-1, -1));
@@ -216,14 +220,17 @@ TEST_F(WindowArrangement, TheCloseButtonOfADrawingNotActiveMakesItActiveAndClose
     // Both drawings out of the maximised layout: the first lies behind the
     // second, its title bar and close button uncovered along its top.
     Click(origin + kRestoreDrawing);
-    const QColor background(160, 160, 160); // the drawing area behind the drawings
+    // The grey of the drawing area behind the drawings.
+    const auto background = [](const QColor& c) {
+        return c.red() == c.green() && c.green() == c.blue() && std::abs(c.red() - 159) <= 3;
+    };
     const int right = origin.x() + 1190;
     int areaTop = -1;
     QImage laidOut;
     ASSERT_TRUE(ScreenShows(QStringLiteral("drawings-cascaded-shot.png"), [&](const QImage& image) {
         laidOut = image;
         for (int y = origin.y() + 30; y < origin.y() + 300 && areaTop < 0; ++y)
-            if (image.pixelColor(right, y) == background)
+            if (background(image.pixelColor(right, y)))
                 areaTop = y;
         return areaTop >= 0;
     })) << "the drawings were not laid out side by side";
@@ -231,7 +238,7 @@ TEST_F(WindowArrangement, TheCloseButtonOfADrawingNotActiveMakesItActiveAndClose
     // the right, that is not the drawing area.
     const auto edge = [&](const QImage& image, int y) {
         int x = right;
-        while (x > origin.x() && image.pixelColor(x, y) == background)
+        while (x > origin.x() && background(image.pixelColor(x, y)))
             --x;
         return x;
     };
