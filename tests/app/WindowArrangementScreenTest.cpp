@@ -41,20 +41,7 @@ protected:
         }
         return true;
     }
-    QImage Shot(const QString& name = QStringLiteral("arrangement-shot.png"))
-    {
-        const QString shot = Path(QStringLiteral("shot-") + name);
-        QImage image;
-        for (int attempt = 0; attempt < 3 && image.isNull(); ++attempt) {
-            QFile::remove(shot);
-            Tool("import", {"-window", "root", shot});
-            image = QImage(shot);
-        }
-        const QString kept = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
-        QFile::remove(kept);
-        QFile::copy(shot, kept);
-        return image;
-    }
+    QImage Shot(const QString& name = QStringLiteral("arrangement-shot.png")) { return Screenshot(name); }
     // Waits until a screenshot passes `test`; the last shot is kept as `name`.
     bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& test)
     {
@@ -301,23 +288,10 @@ TEST_F(WindowArrangement, TheFloatingOptionsPanelReplacesTheDockedOptionBar)
 TEST_F(WindowArrangement, AnOverrideKeyAppliesItsOverrideWhileHeld)
 {
     ASSERT_TRUE(FirstRun());
-    QDirIterator files(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
-    QString mainFile;
-    while (files.hasNext())
-        if (const QString file = files.next(); !file.contains(QStringLiteral("StartupMenu")))
-            mainFile = file;
-    QFile file(mainFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-    file.close();
-    ASSERT_TRUE(text.contains("<temp_override_keys/>"));
-    text.replace("<temp_override_keys/>",
-                 "<temp_override_keys><key uid=\"TOK_1\" name=\"Ortho while held\" description=\"\" "
-                 "accelerator=\"F12\" macrodown=\"_SETVAR ORTHOMODE 1\" macroup=\"_SETVAR ORTHOMODE 0\"/>"
-                 "</temp_override_keys>");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-    file.close();
+    ASSERT_TRUE(EditMainCustomisation(
+        {{"<temp_override_keys/>",
+          "<temp_override_keys><key uid=\"TOK_1\" name=\"Ortho while held\" description=\"\" accelerator=\"F12\" "
+          "macrodown=\"_SETVAR ORTHOMODE 1\" macroup=\"_SETVAR ORTHOMODE 0\"/></temp_override_keys>"}}));
 
     const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("override.dxf")));
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
