@@ -267,13 +267,23 @@ TEST_F(WindowArrangement, TheFloatingOptionsPanelReplacesTheDockedOptionBar)
     const QString panel = VisibleWindow(QStringLiteral("Options"));
     ASSERT_FALSE(panel.isEmpty()) << "no floating options panel";
     const QPoint corner = Origin(panel);
+    const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const auto size = geometry.match(Tool("xdotool", {"getwindowgeometry", panel}));
+    ASSERT_TRUE(size.hasMatch());
+    const QRect area(corner, QSize(size.captured(1).toInt(), size.captured(2).toInt()));
+    // Its title and, below it, each of "_ZOOM"'s three options: four lines of text.
     EXPECT_TRUE(ScreenShows(QStringLiteral("options-panel-shot.png"), [&](const QImage& image) {
-        int text = 0;
-        for (int y = corner.y() + 5; y < corner.y() + 60 && y < image.height(); ++y)
-            for (int x = corner.x() + 5; x < corner.x() + 80 && x < image.width(); ++x)
-                text += IsDark(image, QPoint(x, y));
-        return text > 20;
-    })) << "the panel shows no options";
+        int lines = 0;
+        bool inLine = false;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
+            bool text = false;
+            for (int x = area.left() + 2; x < area.right() - 20 && x < image.width() && !text; ++x)
+                text = IsDark(image, QPoint(x, y));
+            lines += text && !inLine;
+            inLine = text;
+        }
+        return lines >= 4;
+    })) << "the panel does not show the prompt's options";
     Tool("xdotool", {"windowfocus", "--sync", m_window});
     Tool("xdotool", {"key", "Escape"});
     ASSERT_TRUE(Exit());
