@@ -6,6 +6,7 @@
 #include "app/ProgramCompositionHelpers.h"
 #include "automation/ole/CZrOleObject.h"
 #include "automation/ole/CZrOleServer.h"
+#include "database/HistoryEntries.h"
 #include "documents/CZrDIESELParser.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandRunner.h"
@@ -15,6 +16,9 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "database/CZrDatabaseHistory.h"
+#include "platform/kernel/CZrHistoryStack.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/render/CZrGridTracker.h"
@@ -123,6 +127,23 @@ void ProgramComposition::SetDisplayLayoutTabs(bool show)
 {
     if (CZrPreferencesGroups* groups = CurrentPreferences())
         groups->GetDisplay()->SetDisplayLayoutTabs(show);
+}
+
+bool ProgramComposition::IsEditingExternalReference(CZrDocument* document)
+{
+    auto* database = dynamic_cast<CZrDatabase*>(DocumentDatabase(document));
+    CZrDatabaseHistory* histories = database ? database->GetDatabaseHistory() : nullptr;
+    CZrHistoryStack* edits = histories ? histories->GetHistory(CZrString(u"REFEDIT")) : nullptr;
+    if (!edits || edits->IsEmpty())
+        return false;
+    const auto* settings = dynamic_cast<const RefEditHistoryEntry*>(&edits->Top());
+    return settings && settings->IsXref();
+}
+
+int ProgramComposition::OptionsToolbarMode()
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    return groups ? groups->GetDisplay()->GetOptionsToolbarMode() : 0;
 }
 
 int ProgramComposition::UseFullPath()

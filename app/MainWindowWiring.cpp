@@ -260,6 +260,13 @@ QByteArray ProgramComposition::SavedDockState(const CZrString& name)
     return settings ? settings->GetValue<QByteArray>(QStringLiteral("window"), name.toQString()) : QByteArray();
 }
 
+void ProgramComposition::DockVisibilityChanged(const CZrString& name, bool)
+{
+    // The workspace remembers which panels the user keeps open.
+    if (m_customisation)
+        m_customisation->Root().FindWorkspaceDockableWindow(name);
+}
+
 bool ProgramComposition::RestoreDockWidgetState(QWidget* dock)
 {
     return m_customisation && m_customisation->Root().RestoreDockWidgetState(dock);
@@ -294,13 +301,8 @@ bool ProgramComposition::WriteCommandText(const QString& text, CZrDocument* docu
 
 void ProgramComposition::SetMainWindowDisabled(bool disabled, bool includeCommandWindow)
 {
-    if (!m_mainWindow)
-        return;
-    if (QWidget* drawings = m_mainWindow->centralWidget())
-        drawings->setDisabled(disabled); // no central area when drawings are separate windows
-    m_mainWindow->menuBar()->setDisabled(disabled);
-    if (includeCommandWindow)
-        m_mainWindow->GetCommandWindow()->setDisabled(disabled);
+    if (m_mainWindow)
+        m_mainWindow->SetFrameDisabled(disabled, includeCommandWindow);
 }
 
 void ProgramComposition::ShowPropertiesWindow(bool show)

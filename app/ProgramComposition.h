@@ -133,6 +133,8 @@ public:
     bool DisplayScrollBars() override;
     bool DisplayLayoutTabs() override;
     void SetDisplayLayoutTabs(bool show) override;
+    int OptionsToolbarMode() override;
+    bool IsEditingExternalReference(CZrDocument* document) override;
     int UseFullPath() override;
     int VariableInt(const char* name) override;
     void SetVariableInt(const char* name, int value) override;
@@ -157,6 +159,7 @@ public:
     int PropertiesDisplayMode() override;
     void SetPropertiesDisplayMode(int mode) override;
     QByteArray SavedDockState(const CZrString& name) override;
+    void DockVisibilityChanged(const CZrString& name, bool visible) override;
     bool RestoreDockWidgetState(QWidget* dock) override;
     void SaveDockState(const CZrString& name, const QByteArray& record) override;
     QByteArray TextWindowGeometry() override;

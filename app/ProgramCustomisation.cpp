@@ -171,6 +171,7 @@ void ProgramCustomisation::Uninitialize()
     // profile is saved, after the window has gone.
     m_profileState.SaveDocumentWindowGeometry();
     m_root.SaveGroups();
+    m_root.Clear();
 }
 
 void ProgramCustomisation::MergeWorkspace(const QString& earlierFile, const QString& baseFile,

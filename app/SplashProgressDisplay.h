@@ -7,10 +7,11 @@
 
 class QLabel;
 class QProgressBar;
-class QWidget;
+class QDialog;
 
 // The application-data progress in front of the start-up screen: a small
-// frameless window with the message and a bar from 0 to 100.
+// dialog of the splash-screen kind, centred on it, with the message above a
+// bar from 0 to 100 at least 400 pixels wide.
 class SplashProgressDisplay final : public CZrAppDataManagerDisplay
 {
 public:
@@ -22,10 +23,12 @@ public:
     void Close() override;
 
     int ShownProgress() const;
+    // The window while it is made; null before the first Show.
+    const QDialog* Window() const { return m_window; }
 
 private:
     QPointer<QSplashScreen> m_splash;
-    QWidget* m_window = nullptr;
+    QDialog* m_window = nullptr;
     QLabel* m_message = nullptr;
     QProgressBar* m_bar = nullptr;
 };

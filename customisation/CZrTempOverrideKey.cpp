@@ -10,12 +10,17 @@ CZrTempOverrideKey::CZrTempOverrideKey(const QKeySequence& keys, QObject* parent
     connect(this, &QShortcut::activated, this, &CZrTempOverrideKey::OnShortcut);
 }
 
-void CZrTempOverrideKey::OnShortcut()
+void RunTempOverrideMacro(CZrDocument* document, const CZrString& macro)
 {
-    CZrDocument* document = m_activeDocument ? m_activeDocument() : nullptr;
-    if (!document || !m_macro || m_macro->isEmpty())
+    if (!document || macro.isEmpty())
         return;
     const CZrExpressionParserData options;
     // The result chain is released as it goes out of scope.
-    RunExpressionArgs(false, document, &options, 1000, m_macro->c_str(), 5000);
+    RunExpressionArgs(false, document, &options, 1000, macro.c_str(), 5000);
+}
+
+void CZrTempOverrideKey::OnShortcut()
+{
+    if (m_macro)
+        RunTempOverrideMacro(m_activeDocument ? m_activeDocument() : nullptr, *m_macro);
 }

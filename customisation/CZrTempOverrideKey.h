@@ -8,9 +8,13 @@
 
 class CZrDocument;
 
-// The live shortcut of a temporary override key: runs the macro text it
-// points at in the active drawing. Nothing installs these yet, since which
-// macro a key runs and when it comes up is the live interface's choice.
+// Runs an override key's macro text in `document` through the menu-macro
+// parser; nothing without a document or a text.
+void RunTempOverrideMacro(CZrDocument* document, const CZrString& macro);
+
+// A shortcut that runs the macro text it points at in the active drawing.
+// The live override keys, which run one macro as the key goes down and the
+// other as it comes up, are watched by CZrTempOverrideKeyWatcher instead.
 class CZrTempOverrideKey : public QShortcut
 {
     Q_OBJECT

@@ -1,4 +1,7 @@
 #include "customisation/CZrUIImpl.h"
+
+#include "customisation/CZrTempOverrideKeyWatcher.h"
+#include "customisation/CZrUITempOverrideKeyImpl.h"
 #include "customisation/UIText.h"
 
 #include "customisation/CZrUIGroupImpl.h"
@@ -217,8 +220,24 @@ void CZrUIImpl::RegisterResourceFile(const CZrString& name)
 // ---------------------------------------------------------------------------
 // Lifetime
 
+void CZrUIImpl::InstallTempOverrideKeys()
+{
+    if (m_overrideKeys || !QCoreApplication::instance())
+        return;
+    m_overrideKeys = std::make_unique<CZrTempOverrideKeyWatcher>(
+        [this](const QKeySequence& pressed) -> const CZrUITempOverrideKeyImpl* {
+            for (const auto& [name, group] : m_groups)
+                if (auto* key = static_cast<CZrUITempOverrideKeyImpl*>(group->TempOverrideKeys().FindByKeySequence(pressed)))
+                    return key;
+            return nullptr;
+        },
+        [this]() { return ActiveDocument(); });
+    QCoreApplication::instance()->installEventFilter(m_overrideKeys.get());
+}
+
 void CZrUIImpl::Initialize()
 {
+    InstallTempOverrideKeys();
     // Without a start-up menu the menus come from the workspace alone; only a
     // file that is there but cannot be read is worth a message.
     // Named by its file, so that its "~icons/..." are found beside it.

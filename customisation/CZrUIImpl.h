@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+class CZrTempOverrideKeyWatcher;
+class CZrUIDockableWindowImpl;
 class CZrUIGroupImpl;
 class CZrUIItemDefinitionImpl;
 class CZrUIMenuItemImpl;
@@ -147,6 +149,9 @@ public:
 
     void Initialize() override;
     bool SaveGroups() override;
+    // Takes down the live tool bars and deletes the groups and workspaces, as
+    // the user interface ends (and before a reload). The saved layout stays.
+    void Clear();
     bool LoadPartialCustomizationFile(const CZrString& path, CZrUIGroup*& group) override;
     CZrUIItemDefinition* FindDefinition(const CZrString& groupName, const CZrString& id) const override;
     CZrUIItemDefinition* CreateDefinition(const CZrString& id, CZrUIContext* context) override;
@@ -194,6 +199,11 @@ public:
     // Applies the state recorded under the dock's name to a dock the main
     // window has just added; false for an unnamed dock or none recorded.
     bool RestoreDockWidgetState(QWidget* dock);
+    // The current workspace's record of the dock of that object name, brought
+    // in step with the dock's visibility; null when there is none. The root's
+    // own hiding and showing (drawings closed, clean screen) is not the
+    // user's choice and leaves the record as it is.
+    CZrUIDockableWindowImpl* FindWorkspaceDockableWindow(const CZrString& objectName);
     // The window's geometry (and, while drawings are shown, its layout and
     // docks) taken into the root; nothing in clean-screen mode.
     void SaveDocumentWindowGeometry();
@@ -386,7 +396,7 @@ private:
     // Every tool bar of the groups has its live tool bar, shown as its item says.
     void RefreshLiveToolbars();
     void EraseLiveToolbar(const CZrUIToolbarItem* item);
-    void Clear();
+    void InstallTempOverrideKeys();
     void LoadWorkspaces();
     void EnterDocuments();
     void LeaveDocuments();
@@ -416,6 +426,8 @@ private:
     std::vector<QPointer<QWidget>> m_docksHiddenWithoutDocuments;
     QMap<QString, QString> m_resourceFiles;
     std::unique_ptr<CZrUIImplEventHandler> m_inputHooks;
+    // The live temporary override keys of every group.
+    std::unique_ptr<CZrTempOverrideKeyWatcher> m_overrideKeys;
     QPoint m_lastCursorPos;
     // The top-level tool-bar items shown live, in the order they were shown.
     std::vector<CZrUIToolbarItemImpl*> m_liveToolbars;

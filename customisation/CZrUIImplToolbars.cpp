@@ -1,6 +1,7 @@
 // The live tool bars over the model: made, placed, filled, shown and hidden in
 // step with the items, the workspace, the drawings, LOCKUI and clean screen.
 #include "customisation/CZrUIImpl.h"
+#include "customisation/CZrUIDockableWindowImpl.h"
 
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIItemDefinitionImpl.h"
@@ -450,6 +451,17 @@ bool CZrUIImpl::RestoreDockWidgetState(QWidget* dock)
     if (recorded == m_dockStates.end() || recorded->second.isEmpty())
         return false;
     return frame->RestoreDockState(recorded->first, recorded->second);
+}
+
+CZrUIDockableWindowImpl* CZrUIImpl::FindWorkspaceDockableWindow(const CZrString& objectName)
+{
+    if (!m_currentWorkspace)
+        return nullptr;
+    m_currentWorkspace->GetDockableWindows();
+    CZrUIDockableWindowImpl* record = m_currentWorkspace->DockableWindows().FindByObjectName(objectName.toQString());
+    if (record && !m_restoring && !m_cleanScreen)
+        record->RefreshVisibleFromWidget();
+    return record;
 }
 
 QMainWindow* CZrUIImpl::DocumentTopLevelWindow() const

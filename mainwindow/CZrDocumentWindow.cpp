@@ -373,6 +373,8 @@ void CZrDocumentWindow::closeEvent(QCloseEvent* event)
     CZrDocument* active = m_services->ActiveDocument();
     CommandItems items;
     items.Cancel().Cancel();
+    if (active == m_document && m_activatingClick)
+        return; // the click that asks to close has just made it active
     if (active == m_document) {
         items.String(CZrString("_CLOSE"));
         RunInDocument(items);

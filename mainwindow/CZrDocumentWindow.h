@@ -29,6 +29,10 @@ public:
     QScrollBar* GetVerticalScrollBar() const { return m_vertical; }
     int GetRestoreState() const { return m_restoreState; }
     void SetRestoreState(int state) { m_restoreState = state; }
+    // Set while a click that began on the window of a drawing that was not
+    // active is under way: that click makes it active, and a close it ends in
+    // (its press on the window's close button) must not close it as well.
+    void SetActivatingClick(bool activating) { m_activatingClick = activating; }
     QString GetFileName() const;
 
     // The render library's view for this window; the window lays it out.
@@ -82,6 +86,7 @@ private:
     QScrollBar* m_vertical = nullptr;
     int m_lastVertical = 500;
     int m_restoreState = 0;
+    bool m_activatingClick = false;
     // Kept when the horizontal bar has no room for a quotient.
     int m_horizontalPageStep = 30;
 };

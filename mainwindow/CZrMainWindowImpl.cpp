@@ -8,6 +8,7 @@
 #include "mainwindow/CZrDocumentWindowManager.h"
 #include "mainwindow/CZrOptionToolBar.h"
 #include "mainwindow/CZrStatusBarImpl.h"
+#include "mainwindow/CZrTabBar.h"
 #include "mainwindow/CZrFlyoutToolButton.h"
 #include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrPropertiesWindow.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLayout>
@@ -36,7 +38,9 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
+#include <QToolBar>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QUrl>
 
 #include <algorithm>
@@ -96,12 +100,18 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     if (commandDock && m_showCommandWindowAtStart)
         commandDock->QDockWidget::setVisible(true);
 
-    // The option tool bar sits in a dock of its own at the top; it follows the
-    // prompt after every output of the command window.
+    // The option tool bar follows the prompt after every output of the command
+    // window. It sits in a dock of its own at the top, or, when the user chose
+    // the floating panel, in a panel of its own that shows only while the
+    // prompt has options.
     m_optionToolBar = new CZrOptionToolBar(m_services, nullptr);
-    AddDockWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, CZrString(tr("Options Toolbar")),
-                  CZrString("OptionToolBar"), -1, -1, -1, -1, -1, -1, false);
-    m_optionToolBar->AttachToDock(GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("OptionToolBar"))));
+    if (m_services && m_services->OptionsToolbarMode() == 1) {
+        CreateFloatingOptionsPanel(m_optionToolBar);
+    } else {
+        AddDockWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, CZrString(tr("Options Toolbar")),
+                      CZrString("OptionToolBar"), -1, -1, -1, -1, -1, -1, false);
+        m_optionToolBar->AttachToDock(GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("OptionToolBar"))));
+    }
     m_commandWindow->SetOutputObserver([this]() {
         if (m_optionToolBar)
             m_optionToolBar->UpdateOptions();
@@ -138,8 +148,63 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
             [this](QWidget* window) { OnActiveDocumentChanged(window); });
     if (layout())
         layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    // Closing the command window tells the user that this key brings it back.
+    auto* commandWindowKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_9), this);
+    commandWindowKey->setObjectName(QStringLiteral("ShowCommandWindowKey"));
+    commandWindowKey->setContext(Qt::ApplicationShortcut);
+    connect(commandWindowKey, &QShortcut::activated, this, [this]() {
+        ShowCommandWindow(true);
+        if (m_commandDock && m_commandDock->GetQWidget()->isVisible())
+            GetCommandLineWidget()->setFocus(Qt::ShortcutFocusReason);
+    });
     if (m_services)
         m_services->AddDocumentManagerReactor(this);
+}
+
+void CZrMainWindowImpl::SetFrameDisabled(bool disabled, bool includeCommandWindow)
+{
+    if (!disabled) {
+        for (const QPointer<QWidget>& widget : m_disabledWithFrame)
+            if (widget)
+                widget->setEnabled(true);
+        m_disabledWithFrame.clear();
+        return;
+    }
+    std::vector<QWidget*> parts;
+    for (CZrDockWidgetImpl* dock : GetDockWidgets())
+        if (includeCommandWindow || dock != m_commandDock)
+            parts.push_back(dock->GetQWidget());
+    if (auto* optionsPanel = findChild<QDockWidget*>(QStringLiteral("OptionsWidget"), Qt::FindDirectChildrenOnly))
+        parts.push_back(optionsPanel);
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isVisible())
+            parts.push_back(bar);
+    parts.push_back(menuBar());
+    parts.push_back(centralWidget()); // none when the drawings are separate windows
+    if (CZrDocumentWindow* active = ActiveDocumentWindow())
+        parts.push_back(active->GetTabBar());
+    parts.push_back(m_statusBar);
+    for (QWidget* part : parts) {
+        // Only what is enabled on its own account is taken, and given back.
+        if (!part || part->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        part->setEnabled(false);
+        m_disabledWithFrame.emplace_back(part);
+    }
+}
+
+void CZrMainWindowImpl::CreateFloatingOptionsPanel(CZrOptionToolBar* bar)
+{
+    // A panel of its own, unknown to the customisation: it floats and cannot
+    // be docked or closed; the bar shows and hides it with the prompt's options.
+    auto* panel = new QDockWidget(tr("Options"), this);
+    panel->setObjectName(QStringLiteral("OptionsWidget"));
+    panel->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    panel->setWidget(bar);
+    panel->hide();
+    addDockWidget(Qt::LeftDockWidgetArea, panel);
+    panel->setFloating(true);
+    panel->setAllowedAreas(Qt::NoDockWidgetArea);
 }
 
 CZrMainWindowImpl::~CZrMainWindowImpl()

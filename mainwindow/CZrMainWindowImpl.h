@@ -63,6 +63,12 @@ public:
     // unless a saved layout decides otherwise.
     void SetStartupComplete(bool complete);
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
+    // While a modal dialog of an add-on runs, the whole frame is disabled:
+    // every dock (the command window's only when included), the visible tool
+    // bars, the menu bar, the drawings, the active drawing's sheet tabs and
+    // the status bar. Enabling gives back exactly what disabling took: what
+    // was disabled before stays disabled.
+    void SetFrameDisabled(bool disabled, bool includeCommandWindow);
     // Drawings in separate top-level windows ("TopLevelMode"), fixed for the run.
     bool IsSeparateWindowsMode() const override { return m_separateWindows; }
 
@@ -189,6 +195,8 @@ private:
     CZrDocumentWindow* ActiveDocumentWindow() const;
     void OpenFileList(QEvent* event);
     void RunItems(const class CommandItems& items);
+    // The "Options" panel that floats on its own, for "OptionsToolbarMode" 1.
+    void CreateFloatingOptionsPanel(CZrOptionToolBar* bar);
     // The live tool bars docked in the area, in the layout's order.
     std::vector<class CZrToolBarImpl*> ToolBarsInArea(Qt::ToolBarArea area) const;
 
@@ -209,4 +217,5 @@ private:
     bool m_forwardingKey = false;
     QPointer<CZrMatrixToolbar> m_matrixToolbar;
     QPointer<CZrPropertiesWindow> m_propertiesWindow;
+    std::vector<QPointer<QWidget>> m_disabledWithFrame;
 };

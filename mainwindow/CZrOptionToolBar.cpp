@@ -114,9 +114,12 @@ void CZrOptionToolBar::UpdateOptions()
         resize(sizeHint());
         setUpdatesEnabled(true);
         if (parent) {
-            parent->resize(sizeHint());
-            parent->setMinimumSize(sizeHint());
-            parent->setMaximumSize(sizeHint());
+            // The panel's own hint holds the bar's and the panel's title above
+            // it: sized to the bar alone, the title would push options out.
+            const QSize fit = parent->sizeHint();
+            parent->resize(fit);
+            parent->setMinimumSize(fit);
+            parent->setMaximumSize(fit);
         }
         return;
     }

@@ -491,7 +491,8 @@ void CZrStatusBarImpl::UpdateRefEditLabel(const CZrString& text, bool left)
     CZrDocument* active = m_services->ActiveDocument();
     if (m_storedMessage.isEmpty() && m_services->DocumentDatabase(active) &&
         !m_services->VariableString("REFEDITNAME").isEmpty())
-        m_left->setText(StatusTr("Editing Block In-Place"));
+        m_left->setText(m_services->IsEditingExternalReference(active) ? StatusTr("Editing Reference In-Place")
+                                                                        : StatusTr("Editing Block In-Place"));
     else
         m_left->setText(m_storedMessage.toQString());
 }

@@ -6,10 +6,12 @@
 #include "mainwindow/MainWindowServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 CZrWorkspaceImpl::CZrWorkspaceImpl(MainWindowServices* services, QWidget* parent)
@@ -56,8 +58,47 @@ void CZrWorkspaceImpl::RemoveSubWindow(QWidget* documentWindow)
         next->showMaximized();
 }
 
+void CZrWorkspaceImpl::showEvent(QShowEvent* event)
+{
+    QMdiArea::showEvent(event);
+    // The frame's window sees a click before any widget in it: the focus the
+    // click gives activates a drawing before its sub-window hears of it.
+    if (QWindow* frame = window()->windowHandle())
+        frame->installEventFilter(this);
+}
+
+void CZrWorkspaceImpl::NoteActivatingClick(QEvent* event)
+{
+    if (!m_services)
+        return;
+    // A press on the title bar of a drawing that is not active makes it
+    // active before the release reaches the close button; the close that
+    // release runs is then no request to close the drawing. The mark lasts
+    // until the release has been handled.
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QWidget* under = QApplication::widgetAt(mouse->globalPosition().toPoint());
+    QMdiSubWindow* window = nullptr;
+    for (QWidget* widget = under; widget && !window; widget = widget->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget); sub && sub->mdiArea() == this)
+            window = sub;
+    auto* documentWindow = window ? qobject_cast<CZrDocumentWindow*>(window->widget()) : nullptr;
+    if (!documentWindow)
+        return;
+    if (event->type() == QEvent::MouseButtonPress) {
+        documentWindow->SetActivatingClick(documentWindow->GetDocument() != m_services->ActiveDocument());
+    } else {
+        QMetaObject::invokeMethod(
+            documentWindow, [documentWindow]() { documentWindow->SetActivatingClick(false); }, Qt::QueuedConnection);
+    }
+}
+
 bool CZrWorkspaceImpl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched->isWindowType()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            NoteActivatingClick(event);
+        return false;
+    }
     // The keys that switch and close drawings go the command road, whichever
     // watched object they reach first.
     auto* manager = parent() ? parent()->findChild<CZrDocumentWindowManager*>() : nullptr;

@@ -21,7 +21,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void NoteActivatingClick(QEvent* event);
+
     MainWindowServices* m_services;
 };

@@ -124,6 +124,9 @@ public:
     virtual CZrString DocumentCaption(CZrDocument* /*document*/) { return CZrString(); }
     // The block being edited in place in the drawing, empty when none.
     virtual CZrString RefEditName(CZrDocument* /*document*/) { return CZrString(); }
+    // Whether the newest in-place edit of the document's drawing is one of an
+    // external reference (rather than of a block of the drawing itself).
+    virtual bool IsEditingExternalReference(CZrDocument* /*document*/) { return false; }
     // The rubber-line point of the document's input engine (it follows the
     // cursor during a drag).
     virtual OdGePoint3d RubberLinePoint(CZrDocument* /*document*/) { return OdGePoint3d(); }
@@ -136,6 +139,9 @@ public:
     // Display and user preferences the drawing windows follow.
     virtual bool DisplayScrollBars() { return true; }
     virtual bool DisplayLayoutTabs() { return true; }
+    // The Display preference "OptionsToolbarMode": 1 puts the prompt's
+    // options in a floating panel of their own instead of the docked bar.
+    virtual int OptionsToolbarMode() { return 0; }
     // Turns the sheet tabs of every drawing window on or off (the status bar
     // shows its sheet buttons instead).
     virtual void SetDisplayLayoutTabs(bool /*show*/) {}

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QProgressBar>
+
+#include <cstdlib>
+
 TEST(SplashProgressDisplay, TheManagerDrivesTheBarToTheEndAndClosesIt)
 {
     QSplashScreen splash{QPixmap(64, 64)};
@@ -18,4 +23,26 @@ TEST(SplashProgressDisplay, TheManagerDrivesTheBarToTheEndAndClosesIt)
     EXPECT_EQ(display.ShownProgress(), 100);
     manager.Finish();
     manager.SetDisplay(nullptr);
+}
+
+// The window is a splash-screen dialog that never ends the program, its bar
+// at least 400 pixels wide, centred on the start-up screen it stands in front of.
+TEST(SplashProgressDisplay, TheWindowIsASplashDialogCentredOnTheStartupScreen)
+{
+    QSplashScreen splash{QPixmap(640, 480)};
+    splash.move(100, 50);
+    splash.show();
+    SplashProgressDisplay display(&splash);
+    display.Show(QStringLiteral("Application data is being updated. This can take some time."));
+    const QDialog* window = display.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowType(), Qt::SplashScreen);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_GE(window->findChild<QProgressBar*>()->minimumWidth(), 400);
+    EXPECT_GE(window->width(), 400);
+    // Centres of rectangles an odd number of pixels wide round apart.
+    const QPoint offset = window->geometry().center() - splash.geometry().center();
+    EXPECT_LE(std::abs(offset.x()), 2);
+    EXPECT_LE(std::abs(offset.y()), 2);
+    display.Close();
 }

@@ -26,15 +26,6 @@ namespace {
 class KeywordsAndContextMenus : public ProgramOnScreen
 {
 protected:
-    // The user's main customisation file, as the first run left it.
-    QString MainFile() const
-    {
-        QDirIterator it(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            if (const QString file = it.next(); !file.endsWith(QStringLiteral("StartupMenu/english/menu.xml")))
-                return file;
-        return {};
-    }
     QImage Shot(const QString& name)
     {
         const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
@@ -74,26 +65,17 @@ protected:
 TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywords)
 {
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
-    const QString mainFile = MainFile();
-    ASSERT_FALSE(mainFile.isEmpty());
-    QFile file(mainFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-    file.close();
-    ASSERT_TRUE(text.contains("<context_menus/>"));
-    text.replace("<context_menus/>",
-                 "<context_menus>"
-                 "<menu UID=\"CM_DEFAULT\" name=\"Default\" definition_ref=\"\" type=\"2\">"
-                 "<menu UID=\"CMI_MARK\" name=\"Mark\" definition_ref=\"ID_MARKDEFAULT\"/></menu>"
-                 "<menu UID=\"CM_COMMAND\" name=\"Command\" definition_ref=\"\" type=\"4\">"
-                 "<menu UID=\"CMI_HELP\" name=\"Help\" definition_ref=\"ID_HELP\"/></menu>"
-                 "</context_menus>");
-    text.replace("<definitions>",
-                 "<definitions><definition id=\"ID_MARKDEFAULT\" name=\"Mark\" command=\"_SETVAR USERI1 71\" "
-                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-    file.close();
+    ASSERT_TRUE(EditMainCustomisation(
+        {{"<context_menus/>",
+          "<context_menus>"
+          "<menu UID=\"CM_DEFAULT\" name=\"Default\" definition_ref=\"\" type=\"2\">"
+          "<menu UID=\"CMI_MARK\" name=\"Mark\" definition_ref=\"ID_MARKDEFAULT\"/></menu>"
+          "<menu UID=\"CM_COMMAND\" name=\"Command\" definition_ref=\"\" type=\"4\">"
+          "<menu UID=\"CMI_HELP\" name=\"Help\" definition_ref=\"ID_HELP\"/></menu>"
+          "</context_menus>"},
+         {"<definitions>",
+          "<definitions><definition id=\"ID_MARKDEFAULT\" name=\"Mark\" command=\"_SETVAR USERI1 71\" "
+          "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"}}));
 
     const QString input = Path("work/keywords.dxf");
     const QString output = Path("work/keywords-out.dxf");

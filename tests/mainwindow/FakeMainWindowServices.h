@@ -140,6 +140,8 @@ public:
     CZrString DocumentPath(CZrDocument*) override { return path; }
     bool IsDocumentReadOnly(CZrDocument*) override { return readOnly; }
     CZrString RefEditName(CZrDocument*) override { return refEdit; }
+    bool editingXref = false;
+    bool IsEditingExternalReference(CZrDocument*) override { return editingXref; }
     void RunMacro(CZrDocument*, const CZrString& macro) override { macros << macro.toQString(); }
     bool DisplayScrollBars() override { return scrollBars; }
     bool DisplayLayoutTabs() override { return layoutTabs; }
@@ -149,7 +151,10 @@ public:
     void SetVariableInt(const char* name, int value) override { variables[QString::fromLatin1(name)] = value; }
     CZrString VariableString(const char* name) override
     {
-        return CZrString(QString::fromLatin1(name) == QLatin1String("MODEMACRO") ? modeMacro : QString());
+        const QString variable = QString::fromLatin1(name);
+        if (variable == QLatin1String("REFEDITNAME"))
+            return refEdit;
+        return CZrString(variable == QLatin1String("MODEMACRO") ? modeMacro : QString());
     }
     CZrString EvaluateModeMacro() override { return CZrString(modeMacro.toUpper()); }
     bool IsGridTooDense(CZrDocument*) override { return gridTooDense; }

@@ -5,6 +5,7 @@
 #include "mainwindow/CZrDockWidgetTopLevel.h"
 #include "mainwindow/CZrFileListEvent.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrTabBar.h"
 #include "shared/InstanceArguments.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -238,6 +240,48 @@ TEST_F(MainWindowTest, ASavedStateIsAppliedWhenTheDockIsMade)
     EXPECT_FALSE(impl->IsStateRestored());
     EXPECT_TRUE(impl->IsOnTop());
     EXPECT_EQ(impl->RememberedSize(), QSize(210, 90));
+}
+
+// A modal dialog of an add-on disables the whole frame; enabling it again
+// gives back exactly what was taken, so a panel disabled on its own account
+// before stays disabled.
+TEST_F(MainWindowTest, DisablingTheFrameTakesEveryPanelAndGivesBackOnlyWhatItTook)
+{
+    CZrMainWindowImpl frame(&services);
+    services.open = {FakeDocument(1)};
+    services.active = FakeDocument(1);
+    frame.DocumentCreated(FakeDocument(1));
+    auto* bar = new QToolBar(QStringLiteral("Draw"), &frame);
+    bar->setObjectName(QStringLiteral("G_TB_DRAW"));
+    frame.addToolBar(bar);
+    frame.show();
+    auto part = [&frame](const char* name) { return frame.findChild<QWidget*>(QString::fromLatin1(name)); };
+    QWidget* palette = part("PropertyWindow");
+    QWidget* commandWindow = part("CommandWindow");
+    ASSERT_TRUE(palette && commandWindow);
+    palette->setEnabled(false);
+    const std::vector<QWidget*> taken = {commandWindow,
+                                         part("OptionToolBar"),
+                                         part("MatrixToolbarWindow"),
+                                         bar,
+                                         frame.menuBar(),
+                                         frame.GetStatusBar(),
+                                         frame.GetDocumentWindow(FakeDocument(1))->GetTabBar()};
+
+    frame.SetFrameDisabled(true, true);
+    for (QWidget* widget : taken)
+        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+    frame.SetFrameDisabled(false, true);
+    for (QWidget* widget : taken)
+        EXPECT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
+    EXPECT_FALSE(palette->isEnabled()) << "a panel disabled before was enabled";
+
+    // Without the command window it stays live; the status bar does not.
+    frame.SetFrameDisabled(true, false);
+    EXPECT_TRUE(commandWindow->isEnabled());
+    EXPECT_FALSE(frame.GetStatusBar()->isEnabled());
+    frame.SetFrameDisabled(false, false);
+    EXPECT_TRUE(frame.GetStatusBar()->isEnabled());
 }
 
 } // namespace

@@ -102,6 +102,29 @@ TEST_F(StatusBarTest, ProgressLabelsAndTheCoordinatesMenu)
     EXPECT_EQ(enabled, QStringList{QStringLiteral("Absolute")});
 }
 
+// While an in-place edit runs, an empty message shows which kind it is.
+TEST_F(StatusBarTest, AnInPlaceEditNamesWhatIsEdited)
+{
+    services.database = reinterpret_cast<OdDbDatabase*>(quintptr(0x10)); // only asked whether one exists
+    struct Case
+    {
+        const char* edited;
+        bool externalReference;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {"DOOR", false, "Editing Block In-Place"},
+        {"SITE", true, "Editing Reference In-Place"},
+    };
+    for (const Case& c : cases) {
+        services.refEdit = CZrString(c.edited);
+        services.editingXref = c.externalReference;
+        bar.UpdateRefEditLabel(CZrString(), true);
+        EXPECT_EQ(bar.LabelText(true).toQString(), QString::fromLatin1(c.shown)) << c.edited;
+    }
+}
+
 class FunctionKeyTest : public ::testing::Test
 {
 protected:

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <utility>
+#include <vector>
+
 // A private home for runs of the real program: its own configuration, data,
 // runtime and working folders, so runs never share profiles or find each
 // other's instance.
@@ -104,6 +107,29 @@ public:
             }
         }
         return false;
+    }
+
+    // Edits the user's main customisation file that a first run left: each
+    // (empty element, replacement) pair in turn. False when there is no such
+    // file or one of the elements is not in it.
+    bool EditMainCustomisation(const std::vector<std::pair<QByteArray, QByteArray>>& replacements) const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        QString mainFile;
+        while (it.hasNext())
+            if (const QString file = it.next(); !file.contains(QStringLiteral("StartupMenu")))
+                mainFile = file;
+        QFile file(mainFile);
+        if (mainFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = file.readAll();
+        file.close();
+        for (const auto& [element, replacement] : replacements) {
+            if (!text.contains(element))
+                return false;
+            text.replace(element, replacement);
+        }
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
     }
 
     // A file the program wrote somewhere below its configuration folder; empty when none.

@@ -74,11 +74,10 @@ protected:
     Tool("xdotool", {"key", "Return"});
     QThread::msleep(700);
   }
-  // The screen's pixels that pass `test`, from a screenshot kept beside the
-  // build folder as `name`. The shot is taken into the test's own folder and
-  // read there: tests running side by side may keep shots under one name.
-  template <class Test>
-  std::vector<QPoint> Pixels(const QString& name, Test test)
+  // A screenshot of the whole screen, kept beside the build folder as `name`.
+  // The shot is taken into the test's own folder and read there: tests
+  // running side by side may keep shots under one name.
+  QImage Screenshot(const QString& name)
   {
     const QString shot = Path(QStringLiteral("shot-") + name);
     // On a heavily loaded machine the grabber can fail and leave half a
@@ -92,6 +91,15 @@ protected:
     const QString kept = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
     QFile::remove(kept);
     QFile::copy(shot, kept);
+    return image;
+  }
+  // The screen's pixels that pass `test`, from a screenshot kept beside the
+  // build folder as `name`. The shot is taken into the test's own folder and
+  // read there: tests running side by side may keep shots under one name.
+  template <class Test>
+  std::vector<QPoint> Pixels(const QString& name, Test test)
+  {
+    const QImage image = Screenshot(name);
     std::vector<QPoint> found;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)

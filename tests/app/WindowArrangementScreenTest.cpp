@@ -1,0 +1,319 @@
+// End to end under a virtual X server: the main window keeps what the user
+// arranged and does what its panels promise, driven by real key presses and
+// clicks and checked on the screen. A palette open at exit is back at the next
+// start where it was; Ctrl+9 brings back a closed command window; a click on
+// the close button of a drawing that is not active makes it active and closes
+// nothing; the floating options panel replaces the docked option bar; an
+// override key applies its override while held. Skipped where Xvfb, xdotool
+// or import is missing.
+#include "profiles/CZrSettingsImpl.h"
+#include "tests/support/ProgramOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRect>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class WindowArrangement : public ProgramOnScreen
+{
+protected:
+    // Polls until `condition` holds; false when a minute passes first.
+    static bool Eventually(const std::function<bool()>& condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > 60000)
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
+    }
+    QImage Shot(const QString& name = QStringLiteral("arrangement-shot.png")) { return Screenshot(name); }
+    // Waits until a screenshot passes `test`; the last shot is kept as `name`.
+    bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& test)
+    {
+        return Eventually([&]() {
+            const QImage image = Shot(name);
+            return !image.isNull() && test(image);
+        });
+    }
+    bool LogShows(const QString& text)
+    {
+        return Eventually([&]() { return CommandLog().contains(text); });
+    }
+    // The top-left corner of the program's main window on the screen.
+    QPoint Origin(const QString& window) const
+    {
+        const QRegularExpression position(QStringLiteral("Position: (\\d+),(\\d+)"));
+        const auto match = position.match(Tool("xdotool", {"getwindowgeometry", window}));
+        return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint();
+    }
+    void Click(const QPoint& at, const char* button = "1")
+    {
+        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        Tool("xdotool", {"click", button});
+    }
+    // The id of a visible window titled exactly `title`, once there is one.
+    QString VisibleWindow(const QString& title)
+    {
+        QString id;
+        Eventually([&]() {
+            id = Tool("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)})
+                     .section(QLatin1Char('\n'), 0, 0)
+                     .trimmed();
+            return !id.isEmpty();
+        });
+        return id;
+    }
+    QString LineDrawing(const QString& name) const
+    {
+        return Write(QStringLiteral("work/") + name,
+                     QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n"
+                                    "31\n0\n0\nENDSEC\n0\nEOF\n"));
+    }
+    bool FirstRun() { return RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))); }
+    std::unique_ptr<CZrSettingsImpl> Profile() const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? CZrSettingsImpl::OnFile(it.next(), nullptr) : nullptr;
+    }
+    // Starts the program on the drawing with the command log on; the main
+    // window's top-left corner, or (-1, -1) when it did not come up.
+    QPoint StartWithLog(const QString& drawing)
+    {
+        const QString window = StartOnScreen(drawing);
+        if (window.isEmpty() || !TypeCommandLogOn())
+            return {-1, -1};
+        m_window = window;
+        return Origin(window);
+    }
+    bool Exit()
+    {
+        Tool("xdotool", {"windowfocus", "--sync", m_window});
+        TypeLine("_EXIT");
+        return program.waitForFinished(60000) && program.exitCode() == 0;
+    }
+    // The share of the pixels in `area` that two pictures have alike.
+    static double Alike(const QImage& a, const QImage& b, const QRect& area)
+    {
+        int same = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                same += a.pixel(x, y) == b.pixel(x, y);
+        return double(same) / double(area.width() * area.height());
+    }
+    static bool IsLight(const QImage& image, const QPoint& at) { return QColor(image.pixel(at)).lightness() > 200; }
+    static bool IsDark(const QImage& image, const QPoint& at) { return QColor(image.pixel(at)).lightness() < 80; }
+
+    QString m_window;
+};
+
+// Where the frame's parts sit on a 1200 by 900 main window, from its corner.
+const QPoint kMenuBar(600, 8);
+const QPoint kPaletteBody(1100, 400);
+const QRect kPaletteArea(1030, 60, 165, 780);
+const QPoint kCommandWindowClose(789, 762);
+const QPoint kCommandHistory(300, 800);
+const QPoint kRestoreDrawing(1168, 9);
+
+TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
+{
+    ASSERT_TRUE(FirstRun());
+    const QString drawing = LineDrawing(QStringLiteral("palette.dxf"));
+    QPoint origin = StartWithLog(drawing);
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+    // The palette is the first entry of the frame's menu.
+    const QImage before = Shot();
+    const QRect menu = QRect(kMenuBar + QPoint(10, 15), QSize(120, 40)).translated(origin);
+    Click(origin + kMenuBar, "3");
+    ASSERT_TRUE(ScreenShows(QStringLiteral("frame-menu-shot.png"),
+                            [&](const QImage& image) { return Alike(before, image, menu) < 0.8; }))
+        << "no menu popped up";
+    Tool("xdotool", {"key", "Down"});
+    Tool("xdotool", {"key", "Return"});
+    QImage shown;
+    ASSERT_TRUE(ScreenShows(QStringLiteral("palette-shown-shot.png"), [&](const QImage& image) {
+        shown = image;
+        return IsLight(image, origin + kPaletteBody);
+    })) << "the palette did not open";
+    ASSERT_TRUE(Exit());
+    // The workspace remembers the palette as shown.
+    const QRegularExpression record(QStringLiteral("<window object_name=\"PropertyWindow\"[^>]*visible=\"1\""));
+    EXPECT_TRUE(record.match(ProfileFile(QStringLiteral("Workspace.xml"))).hasMatch());
+
+    origin = StartWithLog(drawing);
+    ASSERT_NE(origin, QPoint(-1, -1));
+    const QRect area = kPaletteArea.translated(origin);
+    QImage again;
+    EXPECT_TRUE(ScreenShows(QStringLiteral("palette-again-shot.png"), [&](const QImage& image) {
+        again = image;
+        return IsLight(image, origin + kPaletteBody);
+    })) << "the palette is gone at the next start";
+    EXPECT_GT(Alike(shown, again, area), 0.9) << "the palette is not where it was";
+    EXPECT_TRUE(Exit());
+}
+
+TEST_F(WindowArrangement, CtrlNineBringsBackTheClosedCommandWindow)
+{
+    ASSERT_TRUE(FirstRun());
+    const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("keys.dxf")));
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+    ASSERT_TRUE(ScreenShows(QStringLiteral("command-window-shot.png"),
+                            [&](const QImage& image) { return IsLight(image, origin + kCommandHistory); }));
+    // Its close button asks first; the answer Yes closes it.
+    Click(origin + kCommandWindowClose);
+    const QString question = VisibleWindow(QStringLiteral("Close Command Window"));
+    ASSERT_FALSE(question.isEmpty()) << "closing the command window asked nothing";
+    Tool("xdotool", {"windowfocus", "--sync", question});
+    Tool("xdotool", {"key", "y"});
+    ASSERT_TRUE(ScreenShows(QStringLiteral("command-window-closed-shot.png"),
+                            [&](const QImage& image) { return IsDark(image, origin + kCommandHistory); }))
+        << "the command window did not close";
+
+    Tool("xdotool", {"windowfocus", "--sync", m_window});
+    Tool("xdotool", {"key", "ctrl+9"});
+    EXPECT_TRUE(ScreenShows(QStringLiteral("command-window-back-shot.png"),
+                            [&](const QImage& image) { return IsLight(image, origin + kCommandHistory); }))
+        << "Ctrl+9 did not bring the command window back";
+    TypeLine("SETVAR USERI1 7");
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for USERI1"))) << "the command window takes no typing";
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("\"Command Window\" palette closed")));
+    EXPECT_TRUE(Exit());
+}
+
+TEST_F(WindowArrangement, TheCloseButtonOfADrawingNotActiveMakesItActiveAndClosesNothing)
+{
+    ASSERT_TRUE(FirstRun());
+    const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("first.dxf")));
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+    TypeLine("SETVAR FILEDIA 0");
+    TypeLine(QStringLiteral("_OPEN %1").arg(LineDrawing(QStringLiteral("second.dxf"))));
+    ASSERT_TRUE(Eventually([&]() {
+        return Tool("xdotool", {"getwindowname", m_window}).contains(QStringLiteral("second.dxf"));
+    })) << "the second drawing did not open";
+    // Both drawings out of the maximised layout: the first lies behind the
+    // second, its title bar and close button uncovered along its top.
+    Click(origin + kRestoreDrawing);
+    // The grey of the drawing area behind the drawings.
+    const auto background = [](const QColor& c) {
+        return c.red() == c.green() && c.green() == c.blue() && std::abs(c.red() - 159) <= 3;
+    };
+    const int right = origin.x() + 1190;
+    int areaTop = -1;
+    QImage laidOut;
+    ASSERT_TRUE(ScreenShows(QStringLiteral("drawings-cascaded-shot.png"), [&](const QImage& image) {
+        laidOut = image;
+        for (int y = origin.y() + 30; y < origin.y() + 300 && areaTop < 0; ++y)
+            if (background(image.pixelColor(right, y)))
+                areaTop = y;
+        return areaTop >= 0;
+    })) << "the drawings were not laid out side by side";
+    // The right edge of a drawing's frame along a row: the first pixel, from
+    // the right, that is not the drawing area.
+    const auto edge = [&](const QImage& image, int y) {
+        int x = right;
+        while (x > origin.x() && background(image.pixelColor(x, y)))
+            --x;
+        return x;
+    };
+    const int firstTitleRow = areaTop + 10;
+    const int secondTitleRow = areaTop + 40;
+    const int firstRight = edge(laidOut, firstTitleRow);
+    ASSERT_GT(edge(laidOut, secondTitleRow), firstRight) << "the second drawing does not lie beside the first";
+    const QPoint firstTitle((origin.x() + firstRight) / 2, firstTitleRow);
+    const QColor before = laidOut.pixelColor(firstTitle);
+
+    Click(QPoint(firstRight - 13, firstTitleRow));
+    // Its title bar takes the active colour; the second drawing, behind it
+    // now, still reaches out beside it.
+    EXPECT_TRUE(ScreenShows(QStringLiteral("drawing-activated-shot.png"), [&](const QImage& image) {
+        const QColor title = image.pixelColor(firstTitle);
+        return title.blue() > title.red() + 60 && title != before;
+    })) << "the drawing did not become active";
+    const QImage after = Shot(QStringLiteral("drawing-activated-shot.png"));
+    EXPECT_EQ(edge(after, firstTitleRow), firstRight) << "the drawing closed";
+    EXPECT_GT(edge(after, secondTitleRow), firstRight) << "the other drawing closed";
+    EXPECT_TRUE(Exit());
+}
+
+TEST_F(WindowArrangement, TheFloatingOptionsPanelReplacesTheDockedOptionBar)
+{
+    ASSERT_TRUE(FirstRun());
+    {
+        // A profile that chose the floating panel before the frame ever docked the bar.
+        std::unique_ptr<CZrSettingsImpl> profile = Profile();
+        ASSERT_TRUE(profile);
+        profile->SetValue<int>(QStringLiteral("preferences_display"), QStringLiteral("OptionsToolbarMode"), 1);
+        profile->RemoveGroup(QStringLiteral("window"));
+        ASSERT_TRUE(profile->Sync());
+    }
+    const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("options.dxf")));
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+    TypeLine("_ZOOM");
+    // The prompt's options show in a window of their own, outside the frame.
+    const QString panel = VisibleWindow(QStringLiteral("Options"));
+    ASSERT_FALSE(panel.isEmpty()) << "no floating options panel";
+    const QPoint corner = Origin(panel);
+    const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const auto size = geometry.match(Tool("xdotool", {"getwindowgeometry", panel}));
+    ASSERT_TRUE(size.hasMatch());
+    const QRect area(corner, QSize(size.captured(1).toInt(), size.captured(2).toInt()));
+    // Its title and, below it, each of "_ZOOM"'s three options: four lines of text.
+    EXPECT_TRUE(ScreenShows(QStringLiteral("options-panel-shot.png"), [&](const QImage& image) {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
+            bool text = false;
+            for (int x = area.left() + 2; x < area.right() - 20 && x < image.width() && !text; ++x)
+                text = IsDark(image, QPoint(x, y));
+            lines += text && !inLine;
+            inLine = text;
+        }
+        return lines >= 4;
+    })) << "the panel does not show the prompt's options";
+    Tool("xdotool", {"windowfocus", "--sync", m_window});
+    Tool("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(Exit());
+    std::unique_ptr<CZrSettingsImpl> profile = Profile();
+    ASSERT_TRUE(profile);
+    const QString docks = profile->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets"));
+    EXPECT_TRUE(docks.contains(QStringLiteral("CommandWindow"))) << docks.toStdString();
+    EXPECT_FALSE(docks.contains(QStringLiteral("OptionToolBar"))) << docks.toStdString();
+    EXPECT_FALSE(docks.contains(QStringLiteral("OptionsWidget"))) << docks.toStdString();
+}
+
+TEST_F(WindowArrangement, AnOverrideKeyAppliesItsOverrideWhileHeld)
+{
+    ASSERT_TRUE(FirstRun());
+    ASSERT_TRUE(EditMainCustomisation(
+        {{"<temp_override_keys/>",
+          "<temp_override_keys><key uid=\"TOK_1\" name=\"Ortho while held\" description=\"\" accelerator=\"F12\" "
+          "macrodown=\"_SETVAR ORTHOMODE 1\" macroup=\"_SETVAR ORTHOMODE 0\"/></temp_override_keys>"}}));
+
+    const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("override.dxf")));
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+    // Held, the key turns Ortho on; let go, it turns it off again.
+    Tool("xdotool", {"keydown", "F12"});
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for ORTHOMODE <0>: 1"))) << CommandLog().toStdString();
+    const qsizetype held = CommandLog().size();
+    Tool("xdotool", {"keyup", "F12"});
+    EXPECT_TRUE(Eventually([&]() {
+        return CommandLog().mid(held).contains(QStringLiteral("Enter new value for ORTHOMODE <1>: 0"));
+    })) << CommandLog().toStdString();
+    EXPECT_TRUE(Exit());
+}
+
+} // namespace
