@@ -65,20 +65,7 @@ HRESULT Item(OxObject& self, DispatchCall& call)
 
 HRESULT NewEnum(OxObject& self, DispatchCall& call)
 {
-    std::vector<CComPtr<IDispatch>> made;
-    for (const OdDbObjectId& id : self.Elements()) {
-        CComPtr<IUnknown> object;
-        object.Attach(OdOxMakeObject(id, self.ApplicationObject(), nullptr));
-        CComPtr<IDispatch> dispatch;
-        if (object)
-            object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-        if (dispatch)
-            made.push_back(dispatch);
-    }
-    std::vector<IDispatch*> objects;
-    for (const CComPtr<IDispatch>& object : made)
-        objects.push_back(object.p);
-    return call.ReturnEnumeration(objects);
+    return call.ReturnEnumeration(OxPointers(OxMakeObjects(self.Elements(), self.ApplicationObject())));
 }
 
 // A new name for a record: a text that no live record of the collection has.

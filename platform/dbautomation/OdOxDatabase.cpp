@@ -174,23 +174,16 @@ HRESULT CopyObjects(OxDatabase& self, OdDbDatabase& database, DispatchCall& call
     }
     OxBeginChange(&database);
     const CComPtr<IDispatch> application = self.Application();
-    std::vector<CComPtr<IDispatch>> made;
+    std::vector<OdDbObjectId> copies;
     for (const OdDbObjectId& id : sources) {
         OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
         OdDbEntityPtr copy = OdDbEntity::cast(source->clone());
         const OdDbObjectId target = owner.isNull() ? source->ownerId() : owner;
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(target.safeOpenObject(OdDb::kForWrite));
-        const OdDbObjectId copied = block->appendOdDbEntity(copy.get());
-        CComPtr<IUnknown> object;
-        object.Attach(OdOxGetIUnknownOfObject(copied, application));
-        CComPtr<IDispatch> dispatch;
-        if (object)
-            object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-        made.push_back(dispatch);
+        copies.push_back(block->appendOdDbEntity(copy.get()));
     }
-    std::vector<IDispatch*> objects;
-    for (const CComPtr<IDispatch>& object : made)
-        objects.push_back(object.p);
+    const std::vector<CComPtr<IDispatch>> made = OxMakeObjects(copies, application);
+    const std::vector<IDispatch*> objects = OxPointers(made);
     OxReturnObjects(call, objects);
     return S_OK;
 }

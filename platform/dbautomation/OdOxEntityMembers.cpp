@@ -287,21 +287,12 @@ const OxMembers& OxBlockReferenceMembers()
              OdDbBlockReferencePtr reference = OdDbBlockReference::cast(self.Open());
              if (reference.isNull())
                  return E_FAIL;
-             std::vector<CComPtr<IDispatch>> made;
-             for (const OdDbObjectId& id : reference->attributeIds()) {
-                 if (id.isErased())
-                     continue;
-                 CComPtr<IUnknown> object;
-                 object.Attach(OdOxMakeObject(id, self.ApplicationObject(), nullptr));
-                 CComPtr<IDispatch> dispatch;
-                 if (object)
-                     object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-                 if (dispatch)
-                     made.push_back(dispatch);
-             }
-             std::vector<IDispatch*> objects;
-             for (const CComPtr<IDispatch>& object : made)
-                 objects.push_back(object.p);
+             std::vector<OdDbObjectId> live;
+             for (const OdDbObjectId& id : reference->attributeIds())
+                 if (!id.isErased())
+                     live.push_back(id);
+             const std::vector<CComPtr<IDispatch>> made = OxMakeObjects(live, self.ApplicationObject());
+             const std::vector<IDispatch*> objects = OxPointers(made);
              OxReturnObjects(call, objects);
              return S_OK;
          }},

@@ -209,6 +209,29 @@ HRESULT OxReturnObject(DispatchCall& call, const OdDbObjectId& id, IDispatch* ap
     return S_OK;
 }
 
+std::vector<CComPtr<IDispatch>> OxMakeObjects(const std::vector<OdDbObjectId>& ids, IDispatch* application)
+{
+    std::vector<CComPtr<IDispatch>> made;
+    for (const OdDbObjectId& id : ids) {
+        CComPtr<IUnknown> object;
+        object.Attach(OdOxMakeObject(id, application, nullptr));
+        CComPtr<IDispatch> dispatch;
+        if (object)
+            object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+        if (dispatch)
+            made.push_back(dispatch);
+    }
+    return made;
+}
+
+std::vector<IDispatch*> OxPointers(const std::vector<CComPtr<IDispatch>>& objects)
+{
+    std::vector<IDispatch*> pointers;
+    for (const CComPtr<IDispatch>& object : objects)
+        pointers.push_back(object.p);
+    return pointers;
+}
+
 HRESULT OxArgumentId(const DispatchCall& call, size_t index, OdDbDatabase* database, OdDbObjectId* id)
 {
     IDispatch* object = nullptr;

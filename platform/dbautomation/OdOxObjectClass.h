@@ -111,6 +111,11 @@ private:
 // for a null or dead id.
 HRESULT OxReturnObject(DispatchCall& call, const OdDbObjectId& id, IDispatch* application, const OxClass* cls = nullptr);
 
+// The automation objects of the live ids among `ids`, in order, each held by the
+// vector; and their plain pointers, for a result that adds its own references.
+std::vector<CComPtr<IDispatch>> OxMakeObjects(const std::vector<OdDbObjectId>& ids, IDispatch* application);
+std::vector<IDispatch*> OxPointers(const std::vector<CComPtr<IDispatch>>& objects);
+
 // The id behind an argument that must be an object of `database`; E_INVALIDARG
 // for anything else (another drawing's object, a foreign object, a number).
 HRESULT OxArgumentId(const DispatchCall& call, size_t index, OdDbDatabase* database, OdDbObjectId* id);

@@ -268,10 +268,13 @@ TEST_F(DrawingObjectsEndToEnd, ObjectsOutliveOtherClientsAndAnswerFailOnceTheirD
         const qint64 otherApp =
             other.Request({{"op", "createInstance"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(otherApp, 0);
-        ASSERT_NE(ChannelClient::ObjectOf(other.Get(otherApp, "ActiveDocument")), 0);
+        const qint64 otherDoc = ChannelClient::ObjectOf(other.Get(otherApp, "ActiveDocument"));
+        ASSERT_NE(otherDoc, 0);
+        // Let go of one by one, each answered, so its objects are gone before the first client asks.
+        for (const qint64 held : {otherDoc, otherApp})
+            ASSERT_EQ(ChannelClient::Hr(other.Request({{"op", "release"}, {"object", held}})), 0);
         other.Close();
     }
-    // The program has let the second client's objects go once it answers the first again.
     EXPECT_EQ(Member(walls, "Document"), doc);
 
     // The drawing closes under the client's objects.
