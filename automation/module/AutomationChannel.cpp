@@ -13,6 +13,8 @@
 #include <QLocalSocket>
 #include <QtEndian>
 
+#include <unordered_map>
+
 #include <unistd.h>
 
 namespace {
@@ -175,7 +177,13 @@ private:
 
     QPointer<QLocalSocket> m_socket;
     QByteArray m_buffer;
+    // The identity (IUnknown) of an object handed out, to the handle it has.
+    static IUnknown* IdentityOf(IUnknown* object);
+    void Forget(uint32_t handle, IUnknown* object);
+
     std::map<uint32_t, IUnknown*> m_handles; // one reference each
+    // Found by hash, so handing out an object costs the same however many the peer holds.
+    std::unordered_map<IUnknown*, uint32_t> m_handleOfIdentity;
     uint32_t m_nextHandle = 1;
     struct Connection
     {
@@ -271,25 +279,40 @@ void ChannelConnection::ReleaseAll()
     }
     std::map<uint32_t, IUnknown*> handles;
     handles.swap(m_handles);
+    m_handleOfIdentity.clear();
     for (auto& [handle, object] : handles)
         object->Release();
+}
+
+IUnknown* ChannelConnection::IdentityOf(IUnknown* object)
+{
+    // The identity stays alive while the connection holds the object, so the
+    // pointer is enough as a key.
+    CComPtr<IUnknown> identity;
+    object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
+    return identity.p ? identity.p : object;
 }
 
 uint32_t ChannelConnection::HandleFor(IUnknown* object)
 {
     // One handle per object identity on a connection.
-    CComPtr<IUnknown> identity;
-    object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
-    for (const auto& [handle, held] : m_handles) {
-        CComPtr<IUnknown> other;
-        held->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&other));
-        if (other.p == identity.p)
-            return handle;
-    }
+    IUnknown* identity = IdentityOf(object);
+    const auto known = m_handleOfIdentity.find(identity);
+    if (known != m_handleOfIdentity.end())
+        return known->second;
     object->AddRef();
     const uint32_t handle = m_nextHandle++;
     m_handles[handle] = object;
+    m_handleOfIdentity.emplace(identity, handle);
     return handle;
+}
+
+void ChannelConnection::Forget(uint32_t handle, IUnknown* object)
+{
+    const auto known = m_handleOfIdentity.find(IdentityOf(object));
+    if (known != m_handleOfIdentity.end() && known->second == handle)
+        m_handleOfIdentity.erase(known);
+    m_handles.erase(handle);
 }
 
 IUnknown* ChannelConnection::ObjectFor(uint32_t handle) const
@@ -423,7 +446,7 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         if (it == m_handles.end())
             return result(E_HANDLE);
         IUnknown* object = it->second;
-        m_handles.erase(it);
+        Forget(handle, object);
         object->Release();
         return result(S_OK);
     }

@@ -57,6 +57,18 @@ bool PlotFlagOf(const VARIANT& value, HRESULT* hr)
     return value.vt == VT_BOOL ? value.boolVal == VARIANT_TRUE : number.lVal == VARIANT_TRUE;
 }
 
+// The device a layout plots to. A layout that names none (a new drawing's
+// layouts say "none_device") plots to the program's PDF device, as printing
+// from the command line does; a layout that names a device not configured
+// here is refused rather than sent elsewhere.
+CZrString PlotDeviceOf(const OdDbLayout& layout)
+{
+    const QString named = layout.getPlotCfgName().toQString().trimmed();
+    const bool none = named.isEmpty() || named.compare(QLatin1String("none_device"), Qt::CaseInsensitive) == 0 ||
+                      named.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0;
+    return CZrString(none ? QStringLiteral("PDF") : named);
+}
+
 // Ends the engine on every way out of a plot.
 class PlotEngineHolder
 {
@@ -147,7 +159,8 @@ HRESULT CZrAcadPlot::PlotOneLayout(const OdDbLayout* layout, bool preview, int c
     if (!validator)
         return E_FAIL;
     validator->refreshLists(layout);
-    if (!GetPlotConfigManager()->FindDevice(CZrString(layout->getPlotCfgName())))
+    const CZrString device = PlotDeviceOf(*layout);
+    if (!GetPlotConfigManager()->FindDevice(device))
         return E_FAIL;
 
     PlotEngineHolder holder;
@@ -163,6 +176,7 @@ HRESULT CZrAcadPlot::PlotOneLayout(const OdDbLayout* layout, bool preview, int c
     CZrPlPlotInfo plotInfo;
     plotInfo.setLayout(layout->objectId());
     plotInfo.setOverrideSettings(layout);
+    plotInfo.setDeviceOverride(device);
     CZrPlPlotInfoValidator infoValidator;
     infoValidator.setMediaMatchingPolicy(kPlotMediaMatching);
     if (infoValidator.validate(plotInfo) != 0)

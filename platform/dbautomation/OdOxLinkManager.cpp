@@ -2,6 +2,8 @@
 
 #include "platform/drawing/db/OdDbDatabase.h"
 
+#include <algorithm>
+
 IUnknown* OdOxOleLinkManager::GetIUnknown(OdDbDatabase* database) const
 {
     const auto it = m_links.find(database);
@@ -22,16 +24,16 @@ void OdOxOleLinkManager::SetIUnknown(OdDbDatabase* database, IUnknown* object)
 IDispatch* OdOxOleLinkManager::GetDocument(OdDbDatabase* database) const
 {
     const auto it = m_links.find(database);
-    return it == m_links.end() ? nullptr : it->second.document;
+    return it == m_links.end() || it->second.documents.empty() ? nullptr : it->second.documents.front();
 }
 
 void OdOxOleLinkManager::SetDocument(OdDbDatabase* database, IDispatch* document)
 {
-    if (!database)
+    if (!database || !document)
         return;
-    if (!document && !m_links.count(database))
-        return;
-    Entry(database).document = document;
+    std::vector<IDispatch*>& documents = Entry(database).documents;
+    if (std::find(documents.begin(), documents.end(), document) == documents.end())
+        documents.push_back(document);
 }
 
 void OdOxOleLinkManager::ForgetDocument(IDispatch* document)
@@ -39,8 +41,19 @@ void OdOxOleLinkManager::ForgetDocument(IDispatch* document)
     if (!document)
         return;
     for (auto& [database, links] : m_links)
-        if (links.document == document)
-            links.document = nullptr;
+        std::erase(links.documents, document);
+}
+
+uint64_t OdOxOleLinkManager::ChangeSerial(OdDbDatabase* database)
+{
+    return database ? Entry(database).changes : 0;
+}
+
+void OdOxOleLinkManager::NoteChange(const OdDbDatabase* database)
+{
+    const auto it = m_links.find(database);
+    if (it != m_links.end())
+        ++it->second.changes;
 }
 
 std::shared_ptr<const bool> OdOxOleLinkManager::AliveToken(OdDbDatabase* database)

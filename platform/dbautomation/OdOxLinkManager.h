@@ -15,8 +15,11 @@
 class OdDbDatabase;
 
 // Links each drawing database to its automation objects: the database object
-// (a link that owns one reference) and the automation document (not owned: the
-// document object clears its link before it goes). It also numbers object ids
+// (a link that owns one reference) and the automation documents (not owned: a
+// document object clears its link before it goes). Every client's Application
+// makes its own Document object for a drawing; all of them are linked, and the
+// drawing's objects answer the oldest that is left, so a client letting go of
+// its objects never takes the document away from another's. It also numbers object ids
 // as the 32-bit ObjectID clients see. Everything of a database is dropped when
 // the database says goodbye, so nothing here outlives the drawing it names.
 class OdOxOleLinkManager
@@ -31,12 +34,18 @@ public:
     // Links an object to the database, taking over the caller's reference; the
     // object linked before is released. Null unlinks.
     void SetIUnknown(OdDbDatabase* database, IUnknown* object);
-    // The automation document of the database, without a reference.
+    // The automation document of the database (the oldest linked), without a
+    // reference; null while none is linked.
     IDispatch* GetDocument(OdDbDatabase* database) const;
+    // Links one more document to the database; linking it again changes nothing.
     void SetDocument(OdDbDatabase* database, IDispatch* document);
     // Unlinks a document from every database that names it (the document is
-    // going, or has taken another drawing).
+    // going, or has taken another drawing); the others stay linked.
     void ForgetDocument(IDispatch* document);
+
+    // A count that moves whenever an object of the database is added, erased
+    // or brought back, so what was read of its collections can be kept until then.
+    uint64_t ChangeSerial(OdDbDatabase* database);
 
     // A token that reads true while the database lives; objects that outlive a
     // call keep it and ask it before they touch the database again.
@@ -54,17 +63,24 @@ private:
     struct Links
     {
         IUnknown* object = nullptr;    // one reference
-        IDispatch* document = nullptr; // none
+        std::vector<IDispatch*> documents; // oldest first, no reference
+        uint64_t changes = 1;
         std::shared_ptr<bool> alive;
         std::vector<int32_t> numbers;
     };
     Links& Entry(OdDbDatabase* database);
+
+    void NoteChange(const OdDbDatabase* database);
 
     class GoodbyeWatcher : public OdDbDatabaseReactor
     {
     public:
         explicit GoodbyeWatcher(OdOxOleLinkManager& owner) : m_owner(owner) {}
         void goodbye(const OdDbDatabase* database) override { m_owner.Forget(database); }
+        void objectAppended(const OdDbDatabase* database, const OdDbObject*) override { m_owner.NoteChange(database); }
+        void objectUnAppended(const OdDbDatabase* database, const OdDbObject*) override { m_owner.NoteChange(database); }
+        void objectReAppended(const OdDbDatabase* database, const OdDbObject*) override { m_owner.NoteChange(database); }
+        void objectErased(const OdDbDatabase* database, const OdDbObject*, bool) override { m_owner.NoteChange(database); }
 
     private:
         OdOxOleLinkManager& m_owner;

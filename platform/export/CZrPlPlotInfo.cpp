@@ -9,8 +9,10 @@ int CZrPlPlotInfoValidator::validate(CZrPlPlotInfo& info) const
     OdDbLayoutPtr layout = OdDbLayout::cast(info.layout().openObject());
     if (layout.isNull())
         return kNoLayout;
-    const OdString device = settings ? settings->getPlotCfgName() : layout->getPlotCfgName();
-    if (!GetPlotConfigManager()->FindDevice(CZrString(device)))
+    // A device the plot names for itself stands before the layout's own.
+    const CZrString device = !info.deviceOverride().isEmpty() ? info.deviceOverride()
+                             : CZrString(settings ? settings->getPlotCfgName() : layout->getPlotCfgName());
+    if (!GetPlotConfigManager()->FindDevice(device))
         return kUnknownDevice;
     return kValid;
 }

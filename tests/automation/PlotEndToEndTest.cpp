@@ -82,8 +82,11 @@ TEST_F(PlotEndToEnd, SettingsKeepTheirRulesAndBadRequestsPlotNothing)
     EXPECT_FALSE(Success(omitted));
     const QJsonObject numbers{{"vt", 0x2003}, {"v", QJsonArray{1, 2}}};
     EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "SetLayoutsToPlot", {numbers})), kPlotInvalidArgument);
-    // A new drawing's layouts name no configured device.
-    const QJsonObject unconfigured = client.Call(plot, "PlotToFile", {Text(target), Empty()});
+    // A layout that names a device not configured here plots nothing (one
+    // that names none plots to the PDF device).
+    const qint64 elsewhere = DrawingPlottedOn("NoSuchPlotter");
+    ASSERT_NE(elsewhere, 0);
+    const QJsonObject unconfigured = client.Call(PlotOf(elsewhere), "PlotToFile", {Text(target), Empty()});
     EXPECT_EQ(ChannelClient::Hr(unconfigured), kPlotFail);
     EXPECT_FALSE(Success(unconfigured));
     EXPECT_FALSE(QFile::exists(target));

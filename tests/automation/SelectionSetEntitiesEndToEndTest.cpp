@@ -76,7 +76,7 @@ TEST_F(SelectionSetEntitiesEndToEnd, EntitiesComeOutAsObjectsAndGoBackIntoSets)
     EXPECT_FALSE(TextOf(first, "Handle").isEmpty());
     EXPECT_GT(ChannelClient::ValueOf(client.Get(first, "ObjectID")).toInteger(), 0);
     EXPECT_NE(ChannelClient::ObjectOf(client.Get(first, "Application")), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(first, "Layer")), 0x80004001) << "members beyond the least form";
+    EXPECT_FALSE(TextOf(first, "Layer").isEmpty()) << "an entity answers its properties";
     const QString second = TextOf(ChannelClient::ObjectOf(client.Call(all, "Item", {Int(1)})), "Handle");
     EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(all, "Item", {Text("1")})), "Handle"), second);
     EXPECT_NE(second, TextOf(first, "Handle"));

@@ -1,0 +1,325 @@
+// End-to-end: a client of the real program reaches what a drawing holds
+// through the database members of its Document: the tables, blocks and
+// dictionaries, their objects and the entities' geometry; it adds and deletes
+// where the drawing model can, and every refusal leaves the drawing as it was.
+#include "tests/support/AutomationClient.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qint64 kFail = 0x80004005;
+constexpr qint64 kInvalidArgument = 0x80070057;
+
+QString SiteEntry(const QString& type, const QStringList& groups)
+{
+    return QStringLiteral("0\n") + type + QLatin1Char('\n') + groups.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// Layers DOORS, WALLS and WINDOWS; ten lines on WALLS from (i,0) to (i,10).
+QString SiteDrawing()
+{
+    QString text = QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n");
+    for (const char* layer : {"DOORS", "WALLS", "WINDOWS"})
+        text += SiteEntry("LAYER", {"2", layer, "70", "0", "62", "1", "6", "CONTINUOUS"});
+    text += QStringLiteral("0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
+    for (int i = 0; i < 10; ++i)
+        text += SiteEntry("LINE", {"8", "WALLS", "10", QString::number(i), "20", "0", "30", "0", "11", QString::number(i),
+                               "21", "10", "31", "0"});
+    return text + QStringLiteral("0\nENDSEC\n0\nEOF\n");
+}
+
+QJsonObject ObjectArgument(qint64 object)
+{
+    return {{"vt", 9}, {"object", object}};
+}
+
+QJsonObject FlagArgument(bool value)
+{
+    return {{"vt", 11}, {"v", value}};
+}
+
+QJsonArray NumbersOf(const QJsonObject& reply)
+{
+    return ChannelClient::ValueOf(reply).toArray();
+}
+
+class DrawingObjectsEndToEnd : public AutomationProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+        Start({"-nologo", Write("work/site.dxf", SiteDrawing())});
+        ASSERT_TRUE(client.Connect(PublicChannel()));
+        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        ASSERT_NE(app, 0);
+        doc = WaitForActiveDocument(client, app);
+        ASSERT_NE(doc, 0);
+    }
+    void TearDown() override
+    {
+        program.terminate();
+        AutomationProgramTest::TearDown();
+    }
+
+    // Whether the condition holds within a generous deadline (the command line
+    // runs what a client sends it in its own turn).
+    static bool Soon(const std::function<bool()>& condition)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!condition()) {
+            if (waited.elapsed() > 20000)
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+    qint64 Member(qint64 object, const QString& name) { return ChannelClient::ObjectOf(client.Get(object, name)); }
+    qint64 Item(qint64 collection, const QJsonObject& index)
+    {
+        return ChannelClient::ObjectOf(client.Call(collection, "Item", {index}));
+    }
+    qint64 Count(qint64 collection) { return ChannelClient::ValueOf(client.Get(collection, "Count")).toInteger(-1); }
+    QString TextOf(qint64 object, const QString& name) { return ChannelClient::ValueOf(client.Get(object, name)).toString(); }
+
+    ChannelClient client;
+    qint64 app = 0;
+    qint64 doc = 0;
+};
+
+TEST_F(DrawingObjectsEndToEnd, TheDocumentShowsTheDrawingsCollectionsAndTheirObjects)
+{
+    // No database member of the Document is left unanswered.
+    for (const char* name : {"ModelSpace", "PaperSpace", "Blocks", "Groups", "DimStyles", "Layers", "Linetypes",
+                             "Dictionaries", "RegisteredApplications", "TextStyles", "UserCoordinateSystems", "Views",
+                             "Viewports", "Layouts", "PlotConfigurations"}) {
+        const QJsonObject reply = client.Get(doc, name);
+        ASSERT_EQ(ChannelClient::Hr(reply), 0) << name;
+        const qint64 collection = ChannelClient::ObjectOf(reply);
+        EXPECT_GE(Count(collection), 0) << name;
+        EXPECT_EQ(ChannelClient::Hr(client.Get(collection, "Handle")), 0) << name;
+        EXPECT_EQ(client.Elements(collection).size(), Count(collection)) << name;
+    }
+
+    const qint64 layers = Member(doc, "Layers");
+    EXPECT_EQ(Count(layers), 4); // "0" and the file's three
+    EXPECT_EQ(TextOf(Item(layers, Text("DOORS")), "Name"), "DOORS");
+    EXPECT_EQ(TextOf(Item(layers, Int(0)), "Name"), TextOf(client.Elements(layers).at(0), "Name"));
+
+    const qint64 model = Member(doc, "ModelSpace");
+    EXPECT_EQ(TextOf(model, "Name"), "*Model_Space");
+    const QList<qint64> lines = client.Elements(model);
+    ASSERT_EQ(lines.size(), 10);
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(TextOf(lines[i], "ObjectName"), "OdDbLine");
+        EXPECT_EQ(TextOf(lines[i], "Layer"), "WALLS");
+        EXPECT_EQ(NumbersOf(client.Get(lines[i], "StartPoint")), (QJsonArray{i, 0, 0}));
+        EXPECT_EQ(NumbersOf(client.Get(lines[i], "EndPoint")), (QJsonArray{i, 10, 0}));
+        // The same line by position, and found again by its handle and by its ObjectID.
+        EXPECT_EQ(TextOf(Item(model, Int(i)), "Handle"), TextOf(lines[i], "Handle"));
+        EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(doc, "HandleToObject", {Text(TextOf(lines[i], "Handle"))})),
+                         "Handle"),
+                  TextOf(lines[i], "Handle"));
+        const qint64 number = ChannelClient::ValueOf(client.Get(lines[i], "ObjectID")).toInteger();
+        EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(doc, "ObjectIdToObject", {Int(number)})), "Handle"),
+                  TextOf(lines[i], "Handle"));
+    }
+    // Each object knows its drawing and its owner.
+    EXPECT_EQ(Member(lines[0], "Document"), doc);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(lines[0], "OwnerID")), ChannelClient::ValueOf(client.Get(model, "ObjectID")));
+
+    // Limits and elevations are the drawing's header values.
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "Limits", Doubles({-5, -5, 50, 40}))), 0);
+    EXPECT_EQ(NumbersOf(client.Get(doc, "Limits")), (QJsonArray{-5, -5, 50, 40}));
+    ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ElevationModelSpace", Real(2.5))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "ElevationModelSpace")).toDouble(), 2.5);
+}
+
+TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
+{
+    const qint64 layers = Member(doc, "Layers");
+    const qint64 model = Member(doc, "ModelSpace");
+    const qint64 added = ChannelClient::ObjectOf(client.Call(layers, "Add", {Text("NEW")}));
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(TextOf(added, "Name"), "NEW");
+
+    // A change is one step of the drawing's undo and marks the drawing modified.
+    const qint64 first = ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})}));
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(Count(model), 11);
+    EXPECT_NE(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})).toInt(), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_.UNDO\n1\n")})), 0);
+    EXPECT_TRUE(Soon([&] { return Count(model) == 10; }));
+    EXPECT_EQ(ChannelClient::Hr(client.Get(first, "StartPoint")), kFail); // an undone line is gone
+
+    const qint64 line = ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})}));
+    ASSERT_EQ(ChannelClient::Hr(client.Put(line, "Layer", Text("NEW"))), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(line, "Color", Int(3))), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Length")).toDouble(), 10.0);
+
+    // The other kinds a block takes, read back as made.
+    const qint64 circle = ChannelClient::ObjectOf(client.Call(model, "AddCircle", {Doubles({5, 5, 0}), Real(2)}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(circle, "Radius")).toDouble(), 2.0);
+    const qint64 arc = ChannelClient::ObjectOf(client.Call(model, "AddArc", {Doubles({0, 0, 0}), Real(3), Real(0), Real(1.5)}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(arc, "EndAngle")).toDouble(), 1.5);
+    const qint64 text = ChannelClient::ObjectOf(client.Call(model, "AddText", {Text("Gate"), Doubles({1, 2, 0}), Real(0.5)}));
+    EXPECT_EQ(TextOf(text, "TextString"), "Gate");
+    const qint64 outline =
+        ChannelClient::ObjectOf(client.Call(model, "AddLightWeightPolyline", {Doubles({0, 0, 4, 0, 4, 3})}));
+    EXPECT_EQ(NumbersOf(client.Get(outline, "Coordinates")), (QJsonArray{0, 0, 4, 0, 4, 3}));
+
+    // A block of the client's, inserted, and an entity copied into it.
+    const qint64 blocks = Member(doc, "Blocks");
+    const qint64 mark = ChannelClient::ObjectOf(client.Call(blocks, "Add", {Doubles({0, 0, 0}), Text("MARK")}));
+    ASSERT_NE(mark, 0);
+    const QJsonObject copied = client.Call(doc, "CopyObjects", {QJsonObject{{"vt", 0x200C}, {"v", QJsonArray{ObjectArgument(circle)}}}, ObjectArgument(mark)});
+    ASSERT_EQ(ChannelClient::Hr(copied), 0);
+    EXPECT_EQ(Count(mark), 1);
+    const qint64 reference = ChannelClient::ObjectOf(
+        client.Call(model, "InsertBlock", {Doubles({20, 0, 0}), Text("MARK"), Real(2), Real(2), Real(1), Real(0)}));
+    EXPECT_EQ(TextOf(reference, "Name"), "MARK");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(reference, "XScaleFactor")).toDouble(), 2.0);
+
+    const QString saved = Path("work/saved.dxf");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(saved), Int(13)})), 0);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList groups = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    int linesOnNew = 0;
+    bool layerNew = false;
+    QString type;
+    for (qsizetype i = 0; i + 1 < groups.size(); i += 2) {
+        const int code = groups[i].trimmed().toInt();
+        const QString value = groups[i + 1].trimmed();
+        if (code == 0)
+            type = value;
+        else if (code == 2 && type == QLatin1String("LAYER") && value == QLatin1String("NEW"))
+            layerNew = true;
+        else if (code == 8 && type == QLatin1String("LINE") && value == QLatin1String("NEW"))
+            ++linesOnNew;
+    }
+    EXPECT_TRUE(layerNew);
+    EXPECT_EQ(linesOnNew, 1);
+}
+
+TEST_F(DrawingObjectsEndToEnd, WhatTheModelRefusesIsAnErrorAndChangesNothing)
+{
+    const qint64 layers = Member(doc, "Layers");
+    const qint64 model = Member(doc, "ModelSpace");
+    const qint64 line = Item(model, Int(0));
+    const qint64 walls = Item(layers, Text("WALLS"));
+    ASSERT_NE(line, 0);
+    ASSERT_NE(walls, 0);
+    const qint64 documents = Member(app, "Documents");
+
+    struct Refusal
+    {
+        const char* what;
+        std::function<QJsonObject()> call;
+        qint64 hr;
+    };
+    const std::vector<Refusal> refusals{
+        {"layer 0", [&] { return client.Call(Item(layers, Text("0")), "Delete"); }, kFail},
+        {"a layer entities are on", [&] { return client.Call(walls, "Delete"); }, kFail},
+        {"the model space block", [&] { return client.Call(Item(Member(doc, "Blocks"), Text("*Model_Space")), "Delete"); }, kFail},
+        {"a name in use", [&] { return client.Call(layers, "Add", {Text("doors")}); }, kInvalidArgument},
+        {"a number for a name", [&] { return client.Call(layers, "Add", {Int(5)}); }, kInvalidArgument},
+        {"an unknown name", [&] { return client.Call(layers, "Item", {Text("NOPE")}); }, kInvalidArgument},
+        {"a position past the end", [&] { return client.Call(model, "Item", {Int(10)}); }, kInvalidArgument},
+        {"a text for a point", [&] { return client.Call(model, "AddLine", {Text("0,0"), Doubles({1, 1, 0})}); }, kInvalidArgument},
+        {"a point of four numbers", [&] { return client.Call(model, "AddLine", {Doubles({0, 0, 0, 0}), Doubles({1, 1, 0})}); }, kInvalidArgument},
+        {"a negative radius", [&] { return client.Call(model, "AddCircle", {Doubles({0, 0, 0}), Real(-1)}); }, kInvalidArgument},
+        {"an unknown block", [&] { return client.Call(model, "InsertBlock", {Doubles({0, 0, 0}), Text("NOPE"), Real(1), Real(1), Real(1), Real(0)}); }, kInvalidArgument},
+        {"an unknown layer", [&] { return client.Put(line, "Layer", Text("NOPE")); }, kInvalidArgument},
+        {"a color past 256", [&] { return client.Put(line, "Color", Int(300)); }, kInvalidArgument},
+        {"a renamed layer 0", [&] { return client.Put(Item(layers, Text("0")), "Name", Text("ZERO")); }, kFail},
+        {"a foreign object to copy", [&] { return client.Call(doc, "CopyObjects", {QJsonObject{{"vt", 0x200C}, {"v", QJsonArray{ObjectArgument(documents)}}}}); }, kInvalidArgument},
+        {"an unknown device", [&] { return client.Put(Item(Member(doc, "Layouts"), Int(1)), "ConfigName", Text("NOPE")); }, kInvalidArgument},
+        {"reversed limits", [&] { return client.Put(doc, "Limits", Doubles({10, 10, 0, 0})); }, kInvalidArgument},
+    };
+    for (const Refusal& refusal : refusals)
+        EXPECT_EQ(ChannelClient::Hr(refusal.call()), refusal.hr) << refusal.what;
+
+    EXPECT_EQ(Count(layers), 4);
+    EXPECT_EQ(Count(model), 10);
+    EXPECT_EQ(TextOf(line, "Layer"), "WALLS");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Color")).toInt(), 256);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})).toInt(), 0);
+
+    // What the model lets go, goes: a layer nothing uses, and a line.
+    const qint64 doors = Item(layers, Text("DOORS"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doors, "Delete")), 0);
+    EXPECT_EQ(Count(layers), 3);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(line, "Delete")), 0);
+    EXPECT_EQ(Count(model), 9);
+}
+
+TEST_F(DrawingObjectsEndToEnd, ObjectsOutliveOtherClientsAndAnswerFailOnceTheirDrawingCloses)
+{
+    const qint64 walls = Item(Member(doc, "Layers"), Text("WALLS"));
+    ASSERT_NE(walls, 0);
+
+    // A second client makes its own Application, reads its active drawing and goes.
+    {
+        ChannelClient other;
+        ASSERT_TRUE(other.Connect(PublicChannel()));
+        const qint64 otherApp =
+            other.Request({{"op", "createInstance"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        ASSERT_NE(otherApp, 0);
+        const qint64 otherDoc = ChannelClient::ObjectOf(other.Get(otherApp, "ActiveDocument"));
+        ASSERT_NE(otherDoc, 0);
+        // Let go of one by one, each answered, so its objects are gone before the first client asks.
+        for (const qint64 held : {otherDoc, otherApp})
+            ASSERT_EQ(ChannelClient::Hr(other.Request({{"op", "release"}, {"object", held}})), 0);
+        other.Close();
+    }
+    EXPECT_EQ(Member(walls, "Document"), doc);
+
+    // The drawing closes under the client's objects.
+    const qint64 documents = Member(app, "Documents");
+    const qint64 fresh = ChannelClient::ObjectOf(client.Call(documents, "Add"));
+    ASSERT_NE(fresh, 0);
+    const qint64 layer = ChannelClient::ObjectOf(client.Call(Member(fresh, "Layers"), "Add", {Text("GONE")}));
+    const qint64 line = ChannelClient::ObjectOf(
+        client.Call(Member(fresh, "ModelSpace"), "AddLine", {Doubles({0, 0, 0}), Doubles({1, 0, 0})}));
+    const qint64 model = Member(fresh, "ModelSpace");
+    ASSERT_NE(line, 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(fresh, "Close", {FlagArgument(false)})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(layer, "Name")), kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(line, "StartPoint")), kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({1, 0, 0})})), kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(model, "Count")), kFail);
+    // The program goes on serving the drawing still open.
+    EXPECT_EQ(TextOf(walls, "Name"), "WALLS");
+}
+
+TEST_F(DrawingObjectsEndToEnd, ANewDrawingPlotsToTheDeviceItsLayoutNames)
+{
+    const qint64 documents = Member(app, "Documents");
+    const qint64 fresh = ChannelClient::ObjectOf(client.Call(documents, "Add"));
+    ASSERT_NE(fresh, 0);
+    client.Call(Member(fresh, "ModelSpace"), "AddCircle", {Doubles({0, 0, 0}), Real(5)});
+    const qint64 plot = Member(fresh, "Plot");
+
+    // A layout that names no device plots to the program's PDF device.
+    const QString pdf = Path("work/new.pdf");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(pdf), QJsonObject{{"vt", 0}}})), 0);
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF"));
+
+    // A plot configuration names another configured device.
+    const qint64 configurations = Member(fresh, "PlotConfigurations");
+    const qint64 model = Item(configurations, Text("Model"));
+    ASSERT_EQ(ChannelClient::Hr(client.Put(model, "ConfigName", Text("png"))), 0);
+    EXPECT_EQ(TextOf(model, "ConfigName"), "PNG");
+    const QString png = Path("work/new.png");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(png), Text("Model")})), 0);
+    QFile picture(png);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.read(4), QByteArray("\x89PNG"));
+}
+
+} // namespace
