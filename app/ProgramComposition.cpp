@@ -53,7 +53,11 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     const bool nobodyAnswers = QGuiApplication::platformName() == QLatin1String("offscreen") ||
                                m_application.GetStartupSwitches().IsEmbedding();
     if (nobodyAnswers) {
-        auto report = [this](const QString& text) { WriteHostMessage(CZrString(text.toHtmlEscaped())); };
+        // Also on the error stream: a question asked before any window exists still reaches someone.
+        auto report = [this](const QString& text) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+            WriteHostMessage(CZrString(text.toHtmlEscaped()));
+        };
         m_dialogs = std::make_unique<QtUserDialogs>(report);
         if (!CZrMessageBox::HasAnswerer())
             m_unattendedAnswers = std::make_unique<CZrMessageBoxAnswererScope>(DefaultButtonAnswerer(report));
