@@ -1,4 +1,6 @@
 #include "app/CommandWindowLog.h"
+#include "platform/win/PrivateFolders.h"
+#include "shared/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,7 @@ bool AppendCommandWindowLog(const QString& folder, const QString& fileName, cons
     QString name = QFileInfo(fileName).fileName();
     if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
         name = QStringLiteral("output.log");
-    if (!QDir().mkpath(folder))
+    if (!QDir(folder).exists() && !MakePrivateFolder(folder))
         return false;
     QByteArray text;
     for (const CZrString& line : htmlLines)
@@ -21,8 +23,9 @@ bool AppendCommandWindowLog(const QString& folder, const QString& fileName, cons
     const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
+    // The log holds what the user typed: theirs alone, whatever the umask.
     if (!existed)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        MakePrivate(file);
     const bool written = file.write(text) == text.size() && file.flush();
     file.close();
     return written;

@@ -3,6 +3,7 @@
 // application's variables, hands them to the crash manager, and has the open
 // drawings copied to recovery files.
 #include "app/ProgramCompositionHelpers.h"
+#include "shared/PrivateFiles.h"
 #include "app/CZrAllocImpl.h"
 #include "app/CZrApplication.h"
 #include "app/ProgramLogFolder.h"
@@ -141,7 +142,7 @@ void WriteVariables(const QString& logFolder, CZrHostAppServicesImpl* host)
                              .arg(host ? host->getDEVOPTIONS() : 0);
     const QString path = QDir::toNativeSeparators(QDir(logFolder).filePath(QStringLiteral("variables.txt")));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !MakePrivate(file))
         return;
     file.write(text.toLocal8Bit());
     if (file.commit())

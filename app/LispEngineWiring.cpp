@@ -1,5 +1,6 @@
 #include "app/LispEngineWiring.h"
 
+#include "app/BusyInputHold.h"
 #include "app/CZrAppInfoImpl.h"
 #include "app/CZrApplicationsImpl.h"
 #include "app/OptionalModules.h"
@@ -155,6 +156,7 @@ LispEngineWiring::LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplica
       module->Forward5(handle);
     return 0;
   };
+  environment.keepResponsive = [] { return LetEventsThroughWhileBusy(); };
   environment.mainWindowHandle = [&environment]() -> std::uintptr_t {
     auto* window = qobject_cast<QWidget*>(environment.mainWindow);
     return window ? static_cast<std::uintptr_t>(window->winId()) : 0;

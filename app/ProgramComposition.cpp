@@ -33,12 +33,14 @@
 #include "platform/commands/ShellCommands.h"
 #include "platform/dialogs/CZrFileDialog.h"
 #include "platform/dialogs/QtUserDialogs.h"
+#include "platform/dialogs/UnattendedAnswers.h"
 #include "platform/dialogs/ZRDCL.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "profiles/PreferencesPartsFactory.h"
 #include "profiles/ProfileMigrationImpl.h"
 #include "services/CZrSystemServicesImpl.h"
 
+#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -46,7 +48,22 @@
 ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemServicesImpl& services)
     : m_application(application), m_services(services)
 {
-    m_dialogs = std::make_unique<QtUserDialogs>();
+    // Offscreen, or started for an automation client, nobody sees a dialog:
+    // questions take their defaults and say so, so that no run waits for ever.
+    const bool nobodyAnswers = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                               m_application.GetStartupSwitches().IsEmbedding();
+    if (nobodyAnswers) {
+        // Also on the error stream: a question asked before any window exists still reaches someone.
+        auto report = [this](const QString& text) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+            WriteHostMessage(CZrString(text.toHtmlEscaped()));
+        };
+        m_dialogs = std::make_unique<QtUserDialogs>(report);
+        if (!CZrMessageBox::HasAnswerer())
+            m_unattendedAnswers = std::make_unique<CZrMessageBoxAnswererScope>(DefaultButtonAnswerer(report));
+    } else {
+        m_dialogs = std::make_unique<QtUserDialogs>();
+    }
     m_layoutPaper = std::make_unique<CZrLayoutPaper>();
     // What the profiles report goes the host's way: kept until a drawing shows.
     m_profileMessages = std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });

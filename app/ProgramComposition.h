@@ -22,6 +22,7 @@ class AutomationWindows;
 class CZrApplication;
 class CZrApplicationsImpl;
 class CZrLayoutPaper;
+class CZrMessageBoxAnswererScope;
 class CZrRasterImageExplodeOverrule;
 class CZrRenderBaseGate;
 class CZrObjectTrackingGate;
@@ -245,6 +246,8 @@ private:
     std::unique_ptr<CZrApplicationsImpl> m_applications;
     std::unique_ptr<ProgramCustomisation> m_customisation;
     std::unique_ptr<CZrUserDialogs> m_dialogs;
+    // Answers the program's message boxes where nobody can (offscreen, embedded).
+    std::unique_ptr<CZrMessageBoxAnswererScope> m_unattendedAnswers;
     // Handed to the export library while the platform runs.
     CZrPreviewDialogImp m_previewDialog;
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;

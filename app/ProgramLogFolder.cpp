@@ -1,4 +1,5 @@
 #include "app/ProgramLogFolder.h"
+#include "platform/win/PrivateFolders.h"
 
 #include "profiles/CZrProfileManagerImpl.h"
 #include "profiles/CZrSystemFilesImpl.h"
@@ -15,9 +16,11 @@ const CZrSystemFilesImpl* CurrentFiles(const CZrProfileManagerImpl* profiles)
     return profile ? dynamic_cast<const CZrSystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
 }
 
+// The log folder receives the history of what was typed.
 QString Made(const QString& folder)
 {
-    QDir().mkpath(folder);
+    if (!QDir(folder).exists())
+        MakePrivateFolder(folder);
     return QDir::cleanPath(folder);
 }
 

@@ -168,16 +168,23 @@ bool CZrMenuFileConverter::Convert(const QString& path)
     switch (format)
     {
     case Format::Sections:
-        return ConvertSections();
+        return ConvertSections() && !m_tooDeep;
     case Format::Blocks:
     {
         const QString first = ReadLine();
-        return ReadMenuBlock(m_group.Menus(), first, QString(), QFileInfo(path).baseName());
+        return ReadMenuBlock(m_group.Menus(), first, QString(), QFileInfo(path).baseName(), 1) && !m_tooDeep;
     }
     case Format::Unknown:
         break;
     }
     return false;
+}
+
+bool CZrMenuFileConverter::MayNest(int depth)
+{
+    if (depth > kMaxUIXmlDepth)
+        m_tooDeep = true;
+    return !m_tooDeep;
 }
 
 // ---------------------------------------------------------------------------
@@ -186,7 +193,7 @@ bool CZrMenuFileConverter::Convert(const QString& path)
 bool CZrMenuFileConverter::ConvertSections()
 {
     m_macroCounter = 1;
-    while (!AtEnd())
+    while (!AtEnd() && !m_tooDeep)
     {
         const QString line = TrimStart(ReadLine());
         if (!line.startsWith(QLatin1String("***")))
@@ -315,14 +322,14 @@ void CZrMenuFileConverter::ReadPopSection(int number)
         collection.Add(menu);
         for (const CZrString& each : menu->GetAliases())
             m_group.RegisterMenuAlias(each, menu);
-        ReadMenuItems(*menu->GetSubItems());
+        ReadMenuItems(*menu->GetSubItems(), 1);
         return;
     }
 }
 
-void CZrMenuFileConverter::ReadMenuItems(CZrUIMenuItemCollectionImpl& collection)
+void CZrMenuFileConverter::ReadMenuItems(CZrUIMenuItemCollectionImpl& collection, int depth)
 {
-    while (!AtEnd())
+    while (!AtEnd() && !m_tooDeep)
     {
         QString line = TrimStart(ReadLine());
         // A line of blanks ends the level as an empty one does.
@@ -347,7 +354,8 @@ void CZrMenuFileConverter::ReadMenuItems(CZrUIMenuItemCollectionImpl& collection
         else if (label.startsWith(QLatin1String("->")))
         {
             item->SetLabel(CZrString(label.mid(2)));
-            ReadMenuItems(*item->GetSubItems());
+            if (MayNest(depth + 1))
+                ReadMenuItems(*item->GetSubItems(), depth + 1);
         }
         else
         {
@@ -500,10 +508,12 @@ void CZrMenuFileConverter::ReadToolbarsSection()
 // Block format
 
 bool CZrMenuFileConverter::ReadMenuBlock(CZrUIMenuItemCollectionImpl& collection, QString line,
-                                         const QString& prefix, const QString& baseName)
+                                         const QString& prefix, const QString& baseName, int depth)
 {
     for (;;)
     {
+        if (m_tooDeep)
+            return false;
         line = line.trimmed();
         if (line.isEmpty())
         {
@@ -533,7 +543,10 @@ bool CZrMenuFileConverter::ReadMenuBlock(CZrUIMenuItemCollectionImpl& collection
             if (AtEnd())
                 return true;
             const QString next = ReadLine();
-            ReadMenuBlock(*item->GetSubItems(), next, prefix.isEmpty() ? Q(item->GetLabel()) : prefix, baseName);
+            if (!MayNest(depth + 1))
+                return false;
+            ReadMenuBlock(*item->GetSubItems(), next, prefix.isEmpty() ? Q(item->GetLabel()) : prefix, baseName,
+                          depth + 1);
         }
         if (AtEnd())
             return true;

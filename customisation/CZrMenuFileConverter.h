@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customisation/UIXmlNode.h"
 #include "platform/kernel/CZrString.h"
 
 #include <QFile>
@@ -39,6 +40,10 @@ public:
     // checked ("!.") from its flags.
     static QString BuildCheckExpression(const QString& flags);
 
+    // Whether the conversion stopped because the menus nest deeper than a
+    // customisation file may (kMaxUIXmlDepth levels).
+    bool TooDeep() const { return m_tooDeep; }
+
 private:
     // One logical line: lines ending in "+" are joined with the next.
     QString ReadLine();
@@ -49,10 +54,12 @@ private:
     bool ConvertSections();
     void ReadButtonSection(int collection);
     void ReadPopSection(int number);
-    void ReadMenuItems(CZrUIMenuItemCollectionImpl& collection);
+    void ReadMenuItems(CZrUIMenuItemCollectionImpl& collection, int depth);
     void ReadToolbarsSection();
     bool ReadMenuBlock(CZrUIMenuItemCollectionImpl& collection, QString line, const QString& prefix,
-                       const QString& baseName);
+                       const QString& baseName, int depth);
+    // False (and TooDeep from then on) when a submenu at `depth` would nest too deep.
+    bool MayNest(int depth);
     void ReadMenuItemLine(CZrUIMenuItemImpl& item, QString line, const QString& prefix, const QString& baseName);
 
     CZrUIMenuItemImpl* NewMenuItem();
@@ -67,4 +74,5 @@ private:
     int m_macroCounter = 1;
     QString m_currentLine;
     bool m_pushedBack = false;
+    bool m_tooDeep = false;
 };

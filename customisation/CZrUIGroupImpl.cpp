@@ -294,7 +294,10 @@ bool CZrUIGroupImpl::Load(const QString& path)
     UIXmlError error;
     if (!ParseUIXmlFile(path, root, error))
     {
-        m_root.ReportXmlError(UIXmlErrorText(error, path));
+        if (error.tooDeep)
+            SetAside(path, UIXmlErrorText(error, path));
+        else
+            m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;
     }
     const bool ok = ReadXml(root);
@@ -336,7 +339,19 @@ bool CZrUIGroupImpl::ConvertLegacyFile(const QString& path, const QString& suffi
 {
     if (suffix == QLatin1String("mnp"))
         return CZrPaletteFileConverter().Convert(path, *this);
-    return CZrMenuFileConverter(*this).Convert(path);
+    CZrMenuFileConverter converter(*this);
+    if (converter.Convert(path))
+        return true;
+    if (converter.TooDeep())
+        SetAside(path, QStringLiteral("The menus of %1 nest deeper than %2 levels.").arg(path).arg(kMaxUIXmlDepth));
+    return false;
+}
+
+void CZrUIGroupImpl::SetAside(const QString& path, const QString& reason)
+{
+    const QString aside = SetUnreadableFileAside(path);
+    m_setAside = !aside.isEmpty();
+    m_root.ReportXmlError(SetAsideText(reason, aside));
 }
 
 void CZrUIGroupImpl::AddConvertedShortcut(const CZrString& definitionId, const QString& keys, const CZrString& name)
@@ -376,7 +391,11 @@ bool CZrUIGroupImpl::ImportForeignFile(const QString& path)
     UIXmlNode root;
     UIXmlError error;
     if (!ParseUIXmlFile(path, root, error))
+    {
+        if (error.tooDeep)
+            SetAside(path, UIXmlErrorText(error, path));
         return false;
+    }
     return ImportForeignXml(root);
 }
 

@@ -84,6 +84,9 @@ public:
     // A group whose file could not be read is never written back over it.
     void SetKeepFile(bool keep) { m_keepFile = keep; }
     bool KeepsFile() const { return m_keepFile; }
+    // Whether the last load found its file nested too deep to read and renamed
+    // it aside (reported once, then out of every later start's way).
+    bool SetFileAside() const { return m_setAside; }
     CZrString GetId() const { return m_id; }
     void SetName(const CZrString& name) { m_name = name; }
     CZrString GetSavePath() const { return m_savePath; }
@@ -118,6 +121,9 @@ public:
     bool Load(const QString& path);
     bool LoadFile(const QString& path);
     bool ImportForeignFile(const QString& path);
+    // Renames a file that cannot be read aside as "<file>.unreadable" (a number
+    // added when that name is taken) and reports why and where it went.
+    void SetAside(const QString& path, const QString& reason);
     bool ImportForeignXml(const UIXmlNode& root);
 
     // Shortcut keys and buttons a converted menu file brings, added to their
@@ -160,6 +166,7 @@ private:
     std::map<CZrString, CZrUIMenuItemImpl*> m_menuAliases;
     bool m_main = false;
     bool m_keepFile = false;
+    bool m_setAside = false;
     std::array<int, UidCounterCount> m_uidCounters{1, 1, 1, 1, 1, 1, 1};
 };
 

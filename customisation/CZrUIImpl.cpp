@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QResource>
@@ -149,6 +150,21 @@ QString CZrUIImpl::StartupMenuFile() const
     return QDir::cleanPath(program + QStringLiteral("/../Default Files/StartupMenu/english/menu.xml"));
 }
 
+bool CZrUIImpl::RestoreShippedMainFile(const QString& mainFile) const
+{
+    if (QFileInfo(mainFile).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
+        return false; // an older menu format has no shipped counterpart
+    const QString program =
+        m_environment.programFolder ? m_environment.programFolder() : QCoreApplication::applicationDirPath();
+    QString shipped = QDir::cleanPath(program + QStringLiteral("/../Default Files/UI/") + GetLanguageFolderName() +
+                                      MainFileName());
+    if (!QFileInfo::exists(shipped))
+        shipped = QDir::cleanPath(program + QStringLiteral("/../Default Files/UI/english/") + MainFileName());
+    // The copy keeps the installed file's modes, which may be read-only.
+    return QFileInfo::exists(shipped) && !QFileInfo::exists(mainFile) && QFile::copy(shipped, mainFile) &&
+           QFile::setPermissions(mainFile, QFile::permissions(mainFile) | QFileDevice::WriteOwner);
+}
+
 QString CZrUIImpl::MainFileName() const
 {
     return QStringLiteral("menu.xml");
@@ -252,7 +268,16 @@ void CZrUIImpl::Initialize()
     auto* main = new CZrUIGroupImpl(*this, CZrString(), CZrString(mainFile));
     // The group stands even when its file cannot be read, so that the profile
     // has its main group; it is then never saved over the user's file.
-    main->SetKeepFile(!main->LoadFile(mainFile));
+    bool loaded = main->LoadFile(mainFile);
+    if (!loaded && main->SetFileAside() && RestoreShippedMainFile(mainFile))
+    {
+        // The file set aside is the user's to look at; the program goes on with
+        // the shipped one in its place.
+        delete main;
+        main = new CZrUIGroupImpl(*this, CZrString(), CZrString(mainFile));
+        loaded = main->LoadFile(mainFile);
+    }
+    main->SetKeepFile(!loaded);
     main->SetMainGroup(true);
     m_mainGroup = main;
     if (!AddGroup(main))

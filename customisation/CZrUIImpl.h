@@ -369,6 +369,9 @@ public:
     void RegisterResourceFile(const CZrString& name);
     QStringList IconSearchFolders() const;
     void ReportXmlError(const QString& text) const;
+    // Puts the shipped main customisation file where the profile's was set
+    // aside; false when there is none to put there.
+    bool RestoreShippedMainFile(const QString& mainFile) const;
     void ConnectAction(QAction* action) const;
     QWidget* MainWindow() const;
     // The top-level window that holds the active drawing's window: the main

@@ -121,6 +121,12 @@ bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error)
         {
         case QXmlStreamReader::StartElement:
         {
+            if (open.size() >= std::size_t(kMaxUIXmlDepth))
+            {
+                error.tooDeep = true;
+                reader.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxUIXmlDepth));
+                break;
+            }
             UIXmlNode* node = nullptr;
             if (open.empty())
             {
@@ -227,4 +233,17 @@ QString UIXmlErrorText(const UIXmlError& error, const QString& path)
         .arg(error.line)
         .arg(error.column)
         .arg(path);
+}
+
+QString SetUnreadableFileAside(const QString& path)
+{
+    QString aside = path + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unreadable%1").arg(n);
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+QString SetAsideText(const QString& reason, const QString& aside)
+{
+    return aside.isEmpty() ? reason : reason + QStringLiteral("\nThe file has been kept as %1.").arg(aside);
 }

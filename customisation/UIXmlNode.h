@@ -60,10 +60,18 @@ struct UIXmlError
     QString message;
     qint64 line = 0;
     qint64 column = 0;
+    // The elements nest deeper than any customisation file does (kMaxUIXmlDepth).
+    bool tooDeep = false;
 };
 
+// Customisation files nest a few levels per menu; a file nested deeper than this
+// is refused as unreadable rather than read into a tree that every later walk
+// would have to descend.
+constexpr int kMaxUIXmlDepth = 64;
+
 // Parses a whole document; false with the error filled in when the text is not
-// well-formed (an empty or unreadable file included). Namespace prefixes are
+// well-formed (an empty or unreadable file included) or nests deeper than
+// kMaxUIXmlDepth. Namespace prefixes are
 // dropped from element names, as the files are read by local name.
 bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error);
 bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error);
@@ -76,3 +84,9 @@ QByteArray WriteUIXml(const UIXmlNode& root);
 bool SaveUIXmlFile(const QString& path, const UIXmlNode& root, bool declaration = false);
 // "Xml error: %1, line = %2, column = %3 \nwhile loading %4"
 QString UIXmlErrorText(const UIXmlError& error, const QString& path);
+// Renames a file that cannot be read aside as "<file>.unreadable" (numbered when
+// that name is taken), so that it is kept but stands in no later start's way.
+// The new path, or empty when the file could not be moved.
+QString SetUnreadableFileAside(const QString& path);
+// The report for such a file: the reason and where the file went.
+QString SetAsideText(const QString& reason, const QString& aside);

@@ -71,6 +71,12 @@ bool CZrDbRootExtensionImpl::drawText(OdGiConveyorGeometry* geometry, const OdGe
   return CZrTextEngine::Instance()->drawText(geometry, position, u, v, chars, length, raw, style, extrusion);
 }
 
+bool CZrDbRootExtensionImpl::textBox(const OdChar* chars, int length, bool raw, const OdGiTextStyle* style,
+                                     double box[4])
+{
+  return style && CZrTextEngine::Instance()->Box(chars, length, raw, *style, box);
+}
+
 bool CZrDbRootExtensionImpl::drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* chars,
                                       int length, const OdGiTextStyle* style, std::uint32_t flags)
 {

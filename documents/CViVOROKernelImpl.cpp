@@ -120,10 +120,47 @@ void CViVOROKernelImpl::Attach(void* addOnInterface)
     m_engine->attach(this);
 }
 
+class CViVOROKernelImpl::EvaluationScope
+{
+public:
+  explicit EvaluationScope(CViVOROKernelImpl& kernel) : m_kernel(kernel)
+  {
+    if (m_kernel.m_evaluations++ == 0)
+      m_kernel.m_interruptRequested = false;
+  }
+  ~EvaluationScope()
+  {
+    if (--m_kernel.m_evaluations == 0)
+      m_kernel.m_interruptRequested = false;
+  }
+  EvaluationScope(const EvaluationScope&) = delete;
+  EvaluationScope& operator=(const EvaluationScope&) = delete;
+
+private:
+  CViVOROKernelImpl& m_kernel;
+};
+
+bool CViVOROKernelImpl::RequestInterrupt()
+{
+  if (m_evaluations == 0)
+    return false;
+  m_interruptRequested = true;
+  return true;
+}
+
+bool CViVOROKernelImpl::Interrupted()
+{
+  const DocumentEnvironment& environment = m_document.GetEnvironment();
+  if (environment.keepResponsive && environment.keepResponsive())
+    m_interruptRequested = true;
+  return m_interruptRequested;
+}
+
 OdResBufPtr CViVOROKernelImpl::Evaluate(const CZrString& expression, bool resultWanted)
 {
   if (m_engine == nullptr)
     return OdResBufPtr();
+  const EvaluationScope running(*this);
   ViVOROValue value;
   const int code = m_engine->evaluate(expression.str(), value, resultWanted);
   if (code != ViVOROEngine::kNormal)
@@ -135,6 +172,7 @@ int CViVOROKernelImpl::LoadFile(const CZrString& name)
 {
   if (m_engine == nullptr)
     return RunResult::kError;
+  const EvaluationScope running(*this);
   return m_engine->loadFile(name.str()) == ViVOROEngine::kNormal ? RunResult::kNormal : RunResult::kError;
 }
 

@@ -32,6 +32,9 @@ public:
   int LoadFile(const CZrString& name);
   // Before the document's start-up files load.
   void NotifyDocumentStart();
+  // Asks the evaluation running in this document to stop at its next poll;
+  // false when none runs.
+  bool RequestInterrupt();
 
   // ---- the engine's questions
   std::uintptr_t GetMainWindowHandle() override;
@@ -58,6 +61,7 @@ public:
   int Print(const std::u16string& text) override;
   ViVOROEngine* GetEngine() override { return m_engine; }
   void* GetAddOnInterface() override { return m_addOnInterface; }
+  bool Interrupted() override;
 
   CZrDocumentImpl& GetDocument() const { return m_document; }
 
@@ -67,4 +71,10 @@ private:
   ViVOROEngine* m_engine = nullptr;
   void* m_addOnInterface = nullptr;
   std::map<std::u16string, std::pair<std::u16string, std::u16string>> m_commandTexts;
+  // Evaluations running (they nest through commands), and whether they are to
+  // stop; the request ends with the outermost one.
+  int m_evaluations = 0;
+  bool m_interruptRequested = false;
+
+  class EvaluationScope;
 };

@@ -106,11 +106,26 @@ private:
   CallResult GetVar(const Args& args) const;
 
   OdDbDatabase* m_database;
+  // Calls inside calls (and EVAL's second pass) descend here; kMaxNesting bounds it.
+  mutable int m_depth = 0;
 };
+
+// Deeper than any label or MODEMACRO nests its calls; a deeper text is malformed.
+constexpr int kMaxNesting = 64;
 
 bool Evaluator::Evaluate(const Text& input, Text& output) const
 {
   output.clear();
+  struct Level
+  {
+    explicit Level(int& depth) : m_depth(++depth) {}
+    ~Level() { --m_depth; }
+    int& m_depth;
+  } level(m_depth);
+  if (m_depth > kMaxNesting) {
+    output = kMalformed;
+    return false;
+  }
   size_t i = 0;
   const size_t n = input.size();
   while (i < n) {

@@ -43,6 +43,20 @@ std::unique_ptr<CZrExpressionParser> MakeParser(bool commandMode, CZrDocument* d
   return std::make_unique<CZrCommandParser>(document, chain);
 }
 
+// Whether a run starts with a cancel: Esc's cancel item, or the macro
+// language's "^C" as a client or the command channel sends it.
+bool StartsWithCancel(const OdResBufPtr& chain)
+{
+  if (chain->restype() == RunResult::kCancelled)
+    return true;
+  if (chain->restype() != OdResBuf::kRtString && chain->restype() != OdResBuf::kDxfText)
+    return false;
+  std::u16string_view text = chain->getString().text();
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
+    text.remove_prefix(1);
+  return text.size() >= 2 && text[0] == u'^' && (text[1] == u'C' || text[1] == u'c');
+}
+
 CZrDocument* ActiveDocument(CZrDocument* runDocument)
 {
   auto* impl = dynamic_cast<CZrDocumentImpl*>(runDocument);
@@ -62,6 +76,11 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
   // A command may close the run's document; it stays alive until the run ends.
   const OdSmartPtr<CZrDocument> keepAlive(document);
   auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
+  // A cancel that comes while the document's LISP is busy (not waiting for an
+  // answer) stops the evaluation; nothing else of the run is for now.
+  if (impl && !impl->GetInputEngine().IsPending() && StartsWithCancel(chain) &&
+      impl->GetLISPKernel().RequestInterrupt())
+    return OdResBuf::newRb(RunResult::kCancelled);
   CZrExpressionParser* waiting = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
 
   std::unique_ptr<CZrExpressionParser> parser = MakeParser(commandMode, document, chain);

@@ -80,6 +80,11 @@ struct DocumentEnvironment
   // what it gives back; absent (or the module not loaded) it answers 0.
   std::function<std::int32_t(std::int32_t handle)> setModuleHandle;
 
+  // Called now and then while a LISP evaluation runs without waiting for
+  // input: the program repaints and hears its channels meanwhile, while the
+  // user's input waits. True when the user pressed Esc to stop it.
+  std::function<bool()> keepResponsive;
+
   // The main window's native handle for the LISP engine; 0 without one.
   std::function<std::uintptr_t()> mainWindowHandle;
 

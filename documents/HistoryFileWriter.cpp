@@ -1,11 +1,13 @@
 #include "documents/HistoryFileWriter.h"
+#include "shared/PrivateFiles.h"
 
 #include <QSaveFile>
 
 bool WriteHistoryFile(const QString& path, const QString& text)
 {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+  // The commands typed are the user's own.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !MakePrivate(file))
     return false;
   const QByteArray bytes = text.toUtf8();
   if (file.write(bytes) != bytes.size()) {

@@ -1,4 +1,5 @@
 #include "profiles/CZrSettingsImpl.h"
+#include "shared/PrivateFiles.h"
 
 #include "profiles/ProfileFolders.h"
 #include "profiles/ProfileMessages.h"
@@ -219,7 +220,8 @@ bool CZrSettingsImpl::WriteFile(const FoldedMap& values)
         return false;
     const QByteArray& bytes = buffer.data();
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !MakePrivate(file) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         return false;
     m_known = FingerprintOf(true, bytes);
     return true;

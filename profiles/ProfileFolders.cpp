@@ -1,4 +1,5 @@
 #include "profiles/ProfileFolders.h"
+#include "platform/win/PrivateFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,8 +33,9 @@ QString ProfileFolders::GetUserAppDataPath(int kind, bool versionOption, bool cr
     if (kind != 0 || m_baseFolder.isEmpty() || m_applicationName.isEmpty())
         return {};
     QDir base(m_baseFolder);
+    // The program's own folders hold the user's profiles, variables and paths.
     if (!base.exists(m_applicationName) && create)
-        base.mkpath(m_applicationName); // a failure shows in the steps below
+        MakePrivateFolder(base.filePath(m_applicationName)); // a failure shows in the steps below
     const QString appFolder = QDir::toNativeSeparators(base.filePath(m_applicationName));
     if (!versionOption)
         return appFolder;
@@ -46,7 +48,7 @@ QString ProfileFolders::GetUserAppDataPath(int kind, bool versionOption, bool cr
     QDir app(appFolder);
     if (!app.exists(version))
     {
-        if (!create || !app.mkpath(version))
+        if (!create || !MakePrivateFolder(app.filePath(version)))
             return {};
     }
     return QDir::toNativeSeparators(QDir::cleanPath(app.filePath(version)));
@@ -60,7 +62,7 @@ QString ProfileFolders::GetProfilesFolder(int locationKind, bool create) const
     if (locationKind == 1)
         return versionFolder;
     QDir dir(versionFolder);
-    if (dir.exists(kProfilesFolderName) || (create && dir.mkpath(kProfilesFolderName)))
+    if (dir.exists(kProfilesFolderName) || (create && MakePrivateFolder(dir.filePath(kProfilesFolderName))))
         return QDir::toNativeSeparators(dir.filePath(kProfilesFolderName));
     return {};
 }
@@ -80,7 +82,7 @@ QString ProfileFolders::GetProfileFilePath(int locationKind, const QString& fold
     if (folderName.contains(QLatin1Char('/')) || folderName.contains(QLatin1Char('\\'))
         || !IsAcceptableProfileName(folderName) || !IsInside(profiles, folder))
         return {};
-    if (!QFileInfo(folder).isDir() && !QDir(profiles).mkpath(folderName))
+    if (!QFileInfo(folder).isDir() && !MakePrivateFolder(folder))
         return {};
     return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("profile") + suffix));
 }

@@ -20,6 +20,7 @@ ORVEL_PACKAGES=(
   python3 python3-ezdxf
   xvfb xdotool imagemagick libxcb1-dev
   libssl-dev libfontconfig-dev fonts-dejavu-core
+  qtkeychain-qt6-dev
 )
 
 # The sanitizer and fuzzing builds of CI (.ci/run) compile with clang and link its runtimes;

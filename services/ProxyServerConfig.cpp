@@ -4,6 +4,8 @@
 
 #include "platform/kernel/CZrCryptLib.h"
 #include "services/NetworkEnvironment.h"
+#include "services/ProxyCredentialStore.h"
+#include "shared/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,8 +118,11 @@ void CZrNetworkAccessManagerImpl::ReadProxyConfig()
             if (ok)
                 proxy.setPort(quint16(unsigned(number)));
         }
-        if (const QString* user = value("user"))
+        // Files written before the secret store held the name carry it themselves.
+        if (const QString* user = value("user"); user && !user->isEmpty())
             proxy.setUser(readCredential(*user, key));
+        else
+            proxy.setUser(LoadProxyUser(proxy.hostName()));
         if (const QString* password = value("password"))
             proxy.setPassword(readCredential(*password, key));
         SetProxy(proxy);
@@ -139,14 +144,13 @@ void CZrNetworkAccessManagerImpl::WriteProxyConfig()
     if (path.isEmpty())
         return;
     const QNetworkProxy proxy = GetProxy();
-    QByteArray user;
-    const QByteArray key = m_cipherKey.isEmpty() ? m_environment.ProxyCipherKey() : m_cipherKey;
-    if (!GetCZrCryptLib()->Encipher(key, proxy.user().toUtf8(), &user))
-        return;
+    // The user name goes to the desktop's secret store, never into the file;
+    // without a store it is not kept and the proxy dialog asks again.
+    StoreProxyUser(proxy.hostName(), proxy.user());
 
     // Replaced whole: a failed write leaves the earlier file as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !MakePrivate(file))
         return;
     {
         QXmlStreamWriter writer(&file);
@@ -162,7 +166,7 @@ void CZrNetworkAccessManagerImpl::WriteProxyConfig()
         element("type", QString::number(int(proxy.type())));
         element("host", proxy.hostName());
         element("port", QString::number(unsigned(proxy.port())));
-        element("user", QString::fromLatin1(user.toBase64()));
+        element("user", QString());
         // The password is never stored; the proxy dialog asks for it again.
         element("password", QString());
         writer.writeCharacters(QStringLiteral("\n"));

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include <unordered_map>
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr quint32 kMaxFrame = 16 * 1024 * 1024;
+// A frame begun must be whole within this time (a local socket carries the
+// largest in well under a second); a peer that never completes one does not
+// hold its connection, and what it holds, for ever.
+constexpr int kFrameDeadlineMs = 10000;
 
 quint32 Unsigned(HRESULT hr)
 {
@@ -168,6 +173,9 @@ public:
 private:
     void Read();
     void RunFrames();
+    // Starts the deadline for a frame that is not yet whole, or stops it.
+    void WatchIncompleteFrame();
+    void FrameDeadlinePassed();
     QJsonObject Handle(const QJsonObject& request);
     QJsonObject Invoke(const QJsonObject& request);
     QJsonObject Enumerate(const QString& op, const QJsonObject& request);
@@ -193,6 +201,7 @@ private:
     };
     std::vector<Connection> m_connections;
     bool m_scheduled = false;
+    QTimer m_frameDeadline;
 };
 
 // The sink the channel advises for a peer: every event becomes a pushed frame.
@@ -255,6 +264,9 @@ private:
 
 ChannelConnection::ChannelConnection(QLocalSocket* socket) : QObject(socket), m_socket(socket)
 {
+    m_frameDeadline.setSingleShot(true);
+    m_frameDeadline.setInterval(kFrameDeadlineMs);
+    connect(&m_frameDeadline, &QTimer::timeout, this, [this] { FrameDeadlinePassed(); });
     connect(socket, &QLocalSocket::readyRead, this, [this] { Read(); });
     connect(socket, &QLocalSocket::disconnected, this, [this] {
         ReleaseAll();
@@ -346,6 +358,25 @@ void ChannelConnection::Read()
     }
 }
 
+void ChannelConnection::WatchIncompleteFrame()
+{
+    if (m_buffer.isEmpty())
+        m_frameDeadline.stop();
+    else if (!m_frameDeadline.isActive())
+        m_frameDeadline.start();
+}
+
+void ChannelConnection::FrameDeadlinePassed()
+{
+    // Whole frames that only wait their turn (a call is still running) are no stall.
+    if (m_scheduled) {
+        m_frameDeadline.start();
+        return;
+    }
+    if (m_socket && !m_buffer.isEmpty())
+        m_socket->abort();
+}
+
 void ChannelConnection::RunFrames()
 {
     m_scheduled = false;
@@ -377,6 +408,7 @@ void ChannelConnection::RunFrames()
         }
         Push(reply);
     }
+    WatchIncompleteFrame();
 }
 
 QJsonObject ChannelConnection::Handle(const QJsonObject& request)

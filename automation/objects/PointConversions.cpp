@@ -1,5 +1,6 @@
 #include "automation/objects/PointConversions.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 
@@ -44,6 +45,10 @@ HRESULT PointFromVariantAt(const VARIANT& value, OdGePoint3d* point, int depth)
             return E_INVALIDARG;
         int32_t lower = 0;
         SafeArrayGetLBound(array, 1, &lower);
+        // The three indexes must be numbers the array can have: a lower bound
+        // within two of the largest index would wrap round.
+        if (lower > INT32_MAX - 2)
+            return E_INVALIDARG;
         double* coordinates[3] = {&point->x, &point->y, &point->z};
         // Read from the array's own lower bound; a missing element leaves its coordinate 0.
         for (int32_t i = 0; i < 3; ++i) {
@@ -155,11 +160,13 @@ HRESULT PointListFromDoubleArray(const VARIANT& value, std::vector<OdGePoint3d>*
         hr = SafeArrayGetUBound(value.parray, 1, &upper);
     if (FAILED(hr))
         return hr;
-    const int32_t count = (upper - lower + 1) / 3;
-    for (int32_t k = 0; k < count; ++k) {
+    // Counted in 64 bits: bounds at both ends of the range would wrap round in 32.
+    const int64_t count = (int64_t(upper) - int64_t(lower) + 1) / 3;
+    for (int64_t k = 0; k < count; ++k) {
         double c[3] = {};
-        for (int32_t i = 0; i < 3; ++i) {
-            const int32_t index = lower + 3 * k + i;
+        for (int64_t i = 0; i < 3; ++i) {
+            // Never beyond the upper bound, so within 32 bits.
+            const int32_t index = int32_t(int64_t(lower) + 3 * k + i);
             if (FAILED(hr = SafeArrayGetElement(value.parray, &index, &c[i])))
                 return hr;
         }

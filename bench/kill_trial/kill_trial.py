@@ -2,16 +2,24 @@
 """Whole-process kill trials: `kill -9` at random moments while Orvel saves.
 
 Each trial starts the real program on a drawing of many entities with a script
-that changes a profile variable, saves the drawing over itself and ends the
-session (which writes the profile). The process is killed with SIGKILL at a
-random moment within the time a normal run takes. After each kill:
+that gives the drawing and the profile a value of its own (LTSCALE, ZOOMFACTOR),
+saves the drawing over itself and ends the session (which writes the profile).
+The process is killed with SIGKILL at a random moment within the time a normal
+run takes. After each kill:
 
-  torn   the drawing, its backup or the profile exists but is not complete
-  lost   the drawing or the profile is gone
-  stray  temporary files left beside the drawing or the profile
+  torn    the drawing, its backup or a profile file exists but is not complete
+  lost    the drawing or the profile is gone
+  wrong   the drawing holds neither the content it had before the trial nor
+          the trial's own; the backup holds something other than an earlier
+          state of the drawing
+  shared  the drawing and its backup are one file (one inode): writing one
+          would change the other
+  stray   files beside the drawing or in the profile that the program left and
+          that were not there after the first normal run (shipped files and
+          the trial's own never count)
 
 After all trials one more normal run saves the drawing; the files left beside
-it then must be only the drawing and its backup.
+it and in the profile then must be the ones there before the trials.
 
     python3 bench/kill_trial/kill_trial.py [--trials 100] [--entities 100000]
                                            [--orvel build/bin/orvel]
@@ -21,8 +29,8 @@ its folder); copy bin/, "Default Files" and Help/ together to trial a build
 while it changes.
 
 Prints one summary line, the figure for the README's reliability line. Exit
-code 1 when any drawing or profile was torn or lost, or stray files outlived
-the final save.
+code 1 when any drawing or profile was torn, lost or wrong, a drawing and its
+backup shared a file, or stray files outlived the final save.
 """
 import argparse
 import os
@@ -62,8 +70,8 @@ def write_drawing(path, entities):
         f.write("0\nENDSEC\n0\nEOF\n")
 
 
-def count_lines(path):
-    """Entities of type LINE in a DXF, or None when the file is not complete."""
+def read_drawing(path):
+    """(LINE entities, $LTSCALE) of a DXF, or None when the file is not complete."""
     try:
         with open(path, "rb") as f:
             data = f.read()
@@ -75,8 +83,10 @@ def count_lines(path):
     if len(lines) < 2 or lines[-1].strip() != b"EOF" or lines[-2].strip() != b"0":
         return None
     count = 0
+    scale = None
     in_entities = False
-    for code, value in zip(lines[0::2], lines[1::2]):
+    pairs = list(zip(lines[0::2], lines[1::2]))
+    for i, (code, value) in enumerate(pairs):
         code, value = code.strip(), value.strip()
         if code == b"2" and value == b"ENTITIES":
             in_entities = True
@@ -84,7 +94,21 @@ def count_lines(path):
             in_entities = False
         elif in_entities and code == b"0" and value == b"LINE":
             count += 1
-    return count
+        elif code == b"9" and value == b"$LTSCALE" and i + 1 < len(pairs):
+            try:
+                scale = round(float(pairs[i + 1][1].strip()), 6)
+            except ValueError:
+                scale = None
+    return count, scale
+
+
+def same_file(first, second):
+    """Whether two paths are one file (one inode)."""
+    try:
+        a, b = os.stat(first), os.stat(second)
+    except OSError:
+        return False
+    return (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino)
 
 
 def profile_files(home):
@@ -131,38 +155,61 @@ def main():
         drawing = os.path.join(work, "plan.dxf")
         backup = os.path.join(work, "plan.bak")
         write_drawing(drawing, args.entities)
+        original = read_drawing(drawing)[1]
         script = os.path.join(work, "save.scr")
 
         def write_script(value):
+            # The drawing's LTSCALE tells which save a file holds.
             with open(script, "w") as f:
-                f.write("SETVAR ZOOMFACTOR %d\n_SAVE %s\n_EXIT\n" % (value, drawing))
+                f.write("SETVAR ZOOMFACTOR %d\nSETVAR LTSCALE %d\n_SAVE %s\n_EXIT\n" % (value, value, drawing))
 
         # A normal run first: it makes the profile and tells how long a run takes.
         write_script(40)
         start = time.monotonic()
         code = run(args.orvel, home, script, drawing)
         duration = time.monotonic() - start
-        if code != 0 or count_lines(drawing) != args.entities or not os.path.exists(backup) \
+        if code != 0 or read_drawing(drawing) != (args.entities, 40.0) or not os.path.exists(backup) \
                 or not any(p.endswith("profile.xml") for p in profile_files(home)):
             print("the normal run failed (exit code %d): no saved drawing, backup or profile" % code,
                   file=sys.stderr)
             return 1
+        # What is there now is the program's and the trial's own; only what
+        # killed saves add to it is stray.
+        own_work = set(os.listdir(work))
+        own_profile = set(profile_files(home))
 
-        torn = lost = stray_files = stray_trials = 0
+        torn = lost = wrong = shared = stray_files = stray_trials = 0
+        current = 40.0           # the drawing's content before the trial
+        earlier = {original, 40.0}  # every content the drawing has had
         for trial in range(args.trials):
-            write_script(41 + trial % 50)
+            value = 41 + trial
+            write_script(value)
             run(args.orvel, home, script, drawing, kill_after=rng.uniform(0.0, duration))
             problems = []
-            entities = count_lines(drawing)
+            found = read_drawing(drawing)
             if not os.path.exists(drawing):
                 lost += 1
                 problems.append("drawing lost")
-            elif entities != args.entities:
+            elif found is None or found[0] != args.entities:
                 torn += 1
-                problems.append("drawing torn (%s entities)" % entities)
-            if os.path.exists(backup) and count_lines(backup) != args.entities:
-                torn += 1
-                problems.append("backup torn")
+                problems.append("drawing torn (%s)" % (found,))
+            elif found[1] not in (current, float(value)):
+                wrong += 1
+                problems.append("drawing holds %s, neither the old %s nor the new %d" % (found[1], current, value))
+            else:
+                current = found[1]
+                earlier.add(current)
+            if os.path.exists(backup):
+                kept = read_drawing(backup)
+                if kept is None or kept[0] != args.entities:
+                    torn += 1
+                    problems.append("backup torn")
+                elif kept[1] not in earlier:
+                    wrong += 1
+                    problems.append("backup holds %s, no earlier state of the drawing" % kept[1])
+            if same_file(drawing, backup):
+                shared += 1
+                problems.append("drawing and backup are one file")
             profiles = [p for p in profile_files(home) if p.endswith("profile.xml")]
             if not profiles:
                 lost += 1
@@ -171,8 +218,8 @@ def main():
                 if p.endswith(".xml") and not is_complete_xml(p):
                     torn += 1
                     problems.append("%s torn" % os.path.basename(p))
-            strays = [n for n in os.listdir(work) if n not in ("plan.dxf", "plan.bak", "save.scr")]
-            strays += [p for p in profile_files(home) if not p.endswith((".xml", ".txt", ".dat", ".rx"))]
+            strays = [n for n in os.listdir(work) if n not in own_work]
+            strays += [p for p in profile_files(home) if p not in own_profile and not p.endswith((".xml", ".log"))]
             if strays:
                 stray_trials += 1
                 stray_files = max(stray_files, len(strays))
@@ -180,20 +227,17 @@ def main():
                 print("trial %d: %s" % (trial + 1, ", ".join(problems)), file=sys.stderr)
 
         # One more normal save removes what killed saves left beside the drawing.
-        write_script(45)
+        write_script(40)
         run(args.orvel, home, script, drawing)
-        left = [n for n in os.listdir(work) if n not in ("plan.dxf", "plan.bak", "save.scr")]
-        profile_left = [os.path.basename(p) for p in profile_files(home)
-                        if not p.endswith((".xml", ".txt", ".dat", ".rx"))]
-        if profile_left:
-            print("left beside the profile after the normal run: %s" % ", ".join(sorted(profile_left)),
-                  file=sys.stderr)
+        left = sorted(n for n in os.listdir(work) if n not in own_work)
+        left += sorted(os.path.relpath(p, home) for p in profile_files(home)
+                       if p not in own_profile and not p.endswith((".xml", ".log")))
         print("kill -9 trials: %d during saves of a %d-entity drawing and the profile (normal run %.1f s): "
-              "%d torn, %d lost; stray files after %d killed saves (at most %d at once), "
+              "%d torn, %d lost, %d wrong, %d shared; stray files after %d killed saves (at most %d at once), "
               "%d after the next normal save%s"
-              % (args.trials, args.entities, duration, torn, lost, stray_trials, stray_files, len(left),
-                 (" (" + ", ".join(left) + ")") if left else ""))
-        return 1 if torn or lost or left else 0
+              % (args.trials, args.entities, duration, torn, lost, wrong, shared, stray_trials, stray_files,
+                 len(left), (" (" + ", ".join(left) + ")") if left else ""))
+        return 1 if torn or lost or wrong or shared or left else 0
 
 
 if __name__ == "__main__":

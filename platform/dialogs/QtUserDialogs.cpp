@@ -5,6 +5,7 @@
 #include "platform/dialogs/CZrFileDialog.h"
 #include "platform/dialogs/CZrMessageBox.h"
 #include "platform/dialogs/CZrDlgPassword.h"
+#include "platform/dialogs/UnattendedAnswers.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -70,8 +71,18 @@ std::optional<MessageBoxButton> QtUserDialogs::ShowMessageBox(const MessageBoxRe
     return std::nullopt;
 }
 
+bool QtUserDialogs::NobodyToAsk(const QString& title, const QString& question) const
+{
+    if (!m_unattended)
+        return false;
+    m_unattended(UnattendedAnswerText(title, question, QStringLiteral("Cancel")));
+    return true;
+}
+
 std::optional<QString> QtUserDialogs::AskDrawingPassword(const QString& drawingName)
 {
+    if (NobodyToAsk(QStringLiteral("Password"), drawingName))
+        return std::nullopt;
     CZrDlgPassword dialog(drawingName, nullptr);
     const ArrowCursorScope arrow;
     if (dialog.exec() != QDialog::Accepted)
@@ -81,6 +92,8 @@ std::optional<QString> QtUserDialogs::AskDrawingPassword(const QString& drawingN
 
 std::optional<QString> QtUserDialogs::AskFontFile(int fontType, const QString& fontName)
 {
+    if (NobodyToAsk(QStringLiteral("Font"), fontName))
+        return std::nullopt;
     CZrDlgFontStyle dialog(fontType, fontName, QApplication::activeWindow());
     const ArrowCursorScope arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.getSelectedFile().isEmpty())
@@ -90,6 +103,8 @@ std::optional<QString> QtUserDialogs::AskFontFile(int fontType, const QString& f
 
 int QtUserDialogs::RunFileDialog(const FileDialogRequest& request, QStringList* chosen)
 {
+    if (NobodyToAsk(request.title, request.initialPath))
+        return kZrFileDialogCancelled;
     CZrFileDialog::Request dialog;
     dialog.type = request.type;
     dialog.title = request.title;
@@ -108,6 +123,8 @@ int QtUserDialogs::RunFileDialog(const FileDialogRequest& request, QStringList* 
 
 std::optional<ProxyDetailAnswer> QtUserDialogs::AskProxyDetail(const ProxyDetailRequest& request)
 {
+    if (NobodyToAsk(request.title, request.host))
+        return std::nullopt;
     ArrowCursorScope arrow;
     CZrDlgProxyDetail dialog(request.credentialsOnly, QApplication::activeWindow());
     dialog.SetTitle(request.title);

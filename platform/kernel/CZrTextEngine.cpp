@@ -11,6 +11,9 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include <algorithm>
+#include <optional>
+
 #include <cmath>
 #include <vector>
 
@@ -102,6 +105,85 @@ QRawFont CZrTextEngine::FontFor(const OdGiTextStyle& style)
   return font;
 }
 
+namespace {
+
+// From the font's pixels (Y down) to text units (Y up): capital letters as
+// high as the text, then widened and slanted.
+QTransform TextTransform(const QRawFont& font, const OdGiTextStyle& style)
+{
+  const double capital = font.capHeight() > 0 ? font.capHeight() : font.ascent();
+  const double scale = style.textSize() / capital;
+  const double slant = std::tan(style.obliquingAngle());
+  const QTransform toText(scale * style.xScale(), 0, 0, -scale, 0, 0);
+  const QTransform shear(1, 0, slant, 1, 0, 0);
+  return toText * shear;
+}
+
+} // namespace
+
+bool CZrTextEngine::Box(const OdChar* chars, int length, bool raw, const OdGiTextStyle& style, double box[4])
+{
+  if (!chars)
+    return false;
+  QString text = length < 0 ? QString::fromUtf16(chars) : QString::fromUtf16(chars, length);
+  if (!raw)
+    text = Translated(text);
+  const QRawFont font = FontFor(style);
+  if (!font.isValid() || text.isEmpty())
+    return false;
+  const QString key = font.familyName() + QLatin1Char('/') + font.styleName();
+  const double tracking = style.trackingPercent() > 0 ? style.trackingPercent() : 1.0;
+  const QTransform transform = TextTransform(font, style);
+  // A glyph's box in text units, once per glyph of this text; a glyph moved
+  // along the baseline moves its box by the same, as the transform is linear.
+  std::map<quint32, std::optional<QRectF>> boxes;
+  bool any = false;
+  double x = 0.0;
+  // Piece by piece (never parting a surrogate pair), so that the glyph and
+  // advance lists of a long text are never held whole.
+  constexpr qsizetype kPiece = 4096;
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = std::min(text.size(), start + kPiece);
+    if (end < text.size() && text.at(end - 1).isHighSurrogate())
+      ++end;
+    const QList<quint32> glyphs = font.glyphIndexesForString(text.mid(start, end - start));
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    start = end;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+      auto [found, added] = boxes.try_emplace(glyphs[i]);
+      if (added) {
+        const auto id = std::make_pair(key, glyphs[i]);
+        auto path = m_glyphs.find(id);
+        if (path == m_glyphs.end())
+          path = m_glyphs.insert(id, font.pathForGlyph(glyphs[i]));
+        for (const QPolygonF& contour : transform.map(*path).toSubpathPolygons()) {
+          if (contour.size() < 3)
+            continue; // drawText sends none of these
+          const QRectF bounds = contour.boundingRect();
+          found->second = found->second ? found->second->united(bounds) : bounds;
+        }
+      }
+      if (const std::optional<QRectF>& glyphBox = found->second) {
+        const double offset = transform.map(QPointF(x, 0.0)).x();
+        const double left = glyphBox->left() + offset, right = glyphBox->right() + offset;
+        if (!any) {
+          box[0] = left;
+          box[1] = glyphBox->top();
+          box[2] = right;
+          box[3] = glyphBox->bottom();
+          any = true;
+        }
+        box[0] = std::min(box[0], left);
+        box[1] = std::min(box[1], glyphBox->top());
+        box[2] = std::max(box[2], right);
+        box[3] = std::max(box[3], glyphBox->bottom());
+      }
+      x += advances[i].x() * tracking;
+    }
+  }
+  return any;
+}
+
 QPainterPath CZrTextEngine::Outlines(const QString& text, const OdGiTextStyle& style)
 {
   QPainterPath outlines;
@@ -121,14 +203,7 @@ QPainterPath CZrTextEngine::Outlines(const QString& text, const OdGiTextStyle& s
     outlines.addPath(found->translated(x, 0.0));
     x += advances[i].x() * tracking;
   }
-  // From the font's pixels (Y down) to text units (Y up): capital letters
-  // as high as the text, then widened and slanted.
-  const double capital = font.capHeight() > 0 ? font.capHeight() : font.ascent();
-  const double scale = style.textSize() / capital;
-  const double slant = std::tan(style.obliquingAngle());
-  const QTransform toText(scale * style.xScale(), 0, 0, -scale, 0, 0);
-  const QTransform shear(1, 0, slant, 1, 0, 0);
-  return (toText * shear).map(outlines);
+  return TextTransform(font, style).map(outlines);
 }
 
 bool CZrTextEngine::drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& position, const OdGeVector3d& u,

@@ -30,6 +30,12 @@ public:
   // width factor, slanted by the oblique angle, spaced by the tracking.
   QPainterPath Outlines(const QString& text, const OdGiTextStyle& style);
 
+  // The box of the points drawText sends for `text` at the origin along the
+  // axes (left, bottom, right, top), measured glyph by glyph: its cost grows
+  // with the text's length, never with all its outlines held at once. False
+  // when there is no font or no ink.
+  bool Box(const OdChar* chars, int length, bool raw, const OdGiTextStyle& style, double box[4]);
+
   // Sends every glyph contour down `geometry` as a polygon at position +
   // x·u + y·v for each outline point (x, y). Unless `raw`, the control
   // codes %%d, %%p, %%c and %%% become the degree, plus-minus, diameter and

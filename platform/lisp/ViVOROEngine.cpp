@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -30,6 +32,10 @@ struct Cell
   double real = 0.0;
   std::u16string text;
   List items;
+  // How deep a list's items nest (1 for a list of atoms); kept within
+  // kMaxNesting, so that printing, converting and freeing a value never
+  // descend further than that.
+  int depth = 0;
   // A user function: its parameters, its locals and its body.
   std::vector<std::u16string> parameters;
   std::vector<std::u16string> locals;
@@ -43,6 +49,11 @@ struct LispError : std::runtime_error
 struct LispCancel
 {
 };
+
+// The deepest a list may nest, whether read or built. Real programs stay far
+// below; the bound keeps every walk over a value (reading, printing, handing
+// it to the program, freeing it) within a small stack.
+constexpr int kMaxNesting = 256;
 
 const Ref kNil = std::make_shared<Cell>();
 const Ref kTrue = [] {
@@ -83,8 +94,14 @@ Ref MakeList(List items)
 {
   if (items.empty())
     return kNil;
+  int depth = 0;
+  for (const Ref& item : items)
+    depth = std::max(depth, item->depth);
+  if (depth >= kMaxNesting)
+    throw LispError("lists nested too deep");
   auto c = std::make_shared<Cell>();
   c->kind = Cell::Kind::List;
+  c->depth = depth + 1;
   c->items = std::move(items);
   return c;
 }
@@ -224,6 +241,17 @@ public:
     if (m_pos >= m_text.size())
       throw LispError("malformed list on input");
     const char16_t c = m_text[m_pos];
+    if (c == u'(' || c == u'\'') {
+      // Each level is one call deeper: refused before the stack could run out.
+      if (m_depth >= kMaxNesting)
+        throw LispError("lists nested too deep on input");
+    }
+    struct Level
+    {
+      explicit Level(int& depth) : m_depth(++depth) {}
+      ~Level() { --m_depth; }
+      int& m_depth;
+    } level(m_depth);
     if (c == u'(') {
       ++m_pos;
       List items;
@@ -308,6 +336,7 @@ private:
 
   const std::u16string& m_text;
   size_t m_pos = 0;
+  int m_depth = 0;
 };
 
 // ---- the engine
@@ -574,6 +603,7 @@ private:
   {
     const size_t frames = m_frames.size();
     const int depth = m_depth;
+    m_lastPoll = std::chrono::steady_clock::now();
     auto restore = [&] {
       m_frames.resize(frames);
       m_depth = depth;
@@ -683,9 +713,28 @@ private:
     int& m_depth;
   };
 
+  // How often a running evaluation lets the program repaint and hear an
+  // interrupt: often enough to answer Esc well within a second.
+  static constexpr std::chrono::milliseconds kPollInterval{50};
+
+  // Every evaluation step passes here; now and then the kernel is asked
+  // whether to stop, however the program loops or recurses.
+  void Poll()
+  {
+    if ((++m_steps & 0xFF) != 0 || m_kernel == nullptr)
+      return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPoll < kPollInterval)
+      return;
+    m_lastPoll = now;
+    if (m_kernel->Interrupted())
+      throw LispCancel();
+  }
+
   Ref Eval(const Ref& form)
   {
     DepthScope depth(m_depth);
+    Poll();
     switch (form->kind) {
     case Cell::Kind::Symbol: return Lookup(form->text);
     case Cell::Kind::List: break;
@@ -1177,6 +1226,8 @@ private:
   std::map<std::u16string, Ref> m_globals;
   std::vector<std::map<std::u16string, Ref>> m_frames;
   int m_depth = 0;
+  std::uint32_t m_steps = 0;
+  std::chrono::steady_clock::time_point m_lastPoll;
   std::vector<AddOn> m_addOns;
   std::map<std::u16string, External> m_externals;
   int m_runningAddOn = -1;

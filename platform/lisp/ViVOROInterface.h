@@ -81,6 +81,10 @@ public:
   virtual int Print(const std::u16string& text) = 0;
   virtual ViVOROEngine* GetEngine() = 0;
   virtual void* GetAddOnInterface() = 0;
+  // Asked now and then while an evaluation runs (not while it waits for
+  // input): lets the program repaint and hear an interrupt. True when the user
+  // or a client asked the evaluation to stop; it then ends as cancelled.
+  virtual bool Interrupted() { return false; }
   virtual ~CViVOROKernel() = default;
 };
 

@@ -323,6 +323,57 @@ TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
     EXPECT_EQ(Finish(), 0);
 }
 
+// A LISP loop a client started runs until a cancel comes, from the same
+// client here ("^C", as the macro language writes it): both calls then return
+// and the program takes calls as before.
+TEST_F(AutomationEndToEnd, AClientsCancelStopsALispLoopAnotherCallStarted)
+{
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 doc = WaitForActiveDocument(client, app);
+    ASSERT_NE(doc, 0);
+    const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
+    const int looping = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
+                                     {"args", QJsonArray{Text("(while t (setq a 1))\n")}}});
+    const int cancelling = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
+                                        {"args", QJsonArray{Text("^C")}}});
+    EXPECT_EQ(ChannelClient::Hr(client.Await(cancelling)), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Await(looping)), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 1.0);
+    client.Call(app, "Quit");
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A peer that begins a frame and never completes it does not hold its
+// connection: the program drops it, and other peers go on being served.
+TEST_F(AutomationEndToEnd, AFrameThatNeverCompletesIsDropped)
+{
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo"});
+    ChannelClient client;
+    ASSERT_TRUE(client.Connect(PublicChannel()));
+    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    ASSERT_NE(app, 0);
+    QLocalSocket stalled;
+    stalled.connectToServer(PublicChannel());
+    ASSERT_TRUE(stalled.waitForConnected(10000));
+    const quint32 announced = qToLittleEndian(quint32(100));
+    stalled.write(reinterpret_cast<const char*>(&announced), 4);
+    stalled.write("{\"op\":");
+    stalled.flush();
+    QElapsedTimer clock;
+    clock.start();
+    while (stalled.state() == QLocalSocket::ConnectedState && clock.elapsed() < 120000)
+        stalled.waitForDisconnected(1000);
+    EXPECT_NE(stalled.state(), QLocalSocket::ConnectedState) << "the half frame still holds its connection";
+    client.Call(app, "Quit");
+    EXPECT_EQ(Finish(), 0);
+}
+
 TEST_F(AutomationEndToEnd, WindowMembersActOnTheMainWindowAndTheDrawingsWindow)
 {
     ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);

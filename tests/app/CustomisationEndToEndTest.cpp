@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kShippedMain = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../Default Files/UI/english/menu.xml");
@@ -109,6 +111,63 @@ TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
     WriteAll(MainFile(), edited);
     ASSERT_EQ(RunScript(""), 0);
     EXPECT_EQ(ReadAll(MainFile()), edited);
+}
+
+// A main file nested far deeper than any customisation file would crash a
+// reader that descends it: it is set aside and reported once, the shipped
+// file takes its place, and the next start is an ordinary one.
+TEST_F(CustomisationUser, AMainFileNestedTooDeepIsSetAsideOnceAndTheShippedOneUsed)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    QByteArray deep = "<ui><group name=\"Deep\" id=\"{7}\"><menus>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<menu name=\"m\">";
+    WriteAll(MainFile(), deep);
+    ASSERT_EQ(RunScript(""), 0);
+    const QString first = Log();
+    EXPECT_TRUE(first.contains(QStringLiteral("elements nested deeper than"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("The file has been kept as ") + MainFile() + ".unreadable"));
+    EXPECT_EQ(ReadAll(MainFile() + ".unreadable"), deep);
+    EXPECT_TRUE(ReadAll(MainFile()).contains("<menus>"));
+    EXPECT_FALSE(ReadAll(MainFile()).contains("Deep"));
+    // The next start reads the shipped file and has nothing to report.
+    ASSERT_EQ(RunScript(""), 0);
+    const QString second = Log().mid(first.size());
+    EXPECT_FALSE(second.contains(QStringLiteral("nested deeper"))) << second.toStdString();
+    EXPECT_FALSE(second.contains(QStringLiteral("Xml error"))) << second.toStdString();
+}
+
+// The files that hold what the user typed, their paths and variables are the
+// user's alone whatever the umask, and so are the folders made for them.
+TEST_F(CustomisationUser, TheUsersOwnFilesAndFoldersAreHisAloneUnderAnyUmask)
+{
+    const mode_t before = ::umask(022);
+    const int exitCode = RunScript("SETVAR LTSCALE 2\n");
+    ::umask(before);
+    ASSERT_EQ(exitCode, 0);
+    const auto mode = [](const QString& path) { return int(QFileInfo(path).permissions()) & 0x0FFF; };
+    const int file = int(QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const int folder = file | int(QFileDevice::ExeUser);
+    EXPECT_EQ(mode(Path("config/Orvel")), folder);
+    EXPECT_EQ(mode(Path("config/Orvel/1.0.0")), folder);
+    int profiles = 0;
+    for (QDirIterator it(Path("config"), {QStringLiteral("profile*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        ++profiles;
+        EXPECT_EQ(mode(path), file) << path.toStdString();
+        EXPECT_EQ(mode(QFileInfo(path).absolutePath()), folder) << path.toStdString();
+    }
+    EXPECT_GT(profiles, 0);
+    int logs = 0;
+    for (QDirIterator it(Path("config"), {QStringLiteral("*.log"), QStringLiteral("history.txt")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        ++logs;
+        EXPECT_EQ(mode(path), file) << path.toStdString();
+    }
+    EXPECT_GT(logs, 0);
 }
 
 // The main window's layout, its floating tool bars and its docks' states go

@@ -18,15 +18,6 @@ namespace {
 class FloatingCommandWindow : public ProgramOnScreen
 {
 protected:
-    // A small drawing from the repo's own generator.
-    QString LineDrawing()
-    {
-        const QString file = Path(QStringLiteral("work/lines.dxf"));
-        QProcess make;
-        make.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(ORVEL_SOURCE_DIR "/bench/large_drawing/make_line_drawing.py"), QStringLiteral("20"), file});
-        return make.waitForFinished(30000) && make.exitCode() == 0 ? file : QString();
-    }
     bool SeparateWindows()
     {
         return RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))) &&

@@ -60,6 +60,24 @@ TEST_F(LispProgram, AFileLoadedByItsPathDefinesACommandThatRunsCommands)
     EXPECT_TRUE(log.contains(QStringLiteral("; error: no function definition: NO-SUCH-FUNCTION"))) << log.toStdString();
 }
 
+// A file nested far deeper than any program, and a recursion without end, are
+// errors of the engine's own: the script goes on and ends as usual.
+TEST_F(LispProgram, ADeepFileAndAnEndlessRecursionAreErrorsAndTheScriptGoesOn)
+{
+    const QString deep = Write(QStringLiteral("work/deep.lsp"), QString(200000, QLatin1Char('(')) + QStringLiteral("1"));
+    const QString drawing = Path("work/after.dxf");
+    const QString script = Write(QStringLiteral("work/deep.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n(load \"%1\")\n"
+                                                "(defun down (n) (+ 1 (down n)))\n(down 1)\n"
+                                                "(setvar \"LTSCALE\" 2.5)\n_SAVE %2\n_EXIT\n")
+                                     .arg(deep, drawing));
+    ASSERT_TRUE(RunScript(script));
+    EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 2.5);
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("; error: lists nested too deep on input"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("; error: stack overflow"))) << log.toStdString();
+}
+
 TEST_F(LispProgram, WithoutTheEngineInTheProgramFolderLispIsRefusedAndOneInTheWorkingFolderIsNeverLoaded)
 {
     // A program folder without the engine; a copy of the engine in the working folder.

@@ -52,6 +52,8 @@ protected:
     NetworkRun Run(const QStringList& arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // No desktop session, so no secret store: the user name is kept nowhere.
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         environment.remove("OrvelArgs");
         for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
             environment.remove(QString::fromLatin1(name));
@@ -161,7 +163,8 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     for (const LocalHttpRequest& request : server.Requests())
         proxied = proxied || request.target == unreachable;
     EXPECT_TRUE(proxied);
-    // Written back at shut-down: the proxy kept, the user name enciphered.
+    // Written back at shut-down: the proxy kept; the user name, with no secret
+    // store to take it, kept nowhere (the file is the user's alone all the same).
     QFile file(proxyFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
@@ -169,13 +172,9 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     EXPECT_TRUE(content.contains("<port>" + QByteArray::number(server.Port()) + "</port>"));
     EXPECT_FALSE(content.contains("plain-user"));
     EXPECT_FALSE(content.contains("plain-pw"));
-    const qsizetype userStart = content.indexOf("<user>") + 6;
-    const QByteArray sealed = QByteArray::fromBase64(content.mid(userStart, content.indexOf("</user>") - userStart));
-    QByteArray user;
-    EXPECT_TRUE(GetCZrCryptLib()->Decipher(key, sealed, &user));
-    EXPECT_EQ(user, QByteArray("plain-user"));
-    EXPECT_FALSE(GetCZrCryptLib()->Decipher(kDefaultProxyCipherKey, sealed, &user));
+    EXPECT_TRUE(content.contains("<user></user>")) << content.constData();
     EXPECT_TRUE(content.contains("<password></password>"));
+    EXPECT_EQ(file.permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_FALSE(second.errors.contains("plain-user"));
     EXPECT_FALSE(second.errors.contains("plain-pw"));
 }

@@ -54,6 +54,8 @@ protected:
     QProcessEnvironment Environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // No desktop session, so no secret store: the user name is kept nowhere.
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         environment.remove("OrvelArgs");
         for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
             environment.remove(QString::fromLatin1(name));
@@ -136,7 +138,8 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(drawing));
 
-    // The dialog's proxy was written back; the user name enciphered.
+    // The dialog's proxy was written back; the user name, with no secret store
+    // to take it, kept nowhere.
     QFile file(folder + QStringLiteral("/ProxyServerConfig.xml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();

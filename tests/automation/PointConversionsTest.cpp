@@ -105,3 +105,26 @@ TEST(PointConversions, StrictConversionsAndResults)
 }
 
 } // namespace
+
+namespace {
+
+// Bounds near the ends of the 32-bit range: the indexes read must not wrap
+// round. A single point whose three indexes would pass the largest is refused;
+// a list reads what lies between its bounds.
+TEST(PointConversions, BoundsAtTheEndsOfTheRangeDoNotWrapRound)
+{
+    OdGePoint3d point(9, 9, 9);
+    EXPECT_EQ(PointFromVariant(Array({1, 2, 3}, INT32_MAX - 1), &point), E_INVALIDARG);
+    EXPECT_EQ(PointFromVariant(Array({1, 2, 3}, INT32_MAX - 2), &point), S_OK);
+    EXPECT_EQ(point, OdGePoint3d(1, 2, 3));
+
+    std::vector<OdGePoint3d> points;
+    EXPECT_EQ(PointListFromDoubleArray(Array({1, 2, 3, 4, 5, 6}, INT32_MAX - 5), &points), S_OK);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1], OdGePoint3d(4, 5, 6));
+    EXPECT_EQ(PointListFromDoubleArray(Array({1, 2, 3}, INT32_MIN), &points), S_OK);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], OdGePoint3d(1, 2, 3));
+}
+
+} // namespace

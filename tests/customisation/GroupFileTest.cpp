@@ -197,3 +197,77 @@ TEST_F(GroupFileTest, TheMainFileInTheProfileGetsItsBackupOnceAndOnlyThere)
 }
 
 } // namespace
+
+namespace {
+
+// Menus nested `depth` deep in each format a group is read from.
+QByteArray NestedXml(int depth)
+{
+    QByteArray text = "<ui><group name=\"Deep\" id=\"{7}\"><menus>";
+    for (int i = 0; i < depth; ++i)
+        text += "<menu name=\"m\">";
+    for (int i = 0; i < depth; ++i)
+        text += "</menu>";
+    return text + "</menus></group></ui>";
+}
+
+QByteArray NestedSections(int depth)
+{
+    QByteArray text = "***MENUGROUP=Deep\n***POP1\nT[Top]\n";
+    for (int i = 0; i < depth; ++i)
+        text += "[->Sub]\n";
+    return text + "[Leaf]^C^C_LINE\n";
+}
+
+QByteArray NestedBlocks(int depth)
+{
+    QByteArray text = "MENU\n";
+    for (int i = 0; i < depth; ++i)
+        text += "POPUP \"Sub\"\n";
+    text += "MENUITEM \"Leaf\", 1\n";
+    for (int i = 0; i < depth; ++i)
+        text += "END\n";
+    return text + "END\n";
+}
+
+} // namespace
+
+// A file nested deeper than any customisation file is unreadable: refused
+// without descending it, set aside as "<file>.unreadable" and reported once.
+// One that nests within the bound reads as before.
+TEST_F(GroupFileTest, AFileNestedTooDeepIsSetAsideAndReportedOnce)
+{
+    struct Case {
+        const char* name;
+        QByteArray (*content)(int depth);
+    };
+    const Case cases[] = {
+        {"deep.xml", NestedXml},
+        {"deep.mnu", NestedSections},
+        {"blocks.mnu", NestedBlocks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QString::fromLatin1(c.name));
+        xmlErrors.clear();
+        WriteFile(path, c.content(30000));
+        std::unique_ptr<CZrUIGroupImpl> deep(NewGroup());
+        EXPECT_FALSE(deep->LoadFile(path));
+        EXPECT_TRUE(deep->SetFileAside());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(ReadFile(path + ".unreadable"), c.content(30000));
+        ASSERT_EQ(xmlErrors.size(), 1);
+        EXPECT_TRUE(xmlErrors[0].endsWith("The file has been kept as " + path + ".unreadable.")) << xmlErrors[0].toStdString();
+        QFile::remove(path + ".unreadable");
+        QFile::remove(Path("deep.xml"));
+
+        // Nested within the bound: read as it stands.
+        WriteFile(path, c.content(20));
+        std::unique_ptr<CZrUIGroupImpl> shallow(NewGroup());
+        EXPECT_TRUE(shallow->LoadFile(path));
+        EXPECT_FALSE(shallow->SetFileAside());
+        QFile::remove(path);
+        QFile::remove(Path("deep.xml"));
+        QFile::remove(Path("blocks.xml"));
+    }
+}

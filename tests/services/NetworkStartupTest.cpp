@@ -41,6 +41,7 @@ public:
 
 TEST(NetworkStartup, TheManagerAndTheCryptServiceLiveBetweenStartAndShutDown)
 {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     EnsureCoreApplication();
     ApplicationProxyScope proxyScope;
     QTemporaryDir folder;
@@ -77,15 +78,15 @@ TEST(NetworkStartup, TheManagerAndTheCryptServiceLiveBetweenStartAndShutDown)
     }
     UnregisterStartupCommandModules();
 
-    // The proxy in force at shut-down was written, the user name under the
-    // key of the setting.
+    // The proxy in force at shut-down was written; the user name, with no
+    // secret store to take it (no desktop session here), kept nowhere.
     NetworkTestEnvironment reader;
     reader.folder = folder.path();
     reader.key = environment.key.toUtf8();
     CZrNetworkAccessManagerImpl manager(reader);
     manager.ReadProxyConfig();
     EXPECT_EQ(manager.GetProxy().hostName(), QStringLiteral("other.lan"));
-    EXPECT_EQ(manager.GetProxy().user(), QStringLiteral("erin"));
+    EXPECT_TRUE(manager.GetProxy().user().isEmpty());
 }
 
 TEST(NetworkStartup, AFileNamedByAUrlIsFetchedIntoThePrivateFolderOnce)

@@ -8,15 +8,24 @@
 
 #include <QAbstractNetworkCache>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
 class ProxyFileTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
+    static void SetUpTestSuite()
+    {
+        // No desktop session, so no secret store: the tests never reach the
+        // store of the user who runs them.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        EnsureCoreApplication();
+    }
     void SetUp() override { environment.folder = folder.path(); }
 
     QString FilePath() const { return folder.filePath(QStringLiteral("ProxyServerConfig.xml")); }
@@ -90,14 +99,19 @@ TEST_F(ProxyFileTest, AMissingFileLeavesTheProxyAndStillInstallsTheCache)
     EXPECT_NE(manager.AccessManager()->cache(), nullptr);
 }
 
-TEST_F(ProxyFileTest, TheWrittenFileHasTheThirteenLinesAndReadsBack)
+// Without a secret store the user name is kept nowhere: not in the file, which
+// is the user's alone whatever the umask.
+TEST_F(ProxyFileTest, TheWrittenFileHasTheThirteenLinesNoCredentialAndReadsBack)
 {
+    const mode_t umaskBefore = ::umask(022);
     {
         CZrNetworkAccessManagerImpl manager(environment);
         manager.SetProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("proxy<&>.lan"), 8080,
                                        QStringLiteral("alice"), QStringLiteral("never stored")));
         manager.WriteProxyConfig();
     }
+    ::umask(umaskBefore);
+    EXPECT_EQ(QFileInfo(FilePath()).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
     QFile file(FilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
@@ -110,7 +124,7 @@ TEST_F(ProxyFileTest, TheWrittenFileHasTheThirteenLinesAndReadsBack)
     EXPECT_EQ(lines[7], QByteArray("  <type>3</type>"));
     EXPECT_EQ(lines[8], QByteArray("  <host>proxy&lt;&amp;&gt;.lan</host>"));
     EXPECT_EQ(lines[9], QByteArray("  <port>8080</port>"));
-    EXPECT_TRUE(lines[10].startsWith("  <user>"));
+    EXPECT_EQ(lines[10], QByteArray("  <user></user>"));
     EXPECT_EQ(lines[11], QByteArray("  <password></password>"));
     EXPECT_EQ(lines[12], QByteArray("</proxy_config>"));
     EXPECT_TRUE(lines[13].isEmpty());
@@ -122,7 +136,7 @@ TEST_F(ProxyFileTest, TheWrittenFileHasTheThirteenLinesAndReadsBack)
     EXPECT_EQ(proxy.type(), QNetworkProxy::HttpProxy);
     EXPECT_EQ(proxy.hostName(), QStringLiteral("proxy<&>.lan"));
     EXPECT_EQ(proxy.port(), 8080);
-    EXPECT_EQ(proxy.user(), QStringLiteral("alice"));
+    EXPECT_TRUE(proxy.user().isEmpty());
     EXPECT_TRUE(proxy.password().isEmpty());
 }
 

@@ -108,6 +108,18 @@ protected:
     return found;
   }
 
+#ifdef ORVEL_SOURCE_DIR
+  // A small drawing of `lines` lines from the repo's own generator; empty when it could not be made.
+  QString LineDrawing(int lines = 20)
+  {
+    const QString file = Path(QStringLiteral("work/lines.dxf"));
+    QProcess make;
+    make.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVEL_SOURCE_DIR "/bench/large_drawing/make_line_drawing.py"),
+                                                    QString::number(lines), file});
+    return make.waitForFinished(30000) && make.exitCode() == 0 ? file : QString();
+  }
+#endif
+
   VirtualDisplay xvfb;
   QString display;
   QProcess program;

@@ -133,6 +133,10 @@ public:
   virtual bool drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* chars, int length,
                         const OdGiTextStyle* style, std::uint32_t flags) = 0;
   virtual CZrTextEngine* GetTextEngine() = 0;
+  // The box (left, bottom, right, top) of what drawText would send for the
+  // text at the origin along the axes, measured without holding its outlines.
+  // False when the engine has no font or the text no ink.
+  virtual bool textBox(const OdChar*, int, bool, const OdGiTextStyle*, double[4]) { return false; }
 };
 
 void SetZrDbRootExtension(CZrDbRootExtension* extension);

@@ -141,12 +141,15 @@ OdDbText::GlyphBox OdDbText::glyphBox() const
 {
   if (CZrDbRootExtension* hook = GetZrDbRootExtension(); hook && !m_text.isEmpty()) {
     const OdGiTextStyle style = engineStyle();
-    GlyphBoxCollector box;
     const std::u16string& chars = m_text.text();
-    if (hook->drawText(&box, OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), chars.c_str(),
+    // Measured glyph by glyph: a long text costs a small multiple of its length.
+    if (double box[4]; hook->textBox(chars.c_str(), int(chars.size()), false, &style, box))
+      return {box[0], box[1], box[2], box[3]};
+    GlyphBoxCollector collector;
+    if (hook->drawText(&collector, OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), chars.c_str(),
                        int(chars.size()), false, &style, nullptr) &&
-        !box.empty)
-      return {box.left, box.bottom, box.right, box.top};
+        !collector.empty)
+      return {collector.left, collector.bottom, collector.right, collector.top};
   }
   return {0.0, 0.0, m_height * 0.6 * m_text.getLength() * m_widthFactor, m_height};
 }

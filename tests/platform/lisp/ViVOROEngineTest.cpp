@@ -80,6 +80,9 @@ public:
   }
   ViVOROEngine* GetEngine() override { return nullptr; }
   void* GetAddOnInterface() override { return nullptr; }
+  // Whether a running evaluation is to stop when it next asks.
+  bool interrupt = false;
+  bool Interrupted() override { return interrupt; }
 };
 
 class Engine : public ::testing::Test
@@ -171,8 +174,13 @@ TEST_F(Engine, EvaluatesAtomsListsAndTheSpecialForms)
 
 TEST_F(Engine, ErrorsAreMessagesNotCrashes)
 {
-  struct Case { const char16_t* text; const char16_t* message; };
+  struct Case { std::u16string text; const char16_t* message; };
   const Case cases[] = {
+    // Nesting deeper than any program is refused while reading, whether by
+    // parentheses or quotes, and while building a value in a loop.
+    {std::u16string(200000, u'('), u"; error: lists nested too deep on input"},
+    {std::u16string(200000, u'\'') + u"a", u"; error: lists nested too deep on input"},
+    {u"(setq a nil i 0) (while (< i 100000) (setq a (list a) i (1+ i)))", u"; error: lists nested too deep"},
     {u"(foo 1)", u"; error: no function definition: FOO"},
     {u"(/ 1 0)", u"; error: divide by zero"},
     {u"(+ 1 \"a\")", u"; error: bad argument type: numberp: \"a\""},
@@ -186,11 +194,27 @@ TEST_F(Engine, ErrorsAreMessagesNotCrashes)
     kernel.printed.clear();
     int code = 0;
     Value(c.text, &code);
-    EXPECT_EQ(code, ViVOROEngine::kError) << QString::fromStdU16String(c.text).toStdString();
+    EXPECT_EQ(code, ViVOROEngine::kError) << QString::fromStdU16String(c.text.substr(0, 80)).toStdString();
     EXPECT_NE(kernel.printed.find(c.message), std::u16string::npos)
       << QString::fromStdU16String(kernel.printed).toStdString();
   }
   // The engine is still usable afterwards.
+  EXPECT_EQ(Value(u"(+ 2 2)").integer, 4);
+}
+
+// However it loops, a running evaluation asks its kernel now and then whether to
+// stop, and ends as cancelled when told to.
+TEST_F(Engine, ARunningLoopEndsAsCancelledWhenTheKernelInterrupts)
+{
+  kernel.interrupt = true;
+  for (const char16_t* text : {u"(while t (setq a 1))", u"(defun f (n) (while t (f2 n))) (defun f2 (n) (1+ n)) (f 1)"}) {
+    kernel.printed.clear();
+    int code = 0;
+    Value(text, &code);
+    EXPECT_EQ(code, ViVOROEngine::kCancelled) << QString::fromStdU16String(text).toStdString();
+    EXPECT_NE(kernel.printed.find(u"; error: Function cancelled"), std::u16string::npos);
+  }
+  kernel.interrupt = false;
   EXPECT_EQ(Value(u"(+ 2 2)").integer, 4);
 }
 

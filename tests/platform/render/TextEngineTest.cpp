@@ -75,3 +75,40 @@ TEST(TextEngine, ControlCodesBecomeTheirSignsUnlessRaw)
   EXPECT_EQ(CZrTextEngine::Translated(QStringLiteral("45%%d %%P1 %%c8 100%%% 5%%x")),
             QStringLiteral("45\u00B0 \u00B11 \u23008 100% 5%%x"));
 }
+
+// The box measured glyph by glyph is the box of every point the outlines send,
+// for any style, spacing or repetition; a text with no ink has none.
+TEST(TextEngine, TheMeasuredBoxIsTheBoxOfTheSentOutlines)
+{
+  CZrTextEngine* engine = CZrTextEngine::Instance();
+  struct Case {
+    std::u16string text;
+    double size, widthFactor, oblique;
+  };
+  const Case cases[] = {
+    {u"H", 10, 1, 0},
+    {u"Hello, gap", 2.5, 1, 0},
+    {u"  leading and trailing  ", 4, 0.7, 0},
+    {u"slanted jgq", 3, 1.5, 0.3},
+    {u"%%d%%p%%c", 1, 1, 0},
+    {std::u16string(5000, u'W') + u"y", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    OdGiTextStyle style = Style(c.size, c.widthFactor);
+    style.setObliquingAngle(c.oblique);
+    CollectedOutlines sent;
+    if (!engine->drawText(&sent, OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), c.text.c_str(),
+                          int(c.text.size()), false, &style, nullptr) || sent.polygons == 0)
+      GTEST_SKIP() << "no font to draw with";
+    double box[4] = {};
+    ASSERT_TRUE(engine->Box(c.text.c_str(), int(c.text.size()), false, style, box));
+    const double tolerance = 1e-6 * c.size * double(c.text.size());
+    EXPECT_NEAR(box[0], sent.box.minPoint().x, tolerance);
+    EXPECT_NEAR(box[1], sent.box.minPoint().y, tolerance);
+    EXPECT_NEAR(box[2], sent.box.maxPoint().x, tolerance);
+    EXPECT_NEAR(box[3], sent.box.maxPoint().y, tolerance);
+  }
+  double box[4] = {};
+  const std::u16string blanks = u"   ";
+  EXPECT_FALSE(engine->Box(blanks.c_str(), int(blanks.size()), false, Style(1), box));
+}

@@ -1,0 +1,1 @@
+(while t (setq a (cons a nil)))

@@ -1,0 +1,2 @@
+'(1 "two" (3.5 nil)) ; comment
+(strcat "a\"b" "c")

@@ -1,0 +1,45 @@
+// End-to-end under Xvfb: a LISP loop typed at the command line runs on the
+// program's thread, yet Esc stops it with the engine's error and the program
+// takes typed commands again.
+#include "tests/support/ProgramOnScreen.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+using LispInterrupt = ProgramOnScreen;
+
+TEST_F(LispInterrupt, EscStopsAnEndlessLoopAndTheProgramAnswersAgain)
+{
+    const QString drawing = LineDrawing();
+    ASSERT_FALSE(drawing.isEmpty());
+    const QString window = StartOnScreen(drawing);
+    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    Tool("xdotool", {"type", "--delay", "30", "(while t (setq a 1))"});
+    Tool("xdotool", {"key", "Return"});
+    // Esc until the engine says the evaluation was cancelled; the log shows it
+    // once the program runs its event loop again.
+    bool cancelled = false;
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!cancelled && deadline.elapsed() < 30000) {
+        Tool("xdotool", {"key", "Escape"});
+        for (int wait = 0; wait < 8 && !cancelled; ++wait) {
+            cancelled = CommandLog().contains(QStringLiteral("; error: Function cancelled"));
+            if (!cancelled)
+                QThread::msleep(250);
+        }
+    }
+    ASSERT_TRUE(cancelled) << CommandLog().toStdString();
+    ASSERT_NE(program.state(), QProcess::NotRunning);
+    Tool("xdotool", {"type", "--delay", "30", "_EXIT"});
+    Tool("xdotool", {"key", "Return"});
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the typed _EXIT never ran";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
