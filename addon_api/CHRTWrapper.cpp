@@ -68,6 +68,18 @@ int AppendValue(hrt_resbufW*& list, const ViVOROValue& value)
   return -1;
 }
 
+// Values one after another as one list; null when a record cannot be made.
+hrt_resbufW* ListOfValues(const std::vector<ViVOROValue>& values)
+{
+  hrt_resbufW* list = nullptr;
+  for (const ViVOROValue& value : values)
+    if (AppendValue(list, value) != 0) {
+      HrtFreeListW(list);
+      return nullptr;
+    }
+  return list;
+}
+
 ViVOROValue Real(double value) { return ViVOROValue::Real(value); }
 
 // Records back to one LISP value; a list of several records is a LISP list.
@@ -285,10 +297,18 @@ ViVOROEngine* CHRTWrapper::Engine() const
   return m_document ? m_document->GetLISPKernel().GetEngine() : nullptr;
 }
 
-int32_t CHRTWrapper::EngineNamePair(const char16_t*, const char16_t*, const int32_t*)
+int32_t CHRTWrapper::EngineNamePair(const char16_t* a, const char16_t* b, const int32_t* number)
 {
-  // The engine serves no two-name operation.
-  return HRT_ERROR;
+  // With a number: one external function under a global and a local name;
+  // without: both names dropped again.
+  ViVOROEngine* engine = Engine();
+  try {
+    if (engine == nullptr)
+      return HRT_ERROR;
+    return number ? engine->defineExternalPair(Wide(a), Wide(b), *number) : engine->undefineExternalPair(Wide(a), Wide(b));
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 int32_t CHRTWrapper::EngineNameNumber(const char16_t* name, int32_t number)
@@ -333,6 +353,20 @@ int32_t CHRTWrapper::EngineLoadLispFile(const char16_t* file)
   }
 }
 
+hrt_resbufW* CHRTWrapper::EngineStateList()
+{
+  // The external functions the calling add-on defined, each a (name code) list.
+  ViVOROEngine* engine = Engine();
+  std::vector<ViVOROValue> functions;
+  try {
+    if (engine == nullptr || engine->externalFunctions(functions) != HRT_NORM)
+      return nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+  return ListOfValues(functions);
+}
+
 hrt_resbufW* CHRTWrapper::EngineCurrentList()
 {
   ViVOROEngine* engine = Engine();
@@ -343,13 +377,7 @@ hrt_resbufW* CHRTWrapper::EngineCurrentList()
   } catch (...) {
     return nullptr;
   }
-  hrt_resbufW* list = nullptr;
-  for (const ViVOROValue& argument : arguments)
-    if (AppendValue(list, argument) != 0) {
-      HrtFreeListW(list);
-      return nullptr;
-    }
-  return list;
+  return ListOfValues(arguments);
 }
 
 int32_t CHRTWrapper::EngineSetReturnValue(hrt_resbufW* list)
@@ -490,7 +518,6 @@ hrt_resbufA* CHRTWrapper::LispStateListA()
 hrt_resbufW* CHRTWrapper::LispStateListW()
 {
   ResetErrno();
-  // The engine hands out no state list of its own.
   return EngineStateList();
 }
 
@@ -971,10 +998,15 @@ int32_t CHRTWrapper::EvaluateW(const char16_t* text, hrt_resbufW** list)
   return HRT_NORM;
 }
 
-int32_t CHRTWrapper::EngineCall(int32_t)
+int32_t CHRTWrapper::EngineCall(int32_t value)
 {
-  // The engine serves no operation in its first place.
-  return HRT_ERROR;
+  // Whether the calling add-on serves an external function of that number.
+  ViVOROEngine* engine = Engine();
+  try {
+    return engine ? engine->servesCode(value) : HRT_ERROR;
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 int32_t CHRTWrapper::EngineCallChecked(int32_t value)

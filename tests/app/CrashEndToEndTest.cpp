@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
@@ -50,11 +51,12 @@ protected:
         return QStringLiteral("<no %1>").arg(name);
     }
 
-    // Below the test's home: the temporary folder is the profile's choice.
+    // Below the test's home, hidden folders included: the temporary folder is
+    // the profile's choice, and reports are kept below ~/.local/state.
     QStringList Found(const QString& under, const QString& pattern, QDir::Filters filters = QDir::Files) const
     {
         QStringList found;
-        QDirIterator it(Path(under), {pattern}, filters, QDirIterator::Subdirectories);
+        QDirIterator it(Path(under), {pattern}, filters | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext())
             found << it.next();
         return found;
@@ -109,6 +111,30 @@ protected:
             QThread::msleep(50);
         }
         return status;
+    }
+
+    // Starts the program again on a script in the same home; what it wrote
+    // to its error stream. Empty when it did not end by itself.
+    QString RunAgain(const QString& script)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("OrvelArgs");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.insert("XDG_DATA_HOME", Path("data"));
+        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        environment.insert("TMPDIR", Path("tmp"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Path("work"));
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return QString::fromLocal8Bit(process.readAllStandardError());
     }
 
     QTemporaryDir home;
@@ -218,6 +244,42 @@ TEST_F(CrashingProgram, TwoDrawingsOfOneBaseNameGetTheirOwnFactFilesAndCopies)
     EXPECT_TRUE(two.startsWith(QStringLiteral("File Name : plan\nFile Path : %1\n").arg(second))) << two.toStdString();
     EXPECT_TRUE(two.contains(QStringLiteral("Was Active : True\n"))) << two.toStdString();
     EXPECT_EQ(Read(report.filePath(QStringLiteral("crash.xml"))).count(QStringLiteral("plan's command history")), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CrashingProgram, TheReportListsTheRunsCommandsOutlivesTheSessionAndIsToldOfAtTheNextStart)
+{
+    const QString drawing = Path("work/logged.dxf");
+    const QString script = Path("work/history.scr");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("SETVAR LTSCALE 5\nSETVAR CIRCLERAD 3\n_SAVE %1\n").arg(drawing).toUtf8());
+    file.close();
+
+    const int status = RunAndSignal(script, drawing, SIGSEGV);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    // Below the user's state folder, which logging out leaves alone.
+    const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().startsWith(Path(".local/state/"))) << reports.first().toStdString();
+    const QString facts = Read(QDir(reports.first()).filePath(QStringLiteral("logged.txt")));
+    const QString history = facts.section(QStringLiteral("History : \n"), 1);
+    EXPECT_TRUE(history.contains(QStringLiteral("SETVAR LTSCALE 5\n"))) << facts.toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("SETVAR CIRCLERAD 3\n"))) << facts.toStdString();
+
+    // The next start says where the report is; the one after it no longer does.
+    QFile exit(Path("work/exit.scr"));
+    ASSERT_TRUE(exit.open(QIODevice::WriteOnly));
+    exit.write("_EXIT\n");
+    exit.close();
+    const QString told = RunAgain(exit.fileName());
+    EXPECT_TRUE(told.contains(QStringLiteral("crash report is in %1").arg(reports.first()))) << told.toStdString();
+    const QString again = RunAgain(exit.fileName());
+    EXPECT_FALSE(again.contains(QStringLiteral("crash report is in"))) << again.toStdString();
 }
 
 } // namespace
