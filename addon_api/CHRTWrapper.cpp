@@ -356,28 +356,25 @@ int32_t CHRTWrapper::EngineLoadLispFile(const char16_t* file)
 hrt_resbufW* CHRTWrapper::EngineStateList()
 {
   // The external functions the calling add-on defined, each a (name code) list.
-  ViVOROEngine* engine = Engine();
-  std::vector<ViVOROValue> functions;
-  try {
-    if (engine == nullptr || engine->externalFunctions(functions) != HRT_NORM)
-      return nullptr;
-  } catch (...) {
-    return nullptr;
-  }
-  return ListOfValues(functions);
+  return EngineValues(&ViVOROEngine::externalFunctions);
 }
 
 hrt_resbufW* CHRTWrapper::EngineCurrentList()
 {
+  return EngineValues(&ViVOROEngine::currentArguments);
+}
+
+hrt_resbufW* CHRTWrapper::EngineValues(int (ViVOROEngine::*hand)(std::vector<ViVOROValue>&))
+{
   ViVOROEngine* engine = Engine();
-  std::vector<ViVOROValue> arguments;
+  std::vector<ViVOROValue> values;
   try {
-    if (engine == nullptr || engine->currentArguments(arguments) != HRT_NORM)
+    if (engine == nullptr || (engine->*hand)(values) != HRT_NORM)
       return nullptr;
   } catch (...) {
     return nullptr;
   }
-  return ListOfValues(arguments);
+  return ListOfValues(values);
 }
 
 int32_t CHRTWrapper::EngineSetReturnValue(hrt_resbufW* list)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+struct ViVOROValue;
 class CZrDocumentImpl;
 class CZrDocumentManagerImpl;
 class CZrMainFrame;
@@ -755,6 +756,8 @@ private:
   template <class Record>
   int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
   ViVOROEngine* Engine() const;
+  // A list of values the engine hands out (null without an engine or values).
+  hrt_resbufW* EngineValues(int (ViVOROEngine::*hand)(std::vector<ViVOROValue>&));
   CZrUserIOImpl* InputEngine() const;
   void ReleaseImageTracker(CZrUserImageTracker* tracker);
   int32_t EmptyAsNone(CZrUserIOImpl& engine, int32_t code);
