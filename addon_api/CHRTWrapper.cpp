@@ -68,6 +68,18 @@ int AppendValue(hrt_resbufW*& list, const ViVOROValue& value)
   return -1;
 }
 
+// Values one after another as one list; null when a record cannot be made.
+hrt_resbufW* ListOfValues(const std::vector<ViVOROValue>& values)
+{
+  hrt_resbufW* list = nullptr;
+  for (const ViVOROValue& value : values)
+    if (AppendValue(list, value) != 0) {
+      HrtFreeListW(list);
+      return nullptr;
+    }
+  return list;
+}
+
 ViVOROValue Real(double value) { return ViVOROValue::Real(value); }
 
 // Records back to one LISP value; a list of several records is a LISP list.
@@ -285,10 +297,18 @@ ViVOROEngine* CHRTWrapper::Engine() const
   return m_document ? m_document->GetLISPKernel().GetEngine() : nullptr;
 }
 
-int32_t CHRTWrapper::EngineNamePair(const char16_t*, const char16_t*, const int32_t*)
+int32_t CHRTWrapper::EngineNamePair(const char16_t* a, const char16_t* b, const int32_t* number)
 {
-  // The engine serves no two-name operation.
-  return HRT_ERROR;
+  // With a number: one external function under a global and a local name;
+  // without: both names dropped again.
+  ViVOROEngine* engine = Engine();
+  try {
+    if (engine == nullptr)
+      return HRT_ERROR;
+    return number ? engine->defineExternalPair(Wide(a), Wide(b), *number) : engine->undefineExternalPair(Wide(a), Wide(b));
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 int32_t CHRTWrapper::EngineNameNumber(const char16_t* name, int32_t number)
@@ -333,23 +353,28 @@ int32_t CHRTWrapper::EngineLoadLispFile(const char16_t* file)
   }
 }
 
+hrt_resbufW* CHRTWrapper::EngineStateList()
+{
+  // The external functions the calling add-on defined, each a (name code) list.
+  return EngineValues(&ViVOROEngine::externalFunctions);
+}
+
 hrt_resbufW* CHRTWrapper::EngineCurrentList()
 {
+  return EngineValues(&ViVOROEngine::currentArguments);
+}
+
+hrt_resbufW* CHRTWrapper::EngineValues(int (ViVOROEngine::*hand)(std::vector<ViVOROValue>&))
+{
   ViVOROEngine* engine = Engine();
-  std::vector<ViVOROValue> arguments;
+  std::vector<ViVOROValue> values;
   try {
-    if (engine == nullptr || engine->currentArguments(arguments) != HRT_NORM)
+    if (engine == nullptr || (engine->*hand)(values) != HRT_NORM)
       return nullptr;
   } catch (...) {
     return nullptr;
   }
-  hrt_resbufW* list = nullptr;
-  for (const ViVOROValue& argument : arguments)
-    if (AppendValue(list, argument) != 0) {
-      HrtFreeListW(list);
-      return nullptr;
-    }
-  return list;
+  return ListOfValues(values);
 }
 
 int32_t CHRTWrapper::EngineSetReturnValue(hrt_resbufW* list)
@@ -490,7 +515,6 @@ hrt_resbufA* CHRTWrapper::LispStateListA()
 hrt_resbufW* CHRTWrapper::LispStateListW()
 {
   ResetErrno();
-  // The engine hands out no state list of its own.
   return EngineStateList();
 }
 
@@ -971,10 +995,15 @@ int32_t CHRTWrapper::EvaluateW(const char16_t* text, hrt_resbufW** list)
   return HRT_NORM;
 }
 
-int32_t CHRTWrapper::EngineCall(int32_t)
+int32_t CHRTWrapper::EngineCall(int32_t value)
 {
-  // The engine serves no operation in its first place.
-  return HRT_ERROR;
+  // Whether the calling add-on serves an external function of that number.
+  ViVOROEngine* engine = Engine();
+  try {
+    return engine ? engine->servesCode(value) : HRT_ERROR;
+  } catch (...) {
+    return HRT_ERROR;
+  }
 }
 
 int32_t CHRTWrapper::EngineCallChecked(int32_t value)

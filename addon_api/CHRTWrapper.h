@@ -6,6 +6,7 @@
 #include "addon_api/HookReactors.h"
 #include "addon_api/CZrAPIProgrammableDialogs.h"
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/kernel/CZrImages.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+struct ViVOROValue;
 class CZrDocumentImpl;
 class CZrDocumentManagerImpl;
 class CZrMainFrame;
@@ -390,6 +392,8 @@ public:
   int32_t EvaluateA(const char* text, hrt_resbufA** list) override;
   int32_t EvaluateW(const char16_t* text, hrt_resbufW** list) override;
   int32_t EngineCall(int32_t value) override;
+  hrt_resbufW* EngineStateList() override;
+  CZrImages* GetImages() override { return &m_images; }
   int32_t EngineCallChecked(int32_t value) override;
   int32_t EngineSetReturnValue(hrt_resbufW* list) override;
   int32_t EngineInvokeList(hrt_resbufW* list, hrt_resbufW** result) override;
@@ -752,6 +756,8 @@ private:
   template <class Record>
   int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
   ViVOROEngine* Engine() const;
+  // A list of values the engine hands out (null without an engine or values).
+  hrt_resbufW* EngineValues(int (ViVOROEngine::*hand)(std::vector<ViVOROValue>&));
   CZrUserIOImpl* InputEngine() const;
   void ReleaseImageTracker(CZrUserImageTracker* tracker);
   int32_t EmptyAsNone(CZrUserIOImpl& engine, int32_t code);
@@ -796,6 +802,7 @@ private:
   // them back or the document goes.
   std::vector<CZrUserImageTracker*> m_imageTrackers;
   AddOnUnitsTable m_units;
+  CZrImages m_images;
   std::vector<std::u16string> m_receiverPaths;
   std::vector<NotificationReceiver> m_receivers;
 };

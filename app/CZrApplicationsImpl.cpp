@@ -298,14 +298,17 @@ void CZrApplicationsImpl::InitializeDocument(CZrDocument* document)
             }
     }
 
+    // The customisation groups' LISP files load before the start-up script
+    // runs (it runs at once, inside this start-up), so that the script can
+    // use the commands they define.
+    LoadMenuGroupLispFiles(document);
+
     if (!m_startupScriptTaken) {
         m_startupScriptTaken = true;
         const CZrString script = m_environment.startupScriptPath ? m_environment.startupScriptPath() : CZrString();
         if (!script.isEmpty() && m_environment.runScript)
             m_environment.runScript(document, script);
     }
-
-    LoadMenuGroupLispFiles(document);
 }
 
 void CZrApplicationsImpl::LoadMenuGroupLispFiles(CZrDocument* document)

@@ -11,6 +11,7 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CommandHistoryLog.h"
 #include "documents/HistoryFileWriter.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "platform/crash/CZrCrashManager.h"
@@ -106,8 +107,10 @@ QString FactText(CZrDocument* document, CZrDatabase& database, bool active)
     text += QStringLiteral("File Size : %1 MB\n").arg(size, 0, 'g', -1);
     text += QStringLiteral("Was Active : %1\n").arg(active ? QStringLiteral("True") : QStringLiteral("False"));
     text += QStringLiteral("History : \n");
-    // The entries are rendered with the drawing's units formatter; without one
-    // (this platform's databases have none) no entry is listed.
+    // The commands of this run, one a line, values in the drawing's units.
+    if (CZrUnitsFormatter* formatter = database.GetUnitsFormatter())
+        for (const QString& line : RenderHistoryCommands(formatter))
+            text += line + QLatin1Char('\n');
     return text;
 }
 
@@ -180,6 +183,11 @@ void WriteAutoTestSummary(CZrDocumentManagerImpl& documents)
         xml.writeTextElement(QStringLiteral("active_command"),
                              context ? context->GetCommandName().toQString() : QString());
         xml.writeCharacters(QStringLiteral("\n"));
+        CZrDatabase* database = DatabaseOf(active);
+        if (CZrUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr) {
+            xml.writeTextElement(QStringLiteral("history"), RenderHistoryCommands(formatter).join(QString()));
+            xml.writeCharacters(QStringLiteral("\n"));
+        }
     }
     xml.writeEndElement();
     xml.writeCharacters(QStringLiteral("\n"));

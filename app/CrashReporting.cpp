@@ -6,10 +6,13 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/crash/CZrCrashManager.h"
 #include "platform/resources/CZrResources.h"
+#include "platform/win/PrivateFolders.h"
 #include "services/CZrNetworkAccessManagerImpl.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <cstdio>
 
 void InstallCrashReporting(CZrApplication& application)
 {
@@ -26,6 +29,20 @@ void InstallCrashReporting(CZrApplication& application)
     QString temporary = ProgramTemporaryFolder(application.Composition().Profiles());
     if (!temporary.endsWith(QLatin1Char('/')))
         temporary += QLatin1Char('/');
+    // Reports are kept below the user's state folder, which logging out does
+    // not empty (the runtime folder would go, the temporary one may).
+    const QString reports = UserStateFolder() + QStringLiteral("/crash-reports");
+    if (MakePrivateFolder(reports)) {
+        manager->SetReportsFolder(reports);
+        const QString untold = CZrCrashManager::TakeUntoldReport(reports);
+        if (!untold.isEmpty()) {
+            const QString text =
+                QCoreApplication::translate("CrashReporting", "The last run of the program failed; its crash report is in %1")
+                    .arg(QDir::toNativeSeparators(untold));
+            std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+            application.Composition().WriteHostMessage(CZrString(text));
+        }
+    }
     const int options[5] = {1, 2, 3, 0, 0};
     manager->Install(resources.getProgramName(), version, &CZrApplication::CrashCallback,
                      resources.getCrashReportEmail(), resources.getCrashReportTitle(), resources.getCrashScriptUrl(),

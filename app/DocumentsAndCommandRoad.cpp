@@ -28,6 +28,7 @@
 #include "services/CZrSystemServicesImpl.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextDocument>
 
@@ -41,6 +42,11 @@ void ProgramComposition::FillDocumentEnvironment()
         m_services.WriteLineToCommandWindow(text, ActiveDocument());
     };
     environment.takePostedCommand = [this] { return m_application.TakePostedCommand(); };
+    environment.templateUsed = [this](const CZrString& templatePath) {
+        const QFileInfo file(templatePath.toQString());
+        SetLastNewFileTemplatePath(m_profiles ? m_profiles->GetCurrentProfile() : nullptr,
+                                   QDir::toNativeSeparators(file.absolutePath() + QLatin1Char('/')), file.fileName());
+    };
     environment.quiescent = [this](CZrDocument* document) { DocumentBecameQuiescent(document); };
     environment.viewVariablesChanged = [this](CZrDocument* document) {
         if (CZrStatusBarImpl* bar = m_mainWindow ? m_mainWindow->GetStatusBarImpl() : nullptr)

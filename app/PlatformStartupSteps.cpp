@@ -53,6 +53,7 @@ void ProgramComposition::InstallStartupHooks()
         odInitialize(m_services.GetOdRxSystemServices());
         // The program's editor replaces the platform's before any reactor is attached.
         RegisterProgramEditor();
+        m_services.SetEditor(ProgramEditor().get());
         RegisterStartupCommandModules();
         RegisterRasterServicesModule();
         RegisterPdfModule();
@@ -76,13 +77,25 @@ void ProgramComposition::InstallStartupHooks()
         CZrBagFilerImpl::rxUninit();
         CZrUndoControllerImpl::rxUninit();
         CZrDatabaseImpl::rxUninit();
+        m_services.SetEditor(nullptr);
         odUninitialize();
         m_application.RemoveTranslators();
     });
     // The platform's hooks into the program exist before any host services,
     // variable or module, and go only after everything that could call them.
-    startup.SetStartHook(Step::ExtensionServices, [] { InstallPlatformExtensions(); });
-    startup.SetStopHook(Step::ExtensionServices, [] { UninstallPlatformExtensions(); });
+    // The services hand out the program's per-object cache (kept by those
+    // hooks) and its geometry over entity paths.
+    startup.SetStartHook(Step::ExtensionServices, [this] {
+        InstallPlatformExtensions();
+        auto* hooks = dynamic_cast<CZrDbExtensionImpl*>(GetZrDbExtension());
+        m_services.SetObjectManager(hooks ? &hooks->ObjectManager() : nullptr);
+        m_services.SetGeomUtils(&m_geomUtils);
+    });
+    startup.SetStopHook(Step::ExtensionServices, [this] {
+        m_services.SetGeomUtils(nullptr);
+        m_services.SetObjectManager(nullptr);
+        UninstallPlatformExtensions();
+    });
     // Drawings are painted into pictures through the render library, and the
     // headless services reach its object tracking through a gate of their own.
     startup.SetStartHook(Step::RenderBase, [this] {

@@ -8,12 +8,15 @@
 #include "app/EditorReactorWiring.h"
 
 #include "app/ProgramCustomisation.h"
+#include "platform/kernel/CZrUIGroup.h"
+#include "platform/kernel/CZrUIIterator.h"
 
 #include "app/AddOnApplicationEnvironment.h"
 #include "app/CZrApplication.h"
 #include "app/CZrApplicationsImpl.h"
 #include "app/ProgramDatabaseServices.h"
 #include "app/ProgramFileLocations.h"
+#include "app/ProgramLogFolder.h"
 #include "app/ProgramHostVariableSources.h"
 #include "app/ProgramMessageChannel.h"
 #include "app/ProgramServicesEnvironment.h"
@@ -40,8 +43,13 @@
 #include "profiles/ProfileMigrationImpl.h"
 #include "services/CZrSystemServicesImpl.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -69,6 +77,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_profileMessages = std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });
     m_profileVariables = std::make_unique<HostServicesProfileVariables>();
     m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
+    m_fileLocations->SetMessages([this](const QString& text) { WriteHostMessage(CZrString(text)); });
     m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
     m_preferenceParts->SetServices(m_fileLocations.get());
     m_preferenceParts->SetDisplayTarget(this);
@@ -109,11 +118,31 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_services.SetDocumentManager(m_documents.get());
     m_services.SetProfileManager(m_profiles.get());
     m_services.SetApplications(m_applications.get(), m_applications.get());
+    // Help opens the profile's help file in the desktop's viewer for it.
+    m_services.Hooks().openHelp = [this] {
+        const QString help = ProgramHelpFile(m_profiles.get());
+        if (QFileInfo(help).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+            return;
+        const QString text = help.isEmpty() || !QFileInfo(help).isFile()
+                                 ? QCoreApplication::translate("ProgramComposition", "No help file is installed.")
+                                 : QCoreApplication::translate("ProgramComposition", "The help file %1 could not be opened.")
+                                       .arg(QDir::toNativeSeparators(help));
+        m_services.WriteLineToCommandWindow(CZrString(text), ActiveDocument());
+    };
     m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
     m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
     m_customisation = std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents, *this,
                                                              [this] { return MainWindow(); });
     m_migration->SetChangeSets(m_customisation.get());
+    // Each customisation group may bring a LISP file of its own beside it.
+    m_applications->Environment().menuGroupFiles = [this] {
+        QStringList files;
+        const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(m_customisation->Root().CreateGroupIterator());
+        for (; groups && !groups->IsDone(); groups->Next())
+            if (const CZrUIGroup* group = groups->Current())
+                files << group->GetFileName().toQString();
+        return files;
+    };
     m_services.Hooks().initialize = [this] {
         // Add-ons may make dialogs, and the file dialogs run, from here on.
         dlg_initialize();

@@ -7,6 +7,7 @@
 #include "platform/commands/CZrShellCommandHost.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDocumentManagerReactor.h"
+#include "platform/kernel/CZrGeomUtils.h"
 #include "profiles/PreferenceDisplayTarget.h"
 #include "services/ServicesLinks.h"
 #include "services/ServicesMainWindow.h"
@@ -187,6 +188,7 @@ public:
     bool Undo(CZrDocument* document, int steps, CZrString& error) override;
     bool Redo(CZrDocument* document, CZrString& error) override;
     bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) override;
+    bool RunLastScript(CZrDocument* document, CZrString& error) override;
     void Exit() override;
     std::vector<std::pair<CZrString, bool>> ToolBars() override;
     bool ShowToolBar(const CZrString& title, bool show) override;
@@ -203,6 +205,10 @@ public:
     void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;
     void DatabaseAttached(CZrDocument* document) override;
 
+    // The host services' messages, and start-up's own; kept until the first
+    // drawing's window shows them.
+    void WriteHostMessage(const CZrString& text);
+
 private:
     void InstallStartupHooks();
     // The Application object, the class objects and the channel with the automation step.
@@ -212,8 +218,6 @@ private:
     void ConnectInputEngine(DocumentEnvironment& environment);
     // Drags of geometry out of a document's view and over it.
     void ConnectGeometryDrags(DocumentEnvironment& environment);
-    // The host services' messages; kept until the first drawing's window shows them.
-    void WriteHostMessage(const CZrString& text);
     CZrSettings* CurrentSettings() const;
     CZrPreferencesGroups* CurrentPreferences() const;
     CZrOverallWindow* ViewOf(CZrDocument* document) const;
@@ -252,6 +256,8 @@ private:
     CZrPreviewDialogImp m_previewDialog;
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
     std::unique_ptr<OdStaticRxObject<CZrRasterImageExplodeOverrule>> m_rasterExplode;
+    // Geometry over entity paths, as the services hand it out (no data of its own).
+    CZrGeomUtils m_geomUtils;
     std::unique_ptr<CZrRenderBaseGate> m_renderGate;
     std::unique_ptr<CZrObjectTrackingGate> m_trackingGate;
     std::unique_ptr<ServicesEnvironment> m_environment;

@@ -131,7 +131,7 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
         return server ? CZrString(server->SaveTargetFor(document, saveAs)) : CZrString();
     };
     m_root.Context().SetSources(sources);
-    m_services.SetUI(&m_root);
+    m_services.SetUI(&m_root, &m_root);
     m_profiles.SetUserInterface(&m_profileState);
     m_documentReactor = std::make_unique<CustomisationDocumentReactor>(m_root, documents);
     documents.AddReactor(m_documentReactor.get());
@@ -145,7 +145,7 @@ ProgramCustomisation::~ProgramCustomisation()
     m_documents.RemoveReactor(m_documentReactor.get());
     m_profiles.SetUserInterface(nullptr);
     if (m_services.GetUI() == &m_root)
-        m_services.SetUI(nullptr);
+        m_services.SetUI(nullptr, nullptr);
 }
 
 void ProgramCustomisation::Initialize()

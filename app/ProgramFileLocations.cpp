@@ -67,6 +67,12 @@ void ProgramFileLocations::TempFolderReady(const QString& folder)
     m_services.CreateTempFile(CZrString(folder));
 }
 
+void ProgramFileLocations::FolderRefused(const QString& reason)
+{
+    if (m_tell)
+        m_tell(reason);
+}
+
 CZrSettings* ProgramFileLocations::FixedProfileStore() const
 {
     CZrProfileImpl* fixed = m_profiles ? m_profiles->GetFixedProfileImpl() : nullptr;

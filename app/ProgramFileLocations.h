@@ -2,6 +2,7 @@
 
 #include "profiles/FileLocationServices.h"
 
+#include <functional>
 #include <memory>
 
 class CZrHostAppServicesImpl;
@@ -32,10 +33,14 @@ public:
     QString DrawingTemplateName() const override;
     QString FindFile(const QString& name, int fileKind) const override;
     void TempFolderReady(const QString& folder) override;
+    void FolderRefused(const QString& reason) override;
+    // Where the reasons go (the program's start-up messages).
+    void SetMessages(std::function<void(const QString&)> tell) { m_tell = std::move(tell); }
     CZrSettings* FixedProfileStore() const override;
 
 private:
     CZrSystemServicesImpl& m_services;
     CZrProfileManagerImpl*& m_profiles;
     std::unique_ptr<HostServicesFileLocations> m_host;
+    std::function<void(const QString&)> m_tell;
 };

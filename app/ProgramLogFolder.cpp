@@ -41,3 +41,9 @@ QString ProgramTemporaryFolder(const CZrProfileManagerImpl* profiles)
     const QString configured = files ? files->GetTempPath() : QString();
     return configured.isEmpty() ? QDir::tempPath() : QDir::cleanPath(configured);
 }
+
+QString ProgramHelpFile(const CZrProfileManagerImpl* profiles)
+{
+    const CZrSystemFilesImpl* files = CurrentFiles(profiles);
+    return files ? files->GetHelpFile() : QString();
+}

@@ -11,3 +11,6 @@ QString ProgramLogFolder(const CZrProfileManagerImpl* profiles);
 
 // The current profile's temporary folder ("temp_path"), or the system's.
 QString ProgramTemporaryFolder(const CZrProfileManagerImpl* profiles);
+
+// The current profile's help file ("help_file"); empty when none is set.
+QString ProgramHelpFile(const CZrProfileManagerImpl* profiles);

@@ -62,9 +62,27 @@ bool ProgramComposition::LoadScript(CZrDocument* document, const CZrString& path
         error = CZrString("A script needs an open drawing.");
         return false;
     }
-    CZrScriptEngineImpl engine(document);
-    if (!engine.RunScript(path)) {
+    auto* own = dynamic_cast<CZrDocumentImpl*>(document);
+    if (!own) {
+        error = CZrString("The document runs no scripts.");
+        return false;
+    }
+    if (!own->GetScriptEngine().RunScript(path)) {
         error = CZrString(QStringLiteral("Cannot read the script %1.").arg(path.toQString()));
+        return false;
+    }
+    return true;
+}
+
+bool ProgramComposition::RunLastScript(CZrDocument* document, CZrString& error)
+{
+    auto* own = dynamic_cast<CZrDocumentImpl*>(document);
+    if (!own) {
+        error = CZrString("The document runs no scripts.");
+        return false;
+    }
+    if (!own->GetScriptEngine().RunLastScript()) {
+        error = CZrString(QStringLiteral("Cannot read the script %1.").arg(own->GetScriptEngine().GetLastScript().toQString()));
         return false;
     }
     return true;

@@ -104,7 +104,6 @@ static int OrvelMain(int argc, char** argv)
         }
         {
             CZrIncrementalTimerHelper timer("main: InitializeDWGDirect", true, true);
-            lispModule->Load();
             application.InitializeDWGDirect(extendedApi.get(), userInterfaceModule.get(), lisp);
         }
         UseCustomAssert(true);
@@ -118,6 +117,9 @@ static int OrvelMain(int argc, char** argv)
             if (application.Composition().SystemPreference([](CZrPreferencesSystem& system) { return system.GetLoadMFCUI(); }))
                 userInterfaceModule->Load();
             extendedApi->Load();
+            // The LISP engine comes after the platform and the extended
+            // interface: its functions may rely on both being there.
+            lispModule->Load();
         }
 
         CZrMainWindowImpl* mainWindow = nullptr;

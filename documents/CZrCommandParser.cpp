@@ -11,6 +11,7 @@
 #include "platform/kernel/CZrCommand.h"
 #include "platform/kernel/CZrUtils.h"
 #include "platform/kernel/NameNoCase.h"
+#include "platform/render/CZrSelectionSetImpl.h"
 
 #include <QCoreApplication>
 
@@ -566,5 +567,15 @@ void CZrCommandParser::AfterToken()
         RunExpression(true, document, &options, posted);
       }
     }
+  } else {
+    // A command still runs after this token (a transparent command, an
+    // expression answering it): the set it selects into drops what the token
+    // erased, so the command never works on a dead entity.
+    CZrUserIOImpl& input = document->GetInputEngine();
+    CZrSelectionSet* current = input.GetRequestSelectionSet();
+    if (current == nullptr)
+      current = input.GetPickFirstSelection();
+    if (CZrSelectionSetImplPrivate* set = ss_impl(current))
+      set->Remove(set->GetRemoveFlags(), &input, false);
   }
 }

@@ -7,6 +7,8 @@
 #include "platform/kernel/CZrAlloc.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrIncrementalTimerManager.h"
+#include "platform/kernel/CZrTextEngine.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -106,12 +108,17 @@ void CZrDocumentImpl::InitializeDocument()
 
 void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
 {
+  // Opening a large drawing spends much of its time here; the performance
+  // figures show how much.
+  CZrIncrementalTimerHelper timer(CZrString(u"Attach database"));
   DetachDatabase();
   SetZrDatabaseValue(database);
   if (database.isNull())
     return;
-  if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get()))
+  if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get())) {
     drawing->addReactor(&m_databaseReactor);
+    CZrTextEngine::Instance()->LoadStyleFonts(drawing);
+  }
   m_input.AddInputContextReactor(&m_history);
   m_mainSelection = std::make_unique<CZrMainSelectionSet>(this);
   m_input.SetMainSelectionSet(m_mainSelection.get());

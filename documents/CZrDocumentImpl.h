@@ -8,6 +8,7 @@
 #include "documents/DocumentInputHost.h"
 #include "documents/DocumentLayoutReactor.h"
 #include "documents/CZrMainTracker.h"
+#include "documents/CZrScriptEngineImpl.h"
 #include "input/CZrUserIOImpl.h"
 #include "platform/kernel/CZrAPI.h"
 #include "platform/kernel/CZrDocument.h"
@@ -74,6 +75,8 @@ public:
   const DocumentEnvironment& GetEnvironment() const { return *m_environment; }
   const DocumentEnvironment* FindEnvironment() const { return m_environment; }
   CZrDocumentManagerImpl* GetManager() const { return m_manager; }
+  // The document's script engine: it remembers the last script run here.
+  CZrScriptEngineImpl& GetScriptEngine() { return m_scriptEngine; }
 
   // The command window's text: output appends, and only the newest blocks stay.
   void AppendCommandWindowText(const CZrString& text, bool newLine);
@@ -103,6 +106,7 @@ private:
   DocumentInputHost m_inputHost;
   CZrUserIOImpl m_input;
   CZrMainTracker m_mainTracker{*this};
+  CZrScriptEngineImpl m_scriptEngine{this};
   CZrDisplayDeviceImpl m_displayDevice{m_input};
   // After the engine: the pick-first set tells the engine's grips of its
   // changes, so it goes first.

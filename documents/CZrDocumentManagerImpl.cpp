@@ -227,6 +227,7 @@ CZrDocument* CZrDocumentManagerImpl::NewDocument(const CZrString& templatePath, 
       CZrString error;
       database = m_environment.loadDrawing(templatePath, nullptr, OdString(), error);
     }
+    const bool fromTemplate = !database.isNull();
     if (database.isNull() && m_environment.createDatabase)
       database = m_environment.createDatabase((request.measurement & 1) != 0);
     if (database.isNull())
@@ -251,6 +252,8 @@ CZrDocument* CZrDocumentManagerImpl::NewDocument(const CZrString& templatePath, 
     if (document->GetZrDatabase().isNull())
       return nullptr;
     FireDocumentCreated(document);
+    if (fromTemplate && m_environment.templateUsed)
+      m_environment.templateUsed(templatePath);
     if (m_environment.notifyAddOns)
       m_environment.notifyAddOns(1, document->GetFileName());
     ActivateDocument(document);

@@ -16,6 +16,8 @@ public:
     bool RunScript(const CZrString& path) override;
     bool RunLastScript() override;
     bool IsRunning() const override;
+    // The path of the last script run, empty before the first.
+    const CZrString& GetLastScript() const { return m_lastPath; }
 
     // One type-1000 buffer per line (its text and one newline), then 5000; lines
     // that begin with ";" are comments. False when the file cannot be read.

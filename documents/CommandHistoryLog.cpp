@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdEdCommand.h"
 #include "platform/kernel/CZrHistoryArg.h"
+#include "platform/kernel/CZrUtils.h"
 
 namespace {
 
@@ -109,4 +110,32 @@ void ClearHistoryCommands()
 const CZrHistoryCommandRoots& GetHistoryCommandRoots()
 {
   return Log().roots;
+}
+
+namespace {
+
+// An entry and everything given to it, words separated by blanks.
+void Render(const CZrHistoryEntry& entry, CZrUnitsFormatter* formatter, QStringList& words)
+{
+  if (const auto* command = dynamic_cast<const CZrHistoryCommand*>(&entry); command && command->GetFlags() != -1)
+    words << (command->GetLocalName().isEmpty() ? command->GetGlobalName() : command->GetLocalName()).toQString();
+  else if (!entry.GetValue().isNull())
+    words << CZrUtils::ConvertToString(entry.GetValue().get(), formatter).toQString();
+  for (const std::unique_ptr<CZrHistoryEntry>& child : entry.GetChildren())
+    Render(*child, formatter, words);
+}
+
+} // namespace
+
+QStringList RenderHistoryCommands(CZrUnitsFormatter* formatter)
+{
+  QStringList lines;
+  for (const std::unique_ptr<CZrHistoryEntry>& root : GetHistoryCommandRoots()) {
+    QStringList words;
+    Render(*root, formatter, words);
+    words.removeAll(QString());
+    if (!words.isEmpty())
+      lines << words.join(QLatin1Char(' '));
+  }
+  return lines;
 }

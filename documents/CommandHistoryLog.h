@@ -2,10 +2,13 @@
 
 #include "platform/kernel/CZrHistoryCommand.h"
 
+#include <QStringList>
+
 #include <deque>
 #include <memory>
 
 class OdEdCommand;
+class CZrUnitsFormatter;
 
 // The process-wide log of the commands that ran, nested in one another, with the
 // answers they were given. The roots own the tree; the open stack only points
@@ -25,3 +28,8 @@ void BeginHistoryText(const CZrString& text);
 void AddHistoryAnswer(const OdResBufPtr& value);
 void ClearHistoryCommands();
 const CZrHistoryCommandRoots& GetHistoryCommandRoots();
+
+// The log's commands one a line, oldest first: each root with what was given
+// to it (answers rendered with `formatter`, nested commands in place), for
+// the crash report.
+QStringList RenderHistoryCommands(CZrUnitsFormatter* formatter);

@@ -50,6 +50,10 @@ struct DocumentEnvironment
                               CZrString& error)>
     loadDrawing;
 
+  // A new drawing was made from this template: the profile remembers it as
+  // the one the next new drawing at start-up starts from.
+  std::function<void(const CZrString& templatePath)> templateUsed;
+
   // The folder that receives "history.txt" when a document closes.
   std::function<CZrString()> logFolder;
 

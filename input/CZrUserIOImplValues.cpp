@@ -7,6 +7,7 @@
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/CZrUtils.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cmath>
@@ -65,6 +66,13 @@ int CZrUserIOImpl::GetString(int spacesAllowed, const CZrString& prompt, const C
         case OdResBuf::kRtInt16:
           EchoInput(answer);
           result = CZrString(QString::number(answer->getInt16()));
+          return kNormal;
+        case OdResBuf::kRtDouble:
+          // A real handed over by a command list (an add-on's or LISP's)
+          // answers as its text, as an integer does: refusing it would leave
+          // the request waiting for input that list can no longer give.
+          EchoInput(answer);
+          result = CZrString(QString::number(answer->getDouble(), 'g', QLocale::FloatingPointShortest));
           return kNormal;
         case kCancel:
         case kError:

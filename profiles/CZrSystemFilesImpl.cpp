@@ -9,6 +9,7 @@
 #include "profiles/ProfileFolders.h"
 #include "shared/CZrSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -284,6 +285,22 @@ bool IsSharedTemporaryFolder(const QString& folder)
     return QFileInfo(clean).path() == QDir::cleanPath(QDir::tempPath());
 }
 
+// The program's own folder is made private; a folder the user named is only
+// checked, never re-moded, and the user hears why it is refused.
+bool FolderReady(const QString& folder, const QString& ownFolder, FileLocationServices* services)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    if (clean == QDir::cleanPath(QDir::fromNativeSeparators(ownFolder)))
+        return MakePrivateFolder(clean);
+    QString reason;
+    if (IsUsableUserFolder(clean, &reason))
+        return true;
+    if (services)
+        services->FolderRefused(reason + QLatin1Char(' ') +
+                                QCoreApplication::translate("CZrSystemFilesImpl", "The default folder is used instead."));
+    return false;
+}
+
 } // namespace
 
 bool CZrSystemFilesImpl::TempFolderChanged() const
@@ -369,15 +386,16 @@ void CZrSystemFilesImpl::CompleteDefaults()
     const bool tempChanged = TempFolderChanged();
     progress.Step();
     // 9. Temporary folder.
-    // Both folders are private to the user: below the user's runtime or cache
-    // folder, made 0700 and checked before use. A folder that fails the check
-    // (another user's, a symbolic link) or the shared one of earlier releases
+    // The program's own folders lie below the user's runtime or cache folder
+    // and are made 0700. A folder the user named is checked before use (this
+    // user's, not a symbolic link) and keeps the permissions the user gave it.
+    // A folder that fails the check, or the shared one of earlier releases,
     // gives way to the default.
     const QString defaultTemp = QDir::toNativeSeparators(UserRuntimeOrCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_temp"));
     if (IsMissingFolder(GetTempPath()) || tempChanged || IsSharedTemporaryFolder(GetTempPath()) ||
-        !MakePrivateFolder(GetTempPath()))
+        !FolderReady(GetTempPath(), defaultTemp, m_services))
         SetTempPath(defaultTemp);
-    MakePrivateFolder(GetTempPath());
+    FolderReady(GetTempPath(), defaultTemp, m_services);
     if (m_services)
         m_services->TempFolderReady(GetTempPath());
     progress.Step();
@@ -394,11 +412,11 @@ void CZrSystemFilesImpl::CompleteDefaults()
         SetWblockPath(drawings.front());
     progress.Step();
     // 13. Automatic-save folder (SAVEFILEPATH), which ends with a separator afterwards.
+    // The cache folder, not the runtime one: automatic saves must outlive the session.
+    const QString autoSave = QDir::toNativeSeparators(UserCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_autosave"));
     if (IsMissingFolder(GetAutoSavePath()) || IsSharedTemporaryFolder(GetAutoSavePath()) ||
-        !MakePrivateFolder(GetAutoSavePath()))
+        !FolderReady(GetAutoSavePath(), autoSave, m_services))
     {
-        // The cache folder, not the runtime one: automatic saves must outlive the session.
-        const QString autoSave = QDir::toNativeSeparators(UserCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_autosave"));
         MakePrivateFolder(autoSave);
         SetAutoSavePath(FolderForm(autoSave));
     }

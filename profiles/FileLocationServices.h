@@ -35,6 +35,8 @@ public:
     virtual QString FindFile(const QString& name, int fileKind) const;
     // The services object makes its temporary file in the temporary folder.
     virtual void TempFolderReady(const QString&) {}
+    // A folder the user named cannot be used (the reason); the default stands in.
+    virtual void FolderRefused(const QString&) {}
     // The System preference "HelpFileName" of the current profile.
     virtual QString HelpFileName() const { return {}; }
     // The fixed profile's store, where the last system temporary folder is kept; null without one.

@@ -21,7 +21,9 @@
 #include <functional>
 #include <memory>
 
+class CZrEditor;
 class CZrExtendedApiModule;
+class CZrUIImpl;
 class CZrHostAppServicesImpl;
 class CZrNetworkAccessManagerImpl;
 class CZrOleServer;
@@ -87,6 +89,12 @@ public:
                     const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
                     int* filterIndex, CZrString* chosenFilter, int flags, int* codePage) override;
     CZrUI* GetUI() override { return m_ui; }
+    // The customisation root as the program's own class (the main window,
+    // profiles, tool bars and docks use more of it than the kernel's face);
+    // null while none is attached.
+    CZrUIImpl* GetUIImpl() const { return m_uiImpl; }
+    // The program's editor while the drawing platform runs, else null.
+    CZrEditor* GetEditor() const { return m_editor; }
     void OpenHelp(int32_t unused) override;
     void Quit(int exitCode) override;
     bool IsQuitting() override { return m_quitting; }
@@ -154,7 +162,13 @@ public:
     void SetDocumentManager(CZrDocumentManager* manager) { m_documentManager = manager; }
     void SetProfileManager(CZrProfileManager* manager) { m_profileManager = manager; }
     void SetHostAppServices(CZrHostAppServices* host) { m_hostAppServices = host; }
-    void SetUI(CZrUI* ui) { m_ui = ui; }
+    // The customisation root under both of its faces.
+    void SetUI(CZrUI* ui, CZrUIImpl* impl)
+    {
+        m_ui = ui;
+        m_uiImpl = impl;
+    }
+    void SetEditor(CZrEditor* editor) { m_editor = editor; }
     void SetIO(CZrIO* io) { m_io = io; }
     void SetApplications(CZrApplications* applications, CZrApplicationsImpl* registry);
     void SetNetworkAccessManager(CZrNetworkAccessManager* manager) { m_networkAccessManager = manager; }
@@ -242,6 +256,8 @@ private:
     // The host services the start-up made itself (unless a hook made others).
     std::unique_ptr<CZrHostAppServicesImpl> m_ownHostAppServices;
     CZrUI* m_ui = nullptr;
+    CZrUIImpl* m_uiImpl = nullptr;
+    CZrEditor* m_editor = nullptr;
     CZrIO* m_io = nullptr;
     // The format modules' loader the services own (unless another was set).
     CZrIOImpl m_ownIO;

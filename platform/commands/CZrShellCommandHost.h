@@ -22,6 +22,12 @@ public:
   virtual bool Undo(CZrDocument* document, int steps, CZrString& error) = 0;
   virtual bool Redo(CZrDocument* document, CZrString& error) = 0;
   virtual bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
+  // Runs the script last run in the document again; nothing when there was none.
+  virtual bool RunLastScript(CZrDocument* /*document*/, CZrString& error)
+  {
+    error = CZrString("Scripts are not available.");
+    return false;
+  }
   virtual void Exit() = 0;
   // The main frame's live tool bars by title, each with whether it is shown;
   // none without a main frame.

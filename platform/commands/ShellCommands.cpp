@@ -429,6 +429,13 @@ void LoadScript(OdEdCommandContext* context)
     Refuse(context, error, eCantOpenFile);
 }
 
+void RunLastScript(OdEdCommandContext* context)
+{
+  CZrString error;
+  if (!Host(context, "Scripts").RunLastScript(&Document(context), error))
+    Refuse(context, error, eCantOpenFile);
+}
+
 void Exit(OdEdCommandContext* context)
 {
   Host(context, "Exit").Exit();
@@ -436,6 +443,10 @@ void Exit(OdEdCommandContext* context)
 
 void Help(OdEdCommandContext* context)
 {
+  if (CZrSystemServices* services = GetZrSystemServices()) {
+    services->OpenHelp(0);
+    return;
+  }
   UserIO(context).putString(Tr("No help is available."));
 }
 
@@ -457,6 +468,7 @@ const CommandRow kCommands[] = {
   {u"UNDO", kNoUndo, Undo},
   {u"REDO", kNoUndo, Redo},
   {u"LOADSCRIPT", kNoUndo, LoadScript},
+  {u"RUNLASTSCRIPT", kNoUndo, RunLastScript},
   {u"EXIT", kNoUndo | kWithoutDocument, Exit},
   {u"HELP", kTransparent | kNoHistory | kNoUndo, Help},
   {u"REPEAT", kNoUndo, [](OdEdCommandContext*) {}},

@@ -109,9 +109,34 @@ QString UniqueName(const QString& fileName, QSet<QString>& taken)
 
 } // namespace
 
+namespace {
+
+// Beside the reports: the folder of the newest one, until a start tells of it.
+QString UntoldReportNote(const QString& reportsFolder)
+{
+    return QDir(reportsFolder).filePath(QStringLiteral("untold-report"));
+}
+
+} // namespace
+
+QString CZrCrashManager::TakeUntoldReport(const QString& reportsFolder)
+{
+    if (reportsFolder.isEmpty())
+        return {};
+    QFile note(UntoldReportNote(reportsFolder));
+    if (!note.open(QIODevice::ReadOnly))
+        return {};
+    const QString folder = QString::fromUtf8(note.readAll()).trimmed();
+    note.close();
+    note.remove();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 bool CZrCrashManager::WriteReportFolder(const QString& reason, uint32_t code)
 {
-    QString base = m_temporaryFolder.isEmpty() ? QDir::tempPath() : m_temporaryFolder;
+    QString base = !m_reportsFolder.isEmpty() ? m_reportsFolder
+                   : m_temporaryFolder.isEmpty() ? QDir::tempPath()
+                                                 : m_temporaryFolder;
     if (!QFileInfo(base).isDir())
         base = QDir::tempPath();
     const QString program = m_programName.isEmpty() ? QStringLiteral("program") : m_programName;
@@ -159,6 +184,13 @@ bool CZrCrashManager::WriteReportFolder(const QString& reason, uint32_t code)
     xml.writeEndElement();
     xml.writeEndDocument();
     const bool written = !xml.hasError() && summary.commit();
+    if (written && !m_reportsFolder.isEmpty()) {
+        QSaveFile note(UntoldReportNote(m_reportsFolder));
+        if (note.open(QIODevice::WriteOnly)) {
+            note.write(QFile::encodeName(folder) + '\n');
+            note.commit();
+        }
+    }
     if (written) {
         const QByteArray line = "The crash report is in " + QFile::encodeName(folder) + "\n";
         const ssize_t ignored = ::write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));

@@ -10,8 +10,9 @@
 // The process's crash reporter. Once installed, a fatal signal (SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, SIGABRT) or an exception that nothing caught makes
 // one report: the program's callback runs first and hands over its files,
-// then a new private folder in the temporary folder given to Install receives
-// copies of those files and a "crash.xml" that lists them. Nothing is sent
+// then a new private folder in the reports folder (the temporary folder given
+// to Install unless the program named another) receives copies of those files
+// and a "crash.xml" that lists them. Nothing is sent
 // anywhere. Afterwards the process ends the way it would have without the
 // reporter, so its exit status still shows the signal.
 //
@@ -59,6 +60,12 @@ public:
     void AddNote(const QString& text);
     // The folder of the report this process made, once made.
     QString ReportFolder() const { return m_reportFolder; }
+    // Where reports are kept: a folder that outlives the session, so that the
+    // user still finds the report after logging out. Empty: the temporary folder.
+    void SetReportsFolder(const QString& folder) { m_reportsFolder = folder; }
+    // The report an earlier run left in `reportsFolder` and nobody was told of
+    // yet; empty when there is none. Each report is told of once.
+    static QString TakeUntoldReport(const QString& reportsFolder);
 
     // How long the crash work in the child may take before it is ended.
     static void SetTimeLimit(std::chrono::seconds limit);
@@ -76,6 +83,7 @@ private:
     QString m_programName;
     QString m_version;
     QString m_temporaryFolder;
+    QString m_reportsFolder;
     QString m_messagesFolder;
     std::vector<AddedFile> m_files;
     QStringList m_notes;

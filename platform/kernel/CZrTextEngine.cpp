@@ -3,6 +3,9 @@
 #include "platform/drawing/OdGiConveyorGeometry.h"
 #include "platform/drawing/OdGiTextStyle.h"
 #include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/TextStyleFont.h"
 #include "platform/kernel/TrueTypeCollection.h"
 
 #include <QFile>
@@ -236,4 +239,28 @@ bool CZrTextEngine::drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, 
     return false;
   return drawText(draw->rawGeometry(), position, OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), chars, length,
                   (flags & 1) != 0, style, nullptr);
+}
+
+int CZrTextEngine::LoadStyleFonts(OdDbDatabase* database)
+{
+  if (database == nullptr)
+    return 0;
+  const OdDbSymbolTablePtr table = OdDbSymbolTable::cast(database->getTextStyleTableId().openObject());
+  if (table.isNull())
+    return 0;
+  int found = 0;
+  for (OdDbObjectIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    const OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(it->objectId().openObject());
+    if (record.isNull() || record->isShapeFile())
+      continue;
+    // Only TrueType files: any other style draws with the engine's own face.
+    const QString file = record->fileName().toQString();
+    if (!file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) && !file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
+      continue;
+    OdGiTextStyle style;
+    style.setTtfDecriptor(TextStyleTtfDescriptor(*record));
+    if (FontFor(style).isValid())
+      ++found;
+  }
+  return found;
 }

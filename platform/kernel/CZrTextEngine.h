@@ -15,6 +15,7 @@
 
 class OdGiCommonDraw;
 class OdGiConveyorGeometry;
+class OdDbDatabase;
 class OdGiTextStyle;
 
 // Draws text as the outlines of its glyphs, taken from the TrueType face the
@@ -50,6 +51,10 @@ public:
 
   // What the control codes stand for.
   static QString Translated(const QString& text);
+
+  // Reads the faces of the TrueType text styles of `database` now, so that
+  // the first texts drawn do not wait for their fonts; the faces found.
+  int LoadStyleFonts(OdDbDatabase* database);
 
 private:
   CZrTextEngine() = default;

@@ -449,6 +449,50 @@ public:
     return kNormal;
   }
 
+  int defineExternalPair(const std::u16string& global, const std::u16string& local, int code) override
+  {
+    if (m_runningAddOn < 0 || global.empty() || local.empty())
+      return kError;
+    defineExternal(global, code);
+    if (Upper(local) != Upper(global))
+      m_externals[Upper(local)] = m_externals[Upper(global)];
+    return kNormal;
+  }
+
+  int undefineExternalPair(const std::u16string& global, const std::u16string& local) override
+  {
+    const int first = undefineExternal(global);
+    const int second = undefineExternal(local);
+    return first == kNormal || second == kNormal ? kNormal : kError;
+  }
+
+  int externalFunctions(std::vector<ViVOROValue>& list) override
+  {
+    if (m_runningAddOn < 0)
+      return kError;
+    list.clear();
+    const std::u16string& path = m_addOns[static_cast<size_t>(m_runningAddOn)].path;
+    for (const auto& [name, external] : m_externals)
+      if (external.path == path) {
+        ViVOROValue pair;
+        pair.kind = ViVOROValue::Kind::List;
+        pair.items = {ViVOROValue::String(name), ViVOROValue::Int(external.code)};
+        list.push_back(std::move(pair));
+      }
+    return kNormal;
+  }
+
+  int servesCode(int code) override
+  {
+    if (m_runningAddOn < 0)
+      return kError;
+    const std::u16string& path = m_addOns[static_cast<size_t>(m_runningAddOn)].path;
+    for (const auto& entry : m_externals)
+      if (entry.second.path == path && entry.second.code == code)
+        return kNormal;
+    return kError;
+  }
+
   int currentArguments(std::vector<ViVOROValue>& arguments) override
   {
     if (m_externalArguments == nullptr)

@@ -137,6 +137,18 @@ public:
   // Gives a symbol a value, as setq would where the call is made.
   virtual int setNamedValue(const std::u16string&, const ViVOROValue&) { return kError; }
 
+  // ---- more about external functions, for add-ons (5100, or -5001)
+  // Defines one external function under a global and a local name (a "C:"
+  // pair also becomes a command, by its global name); -5001 when no entry runs.
+  virtual int defineExternalPair(const std::u16string&, const std::u16string&, int) { return kError; }
+  // Drops the functions of both names; -5001 when neither was defined.
+  virtual int undefineExternalPair(const std::u16string&, const std::u16string&) { return kError; }
+  // The external functions of the add-on whose entry runs, in name order: a
+  // (name code) list for each; -5001 when no entry runs.
+  virtual int externalFunctions(std::vector<ViVOROValue>&) { return kError; }
+  // 5100 when the add-on whose entry runs serves a function of that code.
+  virtual int servesCode(int) { return kError; }
+
   // ---- programmable dialogs made by add-ons of this document: one was
   // made (its handle), a start has returned, every dialog was ended.
   virtual void dialogMade(std::intptr_t) {}

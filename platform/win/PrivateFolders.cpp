@@ -14,7 +14,8 @@
 
 namespace {
 
-bool IsPrivateFolder(const QString& path, QString* reason)
+// A real folder (not a symbolic link) owned by this user; `mode` gets its permissions.
+bool IsOwnFolder(const QString& path, QString* reason, mode_t* mode = nullptr)
 {
     struct stat info {};
     const QByteArray native = QFile::encodeName(path);
@@ -33,7 +34,18 @@ bool IsPrivateFolder(const QString& path, QString* reason)
             *reason = QCoreApplication::translate("PrivateFolders", "The folder %1 belongs to another user.").arg(path);
         return false;
     }
-    if ((info.st_mode & 077) != 0 && chmod(native.constData(), 0700) != 0) {
+    if (mode)
+        *mode = info.st_mode;
+    return true;
+}
+
+bool IsPrivateFolder(const QString& path, QString* reason)
+{
+    mode_t mode = 0;
+    if (!IsOwnFolder(path, reason, &mode))
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    if ((mode & 077) != 0 && chmod(native.constData(), 0700) != 0) {
         if (reason)
             *reason = QCoreApplication::translate("PrivateFolders", "The folder %1 is open to other users and could not be closed.")
                           .arg(path);
@@ -49,6 +61,22 @@ QString UserCacheFolder()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.cache/") + QCoreApplication::applicationName();
+    return folder;
+}
+
+QString UserStateFolder()
+{
+    // Only an absolute $XDG_STATE_HOME counts; otherwise the default below home.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString organisation = QCoreApplication::organizationName();
+    const QString program = QCoreApplication::applicationName();
+    QString folder = base;
+    if (!organisation.isEmpty())
+        folder += QLatin1Char('/') + organisation;
+    if (!program.isEmpty())
+        folder += QLatin1Char('/') + program;
     return folder;
 }
 
@@ -84,4 +112,14 @@ bool MakePrivateFolder(const QString& path, QString* reason)
         }
     }
     return IsPrivateFolder(clean, reason);
+}
+
+bool IsUsableUserFolder(const QString& path, QString* reason)
+{
+    if (path.isEmpty()) {
+        if (reason)
+            *reason = QCoreApplication::translate("PrivateFolders", "No folder was named.");
+        return false;
+    }
+    return IsOwnFolder(QDir::cleanPath(path), reason);
 }

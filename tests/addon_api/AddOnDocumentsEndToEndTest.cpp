@@ -275,6 +275,18 @@ TEST_F(AddOnDocumentsProgram, DrawingsAreLoadedReplacedKeptFromSavingWhenReadOnl
   EXPECT_EQ(Value(log, QStringLiteral("new")), QStringLiteral("5100"));
 }
 
+TEST_F(AddOnDocumentsProgram, TheTemplateOfTheLastNewDrawingStartsTheNextRunsDrawing)
+{
+  const QString base = Path("work/base.dxf");
+  const QString log = RunProbe(QString::fromLatin1(kShow) +
+                               QStringLiteral("SETVAR LTSCALE 3\n_SAVE %1\n(show \"new\" (probe-doc 306 \"\" \"%1\"))\n").arg(base));
+  ASSERT_EQ(Value(log, QStringLiteral("new")), QStringLiteral("5100"));
+  // The next start without a drawing makes its first one from that template.
+  const QString second = Path("work/second.dxf");
+  ASSERT_TRUE(RunScript(Write(QStringLiteral("work/second.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(second))));
+  EXPECT_EQ(DxfHeaderValue(second, QStringLiteral("$LTSCALE")), QStringLiteral("3.0"));
+}
+
 TEST_F(AddOnDocumentsProgram, SavingInPlaceKeepsTheOldFileAsABackupBesideIt)
 {
   // A dot in the folder's name does not cut the backup's name.

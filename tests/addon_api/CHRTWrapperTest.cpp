@@ -73,7 +73,7 @@ TEST_F(InterfaceObject, AttachingKeepsOneDialogsObjectAndDetachingDeletesItOnce)
   EXPECT_GE(madeWithTheDrawing, 1);
   const auto* dialogs = static_cast<const ZrDLGDialogs*>(api->GetDialogs());
   const std::vector<std::string> tail(dialogs->Calls().end() - 4, dialogs->Calls().end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"document set", "lisp null", "images null", "interface set"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"document set", "lisp null", "images set", "interface set"}));
 
   api->AttachDocument(document);
   EXPECT_EQ(dialogsMade, madeWithTheDrawing);

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
@@ -50,20 +51,19 @@ protected:
         return QStringLiteral("<no %1>").arg(name);
     }
 
-    // Below the test's home: the temporary folder is the profile's choice.
+    // Below the test's home, hidden folders included: the temporary folder is
+    // the profile's choice, and reports are kept below ~/.local/state.
     QStringList Found(const QString& under, const QString& pattern, QDir::Filters filters = QDir::Files) const
     {
         QStringList found;
-        QDirIterator it(Path(under), {pattern}, filters, QDirIterator::Subdirectories);
+        QDirIterator it(Path(under), {pattern}, filters | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext())
             found << it.next();
         return found;
     }
 
-    // Starts the program on a script, waits until `ready` exists and the
-    // script had a moment for its last line, sends `signalNumber`, and
-    // returns the wait status.
-    int RunAndSignal(const QString& script, const QString& ready, int signalNumber)
+    // The runs' environment: offscreen, the test's home and folders.
+    QProcessEnvironment Environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("OrvelArgs");
@@ -73,6 +73,15 @@ protected:
         environment.insert("XDG_DATA_HOME", Path("data"));
         environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         environment.insert("TMPDIR", Path("tmp"));
+        return environment;
+    }
+
+    // Starts the program on a script, waits until `ready` exists and the
+    // script had a moment for its last line, sends `signalNumber`, and
+    // returns the wait status.
+    int RunAndSignal(const QString& script, const QString& ready, int signalNumber)
+    {
+        const QProcessEnvironment environment = Environment();
         std::vector<QByteArray> texts;
         for (const QString& entry : environment.toStringList())
             texts.push_back(entry.toLocal8Bit());
@@ -111,6 +120,31 @@ protected:
         return status;
     }
 
+    // Writes a file below the home and answers its path.
+    QString Write(const QString& name, const QString& text) const
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(text.toUtf8());
+        return file.fileName();
+    }
+
+    // Starts the program again on a script in the same home; what it wrote
+    // to its error stream. Empty when it did not end by itself.
+    QString RunAgain(const QString& script)
+    {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.setWorkingDirectory(Path("work"));
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    }
+
     QTemporaryDir home;
 };
 
@@ -127,11 +161,8 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
             QFile::remove(facts);
         QDir(home.path()).mkpath(QStringLiteral("work"));
         const QString drawing = Path("work/site.dxf");
-        const QString script = Path("work/crash.scr");
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\n").arg(drawing).toUtf8());
-        file.close();
+        const QString script =
+            Write(QStringLiteral("work/crash.scr"), QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\n").arg(drawing));
 
         const int status = RunAndSignal(script, drawing, signalNumber);
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -168,11 +199,7 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
 
 TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReportedWithSizeZero)
 {
-    const QString script = Path("work/unsaved.scr");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 4\n");
-    file.close();
+    const QString script = Write(QStringLiteral("work/unsaved.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 4\n"));
 
     const int status = RunAndSignal(script, Path("config/Orvel/1.0.0/output.log"), SIGBUS);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -195,11 +222,7 @@ TEST_F(CrashingProgram, TwoDrawingsOfOneBaseNameGetTheirOwnFactFilesAndCopies)
     QDir(Path("work")).mkpath(QStringLiteral("two"));
     const QString first = Path("work/one/plan.b.dxf");
     const QString second = Path("work/two/plan.c.dxf");
-    const QString script = Path("work/two.scr");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\n").arg(first, second).toUtf8());
-    file.close();
+    const QString script = Write(QStringLiteral("work/two.scr"), QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\n").arg(first, second));
 
     const int status = RunAndSignal(script, second, SIGSEGV);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -218,6 +241,36 @@ TEST_F(CrashingProgram, TwoDrawingsOfOneBaseNameGetTheirOwnFactFilesAndCopies)
     EXPECT_TRUE(two.startsWith(QStringLiteral("File Name : plan\nFile Path : %1\n").arg(second))) << two.toStdString();
     EXPECT_TRUE(two.contains(QStringLiteral("Was Active : True\n"))) << two.toStdString();
     EXPECT_EQ(Read(report.filePath(QStringLiteral("crash.xml"))).count(QStringLiteral("plan's command history")), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CrashingProgram, TheReportListsTheRunsCommandsOutlivesTheSessionAndIsToldOfAtTheNextStart)
+{
+    const QString drawing = Path("work/logged.dxf");
+    const QString script =
+        Write(QStringLiteral("work/history.scr"), QStringLiteral("SETVAR LTSCALE 5\nSETVAR CIRCLERAD 3\n_SAVE %1\n").arg(drawing));
+
+    const int status = RunAndSignal(script, drawing, SIGSEGV);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    // Below the user's state folder, which logging out leaves alone.
+    const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().startsWith(Path(".local/state/"))) << reports.first().toStdString();
+    const QString facts = Read(QDir(reports.first()).filePath(QStringLiteral("logged.txt")));
+    const QString history = facts.section(QStringLiteral("History : \n"), 1);
+    EXPECT_TRUE(history.contains(QStringLiteral("SETVAR LTSCALE 5\n"))) << facts.toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("SETVAR CIRCLERAD 3\n"))) << facts.toStdString();
+
+    // The next start says where the report is; the one after it no longer does.
+    const QString exit = Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"));
+    const QString told = RunAgain(exit);
+    EXPECT_TRUE(told.contains(QStringLiteral("crash report is in %1").arg(reports.first()))) << told.toStdString();
+    const QString again = RunAgain(exit);
+    EXPECT_FALSE(again.contains(QStringLiteral("crash report is in"))) << again.toStdString();
 }
 
 } // namespace

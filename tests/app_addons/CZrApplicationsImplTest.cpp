@@ -415,9 +415,9 @@ TEST_F(Registry, DocumentStartUpRunsItsChoresInOrder)
 
     EXPECT_EQ(log, QStringList({"first start", "first lisp boot.lsp",
                                 "first lisp x\")(command \"_ERASE\" \"_ALL\"",
-                                "first script /scripts/my run;_QUIT.scr",
                                 "first lisp " + QDir::toNativeSeparators(Root() + "/ui/extra.mnl"),
-                                "first lisp " + QDir::toNativeSeparators(Root() + "/ui/main.mnl")}));
+                                "first lisp " + QDir::toNativeSeparators(Root() + "/ui/main.mnl"),
+                                "first script /scripts/my run;_QUIT.scr"}));
     CZrAppInfo* module = registry.FindApplication(CZrString(u"docmod"));
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->GetLoadState(), 2);

@@ -360,14 +360,20 @@ TEST_F(SystemFilesTest, TemporaryAndAutoSaveFoldersArePrivateToTheUser)
         }
     }
 
-    // A private folder the user chose stays, and is closed to others when it was open.
+    // Folders the user chose stay, with the permissions the user gave them.
     const QString chosen = Path(QStringLiteral("chosen"));
     QDir().mkpath(chosen);
     chmod(QFile::encodeName(chosen).constData(), 0755);
+    const QString saves = Path(QStringLiteral("saves"));
+    QDir().mkpath(saves);
+    chmod(QFile::encodeName(saves).constData(), 0750);
     files.SetTempPath(chosen);
+    files.SetAutoSavePath(saves);
     files.CompleteDefaults();
     EXPECT_EQ(files.GetTempPath(), chosen + QLatin1Char('/'));
-    EXPECT_EQ(ModeOf(chosen) & 0777, 0700u);
+    EXPECT_EQ(files.GetAutoSavePath(), saves + QLatin1Char('/'));
+    EXPECT_EQ(ModeOf(chosen) & 0777, 0755u);
+    EXPECT_EQ(ModeOf(saves) & 0777, 0750u);
 }
 
 } // namespace

@@ -30,6 +30,11 @@ enum UtilityFunction : int32_t {
   kPlot,
   kTranslate,
   kBitmap,
+  kImages,
+  kDefinePair,
+  kUndefinePair,
+  kFunctions,
+  kServes,
 };
 
 const ProbeDefinition kUtilities[] = {
@@ -40,6 +45,8 @@ const ProbeDefinition kUtilities[] = {
   {u"probe-env", kEnv},               {u"probe-setenv", kSetEnv},         {u"probe-file", kFile},
   {u"probe-apps", kApplications},     {u"probe-plot", kPlot},             {u"probe-translate", kTranslate},
   {u"probe-bitmap", kBitmap},
+  {u"probe-images", kImages},         {u"probe-defpair", kDefinePair},    {u"probe-undefpair", kUndefinePair},
+  {u"probe-functions", kFunctions},   {u"probe-serves", kServes},
 };
 
 // The n-th argument (from 0), or null.
@@ -67,6 +74,15 @@ int32_t NumberArgument(const hrt_resbufW* first, int n, int32_t otherwise)
   if (item->restype == HRTRT_LONG)
     return item->resval.rlong;
   return otherwise;
+}
+
+// A text of plain letters as 8-bit text.
+std::string Narrow(const char16_t* text)
+{
+  std::string narrow;
+  for (; text != nullptr && *text != 0; ++text)
+    narrow += static_cast<char>(*text);
+  return narrow;
 }
 
 int32_t Result(CZrAPI* api, int32_t result)
@@ -305,6 +321,41 @@ bool ServeUtility(CZrAPI* api, int32_t code, hrt_resbufW** arguments, int32_t* a
     *answer = Result(api, api->GetImageBitmap(text, &bitmap));
     return true;
   }
+  case kImages:
+    // T when the document's image collection is there, the same at every call.
+    *answer = api->GetImages() != nullptr && api->GetImages() == api->GetImages() ? api->ReturnTrue() : api->ReturnNil();
+    return true;
+  case kDefinePair: {
+    // (probe-defpair global local code ["narrow"])
+    const char16_t* local = TextArgument(first, 1);
+    const int32_t number = NumberArgument(first, 2, 0);
+    if (TextArgument(first, 3) != nullptr)
+      *answer = Result(api, api->LispNamePairNumberA(Narrow(text).c_str(), Narrow(local).c_str(), number));
+    else
+      *answer = Result(api, api->LispNamePairNumberW(text, local, number));
+    return true;
+  }
+  case kUndefinePair:
+    // (probe-undefpair global local ["narrow"])
+    if (TextArgument(first, 2) != nullptr)
+      *answer = Result(api, api->LispNamePairA(Narrow(text).c_str(), Narrow(TextArgument(first, 1)).c_str()));
+    else
+      *answer = Result(api, api->LispNamePairW(text, TextArgument(first, 1)));
+    return true;
+  case kFunctions:
+    // (probe-functions ["narrow"]): the probe's external functions, as the engine lists them.
+    if (text != nullptr) {
+      hrt_resbufA* narrow = api->LispStateListA();
+      *answer = narrow != nullptr ? api->ReturnListA(narrow) : api->ReturnNil();
+      api->FreeListA(narrow);
+    } else {
+      *answer = GiveList(api, api->LispStateListW());
+    }
+    return true;
+  case kServes:
+    // (probe-serves code): whether the probe serves a function of that number.
+    *answer = Result(api, api->EngineCallChecked(NumberArgument(first, 0, 0)));
+    return true;
   default:
     return false;
   }
