@@ -3,12 +3,13 @@
 // folder with the history, the drawing's fact file and the variables, and a
 // recovery copy beside the drawing that holds the unsaved change, while the
 // drawing's own file stays byte for byte as it was.
+#include "tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -60,11 +61,13 @@ protected:
         return found;
     }
 
-    // Starts the program on a script, waits until `ready` exists and the
-    // script had a moment for its last line, sends `signalNumber`, and
-    // returns the wait status.
-    int RunAndSignal(const QString& script, const QString& ready, int signalNumber)
+    // Starts the program on a script whose last line turns the command log
+    // on, waits until the log shows that line (so every line before it has
+    // run), sends `signalNumber`, and returns the wait status.
+    int RunAndSignal(const QString& script, int signalNumber)
     {
+        const QString log = Path("config/Orvel/1.0.0/output.log");
+        QFile::remove(log);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("OrvelArgs");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -92,21 +95,13 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return -1;
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(ready) && clock.elapsed() < 60000)
-            QThread::msleep(50);
-        QThread::msleep(1500); // the script's lines after the save
+        WaitUntil([&] { return Read(log).contains(QStringLiteral("LOGFILEMODE")); });
         ::kill(child, signalNumber);
         int status = 0;
-        clock.restart();
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (clock.elapsed() > 90000) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                return -2;
-            }
-            QThread::msleep(50);
+        if (!WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 90000)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -2;
         }
         return status;
     }
@@ -130,10 +125,10 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
         const QString script = Path("work/crash.scr");
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\n").arg(drawing).toUtf8());
+        file.write(QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\nSETVAR LOGFILEMODE 1\n").arg(drawing).toUtf8());
         file.close();
 
-        const int status = RunAndSignal(script, drawing, signalNumber);
+        const int status = RunAndSignal(script, signalNumber);
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WTERMSIG(status), signalNumber);
 
@@ -171,10 +166,10 @@ TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReporte
     const QString script = Path("work/unsaved.scr");
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 4\n");
+    file.write("SETVAR LTSCALE 4\nSETVAR LOGFILEMODE 1\n");
     file.close();
 
-    const int status = RunAndSignal(script, Path("config/Orvel/1.0.0/output.log"), SIGBUS);
+    const int status = RunAndSignal(script, SIGBUS);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGBUS);
 
@@ -198,10 +193,10 @@ TEST_F(CrashingProgram, TwoDrawingsOfOneBaseNameGetTheirOwnFactFilesAndCopies)
     const QString script = Path("work/two.scr");
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\n").arg(first, second).toUtf8());
+    file.write(QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\nSETVAR LOGFILEMODE 1\n").arg(first, second).toUtf8());
     file.close();
 
-    const int status = RunAndSignal(script, second, SIGSEGV);
+    const int status = RunAndSignal(script, SIGSEGV);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
 
     const QString day = QDate::currentDate().toString(Qt::ISODate);

@@ -33,10 +33,8 @@ protected:
     }
     void Click(const QPoint& at)
     {
-        Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-        QThread::msleep(200);
+        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
         Tool("xdotool", {"click", "1"});
-        QThread::msleep(600);
     }
     // The screen pixels that pass a test of their colour.
     template <class Test>
@@ -72,7 +70,6 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
         Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-    QThread::msleep(1500);
     ChannelClient client;
     ASSERT_TRUE(client.Connect(PublicChannel()));
     const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
@@ -82,8 +79,13 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
     // Where the lines show tells where drawing points are on the screen.
     const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
     const auto green = [](const QColor& c) { return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
-    const std::vector<QPoint> base = Pixels(red);
-    const std::vector<QPoint> top = Pixels(green);
+    // Looked for until both show: the view draws in its own time.
+    std::vector<QPoint> base, top;
+    WaitUntil([&] {
+        base = Pixels(red);
+        top = Pixels(green);
+        return base.size() > 20 && top.size() > 20;
+    });
     ASSERT_GT(base.size(), 20u) << "the red line is not on the screen";
     ASSERT_GT(top.size(), 20u) << "the green line is not on the screen";
     const auto [left, right] = std::minmax_element(base.begin(), base.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
@@ -95,7 +97,7 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
     const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"ZoomPickWindow"}}});
     const int picking = client.Send({{"op", "invoke"}, {"object", app}, {"dispid", ids["dispids"].toArray().at(0)},
                                      {"flags", 1}, {"args", QJsonArray{}}});
-    QThread::msleep(500);
+    ASSERT_TRUE(WaitForPrompt(PublicChannel(), QStringLiteral("first corner"))) << "no corner asked for";
     Click(QPoint(left->x(), baseY));
     Click(QPoint(middleX, topY));
     EXPECT_EQ(ChannelClient::Hr(client.Await(picking)), 0);
