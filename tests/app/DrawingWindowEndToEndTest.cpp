@@ -289,7 +289,7 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     // default; the colours are looked at with the whole drawing in view.
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     const auto xdotool = [&](const QStringList& arguments) { return Tool(QStringLiteral("xdotool"), arguments); };
-    const auto ended = [&] { return program.state() == QProcess::NotRunning || program.waitForFinished(0); };
+    const auto ended = [&] { return Ended(program); };
     ASSERT_TRUE(TypeLineAndWait(xdotool, QStringLiteral("'_ZOOM _E"))) << CommandLog().toStdString();
 
     // The screenshot is kept as the test's artefact; it is taken again until

@@ -120,7 +120,7 @@ QString Drawing(const UserHome& home, const QString& name)
 
 bool EndsWithExitCode(QProcess& process, int timeoutMs, int expected = 0)
 {
-    if (!process.waitForFinished(timeoutMs)) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return false;

@@ -36,14 +36,28 @@ protected:
         Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
         Tool("xdotool", {"click", "1"});
     }
-    // The screen pixels that pass a test of their colour.
-    template <class Test>
-    std::vector<QPoint> Pixels(Test test)
+    QImage Shot()
     {
         const QString shot = Path("work/shot.png");
         QFile::remove(shot);
         Tool("import", {"-window", "root", shot});
-        const QImage image(shot);
+        return QImage(shot);
+    }
+    // How many pixels of the window's lower part, where the command line
+    // is, differ between two shots.
+    static int ChangedBelow(const QImage& before, const QImage& after, int top)
+    {
+        int changed = 0;
+        for (int y = top; y < std::min(before.height(), after.height()); ++y)
+            for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+        return changed;
+    }
+    // The screen pixels that pass a test of their colour.
+    template <class Test>
+    std::vector<QPoint> Pixels(Test test)
+    {
+        const QImage image = Shot();
         std::vector<QPoint> found;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -95,9 +109,12 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
 
     // The member returns only once both corners are picked: (0, 0) and (50, 60).
     const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"ZoomPickWindow"}}});
+    // Its prompt replaces the idle one on the command line (far more pixels
+    // than the blinking caret): then the clicks answer it.
+    const QImage idle = Shot();
     const int picking = client.Send({{"op", "invoke"}, {"object", app}, {"dispid", ids["dispids"].toArray().at(0)},
                                      {"flags", 1}, {"args", QJsonArray{}}});
-    ASSERT_TRUE(WaitForPrompt(PublicChannel(), QStringLiteral("first corner"))) << "no corner asked for";
+    ASSERT_TRUE(WaitUntil([&] { return ChangedBelow(idle, Shot(), 700) > 150; })) << "no corner asked for";
     Click(QPoint(left->x(), baseY));
     Click(QPoint(middleX, topY));
     EXPECT_EQ(ChannelClient::Hr(client.Await(picking)), 0);

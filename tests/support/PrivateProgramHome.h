@@ -124,6 +124,20 @@ public:
         return TypeLineAndWait(xdotool, text, [] { return false; });
     }
 
+    // Whether `process` has ended, looked at without taking its end from it:
+    // its waitForFinished still reports the end afterwards.
+    static bool Ended(const QProcess& process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return true;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype name = text.lastIndexOf(')');
+        return name < 0 || text.mid(name + 2, 1) == "Z";
+    }
+
     // Whether the command log, past its first `from` characters, shows
     // `typed` as taken. The command line ends an answer at a space, so a line
     // of several words is taken when a finished line ends with its last word;

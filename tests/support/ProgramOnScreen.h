@@ -78,7 +78,7 @@ protected:
   bool TypeLine(const QString& text)
   {
     return TypeLineAndWait([this](const QStringList& arguments) { return Tool("xdotool", arguments); }, text,
-                           [this] { return program.state() == QProcess::NotRunning || program.waitForFinished(0); });
+                           [this] { return Ended(program); });
   }
   // The screen's pixels that pass `test`, from a screenshot kept beside the
   // build folder as `name`. The shot is taken into the test's own folder and
