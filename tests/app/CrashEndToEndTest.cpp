@@ -63,7 +63,8 @@ protected:
 
     // Starts the program on a script whose last line turns the command log
     // on, waits until the log shows that line (so every line before it has
-    // run), sends `signalNumber`, and returns the wait status.
+    // run) and the program waits in its event loop again, sends
+    // `signalNumber`, and returns the wait status.
     int RunAndSignal(const QString& script, int signalNumber)
     {
         const QString log = Path("config/Orvel/1.0.0/output.log");
@@ -96,6 +97,9 @@ protected:
         if (spawned != 0)
             return -1;
         WaitUntil([&] { return Read(log).contains(QStringLiteral("LOGFILEMODE")); });
+        // Its main thread sleeps in poll() once it has nothing left to do.
+        const QString wchan = QStringLiteral("/proc/%1/wchan").arg(child);
+        WaitUntil([&] { return Read(wchan).startsWith(QStringLiteral("poll")); });
         ::kill(child, signalNumber);
         int status = 0;
         if (!WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 90000)) {
