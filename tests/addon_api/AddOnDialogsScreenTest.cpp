@@ -22,48 +22,39 @@ protected:
   {
     const QString input =
       Write(QStringLiteral("work/empty.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
-    QProcessEnvironment environment = ProgramEnvironment(true);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", display);
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(Path("work"));
-    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
-    mainWindow =
-      Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+    mainWindow = StartOnScreen(input);
     if (mainWindow.isEmpty())
       return false;
-    Tool("xdotool", {"windowsize", "--sync", mainWindow, "1200", "900"});
-    QThread::msleep(1500);
-    Tool("xdotool", {"windowfocus", "--sync", mainWindow});
     if (!TypeCommandLogOn())
       return false;
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
     return true;
   }
 
-  // Types `line` into the command line without waiting for it to finish: it
-  // opens a modal dialog. Then waits for the window titled `title`; its id,
-  // empty when it did not show.
+  // Once the dialogs before it are gone, types `line` into the command line
+  // without waiting for it to finish: it opens a modal dialog. Then waits
+  // for the window titled `title` to have the keyboard; its id, empty when
+  // it did not show.
   QString Open(const QString& line, const QString& title)
   {
+    if (!WaitForShownWindows(1))
+      return {};
     Tool("xdotool", {"type", "--delay", "30", line});
     Tool("xdotool", {"key", "Return"});
     const QString dialog =
       Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}).section(QLatin1Char('\n'), 0, 0);
     if (!dialog.isEmpty()) {
       Tool("xdotool", {"windowfocus", "--sync", dialog});
-      QThread::msleep(500);
+      WaitUntil([&] { return Tool("xdotool", {"getwindowfocus"}) == dialog; });
     }
     return dialog;
   }
 
+  // Keys for the focused window, taken in order.
   void Keys(const QStringList& keys)
   {
-    for (const QString& key : keys) {
+    for (const QString& key : keys)
       Tool("xdotool", {"key", key});
-      QThread::msleep(200);
-    }
-    QThread::msleep(500);
   }
 
   // Replaces the file dialog's name with `name` and accepts it.
@@ -78,6 +69,7 @@ protected:
   // own line; the command log.
   QString Finish(const QStringList& names)
   {
+    EXPECT_TRUE(WaitForShownWindows(1)) << "a dialog stays";
     Tool("xdotool", {"windowfocus", "--sync", mainWindow});
     for (const QString& name : names)
       TypeLine(QStringLiteral("(progn (princ \"\\n%1=\") (prin1 %1) (princ))").arg(name));

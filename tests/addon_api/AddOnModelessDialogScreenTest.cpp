@@ -36,13 +36,14 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
   ASSERT_FALSE(dialog.isEmpty()) << CommandLog().right(2000).toStdString();
   Tool("xdotool", {"windowactivate", "--sync", dialog});
   Tool("xdotool", {"windowfocus", "--sync", dialog});
-  QThread::msleep(300);
-  TypeLine("typed beside");
+  // Into the dialog's own field: the command log never sees it; the line
+  // typed at the command line next comes after it.
+  Tool("xdotool", {"type", "--delay", "30", "typed beside"});
+  Tool("xdotool", {"key", "Return"});
 
   // Back at the command line, with the dialog still open.
   Tool("xdotool", {"windowactivate", "--sync", mainWindow});
   Tool("xdotool", {"windowfocus", "--sync", mainWindow});
-  QThread::msleep(300);
   TypeLine("(progn (princ \"beside=\") (princ (probe-dialog)))");
   // A selection callback that throws: the selection stands, and a message
   // box says the hook failed.
@@ -54,14 +55,14 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
   ASSERT_FALSE(box.isEmpty()) << CommandLog().right(2000).toStdString();
   Tool("xdotool", {"windowactivate", "--sync", box});
   Tool("xdotool", {"key", "Return"});
-  QThread::msleep(700);
+  ASSERT_TRUE(WaitUntil([&] { return Tool("xdotool", {"search", "--onlyvisible", "--name", "^HRT_Error$"}).isEmpty(); }))
+    << "the message box stays";
   Tool("xdotool", {"windowfocus", "--sync", mainWindow});
   TypeLine("(progn (princ \"failed=\") (princ (probe-selcallback)))");
   TypeLine("_CLOSE");
   // The first drawing's command line still holds what was typed to open the
   // second; Esc clears it.
   Tool("xdotool", {"key", "Escape", "Escape"});
-  QThread::msleep(400);
   TypeLine("(progn (princ \"after=\") (princ (car (probe-dialog))))");
   const QString stillShown =
     Tool("xdotool", {"search", "--onlyvisible", "--name", "^Probe modeless dialog"}).trimmed();

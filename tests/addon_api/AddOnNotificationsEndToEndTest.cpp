@@ -3,7 +3,7 @@
 // hooks the probe installs; a -b script drives it and reads back what the
 // probe heard through its LISP functions, in the command window's log.
 #include "tests/support/PrivateProgramHome.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -220,57 +220,23 @@ TEST_F(AddOnNotifications, TheLibrariesOfTheCurrentDrawingHearOfNewAndOpenedDraw
 
 // Under a virtual X server: clicks in the drawing view reach the mouse hook
 // through the main tracker. Skipped where Xvfb or xdotool is missing.
-class AddOnMouseHookOnScreen : public ::testing::Test, protected PrivateProgramHome
+class AddOnMouseHookOnScreen : public ProgramOnScreen
 {
 protected:
-  void SetUp() override
-  {
-    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-      GTEST_SKIP() << why.toStdString();
-  }
-  void TearDown() override
-  {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished();
-    }
-    xvfb.Stop();
-  }
-  QString Tool(const QString& name, const QStringList& arguments) const
-  {
-      return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
-  }
   void Click(const QPoint& at, const char* button)
   {
-    Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(200);
+    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     Tool("xdotool", {"click", button});
-    QThread::msleep(600);
   }
-  void TypeLine(const QString& text)
-  {
-    Tool("xdotool", {"type", "--delay", "20", text});
-    Tool("xdotool", {"key", "Return"});
-    QThread::msleep(600);
-  }
-  // A pixel of the red line the drawing holds, or (-1, -1).
+  // A pixel of the red line the drawing holds, once it shows; else (-1, -1).
   QPoint RedPixel()
   {
-    const QString shot = Path("work/hook-shot.png");
-    Tool("import", {"-window", "root", shot});
-    const QImage image(shot);
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QColor c = image.pixelColor(x, y);
-        if (c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue())
-          return {x, y};
-      }
-    return {-1, -1};
+    const std::vector<QPoint> red = PixelsWhen(
+      QStringLiteral("hook-shot.png"),
+      [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
+      [](const std::vector<QPoint>& found) { return !found.empty(); });
+    return red.empty() ? QPoint(-1, -1) : red.front();
   }
-
-  VirtualDisplay xvfb;
-  QString display;
-  QProcess program;
 };
 
 TEST_F(AddOnMouseHookOnScreen, LeftMiddleAndRightClicksInTheViewCallTheHookWithTheirKinds)
@@ -281,20 +247,9 @@ TEST_F(AddOnMouseHookOnScreen, LeftMiddleAndRightClicksInTheViewCallTheHookWithT
   in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
            "0\nENDSEC\n0\nEOF\n");
   in.close();
-  QProcessEnvironment environment = ProgramEnvironment(true);
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", display);
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(Path("work"));
-  program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", input});
-  const QString window =
-    Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
+  const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
-  Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-  QThread::msleep(1500);
-  Tool("xdotool", {"windowfocus", "--sync", window});
-  ASSERT_TRUE(TypeCommandLogOn([this](const QStringList& arguments) { return Tool("xdotool", arguments); }))
-      << "nothing typed reached the command line";
+  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR PICKFIRST 0");
   TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
   TypeLine("(probe-mousehook 7)");

@@ -34,7 +34,8 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
 
   const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
   const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 60 && c.green() < 60; };
-  const std::vector<QPoint> line = Pixels("graphics-line.png", red);
+  const std::vector<QPoint> line =
+    PixelsWhen("graphics-line.png", red, [](const std::vector<QPoint>& found) { return found.size() > 20; });
   ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
   const auto [left, right] = std::minmax_element(line.begin(), line.end(),
                                                  [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
@@ -42,7 +43,8 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
 
   // A blue vector from the line's start up to the right: on the screen, not in the drawing.
   TypeLine("(probe-grvecs \"c\" 5 \"p\" 0 0 \"p\" 100 20)");
-  const std::vector<QPoint> vector = Pixels("graphics-vectors.png", blue);
+  const std::vector<QPoint> vector =
+    PixelsWhen("graphics-vectors.png", blue, [](const std::vector<QPoint>& found) { return found.size() > 40; });
   ASSERT_GT(vector.size(), 40u) << "no temporary vector on the screen";
   const auto [lowest, highest] = std::minmax_element(vector.begin(), vector.end(),
                                                      [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
@@ -50,25 +52,27 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
   EXPECT_GE(highest->y(), lineY - 3);
 
   TypeLine("(probe-redraw 0 0)");
-  EXPECT_LT(Pixels("graphics-redrawn.png", blue).size(), 5u) << "the redraw left the vector";
+  EXPECT_LT(PixelsWhen("graphics-redrawn.png", blue, [](const std::vector<QPoint>& found) { return found.size() < 5; }).size(),
+            5u)
+    << "the redraw left the vector";
 
   // A drag of the whole drawing from the line's start: the moved line shows
   // 150 pixels above the line while the cursor is there.
   TypeLine("(setq s (probe-ssget \"_X\"))");
   TypeLine("(setq dragged (probe-dragmove s 0 0))");
   const QPoint above(left->x() + 10, lineY - 150);
-  Tool("xdotool", {"mousemove", QString::number(above.x() - 5), QString::number(above.y())});
-  QThread::msleep(200);
-  Tool("xdotool", {"mousemove", QString::number(above.x()), QString::number(above.y())});
-  QThread::msleep(700);
-  const std::vector<QPoint> during = Pixels("graphics-drag.png", red);
-  const auto near = [&during](int y) {
-    return std::count_if(during.begin(), during.end(), [y](const QPoint& p) { return std::abs(p.y() - y) <= 3; });
+  Tool("xdotool", {"mousemove", "--sync", QString::number(above.x() - 5), QString::number(above.y())});
+  Tool("xdotool", {"mousemove", "--sync", QString::number(above.x()), QString::number(above.y())});
+  const auto nearIn = [](const std::vector<QPoint>& found, int y) {
+    return std::count_if(found.begin(), found.end(), [y](const QPoint& p) { return std::abs(p.y() - y) <= 3; });
   };
+  const std::vector<QPoint> during = PixelsWhen("graphics-drag.png", red, [&](const std::vector<QPoint>& found) {
+    return nearIn(found, lineY - 150) > 20;
+  });
+  const auto near = [&](int y) { return nearIn(during, y); };
   EXPECT_GT(near(lineY - 150), 20) << "the dragged line does not follow the cursor";
   EXPECT_GT(near(lineY), 20) << "the line itself stays";
   Tool("xdotool", {"click", "1"});
-  QThread::msleep(700);
   TypeLine("(progn (princ \"dragged=\") (prin1 (car dragged)))");
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000));

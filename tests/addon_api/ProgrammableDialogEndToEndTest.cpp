@@ -106,24 +106,27 @@ TEST_F(DialogOnScreen, TheProbesDialogShowsTakesTypedTextFiresItsActionAndEndsWi
                              .section(QLatin1Char('\n'), 0, 0);
   ASSERT_FALSE(window.isEmpty()) << "the dialog never showed";
   Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-  QThread::msleep(500);
+  WaitUntil([&] { return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == window; });
   // The name box has the focus: its text is replaced by typing.
   Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
   Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                     QStringLiteral("Beta")});
-  QThread::msleep(500);
 
+  // Taken again until the dialog's picture has been drawn.
   const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../programmable-dialog-screenshot.png");
-  QFile::remove(shot);
-  Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
-  const QImage image(shot);
-  ASSERT_FALSE(image.isNull()) << "no screenshot";
   int red = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
-    }
+  WaitUntil([&] {
+    QFile::remove(shot);
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    const QImage image(shot);
+    red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+      }
+    return red > 2000;
+  });
   EXPECT_GT(red, 2000) << "the probe's red picture is on the screen";
 
   // Return leaves the name box (its action fires) and presses OK, whose

@@ -293,7 +293,10 @@ TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUse
     client.Request({{"op", "release"}, {"object", first["object"]}});
     const QJsonObject second = client.Request({{"op", "createInstance"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
     ASSERT_EQ(ChannelClient::Hr(second), 0) << "created within the quiet period";
-    EXPECT_FALSE(program.waitForFinished(500));
+    // The answer came from the running program, which still serves.
+    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "getIDsOfNames"}, {"object", second["object"]},
+                                                {"names", QJsonArray{"ActiveDocument"}}})),
+              0);
     client.Request({{"op", "release"}, {"object", second["object"]}});
     EXPECT_EQ(Finish(30000), 0);
 }
@@ -313,7 +316,7 @@ TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
     // connection, answers it, and both calls return.
     const int asking = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
                                     {"args", QJsonArray{Text("SETVAR LTSCALE\n")}}});
-    QThread::msleep(300);
+    ASSERT_TRUE(WaitForPrompt(PublicChannel(), QStringLiteral("LTSCALE"))) << "SETVAR never asked";
     const int answering = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
                                        {"args", QJsonArray{Text("5\n")}}});
     EXPECT_EQ(ChannelClient::Hr(client.Await(answering)), 0);

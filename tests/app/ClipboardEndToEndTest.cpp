@@ -15,7 +15,6 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -135,14 +134,7 @@ protected:
 
     static bool WaitForText(const std::function<QString()>& read, const QString& text)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!read().contains(text)) {
-            if (timer.elapsed() > 30000)
-                return false;
-            QThread::msleep(200);
-        }
-        return true;
+        return WaitUntil([&] { return read().contains(text); });
     }
 
     // A paste that finds no drawing asks for no point.

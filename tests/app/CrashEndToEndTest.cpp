@@ -3,12 +3,13 @@
 // folder with the history, the drawing's fact file and the variables, and a
 // recovery copy beside the drawing that holds the unsaved change, while the
 // drawing's own file stays byte for byte as it was.
+#include "tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -76,11 +77,14 @@ protected:
         return environment;
     }
 
-    // Starts the program on a script, waits until `ready` exists and the
-    // script had a moment for its last line, sends `signalNumber`, and
-    // returns the wait status.
-    int RunAndSignal(const QString& script, const QString& ready, int signalNumber)
+    // Starts the program on a script whose last line turns the command log
+    // on, waits until the log shows that line (so every line before it has
+    // run) and the program waits in its event loop again, sends
+    // `signalNumber`, and returns the wait status.
+    int RunAndSignal(const QString& script, int signalNumber)
     {
+        const QString log = Path("config/Orvel/1.0.0/output.log");
+        QFile::remove(log);
         const QProcessEnvironment environment = Environment();
         std::vector<QByteArray> texts;
         for (const QString& entry : environment.toStringList())
@@ -101,21 +105,16 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return -1;
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(ready) && clock.elapsed() < 60000)
-            QThread::msleep(50);
-        QThread::msleep(1500); // the script's lines after the save
+        WaitUntil([&] { return Read(log).contains(QStringLiteral("LOGFILEMODE")); });
+        // Its main thread sleeps in poll() once it has nothing left to do.
+        const QString wchan = QStringLiteral("/proc/%1/wchan").arg(child);
+        WaitUntil([&] { return Read(wchan).startsWith(QStringLiteral("poll")); });
         ::kill(child, signalNumber);
         int status = 0;
-        clock.restart();
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (clock.elapsed() > 90000) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                return -2;
-            }
-            QThread::msleep(50);
+        if (!WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 90000)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -2;
         }
         return status;
     }
@@ -162,9 +161,9 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
         QDir(home.path()).mkpath(QStringLiteral("work"));
         const QString drawing = Path("work/site.dxf");
         const QString script =
-            Write(QStringLiteral("work/crash.scr"), QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\n").arg(drawing));
+            Write(QStringLiteral("work/crash.scr"), QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\nSETVAR LOGFILEMODE 1\n").arg(drawing));
 
-        const int status = RunAndSignal(script, drawing, signalNumber);
+        const int status = RunAndSignal(script, signalNumber);
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WTERMSIG(status), signalNumber);
 
@@ -199,9 +198,9 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
 
 TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReportedWithSizeZero)
 {
-    const QString script = Write(QStringLiteral("work/unsaved.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 4\n"));
+    const QString script = Write(QStringLiteral("work/unsaved.scr"), QStringLiteral("SETVAR LTSCALE 4\nSETVAR LOGFILEMODE 1\n"));
 
-    const int status = RunAndSignal(script, Path("config/Orvel/1.0.0/output.log"), SIGBUS);
+    const int status = RunAndSignal(script, SIGBUS);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGBUS);
 
@@ -222,9 +221,9 @@ TEST_F(CrashingProgram, TwoDrawingsOfOneBaseNameGetTheirOwnFactFilesAndCopies)
     QDir(Path("work")).mkpath(QStringLiteral("two"));
     const QString first = Path("work/one/plan.b.dxf");
     const QString second = Path("work/two/plan.c.dxf");
-    const QString script = Write(QStringLiteral("work/two.scr"), QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\n").arg(first, second));
+    const QString script = Write(QStringLiteral("work/two.scr"), QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\nSETVAR LOGFILEMODE 1\n").arg(first, second));
 
-    const int status = RunAndSignal(script, second, SIGSEGV);
+    const int status = RunAndSignal(script, SIGSEGV);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
 
     const QString day = QDate::currentDate().toString(Qt::ISODate);
@@ -251,9 +250,9 @@ TEST_F(CrashingProgram, TheReportListsTheRunsCommandsOutlivesTheSessionAndIsTold
 {
     const QString drawing = Path("work/logged.dxf");
     const QString script =
-        Write(QStringLiteral("work/history.scr"), QStringLiteral("SETVAR LTSCALE 5\nSETVAR CIRCLERAD 3\n_SAVE %1\n").arg(drawing));
+        Write(QStringLiteral("work/history.scr"), QStringLiteral("SETVAR LTSCALE 5\nSETVAR CIRCLERAD 3\n_SAVE %1\nSETVAR LOGFILEMODE 1\n").arg(drawing));
 
-    const int status = RunAndSignal(script, drawing, SIGSEGV);
+    const int status = RunAndSignal(script, SIGSEGV);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
 
     // Below the user's state folder, which logging out leaves alone.

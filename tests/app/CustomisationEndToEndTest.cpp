@@ -5,6 +5,7 @@
 #include "profiles/CZrSettingsImpl.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
+#include "tests/support/PrivateProgramHome.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,9 @@ namespace {
 const QString kShippedMain = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../Default Files/UI/english/menu.xml");
 
 // A user of its own: configuration, data and runtime folders no other run shares.
-class CustomisationUser : public ::testing::Test
+class CustomisationUser : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    CustomisationUser()
-    {
-        for (const char* sub : {"config", "data", "cache", "runtime", "work"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
     QString MainFile() const { return Path("config/Orvel/1.0.0/UI/english/menu.xml"); }
 
     // Starts a script with the command window's lines going to the log.
@@ -87,7 +80,6 @@ protected:
         return log;
     }
 
-    QTemporaryDir home;
 };
 
 TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
@@ -338,16 +330,25 @@ protected:
         return process;
     }
 
-    // Types keys into the program's main window.
+    // Types keys into the program's main window. A menu a key opens takes
+    // the keys after it: X hands them over in order.
     void TypeKeys(const QString& window, const QStringList& keys) const
     {
         Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        QThread::msleep(300);
         for (const QString& key : keys)
-        {
             Xdotool({QStringLiteral("key"), key});
-            QThread::msleep(300);
-        }
+    }
+    // The main window, once the program takes the keyboard (a typed line
+    // reached its command line); empty when it never did.
+    QString ReadyWindow()
+    {
+        const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("^Orvel")})
+                                   .section(QLatin1Char('\n'), 0, 0);
+        if (window.isEmpty())
+            return {};
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        return TypeCommandLogOn([this](const QStringList& arguments) { return Xdotool(arguments); }) ? window : QString();
     }
 
     QString display;
@@ -379,11 +380,8 @@ TEST_F(CustomisationUserOnScreen, TheMenuBarRunsItsEntriesFromTheKeyboardAndFoll
 {
     ASSERT_EQ(RunScript(""), 0);
     std::unique_ptr<QProcess> running = StartOnScreen();
-    const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("^Orvel")})
-                               .section(QLatin1Char('\n'), 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
-    QThread::msleep(1500);
+    const QString window = ReadyWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the main window shows and takes the keyboard";
     if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), display, QStringLiteral("-window"),
                                                      QStringLiteral("root"),
@@ -407,11 +405,8 @@ TEST_F(CustomisationUserOnScreen, AShortcutKeyFromTheUsersFileRunsItsCommand)
                                        "accelerator=\"F3\"/></shortcut_keys>");
     WriteAll(MainFile(), edited);
     std::unique_ptr<QProcess> running = StartOnScreen();
-    const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("^Orvel")})
-                               .section(QLatin1Char('\n'), 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
-    QThread::msleep(1500);
+    const QString window = ReadyWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the main window shows and takes the keyboard";
     TypeKeys(window, {QStringLiteral("F3")});
     EXPECT_EQ(Finish(*running), 0);
 }
@@ -480,11 +475,8 @@ TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScr
     WriteAll(workspaceFile, workspace.toUtf8());
 
     std::unique_ptr<QProcess> running = StartOnScreen();
-    const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("^Orvel")})
-                               .section(QLatin1Char('\n'), 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
-    QThread::msleep(1500);
+    const QString window = ReadyWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the main window shows and takes the keyboard";
     if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-display"), display, QStringLiteral("-window"), QStringLiteral("root"),

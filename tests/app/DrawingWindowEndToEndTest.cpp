@@ -285,35 +285,38 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
                                       QStringLiteral("1200"), QStringLiteral("900")});
-    QThread::msleep(1500);
     // The drawing opens at the view its file carries, the outside library's
     // default; the colours are looked at with the whole drawing in view.
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-                                      QStringLiteral("'_ZOOM _E")});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(800);
+    const auto xdotool = [&](const QStringList& arguments) { return Tool(QStringLiteral("xdotool"), arguments); };
+    const auto ended = [&] { return Ended(program); };
+    ASSERT_TRUE(TypeLineAndWait(xdotool, QStringLiteral("'_ZOOM _E"))) << CommandLog().toStdString();
 
-    // The screenshot is kept as the test's artefact.
+    // The screenshot is kept as the test's artefact; it is taken again until
+    // the whole drawing is drawn in the zoomed view.
     const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../drawing-window-screenshot.png");
-    QFile::remove(shot);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
-    QImage image(shot);
-    ASSERT_FALSE(image.isNull()) << "no screenshot";
     int red = 0, green = 0, blue = 0, yellow = 0, cyan = 0, magenta = 0, orange = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            const bool r = c.red() > 200, g = c.green() > 200, b = c.blue() > 200;
-            const bool r0 = c.red() < 60, g0 = c.green() < 60, b0 = c.blue() < 60;
-            red += r && g0 && b0;
-            green += r0 && g && b0;
-            blue += r0 && g0 && b;
-            yellow += r && g && b0;
-            cyan += r0 && g && b;
-            magenta += r && g0 && b;
-            orange += r && c.green() > 100 && c.green() < 160 && b0;
-        }
+    const auto drawn = [&] {
+        QFile::remove(shot);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+        const QImage image(shot);
+        red = green = blue = yellow = cyan = magenta = orange = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool r = c.red() > 200, g = c.green() > 200, b = c.blue() > 200;
+                const bool r0 = c.red() < 60, g0 = c.green() < 60, b0 = c.blue() < 60;
+                red += r && g0 && b0;
+                green += r0 && g && b0;
+                blue += r0 && g0 && b;
+                yellow += r && g && b0;
+                cyan += r0 && g && b;
+                magenta += r && g0 && b;
+                orange += r && c.green() > 100 && c.green() < 160 && b0;
+            }
+        return red > 5 && green > 20 && blue > 20 && yellow > 20 && cyan > 5 && magenta > 20 && orange > 20;
+    };
+    WaitUntil(drawn);
     EXPECT_GT(red, 5);
     EXPECT_GT(green, 20);
     EXPECT_GT(blue, 20);
@@ -322,17 +325,11 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     EXPECT_GT(magenta, 20);
     EXPECT_GT(orange, 20); // the spline
 
-    // F8 switches ortho through the status bar, which echoes it.
-    const auto typeLine = [&](const QString& text) {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        QThread::msleep(500);
-    };
+    // F8 switches ortho through the status bar, which echoes it (the key
+    // comes before the typed line that ends the program).
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    typeLine(QStringLiteral("SETVAR LOGFILEMODE 1"));
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F8")});
-    QThread::msleep(500);
-    typeLine(QStringLiteral("_EXIT"));
+    TypeLineAndWait(xdotool, QStringLiteral("_EXIT"), ended);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
     const QString log = CommandLog();
@@ -361,19 +358,15 @@ TEST_F(DrawingWindowOnScreen, InADrawingsOwnWindowCtrlAltTOpensTheTimersTableOnc
         return Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                 QStringLiteral("--name"), QStringLiteral("^Performance Data$")});
     };
-    QThread::msleep(1000);
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), drawing});
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+t")});
     QString table;
-    for (int waited = 0; waited < 5000 && table.isEmpty(); waited += 250) {
-        QThread::msleep(250);
-        table = tables();
-    }
+    WaitUntil([&] { return !(table = tables()).isEmpty(); });
     ASSERT_FALSE(table.isEmpty()) << "Ctrl+Alt+T in the drawing's window opens the timers table";
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), table.section(QLatin1Char('\n'), 0, 0)});
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-    QThread::msleep(800);
-    EXPECT_TRUE(tables().isEmpty()) << "one press opens the table once";
+    // A second table would stay when the first went.
+    EXPECT_TRUE(WaitUntil([&] { return tables().isEmpty(); })) << "one press opens the table once";
 }
 
 } // namespace

@@ -37,9 +37,7 @@ protected:
                                      .section(QLatin1Char('\n'), 0, 0);
         if (commands.isEmpty())
             return {};
-        QThread::msleep(1500);
         Tool("xdotool", {"windowfocus", "--sync", commands});
-        QThread::msleep(300);
         return commands;
     }
     // A shortcut key of the user's own, written into the profile's main
@@ -93,7 +91,7 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     Type("SETVAR PDMODE 3");
     Tool("xdotool", {"key", "F8"});
     Type("_EXIT");
-    const bool ended = program.waitForFinished(20000);
+    const bool ended = program.waitForFinished(kPatientMs);
     EXPECT_TRUE(ended) << "the typed _EXIT never reached the command line";
     if (ended) {
         EXPECT_EQ(program.exitCode(), 0);
@@ -115,21 +113,17 @@ TEST_F(FloatingCommandWindow, FunctionKeysAndTheUsersKeysActThere)
     ASSERT_TRUE(AddUsersShortcut(QStringLiteral("F9"), QStringLiteral("ID_QUIT")));
     ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
     ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command window";
-    Type("SETVAR OSMODE 37");
-    QThread::msleep(300);
+    TypeLine("SETVAR OSMODE 37");
     Tool("xdotool", {"key", "F8"});
     Tool("xdotool", {"key", "F3"});
-    QThread::msleep(300);
     // Each prompt shows the variable's value; Esc leaves it as it is.
     for (const char* name : {"ORTHOMODE", "OSMODE"}) {
-        Type(QStringLiteral("SETVAR %1").arg(QLatin1String(name)));
-        QThread::msleep(300);
+        TypeLine(QStringLiteral("SETVAR %1").arg(QLatin1String(name)));
         Tool("xdotool", {"key", "Escape"});
-        QThread::msleep(300);
     }
     // The user's F9 ends the program.
     Tool("xdotool", {"key", "F9"});
-    const bool ended = program.waitForFinished(20000);
+    const bool ended = program.waitForFinished(kPatientMs);
     const QString log = CommandLog();
     ASSERT_TRUE(ended) << "the user's F9 did not end the program\n" << log.right(2000).toStdString();
     EXPECT_EQ(program.exitCode(), 0);

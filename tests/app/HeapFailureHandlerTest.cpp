@@ -7,6 +7,7 @@
 
 #include <barrier>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -19,6 +20,8 @@ struct Recorder
     std::atomic<uint32_t> code{0};
     uint64_t available = 64u << 20;
     bool crashManager = true;
+    // Runs inside the report, while the handler is still reporting.
+    std::function<void()> duringReport;
 
     HeapFailureHandler::Hooks hooks()
     {
@@ -29,8 +32,8 @@ struct Recorder
         h.makeCrashReport = [this](uint32_t c) {
             code = c;
             ++reports;
-            // A slow report, so that a second failing thread arrives meanwhile.
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (duringReport)
+                duringReport();
         };
         h.exitProcess = [this] { ++exits; };
         return h;
@@ -65,6 +68,13 @@ TEST(HeapFailureHandler, ReportsOnceWhenTwoThreadsFailTogether)
         HeapFailureHandler handler(r.hooks());
         std::barrier start(2);
         std::atomic<int> reported{0}, skipped{0};
+        // The report lasts until the other failing thread has been turned away
+        // or has started a report of its own.
+        r.duringReport = [&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (skipped == 0 && r.reports < 2 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        };
         auto fail = [&] {
             start.arrive_and_wait();
             const auto outcome = handler.onAllocationFailure();

@@ -13,7 +13,6 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdInitialize.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -117,10 +116,7 @@ TEST_F(OleCopyOnScreen, TheCopyCarriesTheEmbeddedDrawingItsDescriptorAndAPlayabl
     copier.setProcessEnvironment(OnDisplay());
     copier.setWorkingDirectory(Path("work"));
     copier.start(OrvelProgramPath(), {"-nologo", "-b", script, source});
-    QElapsedTimer timer;
-    timer.start();
-    while (!CommandLog().contains(QStringLiteral("4 entities copied.")) && timer.elapsed() < 30000)
-        QThread::msleep(200);
+    WaitUntil([&] { return CommandLog().contains(QStringLiteral("4 entities copied.")); });
     ASSERT_TRUE(CommandLog().contains(QStringLiteral("4 entities copied."))) << CommandLog().toStdString();
 
     const QMap<QString, QByteArray> entries = ReadClipboard(

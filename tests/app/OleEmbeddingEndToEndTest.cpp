@@ -102,13 +102,12 @@ TEST_F(OleEmbedding, TheUsersSaveInTheEmbeddedDrawingsWindowRewritesTheFrame)
     // The container's own save keeps what came back into the frame.
     const QString out = Path(QStringLiteral("work/out.dxf"));
     SavedFrame frame;
-    for (int attempt = 0; attempt < 100 && frame.lines != 0; ++attempt) {
+    WaitUntil([&] {
         const qint64 report = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(0)}));
         if (report && ChannelClient::Hr(client.Call(report, "SaveAs", {Text(out), Int(13)})) == 0)
             frame = FrameOf(out);
-        if (frame.lines != 0)
-            QThread::msleep(100);
-    }
+        return frame.lines == 0;
+    });
     ASSERT_TRUE(frame.found) << CommandLog().toStdString();
     EXPECT_EQ(frame.lines, 0) << CommandLog().toStdString();
     // The frame keeps its upper-left corner while it follows the object's size.
@@ -136,8 +135,7 @@ TEST_F(OleEmbedding, TwoOpenCopiesOfAFrameEachKeepTheirOwnWindow)
     client.Call(report, "SendCommand", {Text("SETVAR LOGFILEMODE 1\n")});
     for (int opened = 2; opened <= 3; ++opened) {
         client.Call(report, "SendCommand", {Text("(command \"_OLEOPEN\" \"ALL\" \"\")\n")});
-        for (int attempt = 0; attempt < 100 && count() < opened; ++attempt)
-            QThread::msleep(100);
+        WaitUntil([&] { return count() >= opened; });
         ASSERT_EQ(count(), opened) << CommandLog().toStdString();
     }
     const qint64 first = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(1)}));
@@ -152,12 +150,11 @@ TEST_F(OleEmbedding, TwoOpenCopiesOfAFrameEachKeepTheirOwnWindow)
     const QString out = Path(QStringLiteral("work/out.dxf"));
     auto frameOnceItHolds = [&](int entities) {
         SavedFrame frame;
-        for (int attempt = 0; attempt < 100 && frame.lines != entities; ++attempt) {
+        WaitUntil([&] {
             if (ChannelClient::Hr(client.Call(report, "SaveAs", {Text(out), Int(13)})) == 0)
                 frame = FrameOf(out);
-            if (frame.lines != entities)
-                QThread::msleep(100);
-        }
+            return frame.lines == entities;
+        });
         return frame;
     };
     client.Call(second, "SendCommand", {Text(kDeleteAllAndSave)});
@@ -220,13 +217,12 @@ TEST_F(OleEmbedding, ANewEmbeddedDrawingStartsFromTheRememberedTemplateAndReturn
     auto frameOnceItHolds = [&](const QStringList& kinds) {
         auto holds = [&](const SavedFrame& seen) { return seen.lines == kinds.size() && seen.kinds == kinds; };
         SavedFrame frame;
-        for (int attempt = 0; attempt < 100 && !holds(frame); ++attempt) {
+        WaitUntil([&] {
             const qint64 report = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(0)}));
             if (report && ChannelClient::Hr(client.Call(report, "SaveAs", {Text(out), Int(13)})) == 0)
                 frame = FrameOf(out);
-            if (!holds(frame))
-                QThread::msleep(100);
-        }
+            return holds(frame);
+        });
         return frame;
     };
 

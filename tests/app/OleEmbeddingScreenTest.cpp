@@ -36,30 +36,31 @@ protected:
         odUninitialize();
     }
 
-    // Keys pressed one after the other in the main window.
-    void Keys(const QString& window, const QStringList& keys)
+    // Keys pressed one after the other in the main window (a menu a key
+    // opens takes the keys after it: X hands them over in order), until the
+    // command they choose is taken.
+    void Keys(const QString& window, const QStringList& keys, const QString& command)
     {
+        const qsizetype before = CommandLog().size();
         Tool("xdotool", {"windowfocus", "--sync", window});
-        for (const QString& key : keys) {
+        for (const QString& key : keys)
             Tool("xdotool", {"key", key});
-            QThread::msleep(300);
-        }
-        QThread::msleep(700);
+        EXPECT_TRUE(WaitForLog(before, command)) << CommandLog().toStdString();
     }
 
     // The container's frame as its own save keeps it, once its embedded
-    // drawing holds `entities` entities (or as last seen after ten seconds).
+    // drawing holds `entities` entities (or as last seen when the patient
+    // wait is over).
     SavedFrame FrameOnceItHolds(ChannelClient& client, qint64 documents, int entities)
     {
         const QString out = Path(QStringLiteral("work/out.dxf"));
         SavedFrame frame;
-        for (int attempt = 0; attempt < 100 && frame.lines != entities; ++attempt) {
+        WaitUntil([&] {
             const qint64 report = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(0)}));
             if (report && ChannelClient::Hr(client.Call(report, "SaveAs", {Text(out), Int(13)})) == 0)
                 frame = FrameOf(host, out);
-            if (frame.lines != entities)
-                QThread::msleep(100);
-        }
+            return frame.lines == entities;
+        });
         return frame;
     }
 
@@ -102,7 +103,7 @@ TEST_F(OleEmbeddingOnScreen, MenuSavesInTheEmbeddedDrawingsWindowComeBackIntoThe
     // File prompts stay on the command line (no file dialog).
     for (const char* line : {"SETVAR LOGFILEMODE 1", "SETVAR FILEDIA 0", "_OLEOPEN", "ALL", "", "_DELETE", "ALL", ""})
         TypeLine(line);
-    Keys(window, {"alt+f", "Down", "Down", "Down", "Return"});
+    Keys(window, {"alt+f", "Down", "Down", "Down", "Return"}, "_SAVE");
     SavedFrame frame = FrameOnceItHolds(client, documents, 0);
     ASSERT_TRUE(frame.found);
     EXPECT_EQ(frame.lines, 0) << CommandLog().toStdString();
@@ -111,7 +112,7 @@ TEST_F(OleEmbeddingOnScreen, MenuSavesInTheEmbeddedDrawingsWindowComeBackIntoThe
     // drawing's file, which Enter takes.
     for (const char* line : {"_UNDO", "1"})
         TypeLine(line);
-    Keys(window, {"alt+f", "Down", "Down", "Return"});
+    Keys(window, {"alt+f", "Down", "Down", "Return"}, "_SAVE");
     TypeLine("");
     frame = FrameOnceItHolds(client, documents, 3);
     EXPECT_EQ(frame.lines, 3) << CommandLog().toStdString();

@@ -2,8 +2,7 @@
 // print preview; closing the preview prints nothing, choosing Print from its
 // context menu asks for a file name and writes the PDF there. The screenshot
 // of the preview is kept beside the build files.
-#include "tests/support/PrivateProgramHome.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ProgramOnScreen.h"
 
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -22,22 +21,17 @@
 
 namespace {
 
-class PrintPreviewOnScreen : public ::testing::Test, protected PrivateProgramHome
+class PrintPreviewOnScreen : public ProgramOnScreen
 {
 protected:
     void SetUp() override
     {
         odInitialize(nullptr);
-        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        ProgramOnScreen::SetUp();
     }
     void TearDown() override
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-        xvfb.Stop();
+        ProgramOnScreen::TearDown();
         odUninitialize();
     }
 
@@ -58,30 +52,22 @@ protected:
         return file.fileName();
     }
 
-    QProcessEnvironment OnDisplay() const
-    {
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-        environment.insert("DISPLAY", display);
-        return environment;
-    }
-    QString Tool(const QString& name, const QStringList& arguments) const
-    {
-        return VirtualDisplay::RunTool(display, OnDisplay(), name, arguments);
-    }
     QString Xdo(const QStringList& arguments) const { return Tool(QStringLiteral("xdotool"), arguments); }
-    void TypeLine(const QString& text) const
-    {
-        Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-        Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-        QThread::msleep(700);
-    }
     // The visible window whose title starts with `title`, waiting for it.
     QString WindowNamed(const QString& title) const
     {
         return Xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                     QStringLiteral("--name"), QLatin1Char('^') + title})
             .section(QLatin1Char('\n'), 0, 0);
+    }
+    // Waits until no window whose title starts with `title` is shown.
+    bool WindowGone(const QString& title) const
+    {
+        return WaitUntil([&] {
+            return Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QLatin1Char('^') + title})
+                .isEmpty();
+        });
     }
     QImage Screenshot(const QString& file) const
     {
@@ -99,50 +85,44 @@ protected:
     }
 
     OdStaticRxObject<OdDbHostAppServices> host;
-    VirtualDisplay xvfb;
-    QString display;
-    QProcess program;
 };
 
 TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfNamedAtThePrompt)
 {
     const QString drawing = Drawing();
-    program.setProcessEnvironment(OnDisplay());
-    program.setWorkingDirectory(Path("work"));
-    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing});
-    const QString window = WindowNamed(QStringLiteral("Orvel"));
+    const QString window = StartOnScreen(drawing);
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     Xdo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("800")});
-    QThread::msleep(1500);
-    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    ASSERT_TRUE(TypeCommandLogOn([this](const QStringList& arguments) { return Xdo(arguments); }))
-        << "nothing typed reached the command line";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     const QImage drawingOnly = Screenshot(Path("work/drawing.png"));
 
     // Escape closes the preview without printing.
     TypeLine(QStringLiteral("_.PRINT"));
     const QString preview = WindowNamed(QStringLiteral("Print Preview"));
     ASSERT_FALSE(preview.isEmpty()) << "no preview dialog";
-    QThread::msleep(800);
-    const QImage shown = Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../print-preview-screenshot.png"));
+    QImage shown;
+    WaitUntil([&] {
+        shown = Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../print-preview-screenshot.png"));
+        return WhiteAcrossTheMiddle(shown) > WhiteAcrossTheMiddle(drawingOnly) + 100;
+    });
     ASSERT_FALSE(shown.isNull()) << "no screenshot";
     EXPECT_GT(WhiteAcrossTheMiddle(shown), WhiteAcrossTheMiddle(drawingOnly) + 100) << "no page is shown";
     Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), preview});
     Xdo({QStringLiteral("key"), QStringLiteral("Escape")});
-    QThread::msleep(800);
+    ASSERT_TRUE(WindowGone(QStringLiteral("Print Preview"))) << "Escape leaves the preview open";
 
     // Print, the first entry of the preview's context menu, then the name.
     Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     TypeLine(QStringLiteral("_.PRINT"));
     const QString again = WindowNamed(QStringLiteral("Print Preview"));
     ASSERT_FALSE(again.isEmpty()) << "no preview dialog the second time";
-    QThread::msleep(800);
     Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("400"), QStringLiteral("400")});
+    const qsizetype windows = ShownWindows().size();
     Xdo({QStringLiteral("click"), QStringLiteral("3")});
-    QThread::msleep(700);
+    ASSERT_TRUE(WaitForShownWindows(windows + 1)) << "no context menu in the preview";
     Xdo({QStringLiteral("key"), QStringLiteral("Down")});
     Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(1000);
+    ASSERT_TRUE(WindowGone(QStringLiteral("Print Preview"))) << "Print leaves the preview open";
     Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     const QString pdf = Path("work/printed.pdf");
     TypeLine(pdf);

@@ -207,13 +207,7 @@ TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
     first.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo")});
     ASSERT_TRUE(first.waitForStarted());
     SingleInstanceChannel channel(QStringLiteral("CAD Application"), nullptr, Path("runtime"));
-    bool listening = false;
-    for (int i = 0; i < 300 && !listening; ++i) {
-        listening = channel.sendCommandText(QString(), 100);
-        if (!listening)
-            QThread::msleep(20);
-    }
-    ASSERT_TRUE(listening) << "the first instance never answered";
+    ASSERT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 100); })) << "the first instance never answered";
 
     const ProgramRun second = Run({"-nologo", plan});
     ASSERT_TRUE(second.finished) << "the second start must hand over and end";

@@ -3,8 +3,7 @@
 // hides and shows the palette; choosing another layer there changes the
 // drawing, and one UNDO takes the change back. The screenshot of the frame
 // with the palette is kept beside the build files.
-#include "tests/support/PrivateProgramHome.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ProgramOnScreen.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
@@ -28,22 +27,17 @@
 
 namespace {
 
-class PropertiesPaletteOnScreen : public ::testing::Test, protected PrivateProgramHome
+class PropertiesPaletteOnScreen : public ProgramOnScreen
 {
 protected:
     void SetUp() override
     {
         odInitialize(nullptr);
-        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        ProgramOnScreen::SetUp();
     }
     void TearDown() override
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-        xvfb.Stop();
+        ProgramOnScreen::TearDown();
         odUninitialize();
     }
 
@@ -102,23 +96,6 @@ protected:
         return {};
     }
 
-    QProcessEnvironment OnDisplay() const
-    {
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-        environment.insert("DISPLAY", display);
-        return environment;
-    }
-    QString Tool(const QString& name, const QStringList& arguments) const
-    {
-        return VirtualDisplay::RunTool(display, OnDisplay(), name, arguments);
-    }
-    void TypeLine(const QString& text) const
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        QThread::msleep(700);
-    }
     QImage Screenshot(const QString& file) const
     {
         QFile::remove(file);
@@ -150,45 +127,34 @@ protected:
     // The real program on the drawing, its window at the top left, 1200 x 900.
     void StartOn(const QString& drawing)
     {
-        program.setProcessEnvironment(OnDisplay());
-        program.setWorkingDirectory(Path("work"));
-        program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing});
-        const QString window = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                                 QStringLiteral("^Orvel")})
-                                   .section(QLatin1Char('\n'), 0, 0);
+        const QString window = StartOnScreen(drawing);
         ASSERT_FALSE(window.isEmpty()) << "no main window";
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"),
                                           QStringLiteral("0")});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
-                                          QStringLiteral("1200"), QStringLiteral("900")});
-        QThread::msleep(1500);
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     }
     // Selecting at the prompt fills the pick-first set the palette follows.
     void SelectTheLine()
     {
-        ASSERT_TRUE(TypeCommandLogOn([this](const QStringList& arguments) { return Tool(QStringLiteral("xdotool"), arguments); }))
-            << "nothing typed reached the command line";
+        ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
         TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
         TypeLine(QStringLiteral("_PSELECT"));
         TypeLine(QStringLiteral("C"));
         TypeLine(QStringLiteral("40,10"));
         TypeLine(QStringLiteral("60,30"));
         TypeLine(QString());
-        QThread::msleep(800);
     }
     // The frame's menu (a right click on the menu bar) shows and hides the
     // palette with its first entry.
-    void ToggleFirstDock() const
+    void ToggleFirstDock()
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1100"),
                                           QStringLiteral("10")});
+        const qsizetype windows = ShownWindows().size();
         Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")});
-        QThread::msleep(700);
+        ASSERT_TRUE(WaitForShownWindows(windows + 1)) << "no frame menu";
         Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down")});
         Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        QThread::msleep(800);
+        ASSERT_TRUE(WaitForShownWindows(windows)) << "the frame menu stays";
     }
     void Key(const QString& key) const { Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
     void ClickAt(const QPoint& at) const
@@ -196,20 +162,27 @@ protected:
         Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                                           QString::number(at.y())});
         Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-        QThread::msleep(700);
     }
-    // Over the drawing again, typed keys go to the command line.
+    // Over the drawing again, typed keys go to the command line (the keys
+    // typed into the palette before are handled first: X keeps their order).
     void BackToTheDrawing() const
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("300"),
                                           QStringLiteral("400")});
-        QThread::msleep(300);
+    }
+    // A screenshot taken again until the palette shows layer RED's swatch
+    // (or, with `shown` false, does not); the last one.
+    QImage PaletteShot(const QString& file, bool shown = true)
+    {
+        QImage image;
+        WaitUntil([&] {
+            image = Screenshot(file);
+            return (RedSwatch(image, image.width() / 2).x() >= 0) == shown;
+        });
+        return image;
     }
 
     OdStaticRxObject<OdDbHostAppServices> host;
-    VirtualDisplay xvfb;
-    QString display;
-    QProcess program;
 };
 
 // The first python3 that has the outside DXF library, else empty.
@@ -239,14 +212,14 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     SelectTheLine();
     ToggleFirstDock();
     const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../properties-palette-screenshot.png");
-    const QImage selected = Screenshot(shot);
+    const QImage selected = PaletteShot(shot);
     ASSERT_FALSE(selected.isNull()) << "no screenshot";
     ASSERT_GE(RedSwatch(selected, selected.width() / 2).x(), 0) << "the palette shows no layer RED for the line";
     ToggleFirstDock();
-    const QImage hidden = Screenshot(Path("work/hidden.png"));
+    const QImage hidden = PaletteShot(Path("work/hidden.png"), false);
     EXPECT_LT(RedSwatch(hidden, hidden.width() / 2).x(), 0) << "the palette is still shown";
     ToggleFirstDock();
-    const QImage shown = Screenshot(Path("work/shown.png"));
+    const QImage shown = PaletteShot(Path("work/shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette did not come back";
 
@@ -254,7 +227,6 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     ClickAt(swatch);
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("W")});
     Key(QStringLiteral("Return"));
-    QThread::msleep(800);
     BackToTheDrawing();
 
     const QString changed = Path("work/changed.dxf");
@@ -275,7 +247,7 @@ TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine
     StartOn(drawing);
     SelectTheLine();
     ToggleFirstDock();
-    const QImage shown = Screenshot(Path("work/shown.png"));
+    const QImage shown = PaletteShot(Path("work/shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the line";
 
@@ -287,7 +259,6 @@ TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine
     for (int row = 0; row < 4; ++row)
         Key(QStringLiteral("Tab"));
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("H")});
-    QThread::msleep(800);
     BackToTheDrawing();
 
     const QString changed = Path("work/plotstyle.dxf");
@@ -335,7 +306,7 @@ print("made")
     StartOn(drawing);
     SelectTheLine(); // the crossing window takes the dimension line
     ToggleFirstDock();
-    const QImage shown = Screenshot(Path("work/shown.png"));
+    const QImage shown = PaletteShot(Path("work/shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the dimension";
 
@@ -347,11 +318,15 @@ print("made")
     Key(QStringLiteral("Escape"));
     for (int row = 0; row < 6; ++row)
         Key(QStringLiteral("Tab"));
+    const QStringList windows = ShownWindows();
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("C")});
-    QThread::msleep(1200);
+    ASSERT_TRUE(WaitForShownWindows(windows.size() + 1)) << "no arrow dialog";
+    for (const QString& window : ShownWindows())
+        if (!windows.contains(window))
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../custom-arrow-dialog-screenshot.png"));
     Key(QStringLiteral("Return"));
-    QThread::msleep(800);
+    ASSERT_TRUE(WaitForShownWindows(windows.size())) << "the arrow dialog stays";
     // The dialog took the focus away from the palette; from the layer list
     // again the keyboard goes on past the arrows and Text override to Text
     // rotation, a direction: 45 is measured from east whatever the drawing's
@@ -363,7 +338,6 @@ print("made")
     Key(QStringLiteral("ctrl+a"));
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("45")});
     Key(QStringLiteral("Return"));
-    QThread::msleep(800);
     BackToTheDrawing();
 
     const QString saved = Path("work/arrow.dxf");
@@ -423,7 +397,7 @@ print("made")
 
     StartOn(drawing);
     // A crossing window over the text's right edge takes the text alone.
-    ASSERT_TRUE(TypeCommandLogOn([this](const QStringList& arguments) { return Tool(QStringLiteral("xdotool"), arguments); }))
+    ASSERT_TRUE(TypeCommandLogOn())
         << "nothing typed reached the command line";
     TypeLine(QStringLiteral("_ZOOM E"));
     TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
@@ -432,9 +406,8 @@ print("made")
     TypeLine(QStringLiteral("60,36"));
     TypeLine(QStringLiteral("120,50"));
     TypeLine(QString());
-    QThread::msleep(800);
     ToggleFirstDock();
-    const QImage shown = Screenshot(Path("work/shown.png"));
+    const QImage shown = PaletteShot(Path("work/shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the text";
     ASSERT_LT(SolidSquare(shown, QColor(0, 255, 0), swatch.x() - 50).x(), 0) << "green before any fill";
@@ -447,10 +420,12 @@ print("made")
     for (int row = 0; row < 5; ++row)
         Key(QStringLiteral("Tab"));
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("G")});
-    QThread::msleep(800);
     BackToTheDrawing();
-    QThread::msleep(500);
-    const QImage filled = Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../mtext-background-screenshot.png"));
+    QImage filled;
+    WaitUntil([&] {
+        filled = Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../mtext-background-screenshot.png"));
+        return SolidSquare(filled, QColor(0, 255, 0), swatch.x() - 50).x() >= 0;
+    });
     EXPECT_GE(SolidSquare(filled, QColor(0, 255, 0), swatch.x() - 50).x(), 0)
         << "no green box behind the text on the screen";
 

@@ -18,17 +18,19 @@ TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
   ASSERT_FALSE(window.isEmpty()) << "no main window";
   ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 1");
+  const QStringList before = ShownWindows();
   TypeLine("_SAVE");
   const QString saved = Path(QStringLiteral("work/plan-copy.dxf"));
   ASSERT_FALSE(QFile::exists(saved));
-  // The dialog has the keyboard, its name field first.
-  QThread::msleep(1500);
+  // The dialog comes up with the keyboard, its name field first.
+  ASSERT_TRUE(WaitUntil([&] {
+    const QString focused = Tool("xdotool", {"getwindowfocus"});
+    return !before.contains(focused) && ShownWindows().contains(focused);
+  })) << "no dialog took the keyboard";
   Tool("xdotool", {"key", "ctrl+a"});
   Tool("xdotool", {"type", "--delay", "30", saved});
   Tool("xdotool", {"key", "Return"});
-  for (int wait = 0; wait < 40 && !QFile::exists(saved); ++wait)
-    QThread::msleep(250);
-  EXPECT_TRUE(QFile::exists(saved)) << CommandLog().toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().toStdString();
   TypeLine("_EXIT");
   EXPECT_TRUE(program.waitForFinished(30000)) << "_EXIT must end the program";
 }

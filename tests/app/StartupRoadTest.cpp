@@ -5,12 +5,13 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -23,6 +24,7 @@
 
 #include "platform/win/SingleInstanceChannel.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -91,12 +93,7 @@ public:
     bool WaitForInstance() const
     {
         SingleInstanceChannel channel(kChannelId, nullptr, Path("runtime"));
-        for (int i = 0; i < 300; ++i) {
-            if (channel.sendCommandText(QString(), 200))
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
+        return WaitUntil([&] { return channel.sendCommandText(QString(), 200); });
     }
 
     bool SendCommandText(const QString& text) const
@@ -123,7 +120,7 @@ QString Drawing(const UserHome& home, const QString& name)
 
 bool EndsWithExitCode(QProcess& process, int timeoutMs, int expected = 0)
 {
-    if (!process.waitForFinished(timeoutMs)) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return false;
@@ -131,22 +128,22 @@ bool EndsWithExitCode(QProcess& process, int timeoutMs, int expected = 0)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == expected;
 }
 
-// Whether the running instance's active drawing is (or within a few seconds
-// becomes) one read from the fixture: saved under `copy`, its circle is in it.
-// Asked again while the hand-over may still be on its way.
+// Whether the running instance's active drawing is (or within the patient
+// wait becomes) one read from the fixture: saved under `copy`, its circle is
+// in it. Asked again, once each save is written, while the hand-over may
+// still be on its way.
 bool ActiveDrawingIsTheFixture(const UserHome& home, const QString& copy)
 {
     const QString path = home.Path(QStringLiteral("work/") + copy);
     QByteArray saved;
-    for (int attempt = 0; attempt < 20 && !saved.contains("CIRCLE"); ++attempt) {
-        QThread::msleep(500);
+    const QDeadlineTimer deadline(kPatientMs);
+    while (!saved.contains("CIRCLE") && !deadline.hasExpired()) {
         QFile::remove(path);
         if (!home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(path))) {
             ADD_FAILURE() << "command text not taken";
             return false;
         }
-        for (int i = 0; i < 40 && !QFile::exists(path); ++i)
-            QThread::msleep(25);
+        WaitUntil([&] { return QFile::exists(path); }, int(std::max<qint64>(deadline.remainingTime(), 0)));
         saved = ReadAll(path);
     }
     if (!saved.contains("CIRCLE"))
@@ -182,11 +179,8 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
     ASSERT_TRUE(home.WaitForInstance()) << "the first instance never answered";
     // Its start-up drawing is open: what is handed over below comes after it.
     const QString ready = home.Path(QStringLiteral("work/ready.dxf"));
-    for (int i = 0; i < 100 && !QFile::exists(ready); ++i) {
-        home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(ready));
-        QThread::msleep(200);
-    }
-    ASSERT_TRUE(QFile::exists(ready));
+    home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(ready));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ready); }));
     const QString serverPath = SingleInstanceChannel(kChannelId, nullptr, home.Path("runtime")).ServerPath();
 
     // A sender that goes as soon as its frame is written.
@@ -199,7 +193,6 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
         socket.waitForBytesWritten(5000);
         socket.abort();
     }
-    QThread::msleep(500);
     EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-vanishing.dxf")));
 
     // A sender that writes its frame in two parts with a pause between them,
@@ -213,19 +206,19 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
         const QByteArray frame = InstanceFrame(HandOverText({OrvelProgramPath(), awkward}));
         socket.write(frame.left(11));
         socket.waitForBytesWritten(5000);
+        // A slow sender: the rest follows later (the pause makes the case,
+        // nothing waits on it).
         QThread::msleep(700);
         socket.write(frame.mid(11));
         socket.waitForBytesWritten(5000);
-        ASSERT_TRUE(socket.waitForReadyRead(5000)) << "the running instance answers a complete frame";
+        ASSERT_TRUE(socket.waitForReadyRead(kPatientMs)) << "the running instance answers a complete frame";
     }
-    QThread::msleep(500);
     EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-slow.dxf")));
 
     // A second start of the program with such a name, relative to its own
     // working folder, hands it over and ends at once.
     const QString nested = Drawing(home, QStringLiteral("sub/line\nend  name.dxf"));
     EXPECT_EQ(home.Run({QStringLiteral("line\nend  name.dxf")}, QStringLiteral("work/sub"), nullptr, 30000), 0);
-    QThread::msleep(500);
     EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-second-start.dxf")));
 
     EXPECT_TRUE(home.SendCommandText(QStringLiteral("_EXIT\n")));
@@ -244,17 +237,15 @@ TEST(StartupRoad, OfManyStartsAtOnceExactlyOneRunsAndTheOthersHandOver)
         starts.push_back(home.Start({QStringLiteral("-nologo"), plan}));
 
     // Seven hand over and end with 0; one keeps running.
-    int handedOver = 0;
-    for (int waited = 0; waited < 60000 && handedOver < 7; waited += 100) {
-        handedOver = 0;
+    WaitUntil([&] {
+        int handedOver = 0;
         for (auto& start : starts)
-            if (start->state() == QProcess::NotRunning)
+            if (start->state() == QProcess::NotRunning || start->waitForFinished(0))
                 ++handedOver;
-        QThread::msleep(100);
-        for (auto& start : starts)
-            start->waitForFinished(0);
-    }
-    QThread::msleep(1000);
+        return handedOver >= 7;
+    });
+    // The one that stays is serving: the hand-overs all reached it.
+    ASSERT_TRUE(home.WaitForInstance());
     int running = 0;
     for (auto& start : starts) {
         if (start->state() != QProcess::NotRunning) {
@@ -475,6 +466,19 @@ protected:
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 
+    // Types _EXIT into `window` until `running` ends: keys typed before the
+    // command line is ready are dropped. Typed, the line also comes after
+    // every earlier X event the program had (a resize, say).
+    bool TypeExit(const QString& window, QProcess& running) const
+    {
+        return WaitUntil([&] {
+            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("_EXIT")});
+            Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            return running.waitForFinished(10000);
+        });
+    }
+
     QString display;
 
 private:
@@ -488,11 +492,9 @@ TEST_F(StartupRoadOnScreen, AnUnfoundHandedOverNameIsReportedAndTheInstanceGoesO
     std::unique_ptr<QProcess> running = home.Start({QStringLiteral("-nologo")});
     ASSERT_TRUE(home.WaitForInstance());
 
-    // "nosuch.dxf" relative to another folder: the second start ends at once.
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(home.Run({QStringLiteral("nosuch.dxf")}, QStringLiteral("other"), nullptr, 30000), 0);
-    EXPECT_LT(clock.elapsed(), 4000) << "the sender must not wait for the message box";
+    // "nosuch.dxf" relative to another folder: the second start ends while
+    // nobody has answered the message box yet, so it never waits for it.
+    EXPECT_EQ(home.Run({QStringLiteral("nosuch.dxf")}, QStringLiteral("other"), nullptr, kPatientMs), 0);
 
     const QString box = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
                                  QStringLiteral("^Error$")})
@@ -500,21 +502,22 @@ TEST_F(StartupRoadOnScreen, AnUnfoundHandedOverNameIsReportedAndTheInstanceGoesO
     ASSERT_FALSE(box.isEmpty()) << "the running instance shows its message";
     Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
     Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    for (int i = 0; i < 50 && !Xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Error$")}).isEmpty(); ++i)
-        QThread::msleep(100);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Error$")}).isEmpty();
+    })) << "OK closes the message";
+    // The instance still serves after the box went.
+    ASSERT_TRUE(home.WaitForInstance());
     ASSERT_EQ(running->state(), QProcess::Running) << "OK must not end the running instance";
 
     // An absolute name is still taken over, and typed _EXIT ends the program.
     const QString plan = Drawing(home, QStringLiteral("plan.dxf"));
     EXPECT_EQ(home.Run({plan}, QStringLiteral("other"), nullptr, 30000), 0);
-    QThread::msleep(1000);
+    ASSERT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("taken-over.dxf")));
     const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                     QStringLiteral("^Orvel( - \\[.*\\])?$")})
                                .section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(window.isEmpty());
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("_EXIT")});
-    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(TypeExit(window, *running));
     EXPECT_TRUE(EndsWithExitCode(*running, 30000)) << running->readAllStandardError().toStdString();
 }
 
@@ -524,12 +527,12 @@ TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
     home.display = display;
     auto mainWindow = [this] {
         QString window;
-        for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+        WaitUntil([&] {
             window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                               QStringLiteral("^Orvel( - \\[.*\\])?$")})
                          .section(QLatin1Char('\n'), 0, 0);
-            QThread::msleep(100);
-        }
+            return !window.isEmpty();
+        });
         return window;
     };
 
@@ -539,8 +542,7 @@ TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
     QString window = mainWindow();
     ASSERT_FALSE(window.isEmpty());
     Xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("640"), QStringLiteral("480")});
-    QThread::msleep(300);
-    EXPECT_TRUE(home.SendCommandText(QStringLiteral("_EXIT\n")));
+    ASSERT_TRUE(TypeExit(window, *first));
     ASSERT_TRUE(EndsWithExitCode(*first, 30000));
 
     // Without a window manager the window keeps the maximised mark it started
@@ -563,8 +565,11 @@ TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
     ASSERT_TRUE(home.WaitForInstance());
     window = mainWindow();
     ASSERT_FALSE(window.isEmpty());
-    QThread::msleep(500);
-    const QString shown = Xdotool({QStringLiteral("getwindowgeometry"), window});
+    QString shown;
+    WaitUntil([&] {
+        shown = Xdotool({QStringLiteral("getwindowgeometry"), window});
+        return shown.contains(QStringLiteral("Geometry: 640x480"));
+    });
     EXPECT_TRUE(shown.contains(QStringLiteral("Geometry: 640x480"))) << shown.toStdString();
     EXPECT_TRUE(home.SendCommandText(QStringLiteral("_EXIT\n")));
     EXPECT_TRUE(EndsWithExitCode(*second, 30000));

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 kPreviewFail = 0x80004005;
@@ -84,8 +86,9 @@ TEST_F(PlotPreviewScreen, ThePreviewShowsThePageAndAPlotMeanwhileFindsTheEngineB
     const qint64 plot = ChannelClient::ObjectOf(client.Get(doc, "Plot"));
     ASSERT_NE(plot, 0);
     ASSERT_EQ(ChannelClient::Hr(client.Put(plot, "QuietErrorMode", Int(0))), 0);
-    QThread::msleep(1000);
-    const int whiteBefore = WhiteAcrossTheMiddle(QStringLiteral("plot-preview-before.png"));
+    // The opened drawing's view, once two shots in a row agree on it.
+    int whiteBefore = WhiteAcrossTheMiddle(QStringLiteral("plot-preview-before.png"));
+    WaitUntil([&] { return std::exchange(whiteBefore, WhiteAcrossTheMiddle(QStringLiteral("plot-preview-before.png"))) == whiteBefore; });
 
     const QJsonObject previewIds =
         client.Request({{"op", "getIDsOfNames"}, {"object", plot}, {"names", QJsonArray{"DisplayPlotPreview"}}});
@@ -93,9 +96,9 @@ TEST_F(PlotPreviewScreen, ThePreviewShowsThePageAndAPlotMeanwhileFindsTheEngineB
                                         {"flags", 1}, {"args", QJsonArray{Int(1)}}});
     const QString preview = WindowNamed(QStringLiteral("Print Preview"));
     ASSERT_FALSE(preview.isEmpty()) << "no preview window";
-    QThread::msleep(800);
-    EXPECT_GT(WhiteAcrossTheMiddle(QStringLiteral("plot-preview-screenshot.png")), whiteBefore + 100)
-        << "the preview shows no page";
+    int whiteShown = 0;
+    WaitUntil([&] { return (whiteShown = WhiteAcrossTheMiddle(QStringLiteral("plot-preview-screenshot.png"))) > whiteBefore + 100; });
+    EXPECT_GT(whiteShown, whiteBefore + 100) << "the preview shows no page";
 
     // A plot while the preview holds the engine: the busy message, then a failure.
     const QString target = Path("work/meanwhile.pdf");

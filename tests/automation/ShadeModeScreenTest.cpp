@@ -30,15 +30,25 @@ protected:
     {
         return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
     }
-    // How many screen pixels pass a test of their colour, once the view has drawn.
-    template <class Test>
-    int CountPixels(Test test)
+    // A screenshot taken again until `drawn` holds for it: the view draws
+    // in its own time after each change. The last one.
+    template <class Drawn>
+    QImage ShotWhen(Drawn drawn)
     {
-        QThread::msleep(800);
         const QString shot = Path("work/shade.png");
-        QFile::remove(shot);
-        Tool("import", {"-window", "root", shot});
-        const QImage image(shot);
+        QImage image;
+        WaitUntil([&] {
+            QFile::remove(shot);
+            Tool("import", {"-window", "root", shot});
+            image = QImage(shot);
+            return drawn(image);
+        });
+        return image;
+    }
+    // How many of the picture's pixels pass a test of their colour.
+    template <class Test>
+    static int Count(const QImage& image, Test test)
+    {
         int found = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -66,7 +76,6 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces
         Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-    QThread::msleep(1500);
     ChannelClient client;
     ASSERT_TRUE(client.Connect(PublicChannel()));
     const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
@@ -77,34 +86,43 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces
     const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
     const auto green = [](const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; };
     const auto blue = [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
-    const int redOutline = CountPixels(red);
-    const int greenOutline = CountPixels(green);
-    const int blueLine = CountPixels(blue);
+    QImage shot = ShotWhen([&](const QImage& image) {
+        return Count(image, red) > 50 && Count(image, green) > 50 && Count(image, blue) > 50;
+    });
+    const int redOutline = Count(shot, red);
+    const int greenOutline = Count(shot, green);
+    const int blueLine = Count(shot, blue);
     ASSERT_GT(redOutline, 50) << "the circle is not on the screen";
     ASSERT_GT(greenOutline, 50) << "the square is not on the screen";
     ASSERT_GT(blueLine, 50) << "the line is not on the screen";
 
     // Hidden lines: the circle's face covers the part of the line beneath it; outlines stay outlines.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(2)})), 0);
-    EXPECT_LT(CountPixels(blue), blueLine * 3 / 4);
-    EXPECT_GT(CountPixels(blue), blueLine / 4) << "the part outside the circle stays";
-    EXPECT_LT(CountPixels(red), 2 * redOutline);
+    shot = ShotWhen([&](const QImage& image) { return Count(image, blue) < blueLine * 3 / 4; });
+    EXPECT_LT(Count(shot, blue), blueLine * 3 / 4);
+    EXPECT_GT(Count(shot, blue), blueLine / 4) << "the part outside the circle stays";
+    EXPECT_LT(Count(shot, red), 2 * redOutline);
 
     // Flat shading fills the closed shapes: far more of their colour shows; the open line stays a line.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(3)})), 0);
-    EXPECT_GT(CountPixels(red), 5 * redOutline);
-    EXPECT_GT(CountPixels(green), 5 * greenOutline);
-    EXPECT_LT(CountPixels(blue), 2 * blueLine);
+    shot = ShotWhen([&](const QImage& image) {
+        return Count(image, red) > 5 * redOutline && Count(image, green) > 5 * greenOutline;
+    });
+    EXPECT_GT(Count(shot, red), 5 * redOutline);
+    EXPECT_GT(Count(shot, green), 5 * greenOutline);
+    EXPECT_LT(Count(shot, blue), 2 * blueLine);
 
     // With edges the faces take a darker tone: the outline's own colour stays an outline.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(5)})), 0);
-    EXPECT_LT(CountPixels(red), 2 * redOutline);
-    EXPECT_GT(CountPixels([](const QColor& c) { return c.red() > 60 && c.red() < 200 && c.green() < 40 && c.blue() < 40; }),
-              5 * redOutline);
+    const auto darkRed = [](const QColor& c) { return c.red() > 60 && c.red() < 200 && c.green() < 40 && c.blue() < 40; };
+    shot = ShotWhen([&](const QImage& image) { return Count(image, darkRed) > 5 * redOutline; });
+    EXPECT_LT(Count(shot, red), 2 * redOutline);
+    EXPECT_GT(Count(shot, darkRed), 5 * redOutline);
 
-    // Back to the wireframe: outlines only.
+    // Back to the wireframe: outlines only (once the dark faces went).
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(1)})), 0);
-    EXPECT_LT(CountPixels(red), 2 * redOutline);
+    shot = ShotWhen([&](const QImage& image) { return Count(image, darkRed) < redOutline; });
+    EXPECT_LT(Count(shot, red), 2 * redOutline);
     program.kill();
 }
 

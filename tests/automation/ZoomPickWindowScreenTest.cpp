@@ -33,19 +33,31 @@ protected:
     }
     void Click(const QPoint& at)
     {
-        Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-        QThread::msleep(200);
+        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
         Tool("xdotool", {"click", "1"});
-        QThread::msleep(600);
+    }
+    QImage Shot()
+    {
+        const QString shot = Path("work/shot.png");
+        QFile::remove(shot);
+        Tool("import", {"-window", "root", shot});
+        return QImage(shot);
+    }
+    // How many pixels of the window's lower part, where the command line
+    // is, differ between two shots.
+    static int ChangedBelow(const QImage& before, const QImage& after, int top)
+    {
+        int changed = 0;
+        for (int y = top; y < std::min(before.height(), after.height()); ++y)
+            for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+        return changed;
     }
     // The screen pixels that pass a test of their colour.
     template <class Test>
     std::vector<QPoint> Pixels(Test test)
     {
-        const QString shot = Path("work/shot.png");
-        QFile::remove(shot);
-        Tool("import", {"-window", "root", shot});
-        const QImage image(shot);
+        const QImage image = Shot();
         std::vector<QPoint> found;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -72,7 +84,6 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
         Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-    QThread::msleep(1500);
     ChannelClient client;
     ASSERT_TRUE(client.Connect(PublicChannel()));
     const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
@@ -82,8 +93,13 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
     // Where the lines show tells where drawing points are on the screen.
     const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
     const auto green = [](const QColor& c) { return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
-    const std::vector<QPoint> base = Pixels(red);
-    const std::vector<QPoint> top = Pixels(green);
+    // Looked for until both show: the view draws in its own time.
+    std::vector<QPoint> base, top;
+    WaitUntil([&] {
+        base = Pixels(red);
+        top = Pixels(green);
+        return base.size() > 20 && top.size() > 20;
+    });
     ASSERT_GT(base.size(), 20u) << "the red line is not on the screen";
     ASSERT_GT(top.size(), 20u) << "the green line is not on the screen";
     const auto [left, right] = std::minmax_element(base.begin(), base.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
@@ -93,9 +109,12 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
 
     // The member returns only once both corners are picked: (0, 0) and (50, 60).
     const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"ZoomPickWindow"}}});
+    // Its prompt replaces the idle one on the command line (far more pixels
+    // than the blinking caret): then the clicks answer it.
+    const QImage idle = Shot();
     const int picking = client.Send({{"op", "invoke"}, {"object", app}, {"dispid", ids["dispids"].toArray().at(0)},
                                      {"flags", 1}, {"args", QJsonArray{}}});
-    QThread::msleep(500);
+    ASSERT_TRUE(WaitUntil([&] { return ChangedBelow(idle, Shot(), 700) > 150; })) << "no corner asked for";
     Click(QPoint(left->x(), baseY));
     Click(QPoint(middleX, topY));
     EXPECT_EQ(ChannelClient::Hr(client.Await(picking)), 0);

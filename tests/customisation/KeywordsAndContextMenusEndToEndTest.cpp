@@ -33,10 +33,14 @@ protected:
         Tool("import", {"-window", "root", shot});
         return QImage(shot);
     }
-    void Key(const QString& key)
+    void Key(const QString& key) { Tool("xdotool", {"key", key}); }
+    // Clicks `button` where the pointer is and waits for the menu it opens;
+    // the keys that follow go to the menu.
+    bool ClickForMenu(const QString& button)
     {
-        Tool("xdotool", {"key", key});
-        QThread::msleep(400);
+        const qsizetype windows = ShownWindows().size();
+        Tool("xdotool", {"click", button});
+        return WaitForShownWindows(windows + 1);
     }
     // The dark text the second picture adds to the first within the rows
     // [top, bottom), grouped into words by gaps wider than `gap` pixels; each
@@ -94,42 +98,46 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     // The option bar starts hidden: its dock, third in the frame's menu (a
     // right click on the menu bar), shows it.
     Tool("xdotool", {"mousemove", "--sync", "1100", "10"});
-    Tool("xdotool", {"click", "3"});
-    QThread::msleep(700);
+    const qsizetype windows = ShownWindows().size();
+    ASSERT_TRUE(ClickForMenu("3")) << "no frame menu";
     for (int i = 0; i < 3; ++i)
         Key("Down");
     Key("Return");
+    ASSERT_TRUE(WaitForShownWindows(windows)) << "the frame menu stays";
 
     // A point of the drawing view away from the red line.
-    const QImage idle = Shot(QStringLiteral("keywords-idle-shot.png"));
-    std::vector<QPoint> line;
-    for (int y = 0; y < idle.height(); ++y)
-        for (int x = 0; x < idle.width(); ++x)
-            if (const QColor c = idle.pixelColor(x, y); c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue())
-                line.emplace_back(x, y);
+    const std::vector<QPoint> line = PixelsWhen(
+        QStringLiteral("keywords-idle-shot.png"),
+        [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
+        [](const std::vector<QPoint>& found) { return found.size() > 20; });
     ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
     const QPoint empty((line.front().x() + line.back().x()) / 2, line.front().y() - 150);
     Tool("xdotool", {"mousemove", QString::number(empty.x()), QString::number(empty.y())});
-    QThread::msleep(300);
 
     // The default menu pops up; its first entry runs the user's command.
-    Tool("xdotool", {"click", "3"});
-    QThread::msleep(700);
+    qsizetype before = CommandLog().size();
+    ASSERT_TRUE(ClickForMenu("3")) << "no default menu";
     Key("Down");
     Key("Return");
-    QThread::msleep(500);
+    EXPECT_TRUE(WaitForLog(before, "71")) << CommandLog().right(2000).toStdString();
 
     // During "_ZOOM" the command menu ends with the prompt's options; the
     // last is "Window", which asks for the window's first corner.
     const QImage beforeZoom = Shot(QStringLiteral("keywords-before-zoom-shot.png"));
+    // The option bar's words: those a shot adds to the one before "_ZOOM".
+    const auto optionsShown = [&](QImage& shot) {
+        return WaitUntil([&] {
+            shot = Shot(QStringLiteral("keywords-option-bar-shot.png"));
+            return NewWords(beforeZoom, shot, 0, empty.y(), 5).size() == 3;
+        });
+    };
     TypeLine("_ZOOM");
-    const QImage zooming = Shot(QStringLiteral("keywords-option-bar-shot.png"));
-    Tool("xdotool", {"click", "3"});
-    QThread::msleep(700);
+    QImage zooming;
+    optionsShown(zooming);
+    ASSERT_TRUE(ClickForMenu("3")) << "no command menu";
     Shot(QStringLiteral("keywords-command-menu-shot.png"));
     Key("Up");
     Key("Return");
-    QThread::msleep(500);
     Key("Escape");
     Key("Escape");
 
@@ -145,22 +153,22 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
                 bottom = std::max(bottom, y);
             }
     TypeLine("_ZOOM");
+    QImage again;
+    ASSERT_TRUE(optionsShown(again)) << "the option bar does not show the options again";
     Tool("xdotool", {"mousemove", QString::number((words[2].first + words[2].second) / 2),
                      QString::number((top + bottom) / 2)});
-    QThread::msleep(300);
     Tool("xdotool", {"click", "1"});
-    QThread::msleep(700);
     Key("Escape");
     Key("Escape");
 
     // A prompt without options: the right click is Enter for what was typed.
     Tool("xdotool", {"mousemove", QString::number(empty.x()), QString::number(empty.y())});
-    QThread::msleep(300);
     TypeLine("_SETVAR");
+    before = CommandLog().size();
     Tool("xdotool", {"type", "--delay", "30", "USERI2"});
-    QThread::msleep(300);
     Tool("xdotool", {"click", "3"});
-    QThread::msleep(700);
+    // The prompt's line is finished (without the typed name in it).
+    EXPECT_TRUE(WaitForLog(before, "")) << CommandLog().right(2000).toStdString();
     TypeLine("72");
 
     TypeLine(QStringLiteral("_SAVE %1").arg(output));

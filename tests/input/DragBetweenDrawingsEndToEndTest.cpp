@@ -20,6 +20,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -82,17 +84,12 @@ bool IsBlue(const QColor& c)
 class DragBetween : public ProgramOnScreen
 {
 protected:
-  void MoveTo(const QPoint& at, int settle = 150)
-  {
-    Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(settle);
-  }
-  // Moves the pressed pointer from `from` to `to` in steps, resting at the end.
-  void Glide(const QPoint& from, const QPoint& to, int rest)
+  void MoveTo(const QPoint& at) { Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}); }
+  // Moves the pressed pointer from `from` to `to` in steps.
+  void Glide(const QPoint& from, const QPoint& to)
   {
     for (int step = 1; step <= 8; ++step)
       MoveTo(from + (to - from) * step / 8);
-    QThread::msleep(rest);
   }
   QString WaitForWindow(const QString& pattern)
   {
@@ -105,12 +102,18 @@ protected:
     Tool("xdotool", {"windowraise", window});
   }
   // The middle of the longest run of pixels passing `test` inside `area`.
+  // Screenshots are taken until the run shows on the screen.
   template <class Test>
   QPoint MiddleOf(const QRect& area, Test test)
   {
-    std::vector<QPoint> found = Pixels(QStringLiteral("drag-between-shot.png"), test);
-    found.erase(std::remove_if(found.begin(), found.end(), [&](const QPoint& p) { return !area.contains(p); }),
-                found.end());
+    const auto inside = [&](const std::vector<QPoint>& all) {
+      std::vector<QPoint> in;
+      std::copy_if(all.begin(), all.end(), std::back_inserter(in), [&](const QPoint& p) { return area.contains(p); });
+      return in;
+    };
+    const std::vector<QPoint> found = inside(PixelsWhen(QStringLiteral("drag-between-shot.png"), test, [&](const auto& all) {
+      return inside(all).size() >= 20;
+    }));
     if (found.size() < 20)
       return QPoint();
     const auto [left, right] = std::minmax_element(found.begin(), found.end(),
@@ -134,6 +137,7 @@ protected:
     program.setWorkingDirectory(Path("work"));
     program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", drawing});
   }
+
   static int Occurrences(const QString& text, const QString& what)
   {
     return int(text.count(what));
@@ -152,7 +156,6 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
   // Typing goes to the command window, which has a window of its own too.
   const QString commands = WaitForWindow(QStringLiteral("^Command window$"));
   ASSERT_FALSE(commands.isEmpty()) << "the command window has its own window";
-  QThread::msleep(1500);
   Tool("xdotool", {"windowfocus", "--sync", commands});
   ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 0");
@@ -160,46 +163,55 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
   const QString secondWindow = WaitForWindow(QStringLiteral("^drag-b\\.dxf"));
   ASSERT_FALSE(secondWindow.isEmpty()) << "the second drawing has its own window\n"
                                        << CommandLog().right(1500).toStdString();
-  QThread::msleep(1000);
   const QRect firstArea(0, 0, 620, 480);
   const QRect secondArea(650, 0, 620, 480);
   Place(firstWindow, firstArea);
   Place(secondWindow, secondArea);
   Place(commands, QRect(0, 560, 1200, 300));
-  QThread::msleep(800);
 
   // The first drawing is made current by its window, its red line selected
   // and dragged into the middle of the second drawing's window.
   Tool("xdotool", {"windowfocus", "--sync", firstWindow});
-  QThread::msleep(800);
   const QPoint red = MiddleOf(firstArea, IsRed);
   ASSERT_FALSE(red.isNull()) << "the red line is not on the screen";
   const QPoint press = red + QPoint(40, 0);
-  MoveTo(press, 250);
+  MoveTo(press);
   Tool("xdotool", {"click", "1"});
+  // The press that drags comes later than a double click could: it is a
+  // press of its own, not the second half of one.
   QThread::msleep(700);
   Tool("xdotool", {"mousedown", "1"});
-  QThread::msleep(1600);
+  // Held, the press starts the drag.
+  ASSERT_TRUE(WaitUntil([&] { return Errors().contains("drag out: "); })) << Errors().right(2000).toStdString();
   const QPoint drop = secondArea.center() + QPoint(0, 60);
-  // Held well past several press-and-hold times while the drag runs.
-  Glide(press, drop, 3000);
+  Glide(press, drop);
+  // The case itself: held on well past several press-and-hold times while
+  // the drag runs, and still one drag.
+  QThread::msleep(3000);
   Tool("xdotool", {"mouseup", "1"});
-  QThread::msleep(1500);
+  ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains("1 entities dropped."); }))
+    << CommandLog().right(1500).toStdString();
 
   const QString firstOut = Path(QStringLiteral("work/out-a.dxf"));
   const QString secondOut = Path(QStringLiteral("work/out-b.dxf"));
-  // Each drawing is made current by its window and saved from the command window.
-  for (const auto& [window, out] : {std::pair{secondWindow, secondOut}, std::pair{firstWindow, firstOut}}) {
-    Tool("xdotool", {"windowfocus", "--sync", window});
-    QThread::msleep(1000);
-    Tool("xdotool", {"windowfocus", "--sync", commands});
-    QThread::msleep(500);
+  // Each drawing is made current by its window (asked until the program
+  // names it the current one) and saved from the command window.
+  for (const auto& [window, out, name] : {std::tuple{secondWindow, secondOut, QStringLiteral("drag-b.dxf")},
+                                          std::tuple{firstWindow, firstOut, QStringLiteral("drag-a.dxf")}}) {
+    EXPECT_TRUE(WaitUntil([&] {
+      Tool("xdotool", {"windowfocus", "--sync", window});
+      Tool("xdotool", {"windowfocus", "--sync", commands});
+      const qsizetype before = CommandLog().size();
+      TypeLine("SETVAR DWGNAME");
+      WaitUntil([&] { return CommandLog().mid(before).contains("DWGNAME = "); });
+      return CommandLog().mid(before).contains("DWGNAME = " + name);
+    })) << CommandLog().right(1500).toStdString();
     TypeLine(QStringLiteral("_SAVE %1").arg(out));
   }
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString()
-                                              << QString::fromUtf8(program.readAllStandardError()).right(2000).toStdString();
-  const QString log = QString::fromUtf8(program.readAllStandardError());
+                                              << Errors().right(2000).toStdString();
+  const QString log = Errors();
   const QString said = CommandLog();
 
   EXPECT_TRUE(said.contains("1 entities dropped.")) << said.right(1500).toStdString();
@@ -234,7 +246,6 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
   const QString window = WaitForWindow(QStringLiteral("^Orvel"));
   ASSERT_FALSE(window.isEmpty()) << "no main window";
   Place(window, QRect(0, 0, 1000, 800));
-  QThread::msleep(1500);
   Tool("xdotool", {"windowfocus", "--sync", window});
   ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR FILEDIA 0");
@@ -248,37 +259,38 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
   const QString sourceWindow = WaitForWindow(QStringLiteral("^Geometry drag source$"));
   ASSERT_FALSE(sourceWindow.isEmpty()) << "the other program shows no window";
   Place(sourceWindow, QRect(1080, 850, 160, 90));
-  QThread::msleep(800);
 
   const QPoint start(1160, 895);
   const QPoint drop(450, 250);
-  MoveTo(start, 300);
+  MoveTo(start);
   Tool("xdotool", {"mousedown", "1"});
-  QThread::msleep(300);
-  Glide(start, drop, 1200);
-  const std::vector<QPoint> blue = Pixels(QStringLiteral("drag-between-shot.png"), IsBlue);
-  const auto nearCursor = std::count_if(blue.begin(), blue.end(), [&](const QPoint& p) {
-    return std::abs(p.y() - drop.y()) < 6 && std::abs(p.x() - drop.x()) < 300;
-  });
+  Glide(start, drop);
+  const auto nearCursor = [&](const std::vector<QPoint>& blue) {
+    return std::count_if(blue.begin(), blue.end(), [&](const QPoint& p) {
+      return std::abs(p.y() - drop.y()) < 6 && std::abs(p.x() - drop.x()) < 300;
+    });
+  };
+  const auto atCursor = nearCursor(PixelsWhen(QStringLiteral("drag-between-shot.png"), IsBlue,
+                                              [&](const std::vector<QPoint>& blue) { return nearCursor(blue) > 5; }));
   Tool("xdotool", {"mouseup", "1"});
-  ASSERT_TRUE(source.waitForFinished(15000)) << "the other program's drag never ended";
+  ASSERT_TRUE(source.waitForFinished(kPatientMs)) << "the other program's drag never ended";
   const QString sourceSaid = QString::fromUtf8(source.readAllStandardOutput());
-  QThread::msleep(1000);
+  WaitUntil([&] { return CommandLog().contains("1 entities dropped."); });
 
   const QString output = Path(QStringLiteral("work/target-out.dxf"));
   Tool("xdotool", {"windowfocus", "--sync", window});
   TypeLine(QStringLiteral("_SAVE %1").arg(output));
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << sourceSaid.toStdString() << CommandLog().right(2000).toStdString()
-                                              << QString::fromUtf8(program.readAllStandardError()).right(3000).toStdString();
-  const QString log = QString::fromUtf8(program.readAllStandardError());
+                                              << Errors().right(3000).toStdString();
+  const QString log = Errors();
   const QString said = CommandLog();
 
   EXPECT_TRUE(said.contains("1 entities dropped.")) << sourceSaid.toStdString() << said.right(1500).toStdString();
   EXPECT_FALSE(sourceSaid.contains("drop action 0")) << "the drop was refused";
   // While it moved over the view the file's line was drawn at the cursor.
   EXPECT_TRUE(log.contains("dragged geometry: 1 entities")) << log.right(2000).toStdString();
-  EXPECT_GT(nearCursor, 5) << "no dragged copy at the cursor";
+  EXPECT_GT(atCursor, 5) << "no dragged copy at the cursor";
   const std::vector<SavedLine> lines = LinesOf(output);
   ASSERT_EQ(lines.size(), 3u) << said.right(1500).toStdString();
   // The drawing's own lines stay: the drag's forged handles touch nothing.

@@ -61,40 +61,48 @@ const char* const kTwoLines = "0\nSECTION\n2\nENTITIES\n"
 class GeometryDrag : public ProgramOnScreen
 {
 protected:
-  void MoveTo(const QPoint& at, int settle = 150)
-  {
-    Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(settle);
-  }
+  void MoveTo(const QPoint& at) { Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}); }
   // Selects with a click at `at`, then presses there again and holds the
   // button past the press-and-hold time, moves by `by` in steps and lets go.
   // The red pixels near the cursor while it is held are counted into
   // `redNearCursor`.
   void SelectAndDrag(const QPoint& at, const QPoint& by, std::size_t* redNearCursor)
   {
-    MoveTo(at, 250);
+    MoveTo(at);
     Tool("xdotool", {"click", "1"});
+    // The press that drags comes later than a double click could: it is a
+    // press of its own, not the second half of one.
     QThread::msleep(700);
+    const qsizetype said = CommandLog().size();
     Tool("xdotool", {"mousedown", "1"});
-    QThread::msleep(1600);
+    // Held, the press starts the drag, or says why it cannot.
+    WaitUntil([&] {
+      return Errors().contains("drag out: ") || CommandLog().mid(said).contains("Unable to create temporary file.");
+    });
+    const bool dragging = Errors().contains("drag out: ");
     for (int step = 1; step <= 6; ++step)
       MoveTo(at + by * step / 6);
-    QThread::msleep(500);
     const QPoint cursor = at + by;
-    const std::vector<QPoint> red = Pixels(QStringLiteral("geometry-drag-shot.png"), [](const QColor& c) {
-      return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
-    });
-    *redNearCursor = std::size_t(std::count_if(red.begin(), red.end(), [&](const QPoint& p) {
-      return std::abs(p.y() - cursor.y()) < 6 && std::abs(p.x() - cursor.x()) < 200;
-    }));
+    const auto nearCursor = [&](const std::vector<QPoint>& red) {
+      return std::size_t(std::count_if(red.begin(), red.end(), [&](const QPoint& p) {
+        return std::abs(p.y() - cursor.y()) < 6 && std::abs(p.x() - cursor.x()) < 200;
+      }));
+    };
+    // A drag draws its copy at the cursor in its own time.
+    *redNearCursor = nearCursor(PixelsWhen(
+      QStringLiteral("geometry-drag-shot.png"),
+      [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
+      [&](const std::vector<QPoint>& red) { return !dragging || nearCursor(red) > 20; }));
     Tool("xdotool", {"mouseup", "1"});
-    QThread::msleep(1200);
+    if (dragging)
+      WaitUntil([&] { return CommandLog().mid(said).contains("entities moved."); });
   }
   QPoint RedLineMiddle()
   {
-    const std::vector<QPoint> line = Pixels(QStringLiteral("geometry-drag-shot.png"), [](const QColor& c) {
-      return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
-    });
+    const std::vector<QPoint> line = PixelsWhen(
+      QStringLiteral("geometry-drag-shot.png"),
+      [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
+      [](const std::vector<QPoint>& found) { return found.size() >= 20; });
     if (line.size() < 20)
       return QPoint();
     const auto [left, right] = std::minmax_element(line.begin(), line.end(),
@@ -136,7 +144,7 @@ TEST_F(GeometryDrag, ALongPressOnTheSelectionDragsItAndTheDropMovesIt)
     TypeLine(QStringLiteral("_SAVE %1").arg(output));
     TypeLine("_EXIT");
     ASSERT_TRUE(program.waitForFinished(30000));
-    const QString log = QString::fromUtf8(program.readAllStandardError());
+    const QString log = Errors();
     const QString said = CommandLog().mid(logBefore);
     const std::vector<double> red = LineOfColour(output, 1);
     ASSERT_EQ(red.size(), 4u) << said.right(1500).toStdString();

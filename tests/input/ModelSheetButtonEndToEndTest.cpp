@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 class ModelSheetButton : public TwoViewportSheet
@@ -41,6 +43,26 @@ protected:
     stripOrigin = QPoint(x, y + height - kStripHeight);
     return QImage(shot).copy(QRect(stripOrigin, QSize(width, kStripHeight)));
   }
+  // The strip from shots taken until it is `wanted`: the status bar follows
+  // the program's state in its own time. The last shot's.
+  template <class Wanted>
+  QImage StatusStripWhen(const QString& window, Wanted wanted)
+  {
+    QImage strip;
+    WaitUntil([&] {
+      strip = StatusStrip(window);
+      return wanted(strip);
+    });
+    return strip;
+  }
+  // The strip once two shots in a row show it alike: for a look the test
+  // cannot foretell (the pointer resting over a button).
+  QImage SteadyStatusStrip(const QString& window)
+  {
+    QImage last = StatusStrip(window);
+    return StatusStripWhen(window, [&](const QImage& strip) { return std::exchange(last, strip) == strip; });
+  }
+  static bool HasToggles(const QImage& strip) { return Toggles(strip).isValid() && Toggles(strip).width() > 200; }
   // The status bar's toggles are centred in it and the model/paper button
   // ends them: the box of what differs from the bar's own ground, and the
   // button's part at its right end. A text of another width moves the whole
@@ -72,7 +94,6 @@ protected:
     // The variable's prompt shows its value; Esc leaves it as it is.
     TypeLine("SETVAR CVPORT");
     Tool("xdotool", {"key", "Escape"});
-    QThread::msleep(400);
   }
 
   static constexpr int kStripHeight = 28;
@@ -89,30 +110,31 @@ TEST_F(ModelSheetButton, ReadsWhatIsWorkedInAndAClickGoesBetweenPaperAndViewport
   ASSERT_FALSE(window.isEmpty()) << "no main window";
   ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("_.SHEET_CONTROL _ACTIVATE Model");
-  const QImage model = StatusStrip(window);
+  const QImage model = StatusStripWhen(window, [&](const QImage& strip) { return HasToggles(strip); });
+  ASSERT_TRUE(HasToggles(model)) << "no status bar in the strip";
 
   TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
-  const QImage paper = StatusStrip(window);
-  ASSERT_TRUE(Toggles(model).isValid() && Toggles(model).width() > 200) << "no status bar in the strip";
+  const QImage paper = StatusStripWhen(window, [&](const QImage& strip) { return !(Button(model) == Button(strip)); });
   EXPECT_FALSE(Button(model) == Button(paper)) << "the button reads the same on the sheet's paper as in the Model tab";
 
   TypeLine("._MODELMODE");
-  const QImage viewport = StatusStrip(window);
+  const QImage viewport = StatusStripWhen(window, [&](const QImage& strip) { return Button(model) == Button(strip); });
   EXPECT_TRUE(Button(model) == Button(viewport)) << "in a viewport the button does not read as in the Model tab";
 
   // A click on the button on the sheet: from the viewport to the paper, then
-  // back into the viewport.
+  // back into the viewport. The pointer rests over the button first (a line
+  // typed after it got there is taken once the program saw it arrive).
   const QPoint at = ButtonIn(viewport).center() + stripOrigin;
-  Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-  QThread::msleep(250);
-  const QImage beforeClick = StatusStrip(window);
+  Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+  TypeLine("SETVAR USERI1 1");
+  const QImage beforeClick = SteadyStatusStrip(window);
   Tool("xdotool", {"click", "1"});
-  QThread::msleep(900);
-  const QImage afterFirst = StatusStrip(window);
+  const QImage afterFirst =
+    StatusStripWhen(window, [&](const QImage& strip) { return !(Button(beforeClick) == Button(strip)); });
   ShowCvport();
   Tool("xdotool", {"click", "1"});
-  QThread::msleep(900);
-  const QImage afterSecond = StatusStrip(window);
+  const QImage afterSecond =
+    StatusStripWhen(window, [&](const QImage& strip) { return Button(beforeClick) == Button(strip); });
   ShowCvport();
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
@@ -132,11 +154,11 @@ TEST_F(ModelSheetButton, AGridSwitchedOnInsideACommandShowsAtOnce)
   ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR GRIDMODE 0");
   TypeLine("_ZOOM");
-  const QImage before = StatusStrip(window);
+  const QImage before = SteadyStatusStrip(window);
   TypeLine("'_SETVAR GRIDMODE 1");
-  const QImage during = StatusStrip(window);
+  const QImage during =
+    StatusStripWhen(window, [&](const QImage& strip) { return !(FirstGroup(before) == FirstGroup(strip)); });
   Tool("xdotool", {"key", "Escape"});
-  QThread::msleep(400);
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();

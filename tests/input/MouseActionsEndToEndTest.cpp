@@ -78,46 +78,45 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
   // A middle press would start the view's pan, which takes the second click.
   TypeLine("SETVAR MBUTTONPAN 0");
 
-  const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../mouse-actions-shot.png");
-  QFile::remove(shot);
-  Tool("import", {"-window", "root", shot});
-  const QImage image(shot);
-  std::vector<QPoint> line;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (const QColor c = image.pixelColor(x, y); c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue())
-        line.emplace_back(x, y);
+  const std::vector<QPoint> line = PixelsWhen(
+    QStringLiteral("mouse-actions-shot.png"),
+    [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
+    [](const std::vector<QPoint>& found) { return found.size() > 20; });
   ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
   const auto [left, right] = std::minmax_element(line.begin(), line.end(),
                                                  [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
   const QPoint onLine((left->x() + right->x()) / 2, left->y());
   const QPoint empty(onLine.x(), onLine.y() - 150);
+  // Each step waits for the command it ran to be taken: the pointer and
+  // the keys of the next step then meet the program as the user's would.
   Tool("xdotool", {"mousemove", QString::number(empty.x()), QString::number(empty.y())});
-  QThread::msleep(300);
 
   // Typed, then a right click: it runs as if Enter was pressed.
+  qsizetype before = CommandLog().size();
   Type("_SETVAR");
-  QThread::msleep(300);
   Tool("xdotool", {"click", "3"});
-  QThread::msleep(600);
+  // The prompt's line is finished (without the typed text in it).
+  EXPECT_TRUE(WaitForLog(before, "")) << CommandLog().right(2000).toStdString();
   TypeLine("USERI2");
   TypeLine("72");
 
   // Shift and the right button: the user's button.
+  before = CommandLog().size();
   Tool("xdotool", {"keydown", "shift"});
   Tool("xdotool", {"click", "3"});
   Tool("xdotool", {"keyup", "shift"});
-  QThread::msleep(600);
+  EXPECT_TRUE(WaitForLog(before, "73")) << CommandLog().right(2000).toStdString();
 
   // A middle double click away from the line: the group's definition runs.
+  before = CommandLog().size();
   Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "2"});
-  QThread::msleep(900);
+  EXPECT_TRUE(WaitForLog(before, "74")) << CommandLog().right(2000).toStdString();
 
   // A double click on the line selects it and runs the action for lines.
+  before = CommandLog().size();
   Tool("xdotool", {"mousemove", QString::number(onLine.x()), QString::number(onLine.y())});
-  QThread::msleep(300);
   Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
-  QThread::msleep(900);
+  EXPECT_TRUE(WaitForLog(before, "71")) << CommandLog().right(2000).toStdString();
 
   TypeLine(QStringLiteral("_SAVE %1").arg(output));
   TypeLine("_EXIT");

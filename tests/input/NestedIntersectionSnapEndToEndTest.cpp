@@ -94,9 +94,10 @@ protected:
   // The heavy blue frame of the viewport model space is worked in through.
   QRect CurrentFrame()
   {
-    const std::vector<QPoint> blue = Pixels(QStringLiteral("nested-snap-shot.png"), [](const QColor& c) {
-      return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
-    });
+    const std::vector<QPoint> blue = PixelsWhen(
+      QStringLiteral("nested-snap-shot.png"),
+      [](const QColor& c) { return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220; },
+      [](const std::vector<QPoint>& found) { return found.size() > 40; });
     QRect box;
     for (const QPoint& p : blue)
       box = box.united(QRect(p, QSize(1, 1)));
@@ -104,8 +105,7 @@ protected:
   }
   void MoveTo(const QPoint& at)
   {
-    Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(120);
+    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
   }
 };
 
@@ -135,12 +135,10 @@ TEST_F(NestedIntersectionSnapOnScreen, TheCursorMovingOverTheSheetFindsACurveSee
   for (double x = 40; x <= 50; x += 2.5)
     MoveTo(screen(x, 104));
   Tool("xdotool", {"click", "1"});
-  QThread::msleep(500);
   // The second: the model line, the cursor sweeping along it before the click.
   for (double x = 90; x >= 80; x -= 2.5)
     MoveTo(screen(x, 95));
   Tool("xdotool", {"click", "1"});
-  QThread::msleep(700);
   TypeLine(QStringLiteral("_SAVE %1").arg(Path("work/snapped.dxf")));
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();

@@ -1,5 +1,7 @@
 // End-to-end under a virtual X server: a script pauses at a point prompt and a
 // click in the drawing view answers it. Skipped where no Xvfb or xdotool exists.
+#include "tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -73,7 +75,7 @@ TEST_F(PickEndToEnd, AClickInTheViewAnswersAPausedPointPrompt)
   const QString script = Path("work/pick.scr");
   QFile file(script);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QStringLiteral("SETVAR INSBASE \\\n_SAVE %1\n_EXIT\n").arg(drawing).toUtf8());
+  file.write(QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR INSBASE \\\n_SAVE %1\n_EXIT\n").arg(drawing).toUtf8());
   file.close();
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -88,10 +90,14 @@ TEST_F(PickEndToEnd, AClickInTheViewAnswersAPausedPointPrompt)
   program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
   ASSERT_TRUE(program.waitForStarted(10000));
   ASSERT_TRUE(Xdotool({"search", "--sync", "--onlyvisible", "--name", "Orvel"})) << "no window appeared";
-  QThread::msleep(1500); // the script reaches its pause
+  // The script reaches its pause once the variable's name is taken.
+  const auto log = [&] {
+    QFile file(Path("config/Orvel/1.0.0/output.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  ASSERT_TRUE(WaitUntil([&] { return log().contains(QStringLiteral("INSBASE\n")); })) << log().toStdString();
   // The drawing view fills the window above the command window.
-  ASSERT_TRUE(Xdotool({"mousemove", "300", "200"}));
-  QThread::msleep(300);
+  ASSERT_TRUE(Xdotool({"mousemove", "--sync", "300", "200"}));
   ASSERT_TRUE(Xdotool({"click", "1"}));
   ASSERT_TRUE(program.waitForFinished(30000)) << "the click did not answer the prompt";
   EXPECT_EQ(program.exitCode(), 0);

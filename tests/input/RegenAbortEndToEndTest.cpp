@@ -42,20 +42,22 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
   mover.start("xdotool", wander);
   for (const char* zoom : {"'_ZOOM 0.8x", "'_ZOOM _E", "'_ZOOM 0.9x", "'_ZOOM _E"})
     TypeLine(QString::fromLatin1(zoom));
-  mover.waitForFinished(30000);
+  mover.waitForFinished(kPatientMs);
   // At rest: one more view, drawn whole.
-  QThread::msleep(500);
+  const qsizetype atRest = Errors().size();
   TypeLine("'_ZOOM 0.95x");
-  QThread::msleep(1500);
+  const QRegularExpression frame(QStringLiteral("frame: (\\d+) entities"));
+  const auto lastFrame = [&] {
+    int last = -1;
+    for (auto it = frame.globalMatch(Errors().mid(atRest)); it.hasNext();)
+      last = it.next().captured(1).toInt();
+    return last;
+  };
+  WaitUntil([&] { return lastFrame() == kCircles; });
+  EXPECT_EQ(lastFrame(), kCircles) << "the picture at rest is not whole";
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000));
-  const QString log = QString::fromUtf8(program.readAllStandardError());
-  EXPECT_TRUE(log.contains(QStringLiteral("frame stopped for input"))) << "no picture was stopped";
-  const QRegularExpression frame(QStringLiteral("frame: (\\d+) entities"));
-  int last = -1;
-  for (auto it = frame.globalMatch(log); it.hasNext();)
-    last = it.next().captured(1).toInt();
-  EXPECT_EQ(last, kCircles) << "the picture at rest is not whole";
+  EXPECT_TRUE(Errors().contains(QStringLiteral("frame stopped for input"))) << "no picture was stopped";
 }
 
 } // namespace

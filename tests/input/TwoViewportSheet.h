@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class TwoViewportSheet : public ProgramOnScreen
@@ -50,11 +51,21 @@ protected:
     return CurrentFrame(shotName);
   }
 
-  QRect CurrentFrame(const QString& shotName)
+  // The frame of the viewport worked in, from screenshots taken until one
+  // shows a frame that is `wanted` (by default: any); invalid when none.
+  QRect CurrentFrame(const QString& shotName, const std::function<bool(const QRect&)>& wanted = {})
   {
-    const std::vector<QPoint> blue = Pixels(shotName, [](const QColor& c) {
-      return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
+    QRect box;
+    WaitUntil([&] {
+      box = FrameIn(Pixels(shotName, [](const QColor& c) {
+        return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
+      }));
+      return box.isValid() && (!wanted || wanted(box));
     });
+    return box;
+  }
+  static QRect FrameIn(const std::vector<QPoint>& blue)
+  {
     QRect box;
     for (const QPoint& p : blue)
       box = box.united(QRect(p, QSize(1, 1)));

@@ -19,8 +19,6 @@ namespace {
 
 class ViewChangingClicks : public TwoViewportSheet
 {
-protected:
-  QRect CurrentFrame() { return TwoViewportSheet::CurrentFrame(QStringLiteral("view-changing-shot.png")); }
 };
 
 TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingCommandChangesTheView)
@@ -47,18 +45,13 @@ TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingComman
   };
   for (const Step& step : steps) {
     TypeLine(QString::fromLatin1(step.command));
-    Tool("xdotool", {"mousemove", QString::number(second.x()), QString::number(second.y())});
-    QThread::msleep(250);
+    Tool("xdotool", {"mousemove", "--sync", QString::number(second.x()), QString::number(second.y())});
     Tool("xdotool", {"click", "1"});
-    QThread::msleep(900);
     // Whatever still waits is cancelled; then the variable's prompt shows its value.
     Tool("xdotool", {"key", "Escape"});
-    QThread::msleep(400);
     Tool("xdotool", {"key", "Escape"});
-    QThread::msleep(400);
     TypeLine("SETVAR CVPORT");
     Tool("xdotool", {"key", "Escape"});
-    QThread::msleep(400);
   }
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();

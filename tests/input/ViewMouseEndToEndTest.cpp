@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -24,15 +25,27 @@ class ViewMouse : public ProgramOnScreen
 protected:
   void Click(const QPoint& at, const char* button = "1")
   {
-    Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(200);
+    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     Tool("xdotool", {"click", button});
-    QThread::msleep(600);
   }
   template <class Test>
   std::vector<QPoint> Pixels(Test test)
   {
     return ProgramOnScreen::Pixels(QStringLiteral("view-mouse-shot.png"), test);
+  }
+  // The pixels passing `test` once `enough` holds for them (see PixelsWhen).
+  template <class Test, class Enough>
+  std::vector<QPoint> PixelsWhen(Test test, Enough enough)
+  {
+    return ProgramOnScreen::PixelsWhen(QStringLiteral("view-mouse-shot.png"), test, enough);
+  }
+  static int Width(const std::vector<QPoint>& found)
+  {
+    if (found.empty())
+      return 0;
+    const auto [left, right] = std::minmax_element(found.begin(), found.end(),
+                                                   [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+    return right->x() - left->x();
   }
 };
 
@@ -55,7 +68,7 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
 
   // Thin lines are smoothed: a clearly red pixel is enough.
   const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
-  std::vector<QPoint> line = Pixels(red);
+  std::vector<QPoint> line = PixelsWhen(red, [](const auto& found) { return found.size() > 20; });
   ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
   const auto [left, right] = std::minmax_element(line.begin(), line.end(),
                                                  [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
@@ -65,7 +78,7 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
   // the prompt names the zoom's own step.
   const QPoint middle((left->x() + right->x()) / 2, left->y());
   Click(middle, "4");
-  line = Pixels(red);
+  line = PixelsWhen(red, [&](const auto& found) { return Width(found) > before + before / 10; });
   ASSERT_FALSE(line.empty());
   const auto [left2, right2] = std::minmax_element(line.begin(), line.end(),
                                                    [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
@@ -76,11 +89,12 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
 
   // A click on the line selects it: its grips show, and it is drawn dashed
   // (highlighted), so far fewer of its pixels are red.
-  const std::size_t solid = Pixels(red).size();
+  const std::size_t solid =
+    PixelsWhen(red, [&](const auto& found) { return std::abs(Width(found) - before) <= before / 20; }).size();
   const QPoint onLine(middle.x() + 40, middle.y());
   Click(onLine);
   const auto blue = [](const QColor& c) { return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230; };
-  const std::vector<QPoint> grips = Pixels(blue);
+  const std::vector<QPoint> grips = PixelsWhen(blue, [](const auto& found) { return found.size() > 40; });
   ASSERT_GT(grips.size(), 40u) << "no grips after the click";
   QFile::remove(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../grips-and-highlight-screenshot.png"));
   QFile::copy(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../view-mouse-shot.png"),
@@ -101,11 +115,12 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
   // A command that does not work on the selection drops it as it starts:
   // the grips are gone at its first prompt.
   Click(onLine);
-  ASSERT_GT(Pixels(blue).size(), 40u) << "no grips after selecting again";
+  ASSERT_GT(PixelsWhen(blue, [](const auto& found) { return found.size() > 40; }).size(), 40u)
+    << "no grips after selecting again";
   TypeLine("_PAN");
-  EXPECT_EQ(Pixels(blue).size(), 0u) << "the selection outlived the start of PAN";
+  EXPECT_EQ(PixelsWhen(blue, [](const auto& found) { return found.empty(); }).size(), 0u)
+    << "the selection outlived the start of PAN";
   Tool("xdotool", {"key", "Escape"});
-  QThread::msleep(400);
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000));
   const QString log = CommandLog();

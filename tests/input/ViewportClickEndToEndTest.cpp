@@ -25,15 +25,12 @@ class ViewportClicks : public TwoViewportSheet
 protected:
   void Click(const QPoint& at, bool twice)
   {
-    Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(250);
+    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     if (twice)
       Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
     else
       Tool("xdotool", {"click", "1"});
-    QThread::msleep(900);
   }
-  QRect CurrentFrame() { return TwoViewportSheet::CurrentFrame(QStringLiteral("viewport-clicks-shot.png")); }
 };
 
 TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelSpace)
@@ -65,9 +62,10 @@ TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelS
     // The variable's prompt shows its value; Esc leaves it as it is.
     TypeLine("SETVAR CVPORT");
     Tool("xdotool", {"key", "Escape"});
-    QThread::msleep(400);
   }
-  const QRect last = CurrentFrame();
+  const QRect last = CurrentFrame(QStringLiteral("viewport-clicks-shot.png"), [&](const QRect& frame) {
+    return (frame.center() - first.center()).manhattanLength() < 6;
+  });
   TypeLine("_EXIT");
   ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();

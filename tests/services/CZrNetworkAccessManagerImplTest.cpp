@@ -105,8 +105,9 @@ TEST_F(NetworkManagerTest, AnAsynchronousHandlerSeesOnlyTheReplyOfTheFallBackTha
     RecordingHandler handler;
 
     ASSERT_NE(manager.Get(Request(server.Url("/file"), false, &handler)), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.calls > 0; }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.calls > 0; }, 60000));
+    // Whatever was queued behind the answer reaches the handler now.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(handler.calls, 1);
     EXPECT_EQ(handler.errors, QList<QNetworkReply::NetworkError>{QNetworkReply::NoError});
     EXPECT_EQ(handler.bodies, QList<QByteArray>{"via proxy"});

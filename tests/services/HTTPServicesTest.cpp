@@ -119,7 +119,7 @@ TEST_F(DownloadTest, AWaitEndedByTheProgramQuittingIsAFailure)
     EXPECT_EQ(Download(server.Url("/x")), E_FAIL);
     EXPECT_FALSE(QFile::exists(target));
     // The request still ends later, and nobody is told any more.
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.PendingCount() == 0; }, 60000));
 }
 
 TEST_F(DownloadTest, ASlowServerFailsAfterTheLimitAndNoManagerFailsAtOnce)

@@ -28,13 +28,10 @@ class ChannelClient
 public:
     bool Connect(const QString& path)
     {
-        for (int attempt = 0; attempt < 300; ++attempt) {
+        return WaitUntil([&] {
             m_socket.connectToServer(path);
-            if (m_socket.waitForConnected(200))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
+            return m_socket.waitForConnected(200);
+        });
     }
 
     QJsonObject Request(QJsonObject request) { return Await(Send(std::move(request))); }
@@ -129,16 +126,30 @@ private:
 // The start-up drawing opens after the channel is up.
 inline qint64 WaitForActiveDocument(ChannelClient& client, qint64 app)
 {
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        const qint64 doc = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
-        if (doc)
-            return doc;
-        QThread::msleep(100);
-    }
-    return 0;
+    qint64 doc = 0;
+    WaitUntil([&] { return (doc = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"))) != 0; });
+    return doc;
 }
 
 inline QJsonObject Text(const QString& text) { return {{"vt", 8}, {"v", text}}; }
+
+// Waits until the active drawing's command line asks with a prompt holding
+// `text`, asked on a connection of its own to the channel at `path` (the
+// connection that started the command waits for its answer meanwhile).
+inline bool WaitForPrompt(const QString& path, const QString& text)
+{
+    ChannelClient watcher;
+    if (!watcher.Connect(path))
+        return false;
+    const qint64 app =
+        watcher.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 doc = WaitForActiveDocument(watcher, app);
+    return doc && WaitUntil([&] {
+        return ChannelClient::ValueOf(watcher.Call(doc, "GetVariable", {Text(QStringLiteral("LASTPROMPT"))}))
+            .toString()
+            .contains(text);
+    });
+}
 inline QJsonObject Int(qint64 value) { return {{"vt", 3}, {"v", value}}; }
 inline QJsonObject Missing() { return {{"vt", 10}, {"v", 0x80020004LL}}; }
 inline QJsonObject Real(double value) { return {{"vt", 5}, {"v", value}}; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/OrvelProgram.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QDeadlineTimer>
 
 #include <utility>
 #include <vector>
@@ -93,18 +94,15 @@ public:
     template <class XdoTool>
     bool TypeCommandLogOn(XdoTool xdotool)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        const QDeadlineTimer deadline(kPatientMs);
+        while (!deadline.hasExpired()) {
             xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
-            QThread::msleep(300);
             const qsizetype before = CommandLog().size();
             xdotool(QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                 QStringLiteral("SETVAR LOGFILEMODE 1")});
             xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Return")});
-            for (int wait = 0; wait < 40; ++wait) {
-                if (CommandLog().size() > before)
-                    return true;
-                QThread::msleep(250);
-            }
+            if (WaitUntil([&] { return CommandLog().size() > before; }, 10000))
+                return true;
         }
         return false;
     }
@@ -130,6 +128,59 @@ public:
             text.replace(element, replacement);
         }
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    }
+
+    // Types `text` and Return through `xdotool` into the focused window and
+    // waits until the program took the line: the command log (turned on
+    // first where it is not yet) shows it, or `over` holds (say, for a line
+    // that ends the program). False when neither came.
+    template <class XdoTool, class Over>
+    bool TypeLineAndWait(XdoTool xdotool, const QString& text, Over over)
+    {
+        if (CommandLog().isEmpty() && !TypeCommandLogOn(xdotool))
+            return false;
+        const qsizetype before = CommandLog().size();
+        xdotool(QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Return")});
+        return WaitUntil([&] { return LogShows(before, text) || over(); });
+    }
+    template <class XdoTool>
+    bool TypeLineAndWait(XdoTool xdotool, const QString& text)
+    {
+        return TypeLineAndWait(xdotool, text, [] { return false; });
+    }
+
+    // Whether `process` has ended, looked at without taking its end from it:
+    // its waitForFinished still reports the end afterwards.
+    static bool Ended(const QProcess& process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return true;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype name = text.lastIndexOf(')');
+        return name < 0 || text.mid(name + 2, 1) == "Z";
+    }
+
+    // Whether the command log, past its first `from` characters, shows
+    // `typed` as taken. The command line ends an answer at a space, so a line
+    // of several words is taken when a finished line ends with its last word;
+    // an empty line when any line was finished.
+    bool LogShows(qsizetype from, const QString& typed) const
+    {
+        const QString last = typed.trimmed().section(QLatin1Char(' '), -1);
+        const QStringList lines = CommandLog().mid(from).split(QLatin1Char('\n'));
+        // The text after the last newline is not a finished line yet.
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].trimmed().endsWith(last, Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+    bool WaitForLog(qsizetype from, const QString& typed, int milliseconds = kPatientMs) const
+    {
+        return WaitUntil([&] { return LogShows(from, typed); }, milliseconds);
     }
 
     // A file the program wrote somewhere below its configuration folder; empty when none.

@@ -14,7 +14,6 @@
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 
 #include <vector>
 
@@ -41,9 +40,15 @@ protected:
   }
   // Starts the program on `drawing` on the test's display, with `settings`
   // ("NAME=value") added to its environment, and waits for its main window:
-  // sized 1200 by 900, settled and focused. The window's id; empty when
-  // none showed.
+  // sized 1200 by 900 and focused. The window's id; empty when none showed.
+  // What the program shows next is waited for by what comes next: typed
+  // lines by their echo in the command log, pictures by `PixelsWhen`.
   QString StartOnScreen(const QString& drawing, const QStringList& settings = {})
+  {
+    return StartOnScreenWith({drawing}, settings);
+  }
+  // The same with `arguments` after "-nologo" (switches, drawings).
+  QString StartOnScreenWith(const QStringList& arguments, const QStringList& settings = {})
   {
     QProcessEnvironment environment = ProgramEnvironment(true);
     environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -52,13 +57,13 @@ protected:
       environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(Path("work"));
-    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", drawing});
+    errors.clear();
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), QStringList{"-nologo"} + arguments);
     const QString window =
       Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
     if (window.isEmpty())
       return window;
     Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-    QThread::msleep(1500);
     Tool("xdotool", {"windowfocus", "--sync", window});
     return window;
   }
@@ -67,12 +72,13 @@ protected:
   {
     return PrivateProgramHome::TypeCommandLogOn([this](const QStringList& arguments) { return Tool("xdotool", arguments); });
   }
-  // Types a line into the focused window and lets the program take it.
-  void TypeLine(const QString& text)
+  // Types a line into the focused window and waits until the program took
+  // it (see `TypeLineAndWait`); a line that ends the program is taken when
+  // the program has ended. False when it never was.
+  bool TypeLine(const QString& text)
   {
-    Tool("xdotool", {"type", "--delay", "30", text});
-    Tool("xdotool", {"key", "Return"});
-    QThread::msleep(700);
+    return TypeLineAndWait([this](const QStringList& arguments) { return Tool("xdotool", arguments); }, text,
+                           [this] { return Ended(program); });
   }
   // A screenshot of the whole screen, kept beside the build folder as `name`.
   // The shot is taken into the test's own folder and read there: tests
@@ -120,7 +126,46 @@ protected:
   }
 #endif
 
+  // What the program wrote to its error stream so far. The stream is read
+  // as it comes, so a test that looks at it while the program runs reads it
+  // here only.
+  QString Errors()
+  {
+    program.waitForReadyRead(0);
+    errors += QString::fromUtf8(program.readAllStandardError());
+    return errors;
+  }
+
+  // The program's windows on the screen: its main window, and menus,
+  // dialogs and tool windows while they are up.
+  QStringList ShownWindows() const
+  {
+    return Tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId())})
+      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  // Waits until the program shows `count` windows: a menu or dialog asked
+  // for has come up (or gone). False when it never did.
+  bool WaitForShownWindows(qsizetype count)
+  {
+    return WaitUntil([&] { return ShownWindows().size() == count; });
+  }
+
+  // The pixels that pass `test` in screenshots taken until `enough` (given
+  // the pixels found) holds or the patient wait is over: what the program
+  // draws in its own time is looked at once it is there. The last shot's.
+  template <class Test, class Enough>
+  std::vector<QPoint> PixelsWhen(const QString& name, Test test, Enough enough)
+  {
+    std::vector<QPoint> found;
+    WaitUntil([&] {
+      found = Pixels(name, test);
+      return enough(found);
+    });
+    return found;
+  }
+
   VirtualDisplay xvfb;
   QString display;
   QProcess program;
+  QString errors;
 };

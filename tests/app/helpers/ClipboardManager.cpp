@@ -36,11 +36,12 @@ struct Entry
     std::vector<uint8_t> bytes;
 };
 
-// The selection notice for our own request, within five seconds; whatever
-// else arrives meanwhile is dropped (the program that ends asks nothing else).
+// The selection notice for our own request, within a minute (a loaded
+// machine is slow to answer); whatever else arrives meanwhile is dropped
+// (the program that ends asks nothing else).
 bool AwaitNotify(xcb_atom_t property)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
         xcb_generic_event_t* event = xcb_poll_for_event(g_connection);
         if (!event) {

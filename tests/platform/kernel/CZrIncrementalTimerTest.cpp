@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <QElapsedTimer>
+
 
 namespace {
 
@@ -36,7 +37,11 @@ TEST_F(TimerTest, CountsOnlyWhileEnabled)
     manager().enable(true);
     for (int i = 0; i < 3; ++i) {
         CZrIncrementalTimerHelper on(u"main: on", true, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Each visit lasts until two milliseconds have passed on the clock the timers read.
+        QElapsedTimer visit;
+        visit.start();
+        while (visit.nsecsElapsed() < 2'000'000) {
+        }
     }
     const CZrIncrementalTimerInfo figures = info(u"main: on");
     EXPECT_EQ(figures.getCount(), 3);

@@ -1,4 +1,5 @@
 #include "platform/win/SingleInstanceChannel.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,8 +18,10 @@
 
 namespace {
 
-// Runs `send` on its own thread while this thread serves the channel's events.
-bool SendWhileServing(const std::function<bool()>& send)
+// Runs `send` on its own thread while this thread serves the channel's
+// events, until the sender is done and `delivered` holds: the running
+// instance answers first and hands the message on from a later event.
+bool SendWhileServing(const std::function<bool()>& send, const std::function<bool()>& delivered)
 {
     std::atomic<bool> finished{false};
     bool result = false;
@@ -26,8 +29,8 @@ bool SendWhileServing(const std::function<bool()>& send)
         result = send();
         finished = true;
     });
-    while (!finished)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    WaitUntil([&] { return finished && delivered(); });
+    WaitUntil([&] { return finished.load(); });
     client.join();
     return result;
 }
@@ -58,7 +61,7 @@ TEST_F(SingleInstanceChannelTest, RunningInstanceReceivesTheArgumentsAndAnswers)
     });
     SingleInstanceChannel second(QStringLiteral("CAD Application"), nullptr, folder.path());
     const QString message = QStringLiteral("\"/usr/bin/orvel\" \"/tmp/plän ✓.dxf\" ");
-    EXPECT_TRUE(SendWhileServing([&] { return second.sendMessage(message, 5000); }));
+    EXPECT_TRUE(SendWhileServing([&] { return second.sendMessage(message, 5000); }, [&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, message);
 }
 
@@ -71,7 +74,9 @@ TEST_F(SingleInstanceChannelTest, CommandTextArrivesAsItsOwnKind)
     QObject::connect(&running, &SingleInstanceChannel::commandTextReceived, [&](const QString& t) { command = t; });
     QObject::connect(&running, &SingleInstanceChannel::messageReceived, [&](const QString&, bool&) { instanceMessage = true; });
     SingleInstanceChannel other(QStringLiteral("id"), nullptr, folder.path());
-    EXPECT_TRUE(SendWhileServing([&] { return other.sendCommandText(QStringLiteral("_LINE 0,0 1,1 "), 5000); }));
+    // The command and a wrongly kinded message would come from the same frame.
+    EXPECT_TRUE(SendWhileServing([&] { return other.sendCommandText(QStringLiteral("_LINE 0,0 1,1 "), 5000); },
+                                 [&] { return !command.isEmpty() || instanceMessage; }));
     EXPECT_EQ(command, QStringLiteral("_LINE 0,0 1,1 "));
     EXPECT_FALSE(instanceMessage);
 }
@@ -126,16 +131,18 @@ TEST_F(SingleInstanceChannelTest, AMessageFromAnotherUserIsRefusedUnread)
         qToLittleEndian<quint32>(SingleInstanceChannel::kInstanceTag, frame);
         qToLittleEndian<quint32>(4, frame + 4);
         frame[8] = 'x';
-        if (write(fd, frame, sizeof(frame)) != ssize_t(sizeof(frame)))
-            _exit(4);
+        // The running instance may refuse the peer before its frame is
+        // written: the write then fails (without a SIGPIPE), and no answer
+        // comes either way.
+        (void)send(fd, frame, sizeof(frame), MSG_NOSIGNAL);
         char answer = 0;
         _exit(read(fd, &answer, 1) == 1 ? 5 : 0);
     }
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(child, &status, WNOHANG) != 0; }));
+    // The refusal closed the peer's socket, so the peer has ended by now;
+    // a delivery queued before that would run here.
+    QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's peer must get no answer";
     EXPECT_FALSE(received);
