@@ -9,6 +9,8 @@
 #include "profiles/CZrSettingsImpl.h"
 #include "tests/support/ProgramOnScreen.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -29,30 +31,18 @@ namespace {
 class WindowArrangement : public ProgramOnScreen
 {
 protected:
-    // Polls until `condition` holds; false when a minute passes first.
-    static bool Eventually(const std::function<bool()>& condition)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > 60000)
-                return false;
-            QThread::msleep(100);
-        }
-        return true;
-    }
     QImage Shot(const QString& name = QStringLiteral("arrangement-shot.png")) { return Screenshot(name); }
     // Waits until a screenshot passes `test`; the last shot is kept as `name`.
     bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& test)
     {
-        return Eventually([&]() {
+        return WaitUntil([&]() {
             const QImage image = Shot(name);
             return !image.isNull() && test(image);
         });
     }
     bool LogShows(const QString& text)
     {
-        return Eventually([&]() { return CommandLog().contains(text); });
+        return WaitUntil([&]() { return CommandLog().contains(text); });
     }
     // The top-left corner of the program's main window on the screen.
     QPoint Origin(const QString& window) const
@@ -70,7 +60,7 @@ protected:
     QString VisibleWindow(const QString& title)
     {
         QString id;
-        Eventually([&]() {
+        WaitUntil([&]() {
             id = Tool("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)})
                      .section(QLatin1Char('\n'), 0, 0)
                      .trimmed();
@@ -201,7 +191,7 @@ TEST_F(WindowArrangement, TheCloseButtonOfADrawingNotActiveMakesItActiveAndClose
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
     TypeLine("SETVAR FILEDIA 0");
     TypeLine(QStringLiteral("_OPEN %1").arg(LineDrawing(QStringLiteral("second.dxf"))));
-    ASSERT_TRUE(Eventually([&]() {
+    ASSERT_TRUE(WaitUntil([&]() {
         return Tool("xdotool", {"getwindowname", m_window}).contains(QStringLiteral("second.dxf"));
     })) << "the second drawing did not open";
     // Both drawings out of the maximised layout: the first lies behind the
@@ -310,7 +300,7 @@ TEST_F(WindowArrangement, AnOverrideKeyAppliesItsOverrideWhileHeld)
     EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for ORTHOMODE <0>: 1"))) << CommandLog().toStdString();
     const qsizetype held = CommandLog().size();
     Tool("xdotool", {"keyup", "F12"});
-    EXPECT_TRUE(Eventually([&]() {
+    EXPECT_TRUE(WaitUntil([&]() {
         return CommandLog().mid(held).contains(QStringLiteral("Enter new value for ORTHOMODE <1>: 0"));
     })) << CommandLog().toStdString();
     EXPECT_TRUE(Exit());

@@ -3,6 +3,7 @@
 // dictionaries, their objects and the entities' geometry; it adds and deletes
 // where the drawing model can, and every refusal leaves the drawing as it was.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 
@@ -63,19 +64,6 @@ protected:
         AutomationProgramTest::TearDown();
     }
 
-    // Whether the condition holds within a generous deadline (the command line
-    // runs what a client sends it in its own turn).
-    static bool Soon(const std::function<bool()>& condition)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!condition()) {
-            if (waited.elapsed() > 20000)
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
     qint64 Member(qint64 object, const QString& name) { return ChannelClient::ObjectOf(client.Get(object, name)); }
     qint64 Item(qint64 collection, const QJsonObject& index)
     {
@@ -151,7 +139,7 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
     EXPECT_EQ(Count(model), 11);
     EXPECT_NE(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})).toInt(), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_.UNDO\n1\n")})), 0);
-    EXPECT_TRUE(Soon([&] { return Count(model) == 10; }));
+    EXPECT_TRUE(WaitUntil([&] { return Count(model) == 10; }));
     EXPECT_EQ(ChannelClient::Hr(client.Get(first, "StartPoint")), kFail); // an undone line is gone
 
     const qint64 line = ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})}));
