@@ -21,6 +21,7 @@
 #include <QEvent>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -140,6 +141,11 @@ bool CZrMainTracker::DoAction(QEvent* event)
     CZrView* view = GetZrViewForZoomPan(&m_document);
     return view && WheelZoom(*view);
   }
+  // The release may come where no move has been reported yet.
+  if (m_panView && ((hit.IsCursorMoved() && hit.IsHeld(Qt::MiddleButton)) || hit.IsMiddleRelease()))
+    FollowPan();
+  if (m_panView && !hit.IsHeld(Qt::MiddleButton))
+    EndPan();
   if (hit.IsContinuous())
     Continuous();
   else if (hit.IsEsc())
@@ -301,7 +307,33 @@ void CZrMainTracker::MiddlePress()
       environment.runMouseButton(3, modifiers);
     return;
   }
-  RunViewCommand(u"'._PAN", nullptr);
+  // The pan follows the held button as the user drags: each move is a view
+  // change of its own kind, no command and no undo step, and the kept
+  // picture moves over instead of being drawn again.
+  CZrView* view = GetZrViewForZoomPan(&m_document);
+  if (!view)
+    return;
+  EndPan();
+  m_panView = view;
+  m_panFrom = hit.GetScreenPoint();
+  view->BeginViewChange();
+}
+
+void CZrMainTracker::FollowPan()
+{
+  const QPointF to = m_document.GetInputEngine().GetHitTestInfo().GetScreenPoint();
+  if (to == m_panFrom)
+    return;
+  m_panView->PanScreen(m_panFrom, to);
+  m_panFrom = to;
+}
+
+void CZrMainTracker::EndPan()
+{
+  if (!m_panView)
+    return;
+  CZrView* view = std::exchange(m_panView, nullptr);
+  view->EndViewChange();
 }
 
 void CZrMainTracker::MiddleDoubleClick()
