@@ -2,7 +2,8 @@
 // drawing view of the real program, looked at in screenshots. A point
 // request with a base point draws the rubber band from it; a click in empty
 // space at the command prompt draws the selection frame, a window to the
-// right and a crossing to the left, each in its own look; running object
+// right and a crossing to the left, each in its own look; a grip dragged
+// shows its entity stretched to the cursor; running object
 // snaps survive the typed requests before a click, show their marker near
 // a line's end and take the end exactly; the middle button drags the
 // picture; a typed answer at a prompt a click started shows once, on its
@@ -214,6 +215,23 @@ TEST_F(MouseFeedback, ARubberBandFollowsTheCursorAndTheSelectionFrameShowsWindow
     return Count(shot, frame, IsCrossingGreen) > 100 && Count(shot, frame, IsWindowBlue) == 0;
   })) << "the crossing frame does not look unlike the window frame";
   Tool("xdotool", {"key", "Escape"});
+
+  // A window polygon: its sides so far and the two to the cursor.
+  TypeLine("DELETE");
+  TypeLine("WP");
+  MoveTo(first);
+  Tool("xdotool", {"click", "1"});
+  MoveTo(toRight);
+  Tool("xdotool", {"click", "1"});
+  const QPoint third(first.x() - 100, first.y() + 150);
+  MoveTo(third);
+  EXPECT_TRUE(ShowsEventually("polygon-shot.png", [&](const QImage& shot) {
+    // The side from the cursor back to the first point.
+    const QPoint middle((first.x() + third.x()) / 2, (first.y() + third.y()) / 2);
+    return Count(shot, QRect(middle.x() - 3, middle.y() - 3, 7, 7), IsWindowBlue) > 0 &&
+           Count(shot, QRect(third, toRight).normalized(), IsWindowBlue) > 100;
+  })) << "no window polygon\n" << CommandLog().right(1500).toStdString();
+  Tool("xdotool", {"key", "Escape"});
 }
 
 TEST_F(MouseFeedback, AMiddleButtonDragMovesThePicture)
@@ -232,6 +250,29 @@ TEST_F(MouseFeedback, AMiddleButtonDragMovesThePicture)
     const auto [movedLeft, movedRight] = RedLine(shot);
     return movedLeft == left - QPoint(0, 200) && movedRight == right - QPoint(0, 200);
   })) << "the middle-button drag did not move the picture by 200 pixels";
+}
+
+TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
+{
+  ASSERT_NO_FATAL_FAILURE(StartOnLines());
+  const auto [left, right] = RedLine(Shot());
+  ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+  // A click on the line selects it and shows its grips.
+  MoveTo(QPoint((left.x() + right.x()) / 2, left.y()));
+  Tool("xdotool", {"click", "1"});
+  const auto gripBlue = [](const QColor& c) { return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230; };
+  const QRect aroundEnd(right.x() - 10, right.y() - 10, 21, 21);
+  ASSERT_TRUE(ShowsEventually("grip-shot.png", [&](const QImage& shot) { return Count(shot, aroundEnd, gripBlue) > 20; }))
+    << "no grip at the line's end";
+  // The end grip taken and the cursor moved up: the line from its start to
+  // the cursor shows, in its own red, where the drawing has nothing.
+  MoveTo(right);
+  Tool("xdotool", {"click", "1"});
+  MoveTo(QPoint(right.x(), right.y() - 200));
+  const QRect above(left.x(), right.y() - 190, right.x() - left.x(), 170);
+  EXPECT_TRUE(ShowsEventually("grip-preview-shot.png", [&](const QImage& shot) { return Count(shot, above, IsRed) > 30; }))
+    << "no preview of the stretched line";
+  Tool("xdotool", {"key", "Escape"});
 }
 
 TEST_F(MouseFeedback, AnAnswerTypedAtAPromptAClickStartedShowsOnceOnItsOwnLine)
