@@ -14,6 +14,7 @@
 #include "platform/kernel/CZrUtils.h"
 #include "platform/commandsbase/ViewChangeQueries.h"
 #include "platform/render/CZrSelectionSetImpl.h"
+#include "platform/render/ViewVariable.h"
 #include "platform/render/ViewportHitTest.h"
 #include "platform/render/WheelZoom.h"
 
@@ -91,27 +92,7 @@ int CZrMainTracker::Variable(const char16_t* name, int fallback) const
 {
   // Through the variable dictionary: the host's variables need no drawing,
   // the drawing's are read from this document's.
-  OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-  OdSysVarInfoPtr entry =
-    dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
-  if (entry.isNull() || !entry->getter)
-    return fallback;
-  try {
-    const OdResBufPtr value =
-      entry->getter(dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get()));
-    if (value.isNull())
-      return fallback;
-    switch (value->restype()) {
-    case OdResBuf::kRtInt16:
-      return value->getInt16();
-    case OdResBuf::kRtInt32:
-      return value->getInt32();
-    default:
-      return fallback;
-    }
-  } catch (const OdError&) {
-    return fallback;
-  }
+  return ViewVariable(dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get()), name, fallback);
 }
 
 void CZrMainTracker::SetVariable(const char16_t* name, int value)
