@@ -216,8 +216,17 @@ TEST_F(MouseFeedback, ARubberBandFollowsTheCursorAndTheSelectionFrameShowsWindow
   })) << "the crossing frame does not look unlike the window frame";
   Tool("xdotool", {"key", "Escape"});
 
-  // A window polygon: its sides so far and the two to the cursor.
+  // The pick box at a selection prompt: a square of PICKBOX (3) pixels
+  // each way around the cursor, hollow.
   TypeLine("DELETE");
+  const QPoint pick(first.x() + 40, first.y() - 40);
+  MoveTo(pick);
+  EXPECT_TRUE(ShowsEventually("pick-box-shot.png", [&](const QImage& shot) {
+    const auto light = [](const QColor& c) { return c.lightness() > 160; };
+    return Count(shot, QRect(pick.x() - 4, pick.y() - 4, 9, 9), light) >= 16 &&
+           Count(shot, QRect(pick.x() - 1, pick.y() - 1, 3, 3), light) == 0;
+  })) << "no pick box at the selection prompt";
+  // A window polygon: its sides so far and the two to the cursor.
   TypeLine("WP");
   MoveTo(first);
   Tool("xdotool", {"click", "1"});
@@ -250,6 +259,24 @@ TEST_F(MouseFeedback, AMiddleButtonDragMovesThePicture)
     const auto [movedLeft, movedRight] = RedLine(shot);
     return movedLeft == left - QPoint(0, 200) && movedRight == right - QPoint(0, 200);
   })) << "the middle-button drag did not move the picture by 200 pixels";
+
+  // While a command waits for a point, too; the command still waits.
+  TypeLine("ZOOM");
+  MoveTo(from);
+  Tool("xdotool", {"mousedown", "2"});
+  MoveTo(QPoint(from.x(), from.y() + 100));
+  Tool("xdotool", {"mouseup", "2"});
+  EXPECT_TRUE(ShowsEventually("middle-pan-in-command-shot.png", [&](const QImage& shot) {
+    const auto [movedLeft, movedRight] = RedLine(shot);
+    return movedLeft == left - QPoint(0, 100) && movedRight == right - QPoint(0, 100);
+  })) << "the middle-button drag did not pan during a prompt";
+  // ZOOM takes its answer after the pan: the line shows half as long.
+  TypeLine("0.5X");
+  const int length = right.x() - left.x();
+  EXPECT_TRUE(ShowsEventually("zoom-after-pan-shot.png", [&](const QImage& shot) {
+    const auto [zoomedLeft, zoomedRight] = RedLine(shot);
+    return std::abs((zoomedRight.x() - zoomedLeft.x()) - length / 2) <= 3;
+  })) << "ZOOM was not waiting any more: " << CommandLog().right(800).toStdString();
 }
 
 TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
