@@ -94,19 +94,20 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
         impl->SetDocumentWindow(parent ? parent : view);
         // The document's active view maps picks as this window draws.
         impl->GetInputPointManager().GetActiveView()->SetWindow(view);
-        // The view's input goes to the document's trackers. While a request
-        // waits its nested loop hands the trackers the cursor and the picks,
-        // so then only the wheel and the right button (the command's shortcut
-        // menu, or Enter) come from here.
+        // The view's input goes to the document's trackers.
         view->SetInputSink([this, document](QEvent* event) {
             CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
             if (!open)
                 return;
             CZrUserIOImpl& engine = open->GetInputEngine();
-            const bool rightButton =
+            // While a request waits, the wait hands the cursor and the picks
+            // over itself; the wheel, the middle button (a pan) and the right
+            // button still come from here.
+            const bool button =
                 (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
-                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
-            if (engine.IsPending() && event->type() != QEvent::Wheel && !rightButton)
+                (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ||
+                 static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton);
+            if (engine.IsPending() && event->type() != QEvent::Wheel && !button)
                 return;
             engine.UpdateTrackers(event);
         });

@@ -14,6 +14,7 @@
 #include "platform/kernel/CZrUtils.h"
 #include "platform/commandsbase/ViewChangeQueries.h"
 #include "platform/render/CZrSelectionSetImpl.h"
+#include "platform/render/ViewVariable.h"
 #include "platform/render/ViewportHitTest.h"
 #include "platform/render/WheelZoom.h"
 
@@ -21,6 +22,7 @@
 #include <QEvent>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -90,27 +92,7 @@ int CZrMainTracker::Variable(const char16_t* name, int fallback) const
 {
   // Through the variable dictionary: the host's variables need no drawing,
   // the drawing's are read from this document's.
-  OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-  OdSysVarInfoPtr entry =
-    dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
-  if (entry.isNull() || !entry->getter)
-    return fallback;
-  try {
-    const OdResBufPtr value =
-      entry->getter(dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get()));
-    if (value.isNull())
-      return fallback;
-    switch (value->restype()) {
-    case OdResBuf::kRtInt16:
-      return value->getInt16();
-    case OdResBuf::kRtInt32:
-      return value->getInt32();
-    default:
-      return fallback;
-    }
-  } catch (const OdError&) {
-    return fallback;
-  }
+  return ViewVariable(dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get()), name, fallback);
 }
 
 void CZrMainTracker::SetVariable(const char16_t* name, int value)
@@ -140,6 +122,11 @@ bool CZrMainTracker::DoAction(QEvent* event)
     CZrView* view = GetZrViewForZoomPan(&m_document);
     return view && WheelZoom(*view);
   }
+  // The release may come where no move has been reported yet.
+  if (m_panView && ((hit.IsCursorMoved() && hit.IsHeld(Qt::MiddleButton)) || hit.IsMiddleRelease()))
+    FollowPan();
+  if (m_panView && !hit.IsHeld(Qt::MiddleButton))
+    EndPan();
   if (hit.IsContinuous())
     Continuous();
   else if (hit.IsEsc())
@@ -301,7 +288,33 @@ void CZrMainTracker::MiddlePress()
       environment.runMouseButton(3, modifiers);
     return;
   }
-  RunViewCommand(u"'._PAN", nullptr);
+  // The pan follows the held button as the user drags: each move is a view
+  // change of its own kind, no command and no undo step, and the kept
+  // picture moves over instead of being drawn again.
+  CZrView* view = GetZrViewForZoomPan(&m_document);
+  if (!view)
+    return;
+  EndPan();
+  m_panView = view;
+  m_panFrom = hit.GetScreenPoint();
+  view->BeginViewChange();
+}
+
+void CZrMainTracker::FollowPan()
+{
+  const QPointF to = m_document.GetInputEngine().GetHitTestInfo().GetScreenPoint();
+  if (to == m_panFrom)
+    return;
+  m_panView->PanScreen(m_panFrom, to);
+  m_panFrom = to;
+}
+
+void CZrMainTracker::EndPan()
+{
+  if (!m_panView)
+    return;
+  CZrView* view = std::exchange(m_panView, nullptr);
+  view->EndViewChange();
 }
 
 void CZrMainTracker::MiddleDoubleClick()

@@ -57,6 +57,10 @@ private:
   void LeftPress();
   void Escape();
   void MiddlePress();
+  // While the middle button that started a pan stays down, the drawing
+  // follows the cursor; its release ends the pan.
+  void FollowPan();
+  void EndPan();
   bool RightRelease();
   void MiddleDoubleClick();
   void LeftDoubleClick();
@@ -79,6 +83,10 @@ private:
   // The last event the tracker handled was a wheel zoom, whose picture is
   // now being drawn.
   bool m_wheelZooming = false;
+  // A middle-button pan under way: the view and the widget position the
+  // drawing was last moved to.
+  CZrView* m_panView = nullptr;
+  QPointF m_panFrom;
   // Copies of the selection this tracker drags out, moved with the cursor
   // while the drag passes over this document's view.
   std::unique_ptr<CZrDraggingPreview> m_preview;

@@ -333,7 +333,9 @@ void CZrUserIOImpl::TakeAnswer(const CZrString& prompt, CZrTracker* tracker, std
       if (!IsPause(token))
         continue;
     }
-    Print(prompt, true);
+    // A request without a prompt (the corner of a click's selection) still
+    // takes what is typed on a line of its own, not after the last message.
+    Print(prompt.isEmpty() ? CZrString(u"\n") : prompt, true);
     answer = nullptr;
     WaitForInput(pressPick, releasePick, whiteSpace, tracker, answer, additional);
   }
@@ -381,6 +383,9 @@ void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace
     InitializeHitTestInfo(&begins, view);
     UpdateTrackers(&begins);
   }
+  // The view shows the wait's trackers now, and without them once it ends.
+  if (view)
+    view->Redraw();
   OdResBufPtr result;
   std::exception_ptr failure;
   try {
@@ -393,6 +398,8 @@ void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace
     InitializeHitTestInfo(&ends, view);
     UpdateTrackers(&ends);
   }
+  if (view)
+    view->Redraw();
   if (failure)
     std::rethrow_exception(failure);
   // Nobody can answer (no window, or the program ends): the request is cancelled.

@@ -174,7 +174,8 @@ CZrString CZrUserIOImpl::BuildOptionPrompt(const CZrString* defaultText, const C
 void CZrUserIOImpl::EchoInput(const OdResBufPtr& answer)
 {
   CZrExpressionParser* parser = GetParameterParser();
-  if (parser && (parser->IsSystemOutputSuppressed() || parser->IsUserInput()))
+  // What the user typed shows where it was typed already.
+  if (parser && (parser->IsSystemOutputSuppressed() || parser->IsUserInput() || parser->IsLastTokenUserInput()))
     return;
   if (answer.isNull())
     return;

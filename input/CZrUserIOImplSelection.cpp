@@ -625,6 +625,9 @@ int CZrUserIOImpl::SelectEntities(const CZrString& entitiesPrompt, const CZrStri
   } else if (main) {
     main->Clear();
   }
+  // The corner and pick reads turn snapping off; the request after this one
+  // finds it as this one did.
+  const SnapSwitchesScope snaps(*this, false);
   CZrShiftTracker shift;
   AddTracker(&shift, true);
   OnExit removeShift([&] { RemoveTracker(&shift); });

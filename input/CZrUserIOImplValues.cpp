@@ -25,8 +25,7 @@ int CZrUserIOImpl::GetString(int spacesAllowed, const CZrString& prompt, const C
                              CZrString& result, CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional)
 {
   RequestContextScope context(*this);
-  EnableOsnapCalculation(false);
-  EnableOtrackCalculation(false);
+  const SnapSwitchesScope snaps(*this, true);
   const RequestPrompt shown(prompt, m_currentPrompt);
   const CZrString fallback = defaultText;
   m_currentPrompt = shown;
@@ -90,8 +89,7 @@ int CZrUserIOImpl::GetKeyword(const CZrString& prompt, const CZrString& defaultT
                               CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional)
 {
   RequestContextScope context(*this);
-  EnableOsnapCalculation(false);
-  EnableOtrackCalculation(false);
+  const SnapSwitchesScope snaps(*this, true);
   const RequestPrompt shown(prompt, m_currentPrompt);
   const CZrString fallback = defaultText;
   m_currentPrompt = shown;
@@ -142,8 +140,7 @@ int CZrUserIOImpl::GetReal(const CZrString& prompt, const double* defaultValue, 
                            CZrEdInputTracker* tracker, const CZrString& message, std::vector<CZrTracker*>* additional)
 {
   RequestContextScope context(*this);
-  EnableOsnapCalculation(false);
-  EnableOtrackCalculation(false);
+  const SnapSwitchesScope snaps(*this, true);
   const RequestPrompt shown(prompt, m_currentPrompt);
   m_currentPrompt = shown;
   const bool hasDefault = defaultValue != nullptr;
@@ -255,8 +252,7 @@ int CZrUserIOImpl::GetInteger(const CZrString& prompt, const int* defaultValue, 
                               std::vector<CZrTracker*>* additional)
 {
   RequestContextScope context(*this);
-  EnableOsnapCalculation(false);
-  EnableOtrackCalculation(false);
+  const SnapSwitchesScope snaps(*this, true);
   const RequestPrompt shown(prompt, m_currentPrompt);
   m_currentPrompt = shown;
   const bool hasDefault = defaultValue != nullptr;

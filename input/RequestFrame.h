@@ -92,6 +92,36 @@ private:
   bool m_macro = false;
 };
 
+// Object-snap and object-tracking calculation as a request found them, given
+// back on every exit (an answer, a refused answer's error, a cancel, a
+// transparent command that ran inside): the running snaps of the next point
+// request must not depend on what was asked before it. With `off` the
+// request turns both off for its own duration.
+class SnapSwitchesScope
+{
+public:
+  SnapSwitchesScope(CZrUserIOImpl& engine, bool off)
+    : m_engine(engine), m_osnap(engine.IsOsnapCalculationEnabled()), m_otrack(engine.IsOtrackCalculationEnabled())
+  {
+    if (!off)
+      return;
+    m_engine.EnableOsnapCalculation(false);
+    m_engine.EnableOtrackCalculation(false);
+  }
+  ~SnapSwitchesScope()
+  {
+    m_engine.EnableOsnapCalculation(m_osnap);
+    m_engine.EnableOtrackCalculation(m_otrack);
+  }
+  SnapSwitchesScope(const SnapSwitchesScope&) = delete;
+  SnapSwitchesScope& operator=(const SnapSwitchesScope&) = delete;
+
+private:
+  CZrUserIOImpl& m_engine;
+  bool m_osnap;
+  bool m_otrack;
+};
+
 // Marks the engine as waiting for exactly as long as a read takes its answer,
 // whatever way the read ends. A transparent command's read inside another one
 // leaves the outer read still waiting, so the mark returns to what it was.

@@ -1,10 +1,8 @@
 #include "mainwindow/CZrPlotPreviewScrollArea.h"
 
-#include "platform/drawing/OdResBuf.h"
-#include "platform/drawing/OdRxDictionary.h"
-#include "platform/drawing/OdSysVarInfo.h"
 #include "platform/export/CZrPlPreviewEngine.h"
 #include "platform/render/CZrMouseWheelAccumulator.h"
+#include "platform/render/ViewVariable.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,22 +28,7 @@ int RoundUpHalf(double value)
 // when it is not registered (no drawing is needed for these).
 int PreviewVariable(const char16_t* name, int fallback)
 {
-    OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-    OdSysVarInfoPtr entry =
-        dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
-    if (entry.isNull() || !entry->getter)
-        return fallback;
-    const OdResBufPtr value = entry->getter(nullptr);
-    if (value.isNull())
-        return fallback;
-    switch (value->restype()) {
-    case OdResBuf::kRtInt16:
-        return value->getInt16();
-    case OdResBuf::kRtInt32:
-        return value->getInt32();
-    default:
-        return fallback;
-    }
+    return ViewVariable(nullptr, name, fallback);
 }
 
 // A magnifying glass with its hot spot in the middle.

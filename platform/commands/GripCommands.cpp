@@ -9,12 +9,21 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/kernel/CZrEdInputTracker.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrTracker.h"
 #include "platform/kernel/CZrUserIO.h"
 #include "platform/render/CZrGripPointsSetImpl.h"
 #include "platform/render/CZrInputPointManagerImpl.h"
 #include "platform/render/CZrSelectionSetImpl.h"
+#include "platform/render/DrawingPainter.h"
 
 #include <QCoreApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -32,11 +41,16 @@ CZrUserIO& GripEngine(OdEdCommandContext* context)
 }
 
 // A point, or false for an empty answer; a cancel leaves the command.
-bool GripPoint(CZrUserIO& engine, const CZrString& prompt, const OdGePoint3d* base, OdGePoint3d& point)
+// `preview`, when given, is shown while the point is asked.
+bool GripPoint(CZrUserIO& engine, const CZrString& prompt, const OdGePoint3d* base, OdGePoint3d& point,
+               CZrTracker* preview = nullptr)
 {
   CZrEdInputTracker tracker;
+  std::vector<CZrTracker*> additional;
+  if (preview)
+    additional.push_back(preview);
   const int code =
-    engine.GetPoint(prompt, nullptr, base, &point, &tracker, CZrString(), base != nullptr, nullptr, nullptr);
+    engine.GetPoint(prompt, nullptr, base, &point, &tracker, CZrString(), base != nullptr, &additional, nullptr);
   if (code == CZrUserIO::kCancel)
     throw OdEdCancel();
   return code == CZrUserIO::kNormal;
@@ -106,6 +120,54 @@ bool MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to
   return true;
 }
 
+// The selection as the grip edit would leave it with its point at the
+// cursor, drawn dashed over the view while the point is asked: copies are
+// changed, never the drawing. A large selection previews its first entities.
+class GripEditPreview : public CZrTracker
+{
+public:
+  using Edit = std::function<void(OdDbEntity* copy, const OdGePoint3d& cursor)>;
+  GripEditPreview(CZrInputPointManagerImpl& manager, const std::vector<OdDbObjectId>& ids, Edit edit)
+    : CZrTracker(u"GripEditPreview"), m_manager(manager), m_ids(ids), m_edit(std::move(edit))
+  {
+    constexpr std::size_t kMostPreviewed = 200;
+    if (m_ids.size() > kMostPreviewed)
+      m_ids.resize(kMostPreviewed);
+  }
+  void Update(const OdGePoint3d& point) override
+  {
+    m_cursor = point;
+    m_moved = true;
+  }
+  void DrawTracker(QPainter* painter) override
+  {
+    CZrDocument* document = m_manager.GetManagerDocument();
+    OdDbDatabase* database = document ? OdDbDatabase::cast(document->GetZrDatabase().get()).get() : nullptr;
+    if (!painter || !m_moved || !database)
+      return;
+    CZrView& view = *m_manager.GetActiveView();
+    const QRectF visible(0, 0, painter->device()->width(), painter->device()->height());
+    DrawingPainter drawing(*painter, database, [&view](const OdGePoint3d& p) { return view.WorldToScreen(p); },
+                           1.0 / view.PixelSize(), visible);
+    drawing.SetPenStyle([](const QColor& colour) { return QPen(colour, 1, Qt::DashLine); });
+    for (const OdDbObjectId& id : m_ids) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+      OdDbEntityPtr copy = entity.isNull() ? OdDbEntityPtr() : OdDbEntity::cast(entity->clone());
+      if (copy.isNull())
+        continue;
+      m_edit(copy.get(), m_cursor);
+      drawing.DrawEntity(copy.get(), OdGeMatrix3d(), QColor());
+    }
+  }
+
+private:
+  CZrInputPointManagerImpl& m_manager;
+  std::vector<OdDbObjectId> m_ids;
+  Edit m_edit;
+  OdGePoint3d m_cursor;
+  bool m_moved = false; // nothing to show before the cursor moves
+};
+
 } // namespace
 
 namespace GripCommands {
@@ -119,12 +181,16 @@ void SnapGrip(OdEdCommandContext* context)
     throw OdError(eNotInitializedYet);
   OdGePoint3d grip;
   OdGePoint3d to;
-  if (!GripPoint(engine, GripTr("Specify grip point: "), nullptr, grip) ||
-      !GripPoint(engine, GripTr("Specify stretch point: "), &grip, to))
+  if (!GripPoint(engine, GripTr("Specify grip point: "), nullptr, grip))
     return;
   // A grip is a few pixels wide: the members with a grip within half a pick
   // box of the point all move.
   const double tolerance = manager->GetActiveView()->PixelSize() * 2.0;
+  GripEditPreview preview(*manager, set->objectIdArray(), [&](OdDbEntity* copy, const OdGePoint3d& cursor) {
+    MoveGrip(copy, grip, cursor, tolerance);
+  });
+  if (!GripPoint(engine, GripTr("Specify stretch point: "), &grip, to, &preview))
+    return;
   for (const OdDbObjectId& id : set->objectIdArray()) {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
     if (!entity.isNull())
@@ -144,8 +210,12 @@ void GripMove(OdEdCommandContext* context)
     throw OdError(eNotInitializedYet);
   OdGePoint3d base;
   OdGePoint3d to;
-  if (!GripPoint(engine, GripTr("Specify base point: "), nullptr, base) ||
-      !GripPoint(engine, GripTr("Specify second point: "), &base, to))
+  if (!GripPoint(engine, GripTr("Specify base point: "), nullptr, base))
+    return;
+  GripEditPreview preview(*manager, set->objectIdArray(), [&](OdDbEntity* copy, const OdGePoint3d& cursor) {
+    copy->transformBy(OdGeMatrix3d::translation(cursor - base));
+  });
+  if (!GripPoint(engine, GripTr("Specify second point: "), &base, to, &preview))
     return;
   const OdGeMatrix3d move = OdGeMatrix3d::translation(to - base);
   for (const OdDbObjectId& id : set->objectIdArray()) {

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 
+#include <optional>
 #include <vector>
 
 class CZrEdInputTracker;
@@ -17,6 +18,8 @@ public:
   CZrEdInputTracker* GetCaller() const { return m_caller; }
   void Update(const OdGePoint3d& point) override;
   const OdGePoint3d& GetCursor() const { return m_cursor; }
+  // The cursor has moved since the wait began (before that it is nowhere).
+  bool HasCursor() const { return m_hasCursor; }
   // A snap marker of `size` pixels centred on a screen point: kind 5 a
   // cross (an intersection), kind 7 a cross in a square (an apparent one),
   // any other kind a square.
@@ -25,6 +28,7 @@ public:
 private:
   CZrEdInputTracker* m_caller;
   OdGePoint3d m_cursor;
+  bool m_hasCursor = false;
 };
 
 // A rubber line from a base point to the cursor, dashed or solid.
@@ -56,6 +60,11 @@ public:
   int GetColourMode() const { return m_colourMode; }
   const std::vector<OdGePoint3d>& GetCorners() const { return m_corners; }
   void Update(const OdGePoint3d& point) override { m_cursor = point; }
+  // Frame mode 0 a rectangle, 1 a closed polygon, 2 an open line (a fence),
+  // each through the cursor. A window has a solid outline and a blue area,
+  // a crossing a dashed outline and a green area (SELECTIONAREA, at
+  // SELECTIONAREAOPACITY); a corner request's frame is the bare outline.
+  void DrawTracker(QPainter* painter) override;
 
 private:
   int m_frameMode;
@@ -77,6 +86,11 @@ class CZrPickboxCursor : public CZrTracker
 {
 public:
   CZrPickboxCursor() : CZrTracker(u"CZrPickboxCursor") {}
+  void Update(const OdGePoint3d& point) override { m_cursor = point; }
+  void DrawTracker(QPainter* painter) override;
+
+private:
+  std::optional<OdGePoint3d> m_cursor; // none before the first move
 };
 
 // The cursor of a corner or polygon prompt: a cross over the whole view.
@@ -84,6 +98,11 @@ class CZrBigCrossCursor : public CZrTracker
 {
 public:
   CZrBigCrossCursor() : CZrTracker(u"CZrBigCrossCursor") {}
+  void Update(const OdGePoint3d& point) override { m_cursor = point; }
+  void DrawTracker(QPainter* painter) override;
+
+private:
+  std::optional<OdGePoint3d> m_cursor; // none before the first move
 };
 
 // Follows the Shift key through the input events of a selection, so a pick

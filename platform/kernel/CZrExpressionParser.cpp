@@ -95,11 +95,15 @@ bool CZrExpressionParser::GetOwnToken(OdResBufPtr& token)
 bool CZrExpressionParser::GetToken(OdResBufPtr& token)
 {
   token = nullptr;
-  if (GetOwnToken(token))
+  if (GetOwnToken(token)) {
+    m_lastTokenUserInput = m_userInput;
     return true;
+  }
   while (m_next) {
-    if (m_next->GetToken(token))
+    if (m_next->GetToken(token)) {
+      m_lastTokenUserInput = m_next->IsLastTokenUserInput();
       return true;
+    }
     m_next.reset();
   }
   return false;

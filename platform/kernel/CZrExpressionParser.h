@@ -65,6 +65,10 @@ public:
   bool AreSelectionSetModificationsProhibited() const { return m_prohibitSelectionSetModifications; }
   void SetUserInput(bool on) { m_userInput = on; }
   bool IsUserInput() const { return m_userInput; }
+  // The last token GetToken delivered came from user input: this parser's own
+  // when it is one, or that of a chained parser that is (the user typed an
+  // answer to a prompt a menu, a click or a script started).
+  bool IsLastTokenUserInput() const { return m_lastTokenUserInput; }
   void SetUCS(bool on) { m_ucs = on; }
   bool IsUCS() const { return m_ucs; }
   void SetLispResultWanted(bool on) { m_lispResultWanted = on; }
@@ -102,6 +106,7 @@ private:
   bool m_disableHistory = false;
   bool m_prohibitSelectionSetModifications = false;
   bool m_userInput = false;
+  bool m_lastTokenUserInput = false;
   bool m_ucs = false;
   bool m_lispResultWanted = false;
   bool m_smartViewModification = false;

@@ -10,11 +10,24 @@
 
 namespace {
 
-bool IsRightButtonEvent(const QEvent* event)
+bool IsButtonEvent(const QEvent* event, Qt::MouseButton button)
 {
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
     return false;
-  return static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+  return static_cast<const QMouseEvent*>(event)->button() == button;
+}
+
+// What the main tracker still hears while a request waits: the wheel zooms,
+// the middle button pans (its press, the moves it is held through and its
+// release), and the right button, which no request takes, still opens the
+// command's shortcut menu or acts as Enter.
+bool ReachesMainTrackerWhilePending(const QEvent* event)
+{
+  if (event->type() == QEvent::Wheel || IsButtonEvent(event, Qt::RightButton) ||
+      IsButtonEvent(event, Qt::MiddleButton))
+    return true;
+  return event->type() == QEvent::MouseMove &&
+         static_cast<const QMouseEvent*>(event)->buttons().testFlag(Qt::MiddleButton);
 }
 
 } // namespace
@@ -85,10 +98,8 @@ void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
   for (CZrTracker* tracker : trackers)
     if (tracker->DoAction(event))
       return;
-  // While a request waits, its clicks answer the request; only the wheel
-  // still zooms, and the right button, which no request takes, still opens
-  // the command's shortcut menu or acts as Enter.
-  if (m_mainTracker && (!IsPending() || event->type() == QEvent::Wheel || IsRightButtonEvent(event)))
+  // While a request waits, its clicks answer the request.
+  if (m_mainTracker && (!IsPending() || ReachesMainTrackerWhilePending(event)))
     m_mainTracker->DoAction(event);
 }
 

@@ -187,6 +187,17 @@ void CZrOverallWindow::SetCenterAndScale(const OdGePoint3d& center, double scale
     update();
 }
 
+bool CZrOverallWindow::PanByPixels(const QPointF& shift)
+{
+    if (ModelViewport())
+        return false;
+    if (!m_fitted)
+        FitUnfitted();
+    SetCenterAndScale(OdGePoint3d(m_center.x - shift.x() / m_scale, m_center.y + shift.y() / m_scale, m_center.z),
+                      m_scale);
+    return true;
+}
+
 bool CZrOverallWindow::SetModelView(const OdGePoint3d& target, double scale)
 {
     OdDbDatabase* database = m_database ? m_database() : nullptr;
@@ -626,6 +637,10 @@ void CZrOverallWindow::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_input)
         m_input(event);
+    // What follows the cursor (a rubber band, a frame, a snap marker) is drawn
+    // over the kept picture, which a paint only puts back.
+    if (m_overlay)
+        update();
     event->accept();
 }
 

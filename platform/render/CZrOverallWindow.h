@@ -39,6 +39,8 @@ public:
 
     CZrOverallWindow(QWidget* parent, DatabaseSource database);
 
+    // The drawing shown (null while the document has none).
+    OdDbDatabase* Database() const { return m_database ? m_database() : nullptr; }
     // Fits the view to the drawing's extents (or a unit square when it is empty).
     void ZoomExtents();
     // Draws every entity anew at the next paint instead of the kept picture.
@@ -52,6 +54,10 @@ public:
     OdGePoint3d Center() const;
     double Scale() const;
     void SetCenterAndScale(const OdGePoint3d& center, double scale);
+    // Moves the drawing by `shift` pixels at the scale it has, so the kept
+    // picture moves over instead of being drawn again. False (nothing moves)
+    // while model space is worked in through a sheet's viewport.
+    bool PanByPixels(const QPointF& shift);
     // While model space is worked in through a sheet's viewport: that
     // viewport shows `target` at the window's centre at `scale` pixels per
     // model unit. False (nothing changes) otherwise.

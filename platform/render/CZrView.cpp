@@ -153,6 +153,19 @@ void CZrView::Dolly(const OdGeVector3d& eyeShift)
   SetView(GetPosition() + world, GetTarget() + world, GetUpVector(), GetFieldWidth(), GetFieldHeight(), false);
 }
 
+void CZrView::PanScreen(const QPointF& from, const QPointF& to)
+{
+  // At the window's own scale the move is whole pixels, which the window
+  // shows by moving its kept picture over.
+  if (m_window && m_window->PanByPixels(to - from)) {
+    WriteToViewport();
+    return;
+  }
+  OdGeVector3d shift = ScreenToWorld(from) - ScreenToWorld(to);
+  shift.transformBy(GetViewingMatrix());
+  Dolly(shift);
+}
+
 QPointF CZrView::WorldToScreen(const OdGePoint3d& point) const
 {
   if (m_window)

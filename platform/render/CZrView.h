@@ -60,6 +60,9 @@ public:
   void Zoom(double factor);
   // Moves position and target together by a vector in eye coordinates.
   void Dolly(const OdGeVector3d& eyeShift);
+  // Moves the view so that the drawing point shown at widget position `from`
+  // shows at `to` (a pan that follows the cursor).
+  void PanScreen(const QPointF& from, const QPointF& to);
   // The point of the working plane (z = 0) under a widget position.
   OdGePoint3d ScreenToPlane(const QPointF& position) const { return ScreenToWorld(position); }
   // Where a drawing point shows, in widget pixels, and the drawing units one

@@ -1,8 +1,13 @@
 #include "platform/render/InputOverlay.h"
 
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrTracker.h"
+#include "platform/kernel/CZrUtils.h"
 #include "platform/render/CZrInputPointManagerImpl.h"
 #include "platform/render/DrawingPainter.h"
+#include "platform/render/SnapMarker.h"
+#include "platform/render/ViewVariable.h"
 
 #include <QPainter>
 #include <QPen>
@@ -43,6 +48,33 @@ void DrawDragBand(CZrInputPointManagerImpl& manager, QPainter& painter)
     painter.drawLine(first, view->WorldToScreen(manager.GetDragPoint(1)));
 }
 
+// While a point request runs its snaps: the aperture box around the cursor
+// (APBOX), inside which the snaps are looked for, and the marker of the snap
+// a pick would take now (DYNASNAP bit 1, DYNASNAPSIZE).
+void DrawRunningSnap(CZrInputPointManagerImpl& manager, QPainter& painter)
+{
+  const int osmode = manager.GetCurrentOSMODE();
+  if (!manager.IsPending() || !manager.IsOsnapCalculationEnabled() || osmode == 0 ||
+      (osmode & CZrUtils::kOsnapSuppressBit))
+    return;
+  CZrDocument* document = manager.GetManagerDocument();
+  const OdDbDatabase* database = document ? OdDbDatabase::cast(document->GetZrDatabase().get()).get() : nullptr;
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  if (ViewVariable(database, u"APBOX", 1) != 0) {
+    const QPointF cursor = manager.GetHitTestInfo().GetScreenPoint();
+    const int half = manager.GetAperture();
+    painter.setPen(QPen(QColor(255, 255, 255), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(cursor.x() - half, cursor.y() - half, 2.0 * half, 2.0 * half));
+  }
+  const CZrOsnapPoint* snap = manager.GetOsnapPoint(false);
+  if (!snap || !(ViewVariable(database, u"DYNASNAP", 63) & 1))
+    return;
+  const int size = ViewVariable(database, u"DYNASNAPSIZE", 10) * 3 / 2;
+  DrawSnapMarker(painter, manager.GetActiveView()->WorldToScreen(snap->GetPoint()), snap->GetMode(), size);
+  qCDebug(lcInputOverlay, "snap marker: mode %d", snap->GetMode());
+}
+
 } // namespace
 
 void DrawInputOverlay(CZrInputPointManagerImpl& manager, QPainter& painter)
@@ -66,4 +98,7 @@ void DrawInputOverlay(CZrInputPointManagerImpl& manager, QPainter& painter)
     tracker->DrawDDTracker(&painter);
     painter.restore();
   }
+  painter.save();
+  DrawRunningSnap(manager, painter);
+  painter.restore();
 }

@@ -5,6 +5,7 @@
 #include "platform/kernel/CZrInputContextReactor.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -53,6 +54,26 @@ TEST_F(Engine, TypedTextLosesTrailingBlanksBeforeLineFeedsAndIsNotEchoed)
   EXPECT_EQ(engine->GetString(1, CZrString(u"P"), CZrString(), result, nullptr, nullptr), 5100);
   EXPECT_EQ(result, CZrString(u"abc ")); // the blank before the line feed stays
   EXPECT_EQ(output, (QStringList{"P"}));
+}
+
+// What the user typed shows where it was typed: an answer typed at a prompt
+// a script, a menu or a click started (chained behind that run's parser) is
+// not echoed again, and a wait without a prompt starts a line of its own
+// for it.
+TEST_F(Engine, TypedTextChainedBehindAnotherRunIsNotEchoedAgain)
+{
+  auto* typed = new CZrExpressionParser(&document, Text(u"typed"));
+  typed->SetUserInput(true);
+  parser.SetNextParser(typed);
+  CZrString result;
+  EXPECT_EQ(engine->GetString(0, CZrString(u"P"), CZrString(), result, nullptr, nullptr), 5100);
+  EXPECT_EQ(result, CZrString(u"typed"));
+  EXPECT_EQ(output, (QStringList{"P"}));
+
+  output.clear();
+  TypeDuringWait(u"again");
+  EXPECT_EQ(engine->GetString(0, CZrString(), CZrString(), result, nullptr, nullptr), 5100);
+  EXPECT_EQ(output.first(), QStringLiteral("\n"));
 }
 
 TEST_F(Engine, InitGetHoldsForTheNextRequestOnly)
@@ -484,6 +505,64 @@ TEST_F(Engine, AnErrorDuringAWaitLeavesNothingPendingAndFiresTheEnd)
   int value = 0;
   EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
   engine->RemoveInputContextReactor(&reactor);
+}
+
+// Value requests turn object snapping and tracking off while they run; the
+// point request after them must find the switches as they were.
+TEST_F(Engine, ValueRequestsGiveTheSnapSwitchesBackOnEveryWayOut)
+{
+  using Request = std::function<int(CZrUserIOImpl&)>;
+  const std::vector<std::pair<const char*, Request>> requests = {
+    {"string", [](CZrUserIOImpl& e) { CZrString r; return e.GetString(0, CZrString(u"S"), CZrString(), r, nullptr, nullptr); }},
+    {"keyword", [](CZrUserIOImpl& e) { CZrString r; return e.GetKeyword(CZrString(u"K"), CZrString(), r, nullptr, nullptr); }},
+    {"real", [](CZrUserIOImpl& e) { double r = 0; return e.GetReal(CZrString(u"R"), nullptr, &r, nullptr, nullptr, CZrString(), nullptr); }},
+    {"integer", [](CZrUserIOImpl& e) { int r = 0; return e.GetInteger(CZrString(u"I"), nullptr, &r, nullptr, nullptr, CZrString(), nullptr); }},
+  };
+  // An (empty) answer, a cancel, an error.
+  const std::vector<std::function<OdResBufPtr()>> endings = {[] { return Text(u""); },
+                                                             [] { return Code(CZrUserIO::kCancel); },
+                                                             [] { return Code(CZrUserIO::kError); }};
+  for (const auto& [name, request] : requests)
+    for (const bool before : {true, false})
+      for (std::size_t ending = 0; ending < endings.size(); ++ending) {
+        engine->EnableOsnapCalculation(before);
+        engine->EnableOtrackCalculation(before);
+        Queue({endings[ending]()});
+        request(*engine);
+        EXPECT_EQ(engine->IsOsnapCalculationEnabled(), before) << name << " ending " << ending;
+        EXPECT_EQ(engine->IsOtrackCalculationEnabled(), before) << name << " ending " << ending;
+      }
+
+  // An error raised as the wait begins leaves the request by an exception.
+  engine->EnableOsnapCalculation(true);
+  struct : CZrTracker
+  {
+    bool DoAction(QEvent* event) override
+    {
+      if (int(event->type()) == CustomEventTypes::WaitBegins)
+        throw OdError(eInvalidInput);
+      return false;
+    }
+  } throwing;
+  engine->AddTracker(&throwing, true);
+  CZrString text;
+  EXPECT_THROW(engine->GetString(0, CZrString(u"S"), CZrString(), text, nullptr, nullptr), OdError);
+  engine->RemoveTracker(&throwing);
+  EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
+
+  // A transparent command's request inside the wait of another one: each
+  // gives back what it found.
+  bool offInsideOuter = false;
+  hook.actions.push_back([&] {
+    Queue({Text(u"2")});
+    int inner = 0;
+    engine->GetInteger(CZrString(u"Inner"), nullptr, &inner, nullptr, nullptr, CZrString(), nullptr);
+    offInsideOuter = !engine->IsOsnapCalculationEnabled();
+    TypeDuringWaitNow(u"x");
+  });
+  EXPECT_EQ(engine->GetString(0, CZrString(u"Outer"), CZrString(), text, nullptr, nullptr), 5100);
+  EXPECT_TRUE(offInsideOuter);
+  EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
 }
 
 TEST_F(Engine, ShutDownReleasesTheBaseContextOnceAndTheEngineStaysUsable)

@@ -155,6 +155,8 @@ TEST_F(Selection, ACancelLeavesTheEnginesIdsAsTheyWere)
   EXPECT_EQ(SSGet(1), -5002);
   EXPECT_EQ(engine->GetObjectIdArray(), before);
   EXPECT_EQ(set->GetLength(), 0);
+  // The corner read turned snapping off for itself only.
+  EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
 }
 
 TEST_F(Selection, PickFirstIsTakenAtOnceOrDropped)
@@ -189,6 +191,7 @@ TEST_F(Selection, WindowThenBackToTheFirstPromptAndUndoStepByStep)
   Queue({Text(u"W"), Point(-1, -1), Point(11, 1), Point(5, 10), Text(u"U"), Text(u"")});
   EXPECT_EQ(SSGet(1), 5100);
   EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[0]});
+  EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
 }
 
 TEST_F(Selection, PreviousAllAndGroups)
