@@ -10,6 +10,7 @@
 // own line. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/FileContents.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -84,27 +85,13 @@ protected:
   template <class Condition>
   bool ShowsEventually(const char* name, Condition condition)
   {
-    const QDeadlineTimer deadline(30000);
-    for (;;) {
-      const QImage image = Shot();
-      const bool holds = !image.isNull() && condition(image);
-      if (holds || deadline.hasExpired()) {
-        image.save(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + QString::fromLatin1(name));
-        return holds;
-      }
-      QThread::msleep(100);
-    }
-  }
-  template <class Condition>
-  bool Eventually(Condition condition)
-  {
-    const QDeadlineTimer deadline(30000);
-    while (!condition()) {
-      if (deadline.hasExpired())
-        return false;
-      QThread::msleep(100);
-    }
-    return true;
+    QImage image;
+    const bool holds = WaitUntil([&] {
+      image = Shot();
+      return !image.isNull() && condition(image);
+    }, 30000);
+    image.save(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + QString::fromLatin1(name));
+    return holds;
   }
   template <class Test>
   static int Count(const QImage& image, const QRect& area, Test test)
@@ -161,7 +148,7 @@ TEST_F(MouseFeedback, ARunningSnapOutlivesTypedRequestsShowsItsMarkerAndTakesThe
   Tool("xdotool", {"click", "1"});
   const QString saved = Path("work/snapped.dxf");
   TypeLine(QStringLiteral("_SAVE %1").arg(saved));
-  ASSERT_TRUE(Eventually([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
   EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
     << CommandLog().right(1500).toStdString();
 }
@@ -314,7 +301,7 @@ TEST_F(MouseFeedback, AnAnswerTypedAtAPromptAClickStartedShowsOnceOnItsOwnLine)
   TypeLine("QQ");
   TypeLine("QQ");
   Tool("xdotool", {"key", "Escape"});
-  ASSERT_TRUE(Eventually([&] { return CommandLog().count(QStringLiteral("Invalid point.")) >= 2; }))
+  ASSERT_TRUE(WaitUntil([&] { return CommandLog().count(QStringLiteral("Invalid point.")) >= 2; }))
     << CommandLog().right(1500).toStdString();
   const QStringList lines = CommandLog().split(QLatin1Char('\n'));
   for (const QString& line : lines) {
