@@ -280,6 +280,20 @@ void CZrDatabaseImpl::RestartUserTimer()
     m_userElapsedTime.setToZero();
 }
 
+void CZrDatabaseImpl::AccountEditingTime(bool stillEditing)
+{
+    const OdTimeStamp now = Now();
+    if (!m_editingSince.isZero() && m_editingSince < now) {
+        UndoRecordingPause pause(*this);
+        const OdTimeStamp total = OdTimeStamp(getTDINDWG()) + Difference(now, m_editingSince);
+        setTDINDWG(OdDbDate(total));
+    }
+    if (stillEditing)
+        m_editingSince = now;
+    else
+        m_editingSince.setToZero();
+}
+
 OdDbDate CZrDatabaseImpl::getTDUSRTIMER() const
 {
     if (!IsActiveDocumentDatabase())
