@@ -4,6 +4,7 @@
 // mode the settings ask for).
 #include "tests/support/PrivateProgramHome.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -61,14 +62,11 @@ protected:
         python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(code)} + arguments);
         if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
             return QString();
-        return QString::fromUtf8(python.readAll());
+        const QString printed = QString::fromUtf8(python.readAll());
+        return printed.isNull() ? QStringLiteral("") : printed;
     }
 
-    void SetUp() override
-    {
-        if (Python("import ezdxf", {}).isNull())
-            GTEST_SKIP() << "python3 with ezdxf is needed to make and check the drawings";
-    }
+    bool HasDxfLibrary() const { return !Python("import ezdxf", {}).isNull(); }
 
     // The describing line of each drawing, LTSCALE and all.
     QStringList Describe(const QStringList& drawings) const
@@ -83,6 +81,8 @@ protected:
 // name: both files keep the version and every entity, and pass the audit.
 TEST_F(DrawingSaveProgram, SavingKeepsTheVersionTheDrawingWasReadIn)
 {
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
     for (const char* version : {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"}) {
         SCOPED_TRACE(version);
         const QString name = QString::fromLatin1(version);
@@ -106,6 +106,8 @@ TEST_F(DrawingSaveProgram, SavingKeepsTheVersionTheDrawingWasReadIn)
 // and the backup of the previous drawing lies beside the shared file.
 TEST_F(DrawingSaveProgram, SavingThroughALinkChangesTheSharedDrawing)
 {
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
     ASSERT_TRUE(QDir(Path("")).mkpath("shared"));
     const QString shared = Path("shared/plan.dxf");
     ASSERT_FALSE(Python(kMakeDrawing, {"R2000", shared}).isNull());
@@ -129,6 +131,8 @@ TEST_F(DrawingSaveProgram, SavingThroughALinkChangesTheSharedDrawing)
 // says so, and the folder holds the drawing as it was and nothing else.
 TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
 {
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
     ASSERT_TRUE(QDir(Path("")).mkpath("kept"));
     const QString plan = Path("kept/plan.dxf");
     ASSERT_FALSE(Python(kMakeDrawing, {"R2000", plan}).isNull());
@@ -139,9 +143,20 @@ TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
     }();
     ASSERT_EQ(::chmod(QFile::encodeName(Path("kept")).constData(), 0555), 0);
 
+    // The refused save ends the script; the program then waits for its user,
+    // so the test waits for the message and ends the program itself.
     const QString script = home.Script(
         "kept.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(plan));
-    home.RunScriptOn(plan, script);
+    QProcess program;
+    program.setProcessEnvironment(home.ProgramEnvironment(true));
+    program.setWorkingDirectory(Path("work"));
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", plan, "-b", script});
+    QDeadlineTimer deadline(60000);
+    while (!home.CommandLog().contains(QStringLiteral("its folder is read-only")) && !deadline.hasExpired()
+           && program.state() != QProcess::NotRunning)
+        program.waitForFinished(200);
+    program.kill();
+    program.waitForFinished();
     ::chmod(QFile::encodeName(Path("kept")).constData(), 0755);
 
     QFile file(plan);
@@ -183,15 +198,15 @@ TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
 // saved drawing carries it, in the version the profile names (R2007).
 TEST_F(DrawingSaveProgram, NewDrawingsTakeThePlotStylePolicyAndTheProfilesVersion)
 {
-    const QString named = Path("work/named.dxf");
-    const QString colour = Path("work/colour.dxf");
-    const QString script = home.Script("policy.scr", QStringLiteral("SETVAR PSTYLEPOLICY 0\n_NEW\n_SAVE %1\n"
-                                                                    "SETVAR PSTYLEPOLICY 1\n_NEW\n_SAVE %2\n_EXIT\n")
-                                                         .arg(named, colour));
-    ASSERT_TRUE(home.RunScript(script));
-    EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(named, "$PSTYLEMODE"), "0");
-    EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(colour, "$PSTYLEMODE"), "1");
-    EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(colour, "$ACADVER"), "AC1021");
+    for (const int policy : {0, 1}) {
+        const QString saved = Path(QStringLiteral("work/policy%1.dxf").arg(policy));
+        const QString script = home.Script("policy.scr", QStringLiteral("SETVAR PSTYLEPOLICY %1\n_NEW\n_SAVE %2\n_EXIT\n")
+                                                             .arg(policy)
+                                                             .arg(saved));
+        ASSERT_TRUE(home.RunScript(script));
+        EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, "$PSTYLEMODE"), QString::number(policy));
+        EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, "$ACADVER"), "AC1021");
+    }
 }
 
 } // namespace

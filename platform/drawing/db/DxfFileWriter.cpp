@@ -10,6 +10,7 @@
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/DxfR12Format.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/OdError.h"
 
 #include <QString>
@@ -148,6 +149,10 @@ void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
   if (m_r12) {
     if (const OdDbPolyline* polyline = dynamic_cast<const OdDbPolyline*>(object)) {
       writeR12Polyline(f, *polyline);
+      return;
+    }
+    if (const OdDbViewport* viewport = dynamic_cast<const OdDbViewport*>(object)) {
+      writeR12Viewport(f, *viewport);
       return;
     }
   }
@@ -453,5 +458,43 @@ void DxfFileWriter::writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& poly
     f.wrInt16(70, 0);
   }
   common("SEQEND");
+  passOnFullPiece(f);
+}
+
+void DxfFileWriter::writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& viewport)
+{
+  // R12 keeps a viewport's view in the "MVIEW" data of the application
+  // "ACAD": target, direction, twist, height and centre of the view, then
+  // the settings this program keeps no value of, at their defaults.
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "VIEWPORT");
+  f.wrString(8, viewport.layer());
+  f.wrInt16(67, 1);
+  f.wrPoint3d(10, viewport.centerPoint());
+  f.wrDouble(40, viewport.width());
+  f.wrDouble(41, viewport.height());
+  f.wrInt16(68, 1);
+  f.wrInt16(69, viewport.number());
+  f.wrString(1001, OdString(u"ACAD"));
+  f.wrString(1000, OdString(u"MVIEW"));
+  f.wrString(1002, OdString(u"{"));
+  f.wrInt16(1070, 16);
+  f.wrPoint3d(1010, viewport.viewTarget());
+  const OdGeVector3d direction = viewport.viewDirection();
+  f.wrPoint3d(1010, OdGePoint3d(direction.x, direction.y, direction.z));
+  f.wrDouble(1040, viewport.twistAngle() * 180.0 / 3.14159265358979323846);
+  f.wrDouble(1040, viewport.viewHeight());
+  f.wrDouble(1040, viewport.viewCenter().x);
+  f.wrDouble(1040, viewport.viewCenter().y);
+  for (double value : {50.0, 0.0, 0.0}) // lens length, front and back clip
+    f.wrDouble(1040, value);
+  for (int value : {0, 100, 1, 3, 0, 0, 0, 0}) // view mode, circle zoom, fast zoom, UCS icon, snap, grid, snap style and pair
+    f.wrInt16(1070, static_cast<std::int16_t>(value));
+  for (double value : {0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0}) // snap angle, base, spacing; grid spacing
+    f.wrDouble(1040, value);
+  f.wrInt16(1070, 0); // hidden lines not removed in plots
+  f.wrString(1002, OdString(u"{")); // no frozen layers
+  f.wrString(1002, OdString(u"}"));
+  f.wrString(1002, OdString(u"}"));
   passOnFullPiece(f);
 }

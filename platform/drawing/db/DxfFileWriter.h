@@ -14,6 +14,7 @@ class DxfStreamFiler;
 class OdDbObjectId;
 class OdRxClass;
 class OdDbPolyline;
+class OdDbViewport;
 
 // Writes a database as an ASCII DXF drawing: HEADER, CLASSES, TABLES,
 // BLOCKS, ENTITIES, OBJECTS, EOF; an R12 drawing has only HEADER, TABLES,
@@ -43,9 +44,10 @@ private:
   void writeObject(DxfStreamFiler& f, const OdDbObject* object);
   void writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id);
   // R12 output: refuses (OdError naming them) entities that format has no
-  // kind for; writes a light-weight polyline in the R12 form.
+  // kind for; writes a light-weight polyline and a viewport in the R12 form.
   void refuseWhatR12CannotHold() const;
   void writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& polyline);
+  void writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& viewport);
   // Passes the text so far on once it fills a piece.
   void passOnFullPiece(DxfStreamFiler& f);
   void passOn(DxfStreamFiler& f);
