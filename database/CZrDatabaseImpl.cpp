@@ -102,9 +102,9 @@ CZrDatabaseImpl::CZrDatabaseImpl()
     m_recentlyErased->Attach(this);
     m_history = std::make_unique<CZrDatabaseHistoryImpl>(this);
     SetDocumentVariableDefaults(this);
-    // The user timer starts with the drawing; a drawing read from a file
-    // takes the file's TDUSRTIMER afterwards.
-    OdDbDatabase::setTDUSRTIMER(OdDbDate(m_userTimerStart));
+    // The user timer starts now (m_userTimerStart); the platform stores the
+    // same moment as TDUSRTIMER when it fills the new drawing's header, and a
+    // drawing read from a file takes the file's.
 }
 
 CZrDatabaseImpl::~CZrDatabaseImpl()

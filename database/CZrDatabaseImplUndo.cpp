@@ -284,9 +284,13 @@ void CZrDatabaseImpl::AccountEditingTime(bool stillEditing)
 {
     const OdTimeStamp now = Now();
     if (!m_editingSince.isZero() && m_editingSince < now) {
+        // Time passing is no change of the drawing: it neither asks to be
+        // saved nor can be undone.
         UndoRecordingPause pause(*this);
+        const bool modified = isModified();
         const OdTimeStamp total = OdTimeStamp(getTDINDWG()) + Difference(now, m_editingSince);
         setTDINDWG(OdDbDate(total));
+        setModified(modified);
     }
     if (stillEditing)
         m_editingSince = now;

@@ -131,13 +131,12 @@ TEST_F(DatabaseSaveTest, FolderThatTakesNoFilesFailsAndKeepsTheDrawing)
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString plan = folder + "/plan.dxf";
     WriteAll(plan, "previous drawing");
+    // Marked read-only for everybody: refused whatever rights the test runs with.
     ::chmod(QFile::encodeName(folder).constData(), 0500);
-    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
     CZrDatabaseImpl* db = DrawingNamed(plan);
     EXPECT_FALSE(db->Save(nullptr, false));
+    ASSERT_FALSE(m_services.lines.isEmpty());
+    EXPECT_TRUE(m_services.lines.back().contains("its folder is read-only")) << m_services.lines.back().toStdString();
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     EXPECT_EQ(ReadAll(plan), "previous drawing");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"plan.dxf"}));
