@@ -236,8 +236,9 @@ TEST_F(DatabaseSaveTest, AReactorsVetoStopsTheSaveBeforeAnythingIsWritten)
         void beginSaveEx(OdDbDatabase*, const OdString& name, int type, int version) override
         {
             heard << QStringLiteral("%1 %2 %3").arg(QFileInfo(name.toQString()).fileName()).arg(type).arg(version);
-            if (veto)
+            if (veto) {
                 EXPECT_TRUE(VetoSave());
+            }
         }
         void abortSave(OdDbDatabase*) override { heard << "abort"; }
         void saveComplete(OdDbDatabase*, const OdString&) override { heard << "complete"; }

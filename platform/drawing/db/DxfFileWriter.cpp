@@ -262,36 +262,42 @@ void DxfFileWriter::writeTables(DxfStreamFiler& f)
   g.writeString(0, "ENDSEC");
 }
 
+void DxfFileWriter::forEachBlock(const std::function<void(OdDbObjectId, const OdDbBlockTableRecord&)>& visit) const
+{
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
+  if (blocks.isNull())
+    return;
+  for (OdDbObjectId id : blocks->recordIds()) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
+    if (!block.isNull())
+      visit(id, *block);
+  }
+}
+
 void DxfFileWriter::writeBlocks(DxfStreamFiler& f)
 {
   DxfGroupWriter& g = f.groups();
   g.writeString(0, "SECTION");
   g.writeString(2, "BLOCKS");
-  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
-  if (!blocks.isNull()) {
-    for (OdDbObjectId id : blocks->recordIds()) {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
-      if (block.isNull())
-        continue;
-      // R12 has no blocks for the layouts: model and paper space entities
-      // are all in ENTITIES.
-      if (m_r12 && isLayoutBlock(m_db, id))
-        continue;
-      OdDbObjectPtr begin = block->blockBeginId().openObject();
-      OdDbObjectPtr end = block->blockEndId().openObject();
-      if (begin.isNull() || end.isNull())
-        continue;
-      writeObject(f, begin);
-      if (!isLayoutBlock(m_db, id)) {
-        for (OdDbObjectId entId : block->entityIds()) {
-          OdDbObjectPtr ent = entId.openObject();
-          if (!ent.isNull())
-            writeObject(f, ent);
-        }
+  forEachBlock([&](OdDbObjectId id, const OdDbBlockTableRecord& block) {
+    // R12 has no blocks for the layouts: model and paper space entities
+    // are all in ENTITIES.
+    if (m_r12 && isLayoutBlock(m_db, id))
+      return;
+    OdDbObjectPtr begin = block.blockBeginId().openObject();
+    OdDbObjectPtr end = block.blockEndId().openObject();
+    if (begin.isNull() || end.isNull())
+      return;
+    writeObject(f, begin);
+    if (!isLayoutBlock(m_db, id)) {
+      for (OdDbObjectId entId : block.entityIds()) {
+        OdDbObjectPtr ent = entId.openObject();
+        if (!ent.isNull())
+          writeObject(f, ent);
       }
-      writeObject(f, end);
     }
-  }
+    writeObject(f, end);
+  });
   g.writeString(0, "ENDSEC");
 }
 
@@ -381,28 +387,21 @@ void DxfFileWriter::writeThumbnail(DxfStreamFiler& f)
 
 void DxfFileWriter::refuseWhatR12CannotHold() const
 {
-  // Every entity of every block, attributes and vertices included, and the
-  // paper layouts beyond the active one, which R12 has no place for.
+  // Every entity of every block, and the paper layouts beyond the active
+  // one, which R12 has no place for.
   std::set<QString> missing;
-  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
-  if (!blocks.isNull()) {
-    for (OdDbObjectId id : blocks->recordIds()) {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
-      if (block.isNull())
+  forEachBlock([&](OdDbObjectId id, const OdDbBlockTableRecord& block) {
+    if (block.isLayout() && !isLayoutBlock(m_db, id) && !block.entityIds().empty())
+      missing.insert(QStringLiteral("more than one paper layout"));
+    for (OdDbObjectId entId : block.entityIds()) {
+      OdDbObjectPtr entity = entId.openObject();
+      if (entity.isNull())
         continue;
-      if (block->isLayout() && id != m_db->getModelSpaceId() && id != m_db->getPaperSpaceId()
-          && !block->entityIds().empty())
-        missing.insert(QStringLiteral("more than one paper layout"));
-      for (OdDbObjectId entId : block->entityIds()) {
-        OdDbEntityPtr entity = OdDbEntity::cast(entId.openObject());
-        if (entity.isNull())
-          continue;
-        const QString name = entity->dxfName().toQString();
-        if (!DxfR12::hasEntity(name.toStdString()))
-          missing.insert(name);
-      }
+      const QString name = entity->dxfName().toQString();
+      if (!DxfR12::hasEntity(name.toStdString()))
+        missing.insert(name);
     }
-  }
+  });
   if (missing.empty())
     return;
   const QStringList names(missing.begin(), missing.end());

@@ -14,6 +14,7 @@ class DxfStreamFiler;
 class OdDbObjectId;
 class OdRxClass;
 class OdDbPolyline;
+class OdDbBlockTableRecord;
 class OdDbViewport;
 
 // Writes a database as an ASCII DXF drawing: HEADER, CLASSES, TABLES,
@@ -42,6 +43,8 @@ private:
   void writeObjects(DxfStreamFiler& f);
   void writeThumbnail(DxfStreamFiler& f);
   void writeObject(DxfStreamFiler& f, const OdDbObject* object);
+  // Every block record of the drawing, in table order.
+  void forEachBlock(const std::function<void(OdDbObjectId, const OdDbBlockTableRecord&)>& visit) const;
   void writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id);
   // R12 output: refuses (OdError naming them) entities that format has no
   // kind for; writes a light-weight polyline and a viewport in the R12 form.
