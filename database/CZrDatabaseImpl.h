@@ -11,6 +11,7 @@
 #include "sysvars/CZrVariable.h"
 #include "sysvars/SysVarIds.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -126,6 +127,9 @@ public:
 
     // The document manager clears it when it gives a drawing an automatic name.
     void SetTitled(bool titled) { m_titled = titled; }
+    // Runs `change` as part of what the drawing is, not as an edit: it asks
+    // for no save (DBMOD and the modified mark stay) and cannot be undone.
+    void ChangeWithoutModifying(const std::function<void()>& change);
     // Adds the time since the last account to TDINDWG (the total editing
     // time); with `stillEditing` the count goes on from now, else it stops
     // until the next call with true. Kept out of the undo history.

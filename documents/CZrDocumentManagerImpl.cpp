@@ -247,8 +247,14 @@ CZrDocument* CZrDocumentManagerImpl::NewDocument(const CZrString& templatePath, 
       const CZrSaveAsFormat format = SaveAsTypeToFormat(m_environment.saveAsType ? m_environment.saveAsType() : 0);
       file->SetVersion(format.version ? format.version : OdDb::kDHL_CURRENT);
     }
-    if (OdDbDatabasePtr drawing = OdDbDatabase::cast(database.get()); !drawing.isNull())
-      odDbSetPSTYLEMODE(*drawing, !m_environment.colourDependentPlotStyles || m_environment.colourDependentPlotStyles());
+    if (OdDbDatabasePtr drawing = OdDbDatabase::cast(database.get()); !drawing.isNull()) {
+      // Part of how the new drawing starts, not an edit to save.
+      const bool colour = !m_environment.colourDependentPlotStyles || m_environment.colourDependentPlotStyles();
+      if (auto* impl = dynamic_cast<CZrDatabaseImpl*>(drawing.get()))
+        impl->ChangeWithoutModifying([&] { odDbSetPSTYLEMODE(*drawing, colour); });
+      else
+        odDbSetPSTYLEMODE(*drawing, colour);
+    }
     if (name.isEmpty())
       name = CZrString(u"Drawing") + CZrString(QString::number(document->GetZrNumber() + 1)) + CZrString(u".dxf");
     document->SetFileName(name);

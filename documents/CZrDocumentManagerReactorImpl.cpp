@@ -54,7 +54,7 @@ void CZrDocumentManagerReactorImpl::DocumentActivated(CZrDocument* document)
     return;
   // A new drawing, never shown before, times its user from its first showing.
   if (!drawing->IsTitled() && OdTimeStamp(drawing->getTDINDWG()).isZero())
-    drawing->RestartUserTimer();
+    drawing->ChangeWithoutModifying([drawing] { drawing->RestartUserTimer(); });
   drawing->AccountEditingTime(true);
 }
 
