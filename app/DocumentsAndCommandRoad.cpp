@@ -7,6 +7,7 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "app/ProgramLogFolder.h"
+#include "profiles/CZrPreferencesGroups.h"
 
 #include "app/CZrApplication.h"
 #include "app/CZrApplicationsImpl.h"
@@ -56,6 +57,15 @@ void ProgramComposition::FillDocumentEnvironment()
         if (!m_host)
             return OdRxObjectPtr();
         return OdRxObjectPtr(m_host->createDatabase(true, imperial ? OdDb::kEnglish : OdDb::kMetric).get());
+    };
+    environment.colourDependentPlotStyles = [this] { return !m_host || m_host->getPSTYLEPOLICY() != 0; };
+    environment.saveAsType = [this] {
+        CZrPreferencesGroups* groups = CurrentPreferences();
+        return groups ? groups->GetOpenSave()->GetSaveAsType() : 36;
+    };
+    environment.convertNamedPlotStylesOnOpen = [this] {
+        CZrPreferencesGroups* groups = CurrentPreferences();
+        return groups && groups->GetOpenSave()->GetForceOpenWithCtbPrintMode();
     };
     environment.loadDrawing = [this](const CZrString& path, const OdCodePageId*, const OdString& password,
                                      CZrString& error) -> OdRxObjectPtr {

@@ -21,7 +21,13 @@ bool ProgramComposition::SaveDrawing(CZrDocument* document, const CZrString& pat
         error = CZrString("The document has no drawing.");
         return false;
     }
-    CZrFileDataPtr target = CZrFileData::Create(path);
+    // The drawing keeps its format and version; a new name may change the
+    // format by its extension, never the version.
+    CZrFileDataPtr target = CZrFileData::Create(CZrString());
+    target->CopyFrom(*database->GetFileData());
+    target->SetFileName(path);
+    if (target->GetFileType() == CZrFileData::kNone)
+        target->SetFileType(CZrFileData::kDXF);
     if (!database->Save(target.get(), false)) {
         error = CZrString(QStringLiteral("Could not save %1.").arg(path.toQString()));
         return false;

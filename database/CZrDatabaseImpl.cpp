@@ -102,6 +102,9 @@ CZrDatabaseImpl::CZrDatabaseImpl()
     m_recentlyErased->Attach(this);
     m_history = std::make_unique<CZrDatabaseHistoryImpl>(this);
     SetDocumentVariableDefaults(this);
+    // The user timer starts now (m_userTimerStart); the platform stores the
+    // same moment as TDUSRTIMER when it fills the new drawing's header, and a
+    // drawing read from a file takes the file's.
 }
 
 CZrDatabaseImpl::~CZrDatabaseImpl()

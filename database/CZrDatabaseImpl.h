@@ -11,6 +11,7 @@
 #include "sysvars/CZrVariable.h"
 #include "sysvars/SysVarIds.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -126,6 +127,15 @@ public:
 
     // The document manager clears it when it gives a drawing an automatic name.
     void SetTitled(bool titled) { m_titled = titled; }
+    // Runs `change` as part of what the drawing is, not as an edit: it asks
+    // for no save (DBMOD and the modified mark stay) and cannot be undone.
+    void ChangeWithoutModifying(const std::function<void()>& change);
+    // Adds the time since the last account to TDINDWG (the total editing
+    // time); with `stillEditing` the count goes on from now, else it stops
+    // until the next call with true. Kept out of the undo history.
+    void AccountEditingTime(bool stillEditing);
+    // DWGTITLED: false for a new drawing until its first save.
+    bool IsTitled() const { return m_titled; }
     // The name of the command whose undo step was opened or joined last.
     const CZrString& LastCommandName() const { return m_lastCommandName; }
 
@@ -179,6 +189,9 @@ private:
     CZrString m_lastCommandName;
     OdTimeStamp m_userTimerStart;
     OdTimeStamp m_userElapsedTime;
+    // Since when the drawing has been edited without TDINDWG counting it;
+    // zero while it is not the active document's.
+    OdTimeStamp m_editingSince{OdTimeStamp::kInitZero};
     std::unique_ptr<CZrDatabaseHistoryImpl> m_history;
     std::set<OdDbObjectId> m_referencedIds;
     CZrUnitsFormatter m_unitsFormatter{this};

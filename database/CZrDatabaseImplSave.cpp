@@ -12,7 +12,9 @@
 #include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbDatabaseSummaryInfo.h"
 #include "platform/kernel/CZrHostAppServices.h"
+#include "platform/kernel/CZrIO.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
+#include "platform/kernel/CZrSaveEvents.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/CZrUtilsBase.h"
 #include "platform/kernel/ZrKernel.h"
@@ -72,17 +74,49 @@ private:
     bool m_flag = false;
 };
 
+// The legacy, DWF and SHP formats belong to their format modules, reached
+// through the services; a refusal is the module's and is told as such.
+bool WriteThroughFormatModule(CZrDatabase& database, const CZrFileData& target, const QString& path)
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    CZrIO* io = services ? services->GetIO() : nullptr;
+    const OdDbDatabasePtr drawing(&database);
+    const CZrString name(path);
+    bool written = false;
+    const char* module = "";
+    switch (target.GetFileType()) {
+    case CZrFileData::kVKR:
+        module = "vkr";
+        written = io && io->WriteVkrFile(drawing, name, target.GetVkrVersion());
+        break;
+    case CZrFileData::kDWF:
+        module = "DWF";
+        written = io && io->WriteDwfFile(drawing, name);
+        break;
+    default:
+        module = "SHP";
+        written = io && io->WriteShpFile(drawing, name);
+        break;
+    }
+    if (!written) {
+        GetDatabaseServices().WriteLineToCommandWindow(CZrString(
+            QCoreApplication::translate("CZrDatabase", "The %1 format module did not write %2 (missing or refused).")
+                .arg(QLatin1String(module), target.GetFileName().toQString())));
+    }
+    return written;
+}
+
 class PlatformDrawingWriter final : public DrawingWriter
 {
 public:
     bool Write(CZrDatabase& database, const CZrFileData& target, const QString& path) override
     {
         const int type = target.GetFileType();
+        if (type == CZrFileData::kVKR || type == CZrFileData::kDWF || type == CZrFileData::kSHP)
+            return WriteThroughFormatModule(database, target, path);
         if (type != CZrFileData::kDWG && type != CZrFileData::kDXF && type != CZrFileData::kDXB
-            && type != CZrFileData::kDWT) {
-            // The other formats go through format modules this program does not have.
+            && type != CZrFileData::kDWT)
             return false;
-        }
         // A template is written as a drawing.
         const auto saveType = type == CZrFileData::kDWT ? OdDb::kDwg : static_cast<OdDb::SaveType>(type);
         CZrSystemServices* services = GetZrSystemServices();
@@ -144,6 +178,9 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
         m_fileData->SetReadOnly(false);
     }
 
+    // The file carries the editing time up to this moment.
+    AccountEditingTime(!m_editingSince.isZero());
+
     const CZrFileDataPtr targetData = CZrFileData::Create(CZrString());
     targetData->CopyFrom(target ? *target : *m_fileData);
     const CZrString targetName = targetData->GetFileName();
@@ -173,7 +210,30 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
     targetData->Lock(true);
 
     SaveBroadcast broadcast;
+    CZrSaveEvents* saveEvents = ProgramSaveEvents();
+    if (saveEvents)
+        saveEvents->AllowVeto();
     broadcast.beginSave(this, odTargetName);
+    if (saveEvents) {
+        const int type = targetData->GetFileType();
+        const int version = type == CZrFileData::kVKR ? int(targetData->GetVkrVersion())
+                            : (type == CZrFileData::kDWG || type == CZrFileData::kDXF || type == CZrFileData::kDXB
+                               || type == CZrFileData::kDWT)
+                                ? int(targetData->GetVersion())
+                                : 0;
+        saveEvents->fire_beginSaveEx(this, odTargetName, type, version);
+        if (saveEvents->IsVeto()) {
+            // Nothing has been written; the drawing stays as it is on disk.
+            targetData->Lock(false);
+            broadcast.abortSave(this);
+            services.WriteLineToCommandWindow(CZrString(
+                QCoreApplication::translate("CZrDatabase", "Saving %1 was refused by an application.")
+                    .arg(targetName.toQString())));
+            if (!m_fileData->IsReadOnly())
+                m_fileData->Lock(true);
+            return false;
+        }
+    }
 
     DrawingFileReplacer replacer(targetName.toQString());
     bool saved = replacer.Begin() && WriteDrawing(*targetData, replacer.TemporaryPath());

@@ -280,6 +280,30 @@ void CZrDatabaseImpl::RestartUserTimer()
     m_userElapsedTime.setToZero();
 }
 
+void CZrDatabaseImpl::ChangeWithoutModifying(const std::function<void()>& change)
+{
+    UndoRecordingPause pause(*this);
+    const bool modified = isModified();
+    const short dbmod = m_DBMOD.m_value;
+    change();
+    setModified(modified);
+    m_DBMOD.m_value = dbmod;
+}
+
+void CZrDatabaseImpl::AccountEditingTime(bool stillEditing)
+{
+    const OdTimeStamp now = Now();
+    if (!m_editingSince.isZero() && m_editingSince < now) {
+        // Time passing is no change of the drawing.
+        const OdTimeStamp total = OdTimeStamp(getTDINDWG()) + Difference(now, m_editingSince);
+        ChangeWithoutModifying([&] { setTDINDWG(OdDbDate(total)); });
+    }
+    if (stillEditing)
+        m_editingSince = now;
+    else
+        m_editingSince.setToZero();
+}
+
 OdDbDate CZrDatabaseImpl::getTDUSRTIMER() const
 {
     if (!IsActiveDocumentDatabase())

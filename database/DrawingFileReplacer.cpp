@@ -31,6 +31,17 @@ bool SyncFile(const QString& path)
     return ok;
 }
 
+// Not to be written: no write permission for this user, or none for anybody
+// (a mark that even an administrator's save respects).
+bool IsReadOnly(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0;
+}
+
 // Makes the rename itself durable; a failure here loses nothing and is ignored.
 void SyncFolder(const QString& folder)
 {
@@ -56,8 +67,27 @@ QString CreateUniqueFile(const QString& folder, const QString& pattern, QString&
 
 } // namespace
 
+namespace {
+
+// The file a save really replaces: through symbolic links to the file they
+// name, so that a link stays a link and the shared file gets the new drawing.
+// A dangling link names the file it would create.
+QString ResolvedTarget(const QString& path)
+{
+    QFileInfo info(QFileInfo(path).absoluteFilePath());
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops) {
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+        info = QFileInfo(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
 DrawingFileReplacer::DrawingFileReplacer(const QString& targetPath)
-    : m_targetPath(QFileInfo(targetPath).absoluteFilePath())
+    : m_targetPath(ResolvedTarget(targetPath))
 {
 }
 
@@ -86,6 +116,17 @@ bool DrawingFileReplacer::Begin()
 {
     Abort();
     const QFileInfo target(m_targetPath);
+    // Refused before anything is written: a file or folder the user may not
+    // change, or that is marked read-only, is not replaced behind their back.
+    const QString shown = QDir::toNativeSeparators(m_targetPath);
+    if (target.exists() && IsReadOnly(m_targetPath)) {
+        m_error = QStringLiteral("%1 is read-only and was not replaced.").arg(shown);
+        return false;
+    }
+    if (QFileInfo(target.absolutePath()).isDir() && IsReadOnly(target.absolutePath())) {
+        m_error = QStringLiteral("%1 was not saved: its folder is read-only.").arg(shown);
+        return false;
+    }
     QString error;
     m_temporaryPath = CreateUniqueFile(target.absolutePath(), target.fileName() + QStringLiteral(".XXXXXX.tmp"), error);
     if (m_temporaryPath.isEmpty()) {
@@ -117,11 +158,10 @@ bool DrawingFileReplacer::MakeBackup(const QString& backupPath)
     }
     const QByteArray stagingName = QFile::encodeName(staging);
     ::unlink(stagingName.constData());
-    bool ok = ::link(QFile::encodeName(m_targetPath).constData(), stagingName.constData()) == 0;
-    if (!ok) {
-        // No hard links on this file system: copy the bytes instead.
-        ok = QFile::copy(m_targetPath, staging) && SyncFile(staging);
-    }
+    // A copy, never a second link to the drawing: were the backup the same
+    // file, writing either would change both, and a kill between the steps
+    // would leave them so.
+    bool ok = QFile::copy(m_targetPath, staging) && SyncFile(staging);
     if (ok)
         ok = ::rename(stagingName.constData(), QFile::encodeName(QDir::fromNativeSeparators(backupPath)).constData()) == 0;
     if (!ok) {
@@ -163,6 +203,8 @@ bool DrawingFileReplacer::Commit(bool keepBackup)
     if (keepBackup && targetExists && !MakeBackup(BackupPathFor(m_targetPath)))
         return Fail(m_error);
 
+    if (m_beforeReplace)
+        m_beforeReplace();
     if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0)
         return Fail(QStringLiteral("Cannot replace %1: %2").arg(m_targetPath, SystemError()));
     m_temporaryPath.clear();

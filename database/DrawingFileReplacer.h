@@ -2,17 +2,21 @@
 
 #include <QString>
 
+#include <functional>
+
 // Replaces a drawing file on disk without ever leaving it half-written or
 // missing. The new drawing goes into a unique temporary file in the target's
-// folder; Commit flushes it to disk, keeps the previous file under the backup
-// name (as a hard link, or a copy where links are not possible) and then
-// renames the temporary file over the target in one step. Whatever fails, the
+// folder; Commit flushes it to disk, keeps a copy of the previous file under
+// the backup name and then renames the temporary file over the target in one
+// step. A target reached through symbolic links is the file they name: the
+// links stay links. A read-only target or folder is refused by Begin. Whatever fails, the
 // previous file stays as it was, the temporary file is removed and the caller
 // gets false with ErrorString() saying why. A successful Commit also removes
 // the temporary files that earlier, killed saves of the same target left.
 class DrawingFileReplacer
 {
 public:
+    // `targetPath` may be a symbolic link; TargetPath() is the file it names.
     explicit DrawingFileReplacer(const QString& targetPath);
     ~DrawingFileReplacer(); // removes a temporary file that was not committed
 
@@ -34,6 +38,11 @@ public:
     void Abort();
 
     QString TargetPath() const { return m_targetPath; }
+
+    // Called between the steps of Commit where a kill could land: after the
+    // backup is in place and before the new file replaces the target. For
+    // tests that look at the files in that moment.
+    void SetBeforeReplaceObserver(std::function<void()> observer) { m_beforeReplace = std::move(observer); }
     QString ErrorString() const { return m_error; }
 
     // The folder of the target (canonical when it exists), "/", the target's
@@ -51,4 +60,5 @@ private:
     QString m_targetPath;
     QString m_temporaryPath;
     QString m_error;
+    std::function<void()> m_beforeReplace;
 };

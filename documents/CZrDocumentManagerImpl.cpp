@@ -3,7 +3,9 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentIteratorImpl.h"
 #include "documents/CommandRunner.h"
+#include "documents/PlotStyleConversion.h"
 #include "documents/ProgramDatabase.h"
+#include "database/CZrDatabaseImpl.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -241,13 +243,29 @@ CZrDocument* CZrDocumentManagerImpl::NewDocument(const CZrString& templatePath, 
         name = file->GetAutoName();
       file->SetFileType(CZrFileData::kNone);
       file->SetReadOnly(false);
+      // Saved without a choice of format, the drawing takes the version the
+      // profile names (or the newest one this program writes).
+      const CZrSaveAsFormat format = SaveAsTypeToFormat(m_environment.saveAsType ? m_environment.saveAsType() : 0);
+      file->SetVersion(format.version ? format.version : OdDb::kDHL_CURRENT);
+    }
+    if (OdDbDatabasePtr drawing = OdDbDatabase::cast(database.get()); !drawing.isNull()) {
+      // Part of how the new drawing starts, not an edit to save.
+      const bool colour = !m_environment.colourDependentPlotStyles || m_environment.colourDependentPlotStyles();
+      if (auto* impl = dynamic_cast<CZrDatabaseImpl*>(drawing.get()))
+        impl->ChangeWithoutModifying([&] { odDbSetPSTYLEMODE(*drawing, colour); });
+      else
+        odDbSetPSTYLEMODE(*drawing, colour);
     }
     if (name.isEmpty())
       name = CZrString(u"Drawing") + CZrString(QString::number(document->GetZrNumber() + 1)) + CZrString(u".dxf");
     document->SetFileName(name);
     document->AttachDatabase(database);
-    if (CZrDatabase* program = ProgramDatabaseOf(database.get()))
+    if (CZrDatabase* program = ProgramDatabaseOf(database.get())) {
       program->GetFileData()->SetTitled(false);
+      // DWGTITLED reads the drawing's own flag; its first save sets it again.
+      if (auto* impl = dynamic_cast<CZrDatabaseImpl*>(program))
+        impl->SetTitled(false);
+    }
     Impl(document)->SetTitled(false);
     if (document->GetZrDatabase().isNull())
       return nullptr;
@@ -310,6 +328,10 @@ CZrDocument* CZrDocumentManagerImpl::OpenDocument(const CZrString& path, const O
     Impl(document)->SetTitled(true);
     if (document->GetZrDatabase().isNull())
       return nullptr;
+    if (m_environment.convertNamedPlotStylesOnOpen && m_environment.convertNamedPlotStylesOnOpen()) {
+      if (OdDbDatabasePtr drawing = OdDbDatabase::cast(database.get()); !drawing.isNull())
+        ConvertNamedPlotStylesToColour(*drawing);
+    }
     FireDocumentCreated(document);
     if (m_environment.notifyAddOns)
       m_environment.notifyAddOns(3, path);

@@ -1,6 +1,7 @@
 #include "documents/CZrDocumentManagerReactorImpl.h"
 
 #include "documents/ProgramDatabase.h"
+#include "database/CZrDatabaseImpl.h"
 
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
@@ -29,4 +30,36 @@ void CZrDocumentManagerReactorImpl::DatabaseAttached(CZrDocument* document)
 void CZrDocumentManagerReactorImpl::DatabaseDetached(CZrDocument* document)
 {
   FireModuleEvent(CZrModule::kModuleDeactivated, document);
+}
+
+namespace {
+
+CZrDatabaseImpl* TimedDrawingOf(CZrDocument* document)
+{
+  return document ? dynamic_cast<CZrDatabaseImpl*>(ProgramDatabaseOf(document->GetZrDatabase().get())) : nullptr;
+}
+
+} // namespace
+
+void CZrDocumentManagerReactorImpl::DocumentCreated(CZrDocument* document)
+{
+  if (CZrDatabaseImpl* drawing = TimedDrawingOf(document))
+    drawing->AccountEditingTime(false); // counting starts when it is activated
+}
+
+void CZrDocumentManagerReactorImpl::DocumentActivated(CZrDocument* document)
+{
+  CZrDatabaseImpl* drawing = TimedDrawingOf(document);
+  if (drawing == nullptr)
+    return;
+  // A new drawing, never shown before, times its user from its first showing.
+  if (!drawing->IsTitled() && OdTimeStamp(drawing->getTDINDWG()).isZero())
+    drawing->ChangeWithoutModifying([drawing] { drawing->RestartUserTimer(); });
+  drawing->AccountEditingTime(true);
+}
+
+void CZrDocumentManagerReactorImpl::DocumentToBeDeactivated(CZrDocument* document)
+{
+  if (CZrDatabaseImpl* drawing = TimedDrawingOf(document))
+    drawing->AccountEditingTime(false);
 }

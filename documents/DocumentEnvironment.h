@@ -46,6 +46,14 @@ struct DocumentEnvironment
   // Drawings: a new default database, and a drawing read from a file. Both give
   // null when there is none; `error` then says why.
   std::function<OdRxObjectPtr(bool imperial)> createDatabase;
+  // What a new drawing takes from the settings: whether it uses colour-
+  // dependent plot styles (PSTYLEPOLICY not 0) and the profile's save-as type
+  // that names the version it is saved in.
+  std::function<bool()> colourDependentPlotStyles;
+  std::function<std::int32_t()> saveAsType;
+  // The profile asks that drawings with named plot styles open converted to
+  // colour-dependent ones.
+  std::function<bool()> convertNamedPlotStylesOnOpen;
   std::function<OdRxObjectPtr(const CZrString& path, const OdCodePageId* codePage, const OdString& password,
                               CZrString& error)>
     loadDrawing;

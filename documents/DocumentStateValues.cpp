@@ -1,5 +1,7 @@
 #include "documents/DocumentStateValues.h"
 
+#include "database/CZrDatabaseImpl.h"
+
 #include "documents/CZrDocumentImpl.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -69,8 +71,14 @@ OdString GetDWGNAMEValue(const CZrDocumentManager* manager, const OdRxObject* da
 
 bool GetDWGTITLEDValue(const CZrDocumentManager* manager, const OdRxObject* database)
 {
+  // A drawing of this program keeps the flag itself (its first save sets
+  // it); a database of another kind has only its document's word.
   CZrDocumentImpl* document = DocumentOf(manager, database);
-  return document && document->IsTitled();
+  if (document == nullptr)
+    return false;
+  if (const auto* drawing = dynamic_cast<const CZrDatabaseImpl*>(database))
+    return drawing->IsTitled();
+  return document->IsTitled();
 }
 
 std::int16_t GetACTDBValue(const CZrDocumentManager* manager)

@@ -4,6 +4,7 @@
 #include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxSystemServices.h"
+#include "platform/drawing/OdRxClass.h"
 #include "platform/kernel/CZrResBufVariant.h"
 #include "platform/resources/CZrResources.h"
 #include "hostservices/HostVariableRules.h"
@@ -16,8 +17,25 @@
 #define HOST_MIRROR_true(IDENT) &this->OdDbHostAppServices::m_##IDENT
 #define HOST_MIRROR_false(IDENT) nullptr
 
+namespace {
+
+// The platform's pattern manager, bound to the services that find its files.
+OdHatchPatternManagerPtr CreatePatternManager(OdDbBaseHostAppServices* services)
+{
+    OdRxClass* cls = OdHatchPatternManager::desc();
+    if (cls == nullptr)
+        throw OdError(eNotInitializedYet);
+    OdHatchPatternManagerPtr manager = OdHatchPatternManager::cast(cls->create().get());
+    if (manager.isNull())
+        throw OdError(eNotInitializedYet);
+    manager->setApplicationService(services);
+    return manager;
+}
+
+} // namespace
+
 CZrHostAppServicesImpl::CZrHostAppServicesImpl()
-    : m_progressMeter(std::make_unique<CZrProgressor>())
+    : m_patternManager(CreatePatternManager(this)), m_progressMeter(std::make_unique<CZrProgressor>())
 {
     // Every member starts at its table default, as the platform's fields do,
     // so that the first load of the profile compares against a defined value

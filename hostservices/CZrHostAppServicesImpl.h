@@ -4,6 +4,7 @@
 #include "hostservices/HostVariableSources.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdHatchPatternManager.h"
 #include "platform/drawing/db/OdDbPlotSettingsValidatorEx.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrString.h"
@@ -157,6 +158,8 @@ public:
     // The progress meter handed to the platform: the same one on every call;
     // releasing it only stops it.
     CZrProgressor* newProgressMeter() override { return m_progressMeter.get(); }
+    // Finds hatch patterns by name in the pattern files of the support path.
+    OdHatchPatternManager* hatchPatternManager() override { return m_patternManager.get(); }
     void releaseProgressMeter(OdDbHostAppProgressMeter* meter) override;
 
     // The one validator layouts are checked with before they are plotted.
@@ -208,6 +211,7 @@ private:
     int ShowReadMessage(const QString& text, const QString& caption, int flags);
     void WriteReadLine(const QString& text);
 
+    OdHatchPatternManagerPtr m_patternManager;
     std::unique_ptr<CZrProgressor> m_progressMeter;
     DrawingReadUi m_drawingReadUi;
     FontUi m_fontUi;

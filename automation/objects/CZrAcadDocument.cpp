@@ -37,33 +37,6 @@ enum : DISPID { BeginSave = 1, EndSave = 2, BeginCommand = 6, EndCommand = 7 };
 } // namespace DocumentEvent
 constexpr int32_t kOsnapSuspended = 16384;
 
-struct TargetFormat
-{
-    CZrFileData::FileType type;
-    int32_t version; // 0: the version the drawing was read from
-};
-
-TargetFormat SaveAsTypeToFormat(int32_t saveAsType)
-{
-    switch (saveAsType) {
-    case -5: return {CZrFileData::kDXF, 11};
-    case -4: return {CZrFileData::kDXF, 13};
-    case -3: return {CZrFileData::kDWG, 16};
-    case 1: return {CZrFileData::kDXF, 16};
-    case 4: return {CZrFileData::kDWG, 19};
-    case 5: return {CZrFileData::kDXF, 19};
-    case 8: return {CZrFileData::kDWG, 21};
-    case 9: return {CZrFileData::kDXF, 21};
-    case 12: case 14: return {CZrFileData::kDWG, 23};
-    case 13: return {CZrFileData::kDXF, 23};
-    case 24: case 26: return {CZrFileData::kDWG, 25};
-    case 25: return {CZrFileData::kDXF, 25};
-    case 36: case 38: return {CZrFileData::kDWG, 27};
-    case 37: return {CZrFileData::kDXF, 27};
-    default: return {CZrFileData::kDWG, 0};
-    }
-}
-
 // The VARIANT type a variable's present result type is coerced to.
 VARTYPE CoercionFor(int resultType)
 {
@@ -479,7 +452,7 @@ HRESULT CZrAcadDocument::SaveAs(const QString& name, const VARIANT& type, const 
     }
     if (!IsOmitted(security))
         return security.vt == VT_DISPATCH ? E_NOTIMPL : E_INVALIDARG; // security parameters come with their object
-    const TargetFormat format = SaveAsTypeToFormat(saveAsType);
+    const CZrSaveAsFormat format = SaveAsTypeToFormat(saveAsType);
     m_reactor.FireText(DocumentEvent::BeginSave, name);
     const HRESULT hr = RunMember([&] {
         CZrFileDataPtr target = CZrFileData::Create(CZrString());

@@ -91,3 +91,13 @@ private:
     bool m_temporary = false;
     std::unique_ptr<FileLock> m_lock;
 };
+
+// The file type and drawing version a save-as type of the profile and the
+// automation interface stands for; version 0 means the version the drawing
+// was read in.
+struct CZrSaveAsFormat
+{
+    CZrFileData::FileType type;
+    int32_t version;
+};
+CZrSaveAsFormat SaveAsTypeToFormat(int32_t saveAsType);

@@ -31,6 +31,13 @@ void CZrEditor::fire_mainFrameDestroyed(QWidget* mainWindow)
     broadcast<CZrEditorReactor>([frame](CZrEditorReactor* reactor) { reactor->mainFrameDestroyed(frame); });
 }
 
+void CZrEditor::fire_beginSaveEx(OdDbDatabase* database, const OdString& fileName, int fileType, int version)
+{
+    broadcast<CZrEditorReactor>([&](CZrEditorReactor* reactor) {
+        reactor->beginSaveEx(database, fileName, fileType, version);
+    });
+}
+
 void RegisterProgramEditor()
 {
     if (!CZrEditor::cast(odedEditor().get()).isNull())

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/drawing/OdEditorImpl.h"
+#include "platform/kernel/CZrSaveEvents.h"
 
 class QWidget;
 
 // The program's editor: the platform's, plus the notifications only the
-// program's reactors hear (the main frame made and about to go).
-class CZrEditor : public OdEditorImpl
+// program's reactors hear (the main frame made and about to go, the format
+// and version of a save) and the save's veto.
+class CZrEditor : public OdEditorImpl, public CZrSaveEvents
 {
     ODRX_DECLARE_MEMBERS(CZrEditor);
 
@@ -14,6 +16,7 @@ public:
     // Tells every reactor of the program's kind; `mainWindow` is the frame as a widget.
     void fire_mainFrameCreated(QWidget* mainWindow);
     void fire_mainFrameDestroyed(QWidget* mainWindow);
+    void fire_beginSaveEx(OdDbDatabase* database, const OdString& fileName, int fileType, int version) override;
 };
 using CZrEditorPtr = OdSmartPtr<CZrEditor>;
 

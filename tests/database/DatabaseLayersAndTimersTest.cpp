@@ -93,4 +93,45 @@ TEST_F(DatabaseTimerTest, TimerIsReportedAndRestartedOnlyForTheActiveDocument)
     EXPECT_EQ(db->getTDUSRTIMER().packedValue(), OdTimeStamp(OdTimeStamp::kInitUniversalTime).packedValue());
 }
 
+// A drawing is born with its user timer started: TDUSRTIMER holds the moment
+// (reported once it is the active document's drawing).
+TEST_F(DatabaseTimerTest, ConstructionStartsTheUserTimer)
+{
+    const QDateTime start(QDate(2026, 3, 2), QTime(14, 30), Qt::UTC);
+    OdTimeStampClockScope clock(start);
+    CZrDatabaseImpl* db = NewDatabase();
+    EXPECT_EQ(db->OdDbDatabase::getTDUSRTIMER().packedValue(), OdTimeStamp::fromQDateTime(start).packedValue());
+    m_services.activeDatabase = db;
+    EXPECT_EQ(db->getTDUSRTIMER().packedValue(), OdTimeStamp::fromQDateTime(start).packedValue());
+}
+
+// TDINDWG adds up the stretches of editing, not the pauses between them,
+// and stays out of the undo history.
+TEST_F(DatabaseTimerTest, EditingTimeCountsOnlyWhileTheDrawingIsEdited)
+{
+    const QDateTime start(QDate(2026, 3, 2), QTime(14, 30), Qt::UTC);
+    OdTimeStampClockScope clock(start);
+    CZrDatabaseImpl* db = NewDatabase();
+    db->setModified(false);
+    const std::int64_t initial = OdTimeStamp(db->getTDINDWG()).packedValue();
+    const struct {
+        int atSecond;
+        bool stillEditing;
+        std::int64_t addedMs;
+    } steps[] = {
+        {0, true, 0},       // activated
+        {90, false, 90000}, // deactivated after a minute and a half
+        {500, true, 90000}, // the pause is not counted
+        {530, true, 120000}, // a save in between counts up to its moment
+        {560, false, 150000},
+    };
+    for (const auto& step : steps) {
+        OdTimeStampClockScope now(start.addSecs(step.atSecond));
+        db->AccountEditingTime(step.stillEditing);
+        EXPECT_EQ(OdTimeStamp(db->getTDINDWG()).packedValue() - initial, step.addedMs) << step.atSecond;
+    }
+    EXPECT_FALSE(db->hasUndo());
+    EXPECT_FALSE(db->isModified());
+}
+
 } // namespace

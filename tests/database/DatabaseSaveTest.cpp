@@ -5,7 +5,10 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrEditorReactor.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrSaveEvents.h"
+#include "platform/render/CZrEditor.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,13 +131,12 @@ TEST_F(DatabaseSaveTest, FolderThatTakesNoFilesFailsAndKeepsTheDrawing)
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString plan = folder + "/plan.dxf";
     WriteAll(plan, "previous drawing");
+    // Marked read-only for everybody: refused whatever rights the test runs with.
     ::chmod(QFile::encodeName(folder).constData(), 0500);
-    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
     CZrDatabaseImpl* db = DrawingNamed(plan);
     EXPECT_FALSE(db->Save(nullptr, false));
+    ASSERT_FALSE(m_services.lines.isEmpty());
+    EXPECT_TRUE(m_services.lines.back().contains("its folder is read-only")) << m_services.lines.back().toStdString();
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     EXPECT_EQ(ReadAll(plan), "previous drawing");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"plan.dxf"}));
@@ -221,6 +223,49 @@ TEST_F(DatabaseSaveTest, EditorHearsBeginAndCompleteOrAbort)
     EXPECT_FALSE(db->Save(nullptr, false));
     EXPECT_EQ(log.events, QStringList({"begin " + plan, "complete", "begin " + plan, "abort"}));
     m_editor->removeReactor(static_cast<OdRxEventReactor*>(&log));
+}
+
+// The program's editor asks its reactors with the format and version about
+// to be written; one veto stops the save before anything is written, and the
+// next save is asked afresh.
+TEST_F(DatabaseSaveTest, AReactorsVetoStopsTheSaveBeforeAnythingIsWritten)
+{
+    class Vetoing : public CZrEditorReactor
+    {
+    public:
+        void beginSaveEx(OdDbDatabase*, const OdString& name, int type, int version) override
+        {
+            heard << QStringLiteral("%1 %2 %3").arg(QFileInfo(name.toQString()).fileName()).arg(type).arg(version);
+            if (veto) {
+                EXPECT_TRUE(VetoSave());
+            }
+        }
+        void abortSave(OdDbDatabase*) override { heard << "abort"; }
+        void saveComplete(OdDbDatabase*, const OdString&) override { heard << "complete"; }
+        QStringList heard;
+        bool veto = true;
+    } reactor;
+    RegisterProgramEditor();
+    CZrEditorPtr editor = ProgramEditor();
+    editor->addReactor(reactor.asRxObject());
+
+    const QString plan = m_dir.filePath("plan.dxf");
+    WriteAll(plan, "previous drawing");
+    CZrDatabaseImpl* db = DrawingNamed(plan);
+    db->GetFileData()->SetVersion(OdDb::vAC15);
+    EXPECT_FALSE(db->Save(nullptr, false));
+    EXPECT_EQ(ReadAll(plan), "previous drawing");
+    EXPECT_EQ(Files(), QStringList({"plan.dxf"}));
+    ASSERT_FALSE(m_services.lines.empty());
+    EXPECT_TRUE(m_services.lines.back().contains("refused by an application")) << m_services.lines.back().toStdString();
+
+    reactor.veto = false;
+    EXPECT_TRUE(db->Save(nullptr, false));
+    EXPECT_EQ(reactor.heard, QStringList({"plan.dxf 1 23", "abort", "plan.dxf 1 23", "complete"}));
+    EXPECT_TRUE(ReadAll(plan).contains("AC1015"));
+
+    editor->removeReactor(reactor.asRxObject());
+    odedRegisterEditor(m_editor.get());
 }
 
 } // namespace

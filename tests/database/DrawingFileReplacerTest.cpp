@@ -129,14 +129,11 @@ TEST(DrawingFileReplacerTest, ReadOnlyFolderFailsAndTouchesNothing)
     QTemporaryDir dir;
     const QString plan = dir.filePath("plan.dxf");
     WriteAll(plan, "old");
+    // Marked read-only for everybody: refused whatever rights the test runs with.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
-    if (::access(QFile::encodeName(dir.path()).constData(), W_OK) == 0) {
-        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
     DrawingFileReplacer replacer(plan);
     EXPECT_FALSE(replacer.Begin());
-    EXPECT_FALSE(replacer.ErrorString().isEmpty());
+    EXPECT_TRUE(replacer.ErrorString().contains("read-only")) << replacer.ErrorString().toStdString();
     EXPECT_FALSE(replacer.Commit(true));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_EQ(ReadAll(plan), "old");
@@ -164,6 +161,85 @@ TEST(DrawingFileReplacerTest, TargetThatIsAFolderIsRefused)
     EXPECT_FALSE(replacer.Commit(true));
     EXPECT_TRUE(QFileInfo(plan).isDir());
     EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+TEST(DrawingFileReplacerTest, ReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dxf");
+    WriteAll(plan, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(plan).constData(), 0444), 0);
+    DrawingFileReplacer replacer(plan);
+    EXPECT_FALSE(replacer.Begin());
+    EXPECT_TRUE(replacer.ErrorString().contains(plan + " is read-only")) << replacer.ErrorString().toStdString();
+    EXPECT_EQ(ReadAll(plan), "old");
+    EXPECT_EQ(Entries(dir.path()), QStringList({"plan.dxf"}));
+}
+
+// A drawing reached through links: the file they name gets the new drawing
+// and the backup beside it; the links stay links, one of them dangling.
+TEST(DrawingFileReplacerTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsTheLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("work") && QDir(dir.path()).mkpath("shared"));
+    const QString shared = dir.filePath("shared/plan.dxf");
+    const QString link = dir.filePath("work/plan.dxf");
+    const QString chain = dir.filePath("work/chain.dxf");
+    WriteAll(shared, "old");
+    ASSERT_TRUE(QFile::link("../shared/plan.dxf", link));
+    ASSERT_TRUE(QFile::link("plan.dxf", chain)); // a link to the link
+    const QString dangling = dir.filePath("work/new.dxf");
+    ASSERT_TRUE(QFile::link("../shared/new.dxf", dangling));
+
+    struct Case
+    {
+        QString through;
+        QString file;
+        const char* contents;
+    } cases[] = {{link, shared, "new"}, {chain, shared, "newer"}, {dangling, dir.filePath("shared/new.dxf"), "first"}};
+    for (const Case& c : cases) {
+        DrawingFileReplacer replacer(c.through);
+        EXPECT_EQ(replacer.TargetPath(), c.file);
+        ASSERT_TRUE(replacer.Begin());
+        EXPECT_EQ(QFileInfo(replacer.TemporaryPath()).absolutePath(), dir.filePath("shared"));
+        WriteAll(replacer.TemporaryPath(), c.contents);
+        ASSERT_TRUE(replacer.Commit(true)) << replacer.ErrorString().toStdString();
+        EXPECT_TRUE(QFileInfo(c.through).isSymLink()) << c.through.toStdString();
+        EXPECT_EQ(ReadAll(c.through), c.contents);
+    }
+    EXPECT_EQ(ReadAll(dir.filePath("shared/plan.bak")), "new");
+    EXPECT_FALSE(QFileInfo(dir.filePath("shared/plan.bak")).isSymLink());
+    EXPECT_EQ(Entries(dir.filePath("work")), QStringList({"chain.dxf", "new.dxf", "plan.dxf"}));
+    EXPECT_EQ(Entries(dir.filePath("shared")), QStringList({"new.dxf", "plan.bak", "plan.dxf"}));
+}
+
+// The backup is a file of its own from the moment it appears: were it a
+// second name of the drawing's file, a kill before the new drawing takes the
+// name would leave the two as one, and writing one would change the other.
+TEST(DrawingFileReplacerTest, BackupNeverSharesTheDrawingsFile)
+{
+    QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dxf");
+    const QString backup = dir.filePath("plan.bak");
+    WriteAll(plan, "old");
+    DrawingFileReplacer replacer(plan);
+    ASSERT_TRUE(replacer.Begin());
+    WriteAll(replacer.TemporaryPath(), "new");
+    bool observed = false;
+    replacer.SetBeforeReplaceObserver([&] {
+        observed = true;
+        struct stat drawing {};
+        struct stat kept {};
+        ASSERT_EQ(::stat(QFile::encodeName(plan).constData(), &drawing), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &kept), 0);
+        EXPECT_NE(drawing.st_ino, kept.st_ino);
+        EXPECT_EQ(drawing.st_nlink, 1u);
+        EXPECT_EQ(ReadAll(backup), "old");
+    });
+    ASSERT_TRUE(replacer.Commit(true));
+    EXPECT_TRUE(observed);
+    EXPECT_EQ(ReadAll(plan), "new");
+    EXPECT_EQ(ReadAll(backup), "old");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "database/DwgHeaderKey.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxSystemServices.h"
@@ -349,6 +352,52 @@ TEST_F(HostServicesTest, ProgressMeterIsOneObjectForTheWholeRun)
     CZrProgressor* first = host.newProgressMeter();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(host.newProgressMeter(), first);
+}
+
+// The services own one pattern manager, bound to them, which finds the
+// patterns a drafter expects by name in the shipped files of the support
+// folder: in inches for imperial drawings, in millimetres for metric ones.
+TEST_F(HostServicesTest, HatchPatternsAreFoundByNameInTheShippedPatternFiles)
+{
+    OdHatchPatternManager* manager = host.hatchPatternManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->applicationService(), static_cast<OdDbBaseHostAppServices*>(&host));
+    EXPECT_EQ(host.hatchPatternManager(), manager);
+    QStringList asked;
+    host.SetFontUi({[&](const CZrString& name, bool, OdRxObject*, int hint) {
+                        asked << QStringLiteral("%1 %2").arg(name.toQString()).arg(hint);
+                        const QString path = QDir(QStringLiteral(ORVEL_DEFAULT_FILES_DIR "/Support")).filePath(name.toQString());
+                        return QFile::exists(path) ? CZrString(path) : CZrString();
+                    },
+                    {}, {}, {}});
+
+    const struct {
+        const char* name;
+        std::size_t families;
+    } basics[] = {{"SOLID", 0}, {"line45", 1}, {"CROSS", 2}, {"BRICK", 3}, {"GRID", 2}};
+    for (const auto& basic : basics) {
+        OdHatchPattern inches;
+        OdHatchPattern millimetres;
+        ASSERT_EQ(manager->retrievePattern(OdHatchPatternType::kPreDefined, OdString(basic.name), OdDb::kEnglish, inches),
+                  eOk)
+            << basic.name;
+        ASSERT_EQ(manager->retrievePattern(OdHatchPatternType::kPreDefined, OdString(basic.name), OdDb::kMetric,
+                                           millimetres),
+                  eOk)
+            << basic.name;
+        ASSERT_EQ(inches.size(), basic.families) << basic.name;
+        ASSERT_EQ(millimetres.size(), basic.families) << basic.name;
+        for (std::size_t i = 0; i < inches.size(); ++i) {
+            EXPECT_DOUBLE_EQ(inches[i].angle, millimetres[i].angle) << basic.name;
+            EXPECT_NEAR(millimetres[i].patternOffset.y, inches[i].patternOffset.y * 25.4, 1e-9) << basic.name;
+            EXPECT_GT(inches[i].patternOffset.length(), 0.0) << basic.name;
+        }
+    }
+    EXPECT_TRUE(asked.contains(QStringLiteral("patterns.pat 6"))) << asked.join(", ").toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("patternsiso.pat 6"))) << asked.join(", ").toStdString();
+    OdHatchPattern none;
+    EXPECT_EQ(manager->retrievePattern(OdHatchPatternType::kPreDefined, OdString(u"NOSUCH"), OdDb::kEnglish, none),
+              eKeyNotFound);
 }
 
 TEST_F(HostServicesTest, ProfileKeyIsTheVariableName)

@@ -8,6 +8,14 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/DxfR12Format.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbViewport.h"
+#include "platform/drawing/OdError.h"
+
+#include <QString>
+#include <QStringList>
+#include <set>
 
 #include <algorithm>
 
@@ -16,6 +24,12 @@ const char* dxfVersionString(DwgVersion version)
 {
   if (version < vAC12)
     version = kDHL_CURRENT;
+  if (version < vAC13)
+    return "AC1009";
+  if (version < vAC14)
+    return "AC1012";
+  if (version < vAC15)
+    return "AC1014";
   if (version <= vAC15)
     return "AC1015";
   if (version <= vAC18)
@@ -24,7 +38,9 @@ const char* dxfVersionString(DwgVersion version)
     return "AC1021";
   if (version <= vAC24)
     return "AC1024";
-  return "AC1027";
+  if (version <= vAC27)
+    return "AC1027";
+  return "AC1032";
 }
 
 DwgVersion dwgVersionFromDxfString(const char* acadver)
@@ -44,8 +60,10 @@ DwgVersion dwgVersionFromDxfString(const char* acadver)
     return vAC21;
   if (v == "AC1024")
     return vAC24;
-  if (v.startsWith("AC10") && v.size() == 6 && v.mid(4).toInt() >= 27)
+  if (v == "AC1027")
     return vAC27;
+  if (v.startsWith("AC10") && v.size() == 6 && v.mid(4).toInt() > 27)
+    return vAC32;
   return kDHL_CURRENT;
 }
 } // namespace OdDb
@@ -68,11 +86,8 @@ DxfFileWriter::DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int pre
     m_version(version < OdDb::vAC12 ? OdDb::kDHL_CURRENT : version),
     m_precision(std::clamp(precision, 0, 16))
 {
-  // Only the formats written here exist as output; older requests get the
-  // oldest of them.
-  if (m_version < OdDb::vAC15)
-    m_version = OdDb::vAC15;
   m_formatYear = formatYearOf(m_version);
+  m_r12 = m_version < OdDb::vAC13;
 }
 
 namespace {
@@ -108,17 +123,22 @@ const DxfFileWriter::ClassKind& DxfFileWriter::classKindOf(const OdDbObject* obj
 
 void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& sink)
 {
+  if (m_r12)
+    refuseWhatR12CannotHold();
   m_sink = &sink;
   DxfStreamFiler f(m_db, m_version, m_precision);
   m_written.clear();
   m_classKinds.clear();
   writeHeader(f);
-  writeClasses(f);
+  if (!m_r12)
+    writeClasses(f);
   writeTables(f);
   writeBlocks(f);
   writeEntities(f);
-  writeObjects(f);
-  writeThumbnail(f);
+  if (!m_r12) {
+    writeObjects(f);
+    writeThumbnail(f);
+  }
   f.groups().writeString(0, "EOF");
   passOn(f);
   m_sink = nullptr;
@@ -126,6 +146,16 @@ void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& si
 
 void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
 {
+  if (m_r12) {
+    if (const OdDbPolyline* polyline = dynamic_cast<const OdDbPolyline*>(object)) {
+      writeR12Polyline(f, *polyline);
+      return;
+    }
+    if (const OdDbViewport* viewport = dynamic_cast<const OdDbViewport*>(object)) {
+      writeR12Viewport(f, *viewport);
+      return;
+    }
+  }
   f.groups().writeText(0, object->dxfName().text(), false);
   object->dxfOut(&f);
   passOnFullPiece(f);
@@ -151,7 +181,9 @@ void DxfFileWriter::writeHeader(DxfStreamFiler& f)
   g.writeString(1, OdDb::dxfVersionString(m_version));
   for (int i = 0; i < OdDbHeaderVar::kCount; ++i) {
     const OdDbHeaderVarInfo& info = oddbHeaderVarInfo(i);
-    if (info.since > m_formatYear)
+    // R13 and R14 files keep what an R2000 file keeps (their readers pass
+    // over what they do not know); R12 only the groups it has.
+    if (info.since > std::max(m_formatYear, 15) || !f.writes(info.code))
       continue;
     DxfItem item;
     m_db->getHeaderItem(i, item);
@@ -176,12 +208,16 @@ void DxfFileWriter::writeHeader(DxfStreamFiler& f)
     }
   }
   for (const auto& [name, values] : m_db->m_extraHeader) {
+    if (values.empty() || !f.writes(values.front().code))
+      continue;
     g.writeString(9, name.toUtf8());
     for (const DxfItem& item : values)
       dxfWriteItem(&f, item);
   }
-  g.writeString(9, "$HANDSEED");
-  g.writeHandle(5, m_db->handseed().value());
+  if (!m_r12) {
+    g.writeString(9, "$HANDSEED");
+    g.writeHandle(5, m_db->handseed().value());
+  }
   g.writeString(0, "ENDSEC");
 }
 
@@ -207,6 +243,8 @@ void DxfFileWriter::writeTables(DxfStreamFiler& f)
                                  m_db->getTextStyleTableId(), m_db->getViewTableId(),     m_db->getUCSTableId(),
                                  m_db->getRegAppTableId(),    m_db->getDimStyleTableId(), m_db->getBlockTableId()};
   for (OdDbObjectId tableId : tables) {
+    if (m_r12 && tableId == m_db->getBlockTableId())
+      continue; // R12 knows blocks only by their BLOCK entities
     OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
     if (table.isNull())
       continue;
@@ -224,32 +262,42 @@ void DxfFileWriter::writeTables(DxfStreamFiler& f)
   g.writeString(0, "ENDSEC");
 }
 
+void DxfFileWriter::forEachBlock(const std::function<void(OdDbObjectId, const OdDbBlockTableRecord&)>& visit) const
+{
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
+  if (blocks.isNull())
+    return;
+  for (OdDbObjectId id : blocks->recordIds()) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
+    if (!block.isNull())
+      visit(id, *block);
+  }
+}
+
 void DxfFileWriter::writeBlocks(DxfStreamFiler& f)
 {
   DxfGroupWriter& g = f.groups();
   g.writeString(0, "SECTION");
   g.writeString(2, "BLOCKS");
-  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
-  if (!blocks.isNull()) {
-    for (OdDbObjectId id : blocks->recordIds()) {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
-      if (block.isNull())
-        continue;
-      OdDbObjectPtr begin = block->blockBeginId().openObject();
-      OdDbObjectPtr end = block->blockEndId().openObject();
-      if (begin.isNull() || end.isNull())
-        continue;
-      writeObject(f, begin);
-      if (!isLayoutBlock(m_db, id)) {
-        for (OdDbObjectId entId : block->entityIds()) {
-          OdDbObjectPtr ent = entId.openObject();
-          if (!ent.isNull())
-            writeObject(f, ent);
-        }
+  forEachBlock([&](OdDbObjectId id, const OdDbBlockTableRecord& block) {
+    // R12 has no blocks for the layouts: model and paper space entities
+    // are all in ENTITIES.
+    if (m_r12 && isLayoutBlock(m_db, id))
+      return;
+    OdDbObjectPtr begin = block.blockBeginId().openObject();
+    OdDbObjectPtr end = block.blockEndId().openObject();
+    if (begin.isNull() || end.isNull())
+      return;
+    writeObject(f, begin);
+    if (!isLayoutBlock(m_db, id)) {
+      for (OdDbObjectId entId : block.entityIds()) {
+        OdDbObjectPtr ent = entId.openObject();
+        if (!ent.isNull())
+          writeObject(f, ent);
       }
-      writeObject(f, end);
     }
-  }
+    writeObject(f, end);
+  });
   g.writeString(0, "ENDSEC");
 }
 
@@ -334,5 +382,118 @@ void DxfFileWriter::writeThumbnail(DxfStreamFiler& f)
     g.writeString(310, std::string_view(hex.constData(), std::size_t(hex.size())));
   }
   g.writeString(0, "ENDSEC");
+  passOnFullPiece(f);
+}
+
+void DxfFileWriter::refuseWhatR12CannotHold() const
+{
+  // Every entity of every block, and the paper layouts beyond the active
+  // one, which R12 has no place for.
+  std::set<QString> missing;
+  forEachBlock([&](OdDbObjectId id, const OdDbBlockTableRecord& block) {
+    if (block.isLayout() && !isLayoutBlock(m_db, id) && !block.entityIds().empty())
+      missing.insert(QStringLiteral("more than one paper layout"));
+    for (OdDbObjectId entId : block.entityIds()) {
+      OdDbObjectPtr entity = entId.openObject();
+      if (entity.isNull())
+        continue;
+      const QString name = entity->dxfName().toQString();
+      if (!DxfR12::hasEntity(name.toStdString()))
+        missing.insert(name);
+    }
+  });
+  if (missing.empty())
+    return;
+  const QStringList names(missing.begin(), missing.end());
+  throw OdError(OdString(QStringLiteral("An R12 drawing cannot hold %1; save it in a later version.")
+                             .arg(names.join(QStringLiteral(", ")))));
+}
+
+void DxfFileWriter::writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& polyline)
+{
+  // The light-weight polyline came with R14; R12 has the polyline with
+  // its vertices and sequence end.
+  DxfGroupWriter& g = f.groups();
+  const OdString layer = polyline.layer();
+  const bool paper = polyline.ownerId() == m_db->getPaperSpaceId();
+  const auto common = [&](const char* type) {
+    g.writeString(0, type);
+    f.wrString(8, layer);
+    if (paper)
+      f.wrInt16(67, 1);
+  };
+  common("POLYLINE");
+  const OdString linetype = polyline.linetype();
+  if (!linetype.isEmpty() && linetype.toQString().compare(QStringLiteral("ByLayer"), Qt::CaseInsensitive) != 0)
+    f.wrString(6, linetype);
+  if (polyline.colorIndex() != 256)
+    f.wrInt16(62, polyline.colorIndex());
+  f.wrInt16(66, 1);
+  f.wrPoint3d(10, OdGePoint3d(0.0, 0.0, polyline.elevation()));
+  if (polyline.thickness() != 0.0)
+    f.wrDouble(39, polyline.thickness());
+  f.wrInt16(70, polyline.isClosed() ? 1 : 0);
+  if (polyline.getConstantWidth() != 0.0) {
+    f.wrDouble(40, polyline.getConstantWidth());
+    f.wrDouble(41, polyline.getConstantWidth());
+  }
+  const OdGeVector3d normal = polyline.normal();
+  if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
+    f.wrPoint3d(210, OdGePoint3d(normal.x, normal.y, normal.z));
+  for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
+    common("VERTEX");
+    OdGePoint2d point;
+    polyline.getPointAt(i, point);
+    f.wrPoint3d(10, OdGePoint3d(point.x, point.y, polyline.elevation()));
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    polyline.getWidthsAt(i, startWidth, endWidth);
+    if (startWidth != 0.0)
+      f.wrDouble(40, startWidth);
+    if (endWidth != 0.0)
+      f.wrDouble(41, endWidth);
+    if (polyline.getBulgeAt(i) != 0.0)
+      f.wrDouble(42, polyline.getBulgeAt(i));
+    f.wrInt16(70, 0);
+  }
+  common("SEQEND");
+  passOnFullPiece(f);
+}
+
+void DxfFileWriter::writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& viewport)
+{
+  // R12 keeps a viewport's view in the "MVIEW" data of the application
+  // "ACAD": target, direction, twist, height and centre of the view, then
+  // the settings this program keeps no value of, at their defaults.
+  DxfGroupWriter& g = f.groups();
+  g.writeString(0, "VIEWPORT");
+  f.wrString(8, viewport.layer());
+  f.wrInt16(67, 1);
+  f.wrPoint3d(10, viewport.centerPoint());
+  f.wrDouble(40, viewport.width());
+  f.wrDouble(41, viewport.height());
+  f.wrInt16(68, 1);
+  f.wrInt16(69, viewport.number());
+  f.wrString(1001, OdString(u"ACAD"));
+  f.wrString(1000, OdString(u"MVIEW"));
+  f.wrString(1002, OdString(u"{"));
+  f.wrInt16(1070, 16);
+  f.wrPoint3d(1010, viewport.viewTarget());
+  const OdGeVector3d direction = viewport.viewDirection();
+  f.wrPoint3d(1010, OdGePoint3d(direction.x, direction.y, direction.z));
+  f.wrDouble(1040, viewport.twistAngle() * 180.0 / 3.14159265358979323846);
+  f.wrDouble(1040, viewport.viewHeight());
+  f.wrDouble(1040, viewport.viewCenter().x);
+  f.wrDouble(1040, viewport.viewCenter().y);
+  for (double value : {50.0, 0.0, 0.0}) // lens length, front and back clip
+    f.wrDouble(1040, value);
+  for (int value : {0, 100, 1, 3, 0, 0, 0, 0}) // view mode, circle zoom, fast zoom, UCS icon, snap, grid, snap style and pair
+    f.wrInt16(1070, static_cast<std::int16_t>(value));
+  for (double value : {0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0}) // snap angle, base, spacing; grid spacing
+    f.wrDouble(1040, value);
+  f.wrInt16(1070, 0); // hidden lines not removed in plots
+  f.wrString(1002, OdString(u"{")); // no frozen layers
+  f.wrString(1002, OdString(u"}"));
+  f.wrString(1002, OdString(u"}"));
   passOnFullPiece(f);
 }

@@ -13,13 +13,17 @@ class OdDbObject;
 class DxfStreamFiler;
 class OdDbObjectId;
 class OdRxClass;
+class OdDbPolyline;
+class OdDbBlockTableRecord;
+class OdDbViewport;
 
 // Writes a database as an ASCII DXF drawing: HEADER, CLASSES, TABLES,
-// BLOCKS, ENTITIES, OBJECTS, EOF.
+// BLOCKS, ENTITIES, OBJECTS, EOF; an R12 drawing has only HEADER, TABLES,
+// BLOCKS and ENTITIES.
 class DxfFileWriter
 {
 public:
-  // Versions below 16 are the native one; precision is clamped to 0..16.
+  // Versions below 16 (R12) are the native one; precision is clamped to 0..16.
   DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
 
   // Hands the text to `sink` a piece at a time, in order, so that a large
@@ -39,7 +43,14 @@ private:
   void writeObjects(DxfStreamFiler& f);
   void writeThumbnail(DxfStreamFiler& f);
   void writeObject(DxfStreamFiler& f, const OdDbObject* object);
+  // Every block record of the drawing, in table order.
+  void forEachBlock(const std::function<void(OdDbObjectId, const OdDbBlockTableRecord&)>& visit) const;
   void writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id);
+  // R12 output: refuses (OdError naming them) entities that format has no
+  // kind for; writes a light-weight polyline and a viewport in the R12 form.
+  void refuseWhatR12CannotHold() const;
+  void writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& polyline);
+  void writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& viewport);
   // Passes the text so far on once it fills a piece.
   void passOnFullPiece(DxfStreamFiler& f);
   void passOn(DxfStreamFiler& f);
@@ -56,7 +67,8 @@ private:
   OdDbDatabase* m_db;
   OdDb::DwgVersion m_version;
   int m_precision;
-  int m_formatYear; // 15, 18, 21, 24, 27: what the header table's SINCE column compares with
+  int m_formatYear; // 9, 12, 14, 15, 18, 21, 24, 27, 32: what the header table's SINCE column compares with
+  bool m_r12 = false;
   // Objects other than entities already written (entities are written once
   // by construction and never looked up).
   std::unordered_set<const OdDbObject*> m_written;

@@ -5,7 +5,8 @@
 
 // The filer the DXF writer hands to objects: every group goes straight to
 // the output text. Text is UTF-8 from the 2007 format on; older formats get
-// \U+XXXX escapes for everything outside ASCII.
+// \U+XXXX escapes for everything outside ASCII. An R12 file gets only the
+// groups that format has (DxfR12Format.h).
 class DxfStreamFiler : public DxfWritingFiler
 {
 public:
@@ -26,6 +27,8 @@ public:
   void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) override;
 
   DxfGroupWriter& groups() { return m_writer; }
+  // Whether the groups of this code reach the output (R12 leaves many out).
+  bool writes(int groupCode) const;
   // Text as the version writes it: see the class comment.
   void writeText(int groupCode, const OdString& value) { m_writer.writeText(groupCode, value.text(), m_escapes); }
 
@@ -34,4 +37,7 @@ private:
   DxfGroupWriter m_writer;
   OdDb::DwgVersion m_version;
   bool m_escapes;
+  bool m_r12;
+  // Inside a "102 {..." application group, which R12 leaves out whole.
+  bool m_inApplicationGroup = false;
 };

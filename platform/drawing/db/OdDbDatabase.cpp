@@ -271,6 +271,7 @@ void OdDbDatabase::initialize(OdDbHostAppServices* services, bool createDefault,
     setTDUPDATE(now);
     setTDUCREATE(nowUtc);
     setTDUUPDATE(nowUtc);
+    setTDUSRTIMER(nowUtc); // the user timer of a new drawing starts with it
     m_modified = false;
   }
   if (OdEditorImplPtr editor = platformEditor())

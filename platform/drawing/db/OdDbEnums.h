@@ -13,6 +13,7 @@ enum DwgVersion : int
   vAC21 = 27,
   vAC24 = 29,
   vAC27 = 31,
+  vAC32 = 33,
   kDHL_CURRENT = 29
 };
 // The DXF $ACADVER text of a version; versions below 16 are the native one.

@@ -11,6 +11,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbXrecord.h"
@@ -637,11 +638,20 @@ TEST_F(DxfRoundTripTest, OutsideLibraryAuditsEveryFormatWeWriteWithoutErrors)
     GTEST_SKIP() << "python3 with the ezdxf module is not installed";
   QTemporaryDir dir;
   QStringList paths;
-  for (int version : {int(OdDb::vAC15), int(OdDb::vAC18), int(OdDb::vAC21), int(OdDb::vAC24)}) {
-    const QString path = dir.filePath(QStringLiteral("v%1.dxf").arg(version));
+  const struct {
+    OdDb::DwgVersion version;
+    const char* acadver;
+  } versions[] = {{OdDb::vAC12, "AC1009"}, {OdDb::vAC13, "AC1012"}, {OdDb::vAC14, "AC1014"},
+                  {OdDb::vAC15, "AC1015"}, {OdDb::vAC18, "AC1018"}, {OdDb::vAC21, "AC1021"},
+                  {OdDb::vAC24, "AC1024"}, {OdDb::vAC27, "AC1027"}, {OdDb::vAC32, "AC1032"}};
+  for (const auto& v : versions) {
+    const QString path = dir.filePath(QStringLiteral("v%1.dxf").arg(int(v.version)));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dxfOf(sampleDrawing(), version));
+    const QByteArray dxf = dxfOf(sampleDrawing(), v.version);
+    EXPECT_TRUE(dxf.contains(QByteArray("$ACADVER\r\n  1\r\n") + v.acadver + "\r\n")) << v.acadver;
+    EXPECT_EQ(readDxf(dxf)->originalFileVersion(), v.version) << v.acadver;
+    f.write(dxf);
     paths << path;
   }
   const QString script = QStringLiteral(
@@ -653,7 +663,41 @@ TEST_F(DxfRoundTripTest, OutsideLibraryAuditsEveryFormatWeWriteWithoutErrors)
   int exitCode = 0;
   const QString out = runPython(python, script, paths, &exitCode);
   ASSERT_EQ(exitCode, 0) << out.toStdString();
-  EXPECT_EQ(out.trimmed(), QStringLiteral("AC1015 0 6\nAC1018 0 6\nAC1021 0 6\nAC1024 0 6")) << out.toStdString();
+  // The library takes R13 and R14 files in as R2000 ones.
+  EXPECT_EQ(out.trimmed(), QStringLiteral("AC1009 0 6\nAC1015 0 6\nAC1015 0 6\nAC1015 0 6\nAC1018 0 6\nAC1021 0 6\n"
+                                          "AC1024 0 6\nAC1027 0 6\nAC1032 0 6"))
+      << out.toStdString();
+}
+
+// An R12 file says only what R12 can: no subclass markers, handles, block
+// records or objects; the light-weight polyline as a polyline with vertices.
+// An entity R12 has no kind for refuses the whole file, naming the kind.
+TEST_F(DxfRoundTripTest, R12FilesHoldOnlyWhatR12CanSay)
+{
+  OdDbDatabasePtr db = sampleDrawing();
+  const QByteArray r12 = dxfOf(db, OdDb::vAC12);
+  for (const char* absent : {"AcDb", "BLOCK_RECORD", "OBJECTS", "CLASSES", "LWPOLYLINE", "$HANDSEED", "\r\n  5\r\n"})
+    EXPECT_FALSE(r12.contains(absent)) << absent;
+  EXPECT_TRUE(r12.contains("$ACADVER\r\n  1\r\nAC1009\r\n"));
+  EXPECT_EQ(r12.count("\r\nVERTEX\r\n"), 3);
+  EXPECT_TRUE(r12.contains(" 42\r\n0.5\r\n"));
+
+  OdDbDatabasePtr back = readDxf(r12);
+  EXPECT_EQ(back->originalFileVersion(), OdDb::vAC12);
+  std::map<QString, int> kinds;
+  for (OdDbObjectId id : modelSpace(back)->entityIds())
+    ++kinds[id.openObject()->dxfName().toQString()];
+  EXPECT_EQ(kinds, (std::map<QString, int>{{"ARC", 1}, {"CIRCLE", 1}, {"INSERT", 1}, {"LINE", 1}, {"POLYLINE", 1},
+                                           {"TEXT", 1}}));
+
+  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+  modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(ellipse);
+  try {
+    dxfOf(db, OdDb::vAC12);
+    ADD_FAILURE() << "an ellipse was written into an R12 file";
+  } catch (const OdError& refused) {
+    EXPECT_TRUE(refused.description().toQString().contains("cannot hold ELLIPSE")) << refused.description().toQString().toStdString();
+  }
 }
 
 TEST_F(DxfRoundTripTest, DeeplyNestedDictionariesAreWrittenWithoutExhaustingTheStack)

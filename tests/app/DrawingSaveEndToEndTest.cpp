@@ -1,0 +1,212 @@
+// End-to-end: what the real program's save keeps of a drawing (its version,
+// the links it was opened through, the file a read-only folder holds), and
+// what a new drawing starts with (DWGTITLED and DWGPREFIX, the plot style
+// mode the settings ask for).
+#include "tests/support/PrivateProgramHome.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Makes a drawing of a version with entities of the common kinds, a block
+// with an attribute and a second layer.
+const char* const kMakeDrawing = "import sys, ezdxf\n"
+                                 "version, path = sys.argv[1], sys.argv[2]\n"
+                                 "d = ezdxf.new(version)\n"
+                                 "d.layers.add('WALLS', color=3)\n"
+                                 "m = d.modelspace()\n"
+                                 "m.add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS'})\n"
+                                 "m.add_circle((5, 5), 2)\n"
+                                 "m.add_arc((0, 0), 3, 0, 90)\n"
+                                 "m.add_text('plan', dxfattribs={'height': 1, 'insert': (1, 1)})\n"
+                                 "m.add_point((2, 2))\n"
+                                 "m.add_polyline2d([(0, 0), (1, 1), (2, 0)])\n"
+                                 "if version != 'R12':\n"
+                                 "    m.add_lwpolyline([(0, 0), (3, 3), (6, 0)], close=True)\n"
+                                 "b = d.blocks.new('TAG')\n"
+                                 "b.add_circle((0, 0), 1)\n"
+                                 "b.add_attdef('NO', (0, 0))\n"
+                                 "m.add_blockref('TAG', (8, 8)).add_auto_attribs({'NO': '7'})\n"
+                                 "d.saveas(path)\n";
+
+// Prints, per drawing: its version, the number of errors the audit found,
+// the entities of model space by kind, with their attributes, and LTSCALE.
+const char* const kDescribe = "import sys, ezdxf, collections\n"
+                              "for path in sys.argv[1:]:\n"
+                              "    d = ezdxf.readfile(path)\n"
+                              "    audit = d.audit()\n"
+                              "    kinds = collections.Counter(e.dxftype() for e in d.modelspace())\n"
+                              "    tags = [a.dxf.text for e in d.modelspace().query('INSERT') for a in e.attribs]\n"
+                              "    print(d.dxfversion, len(audit.errors), sorted(kinds.items()), tags,\n"
+                              "          d.header.get('$LTSCALE'), d.layers.has_entry('WALLS'))\n";
+
+class DrawingSaveProgram : public ::testing::Test
+{
+protected:
+    QString Path(const QString& name) const { return home.Path(name); }
+
+    // Runs python3 with `code` and the arguments; what it printed, or a null
+    // string when it failed.
+    QString Python(const char* code, const QStringList& arguments) const
+    {
+        QProcess python;
+        python.setProcessChannelMode(QProcess::MergedChannels);
+        python.setWorkingDirectory(Path("work"));
+        python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(code)} + arguments);
+        if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+            return QString();
+        const QString printed = QString::fromUtf8(python.readAll());
+        return printed.isNull() ? QStringLiteral("") : printed;
+    }
+
+    bool HasDxfLibrary() const { return !Python("import ezdxf", {}).isNull(); }
+
+    // The describing line of each drawing, LTSCALE and all.
+    QStringList Describe(const QStringList& drawings) const
+    {
+        return Python(kDescribe, drawings).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    PrivateProgramHome home;
+};
+
+// A drawing of each version, changed and saved in place and under another
+// name: both files keep the version and every entity, and pass the audit.
+TEST_F(DrawingSaveProgram, SavingKeepsTheVersionTheDrawingWasReadIn)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
+    for (const char* version : {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"}) {
+        SCOPED_TRACE(version);
+        const QString name = QString::fromLatin1(version);
+        const QString plan = Path("work/" + name + ".dxf");
+        const QString other = Path("work/" + name + "-copy.dxf");
+        ASSERT_FALSE(Python(kMakeDrawing, {name, plan}).isNull());
+        const QStringList before = Describe({plan});
+        ASSERT_EQ(before.size(), 1);
+
+        const QString script = home.Script(name + ".scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_EXIT\n")
+                                                              .arg(plan, other));
+        ASSERT_TRUE(home.RunScriptOn(plan, script));
+
+        const QString expected = QString(before[0]).replace(QStringLiteral(" 1.0 True"), QStringLiteral(" 7.0 True"));
+        EXPECT_EQ(Describe({plan, other}), QStringList({expected, expected}));
+        EXPECT_TRUE(QFileInfo::exists(Path("work/" + name + ".bak")));
+    }
+}
+
+// The shared drawing behind a link gets the change; the link stays a link
+// and the backup of the previous drawing lies beside the shared file.
+TEST_F(DrawingSaveProgram, SavingThroughALinkChangesTheSharedDrawing)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
+    ASSERT_TRUE(QDir(Path("")).mkpath("shared"));
+    const QString shared = Path("shared/plan.dxf");
+    ASSERT_FALSE(Python(kMakeDrawing, {"R2000", shared}).isNull());
+    const QString link = Path("work/plan.dxf");
+    ASSERT_TRUE(QFile::link("../shared/plan.dxf", link));
+
+    const QString script = home.Script("link.scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(link));
+    ASSERT_TRUE(home.RunScriptOn(link, script));
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), shared);
+    EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(shared, "$LTSCALE").toDouble(), 7.0);
+    EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(shared, "$ACADVER"), "AC1015");
+    const QString backup = Path("shared/plan.bak");
+    EXPECT_FALSE(QFileInfo(backup).isSymLink());
+    EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(backup, "$LTSCALE").toDouble(), 1.0);
+    EXPECT_FALSE(QFileInfo::exists(Path("work/plan.bak")));
+}
+
+// A drawing in a folder marked read-only is not saved there: the program
+// says so, and the folder holds the drawing as it was and nothing else.
+TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
+    ASSERT_TRUE(QDir(Path("")).mkpath("kept"));
+    const QString plan = Path("kept/plan.dxf");
+    ASSERT_FALSE(Python(kMakeDrawing, {"R2000", plan}).isNull());
+    const QByteArray before = [&] {
+        QFile file(plan);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("kept")).constData(), 0555), 0);
+
+    // The refused save ends the script; the program then waits for its user,
+    // so the test waits for the message and ends the program itself.
+    const QString script = home.Script(
+        "kept.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(plan));
+    QProcess program;
+    program.setProcessEnvironment(home.ProgramEnvironment(true));
+    program.setWorkingDirectory(Path("work"));
+    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", plan, "-b", script});
+    QDeadlineTimer deadline(60000);
+    while (!home.CommandLog().contains(QStringLiteral("its folder is read-only")) && !deadline.hasExpired()
+           && program.state() != QProcess::NotRunning)
+        program.waitForFinished(200);
+    program.kill();
+    program.waitForFinished();
+    ::chmod(QFile::encodeName(Path("kept")).constData(), 0755);
+
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(Path("kept")).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.dxf"}));
+    const QString log = home.CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("its folder is read-only"))) << log.toStdString();
+}
+
+// DWGTITLED is 0 for a new drawing (DWGPREFIX then names a folder of the
+// settings, not the drawing's) and 1 once it is saved; an opened drawing is titled.
+TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
+{
+    const QString saved = Path("work/first.dxf");
+    const QString script =
+        home.Script("titled.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                 "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                                 "_SAVE %1\n"
+                                                 "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                                 "(princ (strcat \"[P=\" (getvar \"DWGPREFIX\") \"]\"))\n"
+                                                 "_EXIT\n")
+                                  .arg(saved));
+    ASSERT_TRUE(home.RunScript(script));
+    QString log = home.CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("[T=0]"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("[T=1]"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("[P=%1/]").arg(Path("work")))) << log.toStdString();
+
+    const QString opened = home.Script("opened.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                                   "(princ (strcat \"[O=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                                                   "_EXIT\n"));
+    ASSERT_TRUE(home.RunScriptOn(saved, opened));
+    log = home.CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("[O=1]"))) << log.toStdString();
+}
+
+// PSTYLEPOLICY decides the plot style mode of every new drawing; the
+// saved drawing carries it, in the version the profile names (R2007).
+TEST_F(DrawingSaveProgram, NewDrawingsTakeThePlotStylePolicyAndTheProfilesVersion)
+{
+    for (const int policy : {0, 1}) {
+        const QString saved = Path(QStringLiteral("work/policy%1.dxf").arg(policy));
+        const QString script = home.Script("policy.scr", QStringLiteral("SETVAR PSTYLEPOLICY %1\n_NEW\n_SAVE %2\n_EXIT\n")
+                                                             .arg(policy)
+                                                             .arg(saved));
+        ASSERT_TRUE(home.RunScript(script));
+        EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, "$PSTYLEMODE"), QString::number(policy));
+        EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, "$ACADVER"), "AC1021");
+    }
+}
+
+} // namespace
