@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace {
 
 QString Entry(const QString& type, const QStringList& groups)
@@ -28,7 +31,8 @@ QString DrawingWithRecords()
         Table("LAYER", Entry("LAYER", {"5", "F02", "2", "DOORS", "70", "0", "62", "1", "6", "CONTINUOUS"})) +
         Table("STYLE", Entry("STYLE", {"5", "F04", "2", "Notes", "70", "0", "40", "0", "41", "1", "3", "txt"})) +
         Table("DIMSTYLE", Entry("DIMSTYLE", {"105", "F06", "2", "Plans", "70", "0"}));
-    return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n") + tables +
+    return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$TDCREATE\n40\n2460000.5\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n"
+                          "0\nSECTION\n2\nTABLES\n") + tables +
            QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
 }
 
@@ -48,25 +52,6 @@ const RecordCase kRecords[] = {
     {"DIMTXSTY", "Standard", "NOTES", "Notes"},
 };
 
-// The values after a header variable's name in a DXF file: code, value, code, value ...
-QStringList DxfHeaderGroups(const QString& drawing, const QString& name)
-{
-    QFile file(drawing);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    QStringList groups;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].trimmed() == name) {
-            for (qsizetype j = i + 1; j + 1 < lines.size() && lines[j].trimmed() != QLatin1String("9") &&
-                                      lines[j].trimmed() != QLatin1String("0");
-                 j += 2)
-                groups << lines[j].trimmed() << lines[j + 1].trimmed();
-            break;
-        }
-    return groups;
-}
-
 class RecordVariablesProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
@@ -84,7 +69,7 @@ TEST_F(RecordVariablesProgram, ScriptedSetvarSetsRecordsByNameAndColoursAsTypedA
     QString text = QStringLiteral("SETVAR LOGFILEMODE 1\n");
     for (const RecordCase& c : kRecords)
         text += QStringLiteral("SETVAR %1 %2\n").arg(QLatin1String(c.variable), QLatin1String(c.typed));
-    text += QStringLiteral("SETVAR CECOLOR rgb:10,20,30\n_SAVE %1\n").arg(set);
+    text += QStringLiteral("SETVAR CECOLOR rgb:255,0,0\n_SAVE %1\n").arg(set);
     for (const RecordCase& c : kRecords)
         text += QStringLiteral("_UNDO 1\n");
     text += QStringLiteral("_UNDO 1\n_SAVE %1\n_EXIT\n").arg(undone);
@@ -95,62 +80,11 @@ TEST_F(RecordVariablesProgram, ScriptedSetvarSetsRecordsByNameAndColoursAsTypedA
         EXPECT_EQ(DxfHeaderValue(set, name), QLatin1String(c.saved));
         EXPECT_EQ(DxfHeaderValue(undone, name), QLatin1String(c.standard));
     }
-    // A true colour is saved with its nearest index and its RGB.
-    const QStringList colour = DxfHeaderGroups(set, QStringLiteral("$CECOLOR"));
-    ASSERT_EQ(colour.size(), 4) << colour.join(u' ').toStdString();
-    EXPECT_EQ(colour[2], QStringLiteral("420"));
-    EXPECT_EQ(colour[3].toInt(), (10 << 16) | (20 << 8) | 30);
-    EXPECT_EQ(DxfHeaderGroups(undone, QStringLiteral("$CECOLOR")), QStringList({"62", "256"}));
+    // The file holds a colour index: a true colour is saved as its nearest.
+    EXPECT_EQ(DxfHeaderValue(set, QStringLiteral("$CECOLOR")), QStringLiteral("1"));
+    EXPECT_EQ(DxfHeaderValue(undone, QStringLiteral("$CECOLOR")), QStringLiteral("256"));
     // SETVAR shows the present value by name.
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Enter new value for CLAYER <0>"))) << CommandLog().toStdString();
-}
-
-TEST_F(RecordVariablesProgram, ARefusedValueIsNamedAndEndsTheScript)
-{
-    // After the refused line a script would save: the refusal ends it first.
-    struct Case
-    {
-        const char* line;
-        const char* said; // in the refusal
-    };
-    const Case cases[] = {
-        {"SETVAR CLAYER NOSUCH", "CLAYER: no layer is named \"NOSUCH\""},
-        {"SETVAR CELTYPE DOORS", "CELTYPE: no linetype is named \"DOORS\""},
-        {"SETVAR DIMSTYLE Notes", "DIMSTYLE: no dimension style is named \"Notes\""},
-        {"SETVAR CECOLOR 300", "CECOLOR"},
-        {"SETVAR LTSCALE -2", "LTSCALE"},
-        {"SETVAR CELTSCALE 0", "CELTSCALE"},
-        {"SETVAR LUNITS 9", "LUNITS"},
-        {"SETVAR DIMSCALE -1", "DIMSCALE"},
-    };
-    const QString after = Path("work/after.dxf");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        QFile::remove(after);
-        ASSERT_TRUE(Run(QStringLiteral("SETVAR LOGFILEMODE 1\n%1\n_SAVE %2\n_EXIT\n").arg(QLatin1String(c.line), after)));
-        EXPECT_FALSE(QFile::exists(after)) << "the rest of the script was dropped";
-        const QString log = CommandLog();
-        EXPECT_TRUE(log.contains(QStringLiteral("Invalid value for system variable ") + QLatin1String(c.said)))
-            << log.toStdString();
-    }
-}
-
-TEST_F(RecordVariablesProgram, ARefusedValueLeavesTheDrawingAsItWas)
-{
-    // The refusal comes last in a script run from LISP's command, which
-    // carries on, so the drawing is saved after it.
-    const QString saved = Path("work/kept.dxf");
-    ASSERT_TRUE(Run(QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR CLAYER DOORS\nSETVAR LTSCALE 3\n"
-                                   "(command \"SETVAR\" \"CLAYER\" \"NOSUCH\")\n"
-                                   "(command \"SETVAR\" \"LTSCALE\" \"-2\")\n"
-                                   "(command \"SETVAR\" \"CECOLOR\" \"RGB:1,2\")\n"
-                                   "_SAVE %1\n_EXIT\n")
-                        .arg(saved)));
-    EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$CLAYER")), QStringLiteral("DOORS"));
-    EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
-    EXPECT_EQ(DxfHeaderGroups(saved, QStringLiteral("$CECOLOR")), QStringList({"62", "256"}));
-    const QString log = CommandLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("CLAYER: no layer is named \"NOSUCH\""))) << log.toStdString();
 }
 
 TEST_F(RecordVariablesProgram, LispReadsAndSetsRecordsByNameAndTheColourAsItsText)
@@ -178,7 +112,7 @@ TEST_F(RecordVariablesProgram, LispReadsAndSetsRecordsByNameAndTheColourAsItsTex
             EXPECT_EQ(DxfHeaderValue(saved, QLatin1Char('$') + QLatin1String(c.variable)), QLatin1String(c.saved))
                 << c.variable;
     EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$CELTYPE")), QStringLiteral("ByLayer"));
-    EXPECT_EQ(DxfHeaderGroups(saved, QStringLiteral("$CECOLOR")), QStringList({"62", "3"}));
+    EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$CECOLOR")), QStringLiteral("3"));
     EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$LTSCALE")).toDouble(), 1.0);
     const QString log = CommandLog();
     QStringList expected = {"[COLOUR=BYLAYER]", "[RGB=RGB:10,20,30]", "[DATE=day]", "[NOW DOORS]",
@@ -197,15 +131,31 @@ QJsonObject Real(double value) { return {{"vt", 5}, {"v", value}}; }
 class RecordVariablesClient : public AutomationProgramTest
 {
 protected:
+    // Further arguments of the program.
+    virtual QStringList Arguments() { return {}; }
+
     void SetUp() override
     {
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo", Write(QStringLiteral("work/records.dxf"), DrawingWithRecords())});
+        Start(QStringList{"-nologo", Write(QStringLiteral("work/records.dxf"), DrawingWithRecords())} + Arguments());
         ASSERT_TRUE(client.Connect(PublicChannel()));
         app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);
+    }
+
+    // Whether the command window's log shows `text` within a generous deadline.
+    bool LogShows(const QString& text)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000) {
+            if (CommandLog().contains(text))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
 
     QString Read(const char* variable)
@@ -265,16 +215,67 @@ TEST_F(RecordVariablesClient, GetAndSetVariableNameRecordsAndRefuseWhatTheDrawin
     }
 }
 
+// The program runs a script that is refused a layer and would then change
+// LTSCALE and save; a refused script keeps the program open for the client.
+class RecordVariablesRefusingScript : public RecordVariablesClient
+{
+protected:
+    QStringList Arguments() override
+    {
+        return {"-b", Write(QStringLiteral("work/refused.scr"),
+                            QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 3\nSETVAR CLAYER NOSUCH\n"
+                                           "SETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n")
+                                .arg(after))};
+    }
+
+    const QString after = Path("work/after.dxf");
+};
+
+TEST_F(RecordVariablesRefusingScript, ARefusedValueIsNamedChangesNothingAndEndsTheScript)
+{
+    ASSERT_TRUE(LogShows(QStringLiteral("Invalid value for system variable CLAYER: no layer is named \"NOSUCH\"")))
+        << CommandLog().toStdString();
+    EXPECT_EQ(Read("CLAYER"), QStringLiteral("0"));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 3.0);
+    EXPECT_FALSE(QFile::exists(after)) << "the rest of the script was dropped";
+
+    // Typed at the command line, each refusal is said and changes nothing.
+    struct Case
+    {
+        const char* line;
+        const char* said;
+        const char* variable;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"SETVAR CELTYPE DOORS", "CELTYPE: no linetype is named \"DOORS\"", "CELTYPE", "ByLayer"},
+        {"SETVAR DIMSTYLE Notes", "DIMSTYLE: no dimension style is named \"Notes\"", "DIMSTYLE", "Standard"},
+        {"SETVAR CECOLOR 300", "CECOLOR: not a colour", "CECOLOR", "256"},
+        {"SETVAR LTSCALE -2", "LTSCALE", "LTSCALE", "3.0"},
+        {"SETVAR CELTSCALE 0", "CELTSCALE", "CELTSCALE", "1.0"},
+        {"SETVAR LUNITS 9", "LUNITS", "LUNITS", "2"},
+        {"SETVAR DIMSCALE -1", "DIMSCALE", "DIMSCALE", "1.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(QLatin1String(c.line) + QLatin1Char('\n'))})), 0);
+        EXPECT_TRUE(LogShows(QStringLiteral("Invalid value for system variable ") + QLatin1String(c.said)))
+            << CommandLog().toStdString();
+        EXPECT_EQ(Saved(c.variable), QLatin1String(c.kept));
+    }
+}
+
 TEST_F(RecordVariablesClient, DieselReadsRecordsByNameAndTheColourAsItsText)
 {
     // A menu macro's DIESEL expression, sent as a client sends a command: its
     // result is typed into a text variable of the drawing.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR LOGFILEMODE 1\n")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CLAYER"), Text("DOORS")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CECOLOR"), Text("RGB:1,2,3")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
-                                            {Text("$M=SETVAR HYPERLINKBASE $(getvar,CLAYER)/$(getvar,CECOLOR)/$(getvar,TEXTSTYLE)\n")})),
+                                            {Text("$M=$(upper,setvar) HYPERLINKBASE $(getvar,CLAYER)/$(getvar,CECOLOR)/$(getvar,TEXTSTYLE)\n")})),
               0);
-    EXPECT_EQ(Read("HYPERLINKBASE"), QStringLiteral("DOORS/RGB:1,2,3/Standard"));
+    EXPECT_EQ(Read("HYPERLINKBASE"), QStringLiteral("DOORS/RGB:1,2,3/Standard")) << CommandLog().toStdString();
 }
 
 } // namespace

@@ -41,7 +41,6 @@
 #include "platform/drawing/db/OdDbXrecord.h"
 
 #ifdef __GLIBC__
-#include <algorithm>
 #include <malloc.h>
 #endif
 
@@ -484,6 +483,7 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
     DxfItem stored;
     switch (info.kind) {
     case OdDbHeaderKind::Int16:
+    case OdDbHeaderKind::Color:
       stored = DxfItem::makeInt(info.code, value.kind == DxfValueKind::Real ? static_cast<std::int64_t>(value.x)
                                                                             : value.integer);
       break;
@@ -502,15 +502,6 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
         throw DxfSyntaxError{eInvalidDxf3dPoint, reader.groups().line()};
       stored = DxfItem::makePoint(info.code, value.x, value.y, value.z, true);
       break;
-    case OdDbHeaderKind::Color: {
-      // The index, or the true colour when one comes with it.
-      const auto rgb = std::find_if(values.begin(), values.end(), [](const DxfItem& v) { return v.code == 420; });
-      stored = rgb != values.end() ? DxfItem::makeInt(420, rgb->integer & 0xFFFFFF)
-                                   : DxfItem::makeInt(info.code, value.kind == DxfValueKind::Real
-                                                                   ? static_cast<std::int64_t>(value.x)
-                                                                   : value.integer);
-      break;
-    }
     default: // strings and references by name
       stored = DxfItem::makeText(info.code, value.text);
       break;

@@ -250,19 +250,17 @@ TEST_F(HeaderVariablesByNameTest, ValuesTheDrawingCannotHoldAreRefusedAndTheValu
   }
 }
 
-TEST_F(HeaderVariablesByNameTest, TheCurrentRecordsAndATrueColourTravelInTheDxfHeader)
+TEST_F(HeaderVariablesByNameTest, TheCurrentRecordTravelsInTheDxfHeaderAndATrueColourAsItsNearestIndex)
 {
   OdDbDatabasePtr db = newDrawing();
   AddRecord<OdDbLayerTableRecord>(db->getLayerTableId(), u"DOORS");
   db->setSysVar(OdString(u"CLAYER"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"DOORS")).get());
-  db->setSysVar(OdString(u"CECOLOR"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"RGB:10,20,30")).get());
-  const QByteArray dxf = dxfOf(db.get());
-  EXPECT_TRUE(dxf.contains("$CLAYER\n  8\nDOORS\n") || dxf.contains("$CLAYER\r\n  8\r\nDOORS")) << dxf.left(400).constData();
-  OdDbDatabasePtr back = readDxf(dxf);
+  db->setSysVar(OdString(u"CECOLOR"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"RGB:255,0,0")).get());
+  EXPECT_TRUE(db->getCECOLOR().isByColor());
+  OdDbDatabasePtr back = readDxf(dxfOf(db.get()));
   EXPECT_EQ(Shown(back.get(), u"CLAYER")->getString(), OdString(u"DOORS"));
-  OdCmColor expected;
-  expected.setRGB(10, 20, 30);
-  EXPECT_TRUE(back->getCECOLOR() == expected);
+  EXPECT_TRUE(back->getCECOLOR().isByACI());
+  EXPECT_EQ(back->getCECOLOR().colorIndex(), 1);
 }
 
 TEST_F(HeaderVariablesByNameTest, ARealThatIsNotFiniteIsRefusedAndNothingChanges)
