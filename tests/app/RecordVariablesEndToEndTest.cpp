@@ -4,6 +4,7 @@
 // SETVAR, LISP, DIESEL and an automation client. Values are read back from
 // the saved drawing and what the command window showed from its log.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/DxfText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,15 @@
 
 namespace {
 
-QString Entry(const QString& type, const QStringList& groups)
-{
-    return QStringLiteral("0\n") + type + QLatin1Char('\n') + groups.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-QString Table(const QString& name, const QString& entries)
-{
-    return QStringLiteral("0\nTABLE\n2\n") + name + QLatin1Char('\n') + entries + QStringLiteral("0\nENDTAB\n");
-}
-
 // A drawing with one record of each kind beside the standard ones.
 QString DrawingWithRecords()
 {
     const QString tables =
-        Table("LTYPE", Entry("LTYPE", {"5", "F01", "2", "DASHED", "70", "0", "3", "Dashes", "72", "65", "73", "2", "40",
+        DxfTable("LTYPE", DxfEntry("LTYPE", {"5", "F01", "2", "DASHED", "70", "0", "3", "Dashes", "72", "65", "73", "2", "40",
                                        "0.75", "49", "0.5", "49", "-0.25"})) +
-        Table("LAYER", Entry("LAYER", {"5", "F02", "2", "DOORS", "70", "0", "62", "1", "6", "CONTINUOUS"})) +
-        Table("STYLE", Entry("STYLE", {"5", "F04", "2", "Notes", "70", "0", "40", "0", "41", "1", "3", "txt"})) +
-        Table("DIMSTYLE", Entry("DIMSTYLE", {"105", "F06", "2", "Plans", "70", "0"}));
+        DxfTable("LAYER", DxfEntry("LAYER", {"5", "F02", "2", "DOORS", "70", "0", "62", "1", "6", "CONTINUOUS"})) +
+        DxfTable("STYLE", DxfEntry("STYLE", {"5", "F04", "2", "Notes", "70", "0", "40", "0", "41", "1", "3", "txt"})) +
+        DxfTable("DIMSTYLE", DxfEntry("DIMSTYLE", {"105", "F06", "2", "Plans", "70", "0"}));
     return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$TDCREATE\n40\n2460000.5\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n"
                           "0\nSECTION\n2\nTABLES\n") + tables +
            QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
