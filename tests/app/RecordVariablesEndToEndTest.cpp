@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <iterator>
+
 namespace {
 
 // A drawing with one record of each kind beside the standard ones.
@@ -61,9 +63,9 @@ TEST_F(RecordVariablesProgram, ScriptedSetvarSetsRecordsByNameAndColoursAsTypedA
     for (const RecordCase& c : kRecords)
         text += QStringLiteral("SETVAR %1 %2\n").arg(QLatin1String(c.variable), QLatin1String(c.typed));
     text += QStringLiteral("SETVAR CECOLOR rgb:255,0,0\n_SAVE %1\n").arg(set);
-    for (const RecordCase& c : kRecords)
-        text += QStringLiteral("_UNDO 1\n");
-    text += QStringLiteral("_UNDO 1\n_SAVE %1\n_EXIT\n").arg(undone);
+    // One step back per variable set, and one for the colour.
+    text += QStringLiteral("_UNDO 1\n").repeated(int(std::size(kRecords)) + 1);
+    text += QStringLiteral("_SAVE %1\n_EXIT\n").arg(undone);
     ASSERT_TRUE(Run(text));
     for (const RecordCase& c : kRecords) {
         SCOPED_TRACE(c.variable);
@@ -98,10 +100,12 @@ TEST_F(RecordVariablesProgram, LispReadsAndSetsRecordsByNameAndTheColourAsItsTex
                            "_SAVE %1\n_EXIT\n")
                 .arg(saved);
     ASSERT_TRUE(Run(text));
-    for (const RecordCase& c : kRecords)
-        if (QLatin1String(c.variable) != QLatin1String("CELTYPE"))
+    for (const RecordCase& c : kRecords) {
+        if (QLatin1String(c.variable) != QLatin1String("CELTYPE")) {
             EXPECT_EQ(DxfHeaderValue(saved, QLatin1Char('$') + QLatin1String(c.variable)), QLatin1String(c.saved))
                 << c.variable;
+        }
+    }
     EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$CELTYPE")), QStringLiteral("ByLayer"));
     EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$CECOLOR")), QStringLiteral("3"));
     EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$LTSCALE")).toDouble(), 1.0);
