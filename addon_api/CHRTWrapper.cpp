@@ -923,6 +923,25 @@ int32_t CHRTWrapper::GetVariableW(const char16_t* name, hrt_resbufW* out)
       break;
     }
     case OdResBuf::kRtInt32: out->restype = HRTRT_LONG, out->resval.rlong = value->getInt32(); break;
+    case 330: { // a record by id: its name, or empty when it is none
+      OdSmartPtr<OdDbSymbolTableRecord> record =
+        OdDbSymbolTableRecord::cast(value->getObjectId(database).openObject(OdDb::kForRead));
+      out->restype = HRTRT_STR;
+      out->resval.rstring = HrtCopyStringW(record.isNull() ? u"" : record->getName().c_str());
+      break;
+    }
+    case OdResBuf::kRtColor: {
+      OdCmEntityColor color;
+      color.setColor(static_cast<std::uint32_t>(value->getColor()));
+      if (color.isByColor()) {
+        out->restype = HRTRT_LONG, out->resval.rlong = static_cast<std::int32_t>(color.color());
+      } else if (color.isByLayer() || color.isByBlock() || color.isByACI()) {
+        out->restype = HRTRT_SHORT, out->resval.rint = color.colorIndex();
+      } else {
+        return HRT_ERROR;
+      }
+      break;
+    }
     default: return HRT_ERROR;
     }
     out->rbnext = nullptr;

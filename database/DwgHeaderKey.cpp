@@ -117,7 +117,8 @@ public:
     const int index = tableIndex(field);
     if (index >= 0) {
       DxfItem stored = item;
-      stored.code = static_cast<std::int16_t>(oddbHeaderVarInfo(index).code);
+      if (stored.code != 420) // a true colour keeps its own code
+        stored.code = static_cast<std::int16_t>(oddbHeaderVarInfo(index).code);
       m_db->setHeaderItem(index, stored);
     } else {
       m_db->setDwgHeaderField(field, item);
@@ -262,9 +263,12 @@ public:
     case Value::Handle: m_filer->wrDbHandle(OdDbHandle(item.handle())); break;
     case Value::Color: {
       OdCmColor color;
-      // The variable table keeps colours as their index; other fields keep
-      // the whole colour.
-      if (m_fields.inTable(row.field))
+      // The variable table keeps colours as their index, or a true colour as
+      // its RGB under 420; other fields keep the whole colour.
+      if (m_fields.inTable(row.field) && item.code == 420)
+        color.setRGB(static_cast<std::uint8_t>(item.integer >> 16), static_cast<std::uint8_t>(item.integer >> 8),
+                     static_cast<std::uint8_t>(item.integer));
+      else if (m_fields.inTable(row.field))
         color.setColorIndex(static_cast<std::int16_t>(item.integer));
       else if (item.kind == DxfValueKind::Integer && item.integer != 0)
         color.setColor(static_cast<std::uint32_t>(item.integer));
@@ -380,6 +384,8 @@ DxfItem readItem(const Row& row, OdDbDwgFiler* filer, bool inTable)
   case Value::Color: {
     OdCmColor color;
     color.dwgIn(filer);
+    if (inTable && color.isByColor())
+      return DxfItem::makeInt(420, color.color() & 0xFFFFFF);
     return DxfItem::makeInt(0, inTable ? color.colorIndex() : static_cast<std::int64_t>(color.color()));
   }
   case Value::Date: {

@@ -309,8 +309,11 @@ int CViVOROKernelImpl::GetVariable(const std::u16string& name, ViVOROValue& resu
       entry->mapper(drawing, value.get(), 0);
     switch (value->restype()) {
     case OdResBuf::kRtInt16: result = ViVOROValue::Int(value->getInt16()); return 0;
-    case OdResBuf::kRtInt32:
-    case OdResBuf::kRtColor: result = ViVOROValue::Int(value->getInt32()); return 0;
+    case OdResBuf::kRtInt32: result = ViVOROValue::Int(value->getInt32()); return 0;
+    case OdResBuf::kRtColor: // as its colour text
+    case 5:                  // a handle, as its hexadecimal text
+      result = ViVOROValue::String(CZrUtils::ConvertToString(value.get()).str());
+      return 0;
     case 280: result = ViVOROValue::Int(value->getInt8()); return 0;
     case 290: result = ViVOROValue::Int(value->getBool() ? 1 : 0); return 0;
     case OdResBuf::kRtDouble:
@@ -356,9 +359,17 @@ int CViVOROKernelImpl::SetVariable(const std::u16string& name, const ViVOROValue
     OdResBufPtr rb = OdResBuf::newRb(type);
     double number = 0.0;
     switch (type) {
+    case OdResBuf::kRtColor:
+      // A colour text or an index; the mapper makes the colour of either.
+      if (value.kind == ViVOROValue::Kind::String)
+        rb = OdResBuf::newRb(OdResBuf::kRtString, OdString(value.text));
+      else if (value.kind == ViVOROValue::Kind::Int)
+        rb = OdResBuf::newRb(OdResBuf::kRtInt32, static_cast<std::int32_t>(value.integer));
+      else
+        return -1;
+      break;
     case OdResBuf::kRtInt16:
     case OdResBuf::kRtInt32:
-    case OdResBuf::kRtColor:
     case 280:
     case 290:
       if (value.kind != ViVOROValue::Kind::Int)

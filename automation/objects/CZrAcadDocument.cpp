@@ -26,6 +26,7 @@
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrExpressionParserData.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +46,8 @@ VARTYPE CoercionFor(int resultType)
     case 5003: case 280: return VT_I2;
     case 5010: return VT_I4;
     case 290: return VT_BOOL;
-    case 5005: return VT_BSTR;
+    case 5005:
+    case 5011: return VT_BSTR; // a colour is given as its colour text ("1" for an index)
     default: return VT_EMPTY;
     }
 }
@@ -331,6 +333,10 @@ HRESULT CZrAcadDocument::GetVariable(const QString& name, VARIANT* value)
         case 290: value->vt = VT_BOOL; value->boolVal = buffer->getBool() ? VARIANT_TRUE : VARIANT_FALSE; return S_OK;
         case 280: value->vt = VT_I2; value->iVal = buffer->getInt8(); return S_OK;
         case 5005: value->vt = VT_BSTR; value->bstrVal = SysAllocQString(buffer->getString().toQString()); return S_OK;
+        case 5011: // a colour reads as drafters type it
+            value->vt = VT_BSTR;
+            value->bstrVal = SysAllocQString(CZrUtils::ConvertToString(buffer.get()).toQString());
+            return S_OK;
         case 5002: { const OdGePoint2d p = buffer->getPoint2d(); return DoubleArrayFromPoint2d(p.x, p.y, value); }
         case 5009: { const OdGePoint3d p = buffer->getPoint3d(); return DoubleArrayFromPoint3d(p.x, p.y, p.z, value); }
         default: return E_FAIL;

@@ -183,11 +183,11 @@ OdResBufPtr ParseValue(int type, QStringView text)
     value = OdResBuf::newRb(type, static_cast<std::int16_t>(text.toShort(&ok)));
     break;
   case OdResBuf::kRtInt32:
-  case OdResBuf::kRtColor:
     value = OdResBuf::newRb(type, static_cast<std::int32_t>(text.toInt(&ok)));
     break;
+  case OdResBuf::kRtColor: // typed as a colour text, which the variable's mapper reads
   case OdResBuf::kRtString:
-    value = OdResBuf::newRb(type, OdString(std::u16string_view(text.utf16(), std::size_t(text.size()))));
+    value = OdResBuf::newRb(OdResBuf::kRtString, OdString(std::u16string_view(text.utf16(), std::size_t(text.size()))));
     break;
   case 280: { // an 8-bit integer
     const int number = text.toInt(&ok);
@@ -283,7 +283,14 @@ void SetVar(OdEdCommandContext* context)
   }
   if (entry->mapper != nullptr)
     entry->mapper(database, value.get(), 1);
-  entry->setter(database, value.get());
+  try {
+    entry->setter(database, value.get());
+  } catch (const OdError_InvalidSysvarValue& refused) {
+    // Said here, since a failed command is only reported as failed; the
+    // error goes on, so that a script stops at the refused value.
+    io.putString(refused.description());
+    throw;
+  }
 }
 
 // ---- the commands the shell runs through the runner.

@@ -31,6 +31,12 @@ QVariant CZrQtComboBox::ReadValue(const OdDbDatabase& database) const
             return {};
         if (value->restype() == OdResBuf::kRtInt16)
             return QVariant(int(value->getInt16()));
+        if (value->restype() == OdResBuf::kRtColor) {
+            // The boxes list colours by the number the drawing stores.
+            OdCmEntityColor color;
+            color.setColor(static_cast<std::uint32_t>(value->getColor()));
+            return color.isByColor() ? QVariant(odcmColorText(color).toQString()) : QVariant(int(color.colorIndex()));
+        }
         return QVariant(value->getString().toQString());
     }
     catch (const OdError&)

@@ -104,7 +104,10 @@ bool CZrSetVarValidator::IsValid(const OdString& name, const OdResBuf* value, Od
   } else if (database != nullptr) {
     try {
       OdResBufPtr current = database->getSysVar(name);
-      wanted = current.isNull() ? ValueKind::Other : KindOfCode(current->restype());
+      // A colour is given as a colour, a colour text or an index: its own
+      // setter judges which.
+      wanted = current.isNull() || current->restype() == OdResBuf::kRtColor ? ValueKind::Other
+                                                                             : KindOfCode(current->restype());
     } catch (...) {
       return false;
     }

@@ -3,6 +3,8 @@
 #include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdError.h"
 
+#include <QStringList>
+
 #include <array>
 #include <cmath>
 
@@ -204,4 +206,51 @@ void OdCmColor::dwgOut(OdDbDwgFiler* filer) const
   filer->wrInt32(static_cast<std::int32_t>(m_entityColor.color()));
   filer->wrString(m_colorName);
   filer->wrString(m_bookName);
+}
+
+OdString odcmColorText(const OdCmEntityColor& color)
+{
+  if (color.isByLayer())
+    return OdString(u"BYLAYER");
+  if (color.isByBlock())
+    return OdString(u"BYBLOCK");
+  if (color.isByColor())
+    return OdString(QStringLiteral("RGB:%1,%2,%3").arg(color.red()).arg(color.green()).arg(color.blue()));
+  return OdString(QString::number(color.colorIndex()));
+}
+
+bool odcmColorFromText(const OdString& text, OdCmEntityColor& color)
+{
+  QString typed = text.toQString();
+  typed.remove(u' ');
+  typed = typed.toUpper();
+  if (typed == QLatin1String("BYLAYER")) {
+    color.setColorMethod(kByLayer);
+    return true;
+  }
+  if (typed == QLatin1String("BYBLOCK")) {
+    color.setColorMethod(kByBlock);
+    return true;
+  }
+  if (typed.startsWith(QLatin1String("RGB:"))) {
+    const QStringList parts = typed.mid(4).split(u',');
+    if (parts.size() != 3)
+      return false;
+    int channel[3] = {};
+    for (int i = 0; i < 3; ++i) {
+      bool ok = false;
+      channel[i] = parts[i].toInt(&ok);
+      if (!ok || channel[i] < 0 || channel[i] > 255)
+        return false;
+    }
+    color.setRGB(static_cast<std::uint8_t>(channel[0]), static_cast<std::uint8_t>(channel[1]),
+                 static_cast<std::uint8_t>(channel[2]));
+    return true;
+  }
+  bool ok = false;
+  const int index = typed.toInt(&ok);
+  if (!ok || index < 0 || index > 256)
+    return false;
+  color.setColorIndex(static_cast<std::int16_t>(index));
+  return true;
 }

@@ -127,3 +127,10 @@ const ODCOLORREF* odcmStandardPalette();
 // The colour of an index in `palette` (the standard one when null); 0 and
 // out-of-range indices give black.
 ODCOLORREF odcmLookupRGB(int index, const ODCOLORREF* palette = nullptr);
+
+// A colour as drafters type it: "BYLAYER", "BYBLOCK", an index "1" to "255"
+// or "RGB:r,g,b". Colours of other methods give their index.
+OdString odcmColorText(const OdCmEntityColor& color);
+// Reads such a text (case and spaces do not matter; "0" and "256" are by
+// block and by layer). False, and `color` unchanged, for any other text.
+bool odcmColorFromText(const OdString& text, OdCmEntityColor& color);

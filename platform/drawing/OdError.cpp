@@ -69,9 +69,17 @@ OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name)
 {
 }
 
+OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name, const OdString& reason)
+  : OdError(eInvalidInput)
+  , m_name(name)
+  , m_reason(reason)
+{
+}
+
 OdString OdError_InvalidSysvarValue::description() const
 {
-  return OdString(u"Invalid value for system variable ") + m_name;
+  const OdString text = OdString(u"Invalid value for system variable ") + m_name;
+  return m_reason.isEmpty() ? text : text + OdString(u": ") + m_reason;
 }
 
 OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const OdRxClass* from, const OdRxClass* to)

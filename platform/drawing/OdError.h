@@ -60,11 +60,14 @@ class OdError_InvalidSysvarValue : public OdError
 {
 public:
   explicit OdError_InvalidSysvarValue(const OdString& name);
+  // With the reason the value was refused ("no layer is named X").
+  OdError_InvalidSysvarValue(const OdString& name, const OdString& reason);
   const OdString& name() const { return m_name; }
   OdString description() const override;
 
 private:
   OdString m_name;
+  OdString m_reason;
 };
 
 // An object that is not of the class a caller required.

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/ZrKernel.h"
 
+#include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdDxfCode.h"
 
 #include <charconv>
@@ -173,6 +174,12 @@ CZrString WholeNumberText(long long value)
 
 CZrString valueText(const OdResBuf& rb)
 {
+    // A colour shows as drafters type it, not as its packed number.
+    if (rb.restype() == OdResBuf::kRtColor && std::holds_alternative<std::int32_t>(rb.value())) {
+        OdCmEntityColor color;
+        color.setColor(static_cast<std::uint32_t>(rb.getColor()));
+        return CZrString(odcmColorText(color));
+    }
     const OdDxfCode::Type kind = OdDxfCode::_getType(rb.restype());
     return std::visit(
         [&](const auto& value) -> CZrString {

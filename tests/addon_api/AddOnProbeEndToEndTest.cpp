@@ -390,3 +390,62 @@ TEST_F(AddOnEntityData, PartsFewLinesHaveAreKeptGivenAndTakenBack)
 }
 
 } // namespace
+
+namespace {
+
+class AddOnVariables : public ::testing::Test, protected PrivateProgramHome
+{
+};
+
+TEST_F(AddOnVariables, RecordsReadAndSetByNameTheColourByItsMethodAndUnholdableValuesRefused)
+{
+  // A drawing with a layer and a text style beside the standard ones.
+  const QString start = Write(QStringLiteral("work/records.dxf"),
+                              QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n"
+                                             "0\nTABLE\n2\nLAYER\n0\nLAYER\n5\nF02\n2\nDOORS\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nENDTAB\n"
+                                             "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n5\nF04\n2\nNotes\n70\n0\n40\n0\n41\n1\n3\ntxt\n0\nENDTAB\n"
+                                             "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  const QString drawing = Path("work/variables.dxf");
+  struct Case
+  {
+    const char* variable;
+    const char* standard;
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {
+    {"CLAYER", "0", "DOORS", "DOORS"},
+    {"CELTYPE", "ByLayer", "BYBLOCK", "ByBlock"},
+    {"TEXTSTYLE", "Standard", "notes", "Notes"},
+    {"DIMSTYLE", "Standard", "Standard", "Standard"},
+  };
+  QString text = QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(QStringLiteral(ADDON_PROBE_PATH));
+  for (const Case& c : cases)
+    text += QStringLiteral("(princ (strcat \"[%1=\" (probe-getvar \"%1\") \"]\"))\n"
+                           "(princ (strcat \"[set %1=\" (itoa (probe-setvar \"%1\" 5005 \"%2\")) \"]\"))\n"
+                           "(princ (strcat \"[bad %1=\" (itoa (probe-setvar \"%1\" 5005 \"NOSUCH\")) \"]\"))\n")
+              .arg(QLatin1String(c.variable), QLatin1String(c.typed));
+  text += QStringLiteral("(princ (strcat \"[colour=\" (itoa (probe-getvar \"CECOLOR\")) \"]\"))\n"
+                         "(princ (strcat \"[set colour=\" (itoa (probe-setvar \"CECOLOR\" 5003 3)) \"]\"))\n"
+                         "(princ (strcat \"[now colour=\" (itoa (probe-getvar \"CECOLOR\")) \"]\"))\n"
+                         "(princ (strcat \"[ltscale=\" (itoa (probe-setvar \"LTSCALE\" 5001 0.0)) \"]\"))\n"
+                         "(princ (strcat \"[orthomode=\" (itoa (probe-setvar \"ORTHOMODE\" 5003 4)) \"]\"))\n"
+                         "_SAVE %1\n_EXIT\n")
+              .arg(drawing);
+  ASSERT_TRUE(RunScriptOn(start, Write(QStringLiteral("work/variables.scr"), text)));
+  const QString log = CommandLog();
+  QStringList expected = {"[colour=256]", "[set colour=5100]", "[now colour=3]", "[ltscale=-5001]", "[orthomode=-5001]"};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DxfHeaderValue(drawing, QLatin1Char('$') + QLatin1String(c.variable)), QLatin1String(c.saved)) << c.variable;
+    expected << QStringLiteral("[%1=%2]").arg(QLatin1String(c.variable), QLatin1String(c.standard))
+             << QStringLiteral("[set %1=5100]").arg(QLatin1String(c.variable))
+             << QStringLiteral("[bad %1=-5001]").arg(QLatin1String(c.variable));
+  }
+  for (const QString& line : expected)
+    EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
+  EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$CECOLOR")), QStringLiteral("3"));
+  EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 1.0);
+  EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$ORTHOMODE")), QStringLiteral("0"));
+}
+
+} // namespace

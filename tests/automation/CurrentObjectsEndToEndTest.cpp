@@ -2,6 +2,7 @@
 // current layer, linetype, styles, UCS, layout and viewports through a
 // Document, and asks the Application whether a viewport is the active one.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/DxfText.h"
 
 #include <QElapsedTimer>
 
@@ -10,41 +11,30 @@ namespace {
 constexpr qint64 kCurrentFail = 0x80004005;
 constexpr qint64 kCurrentInvalidArgument = 0x80070057;
 
-// A DXF table entry or entity: its type line and its groups.
-QString CurrentEntry(const QString& type, const QStringList& groups)
-{
-    return QStringLiteral("0\n") + type + QLatin1Char('\n') + groups.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-QString CurrentTable(const QString& name, const QString& entries)
-{
-    return QStringLiteral("0\nTABLE\n2\n") + name + QLatin1Char('\n') + entries + QStringLiteral("0\nENDTAB\n");
-}
-
 // Tables with one record of each kind beside the standard ones (handles from
 // F00 on), a sheet with its overall viewport and two floating ones (F20-F22).
 QString CurrentObjectsDrawing()
 {
     const QString tables =
-        CurrentTable("VPORT", CurrentEntry("VPORT", {"5", "F08", "2", "*ACTIVE", "70", "0", "12", "0", "22", "0", "40", "10", "41", "1.5"}) +
-                                  CurrentEntry("VPORT", {"5", "F00", "2", "Saved", "70", "0", "12", "40", "22", "30", "40",
+        DxfTable("VPORT", DxfEntry("VPORT", {"5", "F08", "2", "*ACTIVE", "70", "0", "12", "0", "22", "0", "40", "10", "41", "1.5"}) +
+                                  DxfEntry("VPORT", {"5", "F00", "2", "Saved", "70", "0", "12", "40", "22", "30", "40",
                                                          "20", "41", "1.5", "281", "3"})) +
-        CurrentTable("LTYPE", CurrentEntry("LTYPE", {"5", "F01", "2", "DASHED", "70", "0", "3", "Dashes", "72", "65", "73",
+        DxfTable("LTYPE", DxfEntry("LTYPE", {"5", "F01", "2", "DASHED", "70", "0", "3", "Dashes", "72", "65", "73",
                                                      "2", "40", "0.75", "49", "0.5", "49", "-0.25"})) +
-        CurrentTable("LAYER", CurrentEntry("LAYER", {"5", "F02", "2", "Walls", "70", "0", "62", "1", "6", "CONTINUOUS"}) +
-                                  CurrentEntry("LAYER", {"5", "F03", "2", "Frozen", "70", "1", "62", "2", "6", "CONTINUOUS"})) +
-        CurrentTable("STYLE", CurrentEntry("STYLE", {"5", "F04", "2", "Notes", "70", "0", "40", "0", "41", "1", "3", "txt"})) +
-        CurrentTable("UCS", CurrentEntry("UCS", {"5", "F05", "2", "Tilted", "70", "0", "10", "5", "20", "5", "30", "0", "11",
+        DxfTable("LAYER", DxfEntry("LAYER", {"5", "F02", "2", "Walls", "70", "0", "62", "1", "6", "CONTINUOUS"}) +
+                                  DxfEntry("LAYER", {"5", "F03", "2", "Frozen", "70", "1", "62", "2", "6", "CONTINUOUS"})) +
+        DxfTable("STYLE", DxfEntry("STYLE", {"5", "F04", "2", "Notes", "70", "0", "40", "0", "41", "1", "3", "txt"})) +
+        DxfTable("UCS", DxfEntry("UCS", {"5", "F05", "2", "Tilted", "70", "0", "10", "5", "20", "5", "30", "0", "11",
                                                  "0", "21", "1", "31", "0", "12", "-1", "22", "0", "32", "0"})) +
-        CurrentTable("DIMSTYLE", CurrentEntry("DIMSTYLE", {"105", "F06", "2", "Plans", "70", "0"}));
+        DxfTable("DIMSTYLE", DxfEntry("DIMSTYLE", {"105", "F06", "2", "Plans", "70", "0"}));
     const QString entities =
-        CurrentEntry("VIEWPORT", {"5", "F20", "8", "0", "67", "1", "10", "6", "20", "4.5", "30", "0", "40", "12", "41", "9",
+        DxfEntry("VIEWPORT", {"5", "F20", "8", "0", "67", "1", "10", "6", "20", "4.5", "30", "0", "40", "12", "41", "9",
                                   "68", "1", "69", "1"}) +
-        CurrentEntry("VIEWPORT", {"5", "F21", "8", "0", "67", "1", "10", "3", "20", "3", "30", "0", "40", "4", "41", "3",
+        DxfEntry("VIEWPORT", {"5", "F21", "8", "0", "67", "1", "10", "3", "20", "3", "30", "0", "40", "4", "41", "3",
                                   "68", "2", "69", "2"}) +
-        CurrentEntry("VIEWPORT", {"5", "F22", "8", "0", "67", "1", "10", "9", "20", "6", "30", "0", "40", "4", "41", "3",
+        DxfEntry("VIEWPORT", {"5", "F22", "8", "0", "67", "1", "10", "9", "20", "6", "30", "0", "40", "4", "41", "3",
                                   "68", "3", "69", "3"}) +
-        CurrentEntry("LINE", {"5", "F23", "8", "Walls", "10", "0", "20", "0", "30", "0", "11", "10", "21", "5", "31", "0"});
+        DxfEntry("LINE", {"5", "F23", "8", "Walls", "10", "0", "20", "0", "30", "0", "11", "10", "21", "5", "31", "0"});
     // The seed lies above every handle given, so what the reader adds takes none of them.
     return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n") + tables + QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") +
            entities + QStringLiteral("0\nENDSEC\n0\nEOF\n");

@@ -219,7 +219,7 @@ TEST_F(DrawingControlsTest, TheColourAndLineWeightBoxesWriteTheirNumbers)
     EXPECT_EQ(colours.currentText(), "ByLayer");
     const int red = colours.findText("Red");
     emit colours.activated(red);
-    EXPECT_EQ(database->getSysVar(OdString(u"CECOLOR"))->getInt16(), 1);
+    EXPECT_EQ(database->getCECOLOR().colorIndex(), 1);
 
     CZrQtStandardLineWeightCombobox weights(nullptr, database.get());
     EXPECT_EQ(weights.currentText(), "ByLayer");

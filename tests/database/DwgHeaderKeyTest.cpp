@@ -83,7 +83,8 @@ TEST_F(DwgHeaderKeyTest, AHeaderReadBackKeepsItsFieldsAndTheFlagsWord)
 {
   CZrDatabaseImpl* db = NewDatabase();
   db->setLTSCALE(2.5);
-  db->setCECOLOR(3);
+  const OdCmColor trueColour(OdCmEntityColor(10, 20, 30));
+  db->setCECOLOR(trueColour);
   db->setCELWEIGHT(35);
   db->setLWDISPLAY(1);
   db->setXEDIT(0);
@@ -95,7 +96,7 @@ TEST_F(DwgHeaderKeyTest, AHeaderReadBackKeepsItsFieldsAndTheFlagsWord)
 
   CZrDatabaseImpl* back = RoundTrip(db, 29);
   EXPECT_EQ(back->getLTSCALE(), 2.5);
-  EXPECT_EQ(back->getCECOLOR(), 3);
+  EXPECT_TRUE(back->getCECOLOR() == trueColour);
   EXPECT_EQ(back->getCELWEIGHT(), 35);
   EXPECT_EQ(back->getLWDISPLAY(), 1);
   EXPECT_EQ(back->getXEDIT(), 0);

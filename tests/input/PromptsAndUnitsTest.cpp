@@ -33,7 +33,9 @@ TEST_F(Prompts, AFullCircleIsWrittenInTheDrawingsAngularUnits)
   const double full = 6.283185307179586;
   struct Case { int aunits; const char* shown; };
   for (const Case& c : {Case{0, "360"}, Case{2, "400g"}, Case{4, "N 90d E"}, Case{5, ""}}) {
-    database->setAUNITS(std::int16_t(c.aunits));
+    // The setter refuses a unit out of range; a drawing read from a file may
+    // still hold one.
+    database->setHeaderItem(OdDbHeaderVar::kAUNITS, DxfItem::makeInt(70, c.aunits));
     const QString prompt = engine->BuildAnglePrompt(CZrString(u"A"), &full, false).toQString();
     EXPECT_TRUE(prompt.contains(QStringLiteral("><b>%1</b></font>").arg(c.shown))) << prompt.toStdString();
   }

@@ -483,6 +483,7 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
     DxfItem stored;
     switch (info.kind) {
     case OdDbHeaderKind::Int16:
+    case OdDbHeaderKind::Color:
       stored = DxfItem::makeInt(info.code, value.kind == DxfValueKind::Real ? static_cast<std::int64_t>(value.x)
                                                                             : value.integer);
       break;

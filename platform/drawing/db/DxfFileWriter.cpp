@@ -1,5 +1,6 @@
 #include "platform/drawing/db/DxfFileWriter.h"
 
+#include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/db/DxfStreamFiler.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -195,6 +196,18 @@ void DxfFileWriter::writeHeader(DxfStreamFiler& f)
     case OdDbHeaderKind::String: f.wrString(info.code, item.text); break;
     case OdDbHeaderKind::Point2d: f.wrPoint2d(info.code, OdGePoint2d(item.x, item.y)); break;
     case OdDbHeaderKind::Point3d: f.wrPoint3d(info.code, OdGePoint3d(item.x, item.y, item.z)); break;
+    case OdDbHeaderKind::Color: {
+      // The header holds an index only: a true colour (kept in memory as its
+      // RGB under 420) is written as its nearest index.
+      std::int16_t index = static_cast<std::int16_t>(item.integer);
+      if (item.code == 420) {
+        const auto rgb = static_cast<std::uint32_t>(item.integer);
+        index = OdCmEntityColor::lookUpACI(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                                           static_cast<std::uint8_t>(rgb));
+      }
+      f.wrInt16(info.code, index);
+      break;
+    }
     default: {
       OdString name = item.text;
       if (item.kind == DxfValueKind::Handle) {

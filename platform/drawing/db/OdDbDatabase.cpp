@@ -35,6 +35,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <set>
@@ -190,7 +192,8 @@ DxfItem parseDefault(const OdDbHeaderVarInfo& info, const char* text)
   const QStringList parts = QString::fromLatin1(text).split(u',');
   auto num = [&](int i) { return i < parts.size() ? parts[i].toDouble() : 0.0; };
   switch (info.kind) {
-  case OdDbHeaderKind::Int16: return DxfItem::makeInt(info.code, QString::fromLatin1(text).toLongLong());
+  case OdDbHeaderKind::Int16:
+  case OdDbHeaderKind::Color: return DxfItem::makeInt(info.code, QString::fromLatin1(text).toLongLong());
   case OdDbHeaderKind::Double:
   case OdDbHeaderKind::Date: return DxfItem::makeReal(info.code, num(0));
   case OdDbHeaderKind::Point2d: return DxfItem::makePoint(info.code, num(0), num(1), 0.0, false);
@@ -340,6 +343,14 @@ typename OdDbHeaderValueType<K>::type OdDbDatabase::headerValue(int index) const
     OdDbDate d;
     d.setJulianFraction(item.x);
     return d;
+  } else if constexpr (K == OdDbHeaderKind::Color) {
+    OdCmColor color;
+    if (item.code == 420)
+      color.setRGB(static_cast<std::uint8_t>(item.integer >> 16), static_cast<std::uint8_t>(item.integer >> 8),
+                   static_cast<std::uint8_t>(item.integer));
+    else if (item.integer >= 0 && item.integer <= 256)
+      color.setColorIndex(static_cast<std::int16_t>(item.integer));
+    return color; // an index no colour has reads as by layer
   } else {
     if (item.kind == DxfValueKind::Handle)
       return const_cast<OdDbDatabase*>(this)->getOdDbObjectId(OdDbHandle(item.handle()));
@@ -364,10 +375,68 @@ void OdDbDatabase::setHeaderValueTyped(int index, const typename OdDbHeaderValue
     item = DxfItem::makePoint(code, value.x, value.y, value.z, true);
   else if constexpr (K == OdDbHeaderKind::Date)
     item = DxfItem::makeReal(code, value.julianFraction());
+  else if constexpr (K == OdDbHeaderKind::Color)
+    item = value.isByColor() ? DxfItem::makeInt(420, value.color() & 0xFFFFFF) : DxfItem::makeInt(code, value.colorIndex());
   else
     item = DxfItem::makeHandle(code, value.isNull() ? 0 : value.getHandle().value());
   setHeaderValue(index, item, true);
 }
+
+namespace {
+
+enum class HeaderRule : std::uint8_t
+{
+  Any,
+  Positive,
+  NonNegative,
+  InRange,
+  LineWeight
+};
+
+struct HeaderLimit
+{
+  HeaderRule rule = HeaderRule::Any;
+  double low = 0;
+  double high = 0;
+};
+
+constexpr std::array<HeaderLimit, OdDbHeaderVar::kCount> kHeaderLimits = [] {
+  std::array<HeaderLimit, OdDbHeaderVar::kCount> limits{};
+#define HEADER_LIMIT(NAME, RULE, LOW, HIGH) limits[OdDbHeaderVar::k##NAME] = {HeaderRule::RULE, LOW, HIGH};
+#include "platform/drawing/db/OdDbHeaderLimits.def"
+  return limits;
+}();
+
+bool isDrawingLineWeight(double value)
+{
+  static constexpr int kWeights[] = {-3, -2, -1, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40,
+                                     50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  return std::find(std::begin(kWeights), std::end(kWeights), value) != std::end(kWeights);
+}
+
+bool holdable(const HeaderLimit& limit, double value)
+{
+  switch (limit.rule) {
+  case HeaderRule::Positive: return value > 0;
+  case HeaderRule::NonNegative: return value >= 0;
+  case HeaderRule::InRange: return value >= limit.low && value <= limit.high;
+  case HeaderRule::LineWeight: return isDrawingLineWeight(value);
+  default: return true;
+  }
+}
+
+// A number the drawing cannot hold (a scale of 0, a switch of 7) is refused
+// as an invalid value of the variable, and the old value stays.
+template<OdDbHeaderKind K>
+void refuseUnholdable(int index, const typename OdDbHeaderValueType<K>::type& value)
+{
+  if constexpr (K == OdDbHeaderKind::Int16 || K == OdDbHeaderKind::Double) {
+    if (!holdable(kHeaderLimits[static_cast<std::size_t>(index)], static_cast<double>(value)))
+      throw OdError_InvalidSysvarValue(OdString(kHeaderInfo[index].name));
+  }
+}
+
+} // namespace
 
 #define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE)                                             \
   OdDbHeaderValueType<OdDbHeaderKind::KIND>::type OdDbDatabase::get##NAME() const                         \
@@ -376,6 +445,7 @@ void OdDbDatabase::setHeaderValueTyped(int index, const typename OdDbHeaderValue
   }                                                                                                      \
   void OdDbDatabase::set##NAME(const OdDbHeaderValueType<OdDbHeaderKind::KIND>::type& value)            \
   {                                                                                                      \
+    refuseUnholdable<OdDbHeaderKind::KIND>(OdDbHeaderVar::k##NAME, value);                               \
     setHeaderValueTyped<OdDbHeaderKind::KIND>(OdDbHeaderVar::k##NAME, value);                            \
   }
 #include "platform/drawing/db/OdDbHeaderVariables.def"
@@ -431,6 +501,18 @@ void OdDbDatabase::setHeaderValue(int index, const DxfItem& item, bool record)
   fireHeaderSysVarChanged(name);
 }
 
+OdDbObjectId OdDbDatabase::headerRecordTableId(OdDbHeaderKind kind) const
+{
+  switch (kind) {
+  case OdDbHeaderKind::LayerRef: return m_layerTableId;
+  case OdDbHeaderKind::LinetypeRef: return m_linetypeTableId;
+  case OdDbHeaderKind::TextStyleRef: return m_textStyleTableId;
+  case OdDbHeaderKind::DimStyleRef: return m_dimStyleTableId;
+  case OdDbHeaderKind::UcsRef: return m_ucsTableId;
+  default: return OdDbObjectId();
+  }
+}
+
 void OdDbDatabase::resolveHeaderReferences()
 {
   for (int i = 0; i < OdDbHeaderVar::kCount; ++i) {
@@ -438,15 +520,7 @@ void OdDbDatabase::resolveHeaderReferences()
     DxfItem& item = m_header[static_cast<std::size_t>(i)];
     if (!isReferenceKind(info.kind) || item.kind != DxfValueKind::Text)
       continue;
-    OdDbObjectId table;
-    switch (info.kind) {
-    case OdDbHeaderKind::LayerRef: table = m_layerTableId; break;
-    case OdDbHeaderKind::LinetypeRef: table = m_linetypeTableId; break;
-    case OdDbHeaderKind::TextStyleRef: table = m_textStyleTableId; break;
-    case OdDbHeaderKind::DimStyleRef: table = m_dimStyleTableId; break;
-    default: table = m_ucsTableId; break;
-    }
-    OdDbObjectId id = getSymbolTableRecordId(table, item.text);
+    OdDbObjectId id = getSymbolTableRecordId(headerRecordTableId(info.kind), item.text);
     if (id.isNull() && info.kind == OdDbHeaderKind::LayerRef)
       id = getLayerZeroId();
     if (id.isNull() && info.kind == OdDbHeaderKind::LinetypeRef)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdCodePageId.h"
 #include <QByteArray>
 #include "platform/drawing/OdDbDate.h"
@@ -47,6 +48,7 @@ enum class OdDbHeaderKind : std::uint8_t
   Point2d,
   Point3d,
   Date,
+  Color, // an index (group 62) or, for a true colour, its RGB (group 420)
   LayerRef,
   LinetypeRef,
   TextStyleRef,
@@ -71,6 +73,7 @@ template<> struct OdDbHeaderValueType<OdDbHeaderKind::String> { using type = OdS
 template<> struct OdDbHeaderValueType<OdDbHeaderKind::Point2d> { using type = OdGePoint2d; };
 template<> struct OdDbHeaderValueType<OdDbHeaderKind::Point3d> { using type = OdGePoint3d; };
 template<> struct OdDbHeaderValueType<OdDbHeaderKind::Date> { using type = OdDbDate; };
+template<> struct OdDbHeaderValueType<OdDbHeaderKind::Color> { using type = OdCmColor; };
 template<> struct OdDbHeaderValueType<OdDbHeaderKind::LayerRef> { using type = OdDbObjectId; };
 template<> struct OdDbHeaderValueType<OdDbHeaderKind::LinetypeRef> { using type = OdDbObjectId; };
 template<> struct OdDbHeaderValueType<OdDbHeaderKind::TextStyleRef> { using type = OdDbObjectId; };
@@ -198,6 +201,9 @@ public:
   OdDbObjectId layerIdForName(const OdString& name);
   // The live record of that name in a symbol table; null when there is none.
   OdDbObjectId getSymbolTableRecordId(OdDbObjectId tableId, const OdString& name) const;
+  // The symbol table whose records a header reference of `kind` names; null
+  // for a kind that names no record.
+  OdDbObjectId headerRecordTableId(OdDbHeaderKind kind) const;
   // Makes the named layout current; false when there is none of that name.
   bool setCurrentLayout(const OdString& name);
   bool setCurrentLayout(OdDbObjectId layoutId);

@@ -43,7 +43,7 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db, bool)
   assertWriteEnabled();
   m_layerId = db->getCLAYER();
   m_linetypeId = db->getCELTYPE();
-  m_color = db->getCECOLOR();
+  m_color = db->getCECOLOR().colorIndex();
   keepLinetypeScale(db->getCELTSCALE());
   m_lineWeight = static_cast<std::int16_t>(db->getCELWEIGHT());
 }

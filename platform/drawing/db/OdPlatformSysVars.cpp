@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 
 namespace {
@@ -239,6 +240,9 @@ const Entry kEntries[] = {
    [](OdDbDatabase* db, const OdResBuf* rb) { needValue(rb); db->setIMAGEFRAME(rb->getInt16()); }},
   {u"OLEFRAME", [](const OdDbDatabase* db) { return shortRb(db->getOLEFRAME()); },
    [](OdDbDatabase* db, const OdResBuf* rb) { needValue(rb); db->setOLEFRAME(rb->getInt16()); }},
+  // The next handle the drawing will give, read-only: the drawing alone
+  // hands handles out.
+  {u"HANDSEED", [](const OdDbDatabase* db) { return OdResBuf::newRb(5, db->handseed()); }, nullptr},
   // Read-only, as the program expects of it.
   {u"MENUNAME", [](const OdDbDatabase* db) { return stringRb(db->getMENUNAME()); }, nullptr},
   // A few of the host variables the platform mirrors, through the host
@@ -273,13 +277,118 @@ const Entry kEntries[] = {
 namespace {
 
 // The drawing's header variables are the platform's variables too: every
-// header value of a plain kind is readable and settable by name, through the
-// database's own accessors (which record undo and tell the reactors). Dates
-// and references to table records are not offered by name.
+// header value is readable by name, and every one but the dates settable,
+// through the database's own accessors (which check the value, record undo
+// and tell the reactors). A reference to a table record reads as the
+// record's id, which its mapper turns into the record's name; a colour reads
+// as a colour, which its mapper makes from a colour text or an index.
 template <OdDbHeaderKind K>
-constexpr bool kHeaderKindByName = K == OdDbHeaderKind::Int16 || K == OdDbHeaderKind::Double ||
-                                   K == OdDbHeaderKind::String || K == OdDbHeaderKind::Point2d ||
-                                   K == OdDbHeaderKind::Point3d;
+constexpr bool kNamesRecord = K == OdDbHeaderKind::LayerRef || K == OdDbHeaderKind::LinetypeRef ||
+                              K == OdDbHeaderKind::TextStyleRef || K == OdDbHeaderKind::DimStyleRef ||
+                              K == OdDbHeaderKind::UcsRef;
+
+// What a record of each kind is called in a refusal.
+const char16_t* recordNoun(OdDbHeaderKind kind)
+{
+  switch (kind) {
+  case OdDbHeaderKind::LayerRef: return u"layer";
+  case OdDbHeaderKind::LinetypeRef: return u"linetype";
+  case OdDbHeaderKind::TextStyleRef: return u"text style";
+  case OdDbHeaderKind::DimStyleRef: return u"dimension style";
+  default: return u"UCS";
+  }
+}
+
+OdResBufPtr colorRb(const OdCmColor& color)
+{
+  return OdResBuf::newRb(OdResBuf::kRtColor, static_cast<std::int32_t>(color.color()));
+}
+
+// A colour from a colour text, a colour or an index; false for anything else.
+bool colorOf(const OdResBuf& rb, OdCmColor& color)
+{
+  OdCmEntityColor entity;
+  switch (rb.restype()) {
+  case OdResBuf::kRtColor: entity.setColor(static_cast<std::uint32_t>(rb.getColor())); break;
+  case OdResBuf::kRtString:
+    if (!odcmColorFromText(rb.getString(), entity))
+      return false;
+    break;
+  case OdResBuf::kRtInt16:
+  case OdResBuf::kRtInt32:
+  case 280: {
+    const std::int32_t index = rb.restype() == 280 ? rb.getInt8() : rb.getInt32();
+    if (index < 0 || index > 256)
+      return false;
+    entity.setColorIndex(static_cast<std::int16_t>(index));
+    break;
+  }
+  default: return false;
+  }
+  color = OdCmColor(entity);
+  return true;
+}
+
+// Reading leaves the colour as it is; writing makes one of a text or an
+// index, and leaves what is no colour for the setter to refuse.
+void colorMapper(OdDbDatabase*, OdResBuf* rb, int direction)
+{
+  OdCmColor color;
+  if (rb && direction == 1 && colorOf(*rb, color)) {
+    rb->setRestype(OdResBuf::kRtColor);
+    rb->setColor(static_cast<std::int32_t>(color.color()));
+  }
+}
+
+bool holdsId(const OdResBuf& rb)
+{
+  return std::holds_alternative<OdDbObjectId>(rb.value()) || std::holds_alternative<OdDbHandle>(rb.value());
+}
+
+// The record a value names in the table of kind K: by name (any case) or by
+// id, which must be a record of that table. A null id when none.
+template <OdDbHeaderKind K>
+OdDbObjectId recordOf(const OdDbDatabase* db, const OdResBuf& rb)
+{
+  const OdDbObjectId table = db->headerRecordTableId(K);
+  if (rb.restype() == OdResBuf::kRtString)
+    return rb.getString().isEmpty() ? OdDbObjectId() : db->getSymbolTableRecordId(table, rb.getString());
+  if (!holdsId(rb))
+    return OdDbObjectId();
+  const OdDbObjectId id = rb.getObjectId(const_cast<OdDbDatabase*>(db));
+  OdDbObjectPtr record = id.openObject();
+  return !record.isNull() && record->ownerId() == table ? id : OdDbObjectId();
+}
+
+template <OdDbHeaderKind K>
+void recordMapper(OdDbDatabase* db, OdResBuf* rb, int direction)
+{
+  if (!db || !rb)
+    return;
+  if (direction == 0 && holdsId(*rb)) {
+    OdSmartPtr<OdDbSymbolTableRecord> record =
+      OdDbSymbolTableRecord::cast(rb->getObjectId(db).openObject(OdDb::kForRead));
+    rb->setRestype(OdResBuf::kRtString);
+    rb->setString(record.isNull() ? OdString() : record->getName());
+  } else if (direction == 1 && rb->restype() == OdResBuf::kRtString) {
+    const OdDbObjectId id = recordOf<K>(db, *rb);
+    if (!id.isNull()) {
+      rb->setRestype(330);
+      rb->setObjectId(id);
+    }
+  }
+}
+
+template <OdDbHeaderKind K>
+Mapper headerMapper()
+{
+  if constexpr (kNamesRecord<K>)
+    return &recordMapper<K>;
+  else if constexpr (K == OdDbHeaderKind::Color)
+    return &colorMapper;
+  else
+    return nullptr;
+}
 
 template <OdDbHeaderKind K>
 OdResBufPtr headerValueRb(const typename OdDbHeaderValueType<K>::type& value)
@@ -294,12 +403,16 @@ OdResBufPtr headerValueRb(const typename OdDbHeaderValueType<K>::type& value)
     return point2dRb(value);
   else if constexpr (K == OdDbHeaderKind::Point3d)
     return point3dRb(value);
+  else if constexpr (K == OdDbHeaderKind::Date)
+    return realRb(value.julianFraction()); // the day number with the time of day
+  else if constexpr (K == OdDbHeaderKind::Color)
+    return colorRb(value);
   else
-    return OdResBufPtr();
+    return OdResBuf::newRb(330, value);
 }
 
 template <OdDbHeaderKind K>
-typename OdDbHeaderValueType<K>::type headerValueOf(const OdResBuf& rb)
+typename OdDbHeaderValueType<K>::type headerValueOf(const OdDbDatabase* db, const OdResBuf& rb, const char16_t* name)
 {
   if constexpr (K == OdDbHeaderKind::Int16)
     return rb.getInt16();
@@ -311,8 +424,22 @@ typename OdDbHeaderValueType<K>::type headerValueOf(const OdResBuf& rb)
     return rb.getPoint2d();
   else if constexpr (K == OdDbHeaderKind::Point3d)
     return rb.getPoint3d();
-  else
+  else if constexpr (K == OdDbHeaderKind::Color) {
+    OdCmColor color;
+    if (!colorOf(rb, color))
+      throw OdError_InvalidSysvarValue(OdString(name), OdString(u"not a colour"));
+    return color;
+  } else if constexpr (kNamesRecord<K>) {
+    const OdDbObjectId id = recordOf<K>(db, rb);
+    if (id.isNull()) {
+      const QString given = rb.restype() == OdResBuf::kRtString ? rb.getString().toQString() : QString();
+      throw OdError_InvalidSysvarValue(
+        OdString(name), OdString(QStringLiteral("no %1 is named \"%2\"").arg(QString::fromUtf16(recordNoun(K)), given)));
+    }
+    return id;
+  } else {
     throw OdError(eNotApplicable);
+  }
 }
 
 // A real that is not finite would end up in the drawing's file.
@@ -323,6 +450,33 @@ void refuseNonFinite(const typename OdDbHeaderValueType<K>::type& value, const c
     if (!std::isfinite(value))
       throw OdError_InvalidSysvarValue(OdString(name));
   }
+}
+
+// Making a named UCS current brings its origin and axes with it: the name
+// alone would leave the drawing's UCS contradicting it.
+void applyUcs(OdDbDatabase* db, bool paper, const OdDbObjectId& id)
+{
+  OdDbUCSTableRecordPtr ucs = OdDbUCSTableRecord::cast(id.openObject());
+  if (ucs.isNull())
+    return;
+  const OdGeVector3d x = ucs->xAxis();
+  const OdGeVector3d y = ucs->yAxis();
+  if (paper) {
+    db->setPUCSORG(ucs->origin());
+    db->setPUCSXDIR(OdGePoint3d(x.x, x.y, x.z));
+    db->setPUCSYDIR(OdGePoint3d(y.x, y.y, y.z));
+  } else {
+    db->setUCSORG(ucs->origin());
+    db->setUCSXDIR(OdGePoint3d(x.x, x.y, x.z));
+    db->setUCSYDIR(OdGePoint3d(y.x, y.y, y.z));
+  }
+}
+
+template <OdDbHeaderKind K>
+void afterHeaderSet(OdDbDatabase* db, const char16_t* name, const typename OdDbHeaderValueType<K>::type& value)
+{
+  if constexpr (K == OdDbHeaderKind::UcsRef)
+    applyUcs(db, name[0] == u'P', value);
 }
 
 const OdDbDatabase* checkedDatabase(const OdDbDatabase* db)
@@ -340,9 +494,15 @@ const OdDbDatabase* checkedDatabase(const OdDbDatabase* db)
   void headerSet_##NAME(OdDbDatabase* db, const OdResBuf* rb)                                    \
   {                                                                                              \
     needValue(rb);                                                                               \
-    const auto value = headerValueOf<OdDbHeaderKind::KIND>(*rb);                                 \
-    refuseNonFinite<OdDbHeaderKind::KIND>(value, u"" #NAME);                                     \
-    const_cast<OdDbDatabase*>(checkedDatabase(db))->set##NAME(value);                            \
+    checkedDatabase(db);                                                                         \
+    if constexpr (OdDbHeaderKind::KIND == OdDbHeaderKind::Date) {                                \
+      throw OdError(eIsWriteProtected);                                                          \
+    } else {                                                                                     \
+      const auto value = headerValueOf<OdDbHeaderKind::KIND>(db, *rb, u"" #NAME);                \
+      refuseNonFinite<OdDbHeaderKind::KIND>(value, u"" #NAME);                                   \
+      db->set##NAME(value);                                                                      \
+      afterHeaderSet<OdDbHeaderKind::KIND>(db, u"" #NAME, value);                                 \
+    }                                                                                            \
   }
 #include "platform/drawing/db/OdDbHeaderVariables.def"
 
@@ -352,13 +512,18 @@ struct HeaderEntry
   bool byName;
   Getter getter;
   Setter setter;
+  Mapper mapper;
 };
 
+// Every saved header variable, by name; the dates are read-only (the
+// drawing keeps them itself).
 const HeaderEntry kHeaderEntries[] = {
-#define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE) \
-  {u"" #NAME, kHeaderKindByName<OdDbHeaderKind::KIND> && SINCE != 99, headerGet_##NAME, headerSet_##NAME},
+#define HEADER_VAR(NAME, CODE, KIND, IMPERIAL, METRIC, SINCE)                                               \
+  {u"" #NAME, SINCE != 99, headerGet_##NAME,                                                                \
+   OdDbHeaderKind::KIND == OdDbHeaderKind::Date ? nullptr : headerSet_##NAME, headerMapper<OdDbHeaderKind::KIND>()},
 #include "platform/drawing/db/OdDbHeaderVariables.def"
 };
+static_assert(std::size(kHeaderEntries) == OdDbHeaderVar::kCount);
 
 } // namespace
 
@@ -381,6 +546,7 @@ void oddbInstallPlatformSysVars(OdRxDictionary* dictionary)
     OdSysVarInfoPtr info = OdRxObjectImpl<OdSysVarInfo>::createObject();
     info->getter = e.getter;
     info->setter = e.setter;
+    info->mapper = e.mapper;
     dictionary->putAt(OdString(e.name), info);
   }
 }
