@@ -42,21 +42,15 @@ QString CurrentObjectsDrawing()
 
 QJsonObject Held(qint64 object) { return {{"vt", 9}, {"object", object}}; }
 
-class CurrentObjectsEndToEnd : public AutomationProgramTest
+class CurrentObjectsEndToEnd : public AutomationSessionTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
         // Regenerations are logged, so that a test can see the view drawn anew.
-        Start({"-nologo", Write("work/current.dxf", CurrentObjectsDrawing())},
-              {{"QT_LOGGING_RULES", "orvel.render.overlay.info=true"}});
+        StartSession({"-nologo", Write("work/current.dxf", CurrentObjectsDrawing())},
+                     {{"QT_LOGGING_RULES", "orvel.render.overlay.info=true"}});
         program.setReadChannel(QProcess::StandardError);
-        ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-        ASSERT_NE(app, 0);
-        doc = WaitForActiveDocument(client, app);
-        ASSERT_NE(doc, 0);
     }
     void TearDown() override
     {
@@ -95,9 +89,6 @@ protected:
     }
     bool IsActive(qint64 viewport) { return ChannelClient::ValueOf(client.Get(app, "StatusId", {Held(viewport)})).toBool(); }
 
-    ChannelClient client;
-    qint64 app = 0;
-    qint64 doc = 0;
     int saves = 0;
 };
 

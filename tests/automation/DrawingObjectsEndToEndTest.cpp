@@ -45,19 +45,10 @@ QJsonArray NumbersOf(const QJsonObject& reply)
     return ChannelClient::ValueOf(reply).toArray();
 }
 
-class DrawingObjectsEndToEnd : public AutomationProgramTest
+class DrawingObjectsEndToEnd : public AutomationSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo", Write("work/site.dxf", SiteDrawing())});
-        ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-        ASSERT_NE(app, 0);
-        doc = WaitForActiveDocument(client, app);
-        ASSERT_NE(doc, 0);
-    }
+    void SetUp() override { StartSession({"-nologo", Write("work/site.dxf", SiteDrawing())}); }
     void TearDown() override
     {
         program.terminate();
@@ -72,9 +63,6 @@ protected:
     qint64 Count(qint64 collection) { return ChannelClient::ValueOf(client.Get(collection, "Count")).toInteger(-1); }
     QString TextOf(qint64 object, const QString& name) { return ChannelClient::ValueOf(client.Get(object, name)).toString(); }
 
-    ChannelClient client;
-    qint64 app = 0;
-    qint64 doc = 0;
 };
 
 TEST_F(DrawingObjectsEndToEnd, TheDocumentShowsTheDrawingsCollectionsAndTheirObjects)

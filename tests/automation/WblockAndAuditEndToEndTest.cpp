@@ -51,19 +51,10 @@ QString LayerOfEntity(const QString& dxf, const QString& handle)
     return QStringLiteral("<none>");
 }
 
-class WblockAndAuditEndToEnd : public AutomationProgramTest
+class WblockAndAuditEndToEnd : public AutomationSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo", Write("work/parts.dxf", PartsDrawing())});
-        ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-        ASSERT_NE(app, 0);
-        doc = WaitForActiveDocument(client, app);
-        ASSERT_NE(doc, 0);
-    }
+    void SetUp() override { StartSession({"-nologo", Write("work/parts.dxf", PartsDrawing())}); }
     void TearDown() override
     {
         program.terminate();
@@ -90,9 +81,6 @@ protected:
         return BlockFileText(path);
     }
 
-    ChannelClient client;
-    qint64 app = 0;
-    qint64 doc = 0;
 };
 
 TEST_F(WblockAndAuditEndToEnd, WblockWritesTheSetsObjectsWithWhatTheyName)

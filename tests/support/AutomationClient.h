@@ -223,10 +223,14 @@ protected:
 class AutomationSessionTest : public AutomationProgramTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { StartSession({"-nologo"}); }
+
+    // Registers, starts the program with `arguments` (and `extra` in its
+    // environment), connects and takes the Application and active Document.
+    void StartSession(const QStringList& arguments, const QMap<QString, QString>& extra = {})
     {
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo"});
+        Start(arguments, extra);
         ASSERT_TRUE(client.Connect(PublicChannel()));
         app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
