@@ -56,7 +56,8 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
   WaitUntil([&] { return lastFrame() == kCircles; });
   EXPECT_EQ(lastFrame(), kCircles) << "the picture at rest is not whole";
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000));
+  // Ending frees every circle, which the address checker's leak scan makes slow on a small machine.
+  ASSERT_TRUE(program.waitForFinished(3 * kPatientMs));
   EXPECT_TRUE(Errors().contains(QStringLiteral("frame stopped for input"))) << "no picture was stopped";
 }
 
