@@ -44,19 +44,8 @@ protected:
   // Opens the drawing in the program, saves it under `saved` and ends.
   bool OpenAndSave(const QString& drawing, const QString& saved)
   {
-    QProcess process;
-    process.setProcessEnvironment(home.ProgramEnvironment(true));
-    process.setWorkingDirectory(home.Path("work"));
-    process.setProcessChannelMode(QProcess::MergedChannels);
     const QString script = home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved));
-    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", drawing, "-b", script});
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    output = QString::fromUtf8(process.readAll());
-    return finished && process.exitCode() == 0;
+    return home.RunScriptOn(drawing, script, {}, &output);
   }
 
   PrivateProgramHome home;
