@@ -8,11 +8,13 @@
 
 namespace {
 // Texts placed by their alignment point get their position from it; a text
-// at the default alignment has nothing to recompute and stays untouched.
+// at the default alignment has nothing to recompute and stays untouched, and
+// so does one whose file gave its position: the writer measured its glyphs
+// by its own fonts, and the point is kept as it came.
 void realign(OdDbObjectId id)
 {
     OdDbTextPtr text = OdDbText::cast(id.openObject());
-    if (text.isNull() || text->isDefaultAlignment())
+    if (text.isNull() || text->isDefaultAlignment() || text->positionWasFiled())
         return;
     text = OdDbText::cast(id.openObject(OdDb::kForWrite));
     text->adjustAlignment();

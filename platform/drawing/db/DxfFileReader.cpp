@@ -373,6 +373,25 @@ void DxfFileReader::readAll(DxfItemReader& reader)
                           reader.groups().line());
   }
   raiseHandseedToHeader();
+  resolveReferencesByName();
+}
+
+void DxfFileReader::resolveReferencesByName()
+{
+  OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getDimStyleTableId().openObject());
+  if (styles.isNull())
+    return;
+  QStringList names;
+  for (const OdDbObjectId& id : styles->recordIds()) {
+    OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(id.openObject(OdDb::kForWrite));
+    if (style.isNull())
+      continue;
+    for (const OdString& name : style->resolveReferencesByName())
+      names << name.toQString();
+  }
+  if (!names.isEmpty())
+    reportRepair(OdString(u"Reference by name"), OdString(names.join(u", ")), OdString(u"a handle"),
+                 OdString(u"resolved by name"));
 }
 
 void DxfFileReader::addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle)
@@ -751,8 +770,16 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
       return;
     }
     OdRxClass* cls = OdDbAttribute::desc();
-    if (text.dxfName.text() == u"SEQEND")
+    if (text.dxfName.text() == u"SEQEND") {
+      // A reference flagged as followed by attributes with none before its
+      // sequence end: the end closes nothing, and the reference is plain.
+      OdDbBlockReference* reference = OdDbBlockReference::cast(m_complexOwner).get();
+      if (reference && reference->attributeIds().empty()) {
+        m_complexOwner = nullptr;
+        return;
+      }
       cls = OdDbSequenceEnd::desc();
+    }
     else if (text.dxfName.text() == u"VERTEX") {
       OdDbComplexPolyline* polyline = OdDbComplexPolyline::cast(m_complexOwner).get();
       cls = polyline ? polyline->vertexClass(flagsOf(text.items)) : nullptr;

@@ -89,6 +89,9 @@ private:
   void readObjects(DxfItemReader& reader);
   void skipSection(DxfItemReader& reader);
   void raiseHandseedToHeader();
+  // Dimension styles that named records where handles belong get the
+  // records' handles; reported once.
+  void resolveReferencesByName();
   // In recovery: reports the error and moves to the next object; false
   // when nothing follows. Outside recovery: rethrows.
   bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);

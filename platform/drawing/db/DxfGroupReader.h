@@ -64,6 +64,10 @@ public:
   static double toDouble(const DxfGroup& g);
   static int64_t toInt(const DxfGroup& g);
   static uint64_t toHandle(const DxfGroup& g);
+  // True when the value is a handle toHandle reads.
+  static bool holdsHandle(const DxfGroup& g);
+  // The value without the blanks around it.
+  static std::string_view trimmedValue(const DxfGroup& g);
 
 private:
   bool readLine(std::string_view& line);

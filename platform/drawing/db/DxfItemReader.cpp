@@ -45,7 +45,9 @@ OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
       text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
     return OdString(std::move(text));
   }
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  // Stateless: a value is whole, so a multi-byte sequence cut short at its
+  // end (a single-byte "é" last in "tracé") is an error, not input awaited.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (utf8.hasError()) // a file in a single-byte code page
     text = decodeWestern(bytes);
@@ -111,6 +113,14 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
   DxfItem item;
   item.code = static_cast<std::int16_t>(g.code);
   item.kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
+  if (item.kind == DxfValueKind::Handle && g.code != 5 && g.code != 105 && !DxfGroupReader::holdsHandle(g)) {
+    // Some writers leave an optional reference empty or put the record's
+    // name where its handle belongs: kept as text, which reads as no handle
+    // unless the object resolves the name.
+    item.kind = DxfValueKind::Text;
+    item.text = decodeText(DxfGroupReader::trimmedValue(g), m_unicodeEscapes);
+    return item;
+  }
   switch (item.kind) {
   case DxfValueKind::Text:
   case DxfValueKind::Binary:

@@ -718,6 +718,16 @@ OdDbObjectId OdDbDatabase::layerIdForName(const OdString& name)
   return writable->add(layer);
 }
 
+OdDbObjectId OdDbDatabase::linetypeIdForName(const OdString& name)
+{
+  const OdDbObjectId known = getSymbolTableRecordId(m_linetypeTableId, name);
+  if (!known.isNull() || m_linetypeTableId.isNull())
+    return known;
+  const bool byBlock = name.iCompare(OdString(u"ByBlock")) == 0;
+  return ensureRecord(m_linetypeTableId, OdString(byBlock ? u"ByBlock" : u"ByLayer"),
+                      OdDbLinetypeTableRecord::desc());
+}
+
 OdDbObjectId OdDbDatabase::getLayerZeroId() const { return getSymbolTableRecordId(m_layerTableId, OdString(u"0")); }
 OdDbObjectId OdDbDatabase::getLinetypeByLayerId() const
 {

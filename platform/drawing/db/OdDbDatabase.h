@@ -199,6 +199,10 @@ public:
   // gets a new layer (reading a drawing whose entities name layers its
   // table lacks).
   OdDbObjectId layerIdForName(const OdString& name);
+  // The linetype of that name. ByBlock and ByLayer, which older files need
+  // not list, are made when missing; another name no linetype has gives
+  // ByLayer.
+  OdDbObjectId linetypeIdForName(const OdString& name);
   // The live record of that name in a symbol table; null when there is none.
   OdDbObjectId getSymbolTableRecordId(OdDbObjectId tableId, const OdString& name) const;
   // The symbol table whose records a header reference of `kind` names; null

@@ -207,9 +207,7 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
   }
   case 6: {
     const OdString name = filer->rdString();
-    m_linetypeId = db ? db->getSymbolTableRecordId(db->getLinetypeTableId(), name) : OdDbObjectId();
-    if (m_linetypeId.isNull() && db)
-      m_linetypeId = db->getLinetypeByLayerId();
+    m_linetypeId = db ? db->linetypeIdForName(name) : OdDbObjectId();
     return true;
   }
   case 62: m_color = filer->rdInt16(); return true;

@@ -101,6 +101,12 @@ public:
 protected:
   OdDbEntity();
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+  // The groups every entity files: layer, linetype, colour, lineweight,
+  // linetype scale and visibility.
+  static bool isCommonEntityCode(int code)
+  {
+    return code == 8 || code == 6 || code == 62 || code == 370 || code == 48 || code == 60;
+  }
   void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
 
 private:

@@ -436,8 +436,13 @@ OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer)
 
 bool OdDbMText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  if (subclass == mtext_entity::kMTextSubclass)
-    return dxfInTextField(filer, code);
+  if (subclass == mtext_entity::kMTextSubclass) {
+    if (dxfInTextField(filer, code))
+      return true;
+    // Some writers put the entity's own groups (layer, linetype, colour)
+    // after the text's subclass marker.
+    return !m_inEmbeddedObject && isCommonEntityCode(code) && OdDbEntity::dxfInField(filer, code, subclass);
+  }
   if (OdDbEntity::dxfInField(filer, code, subclass))
     return true;
   // Some writers leave the text's subclass marker out: its groups then follow

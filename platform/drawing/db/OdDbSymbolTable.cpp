@@ -6,6 +6,8 @@
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -832,7 +834,47 @@ bool OdDbDimStyleTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const Od
 {
   if (code == 2 || code == 70)
     return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+  if (dxfValueKind(code) == DxfValueKind::Handle) {
+    const OdString value = filer->rdString();
+    if (value.isEmpty())
+      return true; // an optional reference left empty
+    const std::u16string& chars = value.text();
+    if (!std::all_of(chars.begin(), chars.end(), [](char16_t c) { return c < 0x80 && std::isxdigit(c); })) {
+      m_variables.push_back(DxfItem::makeText(code, value)); // a name, resolved once the tables are read
+      return true;
+    }
+  }
   const DxfItem item = dxfReadItem(filer, code);
   m_variables.push_back(item);
   return true;
+}
+
+std::vector<OdString> OdDbDimStyleTableRecord::resolveReferencesByName()
+{
+  std::vector<OdString> resolved;
+  OdDbDatabase* db = database();
+  if (!db)
+    return resolved;
+  for (auto it = m_variables.begin(); it != m_variables.end();) {
+    if (it->kind != DxfValueKind::Text || dxfValueKind(it->code) != DxfValueKind::Handle) {
+      ++it;
+      continue;
+    }
+    OdDbObjectId table;
+    if (it->code == 340)
+      table = db->getTextStyleTableId();
+    else if (it->code >= 341 && it->code <= 344)
+      table = db->getBlockTableId();
+    else if (it->code >= 345 && it->code <= 347)
+      table = db->getLinetypeTableId();
+    const OdDbObjectId record = table.isNull() ? OdDbObjectId() : db->getSymbolTableRecordId(table, it->text);
+    if (record.isNull()) {
+      it = m_variables.erase(it);
+      continue;
+    }
+    resolved.push_back(it->text);
+    *it = DxfItem::makeHandle(it->code, record.getHandle().value());
+    ++it;
+  }
+  return resolved;
 }

@@ -351,6 +351,11 @@ public:
   OdResult dxfInFields(OdDbDxfFiler* filer) override;
   int handleGroupCode() const override { return 105; }
 
+  // Some writers name the text style, arrow blocks or linetypes where their
+  // handles belong. Once every table is read the names become the records'
+  // handles; a name no record has is dropped. Answers the names resolved.
+  std::vector<OdString> resolveReferencesByName();
+
 protected:
   bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 

@@ -265,7 +265,10 @@ bool OdDbText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclas
 {
   switch (code) {
   case 39: m_thickness = filer->rdDouble(); return true;
-  case 10: m_position = filer->rdPoint3d(); return true;
+  case 10:
+    m_position = filer->rdPoint3d();
+    m_positionFiled = true;
+    return true;
   case 40: m_height = filer->rdDouble(); return true;
   case 1: m_text = filer->rdString(); return true;
   case 50: m_rotation.setDegrees(filer->rdAngle()); return true;

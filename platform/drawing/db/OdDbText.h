@@ -70,6 +70,9 @@ public:
   // left/base, aligned and fitted text keep theirs. `db` null uses the own
   // database.
   void adjustAlignment(OdDbDatabase* db = nullptr);
+  // True when the text was read from a file that gave its first point (10):
+  // a point filed with the text is kept as read rather than recomputed.
+  bool positionWasFiled() const { return m_positionFiled; }
 
   // The style the text engine draws this text with: its height, width factor,
   // slant and, for a TrueType style, the font file.
@@ -105,6 +108,7 @@ private:
   GlyphBox glyphBox() const;
 
   OdGePoint3d m_position{0, 0, 0};
+  bool m_positionFiled = false;
   OdGePoint3d m_alignment{0, 0, 0};
   double m_height = 0.2;
   double m_widthFactor = 1.0;

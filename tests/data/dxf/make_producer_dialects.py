@@ -1,0 +1,143 @@
+# Writes small drawings in the ways other DXF producers write them into the
+# folder given as the first argument. Each starts from an independent DXF
+# library's output and is then edited as the producer would have written it:
+#   dimstyle_style_by_name.dxf  a dimension style naming its text style in 340
+#                               and leaving 341 empty
+#   mtext_late_layer.dxf        MTEXT with its layer and linetype after the
+#                               MTEXT subclass marker
+#   r12_byblock.dxf             R12 with entities of linetype BYBLOCK and no
+#                               BYBLOCK linetype record
+#   insert_empty_attribs.dxf    INSERTs flagged as followed by attributes
+#                               with none: only their SEQEND follows
+#   text_aligned.dxf            TEXT placed right, centred and fitted with
+#                               first points no recomputation gives
+#   r12_no_handseed.dxf         R12 with POLYLINE/VERTEX and no $HANDSEED
+#   entities_only.dxf           only an ENTITIES section, with handles and owners
+#   blocks_only.dxf             only a BLOCKS section, with handles and owners
+#   r12_cp1252.dxf, r2000_cp1252.dxf  code page ANSI_1252: a layer "tracé"
+#                               and a text "Ärger à côté" in single bytes
+import re
+import sys
+
+import ezdxf
+
+out = sys.argv[1]
+
+
+def save(doc, name):
+    doc.saveas(out + "/" + name)
+    with open(out + "/" + name, "rb") as f:
+        return f.read().decode("cp1252")
+
+
+def write(name, text):
+    with open(out + "/" + name, "wb") as f:
+        f.write(text.encode("cp1252"))
+
+
+def replace_once(text, old, new):
+    assert old in text, old
+    return text.replace(old, new, 1)
+
+
+# Dimension style: the text style by name, no handle.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (4, 0))
+msp.add_text("note", dxfattribs={"insert": (0, 1), "height": 0.5})
+msp.add_linear_dim(base=(0, 2), p1=(0, 0), p2=(4, 0)).render()
+text = save(doc, "dimstyle_style_by_name.dxf")
+text = re.sub(r"(\n  0\nDIMSTYLE\n(?:.*\n)*?  2\nStandard\n)", r"\g<1>340\nStandard\n341\n\n", text, count=1)
+write("dimstyle_style_by_name.dxf", text)
+
+# MTEXT with its common codes inside its own subclass.
+doc = ezdxf.new("R2000", setup=True)
+doc.layers.add("Notes")
+msp = doc.modelspace()
+for x in range(2):
+    msp.add_mtext("late %d" % x, dxfattribs={"insert": (x, 0), "char_height": 0.3, "layer": "Notes",
+                                              "linetype": "DASHED"})
+text = save(doc, "mtext_late_layer.dxf")
+text = text.replace("100\nAcDbEntity\n  8\nNotes\n  6\nDASHED\n100\nAcDbMText\n",
+                    "100\nAcDbEntity\n100\nAcDbMText\n  8\nNotes\n  6\nDASHED\n")
+assert text.count("AcDbMText\n  8\nNotes") == 2
+write("mtext_late_layer.dxf", text)
+
+# R12: BYBLOCK and BYLAYER need no linetype record.
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 0), dxfattribs={"linetype": "BYBLOCK"})
+msp.add_circle((0, 0), 1, dxfattribs={"linetype": "BYLAYER"})
+blk = doc.blocks.new("PART")
+blk.add_line((0, 0), (0, 1), dxfattribs={"linetype": "BYBLOCK"})
+msp.add_blockref("PART", (3, 3))
+text = save(doc, "r12_byblock.dxf")
+text, removed = re.subn(r"  0\nLTYPE\n  5\n\w+\n  2\n(?:ByBlock|ByLayer)\n(?:(?!  0\n).*\n)*", "", text)
+assert removed == 2 and "\nBYBLOCK\n" in text
+write("r12_byblock.dxf", text)
+
+# INSERTs that say attributes follow where none do.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+doc.blocks.new("MARK").add_circle((0, 0), 1)
+first = msp.add_blockref("MARK", (0, 0))
+second = msp.add_blockref("MARK", (5, 0))
+msp.add_line((0, 0), (5, 0))
+text = save(doc, "insert_empty_attribs.dxf")
+for n, ref in enumerate((first, second)):
+    start = text.index("  0\nINSERT\n  5\n%s\n" % ref.dxf.handle)
+    text = text[:start] + replace_once(text[start:], "100\nAcDbBlockReference\n", "100\nAcDbBlockReference\n 66\n1\n")
+    start = text.index("  0\nINSERT\n  5\n%s\n" % ref.dxf.handle)
+    end = text.index("  0\n", start + 4)
+    seqend = "  0\nSEQEND\n  5\nFFA%d\n330\n%s\n100\nAcDbEntity\n  8\n0\n" % (n, ref.dxf.handle)
+    text = text[:end] + seqend + text[end:]
+write("insert_empty_attribs.dxf", text)
+
+# TEXT placed by its second point, with a first point of its own.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+for halign, valign, second in ((2, 0, (10, 5)), (1, 2, (20, 5)), (5, 0, (30, 5))):
+    t = msp.add_text("aligned", dxfattribs={"height": 1.0, "halign": halign, "valign": valign,
+                                            "insert": (1.25, 2.5), "align_point": second})
+save(doc, "text_aligned.dxf")
+
+# R12 without a handle seed.
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+for i in range(3):
+    msp.add_polyline2d([(i, 0), (i + 1, 0), (i + 1, 1)], close=True)
+msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])
+doc.appids.new("ORVELTEST")
+text = save(doc, "r12_no_handseed.dxf")
+text = re.sub(r"  9\n\$HANDSEED\n  5\n[0-9A-Fa-f]+\n", "", text)
+assert "$HANDSEED" not in text
+write("r12_no_handseed.dxf", text)
+
+# Fragments: one section, entities with handles and owners.
+write("entities_only.dxf",
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n  5\n2A\n330\n1F\n100\nAcDbEntity\n  8\nWalls\n100\nAcDbLine\n"
+      " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n4.0\n 21\n0.0\n 31\n0.0\n"
+      "  0\nCIRCLE\n  5\n2B\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbCircle\n"
+      " 10\n1.0\n 20\n1.0\n 30\n0.0\n 40\n2.0\n"
+      "  0\nENDSEC\n  0\nEOF\n")
+write("blocks_only.dxf",
+      "  0\nSECTION\n  2\nBLOCKS\n"
+      "  0\nBLOCK\n  5\n20\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n"
+      "  2\n*Model_Space\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n*Model_Space\n  1\n\n"
+      "  0\nENDBLK\n  5\n21\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n"
+      "  0\nBLOCK\n  5\n30\n330\n2F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n"
+      "  2\nBOLT\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nBOLT\n  1\n\n"
+      "  0\nLINE\n  5\n31\n330\n2F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
+      " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n1.0\n 31\n0.0\n"
+      "  0\nENDBLK\n  5\n32\n330\n2F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n"
+      "  0\nENDSEC\n  0\nEOF\n")
+
+# Code page 1252 in single bytes.
+for version, name in (("R12", "r12_cp1252.dxf"), ("R2000", "r2000_cp1252.dxf")):
+    doc = ezdxf.new(version)
+    doc.layers.add("tracé")
+    doc.modelspace().add_text("Ärger à côté", dxfattribs={"layer": "tracé", "height": 1.0})
+    text = save(doc, name)
+    assert "$DWGCODEPAGE\n  3\nANSI_1252" in text and "tracé" in text
+    write(name, text)
