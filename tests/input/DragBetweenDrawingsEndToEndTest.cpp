@@ -198,7 +198,8 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
   // names it the current one) and saved from the command window.
   for (const auto& [window, out, name] : {std::tuple{secondWindow, secondOut, QStringLiteral("drag-b.dxf")},
                                           std::tuple{firstWindow, firstOut, QStringLiteral("drag-a.dxf")}}) {
-    EXPECT_TRUE(WaitUntil([&] {
+    // Structured bindings are captured by copy: not every compiler captures them by reference yet.
+    EXPECT_TRUE(WaitUntil([&, window = window, name = name] {
       Tool("xdotool", {"windowfocus", "--sync", window});
       Tool("xdotool", {"windowfocus", "--sync", commands});
       const qsizetype before = CommandLog().size();

@@ -242,7 +242,8 @@ TEST_F(MouseFeedback, AMiddleButtonDragMovesThePicture)
   MoveTo(QPoint(from.x(), from.y() - 200));
   Tool("xdotool", {"mouseup", "2"});
   // The line went up with the cursor, by as many pixels.
-  EXPECT_TRUE(ShowsEventually("middle-pan-shot.png", [&](const QImage& shot) {
+  // Structured bindings are captured by copy: not every compiler captures them by reference yet.
+  EXPECT_TRUE(ShowsEventually("middle-pan-shot.png", [&, left = left, right = right](const QImage& shot) {
     const auto [movedLeft, movedRight] = RedLine(shot);
     return movedLeft == left - QPoint(0, 200) && movedRight == right - QPoint(0, 200);
   })) << "the middle-button drag did not move the picture by 200 pixels";
@@ -253,7 +254,7 @@ TEST_F(MouseFeedback, AMiddleButtonDragMovesThePicture)
   Tool("xdotool", {"mousedown", "2"});
   MoveTo(QPoint(from.x(), from.y() + 100));
   Tool("xdotool", {"mouseup", "2"});
-  EXPECT_TRUE(ShowsEventually("middle-pan-in-command-shot.png", [&](const QImage& shot) {
+  EXPECT_TRUE(ShowsEventually("middle-pan-in-command-shot.png", [&, left = left, right = right](const QImage& shot) {
     const auto [movedLeft, movedRight] = RedLine(shot);
     return movedLeft == left - QPoint(0, 100) && movedRight == right - QPoint(0, 100);
   })) << "the middle-button drag did not pan during a prompt";
