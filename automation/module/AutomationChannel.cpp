@@ -93,6 +93,10 @@ HRESULT ChannelValues::FromJson(const QJsonObject& json, VARIANT* value) const
     VariantInit(value);
     const VARTYPE vt = VARTYPE(json.value(QStringLiteral("vt")).toInt(VT_EMPTY));
     const QJsonValue v = json.value(QStringLiteral("v"));
+    // A client sends values it owns: a reference (or any bit above the array flag) would make the
+    // program read the value's storage as a pointer to it.
+    if (vt & ~VARTYPE(VT_ARRAY | 0x0fff))
+        return DISP_E_BADVARTYPE;
     if (vt & VT_ARRAY) {
         const VARTYPE element = VARTYPE(vt & ~VT_ARRAY);
         const QJsonArray items = v.toArray();
