@@ -1,5 +1,7 @@
 #include "app/ProgramCustomisation.h"
 
+#include "automation/menus/CZrAcadPopupMenus.h"
+#include "automation/menus/CZrAcadToolbars.h"
 #include "automation/ole/CZrOleServer.h"
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
@@ -171,6 +173,10 @@ void ProgramCustomisation::Uninitialize()
     // profile is saved, after the window has gone.
     m_profileState.SaveDocumentWindowGeometry();
     m_root.SaveGroups();
+    // Menus and tool bars that clients added last for the session only, and live in the tree the
+    // root is about to clear: they leave it first, so that nothing released later reaches them.
+    DisposeAutomationMenuItems();
+    DisposeAutomationToolbarItems();
     m_root.Clear();
 }
 
