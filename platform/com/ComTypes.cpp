@@ -445,7 +445,8 @@ HRESULT SafeArrayGetUBound(const SAFEARRAY* array, uint32_t dimension, int32_t* 
     if (dimension < 1 || dimension > array->bounds.size())
         return DISP_E_BADINDEX;
     const SAFEARRAYBOUND& b = array->bounds[dimension - 1];
-    *bound = b.lLbound + int32_t(b.cElements) - 1;
+    // In 64 bits: an array may end at the top of the index range.
+    *bound = int32_t(int64_t(b.lLbound) + int64_t(b.cElements) - 1);
     return S_OK;
 }
 

@@ -10,10 +10,11 @@ CComVariant Array(std::initializer_list<double> values, int32_t lower = 0)
     VARIANT v;
     v.vt = VT_ARRAY | VT_R8;
     v.parray = SafeArrayCreateVector(VT_R8, lower, uint32_t(values.size()));
-    int32_t i = lower;
+    // Counted in 64 bits: an array may end at the top of the index range.
+    int64_t next = lower;
     for (double value : values) {
-        SafeArrayPutElement(v.parray, &i, &value);
-        ++i;
+        int32_t index = int32_t(next++);
+        SafeArrayPutElement(v.parray, &index, &value);
     }
     CComVariant owned(v);
     VariantClear(&v);

@@ -83,7 +83,7 @@ void DxfGroupWriter::writeString(int code, std::string_view utf8)
   m_pos = putLineEnd(at);
 }
 
-void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeEscapes)
+void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeEscapes, bool latin1Bytes)
 {
   // Per UTF-16 unit at most 7 bytes (\U+XXXX) with escapes, 3 in UTF-8.
   const std::size_t perUnit = unicodeEscapes ? 7 : 3;
@@ -98,6 +98,8 @@ void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeE
       } else {
         *at++ = static_cast<char>(c);
       }
+    } else if (unicodeEscapes && latin1Bytes && c >= 0xA0 && c <= 0xFF) {
+      *at++ = static_cast<char>(static_cast<unsigned char>(c));
     } else if (unicodeEscapes) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       at[0] = '\\';

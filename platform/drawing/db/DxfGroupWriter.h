@@ -24,8 +24,10 @@ public:
 
   void writeString(int code, std::string_view utf8);
   // UTF-16 text as UTF-8, or, with unicodeEscapes, every character outside
-  // ASCII as \U+XXXX.
-  void writeText(int code, std::u16string_view text, bool unicodeEscapes);
+  // ASCII as \U+XXXX; with latin1Bytes too, the characters U+00A0-U+00FF
+  // as their single bytes (a drawing in the Windows-1252 code page, which
+  // agrees with Latin-1 there, reads them as the characters they are).
+  void writeText(int code, std::u16string_view text, bool unicodeEscapes, bool latin1Bytes = false);
   void writeInt(int code, int64_t value);
   void writeDouble(int code, double value);
   void writeHandle(int code, uint64_t handle);

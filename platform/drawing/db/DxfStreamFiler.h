@@ -30,13 +30,15 @@ public:
   // Whether the groups of this code reach the output (R12 leaves many out).
   bool writes(int groupCode) const;
   // Text as the version writes it: see the class comment.
-  void writeText(int groupCode, const OdString& value) { m_writer.writeText(groupCode, value.text(), m_escapes); }
+  void writeText(int groupCode, const OdString& value) { m_writer.writeText(groupCode, value.text(), m_escapes, m_latin1); }
 
 private:
   OdDbDatabase* m_db;
   DxfGroupWriter m_writer;
   OdDb::DwgVersion m_version;
   bool m_escapes;
+  // An older file in the Windows-1252 code page takes its accented letters as bytes.
+  bool m_latin1 = false;
   bool m_r12;
   // Inside a "102 {..." application group, which R12 leaves out whole.
   bool m_inApplicationGroup = false;
