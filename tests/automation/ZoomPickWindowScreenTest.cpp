@@ -89,6 +89,9 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
     const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
     const qint64 doc = WaitForActiveDocument(client, app);
     ASSERT_NE(doc, 0);
+    // The corners are taken as picked: running object snaps stay on for corner picks and would
+    // move a pick onto a snap point of the lines beside it.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("OSMODE"), Int(0)})), 0);
 
     // Where the lines show tells where drawing points are on the screen.
     const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
