@@ -148,9 +148,10 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
     ASSERT_NE(origin, QPoint(-1, -1));
     const QRect area = kPaletteArea.translated(origin);
     QImage again;
+    // Looked at until it is drawn as it was: its rows fill in after the dock shows.
     EXPECT_TRUE(ScreenShows(QStringLiteral("palette-again-shot.png"), [&](const QImage& image) {
         again = image;
-        return IsLight(image, origin + kPaletteBody);
+        return IsLight(image, origin + kPaletteBody) && Alike(shown, image, area) > 0.9;
     })) << "the palette is gone at the next start";
     EXPECT_GT(Alike(shown, again, area), 0.9) << "the palette is not where it was";
     EXPECT_TRUE(Exit());
