@@ -205,7 +205,8 @@ TEST_F(DxfRoundTripTest, OlderFormatEscapesTextOutsideAscii)
   OdDbDatabasePtr db = sampleDrawing();
   const QByteArray dxf = dxfOf(db, OdDb::vAC15);
   EXPECT_TRUE(dxf.contains("AC1015"));
-  EXPECT_TRUE(dxf.contains("Gr\\U+00FC\\U+00DFe, Plan 1"));
+  // The drawing's code page is Windows-1252: its letters are bytes, the rest escaped.
+  EXPECT_TRUE(dxf.contains("Gr\xfc\xdf" "e, Plan 1"));
   OdDbDatabasePtr copy = readDxf(dxf);
   OdDbTextPtr text = OdDbText::cast(modelSpace(copy)->entityIds()[4].openObject());
   EXPECT_EQ(text->textString(), OdString(u"Grüße, Plan 1"));
@@ -224,8 +225,10 @@ TEST_F(DxfRoundTripTest, TextValuesAreWrittenOnOneLineInEachFormat)
     QByteArray older;
   } cases[] = {
     {u"Line 1\nLine 2", "Line 1^JLine 2", "Line 1^JLine 2"},
-    {u"Ma\u00df 3\n\u20ac", "Ma\xc3\x9f 3^J\xe2\x82\xac", "Ma\\U+00DF 3^J\\U+20AC"},
-    {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9", "\\U+00E9t\\U+00E9"},
+    // Older files are in the drawing's code page (Windows-1252 here): its letters are bytes, the
+    // rest escaped.
+    {u"Ma\u00df 3\n\u20ac", "Ma\xc3\x9f 3^J\xe2\x82\xac", "Ma\xdf 3^J\\U+20AC"},
+    {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9", "\xe9t\xe9"},
     {u"\U0001F600 smile", "\xf0\x9f\x98\x80 smile", "\\U+D83D\\U+DE00 smile"},
   };
   for (const auto& c : cases) {
