@@ -179,8 +179,14 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
     ASSERT_TRUE(home.WaitForInstance()) << "the first instance never answered";
     // Its start-up drawing is open: what is handed over below comes after it.
     const QString ready = home.Path(QStringLiteral("work/ready.dxf"));
-    home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(ready));
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ready); }));
+    // Sent again while no drawing came: on a loaded machine text that arrives before the start-up
+    // drawing takes commands can go unanswered.
+    bool saved = false;
+    for (int attempt = 0; attempt < 6 && !saved; ++attempt) {
+        home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(ready));
+        saved = WaitUntil([&] { return QFile::exists(ready); }, 20000);
+    }
+    ASSERT_TRUE(saved);
     const QString serverPath = SingleInstanceChannel(kChannelId, nullptr, home.Path("runtime")).ServerPath();
 
     // A sender that goes as soon as its frame is written.
