@@ -6,6 +6,8 @@
 #include "tests/support/AutomationClient.h"
 #include "tests/support/DxfText.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -143,14 +145,7 @@ protected:
     // Whether the command window's log shows `text` within a generous deadline.
     bool LogShows(const QString& text)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 60000) {
-            if (CommandLog().contains(text))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return WaitUntil([&] { return CommandLog().contains(text); });
     }
 
     QString Read(const char* variable)
