@@ -26,8 +26,17 @@ public:
     void SetObsolete(bool obsolete) override { m_obsolete = obsolete; }
     bool IsExternallyOwned() const override { return m_externallyOwned; }
     virtual void SetGroup(CZrUIGroupImpl* group) { m_group = group; }
+    // Some interfaces declare the uid's accessors and some do not, so these
+    // override in one instantiation and are new in another.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
     virtual CZrString GetUid() const { return m_uid; }
     virtual void SetUid(const CZrString& uid) { m_uid = uid; }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     // The uid without a copy, for look-ups that scan whole collections.
     const CZrString& Uid() const { return m_uid; }
 

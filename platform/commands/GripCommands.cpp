@@ -4,6 +4,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbLine.h"

@@ -107,6 +107,17 @@ protected:
     }
     static bool IsLight(const QImage& image, const QPoint& at) { return QColor(image.pixel(at)).lightness() > 200; }
     static bool IsDark(const QImage& image, const QPoint& at) { return QColor(image.pixel(at)).lightness() < 80; }
+    static bool HasDark(const QImage& image, const QRect& area)
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (IsDark(image, QPoint(x, y)))
+                    return true;
+        return false;
+    }
+    // The palette is open and filled: its body is drawn and its selection box
+    // names what it shows (it fills in after the dock appears).
+    static bool PaletteFilled(const QImage& image, const QPoint& origin);
 
     QString m_window;
 };
@@ -118,6 +129,12 @@ const QRect kPaletteArea(1030, 60, 165, 780);
 const QPoint kCommandWindowClose(789, 762);
 const QPoint kCommandHistory(300, 800);
 const QPoint kRestoreDrawing(1168, 9);
+const QRect kPaletteSelectionText(1040, 88, 40, 14);
+
+bool WindowArrangement::PaletteFilled(const QImage& image, const QPoint& origin)
+{
+    return IsLight(image, origin + kPaletteBody) && HasDark(image, kPaletteSelectionText.translated(origin));
+}
 
 TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
 {
@@ -137,7 +154,7 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
     QImage shown;
     ASSERT_TRUE(ScreenShows(QStringLiteral("palette-shown-shot.png"), [&](const QImage& image) {
         shown = image;
-        return IsLight(image, origin + kPaletteBody);
+        return PaletteFilled(image, origin);
     })) << "the palette did not open";
     ASSERT_TRUE(Exit());
     // The workspace remembers the palette as shown.
@@ -148,10 +165,9 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
     ASSERT_NE(origin, QPoint(-1, -1));
     const QRect area = kPaletteArea.translated(origin);
     QImage again;
-    // Looked at until it is drawn as it was: its rows fill in after the dock shows.
     EXPECT_TRUE(ScreenShows(QStringLiteral("palette-again-shot.png"), [&](const QImage& image) {
         again = image;
-        return IsLight(image, origin + kPaletteBody) && Alike(shown, image, area) > 0.9;
+        return PaletteFilled(image, origin) && Alike(shown, image, area) > 0.9;
     })) << "the palette is gone at the next start";
     EXPECT_GT(Alike(shown, again, area), 0.9) << "the palette is not where it was";
     EXPECT_TRUE(Exit());

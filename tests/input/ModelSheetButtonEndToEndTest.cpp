@@ -37,11 +37,8 @@ protected:
       else if (line.startsWith(QLatin1String("HEIGHT=")))
         height = value;
     }
-    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../model-sheet-button-shot.png");
-    QFile::remove(shot);
-    Tool("import", {"-window", "root", shot});
     stripOrigin = QPoint(x, y + height - kStripHeight);
-    return QImage(shot).copy(QRect(stripOrigin, QSize(width, kStripHeight)));
+    return Screenshot(QStringLiteral("model-sheet-button-shot.png")).copy(QRect(stripOrigin, QSize(width, kStripHeight)));
   }
   // The strip from shots taken until it is `wanted`: the status bar follows
   // the program's state in its own time. The last shot's.

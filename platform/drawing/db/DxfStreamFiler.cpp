@@ -3,6 +3,7 @@
 #include "platform/drawing/OdCharMapper.h"
 
 #include "platform/drawing/db/DxfR12Format.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 
 DxfStreamFiler::DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision)
   : m_db(db), m_writer(precision), m_version(version), m_escapes(version < OdDb::vAC21),

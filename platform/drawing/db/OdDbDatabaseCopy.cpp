@@ -23,7 +23,7 @@ namespace {
 class DrawingCopier
 {
 public:
-  DrawingCopier(OdDbDatabase* source, OdDbDatabase* target) : m_source(source), m_target(target) {}
+  explicit DrawingCopier(OdDbDatabase* target) : m_target(target) {}
 
   OdDbObjectId copyEntity(OdDbEntity* entity, OdDbObjectId targetBlockId)
   {
@@ -144,7 +144,6 @@ private:
     }
   }
 
-  OdDbDatabase* m_source;
   OdDbDatabase* m_target;
   std::set<OdDbObjectId> m_copied;
 };
@@ -155,7 +154,7 @@ OdDbDatabasePtr OdDbDatabase::wblock(const std::vector<OdDbObjectId>& ids, const
   if (!m_services)
     throw OdError(eNotApplicable);
   OdDbDatabasePtr target = m_services->createDatabase(true, getMEASUREMENT() == 1 ? OdDb::kMetric : OdDb::kEnglish);
-  DrawingCopier copier(this, target);
+  DrawingCopier copier(target);
   if (OdDbKey* key = m_services->getDbKey()) {
     OdDbRecordingDwgFilerPtr scan = OdDbRecordingDwgFiler::createObject(OdDbDwgFiler::kWblockCloneFiler, this);
     key->dwgOutHeader(this, scan.get());
@@ -178,7 +177,7 @@ std::vector<OdDbObjectId> oddbInsertModelSpace(OdDbDatabase* source, OdDbDatabas
 {
   if (!source || !target || source == target)
     throw OdError(eInvalidInput);
-  DrawingCopier copier(source, target);
+  DrawingCopier copier(target);
   std::vector<OdDbObjectId> added;
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(source->getModelSpaceId().openObject());
   if (space.isNull())

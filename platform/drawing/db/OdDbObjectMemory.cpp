@@ -30,6 +30,9 @@ void odFreeAlignedRegion(void* region, std::size_t bytes)
     munmap(region, bytes);
 }
 
+// The pooled regions serve unchecked builds; an address-checked build hands
+// every object to the checker's own allocator.
+#ifndef ODDB_OBJECT_MEMORY_CHECKED
 namespace {
 
 constexpr std::size_t kObjectGrain = 16; // the alignment every object may need
@@ -117,6 +120,7 @@ ObjectRegion* newRegion(ObjectSizeClass& sizeClass)
 }
 
 } // namespace
+#endif
 
 void* odDbObjectAllocate(std::size_t bytes)
 {
