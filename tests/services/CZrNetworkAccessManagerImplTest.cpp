@@ -12,7 +12,11 @@
 
 namespace {
 
-constexpr int kShortLimitMs = 300;
+// Replies get all the time a loaded machine may need; only a test whose
+// server never answers shortens the limit, and only for the request that
+// has to run out of it.
+constexpr int kAnswerLimitMs = 60000;
+constexpr int kHangLimitMs = 1500;
 
 class RecordingHandler : public CZrNetworkReply
 {
@@ -57,7 +61,7 @@ protected:
     static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override
     {
-        manager.SetReplyLimit(kShortLimitMs);
+        manager.SetReplyLimit(kAnswerLimitMs);
         manager.SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -81,6 +85,7 @@ TEST_F(NetworkManagerTest, AFailedFallBackPutsTheProxyBackAndWarnsTheWaitingCall
 {
     LocalHttpServer server([](const LocalHttpRequest&) { return LocalHttpResponse::Hang(); });
     environment.systemProxies = {HttpProxyAt(server.Port())};
+    manager.SetReplyLimit(kHangLimitMs);
 
     QNetworkReply* reply = manager.Get(Request(server.Url("/slow"), true));
     ASSERT_NE(reply, nullptr);
@@ -102,6 +107,7 @@ TEST_F(NetworkManagerTest, AnAsynchronousHandlerSeesOnlyTheReplyOfTheFallBackTha
         return request.target.startsWith("http://") ? LocalHttpResponse::Ok("via proxy") : LocalHttpResponse::Hang();
     });
     environment.systemProxies = {HttpProxyAt(server.Port())};
+    manager.SetReplyLimit(kHangLimitMs);
     RecordingHandler handler;
 
     ASSERT_NE(manager.Get(Request(server.Url("/file"), false, &handler)), nullptr);
@@ -165,6 +171,7 @@ TEST_F(NetworkManagerTest, AProxyUserWithoutPasswordIsAskedAndACancelStopsEveryL
     LocalHttpServer slow([](const LocalHttpRequest&) { return LocalHttpResponse::Hang(); });
     manager.SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     environment.systemProxies = {HttpProxyAt(slow.Port())};
+    manager.SetReplyLimit(kHangLimitMs);
     QNetworkReply* aborted = manager.Get(Request(slow.Url("/slow"), true));
     ASSERT_NE(aborted, nullptr);
     EXPECT_EQ(aborted->error(), QNetworkReply::OperationCanceledError);
