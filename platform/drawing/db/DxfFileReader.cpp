@@ -314,6 +314,7 @@ void DxfFileReader::read(DxfByteSource source, qsizetype totalSize)
 
 void DxfFileReader::readAll(DxfItemReader& reader)
 {
+  reader.setLooseCoordinates(m_recover);
   try {
     // The first groups must form a section (comments may precede it).
     if (reader.groups().atEnd())
@@ -434,6 +435,7 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
   text.items.reserve(16);
   text.line = reader.groups().line();
   reader.setFiveIsText(start.text.text() == u"DIMSTYLE");
+  const int loneBefore = reader.loneCoordinates();
   for (;;) {
     if (reader.groups().atEnd())
       throw DxfSyntaxError{eDxfPartiallyRead, reader.groups().line()};
@@ -444,6 +446,9 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
       continue;
     text.items.push_back(std::move(item));
   }
+  if (reader.loneCoordinates() != loneBefore && foldLoneCoordinates(text.items) > 0)
+    reportRepair(OdString(u"Coordinates out of order"), text.dxfName, OdString(u"X, Y, Z in turn"),
+                 OdString(u"points put together"));
   if (m_progress)
     m_progress(reader.groups().position(), reader.groups().size());
   return text;
@@ -671,6 +676,9 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
       // (older files have no BLOCK_RECORD table).
       OdDbBlockTableRecordPtr block =
           OdDbBlockTableRecord::cast(m_db->getOdDbObjectId(OdDbHandle(ownerOf(text.items))).openObject());
+      // Records that shared a handle in a damaged file are told apart by name.
+      if (!block.isNull() && !name.isEmpty() && block->getName().iCompare(name) != 0)
+        block = nullptr;
       if (block.isNull())
         block = OdDbBlockTableRecord::cast(
             m_db->getSymbolTableRecordId(m_db->getBlockTableId(), name).openObject());

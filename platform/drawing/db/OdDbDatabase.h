@@ -124,8 +124,9 @@ public:
   OdDb::DwgVersion originalFileVersion() const { return m_originalVersion; }
   OdDb::DwgVersion lastSavedAsVersion() const { return m_lastSavedVersion; }
   void closeInput() {}
-  // Writes the drawing. Only DXF is written: saveType kDwg (also templates)
-  // and kDxb refuse with OdError(eNotImplementedYet) after a warning.
+  // Writes the drawing as ASCII DXF (kDxf) or binary DXF (kDxb): saveType
+  // kDwg (also templates) refuses with OdError(eNotImplementedYet) after a
+  // warning.
   void writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,
                  bool saveThumbnail = false, int dxfPrecision = 16);
   // Reads a DXF drawing into this (empty, uninitialised-contents) database;
