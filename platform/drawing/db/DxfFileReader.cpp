@@ -315,6 +315,17 @@ void DxfFileReader::read(DxfByteSource source, qsizetype totalSize)
 void DxfFileReader::readAll(DxfItemReader& reader)
 {
   reader.setLooseCoordinates(m_recover);
+  struct NoteGivenHandles
+  {
+    OdDbDatabase* db;
+    NoteGivenHandles(OdDbDatabase* d, std::unordered_set<std::uint64_t>* given) : db(d)
+    {
+      db->m_handlesGivenWhileLoading = given;
+    }
+    ~NoteGivenHandles() { db->m_handlesGivenWhileLoading = nullptr; }
+    NoteGivenHandles(const NoteGivenHandles&) = delete;
+    NoteGivenHandles& operator=(const NoteGivenHandles&) = delete;
+  } noting(m_db, &m_handlesGiven);
   try {
     // The first groups must form a section (comments may precede it).
     if (reader.groups().atEnd())
@@ -398,8 +409,7 @@ void DxfFileReader::resolveReferencesByName()
 void DxfFileReader::addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle)
 {
   if (handle.isNull()) {
-    const OdDbObjectId id = m_db->addOdDbObject(object, owner);
-    m_handlesGiven.insert(id.getHandle().value());
+    m_db->addOdDbObject(object, owner); // the database notes the handle it gives
     return;
   }
   freeHandleGivenEarlier(handle);

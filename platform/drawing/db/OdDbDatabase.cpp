@@ -555,6 +555,8 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerI
     }
     noteHandleUsed(handle);
     stub = newStub(handle);
+    if (m_handlesGivenWhileLoading)
+      m_handlesGivenWhileLoading->insert(handle.value());
   } else {
     if (OdDbStub* made = m_stubs.find(handle.value())) {
       // A slot made by an earlier reference is filled; a live one is a clash.
