@@ -78,6 +78,17 @@ protected:
       EXPECT_FALSE(lines.contains(line)) << line.toStdString() << "\n" << log;
   }
 
+  // Opens each fixture, saves it and checks the saved copy.
+  template <std::size_t N> void OpenSaveAndCheck(const Dialect (&dialects)[N])
+  {
+    for (const Dialect& dialect : dialects) {
+      SCOPED_TRACE(dialect.fixture);
+      const QString saved = home.Path("work/saved-") + QString::fromUtf8(dialect.fixture);
+      ASSERT_TRUE(OpenAndSave(Folder() + u'/' + QString::fromUtf8(dialect.fixture), {saved})) << output.toStdString();
+      ExpectSavedHolds(saved, dialect);
+    }
+  }
+
   // Writes the fixtures into the work folder; false without python3 and ezdxf.
   bool MakeFixtures() { return !Python(dataScript("make_producer_dialects.py"), {Folder()}).isNull(); }
   QString Folder() const { return home.Path("work"); }
@@ -88,7 +99,6 @@ protected:
 
 TEST_F(ProducerDialectsProgram, EachDialectOpensAndSavesWithNothingLost)
 {
-  const QString folder = Folder();
   if (!MakeFixtures())
     GTEST_SKIP() << "python3 with the ezdxf module is not installed";
   const QString model = QStringLiteral("*Model_Space: ");
@@ -122,12 +132,7 @@ TEST_F(ProducerDialectsProgram, EachDialectOpensAndSavesWithNothingLost)
     {"r12_cp1252.dxf", {"LAYER tracé", model + "TEXT tracé ByLayer Ärger à côté align=0,0 at=0,0 second=0,0"}},
     {"r2000_cp1252.dxf", {"LAYER tracé", model + "TEXT tracé ByLayer Ärger à côté align=0,0 at=0,0 second=0,0"}},
   };
-  for (const Dialect& dialect : dialects) {
-    SCOPED_TRACE(dialect.fixture);
-    const QString saved = home.Path("work/saved-") + QString::fromUtf8(dialect.fixture);
-    ASSERT_TRUE(OpenAndSave(folder + u'/' + QString::fromUtf8(dialect.fixture), {saved})) << output.toStdString();
-    ExpectSavedHolds(saved, dialect);
-  }
+  OpenSaveAndCheck(dialects);
 }
 
 // The binary encoding of every version opens like its ASCII twin, and the
@@ -175,12 +180,7 @@ TEST_F(ProducerDialectsProgram, DamagedDrawingsRecoverWithNothingLost)
       model + "LINE 0 ByLayer 2.0,0.0,0.0>2.0,5.0,1.0"}},
     {"damaged_dimension_handles.dxf", QStringList(3, model + "DIMENSION 0 ByLayer block=True " + kDimensionGeometry)},
   };
-  for (const Dialect& dialect : damaged) {
-    SCOPED_TRACE(dialect.fixture);
-    const QString saved = home.Path("work/saved-") + QString::fromUtf8(dialect.fixture);
-    ASSERT_TRUE(OpenAndSave(Folder() + u'/' + QString::fromUtf8(dialect.fixture), {saved})) << output.toStdString();
-    ExpectSavedHolds(saved, dialect);
-  }
+  OpenSaveAndCheck(damaged);
 }
 
 } // namespace

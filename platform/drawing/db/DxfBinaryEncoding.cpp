@@ -183,6 +183,18 @@ bool DxfBinaryToText::readCode(int& code)
   return true;
 }
 
+template <typename T> bool DxfBinaryToText::translateNumber()
+{
+  const unsigned char* at = take(sizeof(T));
+  if (!at)
+    return false;
+  if constexpr (sizeof(T) == 1)
+    appendNumber(m_out, static_cast<int>(*at));
+  else
+    appendNumber(m_out, littleEndian<T>(at));
+  return true;
+}
+
 bool DxfBinaryToText::translateGroup()
 {
   if (!m_started) {
@@ -206,34 +218,19 @@ bool DxfBinaryToText::translateGroup()
   bool whole = true;
   switch (widthOf(code)) {
   case Width::Real:
-    if (const unsigned char* at = take(8))
-      appendNumber(m_out, littleEndian<double>(at));
-    else
-      whole = false;
+    whole = translateNumber<double>();
     break;
   case Width::Int16:
-    if (const unsigned char* at = take(2))
-      appendNumber(m_out, littleEndian<std::int16_t>(at));
-    else
-      whole = false;
+    whole = translateNumber<std::int16_t>();
     break;
   case Width::Int32:
-    if (const unsigned char* at = take(4))
-      appendNumber(m_out, littleEndian<std::int32_t>(at));
-    else
-      whole = false;
+    whole = translateNumber<std::int32_t>();
     break;
   case Width::Int64:
-    if (const unsigned char* at = take(8))
-      appendNumber(m_out, littleEndian<std::int64_t>(at));
-    else
-      whole = false;
+    whole = translateNumber<std::int64_t>();
     break;
   case Width::Bool:
-    if (const unsigned char* at = take(1))
-      appendNumber(m_out, static_cast<int>(*at));
-    else
-      whole = false;
+    whole = translateNumber<std::uint8_t>();
     break;
   case Width::Chunk: {
     const unsigned char* lengthByte = take(1);

@@ -43,6 +43,8 @@ private:
   // Translates one group into m_out; false at the end.
   bool translateGroup();
   bool readCode(int& code);
+  // Appends the next sizeof(T) bytes as a little-endian number's text.
+  template <typename T> bool translateNumber();
   const unsigned char* take(qsizetype n);
 
   DxfByteSource m_source;
