@@ -314,6 +314,18 @@ void DxfFileReader::read(DxfByteSource source, qsizetype totalSize)
 
 void DxfFileReader::readAll(DxfItemReader& reader)
 {
+  reader.setLooseCoordinates(m_recover);
+  struct NoteGivenHandles
+  {
+    OdDbDatabase* db;
+    NoteGivenHandles(OdDbDatabase* d, std::unordered_set<std::uint64_t>* given) : db(d)
+    {
+      db->m_handlesGivenWhileLoading = given;
+    }
+    ~NoteGivenHandles() { db->m_handlesGivenWhileLoading = nullptr; }
+    NoteGivenHandles(const NoteGivenHandles&) = delete;
+    NoteGivenHandles& operator=(const NoteGivenHandles&) = delete;
+  } noting(m_db, &m_handlesGiven);
   try {
     // The first groups must form a section (comments may precede it).
     if (reader.groups().atEnd())
@@ -397,8 +409,7 @@ void DxfFileReader::resolveReferencesByName()
 void DxfFileReader::addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle)
 {
   if (handle.isNull()) {
-    const OdDbObjectId id = m_db->addOdDbObject(object, owner);
-    m_handlesGiven.insert(id.getHandle().value());
+    m_db->addOdDbObject(object, owner); // the database notes the handle it gives
     return;
   }
   freeHandleGivenEarlier(handle);
@@ -434,6 +445,7 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
   text.items.reserve(16);
   text.line = reader.groups().line();
   reader.setFiveIsText(start.text.text() == u"DIMSTYLE");
+  const int loneBefore = reader.loneCoordinates();
   for (;;) {
     if (reader.groups().atEnd())
       throw DxfSyntaxError{eDxfPartiallyRead, reader.groups().line()};
@@ -444,6 +456,9 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
       continue;
     text.items.push_back(std::move(item));
   }
+  if (reader.loneCoordinates() != loneBefore && foldLoneCoordinates(text.items) > 0)
+    reportRepair(OdString(u"Coordinates out of order"), text.dxfName, OdString(u"X, Y, Z in turn"),
+                 OdString(u"points put together"));
   if (m_progress)
     m_progress(reader.groups().position(), reader.groups().size());
   return text;
@@ -671,6 +686,9 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
       // (older files have no BLOCK_RECORD table).
       OdDbBlockTableRecordPtr block =
           OdDbBlockTableRecord::cast(m_db->getOdDbObjectId(OdDbHandle(ownerOf(text.items))).openObject());
+      // Records that shared a handle in a damaged file are told apart by name.
+      if (!block.isNull() && !name.isEmpty() && block->getName().iCompare(name) != 0)
+        block = nullptr;
       if (block.isNull())
         block = OdDbBlockTableRecord::cast(
             m_db->getSymbolTableRecordId(m_db->getBlockTableId(), name).openObject());

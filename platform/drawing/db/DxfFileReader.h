@@ -134,5 +134,5 @@ private:
   OdDbAuditInfo* m_audit = nullptr;
   int m_objectsRead = 0;
   int m_repairs = 0;
-  std::unordered_set<std::uint64_t> m_handlesGiven; // to objects that came without one
+  std::unordered_set<std::uint64_t> m_handlesGiven; // to objects made while reading, not read
 };

@@ -148,8 +148,13 @@ DxfItem DxfItemReader::next()
     return item;
   item.kind = DxfValueKind::Point;
   // Y must follow X; Z may.
-  if (m_groups.atEnd() || m_groups.peek().code != g.code + 10)
-    throw DxfSyntaxError{eInvalidDxf2dPoint, g.line};
+  if (m_groups.atEnd() || m_groups.peek().code != g.code + 10) {
+    if (!m_looseCoordinates)
+      throw DxfSyntaxError{eInvalidDxf2dPoint, g.line};
+    ++m_loneCoordinates;
+    item.kind = DxfValueKind::Real;
+    return item;
+  }
   const DxfGroup gy = m_groups.next();
   item.y = DxfGroupReader::toDouble(gy);
   if (!m_groups.atEnd() && m_groups.peek().code == g.code + 20) {
@@ -162,4 +167,47 @@ DxfItem DxfItemReader::next()
     item.is3d = true;
   }
   return item;
+}
+
+int foldLoneCoordinates(DxfItemList& items)
+{
+  int folded = 0;
+  std::vector<bool> taken(items.size(), false);
+  const auto lone = [&](std::size_t i, int code) {
+    return !taken[i] && items[i].code == code && items[i].kind == DxfValueKind::Real;
+  };
+  // The first real of `code` after `from`, else before it; -1 when none.
+  const auto find = [&](std::size_t from, int code) -> std::ptrdiff_t {
+    for (std::size_t i = from + 1; i < items.size(); ++i)
+      if (lone(i, code))
+        return static_cast<std::ptrdiff_t>(i);
+    for (std::size_t i = from; i-- > 0;)
+      if (lone(i, code))
+        return static_cast<std::ptrdiff_t>(i);
+    return -1;
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    DxfItem& x = items[i];
+    if (taken[i] || x.kind != DxfValueKind::Real || !dxfIsPointCode(x.code))
+      continue;
+    const std::ptrdiff_t y = find(i, x.code + 10);
+    if (y < 0)
+      continue; // left a lone real, which the object ignores
+    x.kind = DxfValueKind::Point;
+    x.y = items[static_cast<std::size_t>(y)].x;
+    taken[static_cast<std::size_t>(y)] = true;
+    const std::ptrdiff_t z = find(i, x.code + 20);
+    if (z >= 0) {
+      x.z = items[static_cast<std::size_t>(z)].x;
+      x.is3d = true;
+      taken[static_cast<std::size_t>(z)] = true;
+    }
+    ++folded;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!taken[i])
+      items[kept++] = std::move(items[i]);
+  items.resize(kept);
+  return folded;
 }

@@ -7,6 +7,11 @@
 
 #include <memory>
 
+// Folds the lone coordinates of one object's items (an X read without its Y,
+// the Y and Z among the object's later or earlier reals) into points where
+// the X stands; answers how many points it folded.
+int foldLoneCoordinates(DxfItemList& items);
+
 // Reads DxfItems from a DXF stream: decodes each value by its group code and
 // folds point coordinates into one item. Errors are DxfSyntaxError.
 class DxfItemReader
@@ -31,6 +36,12 @@ public:
   // In a dimension style record 105 is the handle and 5 a block name.
   void setFiveIsText(bool on) { m_fiveIsText = on; }
 
+  // In recovery, an X whose Y does not follow comes as a lone real of its
+  // point code rather than an error, for the object to fold its coordinates
+  // itself (foldLoneCoordinates); counted in loneCoordinates().
+  void setLooseCoordinates(bool on) { m_looseCoordinates = on; }
+  int loneCoordinates() const { return m_loneCoordinates; }
+
   DxfItem next();
   // The decoded value of a group already taken from groups().
   DxfItem decode(const DxfGroup& g);
@@ -41,5 +52,7 @@ private:
   DxfGroupReader m_groups;
   bool m_unicodeEscapes = false;
   bool m_fiveIsText = false;
+  bool m_looseCoordinates = false;
+  int m_loneCoordinates = 0;
   std::shared_ptr<QStringDecoder> m_codePage;
 };

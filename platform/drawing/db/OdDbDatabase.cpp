@@ -13,6 +13,7 @@
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/DxfFileReader.h"
+#include "platform/drawing/db/DxfBinaryEncoding.h"
 #include "platform/drawing/db/DxfFileWriter.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -554,6 +555,8 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerI
     }
     noteHandleUsed(handle);
     stub = newStub(handle);
+    if (m_handlesGivenWhileLoading)
+      m_handlesGivenWhileLoading->insert(handle.value());
   } else {
     if (OdDbStub* made = m_stubs.find(handle.value())) {
       // A slot made by an earlier reference is filled; a live one is a clash.
@@ -1675,8 +1678,8 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
     const bool dwt = stream->fileName().toQString().endsWith(u".dwt", Qt::CaseInsensitive);
     throw OdError(eNotImplementedYet, OdString(dwt ? u"DWT" : u"DWG"));
   }
-  if (saveType != OdDb::kDxf)
-    throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
+  if (saveType != OdDb::kDxf && saveType != OdDb::kDxb)
+    throw OdError(eInvalidInput);
   if (handlesExhausted()) {
     // No $HANDSEED above every handle exists, and a wrapped one makes the file
     // unreadable elsewhere: refuse rather than write a broken drawing.
@@ -1690,12 +1693,20 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
     editor->fire_beginDxfOut(this);
   try {
     updateExt(true);
-    DxfFileWriter writer(this, version, dxfPrecision);
+    // The binary encoding holds every real in full whatever the precision.
+    const bool binary = saveType == OdDb::kDxb;
+    DxfFileWriter writer(this, version, binary ? 16 : dxfPrecision);
     if (saveThumbnail)
       writer.setThumbnail(thumbnailBitmap());
-    writer.write([stream](const QByteArray& piece) {
-      stream->putBytes(piece.constData(), static_cast<std::uint32_t>(piece.size()));
-    });
+    const auto put = [stream](const QByteArray& bytes) {
+      stream->putBytes(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    };
+    if (binary) {
+      DxfTextToBinary encoder(writer.version() < OdDb::vAC13);
+      writer.write([&](const QByteArray& piece) { put(encoder.translate(piece)); });
+    } else {
+      writer.write(put);
+    }
     m_lastSavedVersion = writer.version();
   } catch (...) {
     if (editor)

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class OdDbAuditInfo;
@@ -124,8 +125,9 @@ public:
   OdDb::DwgVersion originalFileVersion() const { return m_originalVersion; }
   OdDb::DwgVersion lastSavedAsVersion() const { return m_lastSavedVersion; }
   void closeInput() {}
-  // Writes the drawing. Only DXF is written: saveType kDwg (also templates)
-  // and kDxb refuse with OdError(eNotImplementedYet) after a warning.
+  // Writes the drawing as ASCII DXF (kDxf) or binary DXF (kDxb): saveType
+  // kDwg (also templates) refuses with OdError(eNotImplementedYet) after a
+  // warning.
   void writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,
                  bool saveThumbnail = false, int dxfPrecision = 16);
   // Reads a DXF drawing into this (empty, uninitialised-contents) database;
@@ -424,6 +426,10 @@ private:
   // written back after the known ones.
   std::vector<std::pair<OdString, DxfItemList>> m_extraHeader;
   bool m_loading = false;
+  // While a file is read: the handles given to objects made rather than read
+  // (tables a fragment lacks, records named before they came), which a handle
+  // the file gives later may take back.
+  std::unordered_set<std::uint64_t>* m_handlesGivenWhileLoading = nullptr;
   OdDbUndoControllerPtr m_controller;
   std::uint64_t m_undoStepSerial = 1;
   std::uint64_t m_assertWriteCount = 0;

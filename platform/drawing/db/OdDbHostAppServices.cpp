@@ -4,6 +4,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxSystemServices.h"
+#include "platform/drawing/db/DxfBinaryEncoding.h"
 #include "platform/drawing/db/DxfFileReader.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 
 ODRX_DEFINE_MEMBERS_IMPL(OdDbBaseHostAppServices, OdRxObject::desc(), nullptr, 0, 0, 0,
                          "OdDbBaseHostAppServices", "", "", true)
@@ -23,13 +25,6 @@ ODRX_DEFINE_MEMBERS_IMPL(OdDbHostAppServices2, OdDbHostAppServices::desc(), null
 namespace {
 const char16_t kDwgRefusal[] = u"DWG and DWT drawings need the drawing platform, which this build does not include; "
                                u"exchange drawings as DXF";
-
-// The binary encoding opens with a 22-byte sentinel: an eight-byte maker
-// word, "Binary DXF", CR, LF, SUB and NUL.
-bool isBinaryDxf(const QByteArray& head)
-{
-  return head.size() >= 22 && head.mid(8, 10) == "Binary DXF" && head.mid(18, 4) == QByteArray("\r\n\x1a\0", 4);
-}
 
 // The format a drawing of this name would be refused as.
 OdString dwgFormatName(const OdString& fileName)
@@ -228,8 +223,13 @@ namespace {
 OdDbDatabasePtr readDxfText(OdDbHostAppServices* services, const QByteArray& head, DxfByteSource source,
                             qsizetype size, const OdString& fileName, bool recover, OdDbAuditInfo* auditInfo)
 {
-  if (isBinaryDxf(head))
-    throw OdError(eNotImplementedYet, OdString(u"binary DXF"));
+  // A binary file is read as the ASCII text of its groups; the meter follows
+  // the binary bytes read, not the longer text.
+  std::shared_ptr<DxfBinaryToText> binary;
+  if (dxfIsBinary(head)) {
+    binary = std::make_shared<DxfBinaryToText>(std::move(source));
+    source = [binary](char* into, qsizetype max) { return binary->read(into, max); };
+  }
   OdDbDatabasePtr db = services->createDatabase(false);
   db->setFilename(fileName);
   OdDbHostAppProgressMeter* meter = services->newProgressMeter();
@@ -253,6 +253,10 @@ OdDbDatabasePtr readDxfText(OdDbHostAppServices* services, const QByteArray& hea
   DxfFileReader::readDatabase(
       db.get(), [&](DxfFileReader& reader) { reader.read(std::move(source), size); },
       [&](qsizetype position, qsizetype total) {
+        if (binary) {
+          position = binary->consumed();
+          total = size;
+        }
         // The meter moves in hundredths of the file.
         const int reached = total > 0 ? static_cast<int>(position * 100 / total) : 100;
         for (; reported < reached && meter; ++reported)

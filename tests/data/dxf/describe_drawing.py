@@ -3,8 +3,10 @@
 # line:
 #   VERSION R12          the file's version
 #   AUDIT 0 []           the library's audit errors
-#   <block>: TYPE layer linetype [text] [alignment]   every entity, block by
-#                        block, in file order; ATTRIB/VERTEX are counted
+#   <block>: TYPE layer linetype [text] [alignment] [line's ends] [xdata=APP[code:value,...]]
+#                        every entity, block by block, in file order;
+#                        ATTRIB/VERTEX are counted
+#   HANDLE TYPE handle   every entity's handle
 #   LAYER name           every layer
 #   LAYOUT name linked   each layout whose block record link holds
 #   SEQEND orphan        a sequence end nothing owns
@@ -26,6 +28,9 @@ def describe(entity):
         words.append("at=%g,%g" % tuple(entity.dxf.insert)[:2])
         if entity.dxf.hasattr("align_point"):
             words.append("second=%g,%g" % tuple(entity.dxf.align_point)[:2])
+    elif kind == "LINE":
+        words.append(">".join(",".join(repr(float(v)) for v in point)
+                              for point in (entity.dxf.start, entity.dxf.end)))
     elif kind == "MTEXT":
         words.append(entity.text)
     elif kind == "POLYLINE":
@@ -33,13 +38,22 @@ def describe(entity):
     elif kind == "INSERT":
         words += [entity.dxf.name, "attribs=%d" % len(entity.attribs)]
     elif kind == "DIMENSION":
-        words.append("block=%s" % (entity.dxf.get("geometry") in doc.blocks))
+        geometry = entity.dxf.get("geometry")
+        words.append("block=%s" % (geometry in doc.blocks))
+        if geometry in doc.blocks:
+            words.append("holding=%s" % ",".join(sorted(e.dxftype() for e in doc.blocks.get(geometry))))
+    if entity.xdata is not None:
+        for appid in entity.xdata.data:
+            values = ("%d:%s" % (tag.code, "%g" % tag.value if isinstance(tag.value, float) else tag.value)
+                      for tag in entity.get_xdata(appid))
+            words.append("xdata=%s[%s]" % (appid, ",".join(values)))
     return " ".join(str(w) for w in words)
 
 
 for block in doc.blocks:
     for entity in block:
         print("%s: %s" % (block.name, describe(entity)))
+        print("HANDLE", entity.dxftype(), entity.dxf.handle)
 for layer in doc.layers:
     print("LAYER", layer.dxf.name)
 if doc.dxfversion > "AC1009":

@@ -141,3 +141,38 @@ for version, name in (("R12", "r12_cp1252.dxf"), ("R2000", "r2000_cp1252.dxf")):
     text = save(doc, name)
     assert "$DWGCODEPAGE\n  3\nANSI_1252" in text and "tracé" in text
     write(name, text)
+
+# Binary encoding, one file a version: three lines and a text with extended data.
+for version in ("R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"):
+    doc = ezdxf.new(version)
+    doc.appids.new("ORVELTEST")
+    msp = doc.modelspace()
+    for i in range(3):
+        msp.add_line((0, i), (4.125, i + 0.1))
+    text = msp.add_text("binary", dxfattribs={"insert": (1, 5), "height": 0.5})
+    text.set_xdata("ORVELTEST", [(1000, "kept"), (1040, 2.5), (1070, 7), (1071, 70000)])
+    doc.saveas("%s/binary_%s.dxf" % (out, version.lower()), fmt="bin")
+
+# Damaged: lines whose coordinates come X1, X2, Y1, Y2, Z1, Z2.
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+for i in range(3):
+    msp.add_line((i, 0, 0), (i, 5, 1))
+text = save(doc, "damaged_coordinates.dxf")
+text, swapped = re.subn(r"( 10\n[^\n]+\n)( 20\n[^\n]+\n)( 30\n[^\n]+\n)( 11\n[^\n]+\n)( 21\n[^\n]+\n)( 31\n[^\n]+\n)",
+                        r"\1\4\2\5\3\6", text)
+assert swapped == 3
+write("damaged_coordinates.dxf", text)
+
+# Damaged: the dimensions' block records all carry the first one's handle.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+for i in range(3):
+    msp.add_linear_dim(base=(0, 2 + 3 * i), p1=(0, 3 * i), p2=(4 + i, 3 * i)).render()
+records = [r for r in doc.block_records if r.dxf.name.startswith("*D")]
+assert len(records) == 3
+text = save(doc, "damaged_dimension_handles.dxf")
+first = records[0].dxf.handle
+for record in records[1:]:
+    text = re.sub(r"(\n  5\n|\n330\n)%s\n" % record.dxf.handle, r"\g<1>%s\n" % first, text)
+write("damaged_dimension_handles.dxf", text)

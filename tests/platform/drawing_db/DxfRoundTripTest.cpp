@@ -448,13 +448,62 @@ TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
   EXPECT_EQ(out->length(), 0u);
 }
 
-TEST_F(DxfRoundTripTest, BinaryDxfIsRefusedAsNotImplemented)
+// The binary encoding carries the same drawing as the text: read back, either
+// twin writes the same text, in the current version, an older one and R12.
+TEST_F(DxfRoundTripTest, BinaryEncodingCarriesTheSameDrawingAsTheText)
 {
-  try {
-    readDxf(QByteArray("Maker   Binary DXF\r\n\x1a\0", 22) + QByteArray("\0\0\x02\0SECTION\0", 12));
-    FAIL();
-  } catch (const OdError& e) {
-    EXPECT_EQ(e.code(), eNotImplementedYet);
+  OdDbDatabasePtr db = sampleDrawing();
+  for (const OdDb::DwgVersion version : {OdDb::kDHL_CURRENT, OdDb::vAC15, OdDb::vAC12}) {
+    SCOPED_TRACE(version);
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    db->writeFile(stream.get(), OdDb::kDxb, version);
+    const auto& bytes = stream->bytes();
+    const QByteArray binary(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    EXPECT_TRUE(binary.startsWith(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)));
+    // R12 has one-byte group codes: the 0 of the first section is one zero byte.
+    EXPECT_EQ(binary.mid(22, 2), version == OdDb::vAC12 ? QByteArray("\0S", 2) : QByteArray("\0\0", 2));
+    const QByteArray text = dxfOf(db, version);
+    EXPECT_EQ(dxfOf(readDxf(binary), version), dxfOf(readDxf(text), version));
+    // A binary file cut inside a group fails as a partial text does, or reads.
+    for (qsizetype cut = 0; cut < binary.size(); cut += 211) {
+      try {
+        readDxf(binary.left(cut));
+      } catch (const OdError&) {
+        // a clear error is the expected outcome
+      }
+    }
+  }
+}
+
+// An older file is written in its code page: a Windows-1252 drawing's accented
+// letters as that page's bytes, text of other pages and characters outside
+// Latin-1 as escapes; each reads back as written.
+TEST_F(DxfRoundTripTest, OlderFormatWritesTheCodePagesBytesAndEscapesTheRest)
+{
+  const struct
+  {
+    OdCodePageId page;
+    std::u16string text;
+    QByteArray written;
+  } cases[] = {
+    {OdCodePageId(30), u"trac\u00e9 \u00c4rger", "trac\xe9 \xc4rger"},
+    {OdCodePageId(30), u"\u20ac \u0416", "\\U+20AC \\U+0416"},
+    {OdCodePageId(29), u"trac\u00e9", "trac\\U+00E9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
+    for (const OdDb::DwgVersion version : {OdDb::vAC12, OdDb::vAC18}) {
+      OdDbDatabasePtr db = newDrawing();
+      odDbSetDWGCODEPAGE(*db, c.page);
+      OdDbTextPtr text = OdDbText::createObject();
+      text->setTextString(OdString(c.text));
+      modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(text);
+      const QByteArray dxf = dxfOf(db, version);
+      EXPECT_TRUE(dxf.contains("\r\n  1\r\n" + c.written + "\r\n")) << version;
+      OdDbTextPtr copy = OdDbText::cast(modelSpace(readDxf(dxf))->entityIds().back().openObject());
+      ASSERT_FALSE(copy.isNull());
+      EXPECT_EQ(copy->textString(), OdString(c.text)) << version;
+    }
   }
 }
 
