@@ -12,7 +12,29 @@
 
 namespace {
 
-using WorkspaceTest = CustomisationTest;
+class WorkspaceTest : public CustomisationTest
+{
+protected:
+    // Starts the root on a main file of its own with the workspaces of the
+    // folder "ws" (`more` adds to its environment); the workspaces' names.
+    template <class MoreEnvironment>
+    QStringList StartWithWorkspaceFolder(MoreEnvironment more)
+    {
+        WriteFile(Path("main.xml"), "<ui><group name=\"MAIN\" id=\"m\"/></ui>");
+        mainFile = Path("main.xml");
+        CZrUIImpl::Environment environment;
+        environment.mainCustomizationFile = [this] { return mainFile; };
+        environment.workspaceFolders = [this] { return QStringList{Path("ws")}; };
+        more(environment);
+        root.SetEnvironment(environment);
+        root.Initialize();
+        std::unique_ptr<CZrUIIterator<CZrUIWorkspace>> it(root.CreateWorkspaceIterator());
+        QStringList names;
+        for (; !it->IsDone(); it->Next())
+            names << Q(it->Current()->GetName());
+        return names;
+    }
+};
 using References = CZrUIWorkspaceImpl::References;
 
 References Refs(const QStringList& uids)
@@ -235,20 +257,11 @@ TEST_F(WorkspaceTest, TheRootLoadsEveryWorkspaceFileAndMakesTheProfilesOneCurren
     WriteFile(Path("ws/a.xml"), "<workspace><workspace><name workspace_name=\"Drafting\"/></workspace></workspace>");
     WriteFile(Path("ws/b.xml"), "<workspace><workspace><name workspace_name=\"Drafting\"/></workspace></workspace>");
     WriteFile(Path("ws/c.xml"), "<workspace><workspace/></workspace>");
-    WriteFile(Path("main.xml"), "<ui><group name=\"MAIN\" id=\"m\"/></ui>");
-    mainFile = Path("main.xml");
     QString current = QStringLiteral("Nothing");
-    CZrUIImpl::Environment environment;
-    environment.mainCustomizationFile = [this] { return mainFile; };
-    environment.workspaceFolders = [this] { return QStringList{Path("ws")}; };
-    environment.currentWorkspaceName = [&current] { return current; };
-    environment.setCurrentWorkspaceName = [&current](const QString& name) { current = name; };
-    root.SetEnvironment(environment);
-    root.Initialize();
-    std::unique_ptr<CZrUIIterator<CZrUIWorkspace>> it(root.CreateWorkspaceIterator());
-    QStringList names;
-    for (; !it->IsDone(); it->Next())
-        names << Q(it->Current()->GetName());
+    const QStringList names = StartWithWorkspaceFolder([&current](CZrUIImpl::Environment& environment) {
+        environment.currentWorkspaceName = [&current] { return current; };
+        environment.setCurrentWorkspaceName = [&current](const QString& name) { current = name; };
+    });
     // The second "Drafting" is not added; a nameless one is the default.
     EXPECT_EQ(names, QStringList({"Classic Default", "Drafting"}));
     EXPECT_EQ(current, QStringLiteral("Classic Default"));
@@ -266,19 +279,10 @@ TEST_F(WorkspaceTest, WorkspaceAndChangeSetFilesNestedTooDeepAreSetAsideAndRepor
     QDir().mkpath(Path("ws"));
     WriteFile(Path("ws/deep.xml"), deep);
     WriteFile(Path("ws/fine.xml"), "<workspace><workspace><name workspace_name=\"Fine\"/></workspace></workspace>");
-    WriteFile(Path("main.xml"), "<ui><group name=\"MAIN\" id=\"m\"/></ui>");
-    mainFile = Path("main.xml");
-    CZrUIImpl::Environment environment;
-    environment.xmlError = [this](const QString& text) { xmlErrors << text; };
-    environment.mainCustomizationFile = [this] { return mainFile; };
-    environment.workspaceFolders = [this] { return QStringList{Path("ws")}; };
-    root.SetEnvironment(environment);
-    root.Initialize();
-    std::unique_ptr<CZrUIIterator<CZrUIWorkspace>> it(root.CreateWorkspaceIterator());
-    QStringList names;
-    for (; !it->IsDone(); it->Next())
-        names << Q(it->Current()->GetName());
-    EXPECT_EQ(names, QStringList({"Fine"}));
+    EXPECT_EQ(StartWithWorkspaceFolder([this](CZrUIImpl::Environment& environment) {
+                  environment.xmlError = [this](const QString& text) { xmlErrors << text; };
+              }),
+              QStringList({"Fine"}));
 
     const auto loadChanges = {
         std::function<bool(const QString&)>([this](const QString& path) { return CZrUIWorkspaceImpl(&root).LoadChanges(path); }),
