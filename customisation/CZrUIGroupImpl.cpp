@@ -294,10 +294,8 @@ bool CZrUIGroupImpl::Load(const QString& path)
     UIXmlError error;
     if (!ParseUIXmlFile(path, root, error))
     {
-        if (error.tooDeep)
-            SetAside(path, UIXmlErrorText(error, path));
-        else
-            m_root.ReportXmlError(UIXmlErrorText(error, path));
+        m_setAside = !error.keptAs.isEmpty();
+        m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;
     }
     const bool ok = ReadXml(root);
@@ -392,8 +390,9 @@ bool CZrUIGroupImpl::ImportForeignFile(const QString& path)
     UIXmlError error;
     if (!ParseUIXmlFile(path, root, error))
     {
+        m_setAside = !error.keptAs.isEmpty();
         if (error.tooDeep)
-            SetAside(path, UIXmlErrorText(error, path));
+            m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;
     }
     return ImportForeignXml(root);
@@ -504,12 +503,11 @@ bool CZrUIGroupImpl::SaveChanges(const CZrUIGroupImpl& base, const QString& path
 
 bool CZrUIGroupImpl::LoadChanges(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return false;
     UIXmlNode root;
     UIXmlError error;
-    if (!ParseUIXml(file, root, error))
+    if (!ParseUIXmlFile(path, root, error))
     {
         m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 QString ClassicDefaultName()
@@ -96,7 +97,12 @@ void CZrUIImpl::LoadWorkspaces()
         {
             const QString path = QDir::toNativeSeparators(dir.path() + QLatin1Char('/') + entry);
             auto* workspace = static_cast<CZrUIWorkspaceImpl*>(CreateWorkspace(CZrString(), CZrString(path)));
-            workspace->LoadAndResolve();
+            if (!workspace->LoadAndResolve() && !QFileInfo::exists(path))
+            {
+                // Set aside as unreadable: nothing is left to show or to save back.
+                delete workspace;
+                continue;
+            }
             if (workspace->GetName().isEmpty())
                 workspace->SetName(CZrString(ClassicDefaultName()));
             if (!AddWorkspace(workspace))

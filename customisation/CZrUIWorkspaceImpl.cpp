@@ -54,9 +54,18 @@ void RemoveFromList(Items& list, const typename Items::value_type& value)
         list.erase(it);
 }
 
-bool ParseWorkspaceFile(const QString& path, UIXmlNode& document, UIXmlError& error)
+// A workspace file that does not parse is skipped without a word, as before;
+// one nested too deep is also set aside, which is said once.
+bool ParseWorkspaceFile(const CZrUIImpl* root, const QString& path, UIXmlNode& document)
 {
-    return QFileInfo::exists(path) && ParseUIXmlFile(path, document, error);
+    UIXmlError error;
+    if (!QFileInfo::exists(path))
+        return false;
+    if (ParseUIXmlFile(path, document, error))
+        return true;
+    if (error.tooDeep && root)
+        root->ReportXmlError(UIXmlErrorText(error, path));
+    return false;
 }
 } // namespace
 
@@ -189,8 +198,7 @@ bool CZrUIWorkspaceImpl::Load(const QString& path)
 {
     m_file = path;
     UIXmlNode document;
-    UIXmlError error;
-    if (!ParseWorkspaceFile(path, document, error))
+    if (!ParseWorkspaceFile(m_root, path, document))
         return false;
     return Read(document);
 }
@@ -198,8 +206,7 @@ bool CZrUIWorkspaceImpl::Load(const QString& path)
 bool CZrUIWorkspaceImpl::LoadAndResolve()
 {
     UIXmlNode document;
-    UIXmlError error;
-    if (!ParseWorkspaceFile(m_file, document, error) || !Read(document))
+    if (!ParseWorkspaceFile(m_root, m_file, document) || !Read(document))
         return false;
     if (!m_root)
         return true;
@@ -244,12 +251,11 @@ bool CZrUIWorkspaceImpl::SaveChanges(const CZrUIWorkspaceImpl& base, const QStri
 
 bool CZrUIWorkspaceImpl::LoadChanges(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return false;
     UIXmlNode document;
     UIXmlError error;
-    if (!ParseUIXml(file, document, error))
+    if (!ParseUIXmlFile(path, document, error))
     {
         if (m_root)
             m_root->ReportXmlError(UIXmlErrorText(error, path));

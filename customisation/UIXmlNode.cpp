@@ -179,7 +179,14 @@ bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error)
         error.column = 0;
         return false;
     }
-    return ParseUIXml(file, root, error);
+    if (ParseUIXml(file, root, error))
+        return true;
+    if (error.tooDeep)
+    {
+        file.close();
+        error.keptAs = SetUnreadableFileAside(path);
+    }
+    return false;
 }
 
 static void WriteNode(QXmlStreamWriter& writer, const UIXmlNode& node)
@@ -228,11 +235,12 @@ bool SaveUIXmlFile(const QString& path, const UIXmlNode& root, bool declaration)
 
 QString UIXmlErrorText(const UIXmlError& error, const QString& path)
 {
-    return QStringLiteral("Xml error: %1, line = %2, column = %3 \nwhile loading %4")
-        .arg(error.message)
-        .arg(error.line)
-        .arg(error.column)
-        .arg(path);
+    const QString text = QStringLiteral("Xml error: %1, line = %2, column = %3 \nwhile loading %4")
+                             .arg(error.message)
+                             .arg(error.line)
+                             .arg(error.column)
+                             .arg(path);
+    return SetAsideText(text, error.keptAs);
 }
 
 QString SetUnreadableFileAside(const QString& path)

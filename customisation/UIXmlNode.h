@@ -62,6 +62,8 @@ struct UIXmlError
     qint64 column = 0;
     // The elements nest deeper than any customisation file does (kMaxUIXmlDepth).
     bool tooDeep = false;
+    // Where ParseUIXmlFile set such a file aside; empty when it stayed where it was.
+    QString keptAs;
 };
 
 // Customisation files nest a few levels per menu; a file nested deeper than this
@@ -74,6 +76,9 @@ constexpr int kMaxUIXmlDepth = 64;
 // kMaxUIXmlDepth. Namespace prefixes are
 // dropped from element names, as the files are read by local name.
 bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error);
+// The same for a file. A file nested too deep would be refused at every start,
+// so it is set aside as unreadable (SetUnreadableFileAside) and the error says
+// where it went.
 bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error);
 // The document as the customisation files store it: UTF-8, indentation 4, no
 // XML declaration.
@@ -82,7 +87,8 @@ QByteArray WriteUIXml(const UIXmlNode& root);
 // one is whole. False when the file could not be written. Workspace files
 // begin with the XML declaration, group files do not.
 bool SaveUIXmlFile(const QString& path, const UIXmlNode& root, bool declaration = false);
-// "Xml error: %1, line = %2, column = %3 \nwhile loading %4"
+// "Xml error: %1, line = %2, column = %3 \nwhile loading %4", and where the file
+// was set aside when it was.
 QString UIXmlErrorText(const UIXmlError& error, const QString& path);
 // Renames a file that cannot be read aside as "<file>.unreadable" (numbered when
 // that name is taken), so that it is kept but stands in no later start's way.

@@ -92,7 +92,8 @@ public:
   bool drawText(OdGiConveyorGeometry* geometry, const OdGePoint3d& position, const OdGeVector3d& u,
                 const OdGeVector3d& v, const OdChar* chars, int length, bool raw, const OdGiTextStyle* style,
                 const OdGeVector3d* extrusion) override;
-  bool textBox(const OdChar* chars, int length, bool raw, const OdGiTextStyle* style, double box[4]) override;
+  bool textBox(const OdChar* chars, int length, bool raw, const OdGiTextStyle* style, double box[4],
+               double* advance) override;
   bool drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* chars, int length,
                 const OdGiTextStyle* style, std::uint32_t flags) override;
   CZrTextEngine* GetTextEngine() override;

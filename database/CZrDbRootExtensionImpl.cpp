@@ -72,9 +72,9 @@ bool CZrDbRootExtensionImpl::drawText(OdGiConveyorGeometry* geometry, const OdGe
 }
 
 bool CZrDbRootExtensionImpl::textBox(const OdChar* chars, int length, bool raw, const OdGiTextStyle* style,
-                                     double box[4])
+                                     double box[4], double* advance)
 {
-  return style && CZrTextEngine::Instance()->Box(chars, length, raw, *style, box);
+  return style && CZrTextEngine::Instance()->Box(chars, length, raw, *style, box, advance);
 }
 
 bool CZrDbRootExtensionImpl::drawText(OdGiCommonDraw* draw, const OdGePoint3d& position, const OdChar* chars,

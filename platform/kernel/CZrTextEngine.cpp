@@ -124,7 +124,49 @@ QTransform TextTransform(const QRawFont& font, const OdGiTextStyle& style)
 
 } // namespace
 
-bool CZrTextEngine::Box(const OdChar* chars, int length, bool raw, const OdGiTextStyle& style, double box[4])
+const QPainterPath& CZrTextEngine::GlyphPath(const QRawFont& raw, const QString& font, quint32 glyph)
+{
+  const auto id = std::make_pair(font, glyph);
+  auto found = m_glyphs.find(id);
+  if (found == m_glyphs.end())
+    found = m_glyphs.insert(id, raw.pathForGlyph(glyph));
+  return *found;
+}
+
+qreal CZrTextEngine::GlyphAdvance(const QRawFont& raw, const QString& font, quint32 glyph)
+{
+  const auto id = std::make_pair(font, glyph);
+  auto found = m_advances.constFind(id);
+  if (found == m_advances.cend()) {
+    // Advances stand apart (no kerning), so one glyph's is the same alone.
+    const QList<QPointF> advance = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+    found = m_advances.insert(id, advance.isEmpty() ? 0.0 : advance.first().x());
+  }
+  return *found;
+}
+
+std::optional<QRectF> CZrTextEngine::GlyphBox(const QRawFont& raw, const QString& font, quint32 glyph,
+                                              const QTransform& transform)
+{
+  GlyphBoxKey id{font, glyph, transform.m11(), transform.m12(), transform.m21(), transform.m22()};
+  if (const auto found = m_glyphBoxes.constFind(id); found != m_glyphBoxes.cend())
+    return *found;
+  constexpr qsizetype kMostGlyphBoxes = 1 << 16;
+  if (m_glyphBoxes.size() >= kMostGlyphBoxes)
+    m_glyphBoxes.clear();
+  std::optional<QRectF> box;
+  for (const QPolygonF& contour : transform.map(GlyphPath(raw, font, glyph)).toSubpathPolygons()) {
+    if (contour.size() < 3)
+      continue; // drawText sends none of these
+    const QRectF bounds = contour.boundingRect();
+    box = box ? box->united(bounds) : bounds;
+  }
+  m_glyphBoxes.insert(std::move(id), box);
+  return box;
+}
+
+bool CZrTextEngine::Box(const OdChar* chars, int length, bool raw, const OdGiTextStyle& style, double box[4],
+                       double* advance)
 {
   if (!chars)
     return false;
@@ -132,41 +174,41 @@ bool CZrTextEngine::Box(const OdChar* chars, int length, bool raw, const OdGiTex
   if (!raw)
     text = Translated(text);
   const QRawFont font = FontFor(style);
-  if (!font.isValid() || text.isEmpty())
+  if (!font.isValid())
     return false;
+  if (text.isEmpty()) {
+    if (advance)
+      *advance = 0.0;
+    return false;
+  }
   const QString key = font.familyName() + QLatin1Char('/') + font.styleName();
   const double tracking = style.trackingPercent() > 0 ? style.trackingPercent() : 1.0;
   const QTransform transform = TextTransform(font, style);
-  // A glyph's box in text units, once per glyph of this text; a glyph moved
-  // along the baseline moves its box by the same, as the transform is linear.
-  std::map<quint32, std::optional<QRectF>> boxes;
+  // A glyph's box in text units and its advance, once per glyph of this
+  // text; a glyph moved along the baseline moves its box by the same, as the
+  // transform is linear.
+  struct Glyph
+  {
+    std::optional<QRectF> box;
+    qreal advance = 0.0;
+  };
+  std::map<quint32, Glyph> seen;
   bool any = false;
   double x = 0.0;
-  // Piece by piece (never parting a surrogate pair), so that the glyph and
-  // advance lists of a long text are never held whole.
+  // Piece by piece (never parting a surrogate pair), so that the glyph list
+  // of a long text is never held whole.
   constexpr qsizetype kPiece = 4096;
   for (qsizetype start = 0; start < text.size();) {
     qsizetype end = std::min(text.size(), start + kPiece);
     if (end < text.size() && text.at(end - 1).isHighSurrogate())
       ++end;
     const QList<quint32> glyphs = font.glyphIndexesForString(text.mid(start, end - start));
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
     start = end;
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-      auto [found, added] = boxes.try_emplace(glyphs[i]);
-      if (added) {
-        const auto id = std::make_pair(key, glyphs[i]);
-        auto path = m_glyphs.find(id);
-        if (path == m_glyphs.end())
-          path = m_glyphs.insert(id, font.pathForGlyph(glyphs[i]));
-        for (const QPolygonF& contour : transform.map(*path).toSubpathPolygons()) {
-          if (contour.size() < 3)
-            continue; // drawText sends none of these
-          const QRectF bounds = contour.boundingRect();
-          found->second = found->second ? found->second->united(bounds) : bounds;
-        }
-      }
-      if (const std::optional<QRectF>& glyphBox = found->second) {
+    for (const quint32 glyph : glyphs) {
+      auto [found, added] = seen.try_emplace(glyph);
+      if (added)
+        found->second = {GlyphBox(font, key, glyph, transform), GlyphAdvance(font, key, glyph)};
+      if (const std::optional<QRectF>& glyphBox = found->second.box) {
         const double offset = transform.map(QPointF(x, 0.0)).x();
         const double left = glyphBox->left() + offset, right = glyphBox->right() + offset;
         if (!any) {
@@ -181,9 +223,11 @@ bool CZrTextEngine::Box(const OdChar* chars, int length, bool raw, const OdGiTex
         box[2] = std::max(box[2], right);
         box[3] = std::max(box[3], glyphBox->bottom());
       }
-      x += advances[i].x() * tracking;
+      x += found->second.advance * tracking;
     }
   }
+  if (advance)
+    *advance = transform.map(QPointF(x, 0.0)).x();
   return any;
 }
 
@@ -194,17 +238,12 @@ QPainterPath CZrTextEngine::Outlines(const QString& text, const OdGiTextStyle& s
   if (!font.isValid() || text.isEmpty())
     return outlines;
   const QList<quint32> glyphs = font.glyphIndexesForString(text);
-  const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
   const QString key = font.familyName() + QLatin1Char('/') + font.styleName();
   const double tracking = style.trackingPercent() > 0 ? style.trackingPercent() : 1.0;
   double x = 0.0;
-  for (qsizetype i = 0; i < glyphs.size(); ++i) {
-    const auto id = std::make_pair(key, glyphs[i]);
-    auto found = m_glyphs.find(id);
-    if (found == m_glyphs.end())
-      found = m_glyphs.insert(id, font.pathForGlyph(glyphs[i]));
-    outlines.addPath(found->translated(x, 0.0));
-    x += advances[i].x() * tracking;
+  for (const quint32 glyph : glyphs) {
+    outlines.addPath(GlyphPath(font, key, glyph).translated(x, 0.0));
+    x += GlyphAdvance(font, key, glyph) * tracking;
   }
   return TextTransform(font, style).map(outlines);
 }

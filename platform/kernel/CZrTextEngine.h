@@ -7,10 +7,13 @@
 #include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 class OdGiCommonDraw;
@@ -34,8 +37,11 @@ public:
   // The box of the points drawText sends for `text` at the origin along the
   // axes (left, bottom, right, top), measured glyph by glyph: its cost grows
   // with the text's length, never with all its outlines held at once. False
-  // when there is no font or no ink.
-  bool Box(const OdChar* chars, int length, bool raw, const OdGiTextStyle& style, double box[4]);
+  // when there is no font or no ink. `advance`, when given and there is a
+  // font, gets how far along the baseline the text moves the pen (ink or
+  // none): where the glyphs of a text written after it would start.
+  bool Box(const OdChar* chars, int length, bool raw, const OdGiTextStyle& style, double box[4],
+           double* advance = nullptr);
 
   // Sends every glyph contour down `geometry` as a polygon at position +
   // x·u + y·v for each outline point (x, y). Unless `raw`, the control
@@ -60,8 +66,32 @@ private:
   CZrTextEngine() = default;
   // The face for a style, loaded once per file.
   QRawFont FontFor(const OdGiTextStyle& style);
+  // A glyph's outline and advance at the loaded size; `font` names the face.
+  const QPainterPath& GlyphPath(const QRawFont& raw, const QString& font, quint32 glyph);
+  qreal GlyphAdvance(const QRawFont& raw, const QString& font, quint32 glyph);
+  // The box of a glyph's drawn contours under a text transform; none for a
+  // glyph without ink.
+  std::optional<QRectF> GlyphBox(const QRawFont& raw, const QString& font, quint32 glyph,
+                                 const QTransform& transform);
+
+  struct GlyphBoxKey
+  {
+    QString font;
+    quint32 glyph = 0;
+    qreal m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+    bool operator==(const GlyphBoxKey&) const = default;
+    friend size_t qHash(const GlyphBoxKey& key, size_t seed = 0)
+    {
+      return qHashMulti(seed, key.font, key.glyph, key.m11, key.m12, key.m21, key.m22);
+    }
+  };
 
   std::map<QString, QRawFont> m_fonts;
-  // Glyph outlines at the loaded size, by font file and glyph.
+  // Glyph outlines and advances at the loaded size, by font file and glyph:
+  // the face would read the glyph again at every ask.
   QHash<std::pair<QString, quint32>, QPainterPath> m_glyphs;
+  QHash<std::pair<QString, quint32>, qreal> m_advances;
+  // Glyph boxes by glyph and transform (the text's size, width and slant); a
+  // drawing with a great many sizes starts them afresh now and then.
+  QHash<GlyphBoxKey, std::optional<QRectF>> m_glyphBoxes;
 };

@@ -12,6 +12,42 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The lines of a laid-out multiline text that can show in `visible` (all of
+// them when the view is unknown): a long text draws only those.
+template <class ToScreen>
+OdDbMText::Layout LinesInView(const OdDbMText& text, const OdDbMText::Layout& laidOut, const QRectF& visible,
+                              ToScreen screen)
+{
+    OdDbMText::Layout shown;
+    shown.left = laidOut.left, shown.right = laidOut.right, shown.top = laidOut.top, shown.bottom = laidOut.bottom;
+    if (visible.isEmpty()) {
+        shown.lines = laidOut.lines;
+        return shown;
+    }
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    text.textFrame(origin, u, v);
+    // A line's box with a text height's room around it for what reaches
+    // past its measure (descenders, slant), against the view grown by half
+    // on every side.
+    const double room = text.textHeight();
+    const QRectF view =
+        visible.adjusted(-visible.width() / 2, -visible.height() / 2, visible.width() / 2, visible.height() / 2);
+    for (const OdDbMText::Line& line : laidOut.lines) {
+        QPolygonF corners;
+        for (const double along : {line.x - room, line.x + line.width + room})
+            for (const double across : {line.y - room, line.y + 2 * room})
+                corners << screen(origin + u * along + v * across);
+        if (corners.boundingRect().intersects(view))
+            shown.lines.push_back(line);
+    }
+    return shown;
+}
+
+} // namespace
+
 bool DrawingPainter::DrawMText(const OdDbMText& text, const QColor& colour, const OdGeMatrix3d& transform)
 {
     const OdDbMText::Layout laidOut = text.layout();
@@ -41,7 +77,8 @@ bool DrawingPainter::DrawMText(const OdDbMText& text, const QColor& colour, cons
     const double pixels = text.textHeight() * m_pixelsPerUnit;
     const std::size_t visible =
         std::max<std::size_t>(1024, static_cast<std::size_t>(2 * std::hypot(m_visible.width(), m_visible.height())));
-    for (const OdDbTextPtr& line : text.lineTexts(laidOut)) {
+    for (const OdDbTextPtr& line : text.lineTexts(
+             LinesInView(text, laidOut, m_visible, [&](const OdGePoint3d& p) { return Screen(p, transform); }))) {
         if (pixels < 1.0) {
             m_painter.drawPoint(Screen(line->position(), transform));
             continue;

@@ -129,6 +129,26 @@ TEST_F(CustomisationUser, AMainFileNestedTooDeepIsSetAsideOnceAndTheShippedOneUs
     EXPECT_FALSE(second.contains(QStringLiteral("Xml error"))) << second.toStdString();
 }
 
+// A workspace file nested as deep is set aside and reported once in the
+// same way; the start goes on with the other workspaces.
+TEST_F(CustomisationUser, AWorkspaceFileNestedTooDeepIsSetAsideOnce)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    const QString workspace = Path("config/Orvel/1.0.0/Workspace/deep.xml");
+    QByteArray deep = "<workspace><workspace>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<menu>";
+    WriteAll(workspace, deep);
+    ASSERT_EQ(RunScript(""), 0);
+    const QString first = Log();
+    EXPECT_TRUE(first.contains(QStringLiteral("The file has been kept as ") + workspace + ".unreadable"))
+        << first.toStdString();
+    EXPECT_FALSE(QFile::exists(workspace));
+    EXPECT_EQ(ReadAll(workspace + ".unreadable"), deep);
+    ASSERT_EQ(RunScript(""), 0);
+    EXPECT_FALSE(Log().mid(first.size()).contains(QStringLiteral("nested deeper")));
+}
+
 // The files that hold what the user typed, their paths and variables are the
 // user's alone whatever the umask, and so are the folders made for them.
 TEST_F(CustomisationUser, TheUsersOwnFilesAndFoldersAreHisAloneUnderAnyUmask)

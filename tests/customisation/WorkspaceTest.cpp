@@ -2,14 +2,39 @@
 
 #include "customisation/CZrUIWorkspaceImpl.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-using WorkspaceTest = CustomisationTest;
+class WorkspaceTest : public CustomisationTest
+{
+protected:
+    // Starts the root on a main file of its own with the workspaces of the
+    // folder "ws" (`more` adds to its environment); the workspaces' names.
+    template <class MoreEnvironment>
+    QStringList StartWithWorkspaceFolder(MoreEnvironment more)
+    {
+        WriteFile(Path("main.xml"), "<ui><group name=\"MAIN\" id=\"m\"/></ui>");
+        mainFile = Path("main.xml");
+        CZrUIImpl::Environment environment;
+        environment.mainCustomizationFile = [this] { return mainFile; };
+        environment.workspaceFolders = [this] { return QStringList{Path("ws")}; };
+        more(environment);
+        root.SetEnvironment(environment);
+        root.Initialize();
+        std::unique_ptr<CZrUIIterator<CZrUIWorkspace>> it(root.CreateWorkspaceIterator());
+        QStringList names;
+        for (; !it->IsDone(); it->Next())
+            names << Q(it->Current()->GetName());
+        return names;
+    }
+};
 using References = CZrUIWorkspaceImpl::References;
 
 References Refs(const QStringList& uids)
@@ -232,24 +257,53 @@ TEST_F(WorkspaceTest, TheRootLoadsEveryWorkspaceFileAndMakesTheProfilesOneCurren
     WriteFile(Path("ws/a.xml"), "<workspace><workspace><name workspace_name=\"Drafting\"/></workspace></workspace>");
     WriteFile(Path("ws/b.xml"), "<workspace><workspace><name workspace_name=\"Drafting\"/></workspace></workspace>");
     WriteFile(Path("ws/c.xml"), "<workspace><workspace/></workspace>");
-    WriteFile(Path("main.xml"), "<ui><group name=\"MAIN\" id=\"m\"/></ui>");
-    mainFile = Path("main.xml");
     QString current = QStringLiteral("Nothing");
-    CZrUIImpl::Environment environment;
-    environment.mainCustomizationFile = [this] { return mainFile; };
-    environment.workspaceFolders = [this] { return QStringList{Path("ws")}; };
-    environment.currentWorkspaceName = [&current] { return current; };
-    environment.setCurrentWorkspaceName = [&current](const QString& name) { current = name; };
-    root.SetEnvironment(environment);
-    root.Initialize();
-    std::unique_ptr<CZrUIIterator<CZrUIWorkspace>> it(root.CreateWorkspaceIterator());
-    QStringList names;
-    for (; !it->IsDone(); it->Next())
-        names << Q(it->Current()->GetName());
+    const QStringList names = StartWithWorkspaceFolder([&current](CZrUIImpl::Environment& environment) {
+        environment.currentWorkspaceName = [&current] { return current; };
+        environment.setCurrentWorkspaceName = [&current](const QString& name) { current = name; };
+    });
     // The second "Drafting" is not added; a nameless one is the default.
     EXPECT_EQ(names, QStringList({"Classic Default", "Drafting"}));
     EXPECT_EQ(current, QStringLiteral("Classic Default"));
     EXPECT_EQ(Q(root.GetCurrentWorkspace()->GetName()), QStringLiteral("Classic Default"));
+}
+
+// A workspace or change-set file nested deeper than any customisation file
+// is unreadable: set aside as "<file>.unreadable" and reported once, as the
+// main file is; a workspace so set aside is not listed.
+TEST_F(WorkspaceTest, WorkspaceAndChangeSetFilesNestedTooDeepAreSetAsideAndReportedOnce)
+{
+    QByteArray deep = "<workspace><workspace>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<menu>";
+    QDir().mkpath(Path("ws"));
+    WriteFile(Path("ws/deep.xml"), deep);
+    WriteFile(Path("ws/fine.xml"), "<workspace><workspace><name workspace_name=\"Fine\"/></workspace></workspace>");
+    EXPECT_EQ(StartWithWorkspaceFolder([this](CZrUIImpl::Environment& environment) {
+                  environment.xmlError = [this](const QString& text) { xmlErrors << text; };
+              }),
+              QStringList({"Fine"}));
+
+    const auto loadChanges = {
+        std::function<bool(const QString&)>([this](const QString& path) { return CZrUIWorkspaceImpl(&root).LoadChanges(path); }),
+        std::function<bool(const QString&)>([this](const QString& path) {
+            std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+            return group->LoadChanges(path);
+        }),
+    };
+    QStringList paths{Path("ws/deep.xml")};
+    for (const auto& load : loadChanges) {
+        paths << Path(QStringLiteral("change%1.patch").arg(paths.size()));
+        WriteFile(paths.back(), deep);
+        EXPECT_FALSE(load(paths.back()));
+    }
+    ASSERT_EQ(xmlErrors.size(), paths.size()) << xmlErrors.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        EXPECT_FALSE(QFileInfo::exists(paths[i]));
+        EXPECT_EQ(ReadFile(paths[i] + ".unreadable"), deep);
+        EXPECT_TRUE(xmlErrors[i].endsWith("The file has been kept as " + paths[i] + ".unreadable.")) << xmlErrors[i].toStdString();
+    }
 }
 
 } // namespace

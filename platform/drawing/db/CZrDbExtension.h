@@ -135,8 +135,13 @@ public:
   virtual CZrTextEngine* GetTextEngine() = 0;
   // The box (left, bottom, right, top) of what drawText would send for the
   // text at the origin along the axes, measured without holding its outlines.
-  // False when the engine has no font or the text no ink.
-  virtual bool textBox(const OdChar*, int, bool, const OdGiTextStyle*, double[4]) { return false; }
+  // False when the engine has no font or the text no ink. `advance`, when
+  // given, gets how far the text moves the pen along the baseline whenever
+  // the engine has a font; untouched otherwise.
+  virtual bool textBox(const OdChar*, int, bool, const OdGiTextStyle*, double[4], double* /*advance*/)
+  {
+    return false;
+  }
 };
 
 void SetZrDbRootExtension(CZrDbRootExtension* extension);

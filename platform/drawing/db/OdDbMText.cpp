@@ -1,7 +1,9 @@
 #include "platform/drawing/db/OdDbMText.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGiTextStyle.h"
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/MTextContents.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
@@ -10,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
 
 ODDB_DEFINE_MEMBERS(OdDbMText, OdDbEntity, "MTEXT")
 
@@ -21,32 +26,98 @@ constexpr std::size_t kChunkLength = 250;
 // Baselines lie 5/3 of the text height apart at a spacing factor of 1.
 constexpr double kLineSpacing = 5.0 / 3.0;
 
-// Splits a paragraph into the lines that fit `width` by whole words; a word
-// wider than the width has a line of its own.
-template <class Measure>
-void WrapParagraph(const std::u16string& paragraph, double width, Measure measure, std::vector<OdString>& lines)
+// How a run of text measures from where it starts: the right edge of its ink
+// (when it has any) and how far it moves the pen along the baseline.
+struct RunMeasure
 {
-  std::u16string line;
+  bool ink = false;
+  double right = 0.0;
+  double advance = 0.0;
+};
+
+// A line grown word by word. Glyphs sit one after another by their advances,
+// so a line's ink is its words' ink, each moved by the advance of what comes
+// before it: a line is measured from its words without measuring it again.
+struct LineMeasure
+{
+  RunMeasure run;
+  std::size_t length = 0;
+
+  LineMeasure followedBy(const RunMeasure& next, std::size_t nextLength) const
+  {
+    LineMeasure longer = *this;
+    if (next.ink) {
+      const double right = run.advance + next.right;
+      longer.run.right = run.ink ? std::max(run.right, right) : right;
+      longer.run.ink = true;
+    }
+    longer.run.advance += next.advance;
+    longer.length += nextLength;
+    return longer;
+  }
+  // A line without ink measures as the measure of text without a font does.
+  double width(double widthPerCharacter) const { return run.ink ? run.right : widthPerCharacter * double(length); }
+};
+
+// How a run of a line measures in `style`, as single-line text measures it.
+RunMeasure MeasureRun(std::u16string_view run, const OdGiTextStyle& style)
+{
+  RunMeasure out;
+  CZrDbRootExtension* hook = GetZrDbRootExtension();
+  if (!hook || run.empty())
+    return out;
+  double box[4];
+  double advance = std::numeric_limits<double>::quiet_NaN();
+  out.ink = hook->textBox(run.data(), int(run.size()), false, &style, box, &advance);
+  out.right = out.ink ? box[2] : 0.0;
+  // Without a font nothing has ink, and lines measure by the text metric.
+  out.advance = std::isnan(advance) ? 0.0 : advance;
+  return out;
+}
+
+// Splits a paragraph into the lines that fit `width` by whole words; a word
+// wider than the width has a line of its own. Each distinct word is measured
+// once, so the cost grows with the paragraph's length, however it wraps.
+template <class MeasureRun>
+void WrapParagraph(const std::u16string& paragraph, double width, double widthPerCharacter, MeasureRun measureRun,
+                   std::vector<OdString>& lines)
+{
+  std::unordered_map<std::u16string_view, RunMeasure> words;
+  const std::u16string_view text(paragraph);
+  const auto measured = [&](std::u16string_view word) -> const RunMeasure& {
+    auto found = words.find(word);
+    if (found == words.end())
+      found = words.emplace(word, measureRun(word)).first;
+    return found->second;
+  };
+  const RunMeasure space = measureRun(u" ");
+  std::size_t lineStart = 0, lineEnd = 0;
+  LineMeasure line;
   std::size_t at = 0;
-  while (at <= paragraph.size()) {
-    std::size_t end = paragraph.find(u' ', at);
-    if (end == std::u16string::npos)
-      end = paragraph.size();
-    const std::u16string word = paragraph.substr(at, end - at);
-    if (line.empty()) {
-      line = word;
+  while (at <= text.size()) {
+    std::size_t end = text.find(u' ', at);
+    if (end == std::u16string_view::npos)
+      end = text.size();
+    const std::u16string_view word = text.substr(at, end - at);
+    const RunMeasure& measure = measured(word);
+    if (line.length == 0) {
+      // An empty line takes the word without a space before it.
+      lineStart = at;
+      line = LineMeasure().followedBy(measure, word.size());
     } else {
-      std::u16string longer = line + u' ' + word;
-      if (measure(OdString(longer)) > width) {
-        lines.emplace_back(line);
-        line = word;
+      const LineMeasure longer = line.followedBy(space, 1).followedBy(measure, word.size());
+      if (longer.width(widthPerCharacter) > width) {
+        lines.emplace_back(text.substr(lineStart, lineEnd - lineStart));
+        lineStart = at;
+        line = LineMeasure().followedBy(measure, word.size());
       } else {
-        line = std::move(longer);
+        line = longer;
       }
     }
+    lineEnd = end;
     at = end + 1;
   }
-  lines.emplace_back(line);
+  lines.emplace_back(text.substr(lineStart, lineEnd - lineStart));
 }
 
 } // namespace mtext_entity
@@ -197,22 +268,30 @@ void OdDbMText::setBackgroundScaleFactor(double scale)
   m_fillScale = scale;
 }
 
+OdDbTextPtr OdDbMText::probe() const
+{
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setHeight(m_height);
+  text->setTextStyle(m_styleId);
+  return text;
+}
+
 double OdDbMText::measure(const OdString& line) const
 {
   if (line.isEmpty())
     return 0.0;
-  OdDbTextPtr probe = OdDbText::createObject();
-  probe->setTextString(line);
-  probe->setHeight(m_height);
-  probe->setTextStyle(m_styleId);
+  OdDbTextPtr text = probe();
+  text->setTextString(line);
   OdGeExtents3d box;
-  return probe->getGeomExtents(box) == eOk ? box.maxPoint().x : 0.0;
+  return text->getGeomExtents(box) == eOk ? box.maxPoint().x : 0.0;
 }
+
 
 OdDbMText::Layout OdDbMText::layout() const
 {
   Layout out;
   const std::u16string plain = text().text();
+  const OdGiTextStyle style = probe()->engineStyle();
   std::vector<OdString> rows;
   std::size_t at = 0;
   while (at <= plain.size()) {
@@ -221,7 +300,8 @@ OdDbMText::Layout OdDbMText::layout() const
       end = plain.size();
     const std::u16string paragraph = plain.substr(at, end - at);
     if (m_width > 0.0)
-      mtext_entity::WrapParagraph(paragraph, m_width, [this](const OdString& s) { return measure(s); }, rows);
+      mtext_entity::WrapParagraph(paragraph, m_width, m_height * OdDbText::kCharacterWidthPerHeight,
+                                  [&style](std::u16string_view run) { return mtext_entity::MeasureRun(run, style); }, rows);
     else
       rows.emplace_back(paragraph);
     at = end + 1;

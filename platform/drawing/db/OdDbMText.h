@@ -129,6 +129,8 @@ protected:
 private:
   // Reads one group of the text's own subclass; false when it is none of them.
   bool dxfInTextField(OdDbDxfFiler* filer, int code);
+  // A text of this text's style and height, to measure with.
+  OdSmartPtr<OdDbText> probe() const;
   // The width of a line of text at this text's style and height.
   double measure(const OdString& line) const;
 

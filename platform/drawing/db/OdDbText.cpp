@@ -143,7 +143,7 @@ OdDbText::GlyphBox OdDbText::glyphBox() const
     const OdGiTextStyle style = engineStyle();
     const std::u16string& chars = m_text.text();
     // Measured glyph by glyph: a long text costs a small multiple of its length.
-    if (double box[4]; hook->textBox(chars.c_str(), int(chars.size()), false, &style, box))
+    if (double box[4]; hook->textBox(chars.c_str(), int(chars.size()), false, &style, box, nullptr))
       return {box[0], box[1], box[2], box[3]};
     GlyphBoxCollector collector;
     if (hook->drawText(&collector, OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), chars.c_str(),
@@ -151,7 +151,7 @@ OdDbText::GlyphBox OdDbText::glyphBox() const
         !collector.empty)
       return {collector.left, collector.bottom, collector.right, collector.top};
   }
-  return {0.0, 0.0, m_height * 0.6 * m_text.getLength() * m_widthFactor, m_height};
+  return {0.0, 0.0, m_height * kCharacterWidthPerHeight * m_text.getLength() * m_widthFactor, m_height};
 }
 
 void OdDbText::drawingFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const

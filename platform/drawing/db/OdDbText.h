@@ -36,6 +36,9 @@ class OdDbText : public OdDbEntity
   ODDB_DECLARE_MEMBERS(OdDbText);
 
 public:
+  // The text metric's width of one character, in text heights.
+  static constexpr double kCharacterWidthPerHeight = 0.6;
+
   OdDbText() = default;
 
   OdGePoint3d position() const { return m_position; }

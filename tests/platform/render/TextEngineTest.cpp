@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -110,5 +111,29 @@ TEST(TextEngine, TheMeasuredBoxIsTheBoxOfTheSentOutlines)
   }
   double box[4] = {};
   const std::u16string blanks = u"   ";
-  EXPECT_FALSE(engine->Box(blanks.c_str(), int(blanks.size()), false, Style(1), box));
+  double blanksAdvance = 0.0;
+  EXPECT_FALSE(engine->Box(blanks.c_str(), int(blanks.size()), false, Style(1), box, &blanksAdvance));
+  EXPECT_GT(blanksAdvance, 0.0); // no ink, yet the pen moves
+}
+
+// Glyphs sit one after another by their advances: the box of a text is the
+// boxes of its parts, each moved by the advance of what comes before it, so
+// wrapped lines can be measured from their words.
+TEST(TextEngine, ATextMeasuresAsItsPartsMovedByTheirAdvances)
+{
+  CZrTextEngine* engine = CZrTextEngine::Instance();
+  OdGiTextStyle style = Style(2.5, 1.3);
+  style.setObliquingAngle(0.2);
+  const std::u16string first = u"jumping %%d", second = u" fox", whole = first + second;
+  double firstBox[4], secondBox[4], wholeBox[4];
+  double firstAdvance = 0.0, secondAdvance = 0.0, wholeAdvance = 0.0;
+  if (!engine->Box(first.c_str(), int(first.size()), false, style, firstBox, &firstAdvance))
+    GTEST_SKIP() << "no font to draw with";
+  ASSERT_TRUE(engine->Box(second.c_str(), int(second.size()), false, style, secondBox, &secondAdvance));
+  ASSERT_TRUE(engine->Box(whole.c_str(), int(whole.size()), false, style, wholeBox, &wholeAdvance));
+  EXPECT_NEAR(wholeAdvance, firstAdvance + secondAdvance, 1e-9);
+  EXPECT_NEAR(wholeBox[0], std::min(firstBox[0], firstAdvance + secondBox[0]), 1e-9);
+  EXPECT_NEAR(wholeBox[2], std::max(firstBox[2], firstAdvance + secondBox[2]), 1e-9);
+  EXPECT_NEAR(wholeBox[1], std::min(firstBox[1], secondBox[1]), 1e-9);
+  EXPECT_NEAR(wholeBox[3], std::max(firstBox[3], secondBox[3]), 1e-9);
 }
