@@ -177,7 +177,7 @@ HRESULT PutName(OxObject& self, DispatchCall& call)
         OxBeginChange(database);
         return layouts->renameLayout(before, OdString(text), database) == eOk ? S_OK : E_INVALIDARG;
     }
-    if (auto settings = OdDbPlotSettings::cast(object.get()); !settings.isNull())
+    if (!OdDbPlotSettings::cast(object.get()).isNull())
         return RenamePageSetup(self, object, OdString(text));
     auto record = OdDbSymbolTableRecord::cast(object.get());
     if (record.isNull() || !OxMayRename(database, object.get()))

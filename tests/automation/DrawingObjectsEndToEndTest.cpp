@@ -3,26 +3,22 @@
 // dictionaries, their objects and the entities' geometry; it adds and deletes
 // where the drawing model can, and every refusal leaves the drawing as it was.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/DxfText.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFile>
 
 namespace {
 
-QString SiteEntry(const QString& type, const QStringList& groups)
-{
-    return QStringLiteral("0\n") + type + QLatin1Char('\n') + groups.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
 // Layers DOORS, WALLS and WINDOWS; ten lines on WALLS from (i,0) to (i,10).
 QString SiteDrawing()
 {
     QString text = QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n");
     for (const char* layer : {"DOORS", "WALLS", "WINDOWS"})
-        text += SiteEntry("LAYER", {"2", layer, "70", "0", "62", "1", "6", "CONTINUOUS"});
+        text += DxfEntry("LAYER", {"2", layer, "70", "0", "62", "1", "6", "CONTINUOUS"});
     text += QStringLiteral("0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
     for (int i = 0; i < 10; ++i)
-        text += SiteEntry("LINE", {"8", "WALLS", "10", QString::number(i), "20", "0", "30", "0", "11", QString::number(i),
+        text += DxfEntry("LINE", {"8", "WALLS", "10", QString::number(i), "20", "0", "30", "0", "11", QString::number(i),
                                "21", "10", "31", "0"});
     return text + QStringLiteral("0\nENDSEC\n0\nEOF\n");
 }
@@ -133,24 +129,8 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
 
     const QString saved = Path("work/saved.dxf");
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(saved), Int(13)})), 0);
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList groups = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    int linesOnNew = 0;
-    bool layerNew = false;
-    QString type;
-    for (qsizetype i = 0; i + 1 < groups.size(); i += 2) {
-        const int code = groups[i].trimmed().toInt();
-        const QString value = groups[i + 1].trimmed();
-        if (code == 0)
-            type = value;
-        else if (code == 2 && type == QLatin1String("LAYER") && value == QLatin1String("NEW"))
-            layerNew = true;
-        else if (code == 8 && type == QLatin1String("LINE") && value == QLatin1String("NEW"))
-            ++linesOnNew;
-    }
-    EXPECT_TRUE(layerNew);
-    EXPECT_EQ(linesOnNew, 1);
+    EXPECT_TRUE(DxfGroupsOf(saved, "LAYER", 2).contains("NEW"));
+    EXPECT_EQ(DxfGroupsOf(saved, "LINE", 8).count("NEW"), 1);
 }
 
 TEST_F(DrawingObjectsEndToEnd, WhatTheModelRefusesIsAnErrorAndChangesNothing)

@@ -5,10 +5,12 @@
 // attribute definitions. Each is checked where the drawing shows it: its
 // variables, a plot, a saved file read back.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/DxfText.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <cmath>
 
@@ -18,33 +20,13 @@ namespace {
 // another program filed (kept as it was read).
 QString FontAndSectionDrawing()
 {
-    return QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n"
-                          "0\nSTYLE\n2\nMINE\n70\n0\n40\n0\n41\n1\n50\n0\n71\n0\n42\n2.5\n3\nmine.shx\n4\n\n"
-                          "0\nENDTAB\n0\nENDSEC\n"
-                          "0\nSECTION\n2\nENTITIES\n"
-                          "0\nSECTIONOBJECT\n100\nAcDbEntity\n8\n0\n100\nAcDbSection\n90\n1\n91\n0\n1\nCut\n"
-                          "10\n0\n20\n0\n30\n1\n40\n10\n41\n0\n"
-                          "0\nENDSEC\n0\nEOF\n");
-}
-
-// The values of the groups `code` of the objects of a DXF type in a file.
-QStringList GroupsOf(const QString& path, const QString& type, int code)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    QStringList values;
-    QString current;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const int group = lines[i].trimmed().toInt();
-        const QString value = lines[i + 1].trimmed();
-        if (group == 0)
-            current = value;
-        else if (group == code && current == type)
-            values.append(value);
-    }
-    return values;
+    return QStringLiteral("0\nSECTION\n2\nTABLES\n") +
+           DxfTable("STYLE", DxfEntry("STYLE", {"2", "MINE", "70", "0", "40", "0", "41", "1", "50", "0", "71", "0",
+                                                "42", "2.5", "3", "mine.shx", "4", ""})) +
+           QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") +
+           DxfEntry("SECTIONOBJECT", {"100", "AcDbEntity", "8", "0", "100", "AcDbSection", "90", "1", "91", "0", "1",
+                                      "Cut", "10", "0", "20", "0", "30", "1", "40", "10", "41", "0"}) +
+           QStringLiteral("0\nENDSEC\n0\nEOF\n");
 }
 
 class DrawingPropertiesEndToEnd : public AutomationSessionTest
@@ -71,6 +53,23 @@ protected:
         if (ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(path), Int(13)})) != 0)
             return 0;
         return ChannelClient::ObjectOf(client.Call(Member(app, "Documents"), "Open", {Text(path)}));
+    }
+    // The drawing's model plotted to a picture.
+    QImage Plotted(const QString& name)
+    {
+        const QString path = Path("work/" + name + ".png");
+        const qint64 model = Item(Member(doc, "Layouts"), Text("Model"));
+        if (ChannelClient::Hr(client.Put(model, "ConfigName", Text("PNG"))) != 0 ||
+            ChannelClient::Hr(client.Call(Member(doc, "Plot"), "PlotToFile", {Text(path), Text("Model")})) != 0)
+            return QImage();
+        return QImage(path);
+    }
+    // A block holding one attribute definition of that mode, its text near the middle.
+    void DefinitionBlock(const QString& name, int mode)
+    {
+        const qint64 block =
+            ChannelClient::ObjectOf(client.Call(Member(doc, "Blocks"), "Add", {Doubles({0, 0, 0}), Text(name)}));
+        client.Call(block, "AddAttribute", {Real(1), Int(mode), Text(""), Doubles({-2, -0.5, 0}), Text("T"), Text("WW")});
     }
 };
 
@@ -178,6 +177,12 @@ TEST_F(DrawingPropertiesEndToEnd, APageSetupIsKeptInTheDrawingAndALayoutPlotsWit
     EXPECT_EQ(ChannelClient::Hr(client.Put(setup, "CanonicalMediaName", Text("No such paper"))), ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Put(setup, "PlotRotation", Int(4))), ChannelClient::kInvalidArgument);
     EXPECT_EQ(Count(setups), 1);
+    // Renamed, it is found by its new name; a name in use is refused.
+    const qint64 other = ChannelClient::ObjectOf(client.Call(setups, "Add", {Text("Other"), FlagArgument(true)}));
+    EXPECT_TRUE(ChannelClient::ValueOf(client.Get(other, "ModelType")).toBool());
+    EXPECT_EQ(ChannelClient::Hr(client.Put(other, "Name", Text("SHEET png"))), ChannelClient::kInvalidArgument);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(other, "Name", Text("Spare"))), 0);
+    EXPECT_EQ(TextOf(Item(setups, Text("Spare")), "Handle"), TextOf(other, "Handle"));
 
     // The model layout takes the setup's settings and plots to its device.
     const qint64 model = Item(Member(doc, "Layouts"), Text("Model"));
@@ -195,8 +200,8 @@ TEST_F(DrawingPropertiesEndToEnd, APageSetupIsKeptInTheDrawingAndALayoutPlotsWit
     // Saved with the drawing and read back.
     const QString saved = Path("work/setups.dxf");
     const qint64 reopened = SavedAndOpened(saved);
-    EXPECT_EQ(GroupsOf(saved, "PLOTSETTINGS", 1), QStringList{"Sheet PNG"});
-    EXPECT_EQ(GroupsOf(saved, "PLOTSETTINGS", 2), QStringList{"PNG"});
+    EXPECT_EQ(DxfGroupsOf(saved, "PLOTSETTINGS", 1), (QStringList{"Sheet PNG", "Spare"}));
+    EXPECT_EQ(DxfGroupsOf(saved, "PLOTSETTINGS", 2).first(), "PNG");
     ASSERT_NE(reopened, 0);
     const qint64 kept = Item(Member(reopened, "PlotConfigurations"), Text("Sheet PNG"));
     ASSERT_NE(kept, 0);
@@ -246,15 +251,39 @@ TEST_F(DrawingPropertiesEndToEnd, AReferencePlacedFromAClientGetsItsBlocksAttrib
     // the block's definitions give a new reference its attribute again.
     const QString saved = Path("work/tags.dxf");
     const qint64 reopened = SavedAndOpened(saved);
-    EXPECT_EQ(GroupsOf(saved, "ATTDEF", 2), (QStringList{"ROOM", "KIND"}));
-    EXPECT_EQ(GroupsOf(saved, "ATTDEF", 3), (QStringList{"Room number", ""}));
-    EXPECT_EQ(GroupsOf(saved, "ATTRIB", 1), QStringList{"102"});
+    EXPECT_EQ(DxfGroupsOf(saved, "ATTDEF", 2), (QStringList{"ROOM", "KIND"}));
+    EXPECT_EQ(DxfGroupsOf(saved, "ATTDEF", 3), (QStringList{"Room number", ""}));
+    EXPECT_EQ(DxfGroupsOf(saved, "ATTRIB", 1), QStringList{"102"});
     ASSERT_NE(reopened, 0);
     const qint64 again = ChannelClient::ObjectOf(client.Call(
         Member(reopened, "ModelSpace"), "InsertBlock", {Doubles({0, 0, 0}), Text("TAG"), Real(1), Real(1), Real(1), Real(0)}));
     const QJsonArray made = ChannelClient::ArrayOf(client.Call(again, "GetAttributes"));
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(TextOf(made.at(0).toObject()["object"].toInteger(), "TextString"), "101");
+}
+
+TEST_F(DrawingPropertiesEndToEnd, APlacedBlockShowsItsConstantDefinitionsAndNotTheOthers)
+{
+    DefinitionBlock("VARIABLE", 0);
+    DefinitionBlock("CONSTANT", 2);
+    const qint64 model = Member(doc, "ModelSpace");
+    client.Call(model, "AddCircle", {Doubles({0, 0, 0}), Real(10)});
+    const QImage circle = Plotted("circle");
+    ASSERT_FALSE(circle.isNull());
+
+    // The reference's own attribute taken away, nothing of the definition shows.
+    const qint64 variable = ChannelClient::ObjectOf(client.Call(
+        model, "InsertBlock", {Doubles({0, 0, 0}), Text("VARIABLE"), Real(1), Real(1), Real(1), Real(0)}));
+    const QJsonArray attributes = ChannelClient::ArrayOf(client.Call(variable, "GetAttributes"));
+    ASSERT_EQ(attributes.size(), 1);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(attributes.at(0).toObject()["object"].toInteger(), "Delete")), 0);
+    EXPECT_EQ(Plotted("variable"), circle);
+
+    // A constant one is drawn with the block.
+    client.Call(model, "InsertBlock", {Doubles({0, 0, 0}), Text("CONSTANT"), Real(1), Real(1), Real(1), Real(0)});
+    const QImage constant = Plotted("constant");
+    ASSERT_EQ(constant.size(), circle.size());
+    EXPECT_NE(constant, circle);
 }
 
 } // namespace
