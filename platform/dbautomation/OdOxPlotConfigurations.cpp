@@ -102,6 +102,18 @@ HRESULT AddPageSetup(OxObject& self, DispatchCall& call)
     return OxReturnObject(call, id, self.ApplicationObject());
 }
 
+// A get and a put of a whole number of the settings, the put in [LOW, HIGH].
+#define OX_SETTING_IN_RANGE(NAME, GETTER, SETTER, LOW, HIGH)                                                   \
+    {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                   \
+         return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnInt32(s.GETTER()); });     \
+     }},                                                                                                       \
+    {NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                   \
+         int32_t value = 0;                                                                                    \
+         if (FAILED(RangeArgument(call, LOW, HIGH, &value)))                                                   \
+             return E_INVALIDARG;                                                                              \
+         return OxChange<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { s.SETTER(value); });               \
+     }}
+
 } // namespace
 
 const OxMembers& OxPlotConfigurationMembers()
@@ -116,25 +128,9 @@ const OxMembers& OxPlotConfigurationMembers()
          }},
         {"CanonicalMediaName", kOxPut, 1, &PutMedia},
         // The paper's turn: 0 to 3 for 0, 90, 180 and 270 degrees.
-        {"PlotRotation", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnInt32(s.plotRotation()); });
-         }},
-        {"PlotRotation", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
-             int32_t turn = 0;
-             if (FAILED(RangeArgument(call, 0, 3, &turn)))
-                 return E_INVALIDARG;
-             return OxChange<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { s.setPlotRotation(turn); });
-         }},
+        OX_SETTING_IN_RANGE("PlotRotation", plotRotation, setPlotRotation, 0, 3),
         // What is plotted: 0 display, 1 extents, 2 limits, 3 view, 4 window, 5 layout.
-        {"PlotType", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnInt32(s.plotType()); });
-         }},
-        {"PlotType", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
-             int32_t type = 0;
-             if (FAILED(RangeArgument(call, 0, 5, &type)))
-                 return E_INVALIDARG;
-             return OxChange<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { s.setPlotType(type); });
-         }},
+        OX_SETTING_IN_RANGE("PlotType", plotType, setPlotType, 0, 5),
         {"ModelType", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnBool(s.modelType()); });
          }},
