@@ -6,7 +6,6 @@
 // variables, a plot, a saved file read back.
 #include "tests/support/AutomationClient.h"
 #include "tests/support/DxfText.h"
-#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QFileInfo>
