@@ -174,6 +174,9 @@ class Client:
         vt = value.get("vt", VT_EMPTY)
         if vt in (VT_DISPATCH, VT_UNKNOWN):
             return Object(self, value["object"]) if value.get("object") else None
+        if vt & VT_ARRAY and isinstance(value.get("v"), list):
+            # An array of variants holds each element with its own type.
+            return [self.from_value(item) if isinstance(item, dict) else item for item in value["v"]]
         return value.get("v")
 
     def active_object(self, clsid=CLSID_ACAD_APPLICATION):

@@ -1,10 +1,13 @@
 // The automation classes of the database objects, and which one an object gets.
+#include "platform/dbautomation/OdOxAttributes.h"
 #include "platform/dbautomation/OdOxCollectionMembers.h"
 #include "platform/dbautomation/OdOxEntityMembers.h"
 #include "platform/dbautomation/OdOxObjectClass.h"
 #include "platform/dbautomation/OdOxObjects.h"
+#include "platform/dbautomation/OdOxPlotConfigurations.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbAttribute.h"
+#include "platform/drawing/db/OdDbAttributeDefinition.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
@@ -29,7 +32,12 @@ OX_CLASS(ObjectClass, "IAcadObject", "{2A3D5C61-8E47-4B19-A0F2-6C5D7E3B9A14}", {
 OX_CLASS(RecordClass, "IAcadObject", "{2A3D5C61-8E47-4B19-A0F2-6C5D7E3B9A14}",
          {&OxObjectMembers(), &OxNamedMembers()})
 OX_CLASS(LayoutClass, "IAcadLayout", "{B5B54B3E-476B-4B6A-9795-5A774881B1E6}",
-         {&OxObjectMembers(), &OxNamedMembers(), &OxLayoutMembers()})
+         {&OxObjectMembers(), &OxNamedMembers(), &OxLayoutMembers(), &OxPlotConfigurationMembers()})
+OX_CLASS(PlotConfigurationClass, "IAcadPlotConfiguration", "{7A3F0C92-5B1E-4D68-8E27-C4B9A61D30F5}",
+         {&OxObjectMembers(), &OxNamedMembers(), &OxPlotConfigurationMembers()})
+// The named page setups of the drawing.
+OX_CLASS(PlotConfigurationsClass, "IAcadPlotConfigurations", "{B1E7F4A2-0C39-4D58-A6B2-7E5C9D3F1A80}",
+         {&OxObjectMembers(), &OxCollectionMembers(), &OxPlotConfigurationsAddMembers()}, OxElements::DictionaryEntries)
 OX_CLASS(TableClass, "IAcadTable", "{61C2A8B4-0E27-4F31-9D58-7B3E6C1A90D2}",
          {&OxObjectMembers(), &OxCollectionMembers(), &OxTableAddMembers()}, OxElements::TableRecords)
 OX_CLASS(BlocksClass, "IAcadBlocks", "{4D0E9B72-6A13-4C85-B2F7-1E8A3C5D6F09}",
@@ -61,6 +69,9 @@ OX_CLASS(TextClass, "IAcadText", "{37E6B0D5-9A24-4C8F-8E12-5B4D7F0A3C69}",
          {&OxObjectMembers(), &OxEntityMembers(), &OxTextMembers()}, OxElements::None, true)
 OX_CLASS(AttributeClass, "IAcadAttributeReference", "{F5A0C3E7-2D86-4B91-A7F4-0C3E6B9D2A58}",
          {&OxObjectMembers(), &OxEntityMembers(), &OxTextMembers(), &OxAttributeMembers()}, OxElements::None, true)
+OX_CLASS(AttributeDefinitionClass, "IAcadAttribute", "{6E2B9D47-3C81-4A05-B9F6-D07A15C8E263}",
+         {&OxObjectMembers(), &OxEntityMembers(), &OxTextMembers(), &OxAttributeDefinitionMembers()}, OxElements::None,
+         true)
 OX_CLASS(PolylineClass, "IAcadLWPolyline", "{829F5D14-C0B6-4E3A-9F57-D1A6E8B4C073}",
          {&OxObjectMembers(), &OxEntityMembers(), &OxPolylineMembers()}, OxElements::None, true)
 OX_CLASS(BlockReferenceClass, "IAcadBlockReference", "{4AC7E2F8-58B1-4D36-8C90-E6F3A1B5D927}",
@@ -75,13 +86,12 @@ const OxClass* DrawingDictionaryClass(const OdDbObjectId& id, OdDbDatabase* data
         return &GroupsClass();
     if (id == database->getLayoutDictionaryId(false))
         return &LayoutsClass();
+    if (id == database->getPlotSettingsDictionaryId(false))
+        return &PlotConfigurationsClass();
     return nullptr;
 }
 
 } // namespace
-
-OX_CLASS(OxPlotConfigurationsClass, "IAcadPlotConfigurations", "{B1E7F4A2-0C39-4D58-A6B2-7E5C9D3F1A80}",
-         {&OxObjectMembers(), &OxCollectionMembers()}, OxElements::Layouts)
 
 const OxClass* OxClassOf(const OdDbObject* object)
 {
@@ -89,6 +99,8 @@ const OxClass* OxClassOf(const OdDbObject* object)
         // Most derived first: an attribute is a text, an arc a circle.
         if (OdDbAttribute::cast(object).get())
             return &AttributeClass();
+        if (OdDbAttributeDefinition::cast(object).get())
+            return &AttributeDefinitionClass();
         if (OdDbText::cast(object).get())
             return &TextClass();
         if (OdDbArc::cast(object).get())
@@ -115,6 +127,8 @@ const OxClass* OxClassOf(const OdDbObject* object)
         return &RecordClass();
     if (OdDbLayout::cast(object).get())
         return &LayoutClass();
+    if (OdDbPlotSettings::cast(object).get())
+        return &PlotConfigurationClass();
     if (OdDbGroup::cast(object).get())
         return &GroupClass();
     if (OdDbDictionary::cast(object).get()) {

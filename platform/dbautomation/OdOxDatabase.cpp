@@ -1,6 +1,8 @@
 // A drawing's database object: its collections, its limits and elevations,
 // and objects found by handle or ObjectID. The Document object of the drawing
 // forwards its database members here.
+#include "platform/dbautomation/OdOxBound.h"
+#include "platform/dbautomation/OdOxDatabaseChildren.h"
 #include "platform/dbautomation/OdOxDatabaseLookups.h"
 #include "platform/dbautomation/OdOxEdits.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
@@ -16,112 +18,8 @@
 
 namespace {
 
-
-class OxDatabase;
-using DatabaseHandler = HRESULT (*)(OxDatabase& self, OdDbDatabase& database, DispatchCall& call);
-
-struct DatabaseMember
-{
-    const char* name;
-    uint16_t kind;
-    uint8_t params;
-    DatabaseHandler handler = nullptr;
-    uint8_t optional = 0;
-};
-
-const std::vector<DatabaseMember>& DatabaseMembers();
-
-const DispatchInterface& DatabaseTable()
-{
-    static const DispatchInterface table = [] {
-        DispatchInterface made{QStringLiteral("IAcadDatabase"), IID_IAcadDatabase, {}};
-        DISPID next = 0x60020000;
-        for (const DatabaseMember& row : DatabaseMembers()) {
-            const QString name = QString::fromLatin1(row.name);
-            DISPID id = made.IdOfName(name);
-            if (id == DISPID_UNKNOWN)
-                id = next++;
-            made.members.push_back(DispatchMember{name, row.kind, row.params, row.optional, id});
-        }
-        return made;
-    }();
-    return table;
-}
-
-class OxDatabase : public CComObjectRootEx, public IDispatch
-{
-public:
-    void Bind(OdDbDatabase* database)
-    {
-        m_database = database;
-        m_alive = OdOxGetOleLinkManager()->AliveToken(database);
-    }
-    OdDbDatabase* Database() const { return m_alive && *m_alive ? m_database : nullptr; }
-    // Asked each time: the database object lives as long as the drawing and
-    // must not keep the program's Application alive.
-    CComPtr<IDispatch> Application() const
-    {
-        CComPtr<IDispatch> application;
-        application.Attach(OdOxApplicationOfDatabase(Database()));
-        return application;
-    }
-
-    HRESULT InternalQueryInterface(const IID& iid, void** object)
-    {
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadDatabase) {
-            *object = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        return E_NOINTERFACE;
-    }
-
-    HRESULT GetTypeInfoCount(uint32_t* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(uint32_t, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids) override
-    {
-        return DispatchGetIDsOfNames(&DatabaseTable(), names, count, ids);
-    }
-    HRESULT Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                   uint32_t* argumentError) override
-    {
-        CComPtr<IDispatch> keep(static_cast<IDispatch*>(this));
-        return DispatchInvoke(&DatabaseTable(), id, flags, params, result, argumentError,
-                              [this](const DispatchMember& member, DispatchCall& call) -> HRESULT {
-                                  const DatabaseMember* row = Row(member);
-                                  if (!row || !row->handler)
-                                      return E_NOTIMPL;
-                                  OdDbDatabase* database = Database();
-                                  if (!database)
-                                      return E_FAIL;
-                                  try {
-                                      return row->handler(*this, *database, call);
-                                  } catch (const OdError&) {
-                                      return E_FAIL;
-                                  }
-                              });
-    }
-
-private:
-    static const DatabaseMember* Row(const DispatchMember& member)
-    {
-        for (const DatabaseMember& row : DatabaseMembers())
-            if (member.name == QLatin1String(row.name) && member.kind == row.kind)
-                return &row;
-        return nullptr;
-    }
-
-    OdDbDatabase* m_database = nullptr;
-    std::shared_ptr<const bool> m_alive;
-};
-
 // A collection of the drawing: the object of an id, of its kind's class or of `cls`.
-HRESULT Collection(OxDatabase& self, DispatchCall& call, const OdDbObjectId& id, const OxClass* cls = nullptr)
+HRESULT Collection(OxBound& self, DispatchCall& call, const OdDbObjectId& id, const OxClass* cls = nullptr)
 {
     if (id.isNull())
         return E_FAIL;
@@ -129,16 +27,22 @@ HRESULT Collection(OxDatabase& self, DispatchCall& call, const OdDbObjectId& id,
 }
 
 #define OX_COLLECTION(NAME, ID_EXPRESSION)                                                                     \
-    {NAME, kOxGet, 0, [](OxDatabase& self, OdDbDatabase& database, DispatchCall& call) {                          \
+    {NAME, kOxGet, 0, [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {                          \
          return Collection(self, call, ID_EXPRESSION);                                                         \
      }}
 
+// An object that stands for the drawing as a whole, made for each request.
+#define OX_CHILD(NAME, TYPE)                                                                                   \
+    {NAME, kOxGet, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                              \
+         return OxReturnBound(call, &database, TYPE);                                                          \
+     }}
+
 #define OX_ELEVATION(NAME, GETTER, SETTER)                                                                     \
-    {NAME, kOxGet, 0, [](OxDatabase&, OdDbDatabase& database, DispatchCall& call) {                               \
+    {NAME, kOxGet, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                               \
          call.ReturnDouble(database.GETTER());                                                                 \
          return S_OK;                                                                                          \
      }},                                                                                                       \
-    {NAME, kOxPut, 1, [](OxDatabase&, OdDbDatabase& database, DispatchCall& call) {                               \
+    {NAME, kOxPut, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                               \
          double value = 0;                                                                                     \
          if (FAILED(OxNumberArgument(call, 0, &value)))                                                        \
              return E_INVALIDARG;                                                                              \
@@ -150,7 +54,7 @@ HRESULT Collection(OxDatabase& self, DispatchCall& call, const OdDbObjectId& id,
 // The entities of Objects copied into Owner (a block of the same drawing; the
 // block each entity is in when omitted). Entities that carry others (a
 // reference with attributes) are not copied by this model: refused whole.
-HRESULT CopyObjects(OxDatabase& self, OdDbDatabase& database, DispatchCall& call)
+HRESULT CopyObjects(OxBound& self, OdDbDatabase& database, DispatchCall& call)
 {
     const VARIANT& list = call.Arg(0);
     if (!(list.vt & VT_ARRAY) || !list.parray || SafeArrayGetDim(list.parray) != 1 ||
@@ -188,9 +92,9 @@ HRESULT CopyObjects(OxDatabase& self, OdDbDatabase& database, DispatchCall& call
     return S_OK;
 }
 
-const std::vector<DatabaseMember>& DatabaseMembers()
+const OxBoundInterface& DatabaseInterface()
 {
-    static const std::vector<DatabaseMember> members{
+    static const OxBoundInterface made("IAcadDatabase", IID_IAcadDatabase, {
         OX_COLLECTION("ModelSpace", database.getModelSpaceId()),
         OX_COLLECTION("PaperSpace", database.getPaperSpaceId()),
         OX_COLLECTION("Blocks", database.getBlockTableId()),
@@ -208,12 +112,12 @@ const std::vector<DatabaseMember>& DatabaseMembers()
         OX_ELEVATION("ElevationModelSpace", getELEVATION, setELEVATION),
         OX_ELEVATION("ElevationPaperSpace", getPELEVATION, setPELEVATION),
         // The drawing's limits as four numbers: the lower-left and the upper-right corner.
-        {"Limits", kOxGet, 0, [](OxDatabase&, OdDbDatabase& database, DispatchCall& call) {
+        {"Limits", kOxGet, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
              const OdGePoint2d low = database.getLIMMIN(), high = database.getLIMMAX();
              OxReturnDoubles(call, {low.x, low.y, high.x, high.y});
              return S_OK;
          }},
-        {"Limits", kOxPut, 1, [](OxDatabase&, OdDbDatabase& database, DispatchCall& call) {
+        {"Limits", kOxPut, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
              std::vector<double> corners;
              if (FAILED(OxDoublesArgument(call, 0, &corners)) || corners.size() != 4 || corners[0] >= corners[2] ||
                  corners[1] >= corners[3])
@@ -223,7 +127,7 @@ const std::vector<DatabaseMember>& DatabaseMembers()
              database.setLIMMAX(OdGePoint2d(corners[2], corners[3]));
              return S_OK;
          }},
-        {"HandleToObject", kOxMethod, 1, [](OxDatabase&, OdDbDatabase& database, DispatchCall& call) {
+        {"HandleToObject", kOxMethod, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
              if (call.Arg(0).vt != VT_BSTR)
                  return E_INVALIDARG;
              CComPtr<IDispatch> object;
@@ -232,7 +136,7 @@ const std::vector<DatabaseMember>& DatabaseMembers()
                  call.ReturnObject(object);
              return hr;
          }},
-        {"ObjectIdToObject", kOxMethod, 1, [](OxDatabase&, OdDbDatabase& database, DispatchCall& call) {
+        {"ObjectIdToObject", kOxMethod, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
              int32_t number = 0;
              if (call.Arg(0).vt == VT_BSTR || FAILED(call.Int32(0, &number)))
                  return E_INVALIDARG;
@@ -243,17 +147,15 @@ const std::vector<DatabaseMember>& DatabaseMembers()
              return hr;
          }},
         OX_COLLECTION("Layouts", database.getLayoutDictionaryId(false)),
-        // Each layout carries its plot configuration in this drawing model.
-        {"PlotConfigurations", kOxGet, 0, [](OxDatabase& self, OdDbDatabase& database, DispatchCall& call) {
-             return Collection(self, call, database.getLayoutDictionaryId(false), &OxPlotConfigurationsClass());
-         }},
-        {"Preferences", kOxGet, 0},
-        {"FileDependencies", kOxGet, 0},
-        {"SummaryInfo", kOxGet, 0},
-        {"SectionManager", kOxGet, 0},
+        // The named page setups, which layouts copy their plot settings from.
+        OX_COLLECTION("PlotConfigurations", database.getPlotSettingsDictionaryId(false)),
+        OX_CHILD("Preferences", OxDatabasePreferencesInterface()),
+        OX_CHILD("FileDependencies", OxFileDependenciesInterface()),
+        OX_CHILD("SummaryInfo", OxSummaryInfoInterface()),
+        OX_CHILD("SectionManager", OxSectionManagerInterface()),
         OX_COLLECTION("Materials", database.getMaterialDictionaryId(false)),
-    };
-    return members;
+    });
+    return made;
 }
 
 } // namespace
@@ -266,12 +168,10 @@ IDispatch* OdOxDatabaseObjectOf(OdRxObject* given)
     OdOxOleLinkManager* links = OdOxGetOleLinkManager();
     IUnknown* linked = links->GetIUnknown(database);
     if (!linked) {
-        CComObject<OxDatabase>* made = nullptr;
-        if (FAILED(CComObject<OxDatabase>::CreateInstance(&made)))
+        IDispatch* made = OxMakeBound(database, DatabaseInterface());
+        if (!made)
             return nullptr;
-        made->Bind(database);
-        made->AddRef();
-        links->SetIUnknown(database, static_cast<IDispatch*>(made)); // the link owns the reference
+        links->SetIUnknown(database, made); // the link owns the reference
         linked = made;
     }
     IDispatch* dispatch = nullptr;

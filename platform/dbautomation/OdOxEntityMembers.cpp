@@ -2,11 +2,14 @@
 // the kinds the drawing model holds, and the Add members of blocks.
 #include "platform/dbautomation/OdOxEntityMembers.h"
 
+#include "platform/dbautomation/OdOxAttributes.h"
 #include "platform/dbautomation/OdOxEdits.h"
+#include "platform/dbautomation/OdOxObjectAccess.h"
 #include "platform/dbautomation/OdOxObjects.h"
 #include "platform/dbautomation/OdOxVariants.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbAttribute.h"
+#include "platform/drawing/db/OdDbAttributeDefinition.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
@@ -19,28 +22,6 @@
 
 namespace {
 
-
-// Reads the entity as its kind.
-template <class T, class F>
-HRESULT Read(OxObject& self, F&& read)
-{
-    OdSmartPtr<T> entity = T::cast(self.Open());
-    if (entity.isNull())
-        return E_FAIL;
-    read(*entity);
-    return S_OK;
-}
-
-// Changes the entity as its kind, once its arguments have been checked.
-template <class T, class F>
-HRESULT Change(OxObject& self, F&& change)
-{
-    OdSmartPtr<T> entity = T::cast(OxOpenForChange(self.Id()));
-    if (entity.isNull())
-        return E_FAIL;
-    change(*entity);
-    return S_OK;
-}
 
 // A record of the drawing named by a text argument, in the table `tableId`.
 HRESULT RecordArgument(OxObject& self, DispatchCall& call, OdDbObjectId tableId, OdDbObjectId* id)
@@ -61,25 +42,25 @@ HRESULT PositiveArgument(DispatchCall& call, size_t index, double* value)
 // A get and a put of a point of the entity.
 #define OX_POINT(NAME, TYPE, GETTER, SETTER)                                                                   \
     {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                   \
-         return Read<TYPE>(self, [&](TYPE& e) { OxReturnPoint(call, e.GETTER()); });                           \
+         return OxRead<TYPE>(self, [&](TYPE& e) { OxReturnPoint(call, e.GETTER()); });                           \
      }},                                                                                                       \
     {NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                   \
          OdGePoint3d p;                                                                                        \
          if (FAILED(OxPointArgument(call, 0, &p)))                                                             \
              return E_INVALIDARG;                                                                              \
-         return Change<TYPE>(self, [&](TYPE& e) { e.SETTER(p); });                                             \
+         return OxChange<TYPE>(self, [&](TYPE& e) { e.SETTER(p); });                                             \
      }}
 
 // A get and a put of a number of the entity; CHECK is the argument's test.
 #define OX_NUMBER(NAME, TYPE, GETTER, SETTER, CHECK)                                                           \
     {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                   \
-         return Read<TYPE>(self, [&](TYPE& e) { call.ReturnDouble(e.GETTER()); });                             \
+         return OxRead<TYPE>(self, [&](TYPE& e) { call.ReturnDouble(e.GETTER()); });                             \
      }},                                                                                                       \
     {NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                   \
          double value = 0;                                                                                     \
          if (const HRESULT hr = CHECK(call, 0, &value); FAILED(hr))                                            \
              return hr;                                                                                        \
-         return Change<TYPE>(self, [&](TYPE& e) { e.SETTER(value); });                                         \
+         return OxChange<TYPE>(self, [&](TYPE& e) { e.SETTER(value); });                                         \
      }}
 
 std::vector<double> CoordinatesOf(const OdDbPolyline& polyline)
@@ -119,42 +100,42 @@ const OxMembers& OxEntityMembers()
 {
     static const OxMembers members{
         {"Layer", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnText(e.layer().toQString()); });
+             return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnText(e.layer().toQString()); });
          }},
         {"Layer", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
              OdDbObjectId layer;
              if (const HRESULT hr = RecordArgument(self, call, self.Database()->getLayerTableId(), &layer); FAILED(hr))
                  return hr;
-             return Change<OdDbEntity>(self, [&](OdDbEntity& e) { e.setLayer(layer); });
+             return OxChange<OdDbEntity>(self, [&](OdDbEntity& e) { e.setLayer(layer); });
          }},
         {"Color", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnInt32(e.colorIndex()); });
+             return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnInt32(e.colorIndex()); });
          }},
         // A color number: 0 by block, 1 to 255, 256 by layer.
         {"Color", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
              int32_t color = -1;
              if (call.Arg(0).vt == VT_BSTR || FAILED(call.Int32(0, &color)) || color < 0 || color > 256)
                  return E_INVALIDARG;
-             return Change<OdDbEntity>(self, [&](OdDbEntity& e) { e.setColorIndex(int16_t(color)); });
+             return OxChange<OdDbEntity>(self, [&](OdDbEntity& e) { e.setColorIndex(int16_t(color)); });
          }},
         {"Linetype", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnText(e.linetype().toQString()); });
+             return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnText(e.linetype().toQString()); });
          }},
         {"Linetype", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
              OdDbObjectId linetype;
              if (const HRESULT hr = RecordArgument(self, call, self.Database()->getLinetypeTableId(), &linetype); FAILED(hr))
                  return hr;
-             return Change<OdDbEntity>(self, [&](OdDbEntity& e) { e.setLinetype(linetype); });
+             return OxChange<OdDbEntity>(self, [&](OdDbEntity& e) { e.setLinetype(linetype); });
          }},
         OX_NUMBER("LinetypeScale", OdDbEntity, linetypeScale, setLinetypeScale, PositiveArgument),
         {"Visible", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnBool(e.visibility()); });
+             return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnBool(e.visibility()); });
          }},
         {"Visible", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
              VARIANT_BOOL visible = VARIANT_FALSE;
              if (call.Arg(0).vt == VT_BSTR || FAILED(call.Bool(0, &visible)))
                  return E_INVALIDARG;
-             return Change<OdDbEntity>(self, [&](OdDbEntity& e) { e.setVisibility(visible != VARIANT_FALSE); });
+             return OxChange<OdDbEntity>(self, [&](OdDbEntity& e) { e.setVisibility(visible != VARIANT_FALSE); });
          }},
         {"Highlight", kOxMethod, 1},
         // The program shows every change of the drawing as it is made.
@@ -169,7 +150,7 @@ const OxMembers& OxLineMembers()
         OX_POINT("StartPoint", OdDbLine, startPoint, setStartPoint),
         OX_POINT("EndPoint", OdDbLine, endPoint, setEndPoint),
         {"Length", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbLine>(self, [&](OdDbLine& e) { call.ReturnDouble(e.startPoint().distanceTo(e.endPoint())); });
+             return OxRead<OdDbLine>(self, [&](OdDbLine& e) { call.ReturnDouble(e.startPoint().distanceTo(e.endPoint())); });
          }},
     };
     return members;
@@ -197,13 +178,13 @@ const OxMembers& OxTextMembers()
 {
     static const OxMembers members{
         {"TextString", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbText>(self, [&](OdDbText& e) { call.ReturnText(e.textString().toQString()); });
+             return OxRead<OdDbText>(self, [&](OdDbText& e) { call.ReturnText(e.textString().toQString()); });
          }},
         {"TextString", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
              if (call.Arg(0).vt != VT_BSTR)
                  return E_INVALIDARG;
              const OdString text(QStringFromBSTR(call.Arg(0).bstrVal));
-             return Change<OdDbText>(self, [&](OdDbText& e) { e.setTextString(text); });
+             return OxChange<OdDbText>(self, [&](OdDbText& e) { e.setTextString(text); });
          }},
         OX_POINT("InsertionPoint", OdDbText, position, setPosition),
         OX_NUMBER("Height", OdDbText, height, setHeight, PositiveArgument),
@@ -216,14 +197,13 @@ const OxMembers& OxAttributeMembers()
 {
     static const OxMembers members{
         {"TagString", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbAttribute>(self, [&](OdDbAttribute& e) { call.ReturnText(e.tag().toQString()); });
+             return OxRead<OdDbAttribute>(self, [&](OdDbAttribute& e) { call.ReturnText(e.tag().toQString()); });
          }},
         {"TagString", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
-             if (call.Arg(0).vt != VT_BSTR || QStringFromBSTR(call.Arg(0).bstrVal).trimmed().isEmpty() ||
-                 QStringFromBSTR(call.Arg(0).bstrVal).contains(QLatin1Char(' ')))
+             if (call.Arg(0).vt != VT_BSTR || !OxIsTag(QStringFromBSTR(call.Arg(0).bstrVal)))
                  return E_INVALIDARG;
              const OdString tag(QStringFromBSTR(call.Arg(0).bstrVal));
-             return Change<OdDbAttribute>(self, [&](OdDbAttribute& e) { e.setTag(tag); });
+             return OxChange<OdDbAttribute>(self, [&](OdDbAttribute& e) { e.setTag(tag); });
          }},
     };
     return members;
@@ -233,22 +213,22 @@ const OxMembers& OxPolylineMembers()
 {
     static const OxMembers members{
         {"Coordinates", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbPolyline>(self, [&](OdDbPolyline& e) { OxReturnDoubles(call, CoordinatesOf(e)); });
+             return OxRead<OdDbPolyline>(self, [&](OdDbPolyline& e) { OxReturnDoubles(call, CoordinatesOf(e)); });
          }},
         {"Coordinates", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
              std::vector<OdGePoint2d> points;
              if (FAILED(VerticesArgument(call, 0, &points)))
                  return E_INVALIDARG;
-             return Change<OdDbPolyline>(self, [&](OdDbPolyline& e) { SetVertices(e, points); });
+             return OxChange<OdDbPolyline>(self, [&](OdDbPolyline& e) { SetVertices(e, points); });
          }},
         {"Closed", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbPolyline>(self, [&](OdDbPolyline& e) { call.ReturnBool(e.isClosed()); });
+             return OxRead<OdDbPolyline>(self, [&](OdDbPolyline& e) { call.ReturnBool(e.isClosed()); });
          }},
         {"Closed", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
              VARIANT_BOOL closed = VARIANT_FALSE;
              if (call.Arg(0).vt == VT_BSTR || FAILED(call.Bool(0, &closed)))
                  return E_INVALIDARG;
-             return Change<OdDbPolyline>(self, [&](OdDbPolyline& e) { e.setClosed(closed != VARIANT_FALSE); });
+             return OxChange<OdDbPolyline>(self, [&](OdDbPolyline& e) { e.setClosed(closed != VARIANT_FALSE); });
          }},
     };
     return members;
@@ -270,16 +250,16 @@ const OxMembers& OxBlockReferenceMembers()
         OX_POINT("InsertionPoint", OdDbBlockReference, position, setPosition),
         OX_NUMBER("Rotation", OdDbBlockReference, rotation, setRotation, OxNumberArgument),
         {"XScaleFactor", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().x); });
+             return OxRead<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().x); });
          }},
         {"YScaleFactor", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().y); });
+             return OxRead<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().y); });
          }},
         {"ZScaleFactor", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().z); });
+             return OxRead<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().z); });
          }},
         {"HasAttributes", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbBlockReference>(self, [&](OdDbBlockReference& e) {
+             return OxRead<OdDbBlockReference>(self, [&](OdDbBlockReference& e) {
                  call.ReturnBool(!e.attributeIds().empty());
              });
          }},
@@ -304,14 +284,20 @@ namespace {
 
 // Appends a new entity to this block with the drawing's current properties,
 // as one change, and hands its object to the caller.
-HRESULT AppendEntity(OxObject& self, DispatchCall& call, OdDbEntity* entity)
+OdDbObjectId Append(OxObject& self, OdDbEntity* entity)
 {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(OxOpenForChange(self.Id()));
     if (block.isNull())
-        return E_FAIL;
+        return OdDbObjectId();
     entity->setDatabaseDefaults(self.Database());
-    const OdDbObjectId id = block->appendOdDbEntity(entity);
-    block.release();
+    return block->appendOdDbEntity(entity);
+}
+
+HRESULT AppendEntity(OxObject& self, DispatchCall& call, OdDbEntity* entity)
+{
+    const OdDbObjectId id = Append(self, entity);
+    if (id.isNull())
+        return E_FAIL;
     return OxReturnObject(call, id, self.ApplicationObject());
 }
 
@@ -377,6 +363,36 @@ HRESULT AddPolyline(OxObject& self, DispatchCall& call)
     return AppendEntity(self, call, polyline.get());
 }
 
+// An attribute definition: Height, Mode (the attribute flags, 0 to 15),
+// Prompt, InsertionPoint, Tag, Value (the default text).
+HRESULT AddAttribute(OxObject& self, DispatchCall& call)
+{
+    double height = 0;
+    int32_t mode = -1;
+    OdGePoint3d position;
+    if (FAILED(PositiveArgument(call, 0, &height)) || call.Arg(1).vt == VT_BSTR || FAILED(call.Int32(1, &mode)) ||
+        mode < 0 || mode > 15 || call.Arg(2).vt != VT_BSTR || FAILED(OxPointArgument(call, 3, &position)) ||
+        call.Arg(4).vt != VT_BSTR || call.Arg(5).vt != VT_BSTR)
+        return E_INVALIDARG;
+    const QString tag = QStringFromBSTR(call.Arg(4).bstrVal);
+    if (!OxIsTag(tag))
+        return E_INVALIDARG;
+    OdSmartPtr<OdDbAttributeDefinition> definition = OdDbAttributeDefinition::createObject();
+    definition->setHeight(height);
+    definition->setFlags(int16_t(mode));
+    definition->setPrompt(OdString(QStringFromBSTR(call.Arg(2).bstrVal)));
+    definition->setPosition(position);
+    definition->setTag(OdString(tag.toUpper()));
+    definition->setTextString(OdString(QStringFromBSTR(call.Arg(5).bstrVal)));
+    const OdDbObjectId id = Append(self, definition.get());
+    if (id.isNull())
+        return E_FAIL;
+    // The block now tells readers it holds attribute definitions.
+    if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(self.Id().safeOpenObject(OdDb::kForWrite)); !block.isNull())
+        block->setBlockFlags(int16_t(block->blockFlags() | 2));
+    return OxReturnObject(call, id, self.ApplicationObject());
+}
+
 // A reference to a block of the drawing other than a layout's, and not to
 // the block it goes into.
 HRESULT InsertBlock(OxObject& self, DispatchCall& call)
@@ -402,7 +418,11 @@ HRESULT InsertBlock(OxObject& self, DispatchCall& call)
     reference->setPosition(position);
     reference->setScaleFactors(OdGeVector3d(scale[0], scale[1], scale[2]));
     reference->setRotation(rotation);
-    return AppendEntity(self, call, reference.get());
+    const OdDbObjectId id = Append(self, reference.get());
+    if (id.isNull())
+        return E_FAIL;
+    OxAddAttributesFromBlock(*reference);
+    return OxReturnObject(call, id, self.ApplicationObject());
 }
 
 } // namespace
@@ -416,11 +436,12 @@ const OxMembers& OxBlockAddMembers()
         {"AddText", kOxMethod, 3, &AddText},
         {"AddLightWeightPolyline", kOxMethod, 1, &AddPolyline},
         {"InsertBlock", kOxMethod, 7, &InsertBlock, 1},
+        {"AddAttribute", kOxMethod, 6, &AddAttribute},
         {"Origin", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbBlockTableRecord>(self, [&](OdDbBlockTableRecord& e) { OxReturnPoint(call, e.origin()); });
+             return OxRead<OdDbBlockTableRecord>(self, [&](OdDbBlockTableRecord& e) { OxReturnPoint(call, e.origin()); });
          }},
         {"IsLayout", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return Read<OdDbBlockTableRecord>(self, [&](OdDbBlockTableRecord& e) { call.ReturnBool(e.isLayout()); });
+             return OxRead<OdDbBlockTableRecord>(self, [&](OdDbBlockTableRecord& e) { call.ReturnBool(e.isLayout()); });
          }},
     };
     return members;

@@ -37,7 +37,7 @@ enum class OxElements
     BlockEntities,
     DictionaryEntries,
     GroupEntities,
-    Layouts, // the layouts of the drawing, each a plot configuration
+    Layouts, // the layouts of the drawing, in tab order
 };
 
 // The automation class of a kind of database object: its dispatch table and
@@ -129,7 +129,6 @@ const OxMembers& OxBlockAddMembers();
 const OxMembers& OxLayoutMembers();
 
 // The class for an object of its kind; the drawing's own dictionaries
-// (groups, layouts, the named objects) each have their collection's class.
+// (groups, layouts, page setups, the named objects) each have their
+// collection's class.
 const OxClass* OxClassOf(const OdDbObject* object);
-// The drawing's layouts seen as its plot configurations.
-const OxClass& OxPlotConfigurationsClass();

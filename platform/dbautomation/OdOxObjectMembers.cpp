@@ -13,7 +13,6 @@
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
-#include "platform/export/CZrPlPlotConfigManager.h"
 
 namespace {
 
@@ -118,6 +117,10 @@ HRESULT GetName(OxObject& self, DispatchCall& call)
         call.ReturnText(record->getName().toQString());
         return S_OK;
     }
+    if (auto settings = OdDbPlotSettings::cast(object.get()); !settings.isNull()) {
+        call.ReturnText(settings->getPlotSettingsName().toQString());
+        return S_OK;
+    }
     if (auto group = OdDbGroup::cast(object.get()); !group.isNull()) {
         call.ReturnText(group->name().toQString());
         return S_OK;
@@ -131,6 +134,26 @@ HRESULT GetName(OxObject& self, DispatchCall& call)
         }
     }
     return E_FAIL;
+}
+
+// A page setup is known by its name and by its key in the plot-settings
+// dictionary: both change together, and a name in use is refused.
+HRESULT RenamePageSetup(OxObject& self, OdDbObjectPtr& object, const OdString& name)
+{
+    const OdDbObjectId ownerId = object->ownerId();
+    object.release();
+    OdDbDictionaryPtr owner = OdDbDictionary::cast(ownerId.openObject());
+    if (owner.isNull())
+        return E_FAIL;
+    const OdString before = owner->nameAt(self.Id());
+    if (before.iCompare(name) != 0 && owner->has(name))
+        return E_INVALIDARG;
+    owner.release();
+    owner = OdDbDictionary::cast(OxOpenForChange(ownerId));
+    owner->setName(before, name);
+    OdDbPlotSettingsPtr settings = OdDbPlotSettings::cast(self.Id().safeOpenObject(OdDb::kForWrite));
+    settings->setPlotSettingsName(name);
+    return S_OK;
 }
 
 // A new name: the records the drawing model keeps by their names and the
@@ -154,6 +177,8 @@ HRESULT PutName(OxObject& self, DispatchCall& call)
         OxBeginChange(database);
         return layouts->renameLayout(before, OdString(text), database) == eOk ? S_OK : E_INVALIDARG;
     }
+    if (!OdDbPlotSettings::cast(object.get()).isNull())
+        return RenamePageSetup(self, object, OdString(text));
     auto record = OdDbSymbolTableRecord::cast(object.get());
     if (record.isNull() || !OxMayRename(database, object.get()))
         return E_FAIL;
@@ -178,29 +203,6 @@ const OxMembers& OxNamedMembers()
 const OxMembers& OxLayoutMembers()
 {
     static const OxMembers members{
-        {"ConfigName", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             OdDbLayoutPtr layout = OdDbLayout::cast(self.Open());
-             if (layout.isNull())
-                 return E_FAIL;
-             call.ReturnText(layout->getPlotCfgName().toQString());
-             return S_OK;
-         }},
-        // Names the device the layout plots to; only a configured device is taken.
-        {"ConfigName", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
-             QString device;
-             if (call.Arg(0).vt != VT_BSTR || FAILED(call.Text(0, &device)))
-                 return E_INVALIDARG;
-             CZrPlPlotConfigManager* devices = GetPlotConfigManager();
-             devices->Prepare(0);
-             const CZrPlPlotDevice* found = devices->FindDevice(CZrString(device));
-             if (!found)
-                 return E_INVALIDARG;
-             OdDbLayoutPtr layout = OdDbLayout::cast(OxOpenForChange(self.Id()));
-             if (layout.isNull())
-                 return E_FAIL;
-             layout->setPlotCfgName(OdString(found->name.toQString()));
-             return S_OK;
-         }},
         {"Block", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
              OdDbLayoutPtr layout = OdDbLayout::cast(self.Open());
              if (layout.isNull())

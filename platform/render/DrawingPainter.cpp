@@ -6,6 +6,7 @@
 #include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbAttribute.h"
+#include "platform/drawing/db/OdDbAttributeDefinition.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbDimension.h"
 #include "platform/drawing/db/OdDbMInsertBlock.h"
@@ -50,6 +51,17 @@ constexpr std::size_t kGathered = 4096;
 OdGePoint3d Apply(const OdGeMatrix3d& transform, const OdGePoint3d& point)
 {
     return transform * point;
+}
+
+// A definition standing in a layout shows its default text for the drafter
+// to see and edit; inside a block the references' own attributes are shown
+// instead, so only a constant visible one is drawn with the block.
+bool DefinitionShows(const OdDbAttributeDefinition& definition)
+{
+    OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(definition.ownerId().openObject());
+    if (!owner.isNull() && owner->isLayout())
+        return true;
+    return definition.isConstant() && !definition.isInvisible();
 }
 
 } // namespace
@@ -408,6 +420,9 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         return DrawMText(*mtext, colour, transform);
     } else if (const OdDbText* text = OdDbText::cast(entity).get()) {
         if (const OdDbAttribute* attribute = OdDbAttribute::cast(entity).get(); attribute && attribute->isInvisible())
+            return false;
+        if (const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(entity).get();
+            definition && !DefinitionShows(*definition))
             return false;
         const QPointF at = Screen(text->position(), transform);
         const double pixels = text->height() * m_pixelsPerUnit;

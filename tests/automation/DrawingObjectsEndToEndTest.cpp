@@ -3,46 +3,24 @@
 // dictionaries, their objects and the entities' geometry; it adds and deletes
 // where the drawing model can, and every refusal leaves the drawing as it was.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/DxfText.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFile>
 
 namespace {
 
-constexpr qint64 kFail = 0x80004005;
-constexpr qint64 kInvalidArgument = 0x80070057;
-
-QString SiteEntry(const QString& type, const QStringList& groups)
-{
-    return QStringLiteral("0\n") + type + QLatin1Char('\n') + groups.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
 // Layers DOORS, WALLS and WINDOWS; ten lines on WALLS from (i,0) to (i,10).
 QString SiteDrawing()
 {
     QString text = QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n");
     for (const char* layer : {"DOORS", "WALLS", "WINDOWS"})
-        text += SiteEntry("LAYER", {"2", layer, "70", "0", "62", "1", "6", "CONTINUOUS"});
+        text += DxfEntry("LAYER", {"2", layer, "70", "0", "62", "1", "6", "CONTINUOUS"});
     text += QStringLiteral("0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
     for (int i = 0; i < 10; ++i)
-        text += SiteEntry("LINE", {"8", "WALLS", "10", QString::number(i), "20", "0", "30", "0", "11", QString::number(i),
+        text += DxfEntry("LINE", {"8", "WALLS", "10", QString::number(i), "20", "0", "30", "0", "11", QString::number(i),
                                "21", "10", "31", "0"});
     return text + QStringLiteral("0\nENDSEC\n0\nEOF\n");
-}
-
-QJsonObject ObjectArgument(qint64 object)
-{
-    return {{"vt", 9}, {"object", object}};
-}
-
-QJsonObject FlagArgument(bool value)
-{
-    return {{"vt", 11}, {"v", value}};
-}
-
-QJsonArray NumbersOf(const QJsonObject& reply)
-{
-    return ChannelClient::ValueOf(reply).toArray();
 }
 
 class DrawingObjectsEndToEnd : public AutomationSessionTest
@@ -54,15 +32,6 @@ protected:
         program.terminate();
         AutomationProgramTest::TearDown();
     }
-
-    qint64 Member(qint64 object, const QString& name) { return ChannelClient::ObjectOf(client.Get(object, name)); }
-    qint64 Item(qint64 collection, const QJsonObject& index)
-    {
-        return ChannelClient::ObjectOf(client.Call(collection, "Item", {index}));
-    }
-    qint64 Count(qint64 collection) { return ChannelClient::ValueOf(client.Get(collection, "Count")).toInteger(-1); }
-    QString TextOf(qint64 object, const QString& name) { return ChannelClient::ValueOf(client.Get(object, name)).toString(); }
-
 };
 
 TEST_F(DrawingObjectsEndToEnd, TheDocumentShowsTheDrawingsCollectionsAndTheirObjects)
@@ -91,8 +60,8 @@ TEST_F(DrawingObjectsEndToEnd, TheDocumentShowsTheDrawingsCollectionsAndTheirObj
     for (int i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(TextOf(lines[i], "ObjectName"), "OdDbLine");
         EXPECT_EQ(TextOf(lines[i], "Layer"), "WALLS");
-        EXPECT_EQ(NumbersOf(client.Get(lines[i], "StartPoint")), (QJsonArray{i, 0, 0}));
-        EXPECT_EQ(NumbersOf(client.Get(lines[i], "EndPoint")), (QJsonArray{i, 10, 0}));
+        EXPECT_EQ(ChannelClient::ArrayOf(client.Get(lines[i], "StartPoint")), (QJsonArray{i, 0, 0}));
+        EXPECT_EQ(ChannelClient::ArrayOf(client.Get(lines[i], "EndPoint")), (QJsonArray{i, 10, 0}));
         // The same line by position, and found again by its handle and by its ObjectID.
         EXPECT_EQ(TextOf(Item(model, Int(i)), "Handle"), TextOf(lines[i], "Handle"));
         EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(doc, "HandleToObject", {Text(TextOf(lines[i], "Handle"))})),
@@ -108,7 +77,7 @@ TEST_F(DrawingObjectsEndToEnd, TheDocumentShowsTheDrawingsCollectionsAndTheirObj
 
     // Limits and elevations are the drawing's header values.
     ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "Limits", Doubles({-5, -5, 50, 40}))), 0);
-    EXPECT_EQ(NumbersOf(client.Get(doc, "Limits")), (QJsonArray{-5, -5, 50, 40}));
+    EXPECT_EQ(ChannelClient::ArrayOf(client.Get(doc, "Limits")), (QJsonArray{-5, -5, 50, 40}));
     ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ElevationModelSpace", Real(2.5))), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "ElevationModelSpace")).toDouble(), 2.5);
 }
@@ -128,7 +97,7 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
     EXPECT_NE(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})).toInt(), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_.UNDO\n1\n")})), 0);
     EXPECT_TRUE(WaitUntil([&] { return Count(model) == 10; }));
-    EXPECT_EQ(ChannelClient::Hr(client.Get(first, "StartPoint")), kFail); // an undone line is gone
+    EXPECT_EQ(ChannelClient::Hr(client.Get(first, "StartPoint")), ChannelClient::kFail); // an undone line is gone
 
     const qint64 line = ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})}));
     ASSERT_EQ(ChannelClient::Hr(client.Put(line, "Layer", Text("NEW"))), 0);
@@ -144,7 +113,7 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
     EXPECT_EQ(TextOf(text, "TextString"), "Gate");
     const qint64 outline =
         ChannelClient::ObjectOf(client.Call(model, "AddLightWeightPolyline", {Doubles({0, 0, 4, 0, 4, 3})}));
-    EXPECT_EQ(NumbersOf(client.Get(outline, "Coordinates")), (QJsonArray{0, 0, 4, 0, 4, 3}));
+    EXPECT_EQ(ChannelClient::ArrayOf(client.Get(outline, "Coordinates")), (QJsonArray{0, 0, 4, 0, 4, 3}));
 
     // A block of the client's, inserted, and an entity copied into it.
     const qint64 blocks = Member(doc, "Blocks");
@@ -160,24 +129,8 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
 
     const QString saved = Path("work/saved.dxf");
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(saved), Int(13)})), 0);
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList groups = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    int linesOnNew = 0;
-    bool layerNew = false;
-    QString type;
-    for (qsizetype i = 0; i + 1 < groups.size(); i += 2) {
-        const int code = groups[i].trimmed().toInt();
-        const QString value = groups[i + 1].trimmed();
-        if (code == 0)
-            type = value;
-        else if (code == 2 && type == QLatin1String("LAYER") && value == QLatin1String("NEW"))
-            layerNew = true;
-        else if (code == 8 && type == QLatin1String("LINE") && value == QLatin1String("NEW"))
-            ++linesOnNew;
-    }
-    EXPECT_TRUE(layerNew);
-    EXPECT_EQ(linesOnNew, 1);
+    EXPECT_TRUE(DxfGroupsOf(saved, "LAYER", 2).contains("NEW"));
+    EXPECT_EQ(DxfGroupsOf(saved, "LINE", 8).count("NEW"), 1);
 }
 
 TEST_F(DrawingObjectsEndToEnd, WhatTheModelRefusesIsAnErrorAndChangesNothing)
@@ -197,23 +150,23 @@ TEST_F(DrawingObjectsEndToEnd, WhatTheModelRefusesIsAnErrorAndChangesNothing)
         qint64 hr;
     };
     const std::vector<Refusal> refusals{
-        {"layer 0", [&] { return client.Call(Item(layers, Text("0")), "Delete"); }, kFail},
-        {"a layer entities are on", [&] { return client.Call(walls, "Delete"); }, kFail},
-        {"the model space block", [&] { return client.Call(Item(Member(doc, "Blocks"), Text("*Model_Space")), "Delete"); }, kFail},
-        {"a name in use", [&] { return client.Call(layers, "Add", {Text("doors")}); }, kInvalidArgument},
-        {"a number for a name", [&] { return client.Call(layers, "Add", {Int(5)}); }, kInvalidArgument},
-        {"an unknown name", [&] { return client.Call(layers, "Item", {Text("NOPE")}); }, kInvalidArgument},
-        {"a position past the end", [&] { return client.Call(model, "Item", {Int(10)}); }, kInvalidArgument},
-        {"a text for a point", [&] { return client.Call(model, "AddLine", {Text("0,0"), Doubles({1, 1, 0})}); }, kInvalidArgument},
-        {"a point of four numbers", [&] { return client.Call(model, "AddLine", {Doubles({0, 0, 0, 0}), Doubles({1, 1, 0})}); }, kInvalidArgument},
-        {"a negative radius", [&] { return client.Call(model, "AddCircle", {Doubles({0, 0, 0}), Real(-1)}); }, kInvalidArgument},
-        {"an unknown block", [&] { return client.Call(model, "InsertBlock", {Doubles({0, 0, 0}), Text("NOPE"), Real(1), Real(1), Real(1), Real(0)}); }, kInvalidArgument},
-        {"an unknown layer", [&] { return client.Put(line, "Layer", Text("NOPE")); }, kInvalidArgument},
-        {"a color past 256", [&] { return client.Put(line, "Color", Int(300)); }, kInvalidArgument},
-        {"a renamed layer 0", [&] { return client.Put(Item(layers, Text("0")), "Name", Text("ZERO")); }, kFail},
-        {"a foreign object to copy", [&] { return client.Call(doc, "CopyObjects", {QJsonObject{{"vt", 0x200C}, {"v", QJsonArray{ObjectArgument(documents)}}}}); }, kInvalidArgument},
-        {"an unknown device", [&] { return client.Put(Item(Member(doc, "Layouts"), Int(1)), "ConfigName", Text("NOPE")); }, kInvalidArgument},
-        {"reversed limits", [&] { return client.Put(doc, "Limits", Doubles({10, 10, 0, 0})); }, kInvalidArgument},
+        {"layer 0", [&] { return client.Call(Item(layers, Text("0")), "Delete"); }, ChannelClient::kFail},
+        {"a layer entities are on", [&] { return client.Call(walls, "Delete"); }, ChannelClient::kFail},
+        {"the model space block", [&] { return client.Call(Item(Member(doc, "Blocks"), Text("*Model_Space")), "Delete"); }, ChannelClient::kFail},
+        {"a name in use", [&] { return client.Call(layers, "Add", {Text("doors")}); }, ChannelClient::kInvalidArgument},
+        {"a number for a name", [&] { return client.Call(layers, "Add", {Int(5)}); }, ChannelClient::kInvalidArgument},
+        {"an unknown name", [&] { return client.Call(layers, "Item", {Text("NOPE")}); }, ChannelClient::kInvalidArgument},
+        {"a position past the end", [&] { return client.Call(model, "Item", {Int(10)}); }, ChannelClient::kInvalidArgument},
+        {"a text for a point", [&] { return client.Call(model, "AddLine", {Text("0,0"), Doubles({1, 1, 0})}); }, ChannelClient::kInvalidArgument},
+        {"a point of four numbers", [&] { return client.Call(model, "AddLine", {Doubles({0, 0, 0, 0}), Doubles({1, 1, 0})}); }, ChannelClient::kInvalidArgument},
+        {"a negative radius", [&] { return client.Call(model, "AddCircle", {Doubles({0, 0, 0}), Real(-1)}); }, ChannelClient::kInvalidArgument},
+        {"an unknown block", [&] { return client.Call(model, "InsertBlock", {Doubles({0, 0, 0}), Text("NOPE"), Real(1), Real(1), Real(1), Real(0)}); }, ChannelClient::kInvalidArgument},
+        {"an unknown layer", [&] { return client.Put(line, "Layer", Text("NOPE")); }, ChannelClient::kInvalidArgument},
+        {"a color past 256", [&] { return client.Put(line, "Color", Int(300)); }, ChannelClient::kInvalidArgument},
+        {"a renamed layer 0", [&] { return client.Put(Item(layers, Text("0")), "Name", Text("ZERO")); }, ChannelClient::kFail},
+        {"a foreign object to copy", [&] { return client.Call(doc, "CopyObjects", {QJsonObject{{"vt", 0x200C}, {"v", QJsonArray{ObjectArgument(documents)}}}}); }, ChannelClient::kInvalidArgument},
+        {"an unknown device", [&] { return client.Put(Item(Member(doc, "Layouts"), Int(1)), "ConfigName", Text("NOPE")); }, ChannelClient::kInvalidArgument},
+        {"reversed limits", [&] { return client.Put(doc, "Limits", Doubles({10, 10, 0, 0})); }, ChannelClient::kInvalidArgument},
     };
     for (const Refusal& refusal : refusals)
         EXPECT_EQ(ChannelClient::Hr(refusal.call()), refusal.hr) << refusal.what;
@@ -263,10 +216,10 @@ TEST_F(DrawingObjectsEndToEnd, ObjectsOutliveOtherClientsAndAnswerFailOnceTheirD
     const qint64 model = Member(fresh, "ModelSpace");
     ASSERT_NE(line, 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(fresh, "Close", {FlagArgument(false)})), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(layer, "Name")), kFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(line, "StartPoint")), kFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({1, 0, 0})})), kFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(model, "Count")), kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(layer, "Name")), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(line, "StartPoint")), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({1, 0, 0})})), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(model, "Count")), ChannelClient::kFail);
     // The program goes on serving the drawing still open.
     EXPECT_EQ(TextOf(walls, "Name"), "WALLS");
 }
@@ -286,9 +239,8 @@ TEST_F(DrawingObjectsEndToEnd, ANewDrawingPlotsToTheDeviceItsLayoutNames)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(5).startsWith("%PDF"));
 
-    // A plot configuration names another configured device.
-    const qint64 configurations = Member(fresh, "PlotConfigurations");
-    const qint64 model = Item(configurations, Text("Model"));
+    // A layout names another configured device.
+    const qint64 model = Item(Member(fresh, "Layouts"), Text("Model"));
     ASSERT_EQ(ChannelClient::Hr(client.Put(model, "ConfigName", Text("png"))), 0);
     EXPECT_EQ(TextOf(model, "ConfigName"), "PNG");
     const QString png = Path("work/new.png");

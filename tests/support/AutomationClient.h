@@ -94,9 +94,13 @@ public:
         return objects;
     }
 
+    static constexpr qint64 kFail = 0x80004005;
+    static constexpr qint64 kInvalidArgument = 0x80070057;
     static qint64 Hr(const QJsonObject& reply) { return reply.value(QStringLiteral("hr")).toInteger(-1); }
     static qint64 ObjectOf(const QJsonObject& reply) { return reply["result"].toObject()["object"].toInteger(); }
     static QJsonValue ValueOf(const QJsonObject& reply) { return reply["result"].toObject()["v"]; }
+    // The elements of an array result (numbers, texts, or objects as {"vt", "object"}).
+    static QJsonArray ArrayOf(const QJsonObject& reply) { return ValueOf(reply).toArray(); }
 
     void Close() { m_socket.disconnectFromServer(); }
     QList<QJsonObject> events;
@@ -153,6 +157,9 @@ inline bool WaitForPrompt(const QString& path, const QString& text)
 inline QJsonObject Int(qint64 value) { return {{"vt", 3}, {"v", value}}; }
 inline QJsonObject Missing() { return {{"vt", 10}, {"v", 0x80020004LL}}; }
 inline QJsonObject Real(double value) { return {{"vt", 5}, {"v", value}}; }
+inline QJsonObject FlagArgument(bool value) { return {{"vt", 11}, {"v", value}}; }
+// An object the client holds, by its handle on the channel.
+inline QJsonObject ObjectArgument(qint64 object) { return {{"vt", 9}, {"object", object}}; }
 // An array of doubles (VT_ARRAY | VT_R8).
 inline QJsonObject Doubles(std::initializer_list<double> values)
 {
@@ -237,6 +244,15 @@ protected:
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);
     }
+
+    // A member that is an object, an element of a collection, its count, and a text member.
+    qint64 Member(qint64 object, const QString& name) { return ChannelClient::ObjectOf(client.Get(object, name)); }
+    qint64 Item(qint64 collection, const QJsonObject& index)
+    {
+        return ChannelClient::ObjectOf(client.Call(collection, "Item", {index}));
+    }
+    qint64 Count(qint64 collection) { return ChannelClient::ValueOf(client.Get(collection, "Count")).toInteger(-1); }
+    QString TextOf(qint64 object, const QString& name) { return ChannelClient::ValueOf(client.Get(object, name)).toString(); }
 
     ChannelClient client;
     qint64 app = 0;

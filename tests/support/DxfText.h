@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -16,4 +17,25 @@ inline QString DxfEntry(const QString& type, const QStringList& groups)
 inline QString DxfTable(const QString& name, const QString& entries)
 {
     return QStringLiteral("0\nTABLE\n2\n") + name + QLatin1Char('\n') + entries + QStringLiteral("0\nENDTAB\n");
+}
+
+// The values of the groups `code` of the entries of `type` in a DXF file the
+// program wrote, in file order.
+inline QStringList DxfGroupsOf(const QString& path, const QString& type, int code)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    QStringList values;
+    QString current;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const int group = lines[i].trimmed().toInt();
+        const QString value = lines[i + 1].trimmed();
+        if (group == 0)
+            current = value;
+        else if (group == code && current == type)
+            values.append(value);
+    }
+    return values;
 }

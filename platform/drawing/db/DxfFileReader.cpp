@@ -16,6 +16,7 @@
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbAttributeDefinition.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -89,6 +90,7 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
   if (n == u"SPLINE") return OdDbSpline::desc();
   if (n == u"XLINE") return OdDbXline::desc();
   if (n == u"TEXT") return OdDbText::desc();
+  if (n == u"ATTDEF") return OdDbAttributeDefinition::desc();
   if (n == u"MTEXT") return OdDbMText::desc();
   if (n == u"LWPOLYLINE") return OdDbPolyline::desc();
   if (n == u"INSERT") return insertIsGrid(items) ? OdDbMInsertBlock::desc() : OdDbBlockReference::desc();
@@ -105,6 +107,7 @@ OdRxClass* objectClass(const OdString& name)
   const std::u16string& n = name.text();
   if (n == u"DICTIONARY") return OdDbDictionary::desc();
   if (n == u"LAYOUT") return OdDbLayout::desc();
+  if (n == u"PLOTSETTINGS") return OdDbPlotSettings::desc();
   if (n == u"TABLESTYLE") return OdDbTableStyle::desc();
   if (n == u"ACDBPLACEHOLDER") return OdDbPlaceHolder::desc();
   if (n == u"XRECORD") return OdDbXrecord::desc();

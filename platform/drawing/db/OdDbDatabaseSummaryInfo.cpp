@@ -44,6 +44,17 @@ bool OdDbDatabaseSummaryInfo::deleteCustomSummaryInfo(const OdString& key)
   return std::erase_if(m_custom, [&](const auto& kv) { return kv.first.iCompare(key) == 0; }) > 0;
 }
 
+bool OdDbDatabaseSummaryInfo::setCustomSummaryInfo(int index, const OdString& key, const OdString& value)
+{
+  if (index < 0 || index >= numCustomInfo())
+    return false;
+  for (int other = 0; other < numCustomInfo(); ++other)
+    if (other != index && m_custom[static_cast<std::size_t>(other)].first.iCompare(key) == 0)
+      return false;
+  m_custom[static_cast<std::size_t>(index)] = {key, value};
+  return true;
+}
+
 OdDbDatabaseSummaryInfoPtr oddbGetSummaryInfo(OdDbDatabase* db)
 {
   if (!db)

@@ -40,6 +40,9 @@ public:
   bool getCustomSummaryInfo(int index, OdString& key, OdString& value) const;
   bool getCustomSummaryInfo(const OdString& key, OdString& value) const;
   bool deleteCustomSummaryInfo(const OdString& key);
+  // Replaces the key and value at a position; false for a position past the
+  // end or a key another entry has.
+  bool setCustomSummaryInfo(int index, const OdString& key, const OdString& value);
 
   OdDbDatabase* database() const { return m_db; }
   void setDatabase(OdDbDatabase* db) { m_db = db; }

@@ -2,7 +2,7 @@
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/CZrDbExtension.h"
-#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbPlotSettings.h"
 #include "platform/drawing/db/OdDbPlotSettingsValidatorEx.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidator, OdRxObject)
@@ -11,13 +11,13 @@ namespace {
 
 OdString DeviceOfSettings(const OdDbObject* plotSettings)
 {
-  const OdDbLayout* layout = dynamic_cast<const OdDbLayout*>(plotSettings);
-  return layout ? layout->getPlotCfgName() : OdString();
+  const auto* settings = dynamic_cast<const OdDbPlotSettings*>(plotSettings);
+  return settings ? settings->getPlotCfgName() : OdString();
 }
 
 } // namespace
 
-void OdDbPlotSettingsValidator::setPlotCfgName(OdDbLayout* plotSettings, const OdString& device,
+void OdDbPlotSettingsValidator::setPlotCfgName(OdDbPlotSettings* plotSettings, const OdString& device,
                                                const OdString& canonicalMedia)
 {
   if (plotSettings == nullptr)

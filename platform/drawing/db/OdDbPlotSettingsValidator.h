@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class OdDbLayout;
+class OdDbPlotSettings;
 class OdDbObject;
 
 // The plot devices a validator may offer and the paper each takes: the plot
@@ -38,8 +38,8 @@ public:
 
   // The configuration the lists come from; null forgets it.
   void setDeviceCatalogue(const OdDbPlotDeviceCatalogue* catalogue) { m_catalogue = catalogue; }
-  // Gives plot settings (a layout's) a device and a paper.
-  void setPlotCfgName(OdDbLayout* plotSettings, const OdString& device, const OdString& canonicalMedia);
+  // Gives plot settings (a layout's or a page setup) a device and a paper.
+  void setPlotCfgName(OdDbPlotSettings* plotSettings, const OdString& device, const OdString& canonicalMedia);
   // Brings the device list, and the paper list of the settings' device, up
   // to date from the configuration.
   virtual void refreshLists(const OdDbObject* plotSettings);

@@ -1,7 +1,7 @@
 #include "platform/drawing/db/OdDbPlotSettingsValidatorEx.h"
 
 #include "platform/drawing/OdRxClass.h"
-#include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbPlotSettings.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -11,10 +11,10 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidatorEx, OdDbPlotSettingsValidat
 
 namespace {
 
-// Plot settings the validator may change: a layout open for writing.
-OdDbLayout* WritablePlotSettings(OdDbObject* plotSettings)
+// Plot settings the validator may change: a layout or page setup open for writing.
+OdDbPlotSettings* WritablePlotSettings(OdDbObject* plotSettings)
 {
-  auto* layout = dynamic_cast<OdDbLayout*>(plotSettings);
+  auto* layout = dynamic_cast<OdDbPlotSettings*>(plotSettings);
   return layout != nullptr && layout->isWriteEnabled() ? layout : nullptr;
 }
 
@@ -30,7 +30,7 @@ bool PlotValuesFinite(std::initializer_list<double> values)
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotRotation(OdDbObject* plotSettings, std::int32_t rotation)
 {
-  OdDbLayout* layout = WritablePlotSettings(plotSettings);
+  OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
   if (layout == nullptr || rotation < 0 || rotation > 3)
     return eInvalidInput;
   layout->setPlotRotation(rotation);
@@ -39,7 +39,7 @@ OdResult OdDbPlotSettingsValidatorEx::applyPlotRotation(OdDbObject* plotSettings
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotOrigin(OdDbObject* plotSettings, double x, double y)
 {
-  OdDbLayout* layout = WritablePlotSettings(plotSettings);
+  OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
   if (layout == nullptr || !PlotValuesFinite({x, y}))
     return eInvalidInput;
   layout->setPlotOrigin(OdGePoint2d(x, y));
@@ -49,7 +49,7 @@ OdResult OdDbPlotSettingsValidatorEx::applyPlotOrigin(OdDbObject* plotSettings, 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotWindowArea(OdDbObject* plotSettings, double xMin, double yMin,
                                                           double xMax, double yMax)
 {
-  OdDbLayout* layout = WritablePlotSettings(plotSettings);
+  OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
   if (layout == nullptr || !PlotValuesFinite({xMin, yMin, xMax, yMax}))
     return eInvalidInput;
   // Any two opposite corners name the window; it is kept lower left first.
@@ -65,7 +65,7 @@ OdResult OdDbPlotSettingsValidatorEx::applyPlotWindowArea(OdDbObject* plotSettin
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotType(OdDbObject* plotSettings, std::int32_t type)
 {
-  OdDbLayout* layout = WritablePlotSettings(plotSettings);
+  OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
   if (layout == nullptr || type < 0 || type > 5)
     return eInvalidInput;
   layout->setPlotType(type);

@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbAttributeDefinition.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
@@ -68,6 +69,8 @@ void registerClasses()
   OdDbBlockBegin::desc();
   OdDbBlockEnd::desc();
   OdDbDictionary::desc();
+  OdDbPlotSettings::desc();
+  OdDbAttributeDefinition::desc();
   OdDbLayout::desc();
   OdDbTableStyle::desc();
   OdDbXrecord::desc();

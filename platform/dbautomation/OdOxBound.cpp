@@ -1,0 +1,136 @@
+#include "platform/dbautomation/OdOxBound.h"
+
+#include "platform/dbautomation/OdOxDatabaseLookups.h"
+#include "platform/dbautomation/OdOxLinkManager.h"
+#include "platform/drawing/OdError.h"
+
+OxBoundInterface::OxBoundInterface(const char* name, const IID& iid, std::vector<OxBoundMember> members)
+    : m_members(std::move(members))
+{
+    m_table.name = QString::fromLatin1(name);
+    m_table.iid = iid;
+    DISPID next = 0x60020000;
+    for (const OxBoundMember& row : m_members) {
+        const QString memberName = QString::fromLatin1(row.name);
+        DISPID id = m_table.IdOfName(memberName);
+        if (id == DISPID_UNKNOWN)
+            id = memberName == QLatin1String("Item") ? 0 : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM : next++;
+        m_table.members.push_back(DispatchMember{memberName, row.kind, row.params, row.optional, id});
+    }
+}
+
+OxBoundHandler OxBoundInterface::Find(const DispatchMember& member) const
+{
+    for (const OxBoundMember& row : m_members)
+        if (member.name == QLatin1String(row.name) && member.kind == row.kind)
+            return row.handler;
+    return nullptr;
+}
+
+void OxBound::Bind(OdDbDatabase* database, const OxBoundInterface* type, int index)
+{
+    m_database = database;
+    m_type = type;
+    m_index = index;
+    m_alive = OdOxGetOleLinkManager()->AliveToken(database);
+}
+
+OdDbDatabase* OxBound::Database() const
+{
+    return m_alive && *m_alive ? m_database : nullptr;
+}
+
+CComPtr<IDispatch> OxBound::Application() const
+{
+    CComPtr<IDispatch> application;
+    application.Attach(OdOxApplicationOfDatabase(Database()));
+    return application;
+}
+
+HRESULT OxBound::InternalQueryInterface(const IID& iid, void** object)
+{
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == m_type->Table()->iid) {
+        *object = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+HRESULT OxBound::GetTypeInfoCount(uint32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT OxBound::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids)
+{
+    return DispatchGetIDsOfNames(m_type->Table(), names, count, ids);
+}
+
+HRESULT OxBound::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                        uint32_t* argumentError)
+{
+    // The client may let go of this object inside the call.
+    CComPtr<IDispatch> keep(static_cast<IDispatch*>(this));
+    return DispatchInvoke(m_type->Table(), id, flags, params, result, argumentError,
+                          [this](const DispatchMember& member, DispatchCall& call) -> HRESULT {
+                              const OxBoundHandler handler = m_type->Find(member);
+                              if (!handler)
+                                  return E_NOTIMPL;
+                              OdDbDatabase* database = Database();
+                              if (!database)
+                                  return E_FAIL;
+                              try {
+                                  return handler(*this, *database, call);
+                              } catch (const OdError&) {
+                                  return E_FAIL;
+                              }
+                          });
+}
+
+IDispatch* OxMakeBound(OdDbDatabase* database, const OxBoundInterface& type, int index)
+{
+    CComObject<OxBound>* made = nullptr;
+    if (!database || FAILED(CComObject<OxBound>::CreateInstance(&made)))
+        return nullptr;
+    made->Bind(database, &type, index);
+    made->AddRef();
+    return made;
+}
+
+HRESULT OxReturnBound(DispatchCall& call, OdDbDatabase* database, const OxBoundInterface& type, int index)
+{
+    CComPtr<IDispatch> made;
+    made.Attach(OxMakeBound(database, type, index));
+    if (!made)
+        return E_FAIL;
+    call.ReturnObject(made);
+    return S_OK;
+}
+
+OxBoundMember OxBoundApplicationMember()
+{
+    return {"Application", DISPATCH_PROPERTYGET, 0, [](OxBound& self, OdDbDatabase&, DispatchCall& call) {
+                const CComPtr<IDispatch> application = self.Application();
+                if (!application)
+                    return E_FAIL;
+                call.ReturnObject(application);
+                return S_OK;
+            }};
+}
+
+void OxSetOutText(DispatchCall& call, size_t index, const QString& text)
+{
+    if (index >= call.args.size())
+        return;
+    VARIANT& out = *call.args[index];
+    if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
+        SysFreeString(*out.pbstrVal);
+        *out.pbstrVal = SysAllocQString(text);
+    } else if (out.vt == (VT_VARIANT | VT_BYREF) && out.pvarVal) {
+        CComVariant value(text);
+        VariantCopy(out.pvarVal, &value);
+    }
+}
