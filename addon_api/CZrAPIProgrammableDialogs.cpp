@@ -1,7 +1,9 @@
 #include "addon_api/CZrAPIProgrammableDialogs.h"
 
 #include "platform/kernel/CZrHRTDialogs.h"
+#include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/HrtResBuf.h"
+#include "platform/kernel/ZrKernel.h"
 #include "platform/kernel/ZrDclExports.h"
 #include "platform/lisp/ViVOROInterface.h"
 
@@ -460,7 +462,15 @@ int32_t CZrAPIProgrammableDialogs::UnloadDialog(intptr_t value)
 
 int32_t CZrAPIProgrammableDialogs::StartDialog(intptr_t value, intptr_t value2)
 {
+  // The frame is shown inert while the add-on's modal dialog runs: its menus,
+  // tool bars, panels and sheet tabs greyed. The command window stays as it
+  // is, so that it has the keyboard back when the dialog ends.
+  CZrSystemServices* services = GetZrSystemServices();
+  if (services)
+    services->EnableMainWindow(true, false, 0);
   const int32_t result = Dcl(&ZrDclExports::start_dialog, value, value2);
+  if (services)
+    services->EnableMainWindow(false, false, 0);
   NoticeDialogStartReturned();
   return result;
 }

@@ -3,12 +3,15 @@
 // refused with its line on the command line) and reaches the dialog
 // positions. Under Xvfb the probe's dialog is shown as widgets, typed into
 // with xdotool, looked at in a screenshot (kept beside the test's build
-// files) and ended by its OK action with a status of its own.
+// files) and ended by its OK action with a status of its own. While it runs
+// the frame behind it is greyed, and it is live again once the dialog ends.
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/ProgramOnScreen.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -138,6 +141,68 @@ TEST_F(DialogOnScreen, TheProbesDialogShowsTakesTypedTextFiresItsActionAndEndsWi
   EXPECT_TRUE(log.contains(QStringLiteral(
       "shown=start=5100 status=2 action:name=Beta/2/7 read: Beta 1 1 narrow:1;")))
       << log.toStdString();
+}
+
+// The main window started interactively, with the probe loaded from the command line.
+class FrameUnderDialog : public ProgramOnScreen
+{
+protected:
+  // Dark (text) pixels in `area` of the shot: greyed texts have none.
+  static int DarkPixels(const QImage& image, const QRect& area)
+  {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        dark += QColor(image.pixel(x, y)).lightness() < 80;
+    return dark;
+  }
+  // Whether every area shows its texts in black (true) or all greyed (false).
+  bool FrameShows(bool live, const QString& name)
+  {
+    return ScreenShows(name, [&](const QImage& image) {
+      for (const QRect& area : areas)
+        if ((DarkPixels(image, area) > 20) != live)
+          return false;
+      return true;
+    });
+  }
+  std::vector<QRect> areas;
+};
+
+TEST_F(FrameUnderDialog, AnAddOnsModalDialogGreysTheFrameUntilItEnds)
+{
+  const QString window =
+    StartOnScreen(Write(QStringLiteral("work/empty.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
+  ASSERT_FALSE(window.isEmpty());
+  ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
+  // The menu bar's titles, the sheet tabs and the status bar's buttons on a 1200 by 900 window.
+  const QPoint origin = Origin(window);
+  areas = {QRect(20, 0, 140, 18).translated(origin), QRect(0, 722, 200, 20).translated(origin),
+           QRect(360, 872, 480, 20).translated(origin)};
+  ASSERT_TRUE(FrameShows(true, QStringLiteral("frame-live-shot.png"))) << "the frame does not show its texts";
+
+  ASSERT_TRUE(TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(DIALOG_PROBE_PATH))));
+  const QString definitions = Write(QStringLiteral("work/probe.dlg"), QString::fromLatin1(kProbeDialog));
+  Tool("xdotool", {"type", "--delay", "30",
+                   QStringLiteral("(princ (strcat \"shown=\" (dialogprobe-run (dialogprobe-load \"%1\"))))").arg(definitions)});
+  Tool("xdotool", {"key", "Return"});
+  const QString dialog = VisibleWindow(QStringLiteral("Dialog probe"));
+  ASSERT_FALSE(dialog.isEmpty()) << "the dialog never showed";
+  EXPECT_TRUE(FrameShows(false, QStringLiteral("frame-under-dialog-shot.png")))
+      << "the menus, sheet tabs or status bar stay live under the dialog";
+
+  // Cancelled, the dialog ends with status 0 and the frame takes the keyboard again.
+  Tool("xdotool", {"windowfocus", "--sync", dialog});
+  Tool("xdotool", {"key", "Escape"});
+  ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("shown=start=5100 status=0")); }))
+      << CommandLog().toStdString();
+  EXPECT_TRUE(FrameShows(true, QStringLiteral("frame-live-again-shot.png"))) << "the frame stays greyed";
+  Tool("xdotool", {"windowfocus", "--sync", window});
+  EXPECT_TRUE(TypeLine(QStringLiteral("SETVAR USERI1 7")));
+  EXPECT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("Enter new value for USERI1 <0>: 7")); }))
+      << CommandLog().toStdString();
+  Tool("xdotool", {"key", "alt+f"});
+  EXPECT_TRUE(WaitForShownWindows(2)) << "the menu bar does not open its menus";
 }
 
 } // namespace

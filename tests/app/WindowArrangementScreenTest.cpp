@@ -32,41 +32,9 @@ class WindowArrangement : public ProgramOnScreen
 {
 protected:
     QImage Shot(const QString& name = QStringLiteral("arrangement-shot.png")) { return Screenshot(name); }
-    // Waits until a screenshot passes `test`; the last shot is kept as `name`.
-    bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& test)
-    {
-        return WaitUntil([&]() {
-            const QImage image = Shot(name);
-            return !image.isNull() && test(image);
-        });
-    }
     bool LogShows(const QString& text)
     {
         return WaitUntil([&]() { return CommandLog().contains(text); });
-    }
-    // The top-left corner of the program's main window on the screen.
-    QPoint Origin(const QString& window) const
-    {
-        const QRegularExpression position(QStringLiteral("Position: (\\d+),(\\d+)"));
-        const auto match = position.match(Tool("xdotool", {"getwindowgeometry", window}));
-        return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint();
-    }
-    void Click(const QPoint& at, const char* button = "1")
-    {
-        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-        Tool("xdotool", {"click", button});
-    }
-    // The id of a visible window titled exactly `title`, once there is one.
-    QString VisibleWindow(const QString& title)
-    {
-        QString id;
-        WaitUntil([&]() {
-            id = Tool("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)})
-                     .section(QLatin1Char('\n'), 0, 0)
-                     .trimmed();
-            return !id.isEmpty();
-        });
-        return id;
     }
     QString LineDrawing(const QString& name) const
     {

@@ -14,7 +14,9 @@
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
+#include <functional>
 #include <vector>
 
 class ProgramOnScreen : public ::testing::Test, protected PrivateProgramHome
@@ -143,6 +145,33 @@ protected:
     return Tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId())})
       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
+  // The top-left corner of a window on the screen; (0, 0) when it is not known.
+  QPoint Origin(const QString& window) const
+  {
+    const QRegularExpression position(QStringLiteral("Position: (\\d+),(\\d+)"));
+    const auto match = position.match(Tool("xdotool", {"getwindowgeometry", window}));
+    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint();
+  }
+  // Moves the pointer to `at` and clicks `button` there.
+  void Click(const QPoint& at, const char* button = "1")
+  {
+    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    Tool("xdotool", {"click", button});
+  }
+  // The id of a visible window titled exactly `title`, once there is one;
+  // empty when none came.
+  QString VisibleWindow(const QString& title)
+  {
+    QString id;
+    WaitUntil([&]() {
+      id = Tool("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)})
+             .section(QLatin1Char('\n'), 0, 0)
+             .trimmed();
+      return !id.isEmpty();
+    });
+    return id;
+  }
+
   // Waits until the program shows `count` windows: a menu or dialog asked
   // for has come up (or gone). False when it never did.
   bool WaitForShownWindows(qsizetype count)
@@ -162,6 +191,15 @@ protected:
       return enough(found);
     });
     return found;
+  }
+
+  // Waits until a screenshot passes `test`; the last shot is kept as `name`.
+  bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& test)
+  {
+    return WaitUntil([&]() {
+      const QImage image = Screenshot(name);
+      return !image.isNull() && test(image);
+    });
   }
 
   VirtualDisplay xvfb;

@@ -1,0 +1,120 @@
+// End to end under a virtual X server: a sheet is renamed in place by a
+// double click on its tab, renamed again through the tab's menu and the
+// rename dialog (which refuses a name with a colon first), and copied to the
+// end through the move/copy dialog. Each ends in the sheet command, seen in
+// the command log, and in the tabs redrawn. Skipped where Xvfb, xdotool or
+// import is missing.
+#include "tests/support/ProgramOnScreen.h"
+
+#include "tests/support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+namespace {
+
+class SheetDialogsOnScreen : public ProgramOnScreen
+{
+protected:
+    bool LogShows(const QString& text)
+    {
+        return WaitUntil([&]() { return CommandLog().contains(text); });
+    }
+    // The right end of the tabs' texts: the last dark pixel along the tab row.
+    int TabsEnd(const QImage& image) const
+    {
+        int end = -1;
+        for (int y = tabRow.top(); y <= tabRow.bottom(); ++y)
+            for (int x = tabRow.left(); x <= tabRow.right(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() < 80)
+                    end = std::max(end, x);
+        return end;
+    }
+    // Opens the menu of the sheet's tab and picks its `entry`th entry.
+    void TabMenuEntry(int entry)
+    {
+        Click(sheetTab, "3");
+        WaitForShownWindows(2);
+        for (int i = 0; i < entry; ++i)
+            Tool("xdotool", {"key", "Down"});
+        Tool("xdotool", {"key", "Return"});
+    }
+    // Focuses the dialog titled `title` once it shows; its id, empty when it never did.
+    QString Dialog(const QString& title)
+    {
+        const QString dialog = VisibleWindow(title);
+        if (!dialog.isEmpty())
+            Tool("xdotool", {"windowfocus", "--sync", dialog});
+        return dialog;
+    }
+
+    QRect tabRow;
+    QPoint sheetTab;
+};
+
+TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
+{
+    const QString window = StartOnScreen(Write(
+        QStringLiteral("work/sheets.dxf"),
+        QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
+    // The tabs (Model, then the drawing's one sheet) under the drawing of a 1200 by 900 window.
+    const QPoint origin = Origin(window);
+    tabRow = QRect(0, 724, 400, 16).translated(origin);
+    sheetTab = origin + QPoint(85, 732);
+    int end = -1;
+    ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-tabs-shot.png"), [&](const QImage& image) {
+        end = TabsEnd(image);
+        return end > 100;
+    })) << "no sheet tab";
+
+    // A double click puts an editor over the tab; Return renames the sheet.
+    Tool("xdotool", {"mousemove", "--sync", QString::number(sheetTab.x()), QString::number(sheetTab.y())});
+    Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+    Tool("xdotool", {"type", "--delay", "30", "Plan"});
+    Tool("xdotool", {"key", "Return"});
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter sheet to rename: Layout1"))) << CommandLog().toStdString();
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter new sheet name: Plan"))) << CommandLog().toStdString();
+    EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-renamed-in-place-shot.png"),
+                            [&](const QImage& image) { return TabsEnd(image) < end; }))
+        << "the tab does not show the shorter name";
+
+    // The tab's Rename entry: the dialog refuses a colon and keeps the
+    // name for another try, then renames.
+    TabMenuEntry(4);
+    QString rename = Dialog(QStringLiteral("Rename Sheet"));
+    ASSERT_FALSE(rename.isEmpty()) << "no rename dialog";
+    Tool("xdotool", {"key", "ctrl+a"});
+    Tool("xdotool", {"type", "--delay", "30", "Floor:1"});
+    Tool("xdotool", {"key", "Return"});
+    ASSERT_TRUE(WaitForShownWindows(3)) << "the refused name was not reported";
+    Tool("xdotool", {"key", "Return"});
+    ASSERT_TRUE(WaitForShownWindows(2)) << "the dialog did not stay open";
+    Tool("xdotool", {"windowfocus", "--sync", rename});
+    Tool("xdotool", {"key", "ctrl+a"});
+    Tool("xdotool", {"type", "--delay", "30", "Floor1"});
+    Tool("xdotool", {"key", "Return"});
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter new sheet name: Floor1"))) << CommandLog().toStdString();
+    EXPECT_FALSE(CommandLog().contains(QStringLiteral("Floor:1")));
+
+    // Move or Copy: "(move to end)" with "Copy sheet" ticked copies the sheet after the last.
+    ASSERT_TRUE(WaitForShownWindows(1));
+    TabMenuEntry(5);
+    const QString moveCopy = Dialog(QStringLiteral("Move/Copy"));
+    ASSERT_FALSE(moveCopy.isEmpty()) << "no move/copy dialog";
+    const QPoint corner = Origin(moveCopy);
+    Click(corner + QPoint(56, 58)); // the list's last entry, below the one sheet
+    Click(corner + QPoint(17, 237)); // the check box
+    Tool("xdotool", {"key", "Return"});
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter new sheet name: Floor1(1)"))) << CommandLog().toStdString();
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter position: 2"))) << CommandLog().toStdString();
+    EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-copied-shot.png"),
+                            [&](const QImage& image) { return TabsEnd(image) > end + 40; }))
+        << "no tab for the copy";
+}
+
+} // namespace
