@@ -1,6 +1,7 @@
 // End-to-end under a virtual X server: what the mouse shows and does in the
-// drawing view of the real program, looked at in screenshots. A point
-// request with a base point draws the rubber band from it; a click in empty
+// drawing view of the real program, looked at in screenshots. A corner
+// request draws the rectangle from the first corner, a point request with a
+// base point the rubber band from it; a click in empty
 // space at the command prompt draws the selection frame, a window to the
 // right and a crossing to the left, each in its own look; a grip dragged
 // shows its entity stretched to the cursor; running object
@@ -161,28 +162,51 @@ TEST_F(MouseFeedback, ARubberBandFollowsTheCursorAndTheSelectionFrameShowsWindow
   // Empty space between the lines, well above the red one.
   const QPoint first((left.x() + right.x()) / 2, left.y() - 400);
 
-  // ZOOM's opposite corner: a band from the first corner to the cursor.
-  TypeLine("ZOOM");
-  MoveTo(first);
-  Tool("xdotool", {"click", "1"});
-  const QPoint cursor(first.x() + 160, first.y() + 90);
-  MoveTo(cursor);
-  const auto bandShown = [&](const QImage& shot) {
-    // Most points along the band, away from its ends, are not background.
+  // Whether most points along a segment of the screen, away from its ends,
+  // are not background.
+  const auto drawnAlong = [](const QImage& shot, const QPoint& from, const QPoint& to) {
     int drawn = 0;
     constexpr int kSteps = 40;
     for (int i = 5; i < kSteps - 5; ++i) {
       const double t = double(i) / kSteps;
-      const QPoint at(int(std::lround(first.x() + t * (cursor.x() - first.x()))),
-                      int(std::lround(first.y() + t * (cursor.y() - first.y()))));
+      const QPoint at(int(std::lround(from.x() + t * (to.x() - from.x()))),
+                      int(std::lround(from.y() + t * (to.y() - from.y()))));
       if (Count(shot, QRect(at.x() - 1, at.y() - 1, 3, 3), [](const QColor& c) { return !IsBackground(c); }) > 0)
         ++drawn;
     }
     return drawn >= (kSteps - 10) / 3;
   };
-  EXPECT_TRUE(ShowsEventually("rubber-band-shot.png", bandShown)) << "no rubber band while ZOOM waits";
+  const QPoint cursor(first.x() + 160, first.y() + 90);
+  const QPoint acrossFirst(cursor.x(), first.y());
+  const QPoint belowFirst(first.x(), cursor.y());
+
+  // ZOOM's opposite corner: the rectangle from the first corner to the
+  // cursor, its sides and no diagonal.
+  TypeLine("ZOOM");
+  MoveTo(first);
+  Tool("xdotool", {"click", "1"});
+  MoveTo(cursor);
+  const auto rectangleShown = [&](const QImage& shot) {
+    return drawnAlong(shot, first, acrossFirst) && drawnAlong(shot, acrossFirst, cursor) &&
+           drawnAlong(shot, cursor, belowFirst) && drawnAlong(shot, belowFirst, first);
+  };
+  EXPECT_TRUE(ShowsEventually("zoom-window-shot.png", [&](const QImage& shot) {
+    return rectangleShown(shot) && !drawnAlong(shot, first, cursor);
+  })) << "no corner rectangle while ZOOM waits";
   Tool("xdotool", {"key", "Escape"});
-  EXPECT_TRUE(ShowsEventually("rubber-band-gone-shot.png", [&](const QImage& shot) { return !bandShown(shot); }))
+  EXPECT_TRUE(ShowsEventually("zoom-window-gone-shot.png", [&](const QImage& shot) { return !rectangleShown(shot); }))
+    << "the rectangle stayed after the request ended";
+
+  // PAN's second point: a band from the base point to the cursor.
+  TypeLine("PAN");
+  MoveTo(first);
+  Tool("xdotool", {"click", "1"});
+  MoveTo(cursor);
+  EXPECT_TRUE(ShowsEventually("rubber-band-shot.png", [&](const QImage& shot) { return drawnAlong(shot, first, cursor); }))
+    << "no rubber band while PAN waits";
+  Tool("xdotool", {"key", "Escape"});
+  EXPECT_TRUE(ShowsEventually("rubber-band-gone-shot.png",
+                              [&](const QImage& shot) { return !drawnAlong(shot, first, cursor); }))
     << "the band stayed after the request ended";
 
   // A click in empty space at the prompt, then the cursor to the right: the
