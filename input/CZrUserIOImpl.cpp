@@ -203,8 +203,11 @@ void CZrUserIOImpl::PopInputContext()
   std::unique_ptr<CZrUserIOContext> removed = std::move(m_contexts.back());
   m_contexts.pop_back();
   removed->FinalRelease();
-  if (m_contexts.size() == 1)
+  if (m_contexts.size() == 1) {
     m_contexts.front()->m_options = 0;
+    // Points acquired for tracking serve the request that took them.
+    ForgetOtrackBasePoints();
+  }
   SetPrimaryPoint(primary, false);
 }
 
