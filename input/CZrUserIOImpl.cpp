@@ -179,6 +179,10 @@ void CZrUserIOImpl::SetObjectIdArray(const OdArray<OdDbObjectId>& ids)
 
 void CZrUserIOImpl::PushInputContext()
 {
+  // Points acquired for tracking serve the request that took them: the
+  // next request that no other encloses starts without them.
+  if (m_contexts.size() <= 1)
+    ForgetOtrackBasePoints();
   CZrUserIOContext* previous = GetCurrentContext();
   m_contexts.push_back(std::make_unique<CZrUserIOContext>(m_document));
   CZrUserIOContext* context = m_contexts.back().get();
@@ -203,11 +207,8 @@ void CZrUserIOImpl::PopInputContext()
   std::unique_ptr<CZrUserIOContext> removed = std::move(m_contexts.back());
   m_contexts.pop_back();
   removed->FinalRelease();
-  if (m_contexts.size() == 1) {
+  if (m_contexts.size() == 1)
     m_contexts.front()->m_options = 0;
-    // Points acquired for tracking serve the request that took them.
-    ForgetOtrackBasePoints();
-  }
   SetPrimaryPoint(primary, false);
 }
 
