@@ -32,6 +32,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
+// The end of each drawing's read with its time, for measuring the program
+// from outside (QT_LOGGING_RULES="orvel.documents.read=true").
+Q_LOGGING_CATEGORY(lcDrawingRead, "orvel.documents.read", QtWarningMsg)
 
 void ProgramComposition::FillDocumentEnvironment()
 {
@@ -74,7 +80,11 @@ void ProgramComposition::FillDocumentEnvironment()
             return OdRxObjectPtr();
         }
         try {
-            return OdRxObjectPtr(m_host->readFile(path.toOdString(), true, false, 0, password).get());
+            QElapsedTimer readTime;
+            readTime.start();
+            OdRxObjectPtr read(m_host->readFile(path.toOdString(), true, false, 0, password).get());
+            qCInfo(lcDrawingRead, "read: in %lld ms", static_cast<long long>(readTime.elapsed()));
+            return read;
         } catch (const OdError& failure) {
             error = CZrString(failure.description());
             return OdRxObjectPtr();

@@ -179,6 +179,10 @@ void CZrUserIOImpl::SetObjectIdArray(const OdArray<OdDbObjectId>& ids)
 
 void CZrUserIOImpl::PushInputContext()
 {
+  // Points acquired for tracking serve the request that took them: the
+  // next request that no other encloses starts without them.
+  if (m_contexts.size() <= 1)
+    ForgetOtrackBasePoints();
   CZrUserIOContext* previous = GetCurrentContext();
   m_contexts.push_back(std::make_unique<CZrUserIOContext>(m_document));
   CZrUserIOContext* context = m_contexts.back().get();

@@ -42,14 +42,11 @@ CZrView& ActiveView(CZrUserIO& engine)
   return *manager->GetActiveView();
 }
 
-// A point request of the kernel face with its outcome as an exception: the
+// The outcome of a point request of the kernel face, failures as exceptions: the
 // point, or false for an empty answer with no keyword; keywords and other
 // text come back in `text`.
-bool AskPoint(CZrUserIO& engine, const CZrString& prompt, const OdGePoint3d* base, OdGePoint3d& point, CZrString* text)
+bool TakeAnswer(CZrUserIO& engine, int code, CZrString* text)
 {
-  CZrEdInputTracker tracker;
-  const int code = engine.GetPoint(prompt, nullptr, base, &point, &tracker, CZrString(), base != nullptr, nullptr,
-                                   nullptr);
   switch (code) {
   case CZrUserIO::kNormal:
     return true;
@@ -62,6 +59,26 @@ bool AskPoint(CZrUserIO& engine, const CZrString& prompt, const OdGePoint3d* bas
   default:
     throw OdError(eInvalidInput);
   }
+}
+
+bool AskPoint(CZrUserIO& engine, const CZrString& prompt, const OdGePoint3d* base, OdGePoint3d& point, CZrString* text)
+{
+  CZrEdInputTracker tracker;
+  return TakeAnswer(engine,
+                    engine.GetPoint(prompt, nullptr, base, &point, &tracker, CZrString(), base != nullptr, nullptr,
+                                    nullptr),
+                    text);
+}
+
+// The opposite corner of a window: the rectangle from the first corner
+// follows the cursor while it is asked for.
+bool AskCorner(CZrUserIO& engine, const OdGePoint3d& first, OdGePoint3d& point)
+{
+  CZrEdInputTracker tracker;
+  return TakeAnswer(engine,
+                    engine.GetCorner(ViewTr("Specify opposite corner: "), nullptr, first, &point, &tracker,
+                                     CZrString(), nullptr, nullptr),
+                    nullptr);
 }
 
 } // namespace
@@ -79,7 +96,7 @@ void Zoom(OdEdCommandContext* context)
                ViewTr("Specify corner of window, enter a scale factor (nX or nXP), or [Fit/Extents/Window]: "),
                nullptr, first, &text)) {
     OdGePoint3d second;
-    if (AskPoint(engine, ViewTr("Specify opposite corner: "), &first, second, nullptr))
+    if (AskCorner(engine, first, second))
       view.ZoomWindow(first, second);
     return;
   }
@@ -94,7 +111,7 @@ void Zoom(OdEdCommandContext* context)
   if (word.compare(QLatin1String("_Window"), Qt::CaseInsensitive) == 0) {
     OdGePoint3d second;
     if (AskPoint(engine, ViewTr("Specify first corner: "), nullptr, first, nullptr) &&
-        AskPoint(engine, ViewTr("Specify opposite corner: "), &first, second, nullptr))
+        AskCorner(engine, first, second))
       view.ZoomWindow(first, second);
     return;
   }

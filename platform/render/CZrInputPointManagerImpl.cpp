@@ -82,9 +82,13 @@ void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
     // The running snap answers the pick: the primary point follows the
     // cursor, and a snap point found there becomes the final point.
     m_primary = m_hitTest.GetCursorPoint();
-    if (m_osnapOn && m_osmode != 0)
-      if (const CZrOsnapPoint* snap = GetOsnapPoint(true))
-        m_hitTest.SetFinalPoint(snap->GetPoint());
+    const CZrOsnapPoint* snap = m_osnapOn && m_osmode != 0 ? GetOsnapPoint(true) : nullptr;
+    if (snap)
+      m_hitTest.SetFinalPoint(snap->GetPoint());
+    m_shownOtrack.reset();
+    m_shownOtrackCurves.clear();
+    if (!snap && IsPending())
+      UpdateRunningTracking();
   }
   // A snapshot: a tracker may add or remove trackers while it handles the event.
   std::vector<CZrTracker*> trackers(m_trackers.begin(), m_trackers.end());
@@ -149,7 +153,7 @@ OdGeMatrix3d CZrInputPointManagerImpl::WorldToWorkingPlaneMatrix() const
 void CZrInputPointManagerImpl::FinalRelease()
 {
   m_osnapOutside.reset();
-  m_otrackBases.clear();
+  ForgetOtrackBasePoints();
   m_picked.clear();
   m_trackers.clear();
   m_mainTracker = nullptr;

@@ -87,8 +87,19 @@ public:
   // primary point with the lines it lies on (an extension of a curve under
   // OSMODE's extension bit, a parallel to an acquired line through the base
   // point under its parallel bit). False when there is none.
+  // An acquired point also lines up the cursor with it: while tracking
+  // calculation is on, the horizontal and vertical through it are tracking
+  // lines, and where those of two points cross is a tracking point on both.
+  // `show` marks it on the view while it stays acquired.
   void AddOtrackBasePoint(const CZrOsnapPoint& point, bool show);
   const std::vector<CZrOsnapPointImpl>& GetOtrackBasePoints() const { return m_otrackBases; }
+  bool IsOtrackBasePointShown(std::size_t index) const { return index < m_otrackShown.size() && m_otrackShown[index]; }
+  // The request that acquired them is over.
+  void ForgetOtrackBasePoints();
+  // The tracking point the cursor found while a request waits, with the lines
+  // it lies on, as the view shows them; null when there is none.
+  const CZrOsnapPointImpl* GetShownOtrackPoint() const { return m_shownOtrack.get(); }
+  const std::vector<CZrOtrackCurve>& GetShownOtrackCurves() const { return m_shownOtrackCurves; }
   bool GetOtrackPoint(OdGePoint3d& point);
   bool GetOtrackPointAndCurves(std::unique_ptr<CZrOsnapPointImpl>& point, std::unique_ptr<CZrOtrackCurve>& first,
                                std::unique_ptr<CZrOtrackCurve>& second);
@@ -173,6 +184,9 @@ public:
   bool OperationAborted() const { return m_hitTest.IsEsc(); }
 
 private:
+  // After the cursor moved while a request waits and no snap was found: the
+  // tracking point there, which a pick then takes, and its lines.
+  void UpdateRunningTracking();
   void StartContinuousEventTimer();
   void RaiseContinuousEvent();
   QTimer* m_continuousTimer = nullptr;
@@ -199,6 +213,9 @@ private:
   // The snap point when no request's context holds one.
   std::unique_ptr<CZrOsnapPointImpl> m_osnapOutside;
   std::vector<CZrOsnapPointImpl> m_otrackBases;
+  std::vector<bool> m_otrackShown;
+  std::unique_ptr<CZrOsnapPointImpl> m_shownOtrack;
+  std::vector<CZrOtrackCurve> m_shownOtrackCurves;
   std::vector<OdDbFullSubentPath> m_picked;
   OdGePoint3d m_planeOrigin;
   OdGeVector3d m_planeNormal{0.0, 0.0, 1.0};

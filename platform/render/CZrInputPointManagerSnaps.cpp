@@ -16,6 +16,7 @@
 #include "platform/kernel/ZrSelectionSetHelper.h"
 #include "platform/render/CZrInputContext.h"
 #include "platform/render/CZrSpatialIndex.h"
+#include "platform/render/ViewVariable.h"
 
 #include <cmath>
 
@@ -137,9 +138,39 @@ void CZrInputPointManagerImpl::SetOsnapPoint(int mode, const OdGePoint3d& point,
   SetOsnapPoint(&made);
 }
 
-void CZrInputPointManagerImpl::AddOtrackBasePoint(const CZrOsnapPoint& point, bool)
+void CZrInputPointManagerImpl::AddOtrackBasePoint(const CZrOsnapPoint& point, bool show)
 {
   m_otrackBases.emplace_back(point.GetMode(), point.GetPoint(), point.GetFirstPath(), point.GetSecondPath());
+  m_otrackShown.push_back(show);
+}
+
+void CZrInputPointManagerImpl::ForgetOtrackBasePoints()
+{
+  m_otrackBases.clear();
+  m_otrackShown.clear();
+  m_shownOtrack.reset();
+  m_shownOtrackCurves.clear();
+}
+
+void CZrInputPointManagerImpl::UpdateRunningTracking()
+{
+  // Object tracking runs while the tracking switch of the status bar
+  // (DYNASNAP bit 16) is on; the snaps that track (extension, parallel)
+  // follow OSMODE whatever the switch says.
+  const bool tracking = (ViewVariable(DrawingOf(m_document), u"DYNASNAP", 63) & 16) != 0;
+  const bool wasOn = m_otrackOn;
+  m_otrackOn = m_otrackOn && tracking;
+  std::unique_ptr<CZrOsnapPointImpl> point;
+  std::unique_ptr<CZrOtrackCurve> first, second;
+  const bool found = GetOtrackPointAndCurves(point, first, second);
+  m_otrackOn = wasOn;
+  if (!found)
+    return;
+  m_hitTest.SetFinalPoint(point->GetPoint());
+  for (const std::unique_ptr<CZrOtrackCurve>* curve : {&first, &second})
+    if (*curve)
+      m_shownOtrackCurves.push_back(**curve);
+  m_shownOtrack = std::move(point);
 }
 
 bool CZrInputPointManagerImpl::GetOtrackPoint(OdGePoint3d& point)
@@ -208,6 +239,36 @@ bool CZrInputPointManagerImpl::GetOtrackPointAndCurves(std::unique_ptr<CZrOsnapP
         if (!line.isNull())
           offer(14, base, line->endPoint() - line->startPoint(), acquired.GetFirstPath());
       } catch (const OdError&) {
+      }
+    }
+  }
+  if (m_otrackOn) {
+    // Lined up with an acquired point, across or up the plan; where two
+    // such lines of different points cross, on both.
+    struct Alignment
+    {
+      std::size_t base;
+      CZrOtrackCurve curve;
+    };
+    std::vector<Alignment> alignments;
+    for (std::size_t i = 0; i < m_otrackBases.size(); ++i)
+      for (const OdGeVector3d& direction : {OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0)})
+        alignments.push_back({i, {m_otrackBases[i].GetMode(), m_otrackBases[i].GetPoint(), direction}});
+    for (const Alignment& a : alignments)
+      offer(a.curve.mode, a.curve.from, a.curve.direction, m_otrackBases[a.base].GetFirstPath());
+    for (const Alignment& across : alignments) {
+      if (across.curve.direction.x == 0.0)
+        continue;
+      for (const Alignment& up : alignments) {
+        if (up.curve.direction.y == 0.0 || up.base == across.base)
+          continue;
+        const OdGePoint3d crossing(up.curve.from.x, across.curve.from.y, across.curve.from.z);
+        if (std::fabs(crossing.x - m_primary.x) > half || std::fabs(crossing.y - m_primary.y) > half)
+          continue;
+        point = std::make_unique<CZrOsnapPointImpl>(across.curve.mode, crossing);
+        first = std::make_unique<CZrOtrackCurve>(across.curve);
+        second = std::make_unique<CZrOtrackCurve>(up.curve);
+        return true;
       }
     }
   }

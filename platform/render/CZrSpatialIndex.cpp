@@ -1,4 +1,5 @@
 #include "platform/render/CZrSpatialIndex.h"
+#include "platform/render/InParts.h"
 
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/kernel/CZrAlloc.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::uint32_t kFanOut = 16;
 constexpr std::size_t kTrimAfterEntries = 65536;
+// A block of this many entities is measured by several threads.
+constexpr std::size_t kEntitiesForThreads = 65536;
 const std::string kAttachmentKey = "CZrSpatialIndex";
 
 // Boxes are kept in single precision to halve the index; rounding outwards
@@ -143,17 +146,26 @@ void CZrSpatialIndex::DescribeLine(Entry& entry, const OdDbEntity* entity)
   if (entry.minX != Down(std::min(a.x, b.x)) || entry.maxX != Up(std::max(a.x, b.x))
       || entry.minY != Down(std::min(a.y, b.y)) || entry.maxY != Up(std::max(a.y, b.y)))
     return;
-  const bool rising = (a.x <= b.x) == (a.y <= b.y);
-  const auto key = std::make_pair(static_cast<const void*>(entity->layerId().stub()), entity->colorIndex());
+  SetLineLook(entry, ShapeOfLine(a, b), entity->layerId(), entity->colorIndex());
+}
+
+CZrSpatialIndex::Shape CZrSpatialIndex::ShapeOfLine(const OdGePoint3d& a, const OdGePoint3d& b)
+{
+  return (a.x <= b.x) == (a.y <= b.y) ? Shape::RisingLine : Shape::FallingLine;
+}
+
+void CZrSpatialIndex::SetLineLook(Entry& entry, Shape shape, const OdDbObjectId& layer, std::int16_t colour)
+{
+  const auto key = std::make_pair(static_cast<const void*>(layer.stub()), colour);
   auto found = m_lookIndex.find(key);
   if (found == m_lookIndex.end()) {
     if (m_looks.size() > kMostLooks)
       return; // drawn from the entity instead
     found = m_lookIndex.emplace(key, std::uint32_t(m_looks.size())).first;
-    m_looks.push_back({entity->layerId(), entity->colorIndex()});
+    m_looks.push_back({layer, colour});
   }
   entry.look = found->second;
-  entry.shape = std::uint32_t(rising ? Shape::RisingLine : Shape::FallingLine);
+  entry.shape = std::uint32_t(shape);
 }
 
 void CZrSpatialIndex::Note(const OdDbObject* object)
@@ -188,24 +200,103 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
   if (block.isNull())
     return;
-  entries.reserve(block->entityIds().size()); // the tree keeps this vector: no room to spare
-  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-    OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
-    if (entity.isNull())
-      continue;
-    const std::uint32_t number = m_database->objectNumber(it->objectId());
+  const std::vector<OdDbObjectId>& ids = block->entityIds();
+  entries.reserve(ids.size()); // the tree keeps this vector: no room to spare
+  const auto enter = [&](const OdDbObjectId& id, const OdDbEntity* entity) {
+    const std::uint32_t number = m_database->objectNumber(id);
     OdGeExtents3d box;
     if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
       entries.push_back(BoxEntry(number, box));
-      DescribeLine(entries.back(), entity.get());
+      DescribeLine(entries.back(), entity);
     } else
       tree.unbounded.push_back(number);
+  };
+  if (ids.size() >= kEntitiesForThreads && PartsForLargeWork() > 1) {
+    // The plain lines of a large block are measured by several threads
+    // while this one waits; everything else is measured here after them.
+    for (const OdDbObjectId& id : EnterPlainLines(ids, entries))
+      if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get()); !entity.isNull())
+        enter(id, entity.get());
+  } else {
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      if (OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get()); !entity.isNull())
+        enter(it->objectId(), entity.get());
   }
   Pack(tree, std::move(entries));
   // Opening every entity of a large block leaves holes in the heap behind
   // the kept tree; give them back.
   if (tree.packed.size() >= kTrimAfterEntries)
     zrShrinkAllPools();
+}
+
+std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdDbObjectId>& ids,
+                                                           std::vector<Entry>& entries)
+{
+  // What a thread finds in its share of the ids: the entries of the plain
+  // lines, each with a number of its layer and colour among the share's own
+  // (numbered into the index's looks afterwards, on this thread), and the
+  // ids it leaves to this thread. Each entity is opened by one thread only,
+  // and a plain line's box is its ends' box, read without the measuring the
+  // application may do for other entities.
+  struct Share
+  {
+    std::vector<Entry> lines;
+    std::vector<std::uint32_t> looks; // of each line: kNoLook when hidden
+    std::map<std::pair<const void*, std::int16_t>, std::uint32_t> lookNumbers;
+    std::vector<Look> shareLooks;
+    std::vector<OdDbObjectId> others;
+  };
+  constexpr std::uint32_t kNoLook = ~std::uint32_t{0};
+  const std::size_t parts = PartsForLargeWork();
+  std::vector<Share> shares(parts);
+  RunInParts(parts, [&](std::size_t part) {
+    Share& share = shares[part];
+    const std::size_t begin = ids.size() * part / parts, end = ids.size() * (part + 1) / parts;
+    share.lines.reserve(end - begin);
+    share.looks.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+      OdDbObjectPtr object = ids[i].openObject();
+      if (object.isNull())
+        continue; // erased
+      const auto* line = object->isA() == OdDbLine::desc() ? static_cast<const OdDbLine*>(object.get()) : nullptr;
+      const OdGePoint3d a = line ? line->startPoint() : OdGePoint3d(), b = line ? line->endPoint() : OdGePoint3d();
+      OdGeExtents3d box(a, a);
+      box.addPoint(b);
+      if (!line || line->thickness() != 0.0 || !HasFiniteBox(box)) {
+        share.others.push_back(ids[i]);
+        continue;
+      }
+      share.lines.push_back(BoxEntry(m_database->objectNumber(ids[i]), box));
+      share.lines.back().shape = std::uint32_t(ShapeOfLine(a, b));
+      std::uint32_t look = kNoLook;
+      if (line->visibility()) {
+        const auto key = std::make_pair(static_cast<const void*>(line->layerId().stub()), line->colorIndex());
+        look = share.lookNumbers.try_emplace(key, std::uint32_t(share.shareLooks.size())).first->second;
+        if (look == share.shareLooks.size())
+          share.shareLooks.push_back({line->layerId(), line->colorIndex()});
+      }
+      share.looks.push_back(look);
+    }
+  });
+  std::vector<OdDbObjectId> others;
+  for (Share& share : shares) {
+    // A share's look numbers as the index's: a line whose look finds no
+    // number is drawn from its entity.
+    std::vector<Entry> numbered(share.shareLooks.size());
+    for (std::size_t k = 0; k < share.shareLooks.size(); ++k)
+      SetLineLook(numbered[k], Shape::RisingLine, share.shareLooks[k].layer, share.shareLooks[k].colour);
+    for (std::size_t i = 0; i < share.lines.size(); ++i) {
+      Entry& entry = share.lines[i];
+      const std::uint32_t look = share.looks[i];
+      if (look == kNoLook || ShapeOf(numbered[look]) == Shape::Other)
+        entry.shape = std::uint32_t(Shape::Other);
+      else
+        entry.look = numbered[look].look;
+      entries.push_back(entry);
+    }
+    others.insert(others.end(), share.others.begin(), share.others.end());
+  }
+  return others;
 }
 
 // Sort-tile-recursive packing: leaves of kFanOut neighbours, tiled first by
@@ -226,15 +317,28 @@ void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries)
   }
   auto centreX = [](const Entry& e) { return double(e.minX) + double(e.maxX); };
   auto centreY = [](const Entry& e) { return double(e.minY) + double(e.maxY); };
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return centreX(a) < centreX(b); });
+  const auto byX = [&](const Entry& a, const Entry& b) { return centreX(a) < centreX(b); };
+  const auto byY = [&](const Entry& a, const Entry& b) { return centreY(a) < centreY(b); };
+  // A large block is sorted on several threads: runs sorted side by side
+  // and merged in pairs, then the slices, each on its own.
+  const std::size_t parts = n >= kEntitiesForThreads ? PartsForLargeWork() : 1;
+  const auto at = [&](std::size_t i) { return entries.begin() + std::ptrdiff_t(std::min(n, i)); };
+  const std::size_t run = (n + parts - 1) / parts;
+  RunInParts(parts, [&](std::size_t part) { std::sort(at(part * run), at((part + 1) * run), byX); });
+  for (std::size_t width = run; width < n; width *= 2) {
+    const std::size_t pairs = (n + 2 * width - 1) / (2 * width);
+    RunInParts(pairs, [&](std::size_t pair) {
+      const std::size_t first = pair * 2 * width;
+      std::inplace_merge(at(first), at(first + width), at(first + 2 * width), byX);
+    });
+  }
   const std::size_t leaves = (n + kFanOut - 1) / kFanOut;
   const std::size_t slices = std::max<std::size_t>(1, std::size_t(std::ceil(std::sqrt(double(leaves)))));
   const std::size_t perSlice = slices * kFanOut;
-  for (std::size_t start = 0; start < n; start += perSlice) {
-    const auto end = entries.begin() + std::ptrdiff_t(std::min(n, start + perSlice));
-    std::sort(entries.begin() + std::ptrdiff_t(start), end,
-              [&](const Entry& a, const Entry& b) { return centreY(a) < centreY(b); });
-  }
+  RunInParts(parts, [&](std::size_t part) {
+    for (std::size_t start = part * perSlice; start < n; start += parts * perSlice)
+      std::sort(at(start), at(start + perSlice), byY);
+  });
   tree.packed = std::move(entries);
   const std::size_t leafNodes = (n + kFanOut - 1) / kFanOut;
   tree.nodes.reserve(leafNodes + leafNodes / (kFanOut - 1) + 8);

@@ -156,6 +156,12 @@ private:
   static Shape ShapeOf(const Entry& entry) { return static_cast<Shape>(entry.shape); }
   // Notes in `entry` what drawing needs of a visible plain line.
   void DescribeLine(Entry& entry, const OdDbEntity* entity);
+  static Shape ShapeOfLine(const OdGePoint3d& a, const OdGePoint3d& b);
+  void SetLineLook(Entry& entry, Shape shape, const OdDbObjectId& layer, std::int16_t colour);
+  // Enters the plain lines among `ids` (a large block's entities) into
+  // `entries`, measured on several threads; answers the ids of the other
+  // live entities, left to the caller.
+  std::vector<OdDbObjectId> EnterPlainLines(const std::vector<OdDbObjectId>& ids, std::vector<Entry>& entries);
   template <typename Visit>
   void Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit);
   template <typename Visit>

@@ -12,11 +12,15 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cmath>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcInputOverlay, "orvel.render.overlay", QtWarningMsg)
 
 namespace {
+
+// Tracking lines and points stand apart from the snap markers' amber.
+const QColor kTrackingColour(90, 230, 120);
 
 void DrawTemporaryVectors(CZrInputPointManagerImpl& manager, QPainter& painter)
 {
@@ -75,6 +79,55 @@ void DrawRunningSnap(CZrInputPointManagerImpl& manager, QPainter& painter)
   qCDebug(lcInputOverlay, "snap marker: mode %d", snap->GetMode());
 }
 
+// While a request waits: the points acquired for tracking that are to be
+// shown, as small crosses, and the tracking point the cursor found, as a
+// cross on its dotted tracking lines. A line runs across the whole view, or
+// with TRACKPATH bit 2 only from where it starts to the tracking point.
+void DrawRunningTracking(CZrInputPointManagerImpl& manager, QPainter& painter)
+{
+  if (!manager.IsPending())
+    return;
+  CZrDocument* document = manager.GetManagerDocument();
+  const OdDbDatabase* database = document ? OdDbDatabase::cast(document->GetZrDatabase().get()).get() : nullptr;
+  CZrView* view = manager.GetActiveView();
+  const double size = ViewVariable(database, u"DYNASNAPSIZE", 10) / 2.0;
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(kTrackingColour, 1));
+  const std::vector<CZrOsnapPointImpl>& acquired = manager.GetOtrackBasePoints();
+  for (std::size_t i = 0; i < acquired.size(); ++i) {
+    if (!manager.IsOtrackBasePointShown(i))
+      continue;
+    const QPointF at = view->WorldToScreen(acquired[i].GetPoint());
+    painter.drawLine(at - QPointF(size, 0), at + QPointF(size, 0));
+    painter.drawLine(at - QPointF(0, size), at + QPointF(0, size));
+  }
+  const CZrOsnapPointImpl* tracked = manager.GetShownOtrackPoint();
+  if (!tracked)
+    return;
+  const QPointF at = view->WorldToScreen(tracked->GetPoint());
+  const bool toPointOnly = (ViewVariable(database, u"TRACKPATH", 0) & 2) != 0;
+  QPen dotted(kTrackingColour, 1, Qt::DotLine);
+  painter.setPen(dotted);
+  for (const CZrOtrackCurve& curve : manager.GetShownOtrackCurves()) {
+    const QPointF from = view->WorldToScreen(curve.from);
+    if (toPointOnly) {
+      painter.drawLine(from, at);
+      continue;
+    }
+    // Far enough both ways to cross any view.
+    const QPointF step = view->WorldToScreen(curve.from + curve.direction) - from;
+    const double length = std::hypot(step.x(), step.y());
+    if (length == 0.0)
+      continue;
+    const QPointF far = step * (1e5 / length);
+    painter.drawLine(at - far, at + far);
+  }
+  painter.setPen(QPen(kTrackingColour, 2));
+  painter.drawLine(at + QPointF(-size, -size), at + QPointF(size, size));
+  painter.drawLine(at + QPointF(-size, size), at + QPointF(size, -size));
+}
+
 } // namespace
 
 void DrawInputOverlay(CZrInputPointManagerImpl& manager, QPainter& painter)
@@ -98,6 +151,9 @@ void DrawInputOverlay(CZrInputPointManagerImpl& manager, QPainter& painter)
     tracker->DrawDDTracker(&painter);
     painter.restore();
   }
+  painter.save();
+  DrawRunningTracking(manager, painter);
+  painter.restore();
   painter.save();
   DrawRunningSnap(manager, painter);
   painter.restore();

@@ -89,9 +89,9 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
     const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
     const qint64 doc = WaitForActiveDocument(client, app);
     ASSERT_NE(doc, 0);
-    // The corners are taken as picked: running object snaps stay on for corner picks and would
-    // move a pick onto a snap point of the lines beside it.
-    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("OSMODE"), Int(0)})), 0);
+    // Running end point and midpoint snaps take the picks exactly: the red
+    // line's start and the green line's middle.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("OSMODE"), Int(3)})), 0);
 
     // Where the lines show tells where drawing points are on the screen.
     const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
@@ -122,8 +122,8 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
     Click(QPoint(middleX, topY));
     EXPECT_EQ(ChannelClient::Hr(client.Await(picking)), 0);
     const QJsonArray centre = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("VIEWCTR")})).toArray();
-    EXPECT_NEAR(centre.at(0).toDouble(), 25, 1.5);
-    EXPECT_NEAR(centre.at(1).toDouble(), 30, 1.5);
+    EXPECT_NEAR(centre.at(0).toDouble(), 25, 1e-9);
+    EXPECT_NEAR(centre.at(1).toDouble(), 30, 1e-9);
     EXPECT_NEAR(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("VIEWSIZE")})).toDouble(), 60 * 1.02, 2.0);
     program.kill();
 }

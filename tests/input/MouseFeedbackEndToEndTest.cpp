@@ -1,9 +1,12 @@
 // End-to-end under a virtual X server: what the mouse shows and does in the
-// drawing view of the real program, looked at in screenshots. A point
-// request with a base point draws the rubber band from it; a click in empty
+// drawing view of the real program, looked at in screenshots. A corner
+// request draws the rectangle from the first corner, a point request with a
+// base point the rubber band from it; a click in empty
 // space at the command prompt draws the selection frame, a window to the
 // right and a crossing to the left, each in its own look; a grip dragged
-// shows its entity stretched to the cursor; running object
+// shows its entity stretched to the cursor; a point acquired for tracking
+// shows the dotted line the cursor is lined up on, and a pick takes it;
+// running object
 // snaps survive the typed requests before a click, show their marker near
 // a line's end and take the end exactly; the middle button drags the
 // picture; a typed answer at a prompt a click started shows once, on its
@@ -49,6 +52,11 @@ bool IsCrossingGreen(const QColor& c)
 bool IsMarkerAmber(const QColor& c)
 {
   return c.red() > 200 && c.green() > 150 && c.green() < 230 && c.blue() < 80;
+}
+
+bool IsTrackingGreen(const QColor& c)
+{
+  return c.green() > 200 && c.red() > 60 && c.red() < 120 && c.blue() > 90 && c.blue() < 150;
 }
 
 class MouseFeedback : public ProgramOnScreen
@@ -153,6 +161,43 @@ TEST_F(MouseFeedback, ARunningSnapOutlivesTypedRequestsShowsItsMarkerAndTakesThe
     << CommandLog().right(1500).toStdString();
 }
 
+TEST_F(MouseFeedback, APointAcquiredForTrackingLinesUpTheCursorAndThePick)
+{
+  ASSERT_NO_FATAL_FAILURE(StartOnLines());
+  const auto [left, right] = RedLine(Shot());
+  ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+  const double scale = (right.x() - left.x()) / 100.0; // pixels a drawing unit
+  // A temporary point typed at a point prompt is acquired for tracking.
+  TypeLine("SETVAR");
+  TypeLine("INSBASE");
+  TypeLine("TT");
+  TypeLine("30,20");
+  const QPoint acquired(left.x() + int(std::lround(30 * scale)), left.y() - int(std::lround(20 * scale)));
+  // The cursor a little off its horizontal, well to the right: a dotted
+  // line runs from the point to the cursor, and the point shows a cross.
+  const QPoint cursor(acquired.x() + 200, acquired.y() + 3);
+  MoveTo(cursor);
+  EXPECT_TRUE(ShowsEventually("tracking-shot.png", [&](const QImage& shot) {
+    return Count(shot, QRect(acquired.x() + 20, acquired.y() - 1, 160, 3), IsTrackingGreen) > 40 &&
+           Count(shot, QRect(acquired.x() - 1, acquired.y() - 6, 3, 4), IsTrackingGreen) > 0;
+  })) << "no tracking line from the acquired point\n" << CommandLog().right(800).toStdString();
+  // Away from both lines through the point, the tracking line goes.
+  MoveTo(QPoint(acquired.x() + 200, acquired.y() + 100));
+  EXPECT_TRUE(ShowsEventually("tracking-gone-shot.png", [&](const QImage& shot) {
+    return Count(shot, QRect(acquired.x() + 20, acquired.y() - 1, 160, 3), IsTrackingGreen) == 0;
+  })) << "the tracking line stayed";
+  // A click near the line lands on it: exactly the point's height.
+  MoveTo(cursor);
+  Tool("xdotool", {"click", "1"});
+  const QString saved = Path("work/tracked.dxf");
+  TypeLine(QStringLiteral("_SAVE %1").arg(saved));
+  ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+  const QList<double> base = DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE");
+  ASSERT_EQ(base.size(), 3) << CommandLog().right(1500).toStdString();
+  EXPECT_EQ(base[1], 20.0);
+  EXPECT_NEAR(base[0], 30 + 200 / scale, 2 / scale);
+}
+
 TEST_F(MouseFeedback, ARubberBandFollowsTheCursorAndTheSelectionFrameShowsWindowOrCrossing)
 {
   ASSERT_NO_FATAL_FAILURE(StartOnLines());
@@ -161,28 +206,51 @@ TEST_F(MouseFeedback, ARubberBandFollowsTheCursorAndTheSelectionFrameShowsWindow
   // Empty space between the lines, well above the red one.
   const QPoint first((left.x() + right.x()) / 2, left.y() - 400);
 
-  // ZOOM's opposite corner: a band from the first corner to the cursor.
-  TypeLine("ZOOM");
-  MoveTo(first);
-  Tool("xdotool", {"click", "1"});
-  const QPoint cursor(first.x() + 160, first.y() + 90);
-  MoveTo(cursor);
-  const auto bandShown = [&](const QImage& shot) {
-    // Most points along the band, away from its ends, are not background.
+  // Whether most points along a segment of the screen, away from its ends,
+  // are not background.
+  const auto drawnAlong = [](const QImage& shot, const QPoint& from, const QPoint& to) {
     int drawn = 0;
     constexpr int kSteps = 40;
     for (int i = 5; i < kSteps - 5; ++i) {
       const double t = double(i) / kSteps;
-      const QPoint at(int(std::lround(first.x() + t * (cursor.x() - first.x()))),
-                      int(std::lround(first.y() + t * (cursor.y() - first.y()))));
+      const QPoint at(int(std::lround(from.x() + t * (to.x() - from.x()))),
+                      int(std::lround(from.y() + t * (to.y() - from.y()))));
       if (Count(shot, QRect(at.x() - 1, at.y() - 1, 3, 3), [](const QColor& c) { return !IsBackground(c); }) > 0)
         ++drawn;
     }
     return drawn >= (kSteps - 10) / 3;
   };
-  EXPECT_TRUE(ShowsEventually("rubber-band-shot.png", bandShown)) << "no rubber band while ZOOM waits";
+  const QPoint cursor(first.x() + 160, first.y() + 90);
+  const QPoint acrossFirst(cursor.x(), first.y());
+  const QPoint belowFirst(first.x(), cursor.y());
+
+  // ZOOM's opposite corner: the rectangle from the first corner to the
+  // cursor, its sides and no diagonal.
+  TypeLine("ZOOM");
+  MoveTo(first);
+  Tool("xdotool", {"click", "1"});
+  MoveTo(cursor);
+  const auto rectangleShown = [&](const QImage& shot) {
+    return drawnAlong(shot, first, acrossFirst) && drawnAlong(shot, acrossFirst, cursor) &&
+           drawnAlong(shot, cursor, belowFirst) && drawnAlong(shot, belowFirst, first);
+  };
+  EXPECT_TRUE(ShowsEventually("zoom-window-shot.png", [&](const QImage& shot) {
+    return rectangleShown(shot) && !drawnAlong(shot, first, cursor);
+  })) << "no corner rectangle while ZOOM waits";
   Tool("xdotool", {"key", "Escape"});
-  EXPECT_TRUE(ShowsEventually("rubber-band-gone-shot.png", [&](const QImage& shot) { return !bandShown(shot); }))
+  EXPECT_TRUE(ShowsEventually("zoom-window-gone-shot.png", [&](const QImage& shot) { return !rectangleShown(shot); }))
+    << "the rectangle stayed after the request ended";
+
+  // PAN's second point: a band from the base point to the cursor.
+  TypeLine("PAN");
+  MoveTo(first);
+  Tool("xdotool", {"click", "1"});
+  MoveTo(cursor);
+  EXPECT_TRUE(ShowsEventually("rubber-band-shot.png", [&](const QImage& shot) { return drawnAlong(shot, first, cursor); }))
+    << "no rubber band while PAN waits";
+  Tool("xdotool", {"key", "Escape"});
+  EXPECT_TRUE(ShowsEventually("rubber-band-gone-shot.png",
+                              [&](const QImage& shot) { return !drawnAlong(shot, first, cursor); }))
     << "the band stayed after the request ended";
 
   // A click in empty space at the prompt, then the cursor to the right: the

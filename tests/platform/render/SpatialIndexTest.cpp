@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 
@@ -121,6 +122,48 @@ TEST_F(SpatialIndexTest, AnswersAsAScanOfEveryBoxWhileTheDrawingChanges)
   ExpectSameAsScan(random, 100);
   db->redo();
   ExpectSameAsScan(random, 100);
+}
+
+// A block large enough to be measured and sorted on several threads: among
+// the lines some are hidden, some thick, some erased. The index answers as
+// a scan, and only
+// the visible thin lines come back as plain lines, with their own colour.
+TEST_F(SpatialIndexTest, ALargeBlockMeasuredOnSeveralThreadsAnswersAsAScan)
+{
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
+  std::map<OdDbObjectId, std::int16_t> plain;
+  for (int i = 0; i < 70000; ++i) {
+    const OdGePoint3d a(at(random), at(random), 0);
+    const OdDbObjectId id = AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0));
+    OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
+    const std::int16_t colour = std::int16_t(1 + i % 9);
+    line->setColorIndex(colour);
+    if (i % 997 == 0)
+      line->setVisibility(false);
+    else if (i % 991 == 0)
+      line->setThickness(2.0);
+    else if (i % 983 == 0)
+      line->erase();
+    else
+      plain[id] = colour;
+  }
+
+  ExpectSameAsScan(random, 100);
+  CZrSpatialIndex& index = CZrSpatialIndex::Of(db.get());
+  std::size_t plainItems = 0;
+  index.QueryForDrawingInBatches(space, OdGeExtents3d(OdGePoint3d(-100, -100, 0), OdGePoint3d(1100, 1100, 0)),
+                                 [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+                                   for (std::size_t i = 0; i < count; ++i) {
+                                     const auto found = plain.find(items[i].id);
+                                     ASSERT_EQ(items[i].plain, found != plain.end());
+                                     if (items[i].plain) {
+                                       ++plainItems;
+                                       EXPECT_EQ(index.LookAt(items[i].look).colour, found->second);
+                                     }
+                                   }
+                                 });
+  EXPECT_EQ(plainItems, plain.size());
 }
 
 TEST_F(SpatialIndexTest, AReferenceMovesWithItsBlocksContents)
