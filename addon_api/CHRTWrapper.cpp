@@ -208,8 +208,8 @@ void CHRTWrapper::AttachDocument(CZrDocument* document)
     return;
   }
   if (m_dialogs != nullptr) {
-    // The engine keeps no dialog data of its own; there is no image
-    // collection yet.
+    // The engine keeps no dialog data of its own; the images are this
+    // object's collection.
     m_dialogs->SetLispData(nullptr);
     m_dialogs->SetImages(GetImages());
     m_dialogs->SetInterface(this);

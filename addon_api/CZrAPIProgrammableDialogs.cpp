@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -33,7 +34,32 @@ template <class Value> const void* DialogArgument(Value value)
     return reinterpret_cast<const void*>(static_cast<intptr_t>(value));
 }
 
+// A narrow form's argument as the wide form takes it: a text converted from the
+// system's code page and held for the call, anything else as it is.
+template <class Argument> auto HeldWide(Argument argument)
+{
+  if constexpr (std::is_same_v<Argument, const char*>)
+    return HrtNarrowToString(argument);
+  else
+    return argument;
+}
+
+template <class Held> auto PassedWide(const Held& held)
+{
+  if constexpr (std::is_same_v<Held, QString>)
+    return DialogWideText(held);
+  else
+    return held;
+}
+
 } // namespace
+
+template <class Wide, class... Arguments>
+int32_t CZrAPIProgrammableDialogs::Widened(Wide wide, Arguments... arguments)
+{
+  const std::tuple held{HeldWide(arguments)...};
+  return std::apply([&](const auto&... each) { return (this->*wide)(PassedWide(each)...); }, held);
+}
 
 template <class... Arguments> int32_t CZrAPIProgrammableDialogs::Dialogs(int operation, Arguments... arguments)
 {
@@ -94,8 +120,7 @@ void CZrAPIProgrammableDialogs::NoticeDialogsTerminated()
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation5A(const char* text, intptr_t value)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation5W(DialogWideText(wideText), value);
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation5W, text, value);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation5W(const char16_t* text, intptr_t value)
@@ -171,9 +196,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation16W(intptr_t value, intptr_t v
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation17A(intptr_t value, const char* text, const char* text2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  const QString wideText2 = HrtNarrowToString(text2);
-  return DialogOperation17W(value, DialogWideText(wideText), DialogWideText(wideText2));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation17W, value, text, text2);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation17W(intptr_t value, const char16_t* text, const char16_t* text2)
@@ -196,8 +219,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation18W(intptr_t value, const char
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation19A(intptr_t value, const char* text, intptr_t value2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation19W(value, DialogWideText(wideText), value2);
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation19W, value, text, value2);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation19W(intptr_t value, const char16_t* text, intptr_t value2)
@@ -207,8 +229,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation19W(intptr_t value, const char
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation20A(intptr_t value, const char* text, intptr_t value2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation20W(value, DialogWideText(wideText), value2);
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation20W, value, text, value2);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation20W(intptr_t value, const char16_t* text, intptr_t value2)
@@ -219,8 +240,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation20W(intptr_t value, const char
 int32_t CZrAPIProgrammableDialogs::DialogOperation21A(intptr_t value, const char* text, intptr_t value2,
                                                       intptr_t value3)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation21W(value, DialogWideText(wideText), value2, value3);
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation21W, value, text, value2, value3);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation21W(intptr_t value, const char16_t* text, intptr_t value2,
@@ -231,8 +251,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation21W(intptr_t value, const char
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation22A(intptr_t value, const char* text, intptr_t value2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation22W(value, DialogWideText(wideText), value2);
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation22W, value, text, value2);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation22W(intptr_t value, const char16_t* text, intptr_t value2)
@@ -243,8 +262,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation22W(intptr_t value, const char
 int32_t CZrAPIProgrammableDialogs::DialogOperation23A(intptr_t value, const char* text, intptr_t value2,
                                                       intptr_t value3)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation23W(value, DialogWideText(wideText), value2, value3);
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation23W, value, text, value2, value3);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation23W(intptr_t value, const char16_t* text, intptr_t value2,
@@ -255,8 +273,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation23W(intptr_t value, const char
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation24A(const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation24W(DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation24W, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation24W(const char16_t* text)
@@ -281,9 +298,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation26()
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation27A(intptr_t value, const char* text, const char* text2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  const QString wideText2 = HrtNarrowToString(text2);
-  return DialogOperation27W(value, DialogWideText(wideText), DialogWideText(wideText2));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation27W, value, text, text2);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation27W(intptr_t value, const char16_t* text, const char16_t* text2)
@@ -293,9 +308,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation27W(intptr_t value, const char
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation28A(intptr_t value, const char* text, const char* text2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  const QString wideText2 = HrtNarrowToString(text2);
-  return DialogOperation28W(value, DialogWideText(wideText), DialogWideText(wideText2));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation28W, value, text, text2);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation28W(intptr_t value, const char16_t* text, const char16_t* text2)
@@ -307,8 +320,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation29A(intptr_t value, const char
                                                       intptr_t value3, intptr_t value4, intptr_t value5,
                                                       intptr_t value6)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation29W(value, DialogWideText(wideText), value2, value3, value4, value5, value6);
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation29W, value, text, value2, value3, value4, value5, value6);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation29W(intptr_t value, const char16_t* text, intptr_t value2,
@@ -322,8 +334,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation30A(intptr_t value, const char
                                                       intptr_t value3, intptr_t value4, intptr_t value5,
                                                       intptr_t value6)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation30W(value, DialogWideText(wideText), value2, value3, value4, value5, value6);
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation30W, value, text, value2, value3, value4, value5, value6);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation30W(intptr_t value, const char16_t* text, intptr_t value2,
@@ -335,8 +346,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation30W(intptr_t value, const char
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation31A(intptr_t value, const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation31W(value, DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation31W, value, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation31W(intptr_t value, const char16_t* text)
@@ -364,8 +374,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation34(intptr_t value, intptr_t va
 int32_t CZrAPIProgrammableDialogs::DialogOperation35A(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
                                                       const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation35W(value, value2, value3, value4, DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation35W, value, value2, value3, value4, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation35W(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
@@ -377,8 +386,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation35W(intptr_t value, intptr_t v
 int32_t CZrAPIProgrammableDialogs::DialogOperation36A(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
                                                       const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation36W(value, value2, value3, value4, DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation36W, value, value2, value3, value4, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation36W(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
@@ -390,8 +398,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation36W(intptr_t value, intptr_t v
 int32_t CZrAPIProgrammableDialogs::DialogOperation37A(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
                                                       const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation37W(value, value2, value3, value4, DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation37W, value, value2, value3, value4, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation37W(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
@@ -403,8 +410,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation37W(intptr_t value, intptr_t v
 int32_t CZrAPIProgrammableDialogs::DialogOperation38A(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
                                                       const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DialogOperation38W(value, value2, value3, value4, DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation38W, value, value2, value3, value4, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation38W(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
@@ -416,9 +422,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation38W(intptr_t value, intptr_t v
 int32_t CZrAPIProgrammableDialogs::DialogOperation39A(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
                                                       const char* text, const char* text2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  const QString wideText2 = HrtNarrowToString(text2);
-  return DialogOperation39W(value, value2, value3, value4, DialogWideText(wideText), DialogWideText(wideText2));
+  return Widened(&CZrAPIProgrammableDialogs::DialogOperation39W, value, value2, value3, value4, text, text2);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation39W(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
@@ -446,8 +450,7 @@ int32_t CZrAPIProgrammableDialogs::NewDialogW(const char16_t* text, intptr_t val
 
 int32_t CZrAPIProgrammableDialogs::LoadDialogA(const char* text, intptr_t value)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return LoadDialogW(DialogWideText(wideText), value);
+  return Widened(&CZrAPIProgrammableDialogs::LoadDialogW, text, value);
 }
 
 int32_t CZrAPIProgrammableDialogs::LoadDialogW(const char16_t* text, intptr_t value)
@@ -515,8 +518,7 @@ int32_t CZrAPIProgrammableDialogs::TermDialog()
 
 int32_t CZrAPIProgrammableDialogs::StartListA(intptr_t value, const char* text, intptr_t value2, intptr_t value3)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return StartListW(value, DialogWideText(wideText), value2, value3);
+  return Widened(&CZrAPIProgrammableDialogs::StartListW, value, text, value2, value3);
 }
 
 int32_t CZrAPIProgrammableDialogs::StartListW(intptr_t value, const char16_t* text, intptr_t value2, intptr_t value3)
@@ -526,8 +528,7 @@ int32_t CZrAPIProgrammableDialogs::StartListW(intptr_t value, const char16_t* te
 
 int32_t CZrAPIProgrammableDialogs::AddListA(const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return AddListW(DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::AddListW, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::AddListW(const char16_t* text)
@@ -597,9 +598,7 @@ int32_t CZrAPIProgrammableDialogs::GetTileW(intptr_t value, const char16_t* text
 
 int32_t CZrAPIProgrammableDialogs::SetTileA(intptr_t value, const char* text, const char* text2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  const QString wideText2 = HrtNarrowToString(text2);
-  return SetTileW(value, DialogWideText(wideText), DialogWideText(wideText2));
+  return Widened(&CZrAPIProgrammableDialogs::SetTileW, value, text, text2);
 }
 
 int32_t CZrAPIProgrammableDialogs::SetTileW(intptr_t value, const char16_t* text, const char16_t* text2)
@@ -620,8 +619,7 @@ int32_t CZrAPIProgrammableDialogs::ActionTileW(intptr_t value, const char16_t* t
 
 int32_t CZrAPIProgrammableDialogs::ModeTileA(intptr_t value, const char* text, intptr_t value2)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return ModeTileW(value, DialogWideText(wideText), value2);
+  return Widened(&CZrAPIProgrammableDialogs::ModeTileW, value, text, value2);
 }
 
 int32_t CZrAPIProgrammableDialogs::ModeTileW(intptr_t value, const char16_t* text, intptr_t value2)
@@ -631,8 +629,7 @@ int32_t CZrAPIProgrammableDialogs::ModeTileW(intptr_t value, const char16_t* tex
 
 int32_t CZrAPIProgrammableDialogs::DimensionsTileA(intptr_t value, const char* text, intptr_t value2, intptr_t value3)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return DimensionsTileW(value, DialogWideText(wideText), value2, value3);
+  return Widened(&CZrAPIProgrammableDialogs::DimensionsTileW, value, text, value2, value3);
 }
 
 int32_t CZrAPIProgrammableDialogs::DimensionsTileW(intptr_t value, const char16_t* text, intptr_t value2,
@@ -643,8 +640,7 @@ int32_t CZrAPIProgrammableDialogs::DimensionsTileW(intptr_t value, const char16_
 
 int32_t CZrAPIProgrammableDialogs::StartImageA(intptr_t value, const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return StartImageW(value, DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::StartImageW, value, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::StartImageW(intptr_t value, const char16_t* text)
@@ -661,8 +657,7 @@ int32_t CZrAPIProgrammableDialogs::FillImage(intptr_t value, intptr_t value2, in
 int32_t CZrAPIProgrammableDialogs::SlideImageA(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
                                                const char* text)
 {
-  const QString wideText = HrtNarrowToString(text);
-  return SlideImageW(value, value2, value3, value4, DialogWideText(wideText));
+  return Widened(&CZrAPIProgrammableDialogs::SlideImageW, value, value2, value3, value4, text);
 }
 
 int32_t CZrAPIProgrammableDialogs::SlideImageW(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,

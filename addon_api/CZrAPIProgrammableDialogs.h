@@ -149,6 +149,8 @@ protected:
 
 private:
   template <class... Arguments> int32_t Dialogs(int operation, Arguments... arguments);
+  // A narrow form: its texts converted, then the wide form `wide` with the same arguments.
+  template <class Wide, class... Arguments> int32_t Widened(Wide wide, Arguments... arguments);
   template <class Export, class... Arguments> int32_t Dcl(Export ZrDclExports::*function, Arguments... arguments);
   template <class WideCall> static int32_t ThroughWideBuffer(char* buffer, int32_t size, WideCall call);
   void NoticeDialogMade(intptr_t handle);

@@ -21,7 +21,9 @@ void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function
 {
     panels.hasMainWindow = [mainWindow] { return mainWindow() != nullptr; };
     panels.saveGroupsAndClearMenuFile = [environment] {
-        // No customisation groups are kept yet; the menu file follows the language.
+        // The customisation groups are saved when the program ends (and on a
+        // reload); here only the menu file is cleared, so that the next start
+        // takes the new language's.
         if (environment)
             environment->ClearMenuFile();
     };

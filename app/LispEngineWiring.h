@@ -12,10 +12,14 @@ class CZrApplicationsImpl;
 class CZrDocumentManagerImpl;
 struct DocumentEnvironment;
 
-// Connects each document's LISP kernel to the add-on application registry:
-// start-up LISP files, ".mnl" files and the drawing's LSPALOAD reach the
-// engine's load as file names, and a document's start tells its engine. Also
-// gives the kernels the main window's handle.
+// Connects each document's LISP kernel and add-on interface object to the
+// program: the interface object is what the application registry loads
+// through (it decides which start-up LISP files, customisation groups' ".mnl"
+// files and LSPALOAD files load, and when; each reaches the kernel's load as
+// a file name), a document's start tells its engine, and the interface object
+// reaches the dialog library, the display colours, modeless dialogs and the
+// registry's application loading. Also gives the kernels the main window's
+// handle.
 class LispEngineWiring
 {
 public:

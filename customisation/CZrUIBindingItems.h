@@ -151,21 +151,9 @@ public:
                 return item;
         return nullptr;
     }
-    CZrString NewUid()
-    {
-        if (!this->m_group)
-            return CZrUIImpl::MakeUniqueId();
-        return CZrString(Q(this->GetUidPrefix()) + QLatin1Char('_') +
-                         QString::number(this->m_group->NextUidNumber(m_counter)));
-    }
     void EnsureUid(Item* item)
     {
-        if (!item->GetUid().isEmpty())
-            return;
-        CZrString uid = NewUid();
-        while (FindByUid(uid))
-            uid = NewUid();
-        item->SetUid(uid);
+        this->GiveNewUid(item, m_counter, [this](const CZrString& uid) { return FindByUid(uid) != nullptr; });
     }
 
     // The group file.

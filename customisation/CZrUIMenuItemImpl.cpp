@@ -314,8 +314,13 @@ bool CZrUIMenuItemImpl::ImportForeignItem(const UIXmlNode& element, CZrUIGroupIm
 
 // ---------------------------------------------------------------------------
 
+CZrUIMenuItemCollectionImpl::CZrUIMenuItemCollectionImpl(CZrUIImpl* root)
+    : CZrUIItemListImpl(root, CZrUIGroupImpl::MenuItemCounter)
+{
+}
+
 CZrUIMenuItemCollectionImpl::CZrUIMenuItemCollectionImpl(const CZrUIMenuItemCollectionImpl& other)
-    : CZrUICollectionImpl(other.m_root)
+    : CZrUIItemListImpl(other.m_root, CZrUIGroupImpl::MenuItemCounter)
 {
     for (const CZrUIMenuItemImpl* item : other.m_items)
         m_items.push_back(new CZrUIMenuItemImpl(*item));
@@ -336,12 +341,6 @@ void CZrUIMenuItemCollectionImpl::ReleaseItem(CZrUIMenuItemImpl* item)
         m_root->ReleaseMenuItem(item);
     else
         delete item;
-}
-
-int CZrUIMenuItemCollectionImpl::IndexOf(const CZrUIMenuItem* item) const
-{
-    const auto it = std::find(m_items.begin(), m_items.end(), item);
-    return it == m_items.end() ? -1 : int(it - m_items.begin());
 }
 
 bool CZrUIMenuItemCollectionImpl::InsertAfter(CZrUIMenuItem* after, CZrUIMenuItem* item)
@@ -387,16 +386,6 @@ bool CZrUIMenuItemCollectionImpl::Remove(CZrUIMenuItem* item)
     return true;
 }
 
-CZrUIMenuItem* CZrUIMenuItemCollectionImpl::GetAt(unsigned index) const
-{
-    return ItemAt(index);
-}
-
-CZrUIMenuItemImpl* CZrUIMenuItemCollectionImpl::ItemAt(unsigned index) const
-{
-    return index < m_items.size() ? m_items[index] : nullptr;
-}
-
 void CZrUIMenuItemCollectionImpl::Clear(bool release)
 {
     std::vector<CZrUIMenuItemImpl*> items;
@@ -408,26 +397,6 @@ void CZrUIMenuItemCollectionImpl::Clear(bool release)
         item->SetDefinition(nullptr);
         ReleaseItem(item);
     }
-}
-
-bool CZrUIMenuItemCollectionImpl::Contains(const CZrUIMenuItem* item) const
-{
-    return IndexOf(item) >= 0;
-}
-
-void CZrUIMenuItemCollectionImpl::SetGroup(CZrUIGroupImpl* group)
-{
-    m_group = group;
-    for (CZrUIMenuItemImpl* item : m_items)
-        item->SetGroup(group);
-}
-
-CZrUIMenuItemImpl* CZrUIMenuItemCollectionImpl::FindItem(const CZrString& uid) const
-{
-    for (CZrUIMenuItemImpl* item : m_items)
-        if (item->Uid() == uid)
-            return item;
-    return nullptr;
 }
 
 CZrUIMenuItemImpl* CZrUIMenuItemCollectionImpl::FindItemById(const CZrString& label) const
@@ -454,24 +423,6 @@ CZrUIMenuItemImpl* CZrUIMenuItemCollectionImpl::FindContextMenu(int kind, const 
         return item;
     }
     return nullptr;
-}
-
-CZrString CZrUIMenuItemCollectionImpl::NewUid()
-{
-    if (!m_group)
-        return CZrUIImpl::MakeUniqueId();
-    return CZrString(Q(GetUidPrefix()) + QLatin1Char('_') +
-                     QString::number(m_group->NextUidNumber(CZrUIGroupImpl::MenuItemCounter)));
-}
-
-void CZrUIMenuItemCollectionImpl::EnsureUid(CZrUIMenuItemImpl* item)
-{
-    if (!item->GetUid().isEmpty())
-        return;
-    CZrString uid = NewUid();
-    while (FindItem(uid))
-        uid = NewUid();
-    item->SetUid(uid);
 }
 
 void CZrUIMenuItemCollectionImpl::AppendCopies(const CZrUIMenuItemCollectionImpl& other)

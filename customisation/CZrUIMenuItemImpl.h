@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customisation/CZrUICollectionImpl.h"
+#include "customisation/CZrUIItemListImpl.h"
 #include "customisation/CZrUIItemImpl.h"
 #include "platform/kernel/CZrUIMenuItem.h"
 
@@ -17,10 +17,10 @@ class QMenu;
 // An ordered list of menu items. A group's menus and an item's entries are
 // managed: items added without a uid get one, and removing a menu takes it off
 // every workspace too.
-class CZrUIMenuItemCollectionImpl : public CZrUICollectionImpl<CZrUIMenuItemCollection, CZrUIMenuItemImpl>
+class CZrUIMenuItemCollectionImpl : public CZrUIItemListImpl<CZrUIMenuItemCollection, CZrUIMenuItemImpl>
 {
 public:
-    explicit CZrUIMenuItemCollectionImpl(CZrUIImpl* root) : CZrUICollectionImpl(root) {}
+    explicit CZrUIMenuItemCollectionImpl(CZrUIImpl* root);
     // Copies of the other's items, no group, not managed.
     CZrUIMenuItemCollectionImpl(const CZrUIMenuItemCollectionImpl& other);
     CZrUIMenuItemCollectionImpl& operator=(const CZrUIMenuItemCollectionImpl&) = delete;
@@ -29,23 +29,12 @@ public:
     bool InsertAfter(CZrUIMenuItem* after, CZrUIMenuItem* item) override;
     bool Add(CZrUIMenuItem* item) override;
     bool Remove(CZrUIMenuItem* item) override;
-    unsigned GetCount() const override { return unsigned(m_items.size()); }
-    CZrUIMenuItem* GetAt(unsigned index) const override;
-    CZrUIMenuItemImpl* ItemAt(unsigned index) const;
     void Clear(bool release) override;
-    bool Contains(const CZrUIMenuItem* item) const override;
-    void SetGroup(CZrUIGroupImpl* group) override;
     CZrString GetUidPrefix() const override { return CZrString("PMI"); }
 
-    CZrUIMenuItemImpl* FindItem(const CZrString& uid) const;
     CZrUIMenuItemImpl* FindItemById(const CZrString& label) const;
     CZrUIMenuItemImpl* FindContextMenu(int kind, const CZrString& objectName, const CZrString& commandName) const;
-    void SetManaged(bool managed) { m_managed = managed; }
-    bool IsManaged() const { return m_managed; }
-    CZrString NewUid();
-    void EnsureUid(CZrUIMenuItemImpl* item);
     void AppendCopies(const CZrUIMenuItemCollectionImpl& other);
-    const std::vector<CZrUIMenuItemImpl*>& Items() const { return m_items; }
 
     bool WriteAll(UIXmlNode& parent) const;
     bool ReadAll(const UIXmlNode* parent, CZrUIGroupImpl* group);
@@ -53,11 +42,7 @@ public:
     void ReadChanges(const UIXmlNode* parent);
 
 private:
-    int IndexOf(const CZrUIMenuItem* item) const;
     void ReleaseItem(CZrUIMenuItemImpl* item);
-
-    std::vector<CZrUIMenuItemImpl*> m_items;
-    bool m_managed = false;
 };
 
 class CZrUIMenuItemImpl : public CZrUIItemImpl<CZrUIMenuItem>

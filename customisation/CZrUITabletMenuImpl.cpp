@@ -211,22 +211,9 @@ CZrUITabletMenuImpl* CZrUITabletMenusCollectionImpl::FindItem(const CZrString& u
     return nullptr;
 }
 
-CZrString CZrUITabletMenusCollectionImpl::NewUid()
-{
-    if (!m_group)
-        return CZrUIImpl::MakeUniqueId();
-    return CZrString(Q(GetUidPrefix()) + QLatin1Char('_') +
-                     QString::number(m_group->NextUidNumber(CZrUIGroupImpl::TabletMenuCounter)));
-}
-
 void CZrUITabletMenusCollectionImpl::EnsureUid(CZrUITabletMenuImpl* menu)
 {
-    if (!menu->GetUid().isEmpty())
-        return;
-    CZrString uid = NewUid();
-    while (FindItem(uid))
-        uid = NewUid();
-    menu->SetUid(uid);
+    GiveNewUid(menu, CZrUIGroupImpl::TabletMenuCounter, [this](const CZrString& uid) { return FindItem(uid) != nullptr; });
 }
 
 bool CZrUITabletMenusCollectionImpl::WriteAll(UIXmlNode& parent) const

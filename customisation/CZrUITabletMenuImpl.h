@@ -67,7 +67,6 @@ public:
     CZrString GetUidPrefix() const override { return CZrString("TMI"); }
 
     CZrUITabletMenuImpl* FindItem(const CZrString& uid) const;
-    CZrString NewUid();
     void EnsureUid(CZrUITabletMenuImpl* menu);
 
     bool WriteAll(UIXmlNode& parent) const;

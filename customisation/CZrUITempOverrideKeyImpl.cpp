@@ -192,22 +192,9 @@ CZrUITempOverrideKeyImpl* CZrUITempOverrideKeysCollectionImpl::FindItem(const CZ
     return nullptr;
 }
 
-CZrString CZrUITempOverrideKeysCollectionImpl::NewUid()
-{
-    if (!m_group)
-        return CZrUIImpl::MakeUniqueId();
-    return CZrString(Q(GetUidPrefix()) + QLatin1Char('_') +
-                     QString::number(m_group->NextUidNumber(CZrUIGroupImpl::TempOverrideKeyCounter)));
-}
-
 void CZrUITempOverrideKeysCollectionImpl::EnsureUid(CZrUITempOverrideKeyImpl* key)
 {
-    if (!key->GetUid().isEmpty())
-        return;
-    CZrString uid = NewUid();
-    while (FindItem(uid))
-        uid = NewUid();
-    key->SetUid(uid);
+    GiveNewUid(key, CZrUIGroupImpl::TempOverrideKeyCounter, [this](const CZrString& uid) { return FindItem(uid) != nullptr; });
 }
 
 bool CZrUITempOverrideKeysCollectionImpl::WriteAll(UIXmlNode& parent) const

@@ -68,7 +68,6 @@ public:
     CZrString GetUidPrefix() const override { return CZrString("TOK"); }
 
     CZrUITempOverrideKeyImpl* FindItem(const CZrString& uid) const;
-    CZrString NewUid();
     void EnsureUid(CZrUITempOverrideKeyImpl* key);
 
     bool WriteAll(UIXmlNode& parent) const;

@@ -250,6 +250,11 @@ bool CZrUIToolbarItemImpl::ImportForeignButton(const UIXmlNode& element, CZrUIGr
 
 // ---------------------------------------------------------------------------
 
+CZrUIToolbarItemCollectionImpl::CZrUIToolbarItemCollectionImpl(CZrUIImpl* root)
+    : CZrUIItemListImpl(root, CZrUIGroupImpl::ToolbarItemCounter)
+{
+}
+
 CZrUIToolbarItemCollectionImpl::~CZrUIToolbarItemCollectionImpl()
 {
     std::vector<CZrUIToolbarItemImpl*> items;
@@ -262,12 +267,6 @@ CZrUIToolbarItemCollectionImpl::~CZrUIToolbarItemCollectionImpl()
             else
                 delete item;
         }
-}
-
-int CZrUIToolbarItemCollectionImpl::IndexOf(const CZrUIToolbarItem* item) const
-{
-    const auto it = std::find(m_items.begin(), m_items.end(), item);
-    return it == m_items.end() ? -1 : int(it - m_items.begin());
 }
 
 bool CZrUIToolbarItemCollectionImpl::InsertAfter(CZrUIToolbarItem* after, CZrUIToolbarItem* item)
@@ -312,16 +311,6 @@ bool CZrUIToolbarItemCollectionImpl::Remove(CZrUIToolbarItem* item)
     return true;
 }
 
-CZrUIToolbarItem* CZrUIToolbarItemCollectionImpl::GetAt(unsigned index) const
-{
-    return ItemAt(index);
-}
-
-CZrUIToolbarItemImpl* CZrUIToolbarItemCollectionImpl::ItemAt(unsigned index) const
-{
-    return index < m_items.size() ? m_items[index] : nullptr;
-}
-
 void CZrUIToolbarItemCollectionImpl::Clear(bool release)
 {
     std::vector<CZrUIToolbarItemImpl*> items;
@@ -335,50 +324,12 @@ void CZrUIToolbarItemCollectionImpl::Clear(bool release)
     }
 }
 
-bool CZrUIToolbarItemCollectionImpl::Contains(const CZrUIToolbarItem* item) const
-{
-    return IndexOf(item) >= 0;
-}
-
-void CZrUIToolbarItemCollectionImpl::SetGroup(CZrUIGroupImpl* group)
-{
-    m_group = group;
-    for (CZrUIToolbarItemImpl* item : m_items)
-        item->SetGroup(group);
-}
-
-CZrUIToolbarItemImpl* CZrUIToolbarItemCollectionImpl::FindItem(const CZrString& uid) const
-{
-    for (CZrUIToolbarItemImpl* item : m_items)
-        if (item->Uid() == uid)
-            return item;
-    return nullptr;
-}
-
 CZrUIToolbarItemImpl* CZrUIToolbarItemCollectionImpl::FindItemById(const CZrString& name) const
 {
     for (CZrUIToolbarItemImpl* item : m_items)
         if (item->GetName().compare(name) == 0)
             return item;
     return nullptr;
-}
-
-CZrString CZrUIToolbarItemCollectionImpl::NewUid()
-{
-    if (!m_group)
-        return CZrUIImpl::MakeUniqueId();
-    return CZrString(Q(GetUidPrefix()) + QLatin1Char('_') +
-                     QString::number(m_group->NextUidNumber(CZrUIGroupImpl::ToolbarItemCounter)));
-}
-
-void CZrUIToolbarItemCollectionImpl::EnsureUid(CZrUIToolbarItemImpl* item)
-{
-    if (!item->GetUid().isEmpty())
-        return;
-    CZrString uid = NewUid();
-    while (FindItem(uid))
-        uid = NewUid();
-    item->SetUid(uid);
 }
 
 bool CZrUIToolbarItemCollectionImpl::WriteAll(UIXmlNode& parent, bool topLevel) const

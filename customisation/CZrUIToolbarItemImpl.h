@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customisation/CZrUICollectionImpl.h"
+#include "customisation/CZrUIItemListImpl.h"
 #include "customisation/CZrUIItemImpl.h"
 #include "platform/kernel/CZrUIToolbarItem.h"
 
@@ -16,10 +16,10 @@ class QWidget;
 class UIXmlNode;
 
 class CZrUIToolbarItemCollectionImpl
-    : public CZrUICollectionImpl<CZrUIToolbarItemCollection, CZrUIToolbarItemImpl>
+    : public CZrUIItemListImpl<CZrUIToolbarItemCollection, CZrUIToolbarItemImpl>
 {
 public:
-    explicit CZrUIToolbarItemCollectionImpl(CZrUIImpl* root) : CZrUICollectionImpl(root) {}
+    explicit CZrUIToolbarItemCollectionImpl(CZrUIImpl* root);
     CZrUIToolbarItemCollectionImpl(const CZrUIToolbarItemCollectionImpl&) = delete;
     CZrUIToolbarItemCollectionImpl& operator=(const CZrUIToolbarItemCollectionImpl&) = delete;
     ~CZrUIToolbarItemCollectionImpl() override;
@@ -27,32 +27,16 @@ public:
     bool InsertAfter(CZrUIToolbarItem* after, CZrUIToolbarItem* item) override;
     bool Add(CZrUIToolbarItem* item) override;
     bool Remove(CZrUIToolbarItem* item) override;
-    unsigned GetCount() const override { return unsigned(m_items.size()); }
-    CZrUIToolbarItem* GetAt(unsigned index) const override;
-    CZrUIToolbarItemImpl* ItemAt(unsigned index) const;
     void Clear(bool release) override;
-    bool Contains(const CZrUIToolbarItem* item) const override;
-    void SetGroup(CZrUIGroupImpl* group) override;
     CZrString GetUidPrefix() const override { return CZrString("TTB"); }
 
-    const std::vector<CZrUIToolbarItemImpl*>& Items() const { return m_items; }
-    CZrUIToolbarItemImpl* FindItem(const CZrString& uid) const;
     CZrUIToolbarItemImpl* FindItemById(const CZrString& name) const;
-    void SetManaged(bool managed) { m_managed = managed; }
-    CZrString NewUid();
-    void EnsureUid(CZrUIToolbarItemImpl* item);
 
     bool WriteAll(UIXmlNode& parent, bool topLevel) const;
     bool ReadAll(const UIXmlNode* parent, CZrUIGroupImpl* group, bool topLevel);
     // Change-set records against a base collection; true when one was written.
     bool WriteChanges(UIXmlNode& parent, const CZrUIToolbarItemCollectionImpl& base, bool topLevel) const;
     void ReadChanges(const UIXmlNode* parent, bool topLevel);
-
-private:
-    int IndexOf(const CZrUIToolbarItem* item) const;
-
-    std::vector<CZrUIToolbarItemImpl*> m_items;
-    bool m_managed = false;
 };
 
 class CZrUIToolbarItemImpl : public CZrUIItemImpl<CZrUIToolbarItem>

@@ -74,8 +74,10 @@ private:
     bool m_flag = false;
 };
 
-// The legacy, DWF and SHP formats belong to their format modules, reached
-// through the services; a refusal is the module's and is told as such.
+// The legacy, DWF and SHP formats are written only by their format modules,
+// loaded through the services from the program's folder (the modules built
+// beside the program refuse every file): where the module is missing or
+// refuses, nothing is written and the command window names the module.
 bool WriteThroughFormatModule(CZrDatabase& database, const CZrFileData& target, const QString& path)
 {
     CZrSystemServices* services = GetZrSystemServices();

@@ -45,37 +45,15 @@ void RebuildMenuBar()
         root->RebuildMenuBar();
 }
 
-// ---- the entries and menus automation makes: never written to a file, each
-// entry with a command definition of its own so that its macro and help hold
-
-struct TemporaryItem
+// An entry or menu automation makes, labelled.
+CZrUIMenuItem* MakeTemporaryMenuItem(const QString& label, bool withDefinition)
 {
-    CZrUIMenuItem* item;
-    CZrUIItemDefinition* definition; // null for separators and submenus
-};
-
-std::vector<TemporaryItem>& TemporaryItems()
-{
-    static std::vector<TemporaryItem> items;
-    return items;
-}
-
-CZrUIMenuItem* MakeTemporary(const QString& label, bool withDefinition)
-{
-    CZrUI* root = CustomisationRoot();
-    if (!root)
-        return nullptr;
-    CZrUIMenuItem* item = root->CreateExternalMenuItem(0, CZrString(), CZrString(), CZrString());
-    if (!item)
-        return nullptr;
-    item->SetLabel(CZrString(label));
-    CZrUIItemDefinition* definition = nullptr;
-    if (withDefinition) {
-        definition = root->CreateExternalItemDefinition(root->NewUniqueId(), nullptr);
-        item->SetDefinition(definition);
-    }
-    TemporaryItems().push_back({item, definition});
-    return item;
+    return MakeTemporary<CZrUIMenuItem>(withDefinition, [&](CZrUI& root) {
+        CZrUIMenuItem* item = root.CreateExternalMenuItem(0, CZrString(), CZrString(), CZrString());
+        if (item)
+            item->SetLabel(CZrString(label));
+        return item;
+    });
 }
 
 CZrUIMenuItem* FindByLabel(CZrUIMenuItemCollection* list, const QString& label)
@@ -109,29 +87,13 @@ QString ParseMenuLabelFlags(const QString& label, bool* disabled, bool* checked)
 
 void DisposeAutomationMenuItems()
 {
-    std::vector<TemporaryItem> items;
-    items.swap(TemporaryItems());
+    const std::vector<TemporaryItem<CZrUIMenuItem>> items = TakeTemporaries<CZrUIMenuItem>();
     CZrUI* root = CustomisationRoot();
     if (!root || items.empty())
         return;
-    // No list may keep an item that goes: the groups' menus, the bar and every menu in them.
-    for (const TemporaryItem& temporary : items) {
-        const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
-        for (; groups && !groups->IsDone(); groups->Next())
-            RemoveFromTree(groups->Current()->GetMenus(), temporary.item);
-        RemoveFromTree(root->GetActiveMenus(), temporary.item);
-        for (const TemporaryItem& other : items)
-            if (other.item != temporary.item)
-                RemoveFromTree(other.item->GetSubItems(), temporary.item);
-    }
+    TakeOutOfEveryList(*root, items, &CZrUIGroup::GetMenus, root->GetActiveMenus(), [](CZrUIMenuItem&) {});
     root->RebuildMenuBar();
-    for (const TemporaryItem& temporary : items) {
-        temporary.item->GetSubItems()->Clear(false);
-        temporary.item->SetDefinition(nullptr);
-        root->DeleteExternalMenuItem(temporary.item);
-        if (temporary.definition)
-            root->DeleteExternalItemDefinition(temporary.definition);
-    }
+    DeleteTemporaries(*root, items, [&](CZrUIMenuItem* item) { root->DeleteExternalMenuItem(item); });
 }
 
 // ---------------------------------------------------------------- entry
@@ -156,16 +118,16 @@ HRESULT CZrAcadPopupMenuItem::InternalQueryInterface(const IID& iid, void** obje
 
 HRESULT CZrAcadPopupMenuItem::SubMenu(IDispatch** menu)
 {
-    if (!m_item)
+    if (!Item())
         return E_FAIL;
-    if (m_item->HasNoSubItems() || m_item->IsSeparator())
+    if (Item()->HasNoSubItems() || Item()->IsSeparator())
         return E_FAIL;
     if (!m_subMenu) {
         if (const HRESULT hr = CComObject<CZrAcadPopupMenu>::CreateInstance(&m_subMenu); FAILED(hr))
             return hr;
         m_subMenu->AddRef();
     }
-    m_subMenu->Bind(nullptr, m_item);
+    m_subMenu->Bind(nullptr, Item());
     return m_subMenu->QueryInterface(IID_IAcadPopupMenu, reinterpret_cast<void**>(menu));
 }
 
@@ -174,27 +136,13 @@ const DispatchBindings<CZrAcadPopupMenuItem>& CZrAcadPopupMenuItem::Bindings()
     using Self = CZrAcadPopupMenuItem;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
-    constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadPopupMenuItem, {
+    static const DispatchBindings<Self> bindings = [=] {
+    DispatchBindings<Self> made(IID_IAcadPopupMenuItem, {
         {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
-             if (!self.Parent())
-                 return E_FAIL;
-             call.ReturnObject(static_cast<IDispatch*>(self.Parent()));
-             return S_OK;
-         }},
-        {{QStringLiteral("Label"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) { call.ReturnText(item.GetLabel().toQString()); return S_OK; });
-         }},
-        {{QStringLiteral("Label"), P}, [](Self& self, DispatchCall& call) {
-             QString label;
-             if (const HRESULT hr = call.Text(0, &label); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIMenuItem& item) { item.SetLabel(CZrString(label)); return S_OK; });
-         }},
-        {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
-         }},
+        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+        {{QStringLiteral("Label"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetLabel>},
+        {{QStringLiteral("Label"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetLabel>},
+        {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetUid>},
         // The model keeps no enabled or checked state of an entry.
         {{QStringLiteral("Enable"), G}, [](Self&, DispatchCall& call) { call.ReturnBool(false); return S_OK; }},
         {{QStringLiteral("Enable"), P}, [](Self&, DispatchCall&) { return S_OK; }},
@@ -214,63 +162,6 @@ const DispatchBindings<CZrAcadPopupMenuItem>& CZrAcadPopupMenuItem::Bindings()
                  ReturnObject(call, menu);
              return hr;
          }},
-        {{QStringLiteral("Macro"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) {
-                 CZrUIItemDefinition* definition = item.GetDefinition();
-                 call.ReturnText(definition ? definition->GetCommand().toQString() : QString());
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("Macro"), P}, [](Self& self, DispatchCall& call) {
-             QString macro;
-             if (const HRESULT hr = call.Text(0, &macro); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIMenuItem& item) {
-                 if (CZrUIItemDefinition* definition = item.GetDefinition())
-                     definition->SetCommand(CZrString(WithoutTrailingBlanks(macro)));
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("HelpString"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) {
-                 CZrUIItemDefinition* definition = item.GetDefinition();
-                 call.ReturnText(definition ? definition->GetDescription().toQString() : QString());
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("HelpString"), P}, [](Self& self, DispatchCall& call) {
-             QString help;
-             if (const HRESULT hr = call.Text(0, &help); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIMenuItem& item) {
-                 if (CZrUIItemDefinition* definition = item.GetDefinition())
-                     definition->SetDescription(CZrString(help));
-                 return S_OK;
-             });
-         }},
-        // The model records no parent item: the menu the entry was reached from stands for it.
-        {{QStringLiteral("Index"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
-                 CZrUIMenuItem* menu = self.Parent() ? self.Parent()->Item() : nullptr;
-                 CZrUIMenuItemCollection* entries = menu ? menu->GetSubItems() : nullptr;
-                 if (!entries)
-                     return E_FAIL;
-                 unsigned at = 0;
-                 while (at < entries->GetCount() && entries->GetAt(at) != &item)
-                     ++at;
-                 call.ReturnInt32(int32_t(at));
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) {
-             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
-                 CZrUIMenuItem* menu = self.Parent() ? self.Parent()->Item() : nullptr;
-                 if (!menu || !menu->GetSubItems())
-                     return E_FAIL;
-                 menu->GetSubItems()->Remove(&item);
-                 return S_OK;
-             });
-         }},
         {{QStringLiteral("Caption"), G}, [](Self& self, DispatchCall& call) {
              return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
                  CZrDocumentManager* manager = AutomationDocumentManager();
@@ -285,15 +176,13 @@ const DispatchBindings<CZrAcadPopupMenuItem>& CZrAcadPopupMenuItem::Bindings()
                  return S_OK;
              });
          }},
-        {{QStringLiteral("TagString"), P}, [](Self& self, DispatchCall& call) {
-             QString uid;
-             if (const HRESULT hr = call.Text(0, &uid); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIMenuItem& item) { item.SetUid(CZrString(uid)); return S_OK; });
-         }},
+        {{QStringLiteral("TagString"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetUid>},
         {{QStringLiteral("EndSubMenuLevel"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
         {{QStringLiteral("EndSubMenuLevel"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
     });
+    AddEntryMembers(made);
+    return made;
+    }();
     return bindings;
 }
 
@@ -362,7 +251,7 @@ HRESULT CZrAcadPopupMenu::AddEntry(int kind, const VARIANT& index, const QString
         CZrUIMenuItemCollection* entries = menu.GetSubItems();
         if (!entries)
             return E_FAIL;
-        CZrUIMenuItem* item = MakeTemporary(kind == 0 ? label : kind == 2 ? label : QString(), kind == 0);
+        CZrUIMenuItem* item = MakeTemporaryMenuItem(kind == 1 ? QString() : label, kind == 0);
         if (!item)
             return E_FAIL;
         if (kind == 0)
@@ -397,27 +286,11 @@ const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
         {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
              return call.ReturnEnumeration(EnumerationOf(self.m_entries));
          }},
-        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
-             CZrUIMenuItemCollection* entries = self.Item() ? self.Item()->GetSubItems() : nullptr;
-             call.ReturnInt32(entries ? int32_t(entries->GetCount()) : 0);
-             return S_OK;
-         }},
+        {{QStringLiteral("Count"), G}, &SubItemCountHandler<Self>},
         {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
-             if (!self.Parent())
-                 return E_FAIL;
-             call.ReturnObject(self.Parent());
-             return S_OK;
-         }},
-        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) { call.ReturnText(item.GetLabel().toQString()); return S_OK; });
-         }},
-        {{QStringLiteral("Name"), P}, [](Self& self, DispatchCall& call) {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIMenuItem& item) { item.SetLabel(CZrString(name)); return S_OK; });
-         }},
+        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+        {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetLabel>},
+        {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetLabel>},
         {{QStringLiteral("NameNoMnemonic"), G}, [](Self& self, DispatchCall& call) {
              return WithItem(self, [&](CZrUIMenuItem& item) {
                  QString name = item.GetLabel().toQString();
@@ -470,9 +343,7 @@ const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
                  return S_OK;
              });
          }},
-        {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
-         }},
+        {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetUid>},
     });
     return bindings;
 }
@@ -504,25 +375,8 @@ const DispatchBindings<CZrAcadPopupMenus>& CZrAcadPopupMenus::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
     static const DispatchBindings<Self> bindings(IID_IAcadPopupMenus, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
-             CZrUIMenuItemCollection* menus = self.Menus();
-             CZrUIMenuItem* menu = nullptr;
-             uint16_t position = 0;
-             if (SUCCEEDED(Position(call.Arg(0), &position))) {
-                 menu = menus && position < menus->GetCount() ? menus->GetAt(position) : nullptr;
-             } else {
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 menu = FindByLabel(menus, name);
-             }
-             if (!menu)
-                 return E_FAIL;
-             IDispatch* object = nullptr;
-             const HRESULT hr = RunMember([&] { return self.ObjectFor(menu, &object); });
-             if (SUCCEEDED(hr))
-                 ReturnObject(call, object);
-             return hr;
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
+             return ItemByPositionOrName(self, call, self.Menus(), &FindByLabel);
          }},
         {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
              return call.ReturnEnumeration(EnumerationOf(self.m_objects));
@@ -532,27 +386,10 @@ const DispatchBindings<CZrAcadPopupMenus>& CZrAcadPopupMenus::Bindings()
              return S_OK;
          }},
         {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
-             if (!self.Group())
-                 return E_FAIL;
-             call.ReturnObject(self.Group());
-             return S_OK;
-         }},
-        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             return RunMember([&]() -> HRESULT {
-                 CZrUIMenuItem* menu = self.Menus() ? MakeTemporary(name, false) : nullptr;
-                 if (!menu)
-                     return E_FAIL;
-                 self.Menus()->Add(menu); // not on the menu bar until a client puts it there
-                 IDispatch* object = nullptr;
-                 const HRESULT hr = self.ObjectFor(menu, &object);
-                 if (SUCCEEDED(hr))
-                     ReturnObject(call, object);
-                 return hr;
-             });
+        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+        // Not on the menu bar until a client puts it there.
+        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) {
+             return AddToGroupList(self, call, self.Menus(), [](const QString& name) { return MakeTemporaryMenuItem(name, false); });
          }},
         {{QStringLiteral("InsertMenuInMenuBar"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
              QString name;

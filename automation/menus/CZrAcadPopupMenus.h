@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/menus/ModelItemLink.h"
 #include "platform/com/DispatchImpl.h"
 
 #include <map>
@@ -15,45 +16,30 @@ extern const IID IID_IAcadPopupMenuItem;
 
 // One entry of a menu: its label, its command definition's macro and help, and
 // its place in the menu it was reached from (its parent, a plain link).
-class CZrAcadPopupMenuItem : public CComObjectRootEx, public IDispatchImpl<CZrAcadPopupMenuItem, IDispatch>
+class CZrAcadPopupMenuItem : public CComObjectRootEx,
+                             public IDispatchImpl<CZrAcadPopupMenuItem, IDispatch>,
+                             public ModelItemLink<CZrUIMenuItem, CZrAcadPopupMenu>
 {
 public:
     void FinalRelease();
     HRESULT InternalQueryInterface(const IID& iid, void** object);
     static const DispatchBindings<CZrAcadPopupMenuItem>& Bindings();
 
-    void Bind(CZrAcadPopupMenu* parent, CZrUIMenuItem* item)
-    {
-        m_parent = parent;
-        m_item = item;
-    }
-    void ForgetParent() { m_parent = nullptr; }
-    CZrUIMenuItem* Item() const { return m_item; }
-    CZrAcadPopupMenu* Parent() const { return m_parent; }
     HRESULT SubMenu(IDispatch** menu);
 
 private:
-    CZrAcadPopupMenu* m_parent = nullptr;
-    CZrUIMenuItem* m_item = nullptr;
     CComObject<CZrAcadPopupMenu>* m_subMenu = nullptr; // one reference
 };
 
 // One menu: its entries by position, and the entries a client adds.
-class CZrAcadPopupMenu : public CComObjectRootEx, public IDispatchImpl<CZrAcadPopupMenu, IDispatch>
+class CZrAcadPopupMenu : public CComObjectRootEx,
+                         public IDispatchImpl<CZrAcadPopupMenu, IDispatch>,
+                         public ModelItemLink<CZrUIMenuItem, IDispatch>
 {
 public:
     void FinalRelease();
     HRESULT InternalQueryInterface(const IID& iid, void** object);
     static const DispatchBindings<CZrAcadPopupMenu>& Bindings();
-
-    void Bind(IDispatch* parent, CZrUIMenuItem* item)
-    {
-        m_parent = parent;
-        m_item = item;
-    }
-    void ForgetParent() { m_parent = nullptr; }
-    CZrUIMenuItem* Item() const { return m_item; }
-    IDispatch* Parent() const { return m_parent; }
 
     HRESULT Entry(const VARIANT& index, IDispatch** entry);
     // Adds a new entry at position Index (appended when Index is not less than the
@@ -61,32 +47,24 @@ public:
     HRESULT AddEntry(int kind, const VARIANT& index, const QString& label, const QString& macro, IDispatch** added);
 
 private:
-    IDispatch* m_parent = nullptr; // the collection or the menu that made it, no reference
-    CZrUIMenuItem* m_item = nullptr;
     std::map<CZrUIMenuItem*, CComObject<CZrAcadPopupMenuItem>*> m_entries; // one reference each
 };
 
 // The menus of one group, with the menus a client adds.
-class CZrAcadPopupMenus : public CComObjectRootEx, public IDispatchImpl<CZrAcadPopupMenus, IDispatch>
+class CZrAcadPopupMenus : public CComObjectRootEx,
+                          public IDispatchImpl<CZrAcadPopupMenus, IDispatch>,
+                          public ModelItemLink<CZrUIMenuItemCollection, IDispatch>
 {
 public:
     void FinalRelease();
     HRESULT InternalQueryInterface(const IID& iid, void** object);
     static const DispatchBindings<CZrAcadPopupMenus>& Bindings();
 
-    void Bind(IDispatch* group, CZrUIMenuItemCollection* menus)
-    {
-        m_group = group;
-        m_menus = menus;
-    }
-    void ForgetParent() { m_group = nullptr; }
-    IDispatch* Group() const { return m_group; }
-    CZrUIMenuItemCollection* Menus() const { return m_menus; }
+    IDispatch* Group() const { return Parent(); }
+    CZrUIMenuItemCollection* Menus() const { return Item(); }
     HRESULT ObjectFor(CZrUIMenuItem* menu, IDispatch** object);
 
 private:
-    IDispatch* m_group = nullptr; // the group object, no reference
-    CZrUIMenuItemCollection* m_menus = nullptr;
     std::map<CZrUIMenuItem*, CComObject<CZrAcadPopupMenu>*> m_objects; // one reference each
 };
 

@@ -39,49 +39,15 @@ CZrToolBarModel* LiveToolBars()
     return frame ? frame->GetToolBarModel() : nullptr;
 }
 
-struct TemporaryToolbarItem
-{
-    CZrUIToolbarItem* item;
-    CZrUIItemDefinition* definition; // null for tool bars and separators
-};
-
-std::vector<TemporaryToolbarItem>& TemporaryToolbarItems()
-{
-    static std::vector<TemporaryToolbarItem> items;
-    return items;
-}
-
-// A tool bar or button automation makes: never written to a file; a button
-// has a command definition of its own so that its macro, help and images hold.
+// A tool bar or button automation makes, named.
 CZrUIToolbarItem* MakeTemporaryToolbarItem(const QString& name, bool withDefinition)
 {
-    CZrUI* root = CustomisationRoot();
-    if (!root)
-        return nullptr;
-    CZrUIToolbarItem* item = root->CreateExternalToolbarItem(0, root->NewUniqueId());
-    if (!item)
-        return nullptr;
-    item->SetName(CZrString(name));
-    CZrUIItemDefinition* definition = nullptr;
-    if (withDefinition) {
-        definition = root->CreateExternalItemDefinition(root->NewUniqueId(), nullptr);
-        item->SetDefinition(definition);
-    }
-    TemporaryToolbarItems().push_back({item, definition});
-    return item;
-}
-
-template <class Work>
-HRESULT WithDefinition(CZrAcadToolbarItem& self, Work&& work)
-{
-    return WithItem(self, [&](CZrUIToolbarItem& item) { return work(item.GetDefinition()); });
-}
-
-// The tool bar whose buttons hold this one: the tool bar it was reached from.
-CZrUIToolbarItemCollection* Siblings(CZrAcadToolbarItem& self)
-{
-    CZrUIToolbarItem* toolbar = self.Parent() ? self.Parent()->Item() : nullptr;
-    return toolbar ? toolbar->GetSubItems() : nullptr;
+    return MakeTemporary<CZrUIToolbarItem>(withDefinition, [&](CZrUI& root) {
+        CZrUIToolbarItem* item = root.CreateExternalToolbarItem(0, root.NewUniqueId());
+        if (item)
+            item->SetName(CZrString(name));
+        return item;
+    });
 }
 
 HRESULT NotServed(CZrAcadToolbar&, DispatchCall&) { return E_NOTIMPL; }
@@ -125,30 +91,16 @@ HRESULT AddButton(CZrAcadToolbar& self, DispatchCall& call)
 
 void DisposeAutomationToolbarItems()
 {
-    std::vector<TemporaryToolbarItem> items;
-    items.swap(TemporaryToolbarItems());
+    const std::vector<TemporaryItem<CZrUIToolbarItem>> items = TakeTemporaries<CZrUIToolbarItem>();
     CZrUI* root = CustomisationRoot();
     if (!root || items.empty())
         return;
-    for (const TemporaryToolbarItem& temporary : items) {
-        const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
-        for (; groups && !groups->IsDone(); groups->Next())
-            RemoveFromTree(groups->Current()->GetToolbars(), temporary.item);
-        RemoveFromTree(root->GetActiveToolbars(), temporary.item);
-        for (const TemporaryToolbarItem& other : items)
-            if (other.item != temporary.item)
-                RemoveFromTree(other.item->GetSubItems(), temporary.item);
+    TakeOutOfEveryList(*root, items, &CZrUIGroup::GetToolbars, root->GetActiveToolbars(), [&](CZrUIToolbarItem& item) {
         // Its live tool bar, when it has one, leaves the main window.
         CZrToolBarModel* live = LiveToolBars();
-        root->DeleteToolbar(live ? live->GetObjectName(temporary.item) : temporary.item->GetUid());
-    }
-    for (const TemporaryToolbarItem& temporary : items) {
-        temporary.item->GetSubItems()->Clear(false);
-        temporary.item->SetDefinition(nullptr);
-        root->DeleteExternalToolbarItem(temporary.item);
-        if (temporary.definition)
-            root->DeleteExternalItemDefinition(temporary.definition);
-    }
+        root->DeleteToolbar(live ? live->GetObjectName(&item) : item.GetUid());
+    });
+    DeleteTemporaries(*root, items, [&](CZrUIToolbarItem* item) { root->DeleteExternalToolbarItem(item); });
 }
 
 // ---------------------------------------------------------------- button
@@ -168,34 +120,15 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    auto parent = [](Self& self, DispatchCall& call) -> HRESULT {
-        if (!self.Parent())
-            return E_FAIL;
-        call.ReturnObject(static_cast<IDispatch*>(self.Parent()));
-        return S_OK;
-    };
-    static const DispatchBindings<Self> bindings(IID_IAcadToolbarItem, {
+    static const DispatchBindings<Self> bindings = [=] {
+    DispatchBindings<Self> made(IID_IAcadToolbarItem, {
         {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, parent},
-        {{QStringLiteral("Flyout"), G}, parent}, // the tool bar that holds the button
-        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetName().toQString()); return S_OK; });
-         }},
-        {{QStringLiteral("Name"), P}, [](Self& self, DispatchCall& call) {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIToolbarItem& item) { item.SetName(CZrString(name)); return S_OK; });
-         }},
-        {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
-         }},
-        {{QStringLiteral("TagString"), P}, [](Self& self, DispatchCall& call) {
-             QString uid;
-             if (const HRESULT hr = call.Text(0, &uid); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIToolbarItem& item) { item.SetUid(CZrString(uid)); return S_OK; });
-         }},
+        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+        {{QStringLiteral("Flyout"), G}, &ParentHandler<Self>}, // the tool bar that holds the button
+        {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetName>},
+        {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetName>},
+        {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetUid>},
+        {{QStringLiteral("TagString"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetUid>},
         {{QStringLiteral("Type"), G}, [](Self& self, DispatchCall& call) {
              return WithItem(self, [&](CZrUIToolbarItem& item) {
                  // A separator first: one made by AddSeparator has no buttons either.
@@ -205,63 +138,11 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
                  return S_OK;
              });
          }},
-        {{QStringLiteral("Macro"), G}, [](Self& self, DispatchCall& call) {
-             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
-                 call.ReturnText(definition ? definition->GetCommand().toQString() : QString());
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("Macro"), P}, [](Self& self, DispatchCall& call) {
-             QString macro;
-             if (const HRESULT hr = call.Text(0, &macro); FAILED(hr))
-                 return hr;
-             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
-                 if (definition)
-                     definition->SetCommand(CZrString(WithoutTrailingBlanks(macro)));
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("HelpString"), G}, [](Self& self, DispatchCall& call) {
-             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
-                 call.ReturnText(definition ? definition->GetDescription().toQString() : QString());
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("HelpString"), P}, [](Self& self, DispatchCall& call) {
-             QString help;
-             if (const HRESULT hr = call.Text(0, &help); FAILED(hr))
-                 return hr;
-             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
-                 if (definition)
-                     definition->SetDescription(CZrString(help));
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("Index"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
-                 CZrUIToolbarItemCollection* siblings = Siblings(self);
-                 if (!siblings)
-                     return E_FAIL;
-                 unsigned at = 0;
-                 while (at < siblings->GetCount() && siblings->GetAt(at) != &item)
-                     ++at;
-                 call.ReturnInt32(int32_t(at));
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
-                 CZrUIToolbarItemCollection* siblings = Siblings(self);
-                 if (!siblings)
-                     return E_FAIL;
-                 siblings->Remove(&item);
-                 return S_OK;
-             });
-         }},
         // The two names also come back as the result, for clients whose out
         // arguments do not travel back (the channel's).
         {{QStringLiteral("GetBitmaps"), M}, [](Self& self, DispatchCall& call) {
-             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
+             return WithItem(self, [&](CZrUIToolbarItem& item) {
+                 CZrUIItemDefinition* definition = item.GetDefinition();
                  CZrString resource;
                  const QString names[2] = {definition ? definition->GetSmallIconName(resource).toQString() : QString(),
                                            definition ? definition->GetLargeIconName(resource).toQString() : QString()};
@@ -293,7 +174,8 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
                  return hr;
              if (const HRESULT hr = call.Text(1, &large); FAILED(hr))
                  return hr;
-             return WithDefinition(self, [&](CZrUIItemDefinition* definition) {
+             return WithItem(self, [&](CZrUIToolbarItem& item) {
+                 CZrUIItemDefinition* definition = item.GetDefinition();
                  if (definition) {
                      // The icons are loaded again from the names.
                      definition->SetSmallIconName(CZrString(small), CZrString());
@@ -304,6 +186,9 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
          }},
         {{QStringLiteral("AttachToolbarToFlyout"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
     });
+    AddEntryMembers(made);
+    return made;
+    }();
     return bindings;
 }
 
@@ -353,27 +238,11 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
         {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
              return call.ReturnEnumeration(EnumerationOf(self.m_buttons));
          }},
-        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
-             CZrUIToolbarItemCollection* buttons = self.Item() ? self.Item()->GetSubItems() : nullptr;
-             call.ReturnInt32(buttons ? int32_t(buttons->GetCount()) : 0);
-             return S_OK;
-         }},
+        {{QStringLiteral("Count"), G}, &SubItemCountHandler<Self>},
         {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
-             if (!self.Parent())
-                 return E_FAIL;
-             call.ReturnObject(self.Parent());
-             return S_OK;
-         }},
-        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetName().toQString()); return S_OK; });
-         }},
-        {{QStringLiteral("Name"), P}, [](Self& self, DispatchCall& call) {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIToolbarItem& item) { item.SetName(CZrString(name)); return S_OK; });
-         }},
+        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+        {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetName>},
+        {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetName>},
         {{QStringLiteral("Visible"), G}, [](Self& self, DispatchCall& call) {
              return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnBool(item.IsVisible()); return S_OK; });
          }},
@@ -392,9 +261,7 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
                  return S_OK;
              });
          }},
-        {{QStringLiteral("TagString"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnText(item.GetUid().toQString()); return S_OK; });
-         }},
+        {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetUid>},
         {{QStringLiteral("AddToolbarButton"), M}, &AddButton<true>},
         {{QStringLiteral("AddSeparator"), M}, &AddButton<false>},
         // The model records no parent of a tool bar here: the collection's list stands for it.
@@ -446,27 +313,13 @@ const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
     static const DispatchBindings<Self> bindings(IID_IAcadToolbars, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
-             CZrUIToolbarItemCollection* toolbars = self.Toolbars();
-             CZrUIToolbarItem* toolbar = nullptr;
-             uint16_t position = 0;
-             if (SUCCEEDED(Position(call.Arg(0), &position))) {
-                 toolbar = toolbars && position < toolbars->GetCount() ? toolbars->GetAt(position) : nullptr;
-             } else {
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 for (unsigned i = 0; toolbars && !toolbar && i < toolbars->GetCount(); ++i)
+        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
+             return ItemByPositionOrName(self, call, self.Toolbars(), [](CZrUIToolbarItemCollection* toolbars, const QString& name) {
+                 for (unsigned i = 0; toolbars && i < toolbars->GetCount(); ++i)
                      if (toolbars->GetAt(i)->GetName().toQString() == name)
-                         toolbar = toolbars->GetAt(i);
-             }
-             if (!toolbar)
-                 return E_FAIL;
-             IDispatch* object = nullptr;
-             const HRESULT hr = RunMember([&] { return self.ObjectFor(toolbar, &object); });
-             if (SUCCEEDED(hr))
-                 ReturnObject(call, object);
-             return hr;
+                         return toolbars->GetAt(i);
+                 return static_cast<CZrUIToolbarItem*>(nullptr);
+             });
          }},
         {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
              return call.ReturnEnumeration(EnumerationOf(self.m_objects));
@@ -476,29 +329,11 @@ const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
              return S_OK;
          }},
         {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
-             if (!self.Group())
-                 return E_FAIL;
-             call.ReturnObject(self.Group());
-             return S_OK;
-         }},
+        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
         {{QStringLiteral("LargeButtons"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
         {{QStringLiteral("LargeButtons"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             return RunMember([&]() -> HRESULT {
-                 CZrUIToolbarItem* toolbar = self.Toolbars() ? MakeTemporaryToolbarItem(name, false) : nullptr;
-                 if (!toolbar)
-                     return E_FAIL;
-                 self.Toolbars()->Add(toolbar);
-                 IDispatch* object = nullptr;
-                 const HRESULT hr = self.ObjectFor(toolbar, &object);
-                 if (SUCCEEDED(hr))
-                     ReturnObject(call, object);
-                 return hr;
-             });
+        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) {
+             return AddToGroupList(self, call, self.Toolbars(), [](const QString& name) { return MakeTemporaryToolbarItem(name, false); });
          }},
     });
     return bindings;

@@ -65,56 +65,60 @@ CZrUnitsFormatter* CZrAcadUtility::Formatter() const
     return database ? database->GetUnitsFormatter() : nullptr;
 }
 
-HRESULT CZrAcadUtility::AngleToReal(const QString& angle, int32_t, double* value)
+namespace {
+
+// A text read by the formatter: refused (the value 0) when it cannot read it,
+// never answered with a value left over from somewhere.
+template <class Read>
+HRESULT ReadText(CZrUnitsFormatter* formatter, double* value, Read&& read)
 {
-    CZrUnitsFormatter* formatter = Formatter();
     if (!formatter)
         return E_FAIL;
-    double radians = 0.0;
-    // A text the formatter cannot read is refused, not answered with a
-    // value left over from somewhere.
-    if (formatter->StringToAngle(radians, CZrString(angle)) != kUtilityNormal) {
-        *value = 0.0;
-        return E_INVALIDARG;
-    }
-    *value = radians;
+    double given = 0.0;
+    const bool readable = read(*formatter, given) == kUtilityNormal;
+    *value = readable ? given : 0.0;
+    return readable ? S_OK : E_INVALIDARG;
+}
+
+template <class Write>
+HRESULT WriteText(CZrUnitsFormatter* formatter, QString* text, Write&& write)
+{
+    if (!formatter)
+        return E_FAIL;
+    CZrString formatted;
+    write(*formatter, formatted);
+    *text = formatted.toQString();
     return S_OK;
+}
+
+} // namespace
+
+HRESULT CZrAcadUtility::AngleToReal(const QString& angle, int32_t, double* value)
+{
+    return ReadText(Formatter(), value, [&](CZrUnitsFormatter& formatter, double& radians) {
+        return formatter.StringToAngle(radians, CZrString(angle));
+    });
 }
 
 HRESULT CZrAcadUtility::DistanceToReal(const QString& distance, int32_t, double* value)
 {
-    CZrUnitsFormatter* formatter = Formatter();
-    if (!formatter)
-        return E_FAIL;
-    double real = 0.0;
-    if (formatter->StringToReal(real, CZrString(distance), false, true) != kUtilityNormal) {
-        *value = 0.0;
-        return E_INVALIDARG;
-    }
-    *value = real;
-    return S_OK;
+    return ReadText(Formatter(), value, [&](CZrUnitsFormatter& formatter, double& real) {
+        return formatter.StringToReal(real, CZrString(distance), false, true);
+    });
 }
 
 HRESULT CZrAcadUtility::AngleToString(double angle, int32_t unit, int32_t precision, QString* text)
 {
-    CZrUnitsFormatter* formatter = Formatter();
-    if (!formatter)
-        return E_FAIL;
-    CZrString formatted;
-    formatter->AngleToString(formatted, angle, unit, precision, -1);
-    *text = formatted.toQString();
-    return S_OK;
+    return WriteText(Formatter(), text, [&](CZrUnitsFormatter& formatter, CZrString& formatted) {
+        formatter.AngleToString(formatted, angle, unit, precision, -1);
+    });
 }
 
 HRESULT CZrAcadUtility::RealToString(double value, int32_t unit, int32_t precision, QString* text)
 {
-    CZrUnitsFormatter* formatter = Formatter();
-    if (!formatter)
-        return E_FAIL;
-    CZrString formatted;
-    formatter->RealToString(formatted, value, unit, precision, -1);
-    *text = formatted.toQString();
-    return S_OK;
+    return WriteText(Formatter(), text, [&](CZrUnitsFormatter& formatter, CZrString& formatted) {
+        formatter.RealToString(formatted, value, unit, precision, -1);
+    });
 }
 
 HRESULT CZrAcadUtility::TranslateCoordinates(const VARIANT& point, int32_t from, int32_t to, int32_t displacement,
@@ -219,6 +223,41 @@ CZrUserIO* CZrAcadUtility::Input() const
     return document ? static_cast<CZrUserIO*>(&document->GetInputEngine()) : nullptr;
 }
 
+namespace {
+
+// The base point of a prompt, read before anything is asked: an omitted one is
+// refused, an empty one is the origin.
+HRESULT PromptBasePoint(const VARIANT& point, OdGePoint3d* base)
+{
+    if (point.vt == VT_ERROR)
+        return E_INVALIDARG;
+    return PointFromVariant(point, base);
+}
+
+} // namespace
+
+template <class Answer, class Ask>
+HRESULT CZrAcadUtility::AskUser(const VARIANT& prompt, const VARIANT* basePoint, Answer* answer, Ask&& ask)
+{
+    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
+    if (!document)
+        return E_FAIL;
+    CZrString text;
+    if (!answer || !PromptText(prompt, &text))
+        return E_INVALIDARG;
+    OdGePoint3d base;
+    if (basePoint) {
+        if (const HRESULT hr = PromptBasePoint(*basePoint, &base); FAILED(hr))
+            return hr;
+    }
+    Answer given{};
+    AutomationPromptScope typing(*document);
+    if (ask(document->GetInputEngine(), text, base, given) != kUtilityNormal)
+        return S_FALSE;
+    *answer = given;
+    return S_OK;
+}
+
 HRESULT CZrAcadUtility::InitializeUserInput(int32_t bits, const VARIANT& keywords)
 {
     CZrUserIO* input = Input();
@@ -247,68 +286,42 @@ HRESULT CZrAcadUtility::InitializeUserInput(int32_t bits, const VARIANT& keyword
 
 HRESULT CZrAcadUtility::GetInteger(const VARIANT& prompt, int32_t* value)
 {
-    CZrUserIO* input = Input();
-    if (!input)
-        return E_FAIL;
-    CZrString text;
-    if (!value || !PromptText(prompt, &text))
-        return E_INVALIDARG;
-    const int none = 0;
-    int answer = 0;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = input->GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
-    if (code == kUtilityNormal)
-        *value = answer;
-    return AnswerOf(code);
+    return AskUser(prompt, nullptr, value, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, int32_t& answer) {
+        const int none = 0;
+        return input.GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+    });
 }
 
 HRESULT CZrAcadUtility::GetReal(const VARIANT& prompt, double* value)
 {
-    CZrUserIO* input = Input();
-    if (!input)
-        return E_FAIL;
-    CZrString text;
-    if (!value || !PromptText(prompt, &text))
-        return E_INVALIDARG;
-    const double none = 0.0;
-    double answer = 0.0;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = input->GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
-    if (code == kUtilityNormal)
-        *value = answer;
-    return AnswerOf(code);
+    return AskUser(prompt, nullptr, value, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, double& answer) {
+        const double none = 0.0;
+        return input.GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+    });
 }
 
 HRESULT CZrAcadUtility::GetString(int32_t hasSpaces, const VARIANT& prompt, QString* value)
 {
-    CZrUserIO* input = Input();
-    if (!input)
-        return E_FAIL;
-    CZrString text;
-    if (!value || !PromptText(prompt, &text))
-        return E_INVALIDARG;
     CZrString answer;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = input->GetString(hasSpaces != 0 ? 1 : 0, text, CZrString(), answer, nullptr, nullptr);
-    if (code == kUtilityNormal)
+    const HRESULT hr = AskUser(prompt, nullptr, value ? &answer : nullptr,
+                               [&](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, CZrString& given) {
+                                   return input.GetString(hasSpaces != 0 ? 1 : 0, text, CZrString(), given, nullptr, nullptr);
+                               });
+    if (hr == S_OK)
         *value = answer.toQString();
-    return AnswerOf(code);
+    return hr;
 }
 
 HRESULT CZrAcadUtility::GetKeyword(const VARIANT& prompt, QString* value)
 {
-    CZrUserIO* input = Input();
-    if (!input)
-        return E_FAIL;
-    CZrString text;
-    if (!value || !PromptText(prompt, &text))
-        return E_INVALIDARG;
     CZrString answer;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = input->GetKeyword(text, CZrString(), answer, nullptr, nullptr);
-    if (code == kUtilityNormal)
+    const HRESULT hr = AskUser(prompt, nullptr, value ? &answer : nullptr,
+                               [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, CZrString& given) {
+                                   return input.GetKeyword(text, CZrString(), given, nullptr, nullptr);
+                               });
+    if (hr == S_OK)
         *value = answer.toQString();
-    return AnswerOf(code);
+    return hr;
 }
 
 HRESULT CZrAcadUtility::GetInput(QString* value)
@@ -325,121 +338,50 @@ HRESULT CZrAcadUtility::GetInput(QString* value)
     return AnswerOf(code);
 }
 
-namespace {
-
-// The base point of a prompt, read before anything is asked: an omitted one is
-// refused, an empty one is the origin.
-HRESULT PromptBasePoint(const VARIANT& point, OdGePoint3d* base)
-{
-    if (point.vt == VT_ERROR)
-        return E_INVALIDARG;
-    return PointFromVariant(point, base);
-}
-
-} // namespace
-
 HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
 {
-    CZrUserIO* input = Input();
-    if (!input)
-        return E_FAIL;
-    CZrString text;
-    if (!out || !PromptText(prompt, &text))
-        return E_INVALIDARG;
-    OdGePoint3d base;
-    if (const HRESULT hr = PromptBasePoint(point, &base); FAILED(hr))
-        return hr;
-    const OdGePoint3d origin(0, 0, 0);
     OdGePoint3d answer;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = input->GetPoint(text, &origin, &base, &answer, nullptr, CZrString(), true, nullptr, nullptr);
-    if (code != kUtilityNormal)
-        return S_FALSE;
-    return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
+    const HRESULT hr = AskUser(prompt, &point, out ? &answer : nullptr,
+                               [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, OdGePoint3d& given) {
+                                   const OdGePoint3d origin(0, 0, 0);
+                                   return input.GetPoint(text, &origin, &base, &given, nullptr, CZrString(), true, nullptr, nullptr);
+                               });
+    return hr == S_OK ? DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out) : hr;
 }
-
 
 HRESULT CZrAcadUtility::GetAngle(const VARIANT& point, const VARIANT& prompt, double* angle)
 {
-    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
-    if (!document)
-        return E_FAIL;
-    CZrString text;
-    if (!angle || !PromptText(prompt, &text))
-        return E_INVALIDARG;
-    OdGePoint3d base;
-    if (const HRESULT hr = PromptBasePoint(point, &base); FAILED(hr))
-        return hr;
-    const double none = 0.0;
-    double answer = 0.0;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = document->GetInputEngine().GetAngle(text, &none, &base, &answer, 0, nullptr, CZrString(), 0,
-                                                         nullptr, nullptr);
-    if (code == kUtilityNormal)
-        *angle = answer;
-    return AnswerOf(code);
+    return AskUser(prompt, &point, angle, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
+        const double none = 0.0;
+        return input.GetAngle(text, &none, &base, &answer, 0, nullptr, CZrString(), 0, nullptr, nullptr);
+    });
 }
 
 HRESULT CZrAcadUtility::GetOrientation(const VARIANT& point, const VARIANT& prompt, double* angle)
 {
-    auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
-    if (!document)
-        return E_FAIL;
-    CZrString text;
-    if (!angle || !PromptText(prompt, &text))
-        return E_INVALIDARG;
-    OdGePoint3d base;
-    if (const HRESULT hr = PromptBasePoint(point, &base); FAILED(hr))
-        return hr;
-    const double none = 0.0;
-    double answer = 0.0;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = document->GetInputEngine().GetOrientation(text, &none, &base, &answer, 0, nullptr, CZrString(),
-                                                               0, nullptr, nullptr);
-    if (code == kUtilityNormal)
-        *angle = answer;
-    return AnswerOf(code);
+    return AskUser(prompt, &point, angle, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
+        const double none = 0.0;
+        return input.GetOrientation(text, &none, &base, &answer, 0, nullptr, CZrString(), 0, nullptr, nullptr);
+    });
 }
 
 HRESULT CZrAcadUtility::GetDistance(const VARIANT& point, const VARIANT& prompt, double* distance)
 {
-    CZrUserIO* input = Input();
-    if (!input)
-        return E_FAIL;
-    CZrString text;
-    if (!distance || !PromptText(prompt, &text))
-        return E_INVALIDARG;
-    OdGePoint3d base;
-    if (const HRESULT hr = PromptBasePoint(point, &base); FAILED(hr))
-        return hr;
-    const double none = 0.0;
-    double answer = 0.0;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = input->GetDistance(text, &none, &base, &answer, nullptr, nullptr, CZrString(), true, nullptr,
-                                        nullptr);
-    if (code == kUtilityNormal)
-        *distance = answer;
-    return AnswerOf(code);
+    return AskUser(prompt, &point, distance, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
+        const double none = 0.0;
+        return input.GetDistance(text, &none, &base, &answer, nullptr, nullptr, CZrString(), true, nullptr, nullptr);
+    });
 }
 
 HRESULT CZrAcadUtility::GetCorner(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
 {
-    CZrUserIO* input = Input();
-    if (!input)
-        return E_FAIL;
-    CZrString text;
-    if (!out || !PromptText(prompt, &text))
-        return E_INVALIDARG;
-    OdGePoint3d first;
-    if (const HRESULT hr = PromptBasePoint(point, &first); FAILED(hr))
-        return hr;
-    const OdGePoint3d origin(0, 0, 0);
     OdGePoint3d answer;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
-    const int code = input->GetCorner(text, &origin, first, &answer, nullptr, CZrString(), nullptr, nullptr);
-    if (code != kUtilityNormal)
-        return S_FALSE;
-    return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
+    const HRESULT hr = AskUser(prompt, &point, out ? &answer : nullptr,
+                               [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& first, OdGePoint3d& given) {
+                                   const OdGePoint3d origin(0, 0, 0);
+                                   return input.GetCorner(text, &origin, first, &given, nullptr, CZrString(), nullptr, nullptr);
+                               });
+    return hr == S_OK ? DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out) : hr;
 }
 
 HRESULT CZrAcadUtility::GetEntity(IDispatch** object, VARIANT* pickedPoint, const VARIANT& prompt)
@@ -456,7 +398,7 @@ HRESULT CZrAcadUtility::GetEntity(IDispatch** object, VARIANT* pickedPoint, cons
         return E_FAIL;
     OdGePoint3d point;
     bool pointGiven = false;
-    AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
+    AutomationPromptScope typing(*document);
     const int code = document->GetInputEngine().Entsel(text, picked.get(), nullptr, point, pointGiven,
                                                        kUtilityPickMode, kUtilityPickRemoveFlags, nullptr);
     if (code != kUtilityNormal)
@@ -482,60 +424,96 @@ HRESULT CZrAcadUtility::Prompt(const QString& message)
     return S_OK;
 }
 
+namespace {
+
+// The members of one shape share one handler: the arguments read in order,
+// the member called, its answer returned on success.
+
+void Return(DispatchCall& call, int32_t value) { call.ReturnInt32(value); }
+void Return(DispatchCall& call, double value) { call.ReturnDouble(value); }
+void Return(DispatchCall& call, const QString& value) { call.ReturnText(value); }
+
+// AngleToReal, DistanceToReal (Text, Unit): the value is returned even when the text is refused.
+template <HRESULT (CZrAcadUtility::*Read)(const QString&, int32_t, double*)>
+HRESULT ReadHandler(CZrAcadUtility& self, DispatchCall& call)
+{
+    if (!self.HasDocument())
+        return E_FAIL;
+    QString text;
+    int32_t unit = 0;
+    if (const HRESULT hr = call.Text(0, &text); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr))
+        return hr;
+    double value = 0.0;
+    const HRESULT hr = (self.*Read)(text, unit, &value);
+    call.ReturnDouble(value);
+    return hr;
+}
+
+// AngleToString, RealToString (Value, Unit, Precision).
+template <HRESULT (CZrAcadUtility::*Write)(double, int32_t, int32_t, QString*)>
+HRESULT WriteHandler(CZrAcadUtility& self, DispatchCall& call)
+{
+    if (!self.HasDocument())
+        return E_FAIL;
+    double value = 0.0;
+    int32_t unit = 0;
+    int32_t precision = 0;
+    if (const HRESULT hr = call.Double(0, &value); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = call.Int32(2, &precision); FAILED(hr))
+        return hr;
+    QString text;
+    const HRESULT hr = (self.*Write)(value, unit, precision, &text);
+    if (SUCCEEDED(hr))
+        call.ReturnText(text);
+    return hr;
+}
+
+// GetInteger, GetReal, GetKeyword (Prompt): the answer only when the user gave one.
+template <class Value, HRESULT (CZrAcadUtility::*Ask)(const VARIANT&, Value*)>
+HRESULT PromptHandler(CZrAcadUtility& self, DispatchCall& call)
+{
+    Value value{};
+    const HRESULT hr = (self.*Ask)(call.Arg(0), &value);
+    if (hr == S_OK)
+        Return(call, value);
+    return hr;
+}
+
+// GetAngle, GetOrientation, GetDistance (Point, Prompt).
+template <HRESULT (CZrAcadUtility::*Ask)(const VARIANT&, const VARIANT&, double*)>
+HRESULT PromptFromPointHandler(CZrAcadUtility& self, DispatchCall& call)
+{
+    double value = 0.0;
+    const HRESULT hr = (self.*Ask)(call.Arg(0), call.Arg(1), &value);
+    if (hr == S_OK)
+        call.ReturnDouble(value);
+    return hr;
+}
+
+// GetPoint, GetCorner (Point, Prompt): the point array is the result itself.
+template <HRESULT (CZrAcadUtility::*Ask)(const VARIANT&, const VARIANT&, VARIANT*)>
+HRESULT PointFromPointHandler(CZrAcadUtility& self, DispatchCall& call)
+{
+    return (self.*Ask)(call.Arg(0), call.Arg(1), call.Out());
+}
+
+} // namespace
+
 const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
 {
     using Self = CZrAcadUtility;
     static const DispatchBindings<Self> bindings = [] {
     constexpr uint16_t M = DISPATCH_METHOD;
     DispatchBindings<Self> made(IID_IAcadUtility, {
-        {{QStringLiteral("AngleToReal"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             QString text;
-             int32_t unit = 0;
-             if (const HRESULT hr = call.Text(0, &text); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
-             double value = 0.0;
-             const HRESULT hr = self.AngleToReal(text, unit, &value);
-             call.ReturnDouble(value);
-             return hr;
-         }},
-        {{QStringLiteral("DistanceToReal"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             QString text;
-             int32_t unit = 0;
-             if (const HRESULT hr = call.Text(0, &text); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
-             double value = 0.0;
-             const HRESULT hr = self.DistanceToReal(text, unit, &value);
-             call.ReturnDouble(value);
-             return hr;
-         }},
-        {{QStringLiteral("AngleToString"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             double angle = 0.0;
-             int32_t unit = 0;
-             int32_t precision = 0;
-             if (const HRESULT hr = call.Double(0, &angle); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Int32(2, &precision); FAILED(hr)) return hr;
-             QString text;
-             const HRESULT hr = self.AngleToString(angle, unit, precision, &text);
-             if (SUCCEEDED(hr)) call.ReturnText(text);
-             return hr;
-         }},
-        {{QStringLiteral("RealToString"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             double value = 0.0;
-             int32_t unit = 0;
-             int32_t precision = 0;
-             if (const HRESULT hr = call.Double(0, &value); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Int32(2, &precision); FAILED(hr)) return hr;
-             QString text;
-             const HRESULT hr = self.RealToString(value, unit, precision, &text);
-             if (SUCCEEDED(hr)) call.ReturnText(text);
-             return hr;
-         }},
+        {{QStringLiteral("AngleToReal"), M}, &ReadHandler<&Self::AngleToReal>},
+        {{QStringLiteral("DistanceToReal"), M}, &ReadHandler<&Self::DistanceToReal>},
+        {{QStringLiteral("AngleToString"), M}, &WriteHandler<&Self::AngleToString>},
+        {{QStringLiteral("RealToString"), M}, &WriteHandler<&Self::RealToString>},
         {{QStringLiteral("TranslateCoordinates"), M}, [](Self& self, DispatchCall& call) {
              if (!self.HasDocument()) return E_FAIL;
              int32_t from = 0;
@@ -580,18 +558,8 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
              if (const HRESULT hr = call.Int32(0, &bits); FAILED(hr)) return hr;
              return self.InitializeUserInput(bits, call.Arg(1));
          }},
-        {{QStringLiteral("GetInteger"), M}, [](Self& self, DispatchCall& call) {
-             int32_t value = 0;
-             const HRESULT hr = self.GetInteger(call.Arg(0), &value);
-             if (hr == S_OK) call.ReturnInt32(value);
-             return hr;
-         }},
-        {{QStringLiteral("GetReal"), M}, [](Self& self, DispatchCall& call) {
-             double value = 0.0;
-             const HRESULT hr = self.GetReal(call.Arg(0), &value);
-             if (hr == S_OK) call.ReturnDouble(value);
-             return hr;
-         }},
+        {{QStringLiteral("GetInteger"), M}, &PromptHandler<int32_t, &Self::GetInteger>},
+        {{QStringLiteral("GetReal"), M}, &PromptHandler<double, &Self::GetReal>},
         {{QStringLiteral("GetString"), M}, [](Self& self, DispatchCall& call) {
              if (!self.HasDocument()) return E_FAIL;
              int32_t spaces = 0;
@@ -601,42 +569,18 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
              if (hr == S_OK) call.ReturnText(value);
              return hr;
          }},
-        {{QStringLiteral("GetKeyword"), M}, [](Self& self, DispatchCall& call) {
-             QString value;
-             const HRESULT hr = self.GetKeyword(call.Arg(0), &value);
-             if (hr == S_OK) call.ReturnText(value);
-             return hr;
-         }},
+        {{QStringLiteral("GetKeyword"), M}, &PromptHandler<QString, &Self::GetKeyword>},
         {{QStringLiteral("GetInput"), M}, [](Self& self, DispatchCall& call) {
              QString value;
              const HRESULT hr = self.GetInput(&value);
              if (hr == S_OK) call.ReturnText(value);
              return hr;
          }},
-        {{QStringLiteral("GetPoint"), M}, [](Self& self, DispatchCall& call) {
-             return self.GetPoint(call.Arg(0), call.Arg(1), call.Out());
-         }},
-        {{QStringLiteral("GetAngle"), M}, [](Self& self, DispatchCall& call) {
-             double value = 0.0;
-             const HRESULT hr = self.GetAngle(call.Arg(0), call.Arg(1), &value);
-             if (hr == S_OK) call.ReturnDouble(value);
-             return hr;
-         }},
-        {{QStringLiteral("GetOrientation"), M}, [](Self& self, DispatchCall& call) {
-             double value = 0.0;
-             const HRESULT hr = self.GetOrientation(call.Arg(0), call.Arg(1), &value);
-             if (hr == S_OK) call.ReturnDouble(value);
-             return hr;
-         }},
-        {{QStringLiteral("GetDistance"), M}, [](Self& self, DispatchCall& call) {
-             double value = 0.0;
-             const HRESULT hr = self.GetDistance(call.Arg(0), call.Arg(1), &value);
-             if (hr == S_OK) call.ReturnDouble(value);
-             return hr;
-         }},
-        {{QStringLiteral("GetCorner"), M}, [](Self& self, DispatchCall& call) {
-             return self.GetCorner(call.Arg(0), call.Arg(1), call.Out());
-         }},
+        {{QStringLiteral("GetPoint"), M}, &PointFromPointHandler<&Self::GetPoint>},
+        {{QStringLiteral("GetAngle"), M}, &PromptFromPointHandler<&Self::GetAngle>},
+        {{QStringLiteral("GetOrientation"), M}, &PromptFromPointHandler<&Self::GetOrientation>},
+        {{QStringLiteral("GetDistance"), M}, &PromptFromPointHandler<&Self::GetDistance>},
+        {{QStringLiteral("GetCorner"), M}, &PointFromPointHandler<&Self::GetCorner>},
         {{QStringLiteral("GetEntity"), M}, [](Self& self, DispatchCall& call) {
              CComPtr<IDispatch> object;
              CComVariant picked;

@@ -51,6 +51,11 @@ public:
 private:
     CZrUnitsFormatter* Formatter() const;
     CZrUserIO* Input() const;
+    // One request of the input engine: the prompt read as a text and the base
+    // point (when the member has one) before anything is asked, then `ask`
+    // under the automation prompt scope; `answer` is set on a normal reply only.
+    template <class Answer, class Ask>
+    HRESULT AskUser(const VARIANT& prompt, const VARIANT* basePoint, Answer* answer, Ask&& ask);
 
     CZrDocument* m_document = nullptr;
 };

@@ -6,8 +6,9 @@
 #include <vector>
 
 // The programmable-dialogs library's stand-in: its object records the set-up
-// calls it hears and refuses every forwarded dialog with -5001 (no dialog of
-// this kind can be shown yet).
+// calls it hears and refuses every forwarded dialog operation with -5001.
+// Dialogs are shown through the dialog library's exports (ZRDCL.h), which is
+// the road add-ons and LISP take.
 class ZrDLGDialogs final : public CZrHRTDialogs
 {
 public:

@@ -81,6 +81,46 @@ public:
 };
 using OdDbDwgFilerPtr = OdSmartPtr<OdDbDwgFiler>;
 
+// The value members a concrete filer overrides, all of them: a filer stores
+// every kind, so the list is declared once for each.
+#define OD_DWG_FILER_VALUE_OVERRIDES \
+  void* rdAddress() override; \
+  bool rdBool() override; \
+  std::int8_t rdInt8() override; \
+  std::uint8_t rdUInt8() override; \
+  std::int16_t rdInt16() override; \
+  std::int32_t rdInt32() override; \
+  std::int64_t rdInt64() override; \
+  double rdDouble() override; \
+  OdString rdString() override; \
+  void rdBytes(void* buffer, std::uint32_t count) override; \
+  OdGePoint2d rdPoint2d() override; \
+  OdGePoint3d rdPoint3d() override; \
+  OdGeVector3d rdVector3d() override; \
+  OdDbObjectId rdSoftPointerId() override; \
+  OdDbObjectId rdHardPointerId() override; \
+  OdDbObjectId rdSoftOwnershipId() override; \
+  OdDbObjectId rdHardOwnershipId() override; \
+  OdDbHandle rdDbHandle() override; \
+  void wrAddress(const void* value) override; \
+  void wrBool(bool value) override; \
+  void wrInt8(std::int8_t value) override; \
+  void wrUInt8(std::uint8_t value) override; \
+  void wrInt16(std::int16_t value) override; \
+  void wrInt32(std::int32_t value) override; \
+  void wrInt64(std::int64_t value) override; \
+  void wrDouble(double value) override; \
+  void wrString(const OdString& value) override; \
+  void wrBytes(const void* buffer, std::uint32_t count) override; \
+  void wrPoint2d(const OdGePoint2d& value) override; \
+  void wrPoint3d(const OdGePoint3d& value) override; \
+  void wrVector3d(const OdGeVector3d& value) override; \
+  void wrSoftPointerId(const OdDbObjectId& value) override; \
+  void wrHardPointerId(const OdDbObjectId& value) override; \
+  void wrSoftOwnershipId(const OdDbObjectId& value) override; \
+  void wrHardOwnershipId(const OdDbObjectId& value) override; \
+  void wrDbHandle(const OdDbHandle& value) override;
+
 // A filer over a byte stream in this program's own binary layout: little
 // endian, strings as a 32-bit count of UTF-16 units then the units, ids as
 // their 64-bit run-time number. Nothing is tagged, so a reader that
@@ -107,43 +147,7 @@ public:
   std::uint64_t tell() const override;
   void seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
 
-  void* rdAddress() override;
-  bool rdBool() override;
-  std::int8_t rdInt8() override;
-  std::uint8_t rdUInt8() override;
-  std::int16_t rdInt16() override;
-  std::int32_t rdInt32() override;
-  std::int64_t rdInt64() override;
-  double rdDouble() override;
-  OdString rdString() override;
-  void rdBytes(void* buffer, std::uint32_t count) override;
-  OdGePoint2d rdPoint2d() override;
-  OdGePoint3d rdPoint3d() override;
-  OdGeVector3d rdVector3d() override;
-  OdDbObjectId rdSoftPointerId() override;
-  OdDbObjectId rdHardPointerId() override;
-  OdDbObjectId rdSoftOwnershipId() override;
-  OdDbObjectId rdHardOwnershipId() override;
-  OdDbHandle rdDbHandle() override;
-
-  void wrAddress(const void* value) override;
-  void wrBool(bool value) override;
-  void wrInt8(std::int8_t value) override;
-  void wrUInt8(std::uint8_t value) override;
-  void wrInt16(std::int16_t value) override;
-  void wrInt32(std::int32_t value) override;
-  void wrInt64(std::int64_t value) override;
-  void wrDouble(double value) override;
-  void wrString(const OdString& value) override;
-  void wrBytes(const void* buffer, std::uint32_t count) override;
-  void wrPoint2d(const OdGePoint2d& value) override;
-  void wrPoint3d(const OdGePoint3d& value) override;
-  void wrVector3d(const OdGeVector3d& value) override;
-  void wrSoftPointerId(const OdDbObjectId& value) override;
-  void wrHardPointerId(const OdDbObjectId& value) override;
-  void wrSoftOwnershipId(const OdDbObjectId& value) override;
-  void wrHardOwnershipId(const OdDbObjectId& value) override;
-  void wrDbHandle(const OdDbHandle& value) override;
+  OD_DWG_FILER_VALUE_OVERRIDES
 
 protected:
   // Every read and write passes here, so a subclass can bound them.

@@ -223,17 +223,12 @@ TEST_F(AddOnNotifications, TheLibrariesOfTheCurrentDrawingHearOfNewAndOpenedDraw
 class AddOnMouseHookOnScreen : public ProgramOnScreen
 {
 protected:
-  void Click(const QPoint& at, const char* button)
-  {
-    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    Tool("xdotool", {"click", button});
-  }
   // A pixel of the red line the drawing holds, once it shows; else (-1, -1).
   QPoint RedPixel()
   {
     const std::vector<QPoint> red = PixelsWhen(
       QStringLiteral("hook-shot.png"),
-      [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
+      &IsColourOneRed,
       [](const std::vector<QPoint>& found) { return !found.empty(); });
     return red.empty() ? QPoint(-1, -1) : red.front();
   }
@@ -241,12 +236,7 @@ protected:
 
 TEST_F(AddOnMouseHookOnScreen, LeftMiddleAndRightClicksInTheViewCallTheHookWithTheirKinds)
 {
-  const QString input = Path("work/hook.dxf");
-  QFile in(input);
-  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-  in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-           "0\nENDSEC\n0\nEOF\n");
-  in.close();
+  const QString input = RedLineDrawing(QStringLiteral("hook.dxf"));
   const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
   ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";

@@ -22,17 +22,14 @@ using AddOnGraphicsOnScreen = ProgramOnScreen;
 
 TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSetAtTheCursor)
 {
-  const QString input = Write(QStringLiteral("work/graphics.dxf"),
-                              QStringLiteral("0\nSECTION\n2\nENTITIES\n"
-                                             "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                                             "0\nENDSEC\n0\nEOF\n"));
+  const QString input = RedLineDrawing(QStringLiteral("graphics.dxf"));
   const QString window = StartOnScreen(input);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
   ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
   TypeLine("SETVAR DEVOPTIONS 0");
   TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
 
-  const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+  const auto red = &IsColourOneRed;
   const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 60 && c.green() < 60; };
   const std::vector<QPoint> line =
     PixelsWhen("graphics-line.png", red, [](const std::vector<QPoint>& found) { return found.size() > 20; });
@@ -93,7 +90,7 @@ TEST_F(AddOnGraphicsOnScreen, AnEntityRedrawHidesShowsAndHighlightsTheEntityOnTh
   TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
   TypeLine("(setq red (probe-handent \"30\"))");
 
-  const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+  const auto red = &IsColourOneRed;
   const auto green = [](const QColor& c) { return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
   const auto count = [this](const char* name, auto test) { return int(Pixels(QString::fromLatin1(name), test).size()); };
   const int whole = count("marks-whole.png", red);

@@ -63,31 +63,7 @@ TEST_F(DialogProgram, DefinitionsLoadOrAreRefusedWithTheirLineAndRefusalsAnswerM
     EXPECT_TRUE(log.contains(expected)) << expected.toStdString() << "\n" << log.toStdString();
 }
 
-class DialogOnScreen : public DialogProgram
-{
-protected:
-  void SetUp() override
-  {
-    if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-      GTEST_SKIP() << why.toStdString();
-  }
-  void TearDown() override
-  {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished();
-    }
-    xvfb.Stop();
-  }
-  QString Tool(const QString& name, const QStringList& arguments) const
-  {
-      return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
-  }
-
-  VirtualDisplay xvfb;
-  QString display;
-  QProcess program;
-};
+using DialogOnScreen = ProgramOnScreenOf<DialogProgram>;
 
 TEST_F(DialogOnScreen, TheProbesDialogShowsTakesTypedTextFiresItsActionAndEndsWithStatusTwo)
 {
@@ -96,45 +72,27 @@ TEST_F(DialogOnScreen, TheProbesDialogShowsTakesTypedTextFiresItsActionAndEndsWi
                                    QStringLiteral("(princ (strcat \"shown=\" (dialogprobe-run (dialogprobe-load \"%1\")) \";\"))\n"
                                                   "_EXIT\n")
                                        .arg(Definitions()));
-  QProcessEnvironment environment = ProgramEnvironment(true);
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  environment.insert(QStringLiteral("DISPLAY"), display);
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(Path(QStringLiteral("work")));
-  program.start(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
-
-  const QString window = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                           QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                           QStringLiteral("^Dialog probe$")})
-                             .section(QLatin1Char('\n'), 0, 0);
+  StartOnDisplay({QStringLiteral("-b"), script});
+  const QString window = WindowNamed(QStringLiteral("Dialog probe$"));
   ASSERT_FALSE(window.isEmpty()) << "the dialog never showed";
   Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
   WaitUntil([&] { return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == window; });
   // The name box has the focus: its text is replaced by typing.
-  Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+  Key(QStringLiteral("ctrl+a"));
   Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                     QStringLiteral("Beta")});
 
   // Taken again until the dialog's picture has been drawn.
-  const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../programmable-dialog-screenshot.png");
   int red = 0;
-  WaitUntil([&] {
-    QFile::remove(shot);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
-    const QImage image(shot);
-    red = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QColor c = image.pixelColor(x, y);
-        red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
-      }
+  ScreenshotWhen(QStringLiteral("programmable-dialog-screenshot.png"), [&](const QImage& image) {
+    red = int(PixelsOf(image, [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }).size());
     return red > 2000;
   });
   EXPECT_GT(red, 2000) << "the probe's red picture is on the screen";
 
   // Return leaves the name box (its action fires) and presses OK, whose
   // action reads the tiles and ends the dialog with 2.
-  Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  Key(QStringLiteral("Return"));
   ASSERT_TRUE(program.waitForFinished(30000)) << "the dialog did not end";
   EXPECT_EQ(program.exitCode(), 0);
   const QString log = CommandLog();

@@ -30,9 +30,12 @@ constexpr qint64 kHandle = 0x80070006;
 const char* const kApplicationEvents = "{93E291E9-BB72-429B-B4DE-DF76B88603EB}";
 const char* const kDocumentEvents = "{63A90E32-CB8B-4A3B-ADFF-EF94A35278B2}";
 
-class AutomationEndToEnd : public AutomationProgramTest
+// Each test starts the program itself: some register first, some not.
+class AutomationEndToEnd : public AutomationSessionTest
 {
 protected:
+    void SetUp() override {}
+
     // Every line of the registry file, as key -> "name=value" fields.
     QMap<QString, QStringList> Registry() const
     {
@@ -105,18 +108,10 @@ TEST_F(AutomationEndToEnd, RegistrationSwitchesWriteAndRemoveTheServersKeys)
 
 TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
 {
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo"});
-    ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
-    ASSERT_EQ(ChannelClient::Hr(active), 0);
-    const qint64 app = active["object"].toInteger();
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
     EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"}, {"object", 999}, {"dispid", 0}, {"flags", 1}})), kHandle);
 
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
-    const qint64 doc = WaitForActiveDocument(client, app);
-    ASSERT_NE(doc, 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
     // By dispid as well as by name: Name is 0x60020002 on the Application.
     const QJsonObject name = client.Request({{"op", "invoke"}, {"object", app}, {"dispid", 0x60020002}, {"flags", 2}});
@@ -303,13 +298,7 @@ TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUse
 
 TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
 {
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo"});
-    ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    const qint64 doc = WaitForActiveDocument(client, app);
-    ASSERT_NE(doc, 0);
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
     const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
     const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
     // SETVAR asks for the value inside the first call; the second call, on the same
@@ -331,13 +320,7 @@ TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
 // and the program takes calls as before.
 TEST_F(AutomationEndToEnd, AClientsCancelStopsALispLoopAnotherCallStarted)
 {
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo"});
-    ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    const qint64 doc = WaitForActiveDocument(client, app);
-    ASSERT_NE(doc, 0);
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
     const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
     const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
     const int looping = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
@@ -355,12 +338,7 @@ TEST_F(AutomationEndToEnd, AClientsCancelStopsALispLoopAnotherCallStarted)
 // connection: the program drops it, and other peers go on being served.
 TEST_F(AutomationEndToEnd, AFrameThatNeverCompletesIsDropped)
 {
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo"});
-    ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    ASSERT_NE(app, 0);
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
     QLocalSocket stalled;
     stalled.connectToServer(PublicChannel());
     ASSERT_TRUE(stalled.waitForConnected(10000));
@@ -379,13 +357,7 @@ TEST_F(AutomationEndToEnd, AFrameThatNeverCompletesIsDropped)
 
 TEST_F(AutomationEndToEnd, WindowMembersActOnTheMainWindowAndTheDrawingsWindow)
 {
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo"});
-    ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    const qint64 doc = WaitForActiveDocument(client, app);
-    ASSERT_NE(doc, 0);
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
     EXPECT_NE(ChannelClient::ValueOf(client.Get(app, "HWND")).toInteger(), 0);
     EXPECT_NE(ChannelClient::ValueOf(client.Get(doc, "HWND")).toInteger(), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(app, "Visible")).toBool(), true);

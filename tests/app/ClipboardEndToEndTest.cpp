@@ -2,6 +2,7 @@
 // program copies and another pastes the same entities with their layer and
 // block; data that is not a drawing, and an empty clipboard, add nothing.
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/DrawingFile.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include "platform/drawing/OdMemoryStream.h"
@@ -76,12 +77,7 @@ protected:
     }
     QString WriteDrawing(OdDbDatabase* db, const QString& name)
     {
-        OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
-        db->writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-        QFile file(Path(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(reinterpret_cast<const char*>(bytes->bytes().data()), qint64(bytes->bytes().size()));
-        return file.fileName();
+        return WriteDxfFile(*db, Path(name));
     }
 
     PastedContents Contents(const QString& drawing)

@@ -5,7 +5,7 @@
 // and F8 switches ortho from the keyboard; Ctrl+Alt+T opens the timers
 // table in a drawing's own window.
 #include "tests/support/PrivateProgramHome.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ProgramOnScreen.h"
 #include "tests/support/SeparateWindowsProfile.h"
 
 #include <QDir>
@@ -26,17 +26,6 @@ namespace {
 class DrawingWindowProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    // The private environment, on the virtual X server when one is given.
-    QProcessEnvironment Environment(const QString& display = QString()) const
-    {
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        if (!display.isEmpty()) {
-            environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-            environment.insert("DISPLAY", display);
-        }
-        return environment;
-    }
-
     // A drawing written by the outside DXF library; empty where it is missing.
     QString OutsideDrawing(const QString& name, const QString& body) const
     {
@@ -234,31 +223,7 @@ TEST_F(DrawingWindowProgram, ModelModeIsUndoneAndZoomExtentsFillsTheViewportWith
     EXPECT_EQ(viewport.value(QStringLiteral("10")).toDouble(), 100.0) << "the sheet itself did not move";
 }
 
-class DrawingWindowOnScreen : public DrawingWindowProgram
-{
-protected:
-    void SetUp() override
-    {
-        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-    }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-        xvfb.Stop();
-    }
-    QString Tool(const QString& name, const QStringList& arguments) const
-    {
-        return VirtualDisplay::RunTool(display, Environment(display), name, arguments);
-    }
-
-    VirtualDisplay xvfb;
-    QString display;
-    QProcess program;
-};
+using DrawingWindowOnScreen = ProgramOnScreenOf<DrawingWindowProgram>;
 
 TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles)
 {
@@ -275,31 +240,16 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     if (plan.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     Write(QStringLiteral("work/log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"));
-    program.setProcessEnvironment(Environment(display));
-    program.setWorkingDirectory(Path("work"));
-    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), plan});
-    const QString window = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                             QStringLiteral("^Orvel")})
-                               .section(QLatin1Char('\n'), 0, 0);
+    const QString window = StartOnScreen(plan);
     ASSERT_FALSE(window.isEmpty()) << "no main window";
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
-                                      QStringLiteral("1200"), QStringLiteral("900")});
     // The drawing opens at the view its file carries, the outside library's
     // default; the colours are looked at with the whole drawing in view.
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    const auto xdotool = [&](const QStringList& arguments) { return Tool(QStringLiteral("xdotool"), arguments); };
-    const auto ended = [&] { return Ended(program); };
-    ASSERT_TRUE(TypeLineAndWait(xdotool, QStringLiteral("'_ZOOM _E"))) << CommandLog().toStdString();
+    ASSERT_TRUE(TypeLine(QStringLiteral("'_ZOOM _E"))) << CommandLog().toStdString();
 
     // The screenshot is kept as the test's artefact; it is taken again until
     // the whole drawing is drawn in the zoomed view.
-    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../drawing-window-screenshot.png");
     int red = 0, green = 0, blue = 0, yellow = 0, cyan = 0, magenta = 0, orange = 0;
-    const auto drawn = [&] {
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
-        const QImage image(shot);
+    const auto drawn = [&](const QImage& image) {
         red = green = blue = yellow = cyan = magenta = orange = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -316,7 +266,7 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
             }
         return red > 5 && green > 20 && blue > 20 && yellow > 20 && cyan > 5 && magenta > 20 && orange > 20;
     };
-    WaitUntil(drawn);
+    ScreenshotWhen(QStringLiteral("drawing-window-screenshot.png"), drawn);
     EXPECT_GT(red, 5);
     EXPECT_GT(green, 20);
     EXPECT_GT(blue, 20);
@@ -328,8 +278,8 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     // F8 switches ortho through the status bar, which echoes it (the key
     // comes before the typed line that ends the program).
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F8")});
-    TypeLineAndWait(xdotool, QStringLiteral("_EXIT"), ended);
+    Key(QStringLiteral("F8"));
+    TypeLine(QStringLiteral("_EXIT"));
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
     const QString log = CommandLog();
@@ -346,25 +296,20 @@ TEST_F(DrawingWindowOnScreen, InADrawingsOwnWindowCtrlAltTOpensTheTimersTableOnc
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))));
     ASSERT_TRUE(UseSeparateWindows(Path("config")));
-    program.setProcessEnvironment(Environment(display));
-    program.setWorkingDirectory(Path("work"));
-    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), QStringLiteral("-perfmon"), plan});
-    const QString drawing = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                              QStringLiteral("^own\\.dxf")})
-                                .section(QLatin1Char('\n'), 0, 0);
+    StartOnDisplay({QStringLiteral("-perfmon"), plan});
+    const QString drawing = WindowNamed(QStringLiteral("own\\.dxf"));
     ASSERT_FALSE(drawing.isEmpty()) << "the drawing has its own window";
     const auto tables = [&] {
         return Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                 QStringLiteral("--name"), QStringLiteral("^Performance Data$")});
     };
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), drawing});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+t")});
+    Key(QStringLiteral("ctrl+alt+t"));
     QString table;
     WaitUntil([&] { return !(table = tables()).isEmpty(); });
     ASSERT_FALSE(table.isEmpty()) << "Ctrl+Alt+T in the drawing's window opens the timers table";
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), table.section(QLatin1Char('\n'), 0, 0)});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    Key(QStringLiteral("Escape"));
     // A second table would stay when the first went.
     EXPECT_TRUE(WaitUntil([&] { return tables().isEmpty(); })) << "one press opens the table once";
 }

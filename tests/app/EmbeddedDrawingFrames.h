@@ -4,6 +4,7 @@
 // tests that open them in the real program, and the frame read back from a
 // drawing the program saved.
 #include "platform/com/OleStorage.h"
+#include "tests/support/DrawingFile.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -25,13 +26,6 @@ inline const CLSID& EmbeddedDrawingClass()
     return id;
 }
 
-inline QByteArray DxfOf(OdDbDatabase* db)
-{
-    OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
-    db->writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-    return QByteArray(reinterpret_cast<const char*>(bytes->bytes().data()), qsizetype(bytes->bytes().size()));
-}
-
 // A storage of the embedded-drawing class holding a drawing of `lines`
 // horizontal lines, 10 long, one above the other.
 inline QByteArray EmbeddedStorage(OdDbHostAppServices& host, int lines)
@@ -49,7 +43,7 @@ inline QByteArray EmbeddedStorage(OdDbHostAppServices& host, int lines)
     {
         CComPtr<IStorage> storage;
         StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage);
-        const QByteArray content = DxfOf(db.get());
+        const QByteArray content = DxfBytesOf(*db);
         CComPtr<IStream> stream;
         storage->CreateStream(u"Content", STGM_CREATE | STGM_WRITE, &stream);
         stream->Write(content.constData(), uint32_t(content.size()), nullptr);
@@ -77,7 +71,7 @@ inline QString WriteContainer(OdDbHostAppServices& host, const QString& path, co
     model->appendOdDbEntity(frame);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(DxfOf(db.get()));
+    file.write(DxfBytesOf(*db));
     return file.fileName();
 }
 

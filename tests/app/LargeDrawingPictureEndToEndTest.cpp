@@ -110,20 +110,14 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
     // Enough lines in view for the view to draw them in bands on several
     // threads; the million-line figures are the benches' business.
     constexpr int kLines = 200000;
-    const QString drawing = Path(QStringLiteral("work/large.dxf"));
-    QProcess make;
-    make.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVEL_SOURCE_DIR "/bench/large_drawing/make_line_drawing.py"),
-                                                    QString::number(kLines), drawing});
-    ASSERT_TRUE(make.waitForFinished(120000) && make.exitCode() == 0);
+    const QString drawing = LineDrawing(kLines);
+    ASSERT_FALSE(drawing.isEmpty());
     const std::vector<Line> lines = ReadLines(drawing);
     ASSERT_EQ(lines.size(), std::size_t(kLines));
 
     ASSERT_FALSE(StartOnScreen(drawing, {QStringLiteral("QT_LOGGING_RULES=orvel.render.frames=true")}).isEmpty());
     ASSERT_TRUE(WaitForSettledFrames(kLines, 180000)) << "no settled frame of the whole drawing";
-    const QString shotPath = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../large-drawing-screenshot.png");
-    QFile::remove(shotPath);
-    Tool("import", {"-window", "root", shotPath});
-    const QImage shot = QImage(shotPath).convertToFormat(QImage::Format_RGB32);
+    const QImage shot = Screenshot(QStringLiteral("large-drawing-screenshot.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
 
     // The view is where model space's background shows.

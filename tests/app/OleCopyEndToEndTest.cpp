@@ -3,6 +3,7 @@
 // descriptor, and the picture in both metafile forms, which another program
 // reads and can play.
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/DrawingFile.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include "platform/drawing/OdMemoryStream.h"
@@ -61,12 +62,7 @@ protected:
             line->setEndPoint(corners[(i + 1) % 4]);
             model->appendOdDbEntity(line);
         }
-        OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
-        db->writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-        QFile file(Path(QStringLiteral("work/rectangle.dxf")));
-        file.open(QIODevice::WriteOnly);
-        file.write(reinterpret_cast<const char*>(bytes->bytes().data()), qint64(bytes->bytes().size()));
-        return file.fileName();
+        return WriteDxfFile(*db, Path(QStringLiteral("work/rectangle.dxf")));
     }
     QProcessEnvironment OnDisplay() const
     {

@@ -196,10 +196,10 @@ TEST_F(OleEmbedding, ANewEmbeddedDrawingStartsFromTheRememberedTemplateAndReturn
         circle->setCenter(OdGePoint3d(3, 3, 0));
         circle->setRadius(1);
         model->appendOdDbEntity(circle);
-        Write(QStringLiteral("work/templates/mine.dxf"), QString::fromUtf8(DxfOf(db.get())));
+        Write(QStringLiteral("work/templates/mine.dxf"), QString::fromUtf8(DxfBytesOf(*db)));
         QFile empty(Path(QStringLiteral("work/report.dxf")));
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-        empty.write(DxfOf(host.createDatabase(true).get()));
+        empty.write(DxfBytesOf(*host.createDatabase(true)));
     }
 
     const QString script =
@@ -261,7 +261,7 @@ TEST_F(OleEmbedding, ANewEmbeddedDrawingNeedsAFrameWithAnArea)
 {
     QFile empty(Path(QStringLiteral("work/report.dxf")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.write(DxfOf(host.createDatabase(true).get()));
+    empty.write(DxfBytesOf(*host.createDatabase(true)));
     empty.close();
     const QString out = Path(QStringLiteral("work/out.dxf"));
     const QString script = Write(QStringLiteral("work/flat.scr"),

@@ -3,6 +3,7 @@
 // context menu asks for a file name and writes the PDF there. The screenshot
 // of the preview is kept beside the build files.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/DrawingFile.h"
 
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -44,37 +45,10 @@ protected:
         circle->setCenter(OdGePoint3d(50, 50, 0));
         circle->setRadius(40);
         model->appendOdDbEntity(circle);
-        OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
-        db->writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-        QFile file(Path("work/circle.dxf"));
-        file.open(QIODevice::WriteOnly);
-        file.write(reinterpret_cast<const char*>(bytes->bytes().data()), qint64(bytes->bytes().size()));
-        return file.fileName();
+        return WriteDxfFile(*db, Path("work/circle.dxf"));
     }
 
     QString Xdo(const QStringList& arguments) const { return Tool(QStringLiteral("xdotool"), arguments); }
-    // The visible window whose title starts with `title`, waiting for it.
-    QString WindowNamed(const QString& title) const
-    {
-        return Xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--name"), QLatin1Char('^') + title})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
-    // Waits until no window whose title starts with `title` is shown.
-    bool WindowGone(const QString& title) const
-    {
-        return WaitUntil([&] {
-            return Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                        QLatin1Char('^') + title})
-                .isEmpty();
-        });
-    }
-    QImage Screenshot(const QString& file) const
-    {
-        QFile::remove(file);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-        return QImage(file);
-    }
     // How many pixels of the middle row are paper white.
     static int WhiteAcrossTheMiddle(const QImage& image)
     {
@@ -94,7 +68,7 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     Xdo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("800")});
     ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
-    const QImage drawingOnly = Screenshot(Path("work/drawing.png"));
+    const QImage drawingOnly = Screenshot(QStringLiteral("print-preview-drawing.png"));
 
     // Escape closes the preview without printing.
     TypeLine(QStringLiteral("_.PRINT"));
@@ -102,7 +76,7 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     ASSERT_FALSE(preview.isEmpty()) << "no preview dialog";
     QImage shown;
     WaitUntil([&] {
-        shown = Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../print-preview-screenshot.png"));
+        shown = Screenshot(QStringLiteral("print-preview-screenshot.png"));
         return WhiteAcrossTheMiddle(shown) > WhiteAcrossTheMiddle(drawingOnly) + 100;
     });
     ASSERT_FALSE(shown.isNull()) << "no screenshot";

@@ -4,6 +4,7 @@
 // drawing, and one UNDO takes the change back. The screenshot of the frame
 // with the palette is kept beside the build files.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/DrawingFile.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdMemoryStream.h"
@@ -65,12 +66,7 @@ protected:
         line->setEndPoint(OdGePoint3d(100, 40, 0));
         model->appendOdDbEntity(line);
         line->setLayer(redId);
-        OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
-        db->writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-        QFile file(Path("work/line.dxf"));
-        file.open(QIODevice::WriteOnly);
-        file.write(reinterpret_cast<const char*>(bytes->bytes().data()), qint64(bytes->bytes().size()));
-        return file.fileName();
+        return WriteDxfFile(*db, Path("work/line.dxf"));
     }
 
     // The layer or the plot style of the drawing's first line, empty when
@@ -94,13 +90,6 @@ protected:
         } catch (const OdError&) {
         }
         return {};
-    }
-
-    QImage Screenshot(const QString& file) const
-    {
-        QFile::remove(file);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-        return QImage(file);
     }
 
     // The centre of the first solid pure-red square of at least 8 x 8 pixels
@@ -150,18 +139,10 @@ protected:
         Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1100"),
                                           QStringLiteral("10")});
         const qsizetype windows = ShownWindows().size();
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")});
-        ASSERT_TRUE(WaitForShownWindows(windows + 1)) << "no frame menu";
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down")});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(ClickForMenu(QStringLiteral("3"))) << "no frame menu";
+        Key(QStringLiteral("Down"));
+        Key(QStringLiteral("Return"));
         ASSERT_TRUE(WaitForShownWindows(windows)) << "the frame menu stays";
-    }
-    void Key(const QString& key) const { Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
-    void ClickAt(const QPoint& at) const
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                                          QString::number(at.y())});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
     }
     // Over the drawing again, typed keys go to the command line (the keys
     // typed into the palette before are handled first: X keeps their order).
@@ -172,14 +153,9 @@ protected:
     }
     // A screenshot taken again until the palette shows layer RED's swatch
     // (or, with `shown` false, does not); the last one.
-    QImage PaletteShot(const QString& file, bool shown = true)
+    QImage PaletteShot(const QString& name, bool shown = true)
     {
-        QImage image;
-        WaitUntil([&] {
-            image = Screenshot(file);
-            return (RedSwatch(image, image.width() / 2).x() >= 0) == shown;
-        });
-        return image;
+        return ScreenshotWhen(name, [&](const QImage& image) { return (RedSwatch(image, image.width() / 2).x() >= 0) == shown; });
     }
 
     OdStaticRxObject<OdDbHostAppServices> host;
@@ -211,20 +187,20 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     StartOn(drawing);
     SelectTheLine();
     ToggleFirstDock();
-    const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../properties-palette-screenshot.png");
+    const QString shot = QStringLiteral("properties-palette-screenshot.png");
     const QImage selected = PaletteShot(shot);
     ASSERT_FALSE(selected.isNull()) << "no screenshot";
     ASSERT_GE(RedSwatch(selected, selected.width() / 2).x(), 0) << "the palette shows no layer RED for the line";
     ToggleFirstDock();
-    const QImage hidden = PaletteShot(Path("work/hidden.png"), false);
+    const QImage hidden = PaletteShot(QStringLiteral("properties-palette-hidden.png"), false);
     EXPECT_LT(RedSwatch(hidden, hidden.width() / 2).x(), 0) << "the palette is still shown";
     ToggleFirstDock();
-    const QImage shown = PaletteShot(Path("work/shown.png"));
+    const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette did not come back";
 
     // The layer list opens on a click; typing picks WALLS, Return chooses it.
-    ClickAt(swatch);
+    Click(swatch);
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("W")});
     Key(QStringLiteral("Return"));
     BackToTheDrawing();
@@ -247,14 +223,14 @@ TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine
     StartOn(drawing);
     SelectTheLine();
     ToggleFirstDock();
-    const QImage shown = PaletteShot(Path("work/shown.png"));
+    const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the line";
 
     // From the layer list the keyboard walks the general rows in name order
     // (Linetype, Linetype scale, Lineweight, Plot style); a typed letter
     // chooses in the plot style list.
-    ClickAt(swatch);
+    Click(swatch);
     Key(QStringLiteral("Escape"));
     for (int row = 0; row < 4; ++row)
         Key(QStringLiteral("Tab"));
@@ -306,7 +282,7 @@ print("made")
     StartOn(drawing);
     SelectTheLine(); // the crossing window takes the dimension line
     ToggleFirstDock();
-    const QImage shown = PaletteShot(Path("work/shown.png"));
+    const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the dimension";
 
@@ -314,7 +290,7 @@ print("made")
     // (Linetype, Linetype scale, Lineweight, Plot style), Dim style and then
     // Arrow 1, where "C" moves from "Closed filled" to "Custom arrow". The
     // dialog offers the drawing's one block, TICK; Return accepts it.
-    ClickAt(swatch);
+    Click(swatch);
     Key(QStringLiteral("Escape"));
     for (int row = 0; row < 6; ++row)
         Key(QStringLiteral("Tab"));
@@ -324,14 +300,14 @@ print("made")
     for (const QString& window : ShownWindows())
         if (!windows.contains(window))
             Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../custom-arrow-dialog-screenshot.png"));
+    Screenshot(QStringLiteral("custom-arrow-dialog-screenshot.png"));
     Key(QStringLiteral("Return"));
     ASSERT_TRUE(WaitForShownWindows(windows.size())) << "the arrow dialog stays";
     // The dialog took the focus away from the palette; from the layer list
     // again the keyboard goes on past the arrows and Text override to Text
     // rotation, a direction: 45 is measured from east whatever the drawing's
     // angle base.
-    ClickAt(swatch);
+    Click(swatch);
     Key(QStringLiteral("Escape"));
     for (int row = 0; row < 9; ++row)
         Key(QStringLiteral("Tab"));
@@ -407,7 +383,7 @@ print("made")
     TypeLine(QStringLiteral("120,50"));
     TypeLine(QString());
     ToggleFirstDock();
-    const QImage shown = PaletteShot(Path("work/shown.png"));
+    const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
     const QPoint swatch = RedSwatch(shown, shown.width() / 2);
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the text";
     ASSERT_LT(SolidSquare(shown, QColor(0, 255, 0), swatch.x() - 50).x(), 0) << "green before any fill";
@@ -415,7 +391,7 @@ print("made")
     // From the layer list the keyboard walks the rest of the general rows
     // (Linetype, Linetype scale, Lineweight, Plot style) to the first text
     // row, Background color, where "G" chooses Green.
-    ClickAt(swatch);
+    Click(swatch);
     Key(QStringLiteral("Escape"));
     for (int row = 0; row < 5; ++row)
         Key(QStringLiteral("Tab"));
@@ -423,7 +399,7 @@ print("made")
     BackToTheDrawing();
     QImage filled;
     WaitUntil([&] {
-        filled = Screenshot(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../mtext-background-screenshot.png"));
+        filled = Screenshot(QStringLiteral("mtext-background-screenshot.png"));
         return SolidSquare(filled, QColor(0, 255, 0), swatch.x() - 50).x() >= 0;
     });
     EXPECT_GE(SolidSquare(filled, QColor(0, 255, 0), swatch.x() - 50).x(), 0)

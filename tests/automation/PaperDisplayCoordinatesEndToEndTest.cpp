@@ -3,6 +3,7 @@
 // current, through the layout's active viewport: the paper viewport itself
 // shows paper one to one, a viewport onto the model scales and places its view.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/DrawingFile.h"
 
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -62,12 +63,7 @@ protected:
         layout->setActiveViewportId(modelActive ? modelId : sheetId);
         layout.release();
         paper.release();
-        OdMemoryStreamPtr bytes = OdMemoryStream::createNew();
-        db->writeFile(bytes.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-        QFile file(Path(QStringLiteral("work/") + name));
-        file.open(QIODevice::WriteOnly);
-        file.write(reinterpret_cast<const char*>(bytes->bytes().data()), qint64(bytes->bytes().size()));
-        return file.fileName();
+        return WriteDxfFile(*db, Path(QStringLiteral("work/") + name));
     }
 
     qint64 Opened(const QString& path)

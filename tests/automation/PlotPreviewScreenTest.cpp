@@ -4,7 +4,7 @@
 // and fails; closing the preview ends the call, and the next plot succeeds.
 // Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/AutomationClient.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QColor>
 #include <QFile>
@@ -16,44 +16,19 @@ namespace {
 
 constexpr qint64 kPreviewFail = 0x80004005;
 
-class PlotPreviewScreen : public AutomationProgramTest
+class PlotPreviewScreen : public ScreenTest<AutomationSessionTest>
 {
 protected:
-    void SetUp() override
-    {
-        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-    }
-    void TearDown() override
-    {
-        AutomationProgramTest::TearDown();
-        xvfb.Stop();
-    }
-
-    QString Xdo(const QStringList& arguments) const
-    {
-        return VirtualDisplay::RunTool(display, ProgramEnvironment(true), QStringLiteral("xdotool"), arguments);
-    }
-    // The visible window whose title starts with `title`, waiting for it.
-    QString WindowNamed(const QString& title) const
-    {
-        return Xdo({"search", "--sync", "--onlyvisible", "--name", QLatin1Char('^') + title}).section(QLatin1Char('\n'), 0, 0);
-    }
+    QString Xdo(const QStringList& arguments) const { return Tool(QStringLiteral("xdotool"), arguments); }
     // How many pixels of the screen's middle row are paper white.
     int WhiteAcrossTheMiddle(const QString& name) const
     {
-        const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
-        QFile::remove(shot);
-        VirtualDisplay::RunTool(display, ProgramEnvironment(true), QStringLiteral("import"), {"-window", "root", shot});
-        const QImage image(shot);
+        const QImage image = Screenshot(name);
         int white = 0;
         for (int x = 0; x < image.width(); ++x)
             white += image.pixelColor(x, image.height() / 2) == QColor(Qt::white) ? 1 : 0;
         return white;
     }
-
-    VirtualDisplay xvfb;
-    QString display;
 };
 
 TEST_F(PlotPreviewScreen, ThePreviewShowsThePageAndAPlotMeanwhileFindsTheEngineBusy)
@@ -62,16 +37,8 @@ TEST_F(PlotPreviewScreen, ThePreviewShowsThePageAndAPlotMeanwhileFindsTheEngineB
     const QString drawing = Write("work/sheet.dxf", "0\nSECTION\n2\nENTITIES\n"
                                                    "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n31\n0\n"
                                                    "0\nENDSEC\n0\nEOF\n");
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo", drawing}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}});
-    const QString window = WindowNamed(QStringLiteral("Orvel"));
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    Xdo({"windowsize", "--sync", window, "1000", "800"});
-    ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    qint64 doc = WaitForActiveDocument(client, app);
-    ASSERT_NE(doc, 0);
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo", drawing}, OnTheDisplay()));
+    ASSERT_FALSE(MainWindow(1000, 800).isEmpty()) << "no main window";
     const QString saved = Path("work/saved.dxf");
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(saved), Int(13)})), 0);
     QFile file(saved);

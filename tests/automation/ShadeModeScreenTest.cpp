@@ -4,7 +4,7 @@
 // draws outlines only. Skipped where Xvfb, xdotool or import is
 // missing.
 #include "tests/support/AutomationClient.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QColor>
 #include <QFile>
@@ -12,38 +12,15 @@
 
 namespace {
 
-class ShadeModeScreen : public AutomationProgramTest
+class ShadeModeScreen : public ScreenTest<AutomationSessionTest>
 {
 protected:
-    void SetUp() override
-    {
-        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-    }
-    void TearDown() override
-    {
-        AutomationProgramTest::TearDown();
-        xvfb.Stop();
-    }
-
-    QString Tool(const QString& name, const QStringList& arguments) const
-    {
-        return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
-    }
     // A screenshot taken again until `drawn` holds for it: the view draws
     // in its own time after each change. The last one.
     template <class Drawn>
     QImage ShotWhen(Drawn drawn)
     {
-        const QString shot = Path("work/shade.png");
-        QImage image;
-        WaitUntil([&] {
-            QFile::remove(shot);
-            Tool("import", {"-window", "root", shot});
-            image = QImage(shot);
-            return drawn(image);
-        });
-        return image;
+        return ScreenshotWhen(QStringLiteral("shade-mode-shot.png"), drawn);
     }
     // How many of the picture's pixels pass a test of their colour.
     template <class Test>
@@ -55,9 +32,6 @@ protected:
                 found += test(image.pixelColor(x, y)) ? 1 : 0;
         return found;
     }
-
-    VirtualDisplay xvfb;
-    QString display;
 };
 
 TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces)
@@ -70,17 +44,8 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces
                            "0\nLWPOLYLINE\n8\n0\n62\n3\n90\n4\n70\n1\n10\n70\n20\n10\n10\n110\n20\n10\n10\n110\n20\n50\n10\n70\n20\n50\n"
                            "0\nLINE\n8\n0\n62\n5\n10\n-40\n20\n30\n30\n-5\n11\n60\n21\n30\n31\n-5\n"
                            "0\nENDSEC\n0\nEOF\n");
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo", drawing}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}});
-    const QString window =
-        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-    ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    const qint64 doc = WaitForActiveDocument(client, app);
-    ASSERT_NE(doc, 0);
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo", drawing}, OnTheDisplay()));
+    ASSERT_FALSE(MainWindow().isEmpty()) << "no main window";
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "ZoomExtents")), 0);
 
     const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };

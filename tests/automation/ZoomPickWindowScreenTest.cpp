@@ -2,7 +2,7 @@
 // real program for the user to pick two corners in the drawing's view, and
 // fits the window they span. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/AutomationClient.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QColor>
 #include <QFile>
@@ -13,36 +13,10 @@
 
 namespace {
 
-class ZoomPickWindowScreen : public AutomationProgramTest
+class ZoomPickWindowScreen : public ScreenTest<AutomationSessionTest>
 {
 protected:
-    void SetUp() override
-    {
-        if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-    }
-    void TearDown() override
-    {
-        AutomationProgramTest::TearDown();
-        xvfb.Stop();
-    }
-
-    QString Tool(const QString& name, const QStringList& arguments) const
-    {
-        return VirtualDisplay::RunTool(display, ProgramEnvironment(true), name, arguments);
-    }
-    void Click(const QPoint& at)
-    {
-        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-        Tool("xdotool", {"click", "1"});
-    }
-    QImage Shot()
-    {
-        const QString shot = Path("work/shot.png");
-        QFile::remove(shot);
-        Tool("import", {"-window", "root", shot});
-        return QImage(shot);
-    }
+    QImage Shot() { return Screenshot(QStringLiteral("zoom-pick-window-shot.png")); }
     // How many pixels of the window's lower part, where the command line
     // is, differ between two shots.
     static int ChangedBelow(const QImage& before, const QImage& after, int top)
@@ -53,21 +27,6 @@ protected:
                 changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
         return changed;
     }
-    // The screen pixels that pass a test of their colour.
-    template <class Test>
-    std::vector<QPoint> Pixels(Test test)
-    {
-        const QImage image = Shot();
-        std::vector<QPoint> found;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (test(image.pixelColor(x, y)))
-                    found.emplace_back(x, y);
-        return found;
-    }
-
-    VirtualDisplay xvfb;
-    QString display;
 };
 
 TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
@@ -78,29 +37,21 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
                                   "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
                                   "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
                                   "0\nENDSEC\n0\nEOF\n");
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo", drawing}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}});
-    const QString window =
-        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Orvel"}).section(QLatin1Char('\n'), 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    Tool("xdotool", {"windowsize", "--sync", window, "1200", "900"});
-    ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    const qint64 doc = WaitForActiveDocument(client, app);
-    ASSERT_NE(doc, 0);
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo", drawing}, OnTheDisplay()));
+    ASSERT_FALSE(MainWindow().isEmpty()) << "no main window";
     // Running end point and midpoint snaps take the picks exactly: the red
     // line's start and the green line's middle.
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("OSMODE"), Int(3)})), 0);
 
     // Where the lines show tells where drawing points are on the screen.
-    const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+    const auto red = &IsColourOneRed;
     const auto green = [](const QColor& c) { return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
     // Looked for until both show: the view draws in its own time.
     std::vector<QPoint> base, top;
     WaitUntil([&] {
-        base = Pixels(red);
-        top = Pixels(green);
+        const QImage shot = Shot();
+        base = PixelsOf(shot, red);
+        top = PixelsOf(shot, green);
         return base.size() > 20 && top.size() > 20;
     });
     ASSERT_GT(base.size(), 20u) << "the red line is not on the screen";

@@ -26,22 +26,6 @@ namespace {
 class KeywordsAndContextMenus : public ProgramOnScreen
 {
 protected:
-    QImage Shot(const QString& name)
-    {
-        const QString shot = QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + name;
-        QFile::remove(shot);
-        Tool("import", {"-window", "root", shot});
-        return QImage(shot);
-    }
-    void Key(const QString& key) { Tool("xdotool", {"key", key}); }
-    // Clicks `button` where the pointer is and waits for the menu it opens;
-    // the keys that follow go to the menu.
-    bool ClickForMenu(const QString& button)
-    {
-        const qsizetype windows = ShownWindows().size();
-        Tool("xdotool", {"click", button});
-        return WaitForShownWindows(windows + 1);
-    }
     // The dark text the second picture adds to the first within the rows
     // [top, bottom), grouped into words by gaps wider than `gap` pixels; each
     // word as its left and right column.
@@ -81,13 +65,8 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
           "<definitions><definition id=\"ID_MARKDEFAULT\" name=\"Mark\" command=\"_SETVAR USERI1 71\" "
           "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"}}));
 
-    const QString input = Path("work/keywords.dxf");
+    const QString input = RedLineDrawing(QStringLiteral("keywords.dxf"));
     const QString output = Path("work/keywords-out.dxf");
-    QFile in(input);
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-             "0\nENDSEC\n0\nEOF\n");
-    in.close();
     const QString window = StartOnScreen(input);
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
@@ -108,7 +87,7 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     // A point of the drawing view away from the red line.
     const std::vector<QPoint> line = PixelsWhen(
         QStringLiteral("keywords-idle-shot.png"),
-        [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
+        &IsColourOneRed,
         [](const std::vector<QPoint>& found) { return found.size() > 20; });
     ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
     const QPoint empty((line.front().x() + line.back().x()) / 2, line.front().y() - 150);
@@ -123,11 +102,11 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
 
     // During "_ZOOM" the command menu ends with the prompt's options; the
     // last is "Window", which asks for the window's first corner.
-    const QImage beforeZoom = Shot(QStringLiteral("keywords-before-zoom-shot.png"));
+    const QImage beforeZoom = Screenshot(QStringLiteral("keywords-before-zoom-shot.png"));
     // The option bar's words: those a shot adds to the one before "_ZOOM".
     const auto optionsShown = [&](QImage& shot) {
         return WaitUntil([&] {
-            shot = Shot(QStringLiteral("keywords-option-bar-shot.png"));
+            shot = Screenshot(QStringLiteral("keywords-option-bar-shot.png"));
             return NewWords(beforeZoom, shot, 0, empty.y(), 5).size() == 3;
         });
     };
@@ -135,7 +114,7 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     QImage zooming;
     optionsShown(zooming);
     ASSERT_TRUE(ClickForMenu("3")) << "no command menu";
-    Shot(QStringLiteral("keywords-command-menu-shot.png"));
+    Screenshot(QStringLiteral("keywords-command-menu-shot.png"));
     Key("Up");
     Key("Return");
     Key("Escape");
