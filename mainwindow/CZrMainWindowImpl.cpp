@@ -763,10 +763,10 @@ void CZrMainWindowImpl::DocumentToBeDeactivated(CZrDocument* document)
     CZrDocumentWindow* window = GetDocumentWindow(document);
     if (!window)
         return;
+    // The frame stays enabled: a drawing in the background still takes what
+    // is dragged into it from the active one.
     if (QWidget* view = window->GetViewWidget())
         view->update();
-    if (QWidget* host = window->parentWidget())
-        host->setEnabled(false);
 }
 
 void CZrMainWindowImpl::ShowDrawingCursor(QWidget& view)

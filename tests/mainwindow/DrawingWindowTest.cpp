@@ -258,16 +258,6 @@ TEST_F(DrawingWindowTest, TheFrameGivesEachDocumentAWindowAndItsScrollBars)
     ASSERT_NE(frame.GetDocumentWindow(FakeDocument(1)), nullptr);
     EXPECT_EQ(frame.GetHorizontalScrollBar(), frame.GetDocumentWindow(FakeDocument(1))->GetHorizontalScrollBar());
     EXPECT_NE(frame.GetStatusBarInterface(), nullptr);
-    // A drawing sent to the background has its frame disabled until it is active again.
-    QWidget* firstFrame = frame.GetDocumentWindow(FakeDocument(1))->parentWidget();
-    ASSERT_NE(firstFrame, nullptr);
-    frame.DocumentToBeDeactivated(FakeDocument(1));
-    frame.DocumentActivated(FakeDocument(2));
-    EXPECT_FALSE(firstFrame->isEnabled());
-    EXPECT_TRUE(frame.GetDocumentWindow(FakeDocument(2))->parentWidget()->isEnabled());
-    frame.DocumentToBeDeactivated(FakeDocument(2));
-    frame.DocumentActivated(FakeDocument(1));
-    EXPECT_TRUE(firstFrame->isEnabled());
     services.open = {FakeDocument(2)};
     frame.DocumentDestroyed(FakeDocument(1), CZrString());
     EXPECT_EQ(frame.GetDocumentWindow(FakeDocument(1)), nullptr);
