@@ -11,7 +11,7 @@ int32_t CHRTWrapper::GetBackgroundColor(int32_t* out)
   if (out == nullptr || m_document == nullptr)
     return HRT_ERROR;
   try {
-    *out = static_cast<int32_t>(m_document->GetZrDisplayDevice().GetBackground(GetDatabaseIfAny()));
+    *out = static_cast<int32_t>(CZrDisplayDeviceImpl::GetBackground(GetDatabaseIfAny()));
     return HRT_NORM;
   } catch (const OdError&) {
     return HRT_ERROR;

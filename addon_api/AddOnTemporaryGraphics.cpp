@@ -59,8 +59,9 @@ int32_t CHRTWrapper::Redraw(const hrt_name name, int32_t mode)
   OdDbObjectId id;
   const bool named = name != nullptr && CZrAPI::GetObjectId(id, name) == HRT_NORM && !id.isNull();
   if (!named || mode == 0) {
-    if (!DisplayRedrawsSuppressed())
-      m_document->GetZrDisplayDevice().Redraw();
+    CZrDisplayDeviceImpl* device = m_document->GetZrDisplayDevice();
+    if (device && !DisplayRedrawsSuppressed())
+      device->Redraw();
     return HRT_NORM;
   }
   OdDbObjectPtr object = id.openObject();
@@ -68,7 +69,8 @@ int32_t CHRTWrapper::Redraw(const hrt_name name, int32_t mode)
     return HRT_NORM;
   const RedrawMarks marks = MarksOfRedrawMode(mode);
   CZrGsModel::RedrawEntity(object.get(), marks.add, marks.remove, -1);
-  m_document->GetZrDisplayDevice().Update();
+  if (CZrDisplayDeviceImpl* device = m_document->GetZrDisplayDevice())
+    device->Update();
   return HRT_NORM;
 }
 
@@ -77,7 +79,8 @@ int32_t CHRTWrapper::RegenAll()
   ResetErrno();
   if (m_document == nullptr || GetDatabaseIfAny() == nullptr)
     return HRT_ERROR;
-  m_document->GetZrDisplayDevice().Regen(nullptr);
+  if (CZrDisplayDeviceImpl* device = m_document->GetZrDisplayDevice())
+    device->Regen(nullptr);
   return HRT_NORM;
 }
 

@@ -6,15 +6,24 @@
 #include <QWidget>
 
 CZrSingleApplication::CZrSingleApplication(const QString& id, int& argc, char** argv, bool)
-    : QApplication(argc, argv), m_id(id), m_channel(new SingleInstanceChannel(id, this))
+    : QApplication(argc, argv), m_id(id), m_channel(new SingleInstanceChannel(id, this)),
+      m_messages([this](const QString& text) {
+          // Kept until someone listens: a drawing handed over is not dropped.
+          if (!isSignalConnected(QMetaMethod::fromSignal(&CZrSingleApplication::messageReceived)))
+              return false;
+          bool handled = false;
+          emit messageReceived(text, handled);
+          return true;
+      }),
+      m_commandText([this](const QString& text) {
+          emit commandTextReceived(text);
+          return true;
+      })
 {
-    connect(m_channel, &SingleInstanceChannel::messageReceived, this, [this](const QString& text, bool&) {
-        m_pendingMessages.append(text);
-        if (!m_holdingMessages)
-            DeliverPendingMessages();
-    });
+    connect(m_channel, &SingleInstanceChannel::messageReceived, this,
+            [this](const QString& text, bool&) { m_messages.Take(text); });
     connect(m_channel, &SingleInstanceChannel::commandTextReceived, this,
-            [this](const QString& text) { emit commandTextReceived(text); });
+            [this](const QString& text) { m_commandText.Take(text); });
 }
 
 CZrSingleApplication::~CZrSingleApplication() = default;
@@ -52,12 +61,10 @@ void CZrSingleApplication::activateWindow()
 
 void CZrSingleApplication::DeliverPendingMessages()
 {
-    m_holdingMessages = false;
-    if (!isSignalConnected(QMetaMethod::fromSignal(&CZrSingleApplication::messageReceived)))
-        return;
-    while (!m_pendingMessages.isEmpty()) {
-        const QString text = m_pendingMessages.takeFirst();
-        bool handled = false;
-        emit messageReceived(text, handled);
-    }
+    m_messages.Release();
+}
+
+void CZrSingleApplication::DeliverPendingCommandText()
+{
+    m_commandText.Release();
 }

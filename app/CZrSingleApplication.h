@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/HeldTexts.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -30,6 +32,11 @@ public:
     // meanwhile opens after it (and is not hidden behind it). Emits
     // messageReceived for the held messages.
     void DeliverPendingMessages();
+    // Command text is held from construction until this is called: start-up
+    // calls it once the start-up drawing is open, as text run before that
+    // would run with no drawing to take it. Emits commandTextReceived for
+    // the held text.
+    void DeliverPendingCommandText();
 
 public slots:
     void activateWindow();
@@ -44,6 +51,6 @@ private:
     SingleInstanceChannel* m_channel;
     QPointer<QWidget> m_activationWindow;
     bool m_activateOnMessage = false;
-    QStringList m_pendingMessages;
-    bool m_holdingMessages = true;
+    HeldTexts m_messages;
+    HeldTexts m_commandText;
 };

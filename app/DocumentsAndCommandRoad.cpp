@@ -198,6 +198,11 @@ CZrString ProgramComposition::StartupDrawingPath()
     return m_application.GetStartupSwitches().GetDrawingPath();
 }
 
+void ProgramComposition::StartupDrawingOpened()
+{
+    m_application.DeliverPendingCommandText();
+}
+
 CZrString ProgramComposition::DrawingPathFromArguments(const std::vector<CZrString>& arguments)
 {
     std::vector<std::string> storage;

@@ -105,6 +105,7 @@ public:
     CZrDocument* OpenDocument(const CZrString& path, int flag) override;
     void OpenDocumentOrNew(const CZrString& path) override;
     CZrString StartupDrawingPath() override;
+    void StartupDrawingOpened() override;
     CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) override;
     CZrString FindDrawing(const CZrString& name) override;
     void AddDocumentManagerReactor(CZrDocumentManagerReactor* reactor) override;

@@ -115,9 +115,13 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
   SetZrDatabaseValue(database);
   if (database.isNull())
     return;
+  // Each drawing gets a device of its own: what the view showed of the
+  // drawing before is not this one's.
+  m_displayDevice = std::make_unique<CZrDisplayDeviceImpl>(m_input);
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(database.get())) {
     drawing->addReactor(&m_databaseReactor);
     CZrTextEngine::Instance()->LoadStyleFonts(drawing);
+    m_displayDevice->InitializeLayout(drawing->currentLayoutId());
   }
   m_input.AddInputContextReactor(&m_history);
   m_mainSelection = std::make_unique<CZrMainSelectionSet>(this);
@@ -133,12 +137,17 @@ void CZrDocumentImpl::AttachDatabase(const OdRxObjectPtr& database)
   }
   if (m_manager)
     m_manager->FireDatabaseAttached(this);
+  WritePromptLine();
 }
 
 void CZrDocumentImpl::DetachDatabase()
 {
   if (!GetZrDatabase().isNull() && m_manager)
     m_manager->FireDatabaseDetached(this);
+  if (m_displayDevice) {
+    m_displayDevice->DestroyLayout();
+    m_displayDevice.reset();
+  }
   if (auto* drawing = dynamic_cast<OdDbDatabase*>(GetZrDatabase().get()))
     drawing->removeReactor(&m_databaseReactor);
   m_input.SetMainSelectionSet(nullptr);
@@ -184,11 +193,16 @@ void CZrDocumentImpl::BeginQuiescentState()
 {
   if (GetZrDatabase().isNull())
     return;
+  WritePromptLine();
+  if (m_environment->quiescent)
+    m_environment->quiescent(this);
+}
+
+void CZrDocumentImpl::WritePromptLine()
+{
   const CZrString prompt = m_environment->commandLineText ? m_environment->commandLineText()
                                                           : CZrString(u"Command");
   WriteLineToCommandWindow(prompt + CZrString(u": "));
-  if (m_environment->quiescent)
-    m_environment->quiescent(this);
 }
 
 QString CZrDocumentImpl::GetHistoryText() const

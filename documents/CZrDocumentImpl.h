@@ -49,6 +49,8 @@ public:
   // The document's history hears this from the input engine when no command
   // runs any more: a fresh prompt line.
   void BeginQuiescentState();
+  // A new line with the command prompt ("Command: " in English).
+  void WritePromptLine();
 
   // A header variable of the document's drawing changed: the trackers refresh
   // after a viewport change, and a line-type scale change says whether the
@@ -64,7 +66,8 @@ public:
   CZrUserIOImpl& GetInputPointManager() { return m_input; }
   CZrInputPointManagerImpl* GetZrInputPointManager() override { return &m_input; }
   CZrMainTracker& GetMainTracker() { return m_mainTracker; }
-  CZrDisplayDeviceImpl& GetZrDisplayDevice() { return m_displayDevice; }
+  // The display device of the attached drawing (null while none is attached).
+  CZrDisplayDeviceImpl* GetZrDisplayDevice() const { return m_displayDevice.get(); }
   // The document's side of the LISP engine; it has an engine once a drawing is
   // attached and the program's LISP module is loaded.
   CViVOROKernelImpl& GetLISPKernel() { return *m_lispKernel; }
@@ -107,7 +110,7 @@ private:
   CZrUserIOImpl m_input;
   CZrMainTracker m_mainTracker{*this};
   CZrScriptEngineImpl m_scriptEngine{this};
-  CZrDisplayDeviceImpl m_displayDevice{m_input};
+  std::unique_ptr<CZrDisplayDeviceImpl> m_displayDevice;
   // After the engine: the pick-first set tells the engine's grips of its
   // changes, so it goes first.
   std::unique_ptr<CZrWorkingSelectionSet> m_workingSelection;

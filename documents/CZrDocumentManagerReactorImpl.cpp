@@ -1,5 +1,6 @@
 #include "documents/CZrDocumentManagerReactorImpl.h"
 
+#include "documents/CZrDocumentImpl.h"
 #include "documents/ProgramDatabase.h"
 #include "database/CZrDatabaseImpl.h"
 
@@ -60,6 +61,11 @@ void CZrDocumentManagerReactorImpl::DocumentActivated(CZrDocument* document)
 
 void CZrDocumentManagerReactorImpl::DocumentToBeDeactivated(CZrDocument* document)
 {
+  // In the background the document's display memory is given back; its
+  // picture is drawn again when it is shown.
+  if (auto* impl = dynamic_cast<CZrDocumentImpl*>(document))
+    if (CZrDisplayDeviceImpl* device = impl->GetZrDisplayDevice())
+      device->ShrinkMemory();
   if (CZrDatabaseImpl* drawing = TimedDrawingOf(document))
     drawing->AccountEditingTime(false);
 }

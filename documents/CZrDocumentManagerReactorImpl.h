@@ -3,9 +3,10 @@
 #include "platform/kernel/CZrDocumentManagerReactor.h"
 
 // The program's own ear on the document manager, headless part: a new document
-// starts a new round of performance figures, and modules hear when a drawing
-// joins or leaves a document, and the drawings' timers run. The main window keeps its windows, cursor and
-// status bar in step through a reactor of its own.
+// starts a new round of performance figures, modules hear when a drawing
+// joins or leaves a document, the drawings' timers run, and a document sent
+// to the background gives back its display memory. The main window keeps its
+// windows, cursor and status bar in step through a reactor of its own.
 class CZrDocumentManagerReactorImpl : public CZrDocumentManagerReactor
 {
 public:

@@ -41,9 +41,11 @@ void DocumentLayoutReactor::layoutToBeActivated(const OdString&, const OdDbObjec
 {
   if (!IsOwnLayout(layoutId))
     return;
-  // What was picked belongs to the layout being left.
+  // What was picked belongs to the layout being left, and so does its picture.
   if (CZrSelectionSetImplPrivate* pickFirst = m_document.GetMainSelectionSet())
     pickFirst->Clear();
+  if (CZrDisplayDeviceImpl* device = m_document.GetZrDisplayDevice())
+    device->DestroyLayout();
 }
 
 void DocumentLayoutReactor::layoutSwitched(const OdString&, const OdDbObjectId& layoutId)
@@ -53,5 +55,9 @@ void DocumentLayoutReactor::layoutSwitched(const OdString&, const OdDbObjectId& 
   OdDbObjectPtr object = layoutId.openObject();
   if (!object.isNull() && OdDbLayout::cast(object).isNull())
     throw OdError_NotThatKindOfClass(object->isA(), OdDbLayout::desc());
-  m_document.GetZrDisplayDevice().Regen();
+  if (CZrDisplayDeviceImpl* device = m_document.GetZrDisplayDevice()) {
+    const auto* drawing = dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get());
+    device->InitializeLayout(!object.isNull() ? layoutId : drawing->currentLayoutId());
+    device->Regen();
+  }
 }

@@ -39,6 +39,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QUrl>
@@ -523,8 +524,11 @@ bool CZrMainWindowImpl::event(QEvent* event)
         OpenFileList(event);
         return true;
     case CustomEventTypes::OpenStartupDrawing:
-        if (m_services)
+        if (m_services) {
+            // What waited for the drawing follows it, even when opening failed.
+            const auto opened = qScopeGuard([this] { m_services->StartupDrawingOpened(); });
             m_services->OpenDocumentOrNew(m_services->StartupDrawingPath());
+        }
         return true;
     default:
         if (CustomEventTypes::CarriesDocument(type)) {
@@ -709,6 +713,8 @@ void CZrMainWindowImpl::DocumentCreated(CZrDocument* document)
         host->setWindowIcon(windowIcon());
         window->LayoutBottomBars();
     }
+    if (QWidget* view = window->GetViewWidget())
+        ShowDrawingCursor(*view);
     window->SetTitle(m_services->DocumentPath(document).isEmpty() ? m_services->DocumentTitle(document).toQString()
                                                                    : m_services->DocumentPath(document).toQString(),
                      m_services->IsDocumentReadOnly(document));
@@ -744,7 +750,7 @@ void CZrMainWindowImpl::DocumentActivated(CZrDocument* document)
     if (host)
         host->setEnabled(true);
     if (QWidget* view = window->GetViewWidget()) {
-        view->setEnabled(true);
+        ShowDrawingCursor(*view);
         view->setFocus();
         view->update();
     }
@@ -757,8 +763,18 @@ void CZrMainWindowImpl::DocumentToBeDeactivated(CZrDocument* document)
     CZrDocumentWindow* window = GetDocumentWindow(document);
     if (!window)
         return;
+    // The frame stays enabled: a drawing in the background still takes what
+    // is dragged into it from the active one.
     if (QWidget* view = window->GetViewWidget())
         view->update();
+}
+
+void CZrMainWindowImpl::ShowDrawingCursor(QWidget& view)
+{
+    // The drawing is pointed at with a cross: the view draws no cross-hairs
+    // of its own, so the pointer is never hidden.
+    view.setEnabled(true);
+    view.setCursor(Qt::CrossCursor);
 }
 
 void CZrMainWindowImpl::DocumentDestroyed(CZrDocument* document, const CZrString&)

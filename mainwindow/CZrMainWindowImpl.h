@@ -189,6 +189,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A drawing's view takes input and shows the drawing cursor.
+    static void ShowDrawingCursor(QWidget& view);
     void HandleDocumentEvent(QEvent* event);
     void OpenForwardedDrawing(QEvent* event);
     void OnActiveDocumentChanged(QWidget* window);

@@ -59,6 +59,9 @@ public:
     virtual void OpenDocumentOrNew(const CZrString& path) = 0;
     // The drawing named by the start-up switches.
     virtual CZrString StartupDrawingPath() = 0;
+    // The start-up drawing is open (or could not be, and none came): command
+    // text sent to this instance meanwhile runs now, in it.
+    virtual void StartupDrawingOpened() = 0;
     // The drawing named in another instance's arguments (entry 0 is its
     // program), as written there: not yet looked for.
     virtual CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) = 0;

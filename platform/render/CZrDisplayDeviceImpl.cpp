@@ -41,3 +41,31 @@ void CZrDisplayDeviceImpl::Update()
   if (CZrOverallWindow* window = view ? view->GetWindow() : nullptr)
     window->update();
 }
+
+void CZrDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layout)
+{
+  m_layout = layout;
+  const bool first = !m_shownAny;
+  m_shownAny = true;
+  CZrView* view = GetActiveZrView();
+  CZrOverallWindow* window = view ? view->GetWindow() : nullptr;
+  if (window == nullptr)
+    return; // a window made later starts fresh on its own
+  if (first)
+    window->StartOver();
+  else
+    window->Regenerate();
+}
+
+void CZrDisplayDeviceImpl::DestroyLayout()
+{
+  m_layout = OdDbObjectId();
+  ShrinkMemory();
+}
+
+void CZrDisplayDeviceImpl::ShrinkMemory()
+{
+  CZrView* view = GetActiveZrView();
+  if (CZrOverallWindow* window = view ? view->GetWindow() : nullptr)
+    window->ReleasePicture();
+}

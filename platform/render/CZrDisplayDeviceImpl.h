@@ -1,20 +1,37 @@
 #pragma once
 
+#include "platform/drawing/OdDbObjectId.h"
+
 #include <cstdint>
 
 class CZrInputPointManagerImpl;
 class OdDbDatabase;
 class CZrView;
 
-// A document's display device: the views of its drawing, one in this build
-// (the input point manager's active view). A redraw shows the drawing again
-// without what was drawn over it for a while (temporary vectors); a
-// regeneration also draws every entity anew instead of reusing the kept
-// picture.
+// A document's display device while a drawing is attached to it: the views
+// of that drawing, one in this build (the input point manager's active
+// view). A redraw shows the drawing again without what was drawn over it for
+// a while (temporary vectors); a regeneration also draws every entity anew
+// instead of reusing the kept picture.
 class CZrDisplayDeviceImpl
 {
 public:
   explicit CZrDisplayDeviceImpl(CZrInputPointManagerImpl& manager) : m_manager(manager) {}
+
+  // The views show `layout`. The first layout a device shows starts the view
+  // over: a drawing just attached opens at its own saved view (or fitted),
+  // not where the view stood in the drawing it had before. Either way the
+  // picture is drawn anew.
+  void InitializeLayout(const OdDbObjectId& layout);
+  // The layout shown is left (the drawing goes, or another layout is about
+  // to be shown): its kept picture goes with it.
+  void DestroyLayout();
+  // The layout the views were last set up for (null before the first and
+  // after DestroyLayout).
+  OdDbObjectId GetLayout() const { return m_layout; }
+  // Gives back display memory while the document is in the background: the
+  // kept picture, drawn again when the view is next shown.
+  void ShrinkMemory();
 
   void Redraw();
   // Regenerates `view`, or every view for null.
@@ -28,4 +45,6 @@ public:
 
 private:
   CZrInputPointManagerImpl& m_manager;
+  OdDbObjectId m_layout;
+  bool m_shownAny = false;
 };

@@ -141,6 +141,20 @@ void CZrOverallWindow::Regenerate()
     update();
 }
 
+void CZrOverallWindow::StartOver()
+{
+    m_fitted = false;
+    m_chosenView = false;
+    m_savedViewTaken = false;
+    Regenerate();
+}
+
+void CZrOverallWindow::ReleasePicture()
+{
+    m_frame = QImage();
+    m_frameKey = FrameKey();
+}
+
 void CZrOverallWindow::FitUnfitted()
 {
     OdDbDatabase* database = m_database ? m_database() : nullptr;

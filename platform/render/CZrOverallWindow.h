@@ -45,6 +45,13 @@ public:
     void ZoomExtents();
     // Draws every entity anew at the next paint instead of the kept picture.
     void Regenerate();
+    // Another drawing is shown from now on: the view forgets where it stood
+    // and, at the next paint, takes that drawing's saved view (or fits it).
+    void StartOver();
+    // Lets go of the kept picture without painting: the next paint draws it.
+    void ReleasePicture();
+    // Whether a picture of the entities is kept for the next paint.
+    bool HasKeptPicture() const { return !m_frame.isNull(); }
     // Drawing coordinates of a widget position, and back.
     OdGePoint3d ScreenToWorld(const QPointF& position) const;
     QPointF WorldToScreen(const OdGePoint3d& point) const;

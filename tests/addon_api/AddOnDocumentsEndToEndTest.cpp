@@ -275,6 +275,15 @@ TEST_F(AddOnDocumentsProgram, DrawingsAreLoadedReplacedKeptFromSavingWhenReadOnl
   EXPECT_EQ(Value(log, QStringLiteral("new")), QStringLiteral("5100"));
 }
 
+TEST_F(AddOnDocumentsProgram, ADrawingLoadedIntoTheDocumentStartsWithAPromptLine)
+{
+  Write(QStringLiteral("work/other.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+  const QString log = RunProbe(QStringLiteral(
+    "(progn (princ \"\\nbefore-load\") (probe-doc 312 \"other.dxf\" 0) (princ \"\\nafter-load\") (princ))\n"));
+  // The prompt comes with the drawing, before the add-on's call is over.
+  EXPECT_TRUE(log.contains(QStringLiteral("before-load\nCommand:\nafter-load"))) << log.toStdString();
+}
+
 TEST_F(AddOnDocumentsProgram, TheTemplateOfTheLastNewDrawingStartsTheNextRunsDrawing)
 {
   const QString base = Path("work/base.dxf");

@@ -159,4 +159,19 @@ TEST_F(AddOnSelectionSets, InteractiveRequestsTakeOneStepOrTheAddOnsPrompts)
                " narrow=5100 1 c=0"});
 }
 
+TEST_F(AddOnSelectionSets, AnEntityErasedWhileACommandSelectsLeavesItsSet)
+{
+  // A command selects on screen; a line typed at its prompt erases the
+  // entity just picked. The set the command selects into drops it at once:
+  // the next pick counts one entity in all, and the command gets no dead one.
+  ASSERT_TRUE(RunSelectionScript(QStringLiteral(
+    "(defun C:PICKLAST () (setq s (probe-ssget \"\")) (princ))\n"
+    "PICKLAST\n_L\n(probe-entdel t1)\n_L\n\n"
+    "(princ (strcat \"kept=\" (itoa (n s)) \" a=\" (itoa (- (probe-ss 184 s 0) a1))))\n")));
+  const QString log = CommandLog();
+  EXPECT_EQ(log.count(QStringLiteral("1 found, 1 total")), 2) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("2 total"))) << "the erased text stayed in the set";
+  ExpectInLog({"kept=1 a=0"});
+}
+
 } // namespace addon_selection_sets_e2e

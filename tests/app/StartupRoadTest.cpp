@@ -177,16 +177,12 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
     UserHome home;
     std::unique_ptr<QProcess> running = home.Start({QStringLiteral("-nologo")});
     ASSERT_TRUE(home.WaitForInstance()) << "the first instance never answered";
-    // Its start-up drawing is open: what is handed over below comes after it.
+    // Sent once, as soon as the instance answers: on a loaded machine that is
+    // before its start-up drawing is open, and the text waits for the drawing.
+    // Once saved, the drawing is open: what is handed over below comes after it.
     const QString ready = home.Path(QStringLiteral("work/ready.dxf"));
-    // Sent again while no drawing came: on a loaded machine text that arrives before the start-up
-    // drawing takes commands can go unanswered.
-    bool saved = false;
-    for (int attempt = 0; attempt < 6 && !saved; ++attempt) {
-        home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(ready));
-        saved = WaitUntil([&] { return QFile::exists(ready); }, 20000);
-    }
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(home.SendCommandText(QStringLiteral("_SAVE %1\n").arg(ready)));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ready); }, kPatientMs));
     const QString serverPath = SingleInstanceChannel(kChannelId, nullptr, home.Path("runtime")).ServerPath();
 
     // A sender that goes as soon as its frame is written.

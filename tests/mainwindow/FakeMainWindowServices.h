@@ -82,6 +82,7 @@ public:
     }
     void OpenDocumentOrNew(const CZrString& path) override { opened << QStringLiteral("new:") + path.toQString(); }
     CZrString StartupDrawingPath() override { return startupPath; }
+    void StartupDrawingOpened() override { opened << QStringLiteral("startup opened"); }
     CZrString DrawingPathFromArguments(const std::vector<CZrString>& arguments) override
     {
         return arguments.size() > 1 ? arguments[1] : CZrString();

@@ -96,13 +96,13 @@ TEST_F(MainWindowTest, SecondInstanceMessageWithoutDrawingIsIgnored)
     EXPECT_EQ(shown.count(), 0);
 }
 
-TEST_F(MainWindowTest, StartupEventOpensTheNamedDrawingOrANewOne)
+TEST_F(MainWindowTest, StartupEventOpensTheNamedDrawingOrANewOneAndThenLetsWaitingTextIn)
 {
     CZrMainWindowImpl frame(&services);
     services.startupPath = CZrString("/tmp/a.dxf");
     QEvent startup(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing));
     QCoreApplication::sendEvent(&frame, &startup);
-    EXPECT_EQ(services.opened, QStringList{QStringLiteral("new:/tmp/a.dxf")});
+    EXPECT_EQ(services.opened, (QStringList{QStringLiteral("new:/tmp/a.dxf"), QStringLiteral("startup opened")}));
 }
 
 TEST_F(MainWindowTest, OnlyDrawingsAndScriptsAreAcceptedAsDrops)

@@ -416,4 +416,37 @@ TEST_F(DrawingViewTest, APanMovesTheKeptPictureAndAResizeKeepsTheView)
     EXPECT_NEAR(view.Scale(), 6.0, 1e-9) << "the same height of drawing shows in a window twice as high";
 }
 
+TEST_F(DrawingViewTest, AViewStartedOverFitsItsNewDrawingAndAReleasedPictureIsDrawnAgain)
+{
+    OdDbDatabasePtr other = services.createDatabase(true, OdDb::kMetric);
+    {
+        OdDbBlockTableRecordPtr space = other->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(5000, 5000, 0));
+        line->setEndPoint(OdGePoint3d(5100, 5000, 0));
+        space->appendOdDbEntity(line);
+    }
+    OdDbDatabase* shown = db.get();
+    CZrOverallWindow view(nullptr, [&shown] { return shown; });
+    view.resize(300, 200);
+    QImage before(view.size(), QImage::Format_ARGB32);
+    view.render(&before);
+    EXPECT_TRUE(view.HasKeptPicture());
+
+    // Background memory given back: nothing kept, and the next paint draws the same picture.
+    view.ReleasePicture();
+    EXPECT_FALSE(view.HasKeptPicture());
+    QImage again(view.size(), QImage::Format_ARGB32);
+    view.render(&again);
+    EXPECT_TRUE(view.HasKeptPicture());
+    EXPECT_EQ(again, before);
+
+    // Another drawing: the view stays where it stood until it starts over.
+    shown = other.get();
+    EXPECT_NEAR(view.Center().x, 50, 1e-9);
+    view.StartOver();
+    EXPECT_NEAR(view.Center().x, 5050, 1e-9);
+    EXPECT_NEAR(view.Center().y, 5000, 1e-9);
+}
+
 } // namespace
