@@ -163,7 +163,7 @@ public:
   // an error, each with its kind codes. Null only when memory runs out.
   hrt_resbufW* GetUserInput(const CZrString& prompt, int options);
   // The next raw input event: a key (type 2), a text (2), a pick (3) or, with
-  // `track`, a cursor move (5); 5100, -5002 or -5001.
+  // `track`, a cursor move (5); kNormal, kCancel or kError.
   int GrRead(int options, int* type, hrt_resbufW* result, bool track);
 
   // Prints an answer taken from the token queue (never the user's own typing).

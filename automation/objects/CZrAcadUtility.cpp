@@ -5,6 +5,7 @@
 #include "automation/objects/CoordinateSystems.h"
 #include "automation/objects/PointConversions.h"
 #include "platform/dbautomation/OdOxObjects.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/render/CZrSelectionSetImpl.h"
 #include "input/CZrUserIOImpl.h"
 #include "documents/CZrDocumentImpl.h"
@@ -23,9 +24,6 @@
 const IID IID_IAcadUtility = GUID::Parse("{7C3F1A52-4E6B-4D2A-9C8E-5B1D3F7A2E64}");
 
 namespace {
-
-constexpr int32_t kUtilityNormal = 5100;
-// A single pick, and the removal flags the input engine's own picks use.
 constexpr int kUtilityPickMode = 2;
 constexpr int kUtilityPickRemoveFlags = 0x79;
 
@@ -40,7 +38,7 @@ bool PromptText(const VARIANT& prompt, CZrString* text)
 
 HRESULT AnswerOf(int code)
 {
-    return code == kUtilityNormal ? S_OK : S_FALSE;
+    return code == OdRoadResult::kNormal ? S_OK : S_FALSE;
 }
 
 bool IsTypedArrayElement(int32_t type)
@@ -73,7 +71,7 @@ HRESULT CZrAcadUtility::AngleToReal(const QString& angle, int32_t, double* value
     double radians = 0.0;
     // A text the formatter cannot read is refused, not answered with a
     // value left over from somewhere.
-    if (formatter->StringToAngle(radians, CZrString(angle)) != kUtilityNormal) {
+    if (formatter->StringToAngle(radians, CZrString(angle)) != OdRoadResult::kNormal) {
         *value = 0.0;
         return E_INVALIDARG;
     }
@@ -87,7 +85,7 @@ HRESULT CZrAcadUtility::DistanceToReal(const QString& distance, int32_t, double*
     if (!formatter)
         return E_FAIL;
     double real = 0.0;
-    if (formatter->StringToReal(real, CZrString(distance), false, true) != kUtilityNormal) {
+    if (formatter->StringToReal(real, CZrString(distance), false, true) != OdRoadResult::kNormal) {
         *value = 0.0;
         return E_INVALIDARG;
     }
@@ -257,7 +255,7 @@ HRESULT CZrAcadUtility::GetInteger(const VARIANT& prompt, int32_t* value)
     int answer = 0;
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *value = answer;
     return AnswerOf(code);
 }
@@ -274,7 +272,7 @@ HRESULT CZrAcadUtility::GetReal(const VARIANT& prompt, double* value)
     double answer = 0.0;
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *value = answer;
     return AnswerOf(code);
 }
@@ -290,7 +288,7 @@ HRESULT CZrAcadUtility::GetString(int32_t hasSpaces, const VARIANT& prompt, QStr
     CZrString answer;
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetString(hasSpaces != 0 ? 1 : 0, text, CZrString(), answer, nullptr, nullptr);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *value = answer.toQString();
     return AnswerOf(code);
 }
@@ -306,7 +304,7 @@ HRESULT CZrAcadUtility::GetKeyword(const VARIANT& prompt, QString* value)
     CZrString answer;
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetKeyword(text, CZrString(), answer, nullptr, nullptr);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *value = answer.toQString();
     return AnswerOf(code);
 }
@@ -320,7 +318,7 @@ HRESULT CZrAcadUtility::GetInput(QString* value)
         return E_INVALIDARG;
     CZrString answer;
     const int code = input->GetInput(answer);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *value = answer.toQString();
     return AnswerOf(code);
 }
@@ -353,7 +351,7 @@ HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VA
     OdGePoint3d answer;
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetPoint(text, &origin, &base, &answer, nullptr, CZrString(), true, nullptr, nullptr);
-    if (code != kUtilityNormal)
+    if (code != OdRoadResult::kNormal)
         return S_FALSE;
     return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
 }
@@ -375,7 +373,7 @@ HRESULT CZrAcadUtility::GetAngle(const VARIANT& point, const VARIANT& prompt, do
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = document->GetInputEngine().GetAngle(text, &none, &base, &answer, 0, nullptr, CZrString(), 0,
                                                          nullptr, nullptr);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *angle = answer;
     return AnswerOf(code);
 }
@@ -396,7 +394,7 @@ HRESULT CZrAcadUtility::GetOrientation(const VARIANT& point, const VARIANT& prom
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = document->GetInputEngine().GetOrientation(text, &none, &base, &answer, 0, nullptr, CZrString(),
                                                                0, nullptr, nullptr);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *angle = answer;
     return AnswerOf(code);
 }
@@ -417,7 +415,7 @@ HRESULT CZrAcadUtility::GetDistance(const VARIANT& point, const VARIANT& prompt,
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetDistance(text, &none, &base, &answer, nullptr, nullptr, CZrString(), true, nullptr,
                                         nullptr);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *distance = answer;
     return AnswerOf(code);
 }
@@ -437,7 +435,7 @@ HRESULT CZrAcadUtility::GetCorner(const VARIANT& point, const VARIANT& prompt, V
     OdGePoint3d answer;
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = input->GetCorner(text, &origin, first, &answer, nullptr, CZrString(), nullptr, nullptr);
-    if (code != kUtilityNormal)
+    if (code != OdRoadResult::kNormal)
         return S_FALSE;
     return DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out);
 }
@@ -459,7 +457,7 @@ HRESULT CZrAcadUtility::GetEntity(IDispatch** object, VARIANT* pickedPoint, cons
     AutomationPromptScope typing(*static_cast<CZrDocumentImpl*>(m_document));
     const int code = document->GetInputEngine().Entsel(text, picked.get(), nullptr, point, pointGiven,
                                                        kUtilityPickMode, kUtilityPickRemoveFlags, nullptr);
-    if (code != kUtilityNormal)
+    if (code != OdRoadResult::kNormal)
         return S_FALSE;
     if (const HRESULT hr = DoubleArrayFromPoint3d(point.x, point.y, point.z, pickedPoint); FAILED(hr))
         return hr;

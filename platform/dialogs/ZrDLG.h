@@ -6,7 +6,7 @@
 #include <vector>
 
 // The programmable-dialogs library's stand-in: its object records the set-up
-// calls it hears and refuses every forwarded dialog with -5001 (no dialog of
+// calls it hears and refuses every forwarded dialog with kError (no dialog of
 // this kind can be shown yet).
 class ZrDLGDialogs final : public CZrHRTDialogs
 {
