@@ -30,8 +30,8 @@ void WriteVector(double* out, const OdGeVector3d& vector)
 } // namespace
 
 // Runs `query` on the named curve. A missing output, a name that does not
-// convert or a failing query give -5001; an object that is no curve gives
-// 5100 and is left alone.
+// convert or a failing query give kError; an object that is no curve gives
+// kNormal and is left alone.
 template <class Query>
 static int32_t AskCurve(CZrAPIImpl& api, const hrt_name name, const void* output, Query query)
 {

@@ -5,6 +5,7 @@
 
 #include "documents/CZrDocumentImpl.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
@@ -78,7 +79,7 @@ int32_t CZrAPIImpl::ClearSelectionCallback()
   if (GetDatabaseIfAny() == nullptr)
     return HRT_ERROR;
   m_selectHooks.SetCallback(nullptr);
-  NotifyAddOnsShort(19, 0);
+  NotifyAddOnsShort(AddOnNotice::kSelectionCallbackRemoved, 0);
   return HRT_NORM;
 }
 

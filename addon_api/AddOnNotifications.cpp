@@ -3,6 +3,7 @@
 #include "addon_api/CHRTWrapper.h"
 
 #include "documents/CZrDocumentImpl.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/HrtResBuf.h"
 #include "platform/lisp/ViVOROInterface.h"
 
@@ -10,6 +11,11 @@
 #include <QFile>
 
 #include <dlfcn.h>
+
+// The add-on header spells the results out for add-ons built on their own;
+// they are the program's results, and stay so.
+static_assert(HRT_NORM == OdRoadResult::kNormal && HRT_ERROR == OdRoadResult::kError &&
+              HRT_CANCEL == OdRoadResult::kCancel);
 
 int32_t CZrAPIImpl::NotifyAddOns(int32_t code, const char16_t* text)
 {

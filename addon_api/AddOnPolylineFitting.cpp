@@ -17,8 +17,8 @@
 
 namespace {
 
-// The object id of an entity name: 5100, the conversion's own failure, or
-// -5001 for the null name.
+// The object id of an entity name: kNormal, the conversion's own failure, or
+// kError for the null name.
 int32_t PolylineIdOf(const hrt_name name, OdDbObjectId& id)
 {
   if (name == nullptr)

@@ -1,5 +1,5 @@
 // Positions kept reserved in the table. They answer as the interface always
-// has (-5001 for most), and a few still look a document up or activate one.
+// has (kError for most), and a few still look a document up or activate one.
 #include "addon_api/CHRTWrapper.h"
 
 #include "documents/CZrDocumentImpl.h"

@@ -12,6 +12,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbVertex.h"
+#include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/HrtResBuf.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kSetErrnoBadName = 2;
 constexpr int kSetErrnoBadIndex = 88;
-constexpr int32_t kAddOnsSelectionChanged = 12;
 
 QString TrSelection(const char* text)
 {
@@ -537,6 +537,6 @@ int32_t CHRTWrapper::SetPickFirstSelection(const hrt_name set)
     else
       main->Clear();
   }
-  NotifyAddOnsShort(kAddOnsSelectionChanged, 1);
+  NotifyAddOnsShort(AddOnNotice::kPickFirstSet, 1);
   return HRT_NORM;
 }

@@ -51,7 +51,7 @@ hrt_resbufA* NarrowListOf(hrt_resbufW* wide)
   return narrow;
 }
 
-// A wide copy of a narrow list handed to `call`; -5001 when it cannot be made.
+// A wide copy of a narrow list handed to `call`; kError when it cannot be made.
 template <class Call>
 int32_t WithWideList(hrt_resbufA* list, Call call)
 {

@@ -1,4 +1,5 @@
 #include "addon_api/AddOnUnitsTable.h"
+#include "platform/drawing/OdResult.h"
 
 #include <QFile>
 #include <QSet>
@@ -6,9 +7,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int kNormal = 5100;
-constexpr int kError = -5001;
 constexpr qsizetype kReadLength = 80;
 
 QString Names(const QString& rest)
@@ -39,12 +37,12 @@ int AddOnUnitsTable::Load(const QString& path, const QString& name, const Number
 {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-    return kError;
+    return OdRoadResult::kError;
   std::optional<Entry> pending;
   int lineNumber = 0;
   const auto fileError = [&] {
     say(QStringLiteral("Error in file %1 (line: %2).").arg(name).arg(lineNumber));
-    return kError;
+    return OdRoadResult::kError;
   };
   // The pending derived unit is complete only with a target and a factor.
   const auto settle = [&]() -> bool {
@@ -84,7 +82,7 @@ int AddOnUnitsTable::Load(const QString& path, const QString& name, const Number
     const QChar first = line[0];
     if (first == QLatin1Char('%') || first == QLatin1Char('$')) {
       if (!settle())
-        return kError;
+        return OdRoadResult::kError;
       Entry entry;
       entry.names = Names(line.mid(1));
       entry.kind = first == QLatin1Char('%') ? 'V' : 'F';
@@ -101,7 +99,7 @@ int AddOnUnitsTable::Load(const QString& path, const QString& name, const Number
         pending->factor = 1.0;
       } else {
         const int result = read(pending->factor, line.left(n).trimmed());
-        if (result != kNormal)
+        if (result != OdRoadResult::kNormal)
           return result;
       }
       qsizetype start = n - 1;
@@ -119,13 +117,13 @@ int AddOnUnitsTable::Load(const QString& path, const QString& name, const Number
         pending->offset = 0.0;
       } else {
         const int result = read(pending->offset, line.left(n).trimmed());
-        if (result != kNormal)
+        if (result != OdRoadResult::kNormal)
           return result;
       }
     }
   }
   // A file with no unit pending at its end ends normally.
-  return settle() ? kNormal : kError;
+  return settle() ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 int AddOnUnitsTable::Convert(double value, const QString& fromName, const QString& toName, double& out) const
@@ -134,7 +132,7 @@ int AddOnUnitsTable::Convert(double value, const QString& fromName, const QStrin
   QString to = Names(toName);
   out = value;
   if (from == to)
-    return kNormal;
+    return OdRoadResult::kNormal;
   for (const Entry& entry : m_entries) {
     if (entry.kind == 'V') {
       if (entry.names.contains(from))
@@ -143,10 +141,10 @@ int AddOnUnitsTable::Convert(double value, const QString& fromName, const QStrin
         to = FirstName(entry.names);
     } else if (entry.kind == 'F' && entry.names.contains(from) && entry.target.contains(to)) {
       out = out * entry.factor + entry.offset;
-      return kNormal;
+      return OdRoadResult::kNormal;
     } else if (entry.kind == 'F' && entry.names.contains(to) && entry.target.contains(from)) {
       out = (out - entry.offset) / entry.factor;
-      return kNormal;
+      return OdRoadResult::kNormal;
     }
   }
   // A chain may never visit a unit twice: definitions that lead round in a
@@ -172,11 +170,11 @@ int AddOnUnitsTable::Convert(double value, const QString& fromName, const QStrin
     return found;
   };
   if (walk(from, to, true))
-    return kNormal;
+    return OdRoadResult::kNormal;
   // The backward chain starts again from the value given: a forward chain
   // that led nowhere must not have scaled it on the way.
   out = value;
   if (walk(to, from, false))
-    return kNormal;
-  return kError;
+    return OdRoadResult::kNormal;
+  return OdRoadResult::kError;
 }

@@ -20,17 +20,17 @@ public:
     char kind = ' '; // 'V' base unit group, 'F' derived unit
   };
 
-  // Reads a number as the drawing's formatter does: 5100 and the value, or
+  // Reads a number as the drawing's formatter does: kNormal and the value, or
   // the formatter's failure.
   using NumberReader = std::function<int(double& value, const QString& text)>;
   // Shows a message of the loader.
   using Messenger = std::function<void(const QString& text)>;
 
   bool IsEmpty() const { return m_entries.empty(); }
-  // Reads the file at `path` (as it was found under `name`); 5100, -5001 or
+  // Reads the file at `path` (as it was found under `name`); kNormal, kError or
   // the reader's failure. Entries appended before a failure stay.
   int Load(const QString& path, const QString& name, const NumberReader& read, const Messenger& say);
-  // 5100 and the converted value, or -5001 when no chain joins the units
+  // kNormal and the converted value, or kError when no chain joins the units
   // (also when the definitions lead round in a circle).
   int Convert(double value, const QString& from, const QString& to, double& out) const;
 

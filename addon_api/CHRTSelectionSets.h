@@ -28,11 +28,11 @@ public:
   // Whether the set is registered (still alive).
   bool Holds(CZrSelectionSet* set) const { return m_uses.count(set) != 0; }
   int32_t ReleaseByName(const hrt_name name);
-  // One more use of a registered set (-5001 for an unknown name).
+  // One more use of a registered set (kError for an unknown name).
   int32_t RetainByName(const hrt_name name);
   // One use less, never deleting.
   int32_t UnretainByName(const hrt_name name);
-  // Takes the entity out of every set that holds it; 5100 when any did.
+  // Takes the entity out of every set that holds it; kNormal when any did.
   int32_t RemoveEntityFromAll(const OdDbObjectId& id);
   // Deletes every set.
   void Clear();

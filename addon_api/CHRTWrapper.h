@@ -279,21 +279,21 @@ public:
   CHRTSelectReactor* GetSelectHookReactor() override { return &m_selectHooks; }
   CHRTSelectReactor* GetSelectHookReactor2() override { return &m_selectHooks; }
   // Tells the document's loaded add-on libraries of an event, with a wide
-  // list or null. Always 5100: nobody listening is not a failure.
+  // list or null. Always kNormal: nobody listening is not a failure.
   virtual int32_t NotifyAddOnDlls(int32_t code, hrt_resbufW* list);
   // The selection hooks for an entity that an add-on put into a selection
-  // set: 5100, or -5001 with ERRNO 94 when a hook did not answer 5100.
+  // set: kNormal, or kError with ERRNO 94 when a hook did not answer kNormal.
   int32_t FireSelectionHooks(const OdDbObjectId& id);
   // Tells the selection callback of a set an add-on's selection request
-  // filled: its answer; 5100 without a callback or for an empty set; -5001
-  // with ERRNO 95 while the hooks or the callback run already; -5001 and a
+  // filled: its answer; kNormal without a callback or for an empty set; kError
+  // with ERRNO 95 while the hooks or the callback run already; kError and a
   // message when the callback threw.
   int32_t FireSelectionCallback(const void* set, int32_t length);
 
   // The data list of an open object: (-1 . its name), its groups, and of its
   // extended data the sections of the named applications (every one for a
-  // null list; names with wildcard characters are patterns). 5100 with the
-  // list, or -5001 with `list` untouched.
+  // null list; names with wildcard characters are patterns). kNormal with the
+  // list, or kError with `list` untouched.
   int32_t BuildEntityDataList(const OdDbObject* object, const hrt_resbufW* applications, bool useDefaults,
                               hrt_resbufW** list);
   CZrEntityMaker& EntityMaker();
@@ -697,7 +697,7 @@ public:
   int32_t TextBoxA(hrt_resbufA* list, hrt_point low, hrt_point high) override;
   int32_t TextBoxW(hrt_resbufW* list, hrt_point low, hrt_point high) override;
   int32_t GetExtents(const hrt_name name, const hrt_name setName, hrt_point low, hrt_point high) override;
-  // The steps of TransW; each works on the point in place and answers 5100
+  // The steps of TransW; each works on the point in place and answers kNormal
   // or the failing step's code.
   int32_t TransBetweenSystems(int32_t from, int32_t to, bool displacement, OdGePoint3d& p);
   int32_t TransToEntitySystem(int32_t from, const hrt_resbufW* target, bool displacement, OdGePoint3d& p);

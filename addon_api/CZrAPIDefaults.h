@@ -4,7 +4,7 @@
 
 // Every position of the interface with the answer it gives until its
 // operation is built: ERRNO cleared where the operation clears it, then the
-// operation's own failure (-5001, null, false), never a success. The
+// operation's own failure (kError, null, false), never a success. The
 // interface object derives from this and overrides what it builds.
 class CZrAPIDefaults : public CZrAPI
 {

@@ -1,5 +1,6 @@
 #include "addon_api/CZrAPIProgrammableDialogs.h"
 
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrHRTDialogs.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/HrtResBuf.h"
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t kDialogFormsNormal = 5100;
-constexpr int32_t kDialogFormsError = -5001;
-
-// A converted text as the wide forms take it: never null, "" for none.
 const char16_t* DialogWideText(const QString& text)
 {
   return reinterpret_cast<const char16_t*>(text.utf16());
@@ -65,7 +61,7 @@ template <class... Arguments> int32_t CZrAPIProgrammableDialogs::Dialogs(int ope
 {
   CZrHRTDialogs* dialogs = DialogsObject();
   if (dialogs == nullptr)
-    return kDialogFormsError;
+    return OdRoadResult::kError;
   if constexpr (sizeof...(Arguments) == 0) {
     return dialogs->Forward(operation, nullptr, 0);
   } else {
@@ -79,7 +75,7 @@ int32_t CZrAPIProgrammableDialogs::Dcl(Export ZrDclExports::*function, Arguments
 {
   const ZrDclExports* library = DialogLibrary();
   if (library == nullptr || library->*function == nullptr)
-    return kDialogFormsError;
+    return OdRoadResult::kError;
   return (library->*function)(arguments...);
 }
 
@@ -88,7 +84,7 @@ int32_t CZrAPIProgrammableDialogs::ThroughWideBuffer(char* buffer, int32_t size,
 {
   // A buffer with no room even for the ending zero cannot take an answer.
   if (buffer == nullptr || size < 1)
-    return kDialogFormsError;
+    return OdRoadResult::kError;
   std::vector<char16_t> scratch(static_cast<size_t>(size), 0);
   const int32_t result = call(scratch.data());
   const auto end = std::find(scratch.begin(), scratch.end(), char16_t(0));
@@ -136,7 +132,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation6(intptr_t value)
 int32_t CZrAPIProgrammableDialogs::DialogOperation7A(const char* text, intptr_t value, intptr_t value2, intptr_t value3)
 {
   if (DialogsObject() == nullptr)
-    return kDialogFormsError;
+    return OdRoadResult::kError;
   const QString wide = HrtNarrowToString(text);
   return Dialogs(7, DialogWideText(wide), value, value2, value3);
 }
@@ -150,7 +146,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation9A(const char* text, intptr_t 
                                                      intptr_t value4, intptr_t value5)
 {
   if (DialogsObject() == nullptr)
-    return kDialogFormsError;
+    return OdRoadResult::kError;
   const QString wide = HrtNarrowToString(text);
   return Dialogs(9, DialogWideText(wide), value, value2, value3, value4, value5);
 }
@@ -184,7 +180,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation14()
 int32_t CZrAPIProgrammableDialogs::DialogOperation15A(intptr_t value, const char* text, intptr_t value2)
 {
   if (DialogsObject() == nullptr)
-    return kDialogFormsError;
+    return OdRoadResult::kError;
   const QString wide = HrtNarrowToString(text);
   return Dialogs(15, value, DialogWideText(wide), value2);
 }
@@ -435,7 +431,7 @@ int32_t CZrAPIProgrammableDialogs::NewDialogA(const char* text, intptr_t value, 
 {
   const QString wide = HrtNarrowToString(text);
   const int32_t result = Dcl(&ZrDclExports::new_dialogA, DialogWideText(wide), value, value2, handle);
-  if (result == kDialogFormsNormal)
+  if (result == OdRoadResult::kNormal)
     NoticeDialogMade(*handle);
   return result;
 }
@@ -443,7 +439,7 @@ int32_t CZrAPIProgrammableDialogs::NewDialogA(const char* text, intptr_t value, 
 int32_t CZrAPIProgrammableDialogs::NewDialogW(const char16_t* text, intptr_t value, intptr_t value2, intptr_t* handle)
 {
   const int32_t result = Dcl(&ZrDclExports::new_dialogW, text, value, value2, handle);
-  if (result == kDialogFormsNormal)
+  if (result == OdRoadResult::kNormal)
     NoticeDialogMade(*handle);
   return result;
 }
@@ -489,7 +485,7 @@ int32_t CZrAPIProgrammableDialogs::NewPositionedDialogA(const char* text, intptr
   const QString wide = HrtNarrowToString(text);
   const int32_t result =
       Dcl(&ZrDclExports::new_positioned_dialogA, DialogWideText(wide), value, value2, value3, value4, handle);
-  if (result == kDialogFormsNormal)
+  if (result == OdRoadResult::kNormal)
     NoticeDialogMade(*handle);
   return result;
 }
@@ -498,7 +494,7 @@ int32_t CZrAPIProgrammableDialogs::NewPositionedDialogW(const char16_t* text, in
                                                         intptr_t value3, intptr_t value4, intptr_t* handle)
 {
   const int32_t result = Dcl(&ZrDclExports::new_positioned_dialogW, text, value, value2, value3, value4, handle);
-  if (result == kDialogFormsNormal)
+  if (result == OdRoadResult::kNormal)
     NoticeDialogMade(*handle);
   return result;
 }

@@ -7,7 +7,7 @@ class ViVOROEngine;
 struct ZrDclExports;
 
 // The interface positions of the programmable dialogs: those of the dialogs
-// object of the attached document (answered -5001 while there is none) and
+// object of the attached document (answered kError while there is none) and
 // those of the process-wide dialog library. Values pass through unchanged at
 // full pointer size; narrow texts reach the wide forms converted, and narrow
 // buffers receive the wide result in the locale's 8-bit text.

@@ -47,18 +47,18 @@ public:
 
   // Feeds a list (without its entity-name head) to the object's DXF input
   // inside one transaction of its drawing. A resident object keeps its owner
-  // whatever the list says. 5100, or -5001 when the platform refused the
+  // whatever the list says. kNormal, or kError when the platform refused the
   // list (the transaction is then undone; extended data of an unregistered
   // application leaves ERRNO 33). `list` may get a new head; it stays the
   // caller's.
   int32_t ApplyDataList(hrt_resbufW*& list, OdDbObject* object, bool mergeXData);
 
-  // 5100 and the kind of `list`; -5001 (kind 0) for a null list; the type
+  // kNormal and the kind of `list`; kError (kind 0) for a null list; the type
   // name's own failure when it has none.
   int32_t ClassifyList(const hrt_resbufW* list, int32_t& kind) const;
   // One step of the sequences with `list` of `kind` (never kTableRecord).
-  // 5100 and, when the step finished an object, its id in `made`; -5005 for
-  // a completed block definition; -5001 for a refused item, which ends every
+  // kNormal and, when the step finished an object, its id in `made`; -5005 for
+  // a completed block definition; kError for a refused item, which ends every
   // open sequence.
   int32_t MakeFromList(const hrt_resbufW* list, int32_t kind, OdDbObjectId& made);
 
@@ -93,7 +93,7 @@ private:
   int32_t AddToBlock(const hrt_resbufW* list);
   int32_t EndBlock(const hrt_resbufW* list, OdDbObjectId& made);
   // Applies the kept BLOCK list, headed by the block's name, to the block's
-  // begin marker, and its block data to the record. 5100 or -5001.
+  // begin marker, and its block data to the record. kNormal or kError.
   int32_t ApplyBlockHeader(const OdDbObjectId& recordId, const OdString& name);
   // Makes a polyline in `blockId`: the header, each vertex whose class fits
   // with its list, in order. Its id, or null when it was dropped or erased.
@@ -121,8 +121,8 @@ private:
   std::map<QString, OdRxClass*> m_classes;
 };
 
-// The upper-cased text of a list's first group-0 item: 5100, the lookup's
-// failure when there is none, -5001 for a null text.
+// The upper-cased text of a list's first group-0 item: kNormal, the lookup's
+// failure when there is none, kError for a null text.
 int32_t GetListTypeName(const hrt_resbufW* list, QString& name);
 // The text of a list's first group-2 item, as given.
 int32_t GetListName(const hrt_resbufW* list, QString& name);

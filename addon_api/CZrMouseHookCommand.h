@@ -21,8 +21,8 @@ public:
 };
 
 // Calls the installed mouse hook when its mask holds `kind`, with SHORTCUTMENU
-// at 32 while it runs. The hook's answer, -5001 for a hook that throws, and
-// 5100 when no hook wants the event.
+// at 32 while it runs. The hook's answer, kError for a hook that throws, and
+// kNormal when no hook wants the event.
 int32_t FireHRTMouseHook(int32_t kind, const OdGePoint3d& point, const OdGePoint3d& cursorPoint);
 
 // Put the command (and with it the mouse reactor) on the command stack at

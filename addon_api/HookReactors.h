@@ -51,8 +51,8 @@ public:
   bool IsEmpty() const { return m_hooks.empty(); }
 
 protected:
-  // Calls each registration with the object's entity name. 5100 when every
-  // called hook answered 5100, else -5001; a null callback stops the walk.
+  // Calls each registration with the object's entity name. kNormal when every
+  // called hook answered kNormal, else kError; a null callback stops the walk.
   int32_t Fire(const OdDbObjectId& id);
 
 private:
@@ -83,7 +83,7 @@ class CHRTSelectReactor final : public CHRTHookReactorT<hrt_entity_hook>
 {
 public:
   // A hook that adds to a set while the hooks run does not run them again
-  // (5100, nothing called).
+  // (kNormal, nothing called).
   int32_t FireHooks(const OdDbObjectId& id);
   hrt_select_callback Callback() const { return m_callback; }
   void SetCallback(hrt_select_callback callback)
@@ -94,7 +94,7 @@ public:
   // While the hooks or the callback run, a selection they start tells nobody.
   bool IsBusy() const { return m_busy; }
   // Calls the callback with the set's name (`set` is the set itself, kept as
-  // the one the callback was last told of). The callback's answer, or -5001
+  // the one the callback was last told of). The callback's answer, or kError
   // with `failed` set when it threw. The caller checks that there is a
   // callback and that nothing runs already.
   int32_t FireCallback(const void* set, const hrt_name name, bool& failed);

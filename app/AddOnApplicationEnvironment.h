@@ -12,7 +12,7 @@ class CZrDocument;
 class OdRxObject;
 
 // What the add-on application records and their registry use of a document's
-// add-on interface object. Result codes: 5100 success, -5001 no LISP engine
+// add-on interface object. Result codes: kNormal success, kError no LISP engine
 // or another error.
 class AddOnDocumentInterface
 {

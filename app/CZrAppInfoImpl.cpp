@@ -1,6 +1,7 @@
 #include "app/CZrAppInfoImpl.h"
 
 #include "app/AddOnApplicationEnvironment.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrModuleEvents.h"
@@ -13,10 +14,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kAddOnSuccess = 5100;
-constexpr int kAddOnError = -5001;
-// ERRNO after an add-on library asked to be unloaded while it could not be told.
 constexpr int kErrnoUnloadNotAnswered = 51;
 
 constexpr std::array<std::pair<int, const char*>, 6> kReasonWords = {{
@@ -50,7 +47,7 @@ int callAddOn(Call&& call)
     try {
         return call();
     } catch (...) {
-        return kAddOnError;
+        return OdRoadResult::kError;
     }
 }
 
@@ -176,15 +173,15 @@ bool CZrAppInfoImpl::LoadInto(CZrDocument* document)
     switch (m_type) {
     case kTypeLisp: {
         // Without a document there is nothing to load into; that is no failure.
-        int result = kAddOnSuccess;
+        int result = OdRoadResult::kNormal;
         if (addOn)
             result = callAddOn([&] { return addOn->LoadLispFileW(m_file); });
-        return result == kAddOnSuccess;
+        return result == OdRoadResult::kNormal;
     }
     case kTypeAddOnLibrary:
         if (!addOn)
             return false;
-        return callAddOn([&] { return addOn->LoadAddOnW(m_file); }) == kAddOnSuccess;
+        return callAddOn([&] { return addOn->LoadAddOnW(m_file); }) == OdRoadResult::kNormal;
     case kTypePlatformModule:
         return LoadPlatformModule();
     default:
@@ -228,15 +225,15 @@ bool CZrAppInfoImpl::UnloadFrom(CZrDocument* document)
         AddOnDocumentInterface* addOn = document && m_environment && m_environment->addOnInterface
                                             ? m_environment->addOnInterface(document)
                                             : nullptr;
-        int result = kAddOnSuccess;
+        int result = OdRoadResult::kNormal;
         if (addOn)
             result = callAddOn([&] { return addOn->UnloadAddOnW(m_file); });
-        if (result == kAddOnError && m_environment && m_environment->activeDrawingErrno) {
+        if (result == OdRoadResult::kError && m_environment && m_environment->activeDrawingErrno) {
             const std::optional<int> errorNumber = m_environment->activeDrawingErrno();
             if (errorNumber && *errorNumber == kErrnoUnloadNotAnswered)
-                result = kAddOnSuccess;
+                result = OdRoadResult::kNormal;
         }
-        return result == kAddOnSuccess;
+        return result == OdRoadResult::kNormal;
     }
     case kTypePlatformModule:
         return UnloadPlatformModule();

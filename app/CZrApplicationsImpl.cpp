@@ -1,6 +1,7 @@
 #include "app/CZrApplicationsImpl.h"
 
 #include "app/CZrAppInfoImpl.h"
+#include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CZrDocument.h"
 #include "shared/CZrSettings.h"
 
@@ -17,8 +18,6 @@ namespace {
 const QString kApplicationsGroup = QStringLiteral("/Applications");
 const QString kItemPrefix = QStringLiteral("Item");
 const QString kStartupModuleList = QStringLiteral("startup.rx");
-constexpr int kNotifyDrawingClosing = 6;
-constexpr int kNotifyDrawingClosed = 7;
 
 QString tr(const char* text)
 {
@@ -337,7 +336,7 @@ void CZrApplicationsImpl::DocumentToBeDestroyed(CZrDocument* document)
     if (!document->GetZrDatabase().isNull())
         if (AddOnDocumentInterface* addOn = AddOnInterfaceOf(document)) {
             try {
-                addOn->NotifyAddOns(kNotifyDrawingClosing, document->GetFileName());
+                addOn->NotifyAddOns(AddOnNotice::kDocumentClosing, document->GetFileName());
             } catch (...) {
             }
         }
@@ -348,7 +347,7 @@ void CZrApplicationsImpl::DocumentDestroyed(CZrDocument* document, const CZrStri
 {
     if (AddOnDocumentInterface* addOn = AddOnInterfaceOf(document)) {
         try {
-            addOn->NotifyAddOns(kNotifyDrawingClosed, fileName);
+            addOn->NotifyAddOns(AddOnNotice::kDocumentClosed, fileName);
         } catch (...) {
         }
     }

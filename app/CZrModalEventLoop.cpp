@@ -4,6 +4,7 @@
 #include "app/ModalWaitDocuments.h"
 #include "platform/drawing/OdError.h"
 #include "platform/commandsbase/CZrCursor.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/render/CZrInputPointManagerImpl.h"
 #include "shared/CustomEventTypes.h"
@@ -99,7 +100,7 @@ bool CZrModalEventLoop::eventFilter(QObject* receiver, QEvent* event)
         }
     } catch (...) {
         // Kept and raised again after the loop: exceptions never cross Qt's dispatch.
-        m_result = OdResBuf::newRb(-5001);
+        m_result = OdResBuf::newRb(OdRoadResult::kError);
         m_done = true;
         m_error = std::current_exception();
     }

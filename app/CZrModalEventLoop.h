@@ -28,7 +28,7 @@ public:
     void SetPickOnRelease(bool on) { m_pickOnRelease = on; }
 
     // Runs the wait and answers its result: a 5009 point, the parser's answer,
-    // or -5001 after an error (which is then raised again).
+    // or kError after an error (which is then raised again).
     OdResBufPtr Run();
     const OdResBufPtr& Result() const { return m_result; }
     bool IsDone() const { return m_done; }

@@ -13,25 +13,52 @@ namespace {
 
 enum class Kind { Value, Flag };
 
+// What a switch does with its value (a flag's is empty).
+using Store = void (*)(CZrStartupSwitches&, const CZrString&);
+
 struct SwitchWord
 {
     const char16_t* word;
     int code;
     Kind kind;
+    Store store;
 };
 
-// Tried in this order; the first match wins.
+// A drawing named on the command line also makes its folder the working folder.
+void StoreDrawing(CZrStartupSwitches& switches, const CZrString& text)
+{
+    switches.SetDrawingName(text);
+    const QFileInfo file(text.toQString());
+    if (!text.isEmpty() && file.exists())
+        SetWorkingDirPath(CZrString(file.absolutePath()));
+}
+
+using S = CZrStartupSwitches;
+using T = const CZrString&;
+
+// Tried in this order; the first match wins. Words sharing a code share what
+// they do; "activex" is accepted and changes nothing.
 constexpr std::array kSwitches = {
-    SwitchWord{u"b", 1, Kind::Value},       SwitchWord{u"m", 1, Kind::Value},
-    SwitchWord{u"t", 2, Kind::Value},       SwitchWord{u"c", 3, Kind::Value},
-    SwitchWord{u"v", 4, Kind::Value},       SwitchWord{u"s", 5, Kind::Value},
-    SwitchWord{u"r", 6, Kind::Flag},        SwitchWord{u"nologo", 7, Kind::Flag},
-    SwitchWord{u"p", 8, Kind::Value},       SwitchWord{u"nossm", 9, Kind::Flag},
-    SwitchWord{u"set", 10, Kind::Value},    SwitchWord{u"w", 11, Kind::Value},
-    SwitchWord{u"pl", 12, Kind::Value},     SwitchWord{u"ia", 13, Kind::Flag},
-    SwitchWord{u"sa", 14, Kind::Flag},      SwitchWord{u"i", 16, Kind::Flag},
-    SwitchWord{u"d", 15, Kind::Value},      SwitchWord{u"embedding", 17, Kind::Flag},
-    SwitchWord{u"perfmon", 18, Kind::Flag}, SwitchWord{u"activex", 20, Kind::Flag},
+    SwitchWord{u"b", 1, Kind::Value, [](S& s, T text) { s.SetScriptName(text); }},
+    SwitchWord{u"m", 1, Kind::Value, [](S& s, T text) { s.SetScriptName(text); }},
+    SwitchWord{u"t", 2, Kind::Value, [](S& s, T text) { s.SetValueT(text); }},
+    SwitchWord{u"c", 3, Kind::Value, [](S& s, T text) { s.SetValueC(text); }},
+    SwitchWord{u"v", 4, Kind::Value, [](S& s, T text) { s.SetValueV(text); }},
+    SwitchWord{u"s", 5, Kind::Value, [](S& s, T text) { s.SplitList(text); }},
+    SwitchWord{u"r", 6, Kind::Flag, [](S& s, T) { s.SetFlagR(); }},
+    SwitchWord{u"nologo", 7, Kind::Flag, [](S& s, T) { s.SetNoLogo(); }},
+    SwitchWord{u"p", 8, Kind::Value, [](S& s, T text) { s.SetProfileName(text); }},
+    SwitchWord{u"nossm", 9, Kind::Flag, [](S& s, T) { s.SetNoSsm(); }},
+    SwitchWord{u"set", 10, Kind::Value, [](S& s, T text) { s.SetValueSet(text); }},
+    SwitchWord{u"w", 11, Kind::Value, [](S& s, T text) { s.SetValueW(text); }},
+    SwitchWord{u"pl", 12, Kind::Value, [](S& s, T text) { s.SetValuePl(text); }},
+    SwitchWord{u"ia", 13, Kind::Flag, [](S& s, T) { s.SetIgnoreAll(true); }},
+    SwitchWord{u"sa", 14, Kind::Flag, [](S& s, T) { s.SetIgnoreAll(false); }},
+    SwitchWord{u"i", 16, Kind::Flag, [](S& s, T) { s.SetMinimised(); }},
+    SwitchWord{u"d", 15, Kind::Value, StoreDrawing},
+    SwitchWord{u"embedding", 17, Kind::Flag, [](S& s, T) { s.SetEmbedding(); }},
+    SwitchWord{u"perfmon", 18, Kind::Flag, [](S& s, T) { s.SetPerformanceMonitor(); }},
+    SwitchWord{u"activex", 20, Kind::Flag, [](S&, T) {}},
 };
 
 constexpr int kDrawingCode = 15;
@@ -100,33 +127,11 @@ bool CZrStartupSwitches::StoreValue(int& pending, const CZrString& text)
 {
     if (!text.isEmpty() && GetSwitchCode(text) != 0)
         return false;
-    switch (pending) {
-    case 1: m_scriptName = text; break;
-    case 2: m_valueT = text; break;
-    case 3: m_valueC = text; break;
-    case 4: m_valueV = text; break;
-    case 5: SplitList(text); break;
-    case 6: m_flagR = true; break;
-    case 7: m_noLogo = true; break;
-    case 8: m_profileName = text; break;
-    case 9: m_noSsm = true; break;
-    case 10: m_valueSet = text; break;
-    case 11: m_valueW = text; break;
-    case 12: m_valuePl = text; break;
-    case 13: m_ignoreAll = true; break;
-    case 14: m_ignoreAll = false; break;
-    case 15: {
-        m_drawingName = text;
-        const QFileInfo file(text.toQString());
-        if (!text.isEmpty() && file.exists())
-            SetWorkingDirPath(CZrString(file.absolutePath()));
-        break;
-    }
-    case 16: m_minimised = true; break;
-    case 17: m_embedding = true; break;
-    case 18: m_performance = true; break;
-    default: break; // "activex" and unknown codes change nothing
-    }
+    for (const auto& entry : kSwitches)
+        if (entry.code == pending) {
+            entry.store(*this, text);
+            break;
+        }
     pending = 0;
     return true;
 }

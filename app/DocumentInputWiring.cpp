@@ -11,6 +11,7 @@
 #include "documents/CZrDocumentManagerImpl.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrUtils.h"
 #include "platform/render/CZrInputPointManagerImpl.h"
@@ -110,7 +111,7 @@ bool ProgramComposition::RecallInput(CZrDocument* document, bool previous, CZrSt
                                 : impl->GetHistory().GetNextInput(entry, true);
     hasText = found && !entry.isNull() && DatabaseOf(document) != nullptr;
     if (hasText)
-        hasText = CZrUtils::ConvertToString(text, entry.get()) == 5100;
+        hasText = CZrUtils::ConvertToString(text, entry.get()) == OdRoadResult::kNormal;
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dialogs/ModelessDialogRegistry.h"
 #include "platform/dialogs/ZRDCL.h"
 #include "platform/dialogs/ZrDLG.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrAPIKernel.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
@@ -23,11 +24,6 @@
 #include <QWidget>
 
 namespace {
-
-constexpr int kNormal = 5100;
-constexpr int kError = -5001;
-
-// What the registry asks of a document, answered by its add-on interface
 // object: LISP files go to the engine, add-on libraries are loaded and
 // unloaded by the engine through positions 18 and 20.
 class DocumentLispInterface final : public AddOnDocumentInterface
@@ -39,19 +35,19 @@ public:
   int LoadAddOnW(const CZrString& file) override
   {
     CZrAPI* api = m_document.GetAPI();
-    return api ? api->LoadAddOnDllW(file.toQString().toStdU16String().c_str()) : kError;
+    return api ? api->LoadAddOnDllW(file.toQString().toStdU16String().c_str()) : OdRoadResult::kError;
   }
   int UnloadAddOnW(const CZrString& file) override
   {
     CZrAPI* api = m_document.GetAPI();
-    return api ? api->UnloadAddOnDllW(file.toQString().toStdU16String().c_str()) : kError;
+    return api ? api->UnloadAddOnDllW(file.toQString().toStdU16String().c_str()) : OdRoadResult::kError;
   }
   // Told through the document's own interface object: the document may be
   // on its way out and no longer the current one.
   int NotifyAddOns(int code, const CZrString& text) override
   {
     CZrAPI* api = m_document.GetAPI();
-    return api ? api->NotifyAddOns(code, text.c_str()) : kNormal;
+    return api ? api->NotifyAddOns(code, text.c_str()) : OdRoadResult::kNormal;
   }
   OdRxObject* GetDatabaseIfAny() override { return m_document.GetZrDatabase().get(); }
 

@@ -95,43 +95,66 @@ QString CZrUIImpl::GetLanguageFolderName(int code) const
     return LanguageFolderNameForCode(code);
 }
 
+namespace {
+
+// The interface languages by code: the system language that picks each when
+// no code is set, and the folder of its customisation files. Traditional and
+// simplified Chinese share a system language and differ by script.
+struct InterfaceLanguage
+{
+    int code;
+    QLocale::Language system;
+    const char* folder;
+};
+constexpr InterfaceLanguage kInterfaceLanguages[] = {
+    {1, QLocale::German, "german"},
+    {2, QLocale::English, "english"},
+    {3, QLocale::Turkish, "turkish"},
+    {4, QLocale::Hungarian, "hungarian"},
+    {5, QLocale::Polish, "polish"},
+    {6, QLocale::Japanese, "japanese"},
+    {7, QLocale::French, "french"},
+    {8, QLocale::Chinese, "chinese/traditional"},
+    {9, QLocale::Chinese, "chinese/simplified"},
+    {10, QLocale::Italian, "italian"},
+    {11, QLocale::Spanish, "spanish"},
+    {12, QLocale::Greek, "greek"},
+    {13, QLocale::Korean, "korean"},
+    {14, QLocale::Vietnamese, "vietnamese"},
+    {15, QLocale::Catalan, "catalan"},
+    {16, QLocale::Thai, "thai"},
+    {17, QLocale::Dutch, "dutch"},
+    {18, QLocale::Russian, "russian"},
+    {19, QLocale::Portuguese, "portuguese"},
+    {20, QLocale::Czech, "czech"},
+};
+constexpr int kEnglish = 2;
+constexpr int kTraditionalChinese = 8;
+constexpr int kSimplifiedChinese = 9;
+
+int CodeOfSystemLanguage()
+{
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::Chinese)
+        return system.script() == QLocale::TraditionalChineseScript ? kTraditionalChinese : kSimplifiedChinese;
+    for (const InterfaceLanguage& language : kInterfaceLanguages)
+        if (language.system == system.language())
+            return language.code;
+    return kEnglish;
+}
+
+} // namespace
+
 QString CZrUIImpl::LanguageFolderNameForCode(int code)
 {
     if (code == 0)
-    {
-        switch (QLocale::system().language())
-        {
-        case QLocale::Catalan: code = 15; break;
-        case QLocale::Chinese:
-            code = QLocale::system().script() == QLocale::TraditionalChineseScript ? 8 : 9;
-            break;
-        case QLocale::Czech: code = 20; break;
-        case QLocale::Dutch: code = 17; break;
-        case QLocale::French: code = 7; break;
-        case QLocale::German: code = 1; break;
-        case QLocale::Greek: code = 12; break;
-        case QLocale::Hungarian: code = 4; break;
-        case QLocale::Italian: code = 10; break;
-        case QLocale::Japanese: code = 6; break;
-        case QLocale::Korean: code = 13; break;
-        case QLocale::Polish: code = 5; break;
-        case QLocale::Portuguese: code = 19; break;
-        case QLocale::Russian: code = 18; break;
-        case QLocale::Spanish: code = 11; break;
-        case QLocale::Thai: code = 16; break;
-        case QLocale::Turkish: code = 3; break;
-        case QLocale::Vietnamese: code = 14; break;
-        default: code = 2; break;
-        }
-    }
-    static const char* const kFolders[] = {"german",  "english",   "turkish", "hungarian", "polish",
-                                           "japanese", "french",   "chinese/traditional", "chinese/simplified",
-                                           "italian", "spanish",   "greek",   "korean",    "vietnamese",
-                                           "catalan", "thai",      "dutch",   "russian",   "portuguese",
-                                           "czech"};
-    const QString folder = QString::fromLatin1(code >= 1 && code <= 20 ? kFolders[code - 1] : "english");
+        code = CodeOfSystemLanguage();
+    const char* folder = "english";
+    for (const InterfaceLanguage& language : kInterfaceLanguages)
+        if (language.code == code)
+            folder = language.folder;
     const QString separator = QDir::separator();
-    return separator + QString(folder).replace(QLatin1Char('/'), separator) + separator;
+    return separator + QString::fromLatin1(folder).replace(QLatin1Char('/'), separator) + separator;
 }
 
 QString CZrUIImpl::GetLanguageFolderName() const

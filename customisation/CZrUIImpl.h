@@ -390,7 +390,7 @@ private:
     CZrUIGroupImpl* FindMainGroupInMap() const;
     void AddLiveToolbar(CZrUIToolbarItemImpl* item);
     // Acts on every top-level tool bar named so (name or UID, case ignored):
-    // 5100 when one matched, else -5001 (also without a main window when one
+    // kNormal when one matched, else kError (also without a main window when one
     // is needed).
     int ForEachMatchingToolbar(const CZrString& name, bool needsMainWindow,
                                const std::function<void(CZrUIToolbarItemImpl&)>& act);

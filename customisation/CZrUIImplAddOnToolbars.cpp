@@ -5,6 +5,7 @@
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
+#include "platform/drawing/OdResult.h"
 #include "shared/CZrToolBarFrame.h"
 
 #include <QDir>
@@ -15,10 +16,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kNormal = 5100;
-constexpr int kError = -5001;
-
 bool Matches(const CZrUIToolbarItemImpl& item, const CZrString& name)
 {
     return item.GetName().equalNoCase(name) || item.GetUid().equalNoCase(name);
@@ -67,7 +64,7 @@ int CZrUIImpl::ForEachMatchingToolbar(const CZrString& name, bool needsMainWindo
                                       const std::function<void(CZrUIToolbarItemImpl&)>& act)
 {
     if (needsMainWindow && !MainWindow())
-        return kError;
+        return OdRoadResult::kError;
     bool matched = false;
     for (const auto& [groupName, group] : m_groups)
     {
@@ -81,7 +78,7 @@ int CZrUIImpl::ForEachMatchingToolbar(const CZrString& name, bool needsMainWindo
             act(*item);
         }
     }
-    return matched ? kNormal : kError;
+    return matched ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 void CZrUIImpl::ShowToolbarItem(CZrUIToolbarItemImpl& item, bool show)
@@ -128,7 +125,7 @@ int CZrUIImpl::LoadCustomizationGroup(const CZrString& file)
 {
     CZrUIGroup* loaded = nullptr;
     if (!LoadPartialCustomizationFile(CZrString(QDir::toNativeSeparators(file.toQString())), loaded) || !loaded)
-        return kError;
+        return OdRoadResult::kError;
     // The group just loaded, wherever its name sorts among the others.
     const std::vector<CZrUIToolbarItemImpl*> toolbars = static_cast<CZrUIGroupImpl*>(loaded)->Toolbars().Items();
     // Without a workspace there is nothing to show them in; they still load.
@@ -139,7 +136,7 @@ int CZrUIImpl::LoadCustomizationGroup(const CZrString& file)
     for (CZrUIToolbarItemImpl* item : toolbars)
         ShowToolbarItem(*item, true);
     SaveGroups();
-    return kNormal;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUIImpl::RemoveToolbar(const CZrString& name)
@@ -181,7 +178,7 @@ int CZrUIImpl::RemoveToolbar(const CZrString& name)
     }
     Reload(false);
     SaveGroups();
-    return found ? kNormal : kError;
+    return found ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 int CZrUIImpl::SetToolbarVisibleByName(const CZrString& name, bool show)
@@ -193,7 +190,7 @@ int CZrUIImpl::AddToolbarToMatrix(const CZrString& name, int index)
 {
     CZrToolBarFrame* frame = ToolBarFrame();
     if (!frame || !frame->HasMatrix())
-        return kError;
+        return OdRoadResult::kError;
     return ForEachMatchingToolbar(name, true, [&](CZrUIToolbarItemImpl& item) {
         if (item.IsInMatrix())
             frame->RemoveToolbarFromMatrix(item.GetUid());
@@ -210,7 +207,7 @@ int CZrUIImpl::RemoveToolbarFromMatrix(const CZrString& name)
 {
     CZrToolBarFrame* frame = ToolBarFrame();
     if (!frame || !frame->HasMatrix())
-        return kError;
+        return OdRoadResult::kError;
     return ForEachMatchingToolbar(name, true, [&](CZrUIToolbarItemImpl& item) {
         item.SetVisible(false);
         frame->RemoveToolbarFromMatrix(item.GetUid());
@@ -230,15 +227,15 @@ int CZrUIImpl::ExpandMatrixToolbar(const CZrString& name, bool expand)
 {
     CZrToolBarFrame* frame = ToolBarFrame();
     if (!frame || !frame->HasMatrix())
-        return kError;
+        return OdRoadResult::kError;
     if (frame->IsMatrixSmallView())
-        return kNormal;
+        return OdRoadResult::kNormal;
     bool any = false;
     ForEachMatchingToolbar(name, true, [&](CZrUIToolbarItemImpl& item) {
         if (item.IsInMatrix() && item.IsVisible() && frame->ExpandMatrixToolbar(item.GetUid(), expand))
             any = true;
     });
-    return any ? kNormal : kError;
+    return any ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 int CZrUIImpl::GetToolbarPlacement(const CZrString& name, int& code)
@@ -303,18 +300,18 @@ int CZrUIImpl::GetMatrixPlacement(int& code)
     CZrToolBarFrame* frame = ToolBarFrame();
     QWidget* panel = frame ? frame->GetMatrixPanel() : nullptr;
     if (!window || !panel)
-        return kError;
+        return OdRoadResult::kError;
     if (!panel->isVisible())
-        return kNormal;
+        return OdRoadResult::kNormal;
     code = 0;
     QWidget* parent = panel->parentWidget();
     if (!parent)
-        return kError;
+        return OdRoadResult::kError;
     auto* dock = qobject_cast<QDockWidget*>(parent);
     if (parent->isWindow() || !dock)
-        return kNormal;
+        return OdRoadResult::kNormal;
     code = PlacementOfDockArea(window->dockWidgetArea(dock));
-    return kNormal;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUIImpl::PlaceMatrix(int code)
@@ -324,7 +321,7 @@ int CZrUIImpl::PlaceMatrix(int code)
     QWidget* panel = frame ? frame->GetMatrixPanel() : nullptr;
     QWidget* parent = panel ? panel->parentWidget() : nullptr;
     if (!window || !parent)
-        return kError;
+        return OdRoadResult::kError;
     parent->hide();
     if (auto* dock = qobject_cast<QDockWidget*>(parent); dock && code >= 0)
     {
@@ -340,7 +337,7 @@ int CZrUIImpl::PlaceMatrix(int code)
     }
     if (code >= 0)
         parent->show();
-    return kNormal;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUIImpl::ShowAllToolbars(bool show)
@@ -350,20 +347,20 @@ int CZrUIImpl::ShowAllToolbars(bool show)
             for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
                 item->SetVisible(show);
     Reload(false);
-    return kNormal;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUIImpl::ToolbarExists(const CZrString& name, bool& exists)
 {
     exists = false;
     if (!MainWindow())
-        return kNormal;
+        return OdRoadResult::kNormal;
     for (const auto& [groupName, group] : m_groups)
         for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
             if (Matches(*item, name))
             {
                 exists = true;
-                return kNormal;
+                return OdRoadResult::kNormal;
             }
-    return kNormal;
+    return OdRoadResult::kNormal;
 }

@@ -5,6 +5,7 @@
 #include "customisation/CZrUIMenuItemImpl.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
 #include "customisation/UIText.h"
+#include "platform/drawing/OdResult.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -167,7 +168,7 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
 {
     const QString text = Q(command);
     if (text.isEmpty())
-        return 5100;
+        return OdRoadResult::kNormal;
     const QChar form = text.front();
     CZrUIMenuItemImpl* item = nullptr;
     if (form == QLatin1Char('G') || form == QLatin1Char('P'))
@@ -245,12 +246,12 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
             out = CZrString(label.startsWith(QLatin1String("!.")) ? QStringLiteral("!.")
                             : label.startsWith(QLatin1Char('~')) ? QStringLiteral("~")
                                                                   : QString());
-            return 5100;
+            return OdRoadResult::kNormal;
         }
         if (value == QLatin1String("#?"))
         {
             out = CZrString(text.left(text.size() - 2) + marks());
-            return 5100;
+            return OdRoadResult::kNormal;
         }
         return 5000;
     }
@@ -261,7 +262,7 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
             return 5000;
         const QString result = EvaluateDiesel(text.mid(dollar));
         out = CZrString(result);
-        return result.isEmpty() ? -5001 : 5100;
+        return result.isEmpty() ? OdRoadResult::kError : OdRoadResult::kNormal;
     }
     return 5000;
 }

@@ -144,7 +144,7 @@ int CZrDatabaseImpl::SetIdReferenced(const OdDbObjectId& id, bool referenced)
         m_referencedIds.insert(id);
     else
         m_referencedIds.erase(id);
-    return 5100;
+    return OdRoadResult::kNormal;
 }
 
 void CZrDatabaseImpl::AddReactor(OdDbDatabaseReactor* reactor)

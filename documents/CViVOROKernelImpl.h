@@ -25,10 +25,10 @@ public:
   void Attach(void* addOnInterface = nullptr);
   bool HasEngine() const { return m_engine != nullptr; }
 
-  // Evaluates an expression: the value (with `resultWanted`), 5100, or -5001 /
-  // -5002 for an error or a cancel. Null without an engine.
+  // Evaluates an expression: the value (with `resultWanted`), kNormal, or kError /
+  // kCancel for an error or a cancel. Null without an engine.
   OdResBufPtr Evaluate(const CZrString& expression, bool resultWanted);
-  // Loads a LISP file by name: 5100, or -5001 (no engine, not found, error).
+  // Loads a LISP file by name: kNormal, or kError (no engine, not found, error).
   int LoadFile(const CZrString& name);
   // Before the document's start-up files load.
   void NotifyDocumentStart();

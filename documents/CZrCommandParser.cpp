@@ -1,4 +1,5 @@
 #include "documents/CZrCommandParser.h"
+
 #include "shared/TypedText.h"
 
 #include "documents/CZrDocumentImpl.h"
@@ -8,15 +9,19 @@
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
+#include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CZrCommand.h"
 #include "platform/kernel/CZrUtils.h"
 #include "platform/kernel/NameNoCase.h"
+#include "platform/kernel/ScopedValue.h"
 #include "platform/render/CZrSelectionSetImpl.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -75,40 +80,6 @@ bool IsRepeatCommand(const OdEdCommand* command)
   return NameEqualsNoCase(name, u"REPEAT");
 }
 
-// Restores the static parser that was set before this token, on every exit.
-class StaticParserRestore
-{
-public:
-  explicit StaticParserRestore(CZrExpressionParser* parser) : m_saved(CZrExpressionParser::GetStaticExpressionParser())
-  {
-    CZrExpressionParser::SetStaticExpressionParser(parser);
-  }
-  ~StaticParserRestore() { CZrExpressionParser::SetStaticExpressionParser(m_saved); }
-  StaticParserRestore(const StaticParserRestore&) = delete;
-  StaticParserRestore& operator=(const StaticParserRestore&) = delete;
-
-private:
-  CZrExpressionParser* m_saved;
-};
-
-// Makes a parser the document's parameter parser for one token.
-class ParameterParserScope
-{
-public:
-  ParameterParserScope(CZrUserIOImpl& input, CZrExpressionParser* parser)
-    : m_input(input), m_saved(input.GetParameterParser())
-  {
-    m_input.SetParameterParser(parser);
-  }
-  ~ParameterParserScope() { m_input.SetParameterParser(m_saved); }
-  ParameterParserScope(const ParameterParserScope&) = delete;
-  ParameterParserScope& operator=(const ParameterParserScope&) = delete;
-
-private:
-  CZrUserIOImpl& m_input;
-  CZrExpressionParser* m_saved;
-};
-
 // Keeps a token on the command context while it runs, whatever way it ends.
 class ActiveTokenScope
 {
@@ -133,22 +104,6 @@ public:
 private:
   CZrCommandContextImpl& m_context;
   bool m_popped = false;
-};
-
-class ScriptRunningScope
-{
-public:
-  explicit ScriptRunningScope(CZrCommandContextImpl& context) : m_context(context), m_saved(context.IsScriptRunning())
-  {
-    m_context.SetScriptRunning(true);
-  }
-  ~ScriptRunningScope() { m_context.SetScriptRunning(m_saved); }
-  ScriptRunningScope(const ScriptRunningScope&) = delete;
-  ScriptRunningScope& operator=(const ScriptRunningScope&) = delete;
-
-private:
-  CZrCommandContextImpl& m_context;
-  bool m_saved;
 };
 
 } // namespace
@@ -244,7 +199,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
     result = NewString(text);
     return;
   }
-  StaticParserRestore staticParser(this);
+  const auto staticParser = StaticParserForScope(this);
 
   if (document != nullptr && document->GetZrDatabase().isNull() && !(text == CZrString(u"_.DOCINIT"))) {
     result = NewString(text);
@@ -254,7 +209,8 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
   CZrCommandToken commandToken(text, this);
   commandToken.SetMark(true);
 
-  std::optional<ParameterParserScope> parameterParser;
+  // This parser is the document's parameter parser while its token runs.
+  std::optional<ScopedValue<CZrExpressionParser*, std::function<void(CZrExpressionParser*)>>> parameterParser;
   if (document != nullptr) {
     CZrUserIOImpl& input = document->GetInputEngine();
     CZrCommandContextImpl& context = document->GetContext();
@@ -291,7 +247,9 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
       result = NewResult(RunResult::kError);
       return;
     }
-    parameterParser.emplace(input, this);
+    parameterParser.emplace(input.GetParameterParser(),
+                            [&input](CZrExpressionParser* parser) { input.SetParameterParser(parser); });
+    input.SetParameterParser(this);
     if (context.IsEmpty())
       input.FireEndQuiescentState();
   }
@@ -451,11 +409,21 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
 
   const DocumentEnvironment* environment = document ? &document->GetEnvironment() : nullptr;
   if (environment && command && environment->notifyAddOns)
-    environment->notifyAddOns(10, FromOd(command->globalName()));
+    environment->notifyAddOns(AddOnNotice::kCommandStarts, FromOd(command->globalName()));
 
   OdEdCommandStack* stack = odedRegCmds();
   OdEdCommandContext* context = document ? &document->GetContext() : nullptr;
   const bool scriptRunning = document && document->GetContext().IsScriptRunning();
+  const std::uint64_t messagesBefore = document ? document->GetInputEngine().GetMessageCount() : 0;
+  // A command that stops on an error having said nothing is reported once,
+  // with its name and the error's text, in the command window and so in the
+  // history; one that said why keeps its own words.
+  const auto reportSilentFailure = [&](const QString& reason) {
+    if (command == nullptr || document == nullptr || reason.isEmpty() ||
+        document->GetInputEngine().GetMessageCount() != messagesBefore)
+      return;
+    WriteLine(CZrString(QStringLiteral("%1: %2").arg(FromOd(command->globalName()).toQString(), reason)));
+  };
   try {
     OdEdCommandPtr supplied;
     if (command == nullptr && stack != nullptr) {
@@ -483,14 +451,16 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
     result = NewResult(RunResult::kCancelled);
     if (scriptRunning || (document && document->GetContext().HasLISP()))
       ClearBuffer();
-  } catch (const OdError&) {
+  } catch (const OdError& error) {
     BeginHistoryCommand(nullptr);
+    reportSilentFailure(error.description().toQString());
     result = NewResult(RunResult::kError);
     if (scriptRunning)
       ClearBuffer();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // Nothing a command throws may leave the road towards the event loop.
     BeginHistoryCommand(nullptr);
+    reportSilentFailure(QString::fromLocal8Bit(error.what()));
     result = NewResult(RunResult::kError);
     if (scriptRunning)
       ClearBuffer();
@@ -498,7 +468,7 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
 
   if (environment && environment->notifyAddOnsShort) {
     const int code = result->restype();
-    environment->notifyAddOnsShort(11, code == RunResult::kDone || code == RunResult::kCancelled ? code
+    environment->notifyAddOnsShort(AddOnNotice::kCommandEnded, code == RunResult::kDone || code == RunResult::kCancelled ? code
                                                                                                 : RunResult::kError);
   }
   if (document)
@@ -550,7 +520,8 @@ void CZrCommandParser::AfterToken()
   CZrDocumentImpl* document = m_impl;
   CZrCommandContextImpl& context = document->GetContext();
   if (OdResBufPtr pending = context.TakePendingChain()) {
-    ScriptRunningScope script(context);
+    const auto script =
+      SetForScope(context.IsScriptRunning(), true, [&context](bool running) { context.SetScriptRunning(running); });
     CZrExpressionParserData options;
     RunExpression(true, document, &options, pending);
   }

@@ -3,6 +3,7 @@
 #include "documents/CZrHistoryList.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrCommandToken.h"
 #include "platform/kernel/CZrInputContextReactor.h"
 
@@ -32,7 +33,7 @@ public:
     kReal = 11,
     kInputKindCount = 12
   };
-  static constexpr int kNormalResult = 5100;
+  static constexpr int kNormalResult = OdRoadResult::kNormal;
 
   explicit CZrCommandsHistoryImpl(CZrDocumentImpl& document);
 

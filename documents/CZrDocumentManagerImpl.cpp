@@ -6,6 +6,7 @@
 #include "documents/PlotStyleConversion.h"
 #include "documents/ProgramDatabase.h"
 #include "database/CZrDatabaseImpl.h"
+#include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -194,7 +195,7 @@ OdSmartPtr<CZrDocument> CZrDocumentManagerImpl::CreateEmptyDocument(bool opening
     OdRxObjectImpl<CZrDocumentImpl, CZrDocument>::createObject(this, &m_environment);
   FireDocumentCreateStarted(document.get());
   if (opening && m_environment.notifyAddOns)
-    m_environment.notifyAddOns(2, path);
+    m_environment.notifyAddOns(AddOnNotice::kOpenBegins, path);
   Impl(document.get())->SetNumber(AllocateDocumentNumber());
   m_documents.push_back(document);
   document->InitializeDocument();
@@ -273,7 +274,7 @@ CZrDocument* CZrDocumentManagerImpl::NewDocument(const CZrString& templatePath, 
     if (fromTemplate && m_environment.templateUsed)
       m_environment.templateUsed(templatePath);
     if (m_environment.notifyAddOns)
-      m_environment.notifyAddOns(1, document->GetFileName());
+      m_environment.notifyAddOns(AddOnNotice::kNewDrawing, document->GetFileName());
     ActivateDocument(document);
     return document;
   }
@@ -334,7 +335,7 @@ CZrDocument* CZrDocumentManagerImpl::OpenDocument(const CZrString& path, const O
     }
     FireDocumentCreated(document);
     if (m_environment.notifyAddOns)
-      m_environment.notifyAddOns(3, path);
+      m_environment.notifyAddOns(AddOnNotice::kDrawingOpened, path);
     ActivateDocument(document);
     return document;
   }

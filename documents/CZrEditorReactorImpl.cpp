@@ -10,6 +10,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -67,7 +68,7 @@ void CZrEditorReactorImpl::Button(const char* name, bool checked) const
 
 void CZrEditorReactorImpl::beginSave(OdDbDatabase*, const OdString& intendedName)
 {
-    NotifyAddOns(4, CZrString(intendedName.text()));
+    NotifyAddOns(AddOnNotice::kSaveBegins, CZrString(intendedName.text()));
 }
 
 void CZrEditorReactorImpl::saveComplete(OdDbDatabase* database, const OdString& actualName)
@@ -79,7 +80,7 @@ void CZrEditorReactorImpl::saveComplete(OdDbDatabase* database, const OdString& 
         CZrFileData* data = program ? program->GetFileData() : nullptr;
         m_panels.setTitle(active, actualName, data && data->IsReadOnly());
     }
-    NotifyAddOns(5, CZrString(actualName.text()));
+    NotifyAddOns(AddOnNotice::kSaveCompleted, CZrString(actualName.text()));
 }
 
 void CZrEditorReactorImpl::beginAttach(OdDbDatabase* to, const OdString& fileName, OdDbDatabase*)
@@ -88,7 +89,7 @@ void CZrEditorReactorImpl::beginAttach(OdDbDatabase* to, const OdString& fileNam
     if (m_attachDepth == 0)
         m_attachTarget = to;
     ++m_attachDepth;
-    NotifyAddOns(15, CZrString(fileName.text()));
+    NotifyAddOns(AddOnNotice::kAttachBegins, CZrString(fileName.text()));
 }
 
 void CZrEditorReactorImpl::abortAttach(OdDbDatabase*)
@@ -100,7 +101,7 @@ void CZrEditorReactorImpl::abortAttach(OdDbDatabase*)
 void CZrEditorReactorImpl::endAttach(OdDbDatabase* to)
 {
     abortAttach(to);
-    NotifyAddOns(16, CZrString());
+    NotifyAddOns(AddOnNotice::kAttachEnded, CZrString());
 }
 
 // ---------------------------------------------------------------- commands

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrExpressionParserData.h"
 
 #include <cstdarg>
@@ -10,9 +11,9 @@ class CZrDocument;
 // Result codes of a run.
 namespace RunResult {
 constexpr int kDone = 5000;
-constexpr int kNormal = 5100;
-constexpr int kError = -5001;
-constexpr int kCancelled = -5002;
+constexpr int kNormal = OdRoadResult::kNormal;
+constexpr int kError = OdRoadResult::kError;
+constexpr int kCancelled = OdRoadResult::kCancel;
 } // namespace RunResult
 
 // The one entry through which every command string runs. Command mode parses with
@@ -24,7 +25,7 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
 
 // Builds the chain from (type, value, type, value, ..., 5000) and runs it. Texts
 // are `const char16_t*`, 5003 and 5010 take an int, 5006 an `OdDbObjectId*`, 5007
-// an `OdRxObject*` selection set, 5009 an `OdGePoint3d*`; -5002 takes nothing.
+// an `OdRxObject*` selection set, 5009 an `OdGePoint3d*`; kCancel takes nothing.
 OdResBufPtr RunExpressionArgs(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
                               int type, ...);
 

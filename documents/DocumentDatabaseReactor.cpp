@@ -4,6 +4,7 @@
 #include "platform/drawing/db/OdDbObject.h"
 
 #include "documents/CZrDocumentImpl.h"
+#include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CHRTHookReactors.h"
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr int32_t kHookAppended = 1;
 constexpr int32_t kHookErased = 2;
 constexpr int32_t kHookModified = 4;
-constexpr int32_t kNotifyObjectAppended = 9;
 
 // The database hooks of the document's add-ons hear of an entity.
 void NotifyDatabaseHooks(CZrDocumentImpl& document, int32_t kind, const OdDbObject* object)
@@ -49,7 +49,7 @@ void DocumentDatabaseReactor::objectAppended(const OdDbDatabase*, const OdDbObje
     NotifyDatabaseHooks(m_document, kHookAppended, object);
   }
   if (CZrAPI* current = ZRAPI())
-    current->NotifyAddOns(kNotifyObjectAppended, nullptr);
+    current->NotifyAddOns(AddOnNotice::kObjectAppended, nullptr);
 }
 
 void DocumentDatabaseReactor::objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased)

@@ -123,7 +123,7 @@ struct DocumentEnvironment
   std::function<bool()> isQuitting;
   // A message box by Windows style; answers the pressed button's identifier.
   std::function<int(const CZrString& text, const CZrString& caption, int style)> messageBoxWithStyle;
-  // The file dialog of a file-name prompt; answers 5100 with the path set.
+  // The file dialog of a file-name prompt; answers kNormal with the path set.
   std::function<int(int* answerKind, CZrString* path, int type, const CZrString& title,
                     const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
                     int* filterIndex, CZrString* chosenFilter, int flags)>

@@ -4,6 +4,7 @@
 #include "documents/CommandHistoryLog.h"
 #include "documents/CommandRunner.h"
 #include "documents/DocumentEnvironment.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrHistoryArg.h"
 #include "shared/CZrModalWait.h"
 
@@ -57,7 +58,7 @@ int DocumentInputHost::GetFileName(int* answerKind, CZrString* path, quintptr, i
 {
   const DocumentEnvironment& environment = m_document.GetEnvironment();
   if (!environment.getFileName)
-    return -5001;
+    return OdRoadResult::kError;
   return environment.getFileName(answerKind, path, type, title, defaultSuffix, filter, initialPath, filterIndex,
                                  chosenFilter, flags);
 }
@@ -69,7 +70,7 @@ int DocumentInputHost::GetFileNames(int* answerKind, std::vector<CZrString>* pat
 {
   const DocumentEnvironment& environment = m_document.GetEnvironment();
   if (!environment.getFileNames)
-    return -5001;
+    return OdRoadResult::kError;
   return environment.getFileNames(answerKind, paths, type, title, defaultSuffix, filter, initialPath, filterIndex,
                                   chosenFilter, flags, codePage);
 }

@@ -12,7 +12,7 @@ class CZrUserIOImpl;
 // Runs a point modifier typed at a point prompt: an object-snap override, a
 // point filter, FROm, the midpoint of two points, temporary tracking, a
 // temporary tracking point. Each asks its own questions through the engine's
-// point read loop and answers the enclosing prompt with a point (5100), with
+// point read loop and answers the enclosing prompt with a point (kNormal), with
 // 5000 (the enclosing prompt asks again) or with the code of a nested answer.
 // A modifier changes the prompt state (keywords, option bits, OSMODE, snap
 // and tracking switches, the prompt) for its questions and gives it back on
@@ -39,7 +39,7 @@ public:
   }
   virtual ~CZrGetPointModifier() = default;
 
-  // A snap keyword (or a prefix of one) to its mode: 5100, or -5001 when no
+  // A snap keyword (or a prefix of one) to its mode: kNormal, or kError when no
   // keyword or more than one starts with the text.
   static int OsnapModeFromKeyword(const CZrString& text, int& mode);
   static bool IsOsnapKeyword(const CZrString& text, int* mode = nullptr);

@@ -12,6 +12,7 @@
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrExpressionParser.h"
+#include "platform/kernel/ScopedValue.h"
 #include "platform/kernel/CZrTracker.h"
 #include "platform/kernel/CZrUtils.h"
 #include "shared/CZrCustomEvent.h"
@@ -46,30 +47,6 @@ bool IsPause(const OdResBufPtr& token)
     return false;
   return TrimmedTypedView(token->getString().text()) == u"\\";
 }
-
-// Restores the chained parser's white-space mode on every exit.
-class WhiteSpaceScope
-{
-public:
-  WhiteSpaceScope(CZrExpressionParser* parser, bool whiteSpace) : m_parser(parser)
-  {
-    if (m_parser) {
-      m_saved = m_parser->IsWhiteSpaceIgnored();
-      m_parser->SetIgnoreWhiteSpace(whiteSpace);
-    }
-  }
-  ~WhiteSpaceScope()
-  {
-    if (m_parser)
-      m_parser->SetIgnoreWhiteSpace(m_saved);
-  }
-  WhiteSpaceScope(const WhiteSpaceScope&) = delete;
-  WhiteSpaceScope& operator=(const WhiteSpaceScope&) = delete;
-
-private:
-  CZrExpressionParser* m_parser;
-  bool m_saved = false;
-};
 
 // Takes the trackers of a wait away again on every exit.
 class TrackerScope
@@ -305,6 +282,7 @@ void CZrUserIOImpl::putString(const OdString& text)
 {
   // A command's message is plain text on a line of its own, never glued to
   // the prompt or to what was typed.
+  ++m_messageCount;
   CZrString message(text.text());
   message.EncodeHTML();
   Print(message.getLength() > 0 && message[0] == u'\n' ? message : CZrString(u"\n") + message, false);
@@ -374,7 +352,12 @@ void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace
     answer = OdResBuf::newRb(kCancel);
     return;
   }
-  WhiteSpaceScope whiteSpaceMode(GetParameterParser(), whiteSpace);
+  // The chained parser reads white space as this wait asks, until it ends.
+  CZrExpressionParser* parser = GetParameterParser();
+  const auto whiteSpaceMode = SetForScope(parser ? parser->IsWhiteSpaceIgnored() : false, whiteSpace, [parser](bool ignored) {
+    if (parser)
+      parser->SetIgnoreWhiteSpace(ignored);
+  });
   TrackerScope trackers(*this, tracker, additional);
   CZrView* view = GetActiveView();
   if (view) {

@@ -9,6 +9,7 @@
 #include "platform/render/CZrInputPointManagerImpl.h"
 #include "platform/render/CZrKeywordsResolver.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +48,9 @@ public:
   OdString getString(const OdString& prompt, int options = 0, const OdString& defVal = OdString(),
                      const OdString& keywords = OdString(), OdEdStringTracker* tracker = nullptr) override;
   void putString(const OdString& text) override;
+  // How many messages commands have put so far: a command that fails having
+  // said nothing is reported with its error's own text.
+  std::uint64_t GetMessageCount() const { return m_messageCount; }
   OdString getFilePath(const OdString& prompt, int options = 0, const OdString& dialogCaption = OdString(),
                        const OdString& defExt = OdString(), const OdString& fileName = OdString(),
                        const OdString& filter = OdString(), const OdString& keywords = OdString(),
@@ -159,7 +163,7 @@ public:
   // an error, each with its kind codes. Null only when memory runs out.
   hrt_resbufW* GetUserInput(const CZrString& prompt, int options);
   // The next raw input event: a key (type 2), a text (2), a pick (3) or, with
-  // `track`, a cursor move (5); 5100, -5002 or -5001.
+  // `track`, a cursor move (5); kNormal, kCancel or kError.
   int GrRead(int options, int* type, hrt_resbufW* result, bool track);
 
   // Prints an answer taken from the token queue (never the user's own typing).
@@ -314,6 +318,7 @@ private:
   CZrString m_lastInput;
   CZrString m_currentPrompt;
   CZrDocument* m_document;
+  std::uint64_t m_messageCount = 0;
   CZrUserIOHost* m_host;
   OdArray<OdDbObjectId> m_objectIds;
   std::vector<std::unique_ptr<CZrUserIOContext>> m_contexts;

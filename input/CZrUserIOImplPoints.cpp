@@ -438,7 +438,7 @@ int CZrUserIOImpl::RunFileDialog(bool* dialog, const CZrString& defaultName, _Fi
     ++m_answerCount;
     RecordAnswer(answer);
     // A cancel or an error queued for a dialog-mode prompt fails the request:
-    // command modules rely on -5001 here.
+    // command modules rely on kError here.
     if (IsType(answer, kCancel) || IsType(answer, kError))
       return kError;
     const CZrString name = IsType(answer, OdResBuf::kRtString) ? TrimTypedText(AnswerText(answer)) : CZrString();

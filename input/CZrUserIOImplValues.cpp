@@ -4,6 +4,7 @@
 #include "input/RequestFrame.h"
 #include "input/UserIOText.h"
 #include "platform/commandsbase/CZrUserIOTrackers.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/CZrUtils.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 bool HasText(const OdResBufPtr& answer, CZrString& text)
 {
-  return CZrUtils::ConvertToString(text, answer.get()) == 5100;
+  return CZrUtils::ConvertToString(text, answer.get()) == OdRoadResult::kNormal;
 }
 
 } // namespace

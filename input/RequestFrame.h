@@ -41,7 +41,7 @@ private:
 };
 
 // Runs a request's attempts between its Begin and End notifications. When an
-// error leaves the attempts, End still goes out (with -5001) before the error
+// error leaves the attempts, End still goes out (with kError) before the error
 // travels on; the context scope then removes the request's context.
 template <class Attempts, class End>
 int RunAttempts(Attempts attempts, End end)

@@ -10,6 +10,7 @@
 #include "mainwindow/CommandItems.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/drawing/OdEdCommand.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "shared/CZrMainFrame.h"
 
@@ -477,7 +478,7 @@ int CZrCommandWindow::GetWindowInfo(CZrCommandWindowInfo& info) const
     CZrCommandWindow* second = FindSecondWindow();
     info.secondWindowVisible = second && second->isVisible();
     info.secondWindowVisibleLines = second ? second->m_output->GetVisibleLineCount() : -1;
-    return 5100;
+    return OdRoadResult::kNormal;
 }
 
 void CZrCommandWindow::ClearHistory()

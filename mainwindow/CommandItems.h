@@ -1,15 +1,16 @@
 #pragma once
 
 #include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrString.h"
 
 // Builds the (type, value) item chains the panels hand to the command road:
-// a cancel is -5002 without a value, a string 5005, an integer 5010, a 3D
+// a cancel is kCancel without a value, a string 5005, an integer 5010, a 3D
 // point 5009, typed text 1000.
 class CommandItems
 {
 public:
-    CommandItems& Cancel() { return Append(OdResBuf::newRb(-5002)); }
+    CommandItems& Cancel() { return Append(OdResBuf::newRb(OdRoadResult::kCancel)); }
     CommandItems& String(const CZrString& text) { return Append(OdResBuf::newRb(OdResBuf::kRtString, text.toOdString())); }
     CommandItems& Integer(int value) { return Append(OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
     CommandItems& Point(const OdGePoint3d& point) { return Append(OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }

@@ -4,6 +4,7 @@
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
@@ -50,8 +51,6 @@ namespace {
 
 // The version this build was made as, for when the product version cannot be read.
 constexpr char16_t kCompiledInVersion[] = u"2026.1.0";
-
-constexpr int kResultError = -5001;
 constexpr int kTypeText = 1000;
 constexpr int kTypeNone = 5000;
 
@@ -384,7 +383,7 @@ int CZrSystemServicesImpl::RunFileDialog(bool multiple, int type, const CZrStrin
                                          const CZrString& initialPath, QStringList* chosen)
 {
     if (!m_dialogs)
-        return kResultError;
+        return OdRoadResult::kError;
     FileDialogRequest request;
     request.type = type;
     request.title = title.toQString();
@@ -400,7 +399,7 @@ int CZrSystemServicesImpl::GetFileName(int*, CZrString* path, quintptr, int type
                                        const CZrString& initialPath, int*, CZrString*, int, int*)
 {
     if (!path)
-        return kResultError;
+        return OdRoadResult::kError;
     *path = CZrString();
     QStringList chosen;
     const int result = RunFileDialog(false, type, title, defaultSuffix, filter, initialPath, &chosen);
@@ -415,7 +414,7 @@ int CZrSystemServicesImpl::GetFileNames(int*, std::vector<CZrString>* paths, qui
                                         int, int*)
 {
     if (!paths)
-        return kResultError;
+        return OdRoadResult::kError;
     QStringList chosen;
     const int result = RunFileDialog(true, type, title, defaultSuffix, filter, initialPath, &chosen);
     if (result == kFileDialogChosen) {
@@ -431,7 +430,7 @@ int CZrSystemServicesImpl::GetFileNames(int*, std::vector<CZrString>* paths, qui
 OdResBufPtr CZrSystemServicesImpl::EvaluateString(const CZrString& text, const CZrExpressionParserData* options)
 {
     if (!m_commandRoad)
-        return OdResBuf::newRb(kResultError);
+        return OdResBuf::newRb(OdRoadResult::kError);
     OdResBufPtr chain = OdResBuf::newRb(kTypeText, text.toOdString());
     chain->setNext(OdResBuf::newRb(kTypeNone).get());
     // Without options the text is a menu macro, whose control tokens count.
@@ -441,7 +440,7 @@ OdResBufPtr CZrSystemServicesImpl::EvaluateString(const CZrString& text, const C
 OdResBufPtr CZrSystemServicesImpl::EvaluateResBuf(const CZrExpressionParserData* options, const OdResBufPtr& chain)
 {
     if (!m_commandRoad)
-        return OdResBuf::newRb(kResultError);
+        return OdResBuf::newRb(OdRoadResult::kError);
     const OdResBufPtr held = chain;
     return m_commandRoad->RunExpression(true, options ? *options : CZrExpressionParserData(), held);
 }
@@ -449,7 +448,7 @@ OdResBufPtr CZrSystemServicesImpl::EvaluateResBuf(const CZrExpressionParserData*
 OdResBufPtr CZrSystemServicesImpl::EvaluateList(const CZrExpressionParserData* options, ...)
 {
     if (!m_commandRoad)
-        return OdResBuf::newRb(kResultError);
+        return OdResBuf::newRb(OdRoadResult::kError);
     va_list pairs;
     va_start(pairs, options);
     const int firstTypeCode = va_arg(pairs, int);

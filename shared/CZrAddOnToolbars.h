@@ -6,8 +6,8 @@
 
 // What add-ons may do with the tool bars of the customisation model and the
 // Tool Matrix. A tool bar is named by its name or its UID (case ignored);
-// operations that act on every match answer 5100 when one matched, else
-// -5001. The customisation root provides it.
+// operations that act on every match answer kNormal when one matched, else
+// kError. The customisation root provides it.
 class CZrAddOnToolbars
 {
 public:

@@ -11,15 +11,13 @@
 #include "platform/com/Enumerators.h"
 #include "platform/dbautomation/OdOxObjects.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/HrtResBuf.h"
 #include "platform/render/CZrSelectionSetImpl.h"
 
 namespace {
-
-constexpr int kSetsNormalResult = 5100;
-// The selection prompt as the input engine's own entity selection runs it:
 // every method, and the removal flags of a plain pick.
 constexpr int kOnScreenMethods = 0x7F1FF;
 constexpr int kOnScreenRemoveFlags = 0x79;
@@ -192,7 +190,7 @@ HRESULT CZrAcadSelectionSet::SelectAtPoint(const VARIANT& point, const VARIANT& 
     CZrUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
     OdGePoint3d world;
     // The point is one of the current user coordinate system.
-    if (!formatter || formatter->PointFromUCS(world, given) != kSetsNormalResult)
+    if (!formatter || formatter->PointFromUCS(world, given) != OdRoadResult::kNormal)
         return E_FAIL;
     CZrUserIOImpl& input = document->GetInputEngine();
     try {

@@ -2,6 +2,7 @@
 
 #include "automation/objects/PointConversions.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -10,10 +11,6 @@
 #include "platform/kernel/CZrUnitsFormatter.h"
 
 namespace {
-
-constexpr int kCoordinatesNormalResult = 5100;
-
-// A view's eye system in world coordinates: its origin is the target, its Z
 // axis the viewing direction, its X axis the plane's X axis turned against the
 // view's twist.
 OdGeMatrix3d EyeToWorld(const OdGePoint3d& target, const OdGeVector3d& direction, double twist)
@@ -32,9 +29,9 @@ HRESULT UcsToWorld(CZrDatabase& database, OdGeMatrix3d* matrix)
     OdGePoint3d origin;
     OdGePoint3d x;
     OdGePoint3d y;
-    if (formatter->PointFromUCS(origin, OdGePoint3d(0, 0, 0)) != kCoordinatesNormalResult ||
-        formatter->PointFromUCS(x, OdGePoint3d(1, 0, 0)) != kCoordinatesNormalResult ||
-        formatter->PointFromUCS(y, OdGePoint3d(0, 1, 0)) != kCoordinatesNormalResult)
+    if (formatter->PointFromUCS(origin, OdGePoint3d(0, 0, 0)) != OdRoadResult::kNormal ||
+        formatter->PointFromUCS(x, OdGePoint3d(1, 0, 0)) != OdRoadResult::kNormal ||
+        formatter->PointFromUCS(y, OdGePoint3d(0, 1, 0)) != OdRoadResult::kNormal)
         return E_FAIL;
     const OdGeVector3d xAxis = x - origin;
     const OdGeVector3d yAxis = y - origin;

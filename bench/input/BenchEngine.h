@@ -3,6 +3,7 @@
 // A document and a host for the input engine's benchmarks: nobody waits,
 // every printed text is dropped.
 
+#include "platform/drawing/OdResult.h"
 #include "tests/support/WindowlessDocument.h"
 #include "input/CZrUserIOHost.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -29,14 +30,14 @@ public:
   int GetFileName(int*, CZrString*, quintptr, int, const CZrString&, const CZrString&, const CZrString&,
                   const CZrString&, int*, CZrString*, int) override
   {
-    return -5001;
+    return OdRoadResult::kError;
   }
   int GetFileNames(int*, std::vector<CZrString>* paths, int, const CZrString&, const CZrString&, const CZrString&,
                    const CZrString&, int*, CZrString*, int, int*) override
   {
     ++dialogs;
     paths->push_back(CZrString(u"one.dxf"));
-    return 5100;
+    return OdRoadResult::kNormal;
   }
   int GetSystemCodePage() override { return 29; }
   bool GetFILEDIA() override { return false; }

@@ -5,6 +5,7 @@
 
 #include "BenchEngine.h"
 #include "input/CZrUserIOImpl.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "tests/support/ProgramDrawings.h"
@@ -54,7 +55,7 @@ void GetPointFromQueuedTokens(benchmark::State& state)
     int refused = 0;
     OdGePoint3d point;
     for (int i = 0; i < kRequests; ++i)
-      if (engine.GetPoint(prompt, nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr) != 5100)
+      if (engine.GetPoint(prompt, nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr) != OdRoadResult::kNormal)
         ++refused;
     engineSeconds += std::chrono::duration<double>(Clock::now() - engineStart).count();
     engine.SetParameterParser(nullptr);

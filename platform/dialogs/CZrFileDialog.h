@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/drawing/OdResult.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +12,8 @@ class QWidget;
 
 // The file-dialog library: open, save and folder dialogs. Each call asks the
 // process-wide answerer first when one is set (tests), otherwise it runs a
-// QFileDialog. Results: 5100 with the chosen path(s), -5002 when cancelled,
-// -5001 when the library was not started.
+// QFileDialog. Results: kNormal with the chosen path(s), kCancel when cancelled,
+// kError when the library was not started.
 class CZrFileDialog
 {
 public:
@@ -46,6 +48,6 @@ private:
     static int Run(QWidget* parent, const Request& request, QStringList* paths);
 };
 
-inline constexpr int kZrFileDialogChosen = 5100;
-inline constexpr int kZrFileDialogCancelled = -5002;
-inline constexpr int kZrFileDialogError = -5001;
+inline constexpr int kZrFileDialogChosen = OdRoadResult::kNormal;
+inline constexpr int kZrFileDialogCancelled = OdRoadResult::kCancel;
+inline constexpr int kZrFileDialogError = OdRoadResult::kError;

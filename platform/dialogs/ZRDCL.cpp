@@ -1,6 +1,7 @@
 #include "platform/dialogs/ZRDCL.h"
 
 #include "platform/dialogs/ProgrammableDialog.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
 
@@ -15,10 +16,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int32_t kDclNormal = 5100;
-constexpr int32_t kDclError = -5001;
-// Definition files are small texts; anything larger is not one.
 constexpr qint64 kDclLargestDefinitionFile = 4 * 1024 * 1024;
 
 struct DclPendingList
@@ -115,11 +112,11 @@ ProgrammableDialog* DclOwnerOfTile(intptr_t tile)
 int32_t DclWriteText(const QString& text, char16_t* buffer, int32_t size)
 {
   if (buffer == nullptr || size < 1)
-    return kDclError;
+    return OdRoadResult::kError;
   const int count = std::min<int>(text.size(), size - 1);
   std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), count, buffer);
   buffer[count] = 0;
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 void DclReport(const QString& message)
@@ -134,20 +131,20 @@ int32_t DclNewDialog(const char16_t* name, intptr_t definitions, intptr_t callba
 {
   DclLibraryState* library = DclLibrary().get();
   if (library == nullptr || handle == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   const auto file = library->files.find(static_cast<int32_t>(definitions));
   if (file == library->files.end() || definitions != static_cast<int32_t>(definitions))
-    return kDclError;
+    return OdRoadResult::kError;
   const DialogDefinition* definition = file->second.Find(DclText(name));
   if (definition == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   const intptr_t made = library->nextDialog++;
   auto dialog = std::make_unique<ProgrammableDialog>(made, *definition, callback, narrow);
   if (positioned && x >= 0 && y >= 0)
     dialog->move(static_cast<int>(x), static_cast<int>(y));
   library->dialogs.emplace(made, std::move(dialog));
   *handle = made;
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 // Ends a dialog: a running one returns from its start, which then frees it;
@@ -166,19 +163,19 @@ int32_t DclSetAction(intptr_t dialog, const char16_t* key, intptr_t callback, bo
 {
   ProgrammableTile* tile = DclTile(dialog, key);
   if (tile == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   tile->action = callback;
   tile->narrowAction = narrow;
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t DclSetClientData(intptr_t dialog, const char16_t* key, intptr_t data)
 {
   ProgrammableTile* tile = DclTile(dialog, key);
   if (tile == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   tile->clientData = data;
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 // The image being drawn and its dialog, or null when none is started.
@@ -218,36 +215,36 @@ int32_t dlg_load_dialog(const char16_t* file, intptr_t definitionsOut)
 {
   DclLibraryState* library = DclLibrary().get();
   if (library == nullptr || definitionsOut == 0)
-    return kDclError;
+    return OdRoadResult::kError;
   const QString path = DclText(file);
   QFile input(path);
   if (path.isEmpty() || !input.open(QIODevice::ReadOnly)) {
     DclReport(QStringLiteral("Dialog definitions \"%1\" cannot be read.").arg(path));
-    return kDclError;
+    return OdRoadResult::kError;
   }
   if (input.size() > kDclLargestDefinitionFile) {
     DclReport(QStringLiteral("Dialog definitions \"%1\" are too large to be a definition file.").arg(path));
-    return kDclError;
+    return OdRoadResult::kError;
   }
   DialogDefinitionFile definitions;
   QString error;
   if (!ParseDialogDefinitions(QString::fromUtf8(input.readAll()), path, definitions, error)) {
     DclReport(error);
-    return kDclError;
+    return OdRoadResult::kError;
   }
   const int32_t number = library->nextFile++;
   library->files.emplace(number, std::move(definitions));
   *reinterpret_cast<int32_t*>(definitionsOut) = number;
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_unload_dialog(intptr_t definitions)
 {
   DclLibraryState* library = DclLibrary().get();
   if (library == nullptr || definitions != static_cast<int32_t>(definitions))
-    return kDclError;
+    return OdRoadResult::kError;
   // Dialogs already made keep their widgets; only new ones need the file.
-  return library->files.erase(static_cast<int32_t>(definitions)) == 1 ? kDclNormal : kDclError;
+  return library->files.erase(static_cast<int32_t>(definitions)) == 1 ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 int32_t dlg_new_dialogA(const char16_t* name, intptr_t definitions, intptr_t callback, intptr_t* handle)
@@ -276,49 +273,49 @@ int32_t dlg_start_dialog(intptr_t handle, intptr_t statusOut)
 {
   QPointer<ProgrammableDialog> dialog = DclDialog(handle);
   if (dialog == nullptr || dialog->IsRunning())
-    return kDclError;
+    return OdRoadResult::kError;
   dialog->SetRunning(true);
   if (DclRunner())
     DclRunner()(*dialog);
   else
     dialog->exec();
   if (dialog == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   dialog->SetRunning(false);
   const int status = dialog->Status();
   if (statusOut != 0)
     *reinterpret_cast<int32_t*>(statusOut) = status;
   if (DclLibraryState* library = DclLibrary().get())
     library->dialogs.erase(handle);
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_done_dialog(intptr_t handle, intptr_t status)
 {
   if (DclDialog(handle) == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   DclEndDialog(handle, static_cast<int>(status));
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_done_positioned_dialog(intptr_t handle, intptr_t status, intptr_t xOut, intptr_t yOut)
 {
   ProgrammableDialog* dialog = DclDialog(handle);
   if (dialog == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   if (xOut != 0)
     *reinterpret_cast<int32_t*>(xOut) = dialog->pos().x();
   if (yOut != 0)
     *reinterpret_cast<int32_t*>(yOut) = dialog->pos().y();
   DclEndDialog(handle, static_cast<int>(status));
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_term_dialog()
 {
   DclLibraryState* library = DclLibrary().get();
   if (library == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   std::vector<intptr_t> handles;
   for (const auto& [handle, dialog] : library->dialogs)
     handles.push_back(handle);
@@ -326,41 +323,41 @@ int32_t dlg_term_dialog()
     DclEndDialog(handle, 0);
   library->list.reset();
   library->image.reset();
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_start_list(intptr_t dialog, const char16_t* key, intptr_t operation, intptr_t index)
 {
   ProgrammableTile* tile = DclTile(dialog, key);
   if (tile == nullptr || tile->kind != QLatin1String("list") || operation < 1 || operation > 3)
-    return kDclError;
+    return OdRoadResult::kError;
   if (operation == 1 && (index < 0 || index >= tile->items.size()))
-    return kDclError;
+    return OdRoadResult::kError;
   DclLibrary()->list = DclPendingList{dialog, DclText(key), static_cast<int>(operation),
                                       operation == 1 ? static_cast<int>(index) : 0, {}};
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_add_list(const char16_t* text)
 {
   DclLibraryState* library = DclLibrary().get();
   if (library == nullptr || !library->list)
-    return kDclError;
+    return OdRoadResult::kError;
   library->list->added << DclText(text);
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_end_list()
 {
   DclLibraryState* library = DclLibrary().get();
   if (library == nullptr || !library->list)
-    return kDclError;
+    return OdRoadResult::kError;
   const DclPendingList list = std::move(*library->list);
   library->list.reset();
   ProgrammableDialog* dialog = nullptr;
   ProgrammableTile* tile = DclTile(list.dialog, reinterpret_cast<const char16_t*>(list.key.utf16()), &dialog);
   if (tile == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   if (list.operation == 3)
     tile->items = list.added;
   else if (list.operation == 2)
@@ -373,14 +370,14 @@ int32_t dlg_end_list()
         tile->items << list.added[i];
     }
   dialog->ShowItems(*tile);
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_get_list_string(intptr_t dialog, const char16_t* key, char16_t* buffer, int32_t size, intptr_t index)
 {
   ProgrammableTile* tile = DclTile(dialog, key);
   if (tile == nullptr || tile->kind != QLatin1String("list") || index < 0 || index >= tile->items.size())
-    return kDclError;
+    return OdRoadResult::kError;
   return DclWriteText(tile->items[static_cast<int>(index)], buffer, size);
 }
 
@@ -389,20 +386,20 @@ int32_t dlg_get_attr(intptr_t dialog, const char16_t* key, const char16_t* attri
   ProgrammableDialog* owner = nullptr;
   ProgrammableTile* tile = DclTile(dialog, key, &owner);
   if (tile == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   bool found = false;
   const QString value = owner->Attribute(*tile, DclText(attribute), &found);
-  return found ? DclWriteText(value, buffer, size) : kDclError;
+  return found ? DclWriteText(value, buffer, size) : OdRoadResult::kError;
 }
 
 int32_t dlg_get_attr_string(intptr_t tile, const char16_t* attribute, char16_t* buffer, int32_t size)
 {
   ProgrammableTile* found = DclTileByHandle(tile);
   if (found == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   bool given = false;
   const QString value = DclOwnerOfTile(tile)->Attribute(*found, DclText(attribute), &given);
-  return given ? DclWriteText(value, buffer, size) : kDclError;
+  return given ? DclWriteText(value, buffer, size) : OdRoadResult::kError;
 }
 
 int32_t dlg_get_tile(intptr_t dialog, const char16_t* key, char16_t* buffer, int32_t size)
@@ -410,7 +407,7 @@ int32_t dlg_get_tile(intptr_t dialog, const char16_t* key, char16_t* buffer, int
   ProgrammableDialog* owner = nullptr;
   ProgrammableTile* tile = DclTile(dialog, key, &owner);
   if (tile == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   return DclWriteText(owner->Value(*tile), buffer, size);
 }
 
@@ -419,8 +416,8 @@ int32_t dlg_set_tile(intptr_t dialog, const char16_t* key, const char16_t* value
   ProgrammableDialog* owner = nullptr;
   ProgrammableTile* tile = DclTile(dialog, key, &owner);
   if (tile == nullptr)
-    return kDclError;
-  return owner->SetValue(*tile, DclText(value)) ? kDclNormal : kDclError;
+    return OdRoadResult::kError;
+  return owner->SetValue(*tile, DclText(value)) ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 int32_t dlg_action_tileA(intptr_t dialog, const char16_t* key, intptr_t callback)
@@ -438,28 +435,28 @@ int32_t dlg_mode_tile(intptr_t dialog, const char16_t* key, intptr_t mode)
   ProgrammableDialog* owner = nullptr;
   ProgrammableTile* tile = DclTile(dialog, key, &owner);
   if (tile == nullptr || mode < 0 || mode > 4)
-    return kDclError;
-  return owner->SetMode(*tile, static_cast<int>(mode)) ? kDclNormal : kDclError;
+    return OdRoadResult::kError;
+  return owner->SetMode(*tile, static_cast<int>(mode)) ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 int32_t dlg_dimensions_tile(intptr_t dialog, const char16_t* key, intptr_t widthOut, intptr_t heightOut)
 {
   ProgrammableTile* tile = DclTile(dialog, key);
   if (tile == nullptr || widthOut == 0 || heightOut == 0 || tile->widget == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   const QSize size = tile->image.isNull() ? tile->widget->sizeHint() : tile->image.size();
   *reinterpret_cast<int32_t*>(widthOut) = size.width();
   *reinterpret_cast<int32_t*>(heightOut) = size.height();
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_start_image(intptr_t dialog, const char16_t* key)
 {
   ProgrammableTile* tile = DclTile(dialog, key);
   if (tile == nullptr || tile->image.isNull())
-    return kDclError;
+    return OdRoadResult::kError;
   DclLibrary()->image = DclPendingImage{dialog, DclText(key)};
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_fill_image(intptr_t x, intptr_t y, intptr_t width, intptr_t height, intptr_t colour)
@@ -467,7 +464,7 @@ int32_t dlg_fill_image(intptr_t x, intptr_t y, intptr_t width, intptr_t height, 
   ProgrammableDialog* owner = nullptr;
   ProgrammableTile* tile = DclImageBeingDrawn(&owner);
   if (tile == nullptr || width < 0 || height < 0)
-    return kDclError;
+    return OdRoadResult::kError;
   const QRect area = QRect(static_cast<int>(std::clamp<intptr_t>(x, -65536, 65536)),
                            static_cast<int>(std::clamp<intptr_t>(y, -65536, 65536)),
                            static_cast<int>(std::min<intptr_t>(width, 65536)),
@@ -475,12 +472,12 @@ int32_t dlg_fill_image(intptr_t x, intptr_t y, intptr_t width, intptr_t height, 
                          .intersected(tile->image.rect());
   QPainter painter(&tile->image);
   painter.fillRect(area, owner->ImageColour(colour));
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_slide_image(intptr_t, intptr_t, intptr_t, intptr_t, const char16_t*)
 {
-  return kDclError;
+  return OdRoadResult::kError;
 }
 
 int32_t dlg_vector_image(intptr_t x1, intptr_t y1, intptr_t x2, intptr_t y2, intptr_t colour)
@@ -488,12 +485,12 @@ int32_t dlg_vector_image(intptr_t x1, intptr_t y1, intptr_t x2, intptr_t y2, int
   ProgrammableDialog* owner = nullptr;
   ProgrammableTile* tile = DclImageBeingDrawn(&owner);
   if (tile == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   const auto coordinate = [](intptr_t value) { return static_cast<int>(std::clamp<intptr_t>(value, -65536, 65536)); };
   QPainter painter(&tile->image);
   painter.setPen(owner->ImageColour(colour));
   painter.drawLine(coordinate(x1), coordinate(y1), coordinate(x2), coordinate(y2));
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_end_image()
@@ -502,12 +499,12 @@ int32_t dlg_end_image()
   ProgrammableDialog* owner = nullptr;
   ProgrammableTile* tile = DclImageBeingDrawn(&owner);
   if (library == nullptr || !library->image)
-    return kDclError;
+    return OdRoadResult::kError;
   library->image.reset();
   if (tile == nullptr)
-    return kDclError;
+    return OdRoadResult::kError;
   owner->ShowImage(*tile);
-  return kDclNormal;
+  return OdRoadResult::kNormal;
 }
 
 int32_t dlg_client_data_tileA(intptr_t dialog, const char16_t* key, intptr_t data)
@@ -523,7 +520,7 @@ int32_t dlg_client_data_tileW(intptr_t dialog, const char16_t* key, intptr_t dat
 int32_t dlg_get_tile_key(intptr_t tile, char16_t* buffer, int32_t size)
 {
   ProgrammableTile* found = DclTileByHandle(tile);
-  return found == nullptr ? kDclError : DclWriteText(found->key, buffer, size);
+  return found == nullptr ? OdRoadResult::kError : DclWriteText(found->key, buffer, size);
 }
 
 const ZrDclExports& ZRDCLExportTable()

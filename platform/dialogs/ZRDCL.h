@@ -12,7 +12,7 @@ class QDialog;
 // The programmable-dialog library: dialog definitions read from files in the
 // program's own language (docs/dialog-definitions.md), dialogs made from them
 // as widgets and run modally, and the tiles' values, modes, actions, client
-// data, lists and images. Results are 5100 when done and -5001 when refused.
+// data, lists and images. Results are kNormal when done and kError when refused.
 // The library is process-wide and answers only between dlg_initialize and
 // dlg_uninitialize.
 
@@ -67,7 +67,7 @@ int32_t dlg_mode_tile(intptr_t dialog, const char16_t* key, intptr_t mode);
 int32_t dlg_dimensions_tile(intptr_t dialog, const char16_t* key, intptr_t widthOut, intptr_t heightOut);
 int32_t dlg_start_image(intptr_t dialog, const char16_t* key);
 int32_t dlg_fill_image(intptr_t x, intptr_t y, intptr_t width, intptr_t height, intptr_t colour);
-// Slides are a format this program does not read: always -5001.
+// Slides are a format this program does not read: always kError.
 int32_t dlg_slide_image(intptr_t x, intptr_t y, intptr_t width, intptr_t height, const char16_t* slide);
 int32_t dlg_vector_image(intptr_t x1, intptr_t y1, intptr_t x2, intptr_t y2, intptr_t colour);
 int32_t dlg_end_image();

@@ -1,4 +1,5 @@
 #include "platform/dialogs/ZrDLG.h"
+#include "platform/drawing/OdResult.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void ZrDLGDialogs::SetImages(CZrImages* images)
 
 int ZrDLGDialogs::Forward(int, const void* const*, int)
 {
-  return -5001;
+  return OdRoadResult::kError;
 }
 
 CZrHRTDialogs* CreateHRTDialogs()

@@ -90,7 +90,7 @@ public:
   OdError_InvalidIndex() : OdError(eInvalidIndex) {}
 };
 
-// The user cancelled an input request; the command road maps it to -5002.
+// The user cancelled an input request; the command road maps it to kCancel.
 class OdEdCancel : public OdError
 {
 public:

@@ -63,7 +63,7 @@ public:
     virtual void RestartUserTimer() = 0;
     virtual CZrDatabaseHistory* GetDatabaseHistory() = 0;
     // Adds (true) or removes (false) an id the application holds on to;
-    // answers 5100.
+    // answers kNormal.
     virtual int SetIdReferenced(const OdDbObjectId& id, bool referenced) = 0;
     virtual std::set<OdDbObjectId>& GetReferencedIds() = 0;
     virtual OdTimeStamp& GetUserElapsedTime() = 0;

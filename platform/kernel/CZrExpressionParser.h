@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrString.h"
+#include "platform/kernel/ScopedValue.h"
 
 #include <memory>
 
@@ -112,15 +113,10 @@ private:
   bool m_smartViewModification = false;
 };
 
-// Makes `parser` the static parser for a scope and clears it again on every exit.
-class CZrStaticParserScope
+// Makes `parser` the static parser until the end of the scope that keeps the
+// result; the parser in force before is set again on every exit.
+[[nodiscard]] inline auto StaticParserForScope(CZrExpressionParser* parser)
 {
-public:
-  explicit CZrStaticParserScope(CZrExpressionParser* parser)
-  {
-    CZrExpressionParser::SetStaticExpressionParser(parser);
-  }
-  ~CZrStaticParserScope() { CZrExpressionParser::SetStaticExpressionParser(nullptr); }
-  CZrStaticParserScope(const CZrStaticParserScope&) = delete;
-  CZrStaticParserScope& operator=(const CZrStaticParserScope&) = delete;
-};
+  return SetForScope(CZrExpressionParser::GetStaticExpressionParser(), parser,
+                     [](CZrExpressionParser* p) { CZrExpressionParser::SetStaticExpressionParser(p); });
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrString.h"
 #include "platform/kernel/CZrVariant.h"
 
@@ -24,7 +25,7 @@ struct CZrPropertyDescription
 class CZrProperty
 {
 public:
-    static constexpr int kWriteOk = 5100;
+    static constexpr int kWriteOk = OdRoadResult::kNormal;
     static constexpr int kWriteRefused = 5101;
 
     virtual ~CZrProperty() = default;

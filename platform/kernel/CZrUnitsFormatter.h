@@ -2,21 +2,22 @@
 
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrString.h"
 
 class CZrDatabase;
 
 // Turns typed text into numbers, points and angles and back, following the
 // unit settings of one drawing (LUNITS, LUPREC, AUNITS, AUPREC, ANGBASE,
-// ANGDIR, LASTPOINT, the UCS). Every operation answers 5100 on success and
-// -5001 otherwise; a refused text leaves the output unchanged. Parsing is in
+// ANGDIR, LASTPOINT, the UCS). Every operation answers kNormal on success and
+// kError otherwise; a refused text leaves the output unchanged. Parsing is in
 // the C locale whatever the user's locale, so a script reads the same
 // everywhere. An argument of -1 means "the drawing's own setting".
 class CZrUnitsFormatter
 {
 public:
-  static constexpr int kOk = 5100;
-  static constexpr int kError = -5001;
+  static constexpr int kOk = OdRoadResult::kNormal;
+  static constexpr int kError = OdRoadResult::kError;
 
   CZrUnitsFormatter() = default;
   explicit CZrUnitsFormatter(CZrDatabase* database) : m_database(database) {}

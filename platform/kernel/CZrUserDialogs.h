@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/MessageBoxRequest.h"
 
 #include <QString>
@@ -19,8 +20,8 @@ struct FileDialogRequest {
 };
 
 // Result codes of a file dialog: a chosen path, or cancelled.
-inline constexpr int kFileDialogChosen = 5100;
-inline constexpr int kFileDialogCancelled = -5002;
+inline constexpr int kFileDialogChosen = OdRoadResult::kNormal;
+inline constexpr int kFileDialogCancelled = OdRoadResult::kCancel;
 
 // The credentials and proxy dialog as the network access manager fills it.
 // With credentialsOnly the dialog asks for a user name and password alone (a

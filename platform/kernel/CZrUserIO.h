@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrKeywordArray.h"
 #include "platform/kernel/CZrString.h"
 
@@ -17,18 +18,18 @@ class CZrUnitsFormatter;
 class CZrView;
 
 // The kernel face of a document's input engine. Requests answer a result code:
-// 5100 done, -5001 error, -5002 cancelled, -5005 a keyword or an empty answer
+// kNormal done, kError error, kCancel cancelled, -5005 a keyword or an empty answer
 // (the text is read back with GetInput). InitGet arms the next request only.
 // The drawing platform's face (OdDbUserIO) reports the same outcomes as values
 // and exceptions.
 class CZrUserIO : public OdDbUserIO
 {
 public:
-  static constexpr int kNormal = 5100;
-  static constexpr int kNone = 5000;
-  static constexpr int kError = -5001;
-  static constexpr int kCancel = -5002;
-  static constexpr int kKeyword = -5005;
+  static constexpr int kNormal = OdRoadResult::kNormal;
+  static constexpr int kNone = OdRoadResult::kNone;
+  static constexpr int kError = OdRoadResult::kError;
+  static constexpr int kCancel = OdRoadResult::kCancel;
+  static constexpr int kKeyword = OdRoadResult::kKeywordOrEmpty;
 
   // Option bits of InitGet.
   static constexpr int kNoEmpty = 0x01;
@@ -106,7 +107,7 @@ public:
   virtual bool IsPendingInput() const = 0;
 
   // A zoom scale typed by the user: "nX" relative to the view, "nXP" to paper
-  // space, a plain number relative to the drawing limits. 5100 with the factor
-  // (more than 1 enlarges), -5001 for text that is no scale.
+  // space, a plain number relative to the drawing limits. kNormal with the factor
+  // (more than 1 enlarges), kError for text that is no scale.
   virtual int ParseZoomScale(double* /*factor*/, const CZrString& /*text*/, CZrView* /*view*/) { return kError; }
 };

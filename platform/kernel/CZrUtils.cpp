@@ -6,6 +6,7 @@
 
 #include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdDxfCode.h"
+#include "platform/drawing/OdResult.h"
 
 #include <charconv>
 #include <cmath>
@@ -116,21 +117,21 @@ int16_t CZrUtils::ConvertToOSMODE(int mode)
 int CZrUtils::ConvertAngle(double& radians, double number, int aunits)
 {
     if (!std::isfinite(number))
-        return -5001;
+        return OdRoadResult::kError;
     switch (aunits) {
     case 0:
     case 1:
     case 4:
         radians = number * std::numbers::pi / 180.0;
-        return 5100;
+        return OdRoadResult::kNormal;
     case 2:
         radians = number * std::numbers::pi / 200.0;
-        return 5100;
+        return OdRoadResult::kNormal;
     case 3:
         radians = number;
-        return 5100;
+        return OdRoadResult::kNormal;
     default:
-        return -5001;
+        return OdRoadResult::kError;
     }
 }
 
@@ -227,9 +228,9 @@ int CZrUtils::ConvertToString(CZrString& text, const OdResBuf* rb, CZrUnitsForma
 {
     text = CZrString();
     if (!rb)
-        return -5001;
+        return OdRoadResult::kError;
     text = valueText(*rb);
-    return 5100;
+    return OdRoadResult::kNormal;
 }
 
 OdBinaryData CZrUtils::ConvertToBinaryData(const QByteArray& bytes)

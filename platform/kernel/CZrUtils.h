@@ -42,7 +42,7 @@ public:
     // format arguments are accepted for callers that pass them; the text is
     // the plain form in every case.
     static CZrString ConvertToString(const OdResBuf* rb, CZrUnitsFormatter* formatter = nullptr, int format = 0);
-    // The same into `text`; 5100 when a value was converted, -5001 for a null buffer.
+    // The same into `text`; kNormal when a value was converted, kError for a null buffer.
     static int ConvertToString(CZrString& text, const OdResBuf* rb, CZrUnitsFormatter* formatter = nullptr,
                                int format = 0);
 
@@ -68,7 +68,7 @@ public:
     static int16_t ConvertToOSMODE(int mode);
     // A number in the angular units `aunits` (0 degrees, 1 degrees-minutes-
     // seconds, 2 grads, 3 radians, 4 surveyor's units, all read as a plain
-    // number) as radians; 5100, or -5001 for other units or a number that is
+    // number) as radians; kNormal, or kError for other units or a number that is
     // not finite.
     static int ConvertAngle(double& radians, double number, int aunits);
     // An absolute angle measured from `base` counter-clockwise, or clockwise

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/drawing/OdResult.h"
+
 // What the program and the LISP engine module (libVIVORO.so) hand each other.
 // Header-only on purpose: the module links none of the program's libraries,
 // so everything crossing the boundary is a virtual call or a plain value.
@@ -93,9 +95,9 @@ class ViVOROEngine
 {
 public:
   // Result codes of evaluate and loadFile.
-  static constexpr int kNormal = 5100;
-  static constexpr int kError = -5001;
-  static constexpr int kCancelled = -5002;
+  static constexpr int kNormal = OdRoadResult::kNormal;
+  static constexpr int kError = OdRoadResult::kError;
+  static constexpr int kCancelled = OdRoadResult::kCancel;
 
   virtual ~ViVOROEngine() = default;
   virtual void attach(CViVOROKernel* kernel) = 0;
@@ -109,7 +111,7 @@ public:
   // Loads a LISP file by its name (searched with the kernel's FindFile).
   virtual int loadFile(const std::u16string& name) = 0;
 
-  // ---- add-on libraries (5100, or -5001 with the reason printed)
+  // ---- add-on libraries (kNormal, or kError with the reason printed)
   // Loads an add-on library: an absolute path, or a bare name found on the
   // support paths; then calls its entry with the load message.
   virtual int loadAddOn(const std::u16string& name) = 0;
@@ -119,15 +121,15 @@ public:
   // The loaded add-on libraries' paths, in loading order.
   virtual std::vector<std::u16string> loadedAddOns() = 0;
   // Defines an external function served by the add-on whose entry is running
-  // (a "C:" name also becomes a command); -5001 when no entry runs.
+  // (a "C:" name also becomes a command); kError when no entry runs.
   virtual int defineExternal(const std::u16string& name, int code) = 0;
   virtual int undefineExternal(const std::u16string& name) = 0;
-  // The arguments of the external function being served; -5001 outside one.
+  // The arguments of the external function being served; kError outside one.
   virtual int currentArguments(std::vector<ViVOROValue>& arguments) = 0;
-  // The value the external function being served gives back; -5001 outside one.
+  // The value the external function being served gives back; kError outside one.
   virtual int setReturnValue(const ViVOROValue& value) = 0;
 
-  // ---- values by name, for add-ons (5100, or -5001)
+  // ---- values by name, for add-ons (kNormal, or kError)
   // Calls the function named by the list's first item (a symbol or a text:
   // a defined, built-in or external function) with the other items as its
   // arguments, unevaluated; its value goes to `result`.
@@ -137,16 +139,16 @@ public:
   // Gives a symbol a value, as setq would where the call is made.
   virtual int setNamedValue(const std::u16string&, const ViVOROValue&) { return kError; }
 
-  // ---- more about external functions, for add-ons (5100, or -5001)
+  // ---- more about external functions, for add-ons (kNormal, or kError)
   // Defines one external function under a global and a local name (a "C:"
-  // pair also becomes a command, by its global name); -5001 when no entry runs.
+  // pair also becomes a command, by its global name); kError when no entry runs.
   virtual int defineExternalPair(const std::u16string&, const std::u16string&, int) { return kError; }
-  // Drops the functions of both names; -5001 when neither was defined.
+  // Drops the functions of both names; kError when neither was defined.
   virtual int undefineExternalPair(const std::u16string&, const std::u16string&) { return kError; }
   // The external functions of the add-on whose entry runs, in name order: a
-  // (name code) list for each; -5001 when no entry runs.
+  // (name code) list for each; kError when no entry runs.
   virtual int externalFunctions(std::vector<ViVOROValue>&) { return kError; }
-  // 5100 when the add-on whose entry runs serves a function of that code.
+  // kNormal when the add-on whose entry runs serves a function of that code.
   virtual int servesCode(int) { return kError; }
 
   // ---- programmable dialogs made by add-ons of this document: one was

@@ -1,13 +1,11 @@
 // The input point manager's drag support: temporary vectors and the drag band.
 #include "platform/render/CZrInputPointManagerImpl.h"
 
+#include "platform/drawing/OdResult.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/InputOverlay.h"
 
 namespace {
-constexpr int kDragNorm = 5100;
-constexpr int kDragError = -5001;
-
 void RepaintView(CZrView* view)
 {
   if (view != nullptr)
@@ -42,20 +40,20 @@ int CZrInputPointManagerImpl::SetDragMode(int mode, const OdGePoint3d* first, co
   case 1:
   case 2:
     if (first == nullptr)
-      return kDragError;
+      return OdRoadResult::kError;
     m_dragPoints[0] = *first;
     break;
   case 3:
     if (first == nullptr || second == nullptr)
-      return kDragError;
+      return OdRoadResult::kError;
     m_dragPoints[0] = *first;
     m_dragPoints[1] = *second;
     break;
   default:
-    return kDragError;
+    return OdRoadResult::kError;
   }
   m_dragMode = mode;
   qCInfo(lcInputOverlay, "drag mode %d", mode);
   RepaintView(&m_view);
-  return kDragNorm;
+  return OdRoadResult::kNormal;
 }

@@ -175,8 +175,8 @@ public:
   int ClearGrVecsVectors();
   // The drag band drawn from a fixed point to the cursor: 1 a line from the
   // first point, 2 a rectangle with the first point as one corner, 3 a line
-  // between the two points that follows no cursor; -1 ends it. 5100, or
-  // -5001 for an unknown mode or a missing point (the band stays as it was).
+  // between the two points that follows no cursor; -1 ends it. kNormal, or
+  // kError for an unknown mode or a missing point (the band stays as it was).
   int SetDragMode(int mode, const OdGePoint3d* first, const OdGePoint3d* second);
   int GetDragMode() const { return m_dragMode; }
   const OdGePoint3d& GetDragPoint(int index) const { return m_dragPoints[index == 0 ? 0 : 1]; }

@@ -99,7 +99,7 @@ TEST_F(AddOnDialogsOnScreen, TheFileDialogChecksTheTypedFileAgainstTheAddOnsExte
   const QString plan = files + QStringLiteral("/plan.dwg");
 
   // Opening (flag 0x10) a text file where drawings were asked for: the
-  // warning names the default's base name, and the add-on gets -5001.
+  // warning names the default's base name, and the add-on gets kError.
   ASSERT_FALSE(Open(QStringLiteral("(setq wrong (probe-doc 270 \"%1\" \"dwg\" 16))").arg(plan), "Probe").isEmpty())
     << "no file dialog";
   Pixels("addon-file-dialog.png", [](const QColor&) { return false; });

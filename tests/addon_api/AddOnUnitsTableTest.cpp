@@ -1,4 +1,5 @@
 #include "addon_api/AddOnUnitsTable.h"
+#include "platform/drawing/OdResult.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ Loaded Load(const QString& text)
   const auto read = [](double& value, const QString& number) {
     bool ok = false;
     value = number.toDouble(&ok);
-    return ok ? 5100 : -5001;
+    return ok ? OdRoadResult::kNormal : OdRoadResult::kError;
   };
   loaded.result = loaded.table.Load(path, QStringLiteral("wolb.unt"), read,
                                     [&](const QString& message) { loaded.messages << message; });
@@ -38,7 +39,7 @@ TEST(AddOnUnitsTable, ChainsRunForwardAndBackward)
 {
   Loaded loaded = Load(QStringLiteral("$inch,inches,in\n=2.54 centimeter\n$centimeter\n=10 millimeter\n"
                                       "$fahrenheit\n=1.8 celsius\n>32\n%celsius\n"));
-  ASSERT_EQ(loaded.result, 5100) << loaded.messages.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(loaded.result, OdRoadResult::kNormal) << loaded.messages.join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(loaded.table.Entries().size(), 4u);
   EXPECT_EQ(loaded.table.Entries()[0].names, QStringLiteral(" INCH INCHES IN "));
   EXPECT_EQ(loaded.table.Entries()[0].target, QStringLiteral(" CENTIMETER "));
@@ -78,7 +79,7 @@ TEST(AddOnUnitsTable, BadFilesAreReportedAndCirclesEnd)
       EXPECT_TRUE(loaded.messages.isEmpty()) << c.text;
   }
   Loaded circle = Load(QStringLiteral("$a\n=2 b\n$b\n=3 a\n"));
-  ASSERT_EQ(circle.result, 5100);
+  ASSERT_EQ(circle.result, OdRoadResult::kNormal);
   double out = 0;
   EXPECT_EQ(circle.table.Convert(1.0, QStringLiteral("a"), QStringLiteral("c"), out), -5001);
 }

@@ -6,6 +6,7 @@
 #include "addon_api/CHRTWrapper.h"
 #include "platform/commandsbase/CZrQtColorPicker.h"
 #include "platform/dialogs/ZrDLG.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -129,18 +130,18 @@ TEST_F(InterfaceObject, UndoGroupingOpensOneRecordOutsideCommandsOnly)
 TEST_F(InterfaceObject, ReservedPositionsAnswerAsTheyAlwaysHave)
 {
   const hrt_name none = {0, 0};
-  EXPECT_EQ(api->Reserved391(none, 0, 0, 0), -5001);
+  EXPECT_EQ(api->Reserved391(none, 0, 0, 0), OdRoadResult::kError);
   hrt_resbufW* list = reinterpret_cast<hrt_resbufW*>(8);
-  EXPECT_EQ(api->Reserved393(&list), -5001);
+  EXPECT_EQ(api->Reserved393(&list), OdRoadResult::kError);
   EXPECT_EQ(list, nullptr);
   hrt_resbufA* narrow = reinterpret_cast<hrt_resbufA*>(8);
-  EXPECT_EQ(api->Reserved392(&narrow), -5001);
+  EXPECT_EQ(api->Reserved392(&narrow), OdRoadResult::kError);
   EXPECT_EQ(narrow, reinterpret_cast<hrt_resbufA*>(8));
-  EXPECT_EQ(api->Reserved345(document->GetZrNumber(), 0), -5001);
-  EXPECT_EQ(api->Reserved344(document->GetZrNumber(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), -5001);
+  EXPECT_EQ(api->Reserved345(document->GetZrNumber(), 0), OdRoadResult::kError);
+  EXPECT_EQ(api->Reserved344(document->GetZrNumber(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), OdRoadResult::kError);
   EXPECT_EQ(manager->GetCurrentDocument(), document);
   EXPECT_EQ(api->ReservedPairA("a", "b"), 65535);
-  EXPECT_EQ(api->Reserved400(), -5001);
+  EXPECT_EQ(api->Reserved400(), OdRoadResult::kError);
 }
 
 TEST_F(InterfaceObject, CommandsSwitchOffAndOnAgainByName)
@@ -213,7 +214,7 @@ TEST_F(ColourDialog, TheChoiceComesBackAsAnIndexAndCancellingLeavesTheValue)
     EXPECT_TRUE(picker.setColorText(choice));
     return int(QDialog::Accepted);
   });
-  EXPECT_EQ(api->ShowColorDialog(0, 1, 0, nullptr), -5001);
+  EXPECT_EQ(api->ShowColorDialog(0, 1, 0, nullptr), OdRoadResult::kError);
   EXPECT_EQ(shown, 0);
 
   const struct
@@ -226,13 +227,13 @@ TEST_F(ColourDialog, TheChoiceComesBackAsAnIndexAndCancellingLeavesTheValue)
   for (const auto& entry : cases) {
     choice = QString::fromLatin1(entry.chosen);
     int32_t out = -1;
-    EXPECT_EQ(api->ShowColorDialog(0, entry.given, 0, &out), 5100) << entry.chosen;
+    EXPECT_EQ(api->ShowColorDialog(0, entry.given, 0, &out), OdRoadResult::kNormal) << entry.chosen;
     EXPECT_EQ(offered, QString::fromLatin1(entry.offered));
     EXPECT_EQ(out, entry.out) << entry.chosen;
   }
   choice.clear();
   int32_t kept = 42;
-  EXPECT_EQ(api->ShowColorDialog(0, 3, 0, &kept), -5001);
+  EXPECT_EQ(api->ShowColorDialog(0, 3, 0, &kept), OdRoadResult::kError);
   EXPECT_EQ(kept, 42);
 }
 
@@ -246,7 +247,7 @@ struct HookLog
   CZrAPI* api = nullptr;
   int calls = 0;
   std::vector<int> kindsAfterNested;
-  int answer = 5100;
+  int answer = OdRoadResult::kNormal;
 };
 HookLog g_hookLog;
 
@@ -255,14 +256,14 @@ int32_t RecolouringHook(const int32_t* name)
 {
   ++g_hookLog.calls;
   OdDbObjectId id;
-  if (CZrAPI::GetObjectId(id, name) != 5100)
-    return -5001;
+  if (CZrAPI::GetObjectId(id, name) != OdRoadResult::kNormal)
+    return OdRoadResult::kError;
   {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
     entity->setColorIndex(static_cast<std::uint16_t>(1 + g_hookLog.calls));
   }
   g_hookLog.kindsAfterNested.push_back(g_hookLog.api->GetNotificationKind());
-  return 5100;
+  return OdRoadResult::kNormal;
 }
 
 // A selection hook that puts its entity into a set again while it runs.
@@ -272,8 +273,8 @@ int32_t ReselectingHook(const int32_t* name)
   OdDbObjectId id;
   CZrAPI::GetObjectId(id, name);
   auto* wrapper = dynamic_cast<CZrAPIImpl*>(g_hookLog.api);
-  if (wrapper->FireSelectionHooks(id) != 5100)
-    return -5001;
+  if (wrapper->FireSelectionHooks(id) != OdRoadResult::kNormal)
+    return OdRoadResult::kError;
   return g_hookLog.answer;
 }
 
@@ -291,7 +292,7 @@ TEST_F(InterfaceObject, AHookThatChangesItsEntityHearsOfItOnlyFourDeepAndEachCal
   const OdDbObjectId line = AppendLine(*document);
   g_hookLog = HookLog();
   g_hookLog.api = api;
-  ASSERT_EQ(api->AddDatabaseHookW(&RecolouringHook, nullptr), 5100);
+  ASSERT_EQ(api->AddDatabaseHookW(&RecolouringHook, nullptr), OdRoadResult::kNormal);
   {
     OdDbEntityPtr entity = OdDbEntity::cast(line.openObject(OdDb::kForWrite).get());
     entity->setColorIndex(7);
@@ -302,7 +303,7 @@ TEST_F(InterfaceObject, AHookThatChangesItsEntityHearsOfItOnlyFourDeepAndEachCal
   // its own kind.
   EXPECT_EQ(g_hookLog.kindsAfterNested, std::vector<int>(4, 4));
   EXPECT_EQ(api->GetNotificationKind(), 0);
-  EXPECT_EQ(api->ClearDatabaseHooks(), 5100);
+  EXPECT_EQ(api->ClearDatabaseHooks(), OdRoadResult::kNormal);
 }
 
 TEST_F(InterfaceObject, SelectionHooksDoNotFireAgainWhileTheyRunAndAFailureIsReported)
@@ -310,13 +311,13 @@ TEST_F(InterfaceObject, SelectionHooksDoNotFireAgainWhileTheyRunAndAFailureIsRep
   const OdDbObjectId line = AppendLine(*document);
   g_hookLog = HookLog();
   g_hookLog.api = api;
-  ASSERT_EQ(api->AddSelectionHookW(&ReselectingHook, nullptr), 5100);
-  EXPECT_EQ(api->FireSelectionHooks(line), 5100);
+  ASSERT_EQ(api->AddSelectionHookW(&ReselectingHook, nullptr), OdRoadResult::kNormal);
+  EXPECT_EQ(api->FireSelectionHooks(line), OdRoadResult::kNormal);
   EXPECT_EQ(g_hookLog.calls, 1);
-  g_hookLog.answer = -5001;
-  EXPECT_EQ(api->FireSelectionHooks(line), -5001);
+  g_hookLog.answer = OdRoadResult::kError;
+  EXPECT_EQ(api->FireSelectionHooks(line), OdRoadResult::kError);
   EXPECT_EQ(g_hookLog.calls, 2);
-  EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5100);
+  EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), OdRoadResult::kNormal);
   EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5000);
 }
 
@@ -347,7 +348,7 @@ TEST_F(InterfaceObject, ObjectSnapModeStringsBecomeMasks)
     EXPECT_EQ(api->ParseOsnapModesW(c.text, &mask), c.result) << QString::fromUtf16(c.text).toStdString();
     EXPECT_EQ(mask, c.mask) << QString::fromUtf16(c.text).toStdString();
   }
-  EXPECT_EQ(api->ParseOsnapModesW(nullptr, nullptr), -5001);
+  EXPECT_EQ(api->ParseOsnapModesW(nullptr, nullptr), OdRoadResult::kError);
 }
 
 TEST_F(InterfaceObject, InputPositionsRefuseWithoutRoomOrDocument)
@@ -355,10 +356,10 @@ TEST_F(InterfaceObject, InputPositionsRefuseWithoutRoomOrDocument)
   char16_t buffer[4] = {u'x', u'x', u'x', 0};
   EXPECT_EQ(api->GetKeywordW(u"K", buffer, 0), -5001);
   EXPECT_EQ(api->GetStringW(0, u"S", buffer, 0), -5001);
-  EXPECT_EQ(api->GetInputW(buffer, 0), -5001);
+  EXPECT_EQ(api->GetInputW(buffer, 0), OdRoadResult::kError);
   EXPECT_EQ(buffer[0], u'x');
   int32_t type = 0;
-  EXPECT_EQ(api->GrReadW(0, &type, nullptr, nullptr), -5001);
+  EXPECT_EQ(api->GrReadW(0, &type, nullptr, nullptr), OdRoadResult::kError);
   const hrt_name unknown = {0, 12345};
   double point[3] = {0.0, 0.0, 0.0};
   EXPECT_EQ(api->DragGenW(unknown, u"Drag", 0, nullptr, point), -5001);

@@ -72,7 +72,7 @@ TEST_F(InterfaceLists, BuildingKeepsGroupCodesAndCopiesValues)
   EXPECT_EQ(std::memcmp(chunk->resval.rbinary.buf, "abc", 4), 0);
 
   hrt_resbufW* copy = nullptr;
-  EXPECT_EQ(api.DuplicateListW(list, &copy), 5100);
+  EXPECT_EQ(api.DuplicateListW(list, &copy), OdRoadResult::kNormal);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->resval.rstring, list->resval.rstring);
   EXPECT_EQ(std::u16string(copy->resval.rstring), u"LINE");
@@ -87,9 +87,9 @@ TEST_F(InterfaceLists, UntypableCodesAndEmptyStartsGiveNull)
   EXPECT_EQ(api.BuildListW(0), nullptr);
   EXPECT_EQ(api.BuildListW(5000), nullptr);
   hrt_resbufW* copy = reinterpret_cast<hrt_resbufW*>(1);
-  EXPECT_EQ(api.DuplicateListW(nullptr, &copy), -5001);
+  EXPECT_EQ(api.DuplicateListW(nullptr, &copy), OdRoadResult::kError);
   EXPECT_EQ(copy, nullptr);
-  EXPECT_EQ(api.FreeListW(nullptr), 5100);
+  EXPECT_EQ(api.FreeListW(nullptr), OdRoadResult::kNormal);
 }
 
 TEST_F(InterfaceLists, NoMemoryLeavesNothingBehind)
@@ -134,7 +134,7 @@ TEST_F(InterfaceLists, ChainsLeaveOutCommentsAndMismatchedItems)
   const double point[3] = {1, 2, 3};
   hrt_resbufW* list = api.BuildListW(1, u"a", 999, u"c", 10, point, 0);
   OdResBufPtr chain;
-  ASSERT_EQ(api.ConvertToResBufChain(list, chain), 5100);
+  ASSERT_EQ(api.ConvertToResBufChain(list, chain), OdRoadResult::kNormal);
   ASSERT_FALSE(chain.isNull());
   EXPECT_EQ(chain->restype(), 1);
   ASSERT_FALSE(chain->next().isNull());
@@ -144,7 +144,7 @@ TEST_F(InterfaceLists, ChainsLeaveOutCommentsAndMismatchedItems)
   api.FreeListW(list);
 
   hrt_resbufW* bytes = api.BuildListW(310, 3, "xyz", 0);
-  ASSERT_EQ(api.ConvertToResBufChain(bytes, chain), 5100);
+  ASSERT_EQ(api.ConvertToResBufChain(bytes, chain), OdRoadResult::kNormal);
   EXPECT_EQ(chain->restype(), 1004);
   api.FreeListW(bytes);
 }
@@ -152,10 +152,10 @@ TEST_F(InterfaceLists, ChainsLeaveOutCommentsAndMismatchedItems)
 TEST_F(InterfaceLists, RemovingAnAbsentCodeKeepsTheList)
 {
   hrt_resbufW* list = api.BuildListW(1, u"a", 70, 3, 0);
-  EXPECT_EQ(api.RemoveItemByCode(&list, 8), 5100);
+  EXPECT_EQ(api.RemoveItemByCode(&list, 8), OdRoadResult::kNormal);
   ASSERT_NE(list, nullptr);
   EXPECT_NE(list->rbnext, nullptr);
-  EXPECT_EQ(api.RemoveItemByCode(&list, 1), 5100);
+  EXPECT_EQ(api.RemoveItemByCode(&list, 1), OdRoadResult::kNormal);
   EXPECT_EQ(list->restype, 70);
   api.FreeListW(list);
 }
@@ -190,7 +190,7 @@ TEST_F(InterfaceLists, ChainsBecomeListsWithOrWithoutExtendedData)
   chain->next()->next()->next()->setNext(OdResBuf::newRb(1002, OdString(u"{")).get());
 
   hrt_resbufW* list = reinterpret_cast<hrt_resbufW*>(1);
-  ASSERT_EQ(api.ConvertFromResBufPtr(chain, &list, false, false), 5100);
+  ASSERT_EQ(api.ConvertFromResBufPtr(chain, &list, false, false), OdRoadResult::kNormal);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->restype, 1);
   ASSERT_NE(list->rbnext, nullptr);
@@ -198,7 +198,7 @@ TEST_F(InterfaceLists, ChainsBecomeListsWithOrWithoutExtendedData)
   EXPECT_EQ(list->rbnext->rbnext, nullptr); // stops at the first extended item
   api.FreeListW(list);
 
-  ASSERT_EQ(api.ConvertFromResBufPtr(chain, &list, true, true), 5100);
+  ASSERT_EQ(api.ConvertFromResBufPtr(chain, &list, true, true), OdRoadResult::kNormal);
   std::vector<int> codes;
   for (const hrt_resbufW* item = list; item != nullptr; item = item->rbnext)
     codes.push_back(item->restype);
@@ -209,6 +209,7 @@ TEST_F(InterfaceLists, ChainsBecomeListsWithOrWithoutExtendedData)
 } // namespace
 
 #include "addon_api/CHRTSelectionSets.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrSelectionSet.h"
 
 namespace {
@@ -237,21 +238,21 @@ TEST(SelectionSetRegistry, NamesFindOnlyLiveRegisteredSets)
   CHRTSelectionSets registry;
   CHRTSelectionSets other;
   auto* set = new CountedSet(deleted);
-  EXPECT_EQ(registry.Add(set), 5100);
-  EXPECT_EQ(registry.Add(set), 5100); // a second use
+  EXPECT_EQ(registry.Add(set), OdRoadResult::kNormal);
+  EXPECT_EQ(registry.Add(set), OdRoadResult::kNormal); // a second use
   hrt_name name = {0, 0};
-  ASSERT_EQ(CZrAPI::GetSSName(name, set), 5100);
+  ASSERT_EQ(CZrAPI::GetSSName(name, set), OdRoadResult::kNormal);
   EXPECT_EQ(name[0], 0);
   EXPECT_NE(name[1], 0);
   EXPECT_EQ(registry.Find(name), set);
   EXPECT_EQ(other.Find(name), nullptr); // another object's registry refuses it
 
-  EXPECT_EQ(registry.ReleaseByName(name), 5100);
+  EXPECT_EQ(registry.ReleaseByName(name), OdRoadResult::kNormal);
   EXPECT_EQ(deleted, 0);
-  EXPECT_EQ(registry.ReleaseByName(name), 5100);
+  EXPECT_EQ(registry.ReleaseByName(name), OdRoadResult::kNormal);
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(registry.Find(name), nullptr);
-  EXPECT_EQ(registry.ReleaseByName(name), -5001);
+  EXPECT_EQ(registry.ReleaseByName(name), OdRoadResult::kError);
 
   registry.Add(new CountedSet(deleted));
   registry.Add(new CountedSet(deleted));

@@ -5,6 +5,7 @@
 // its own recording ones.
 #include "addon_api/CHRTWrapper.h"
 #include "platform/dialogs/ZRDCL.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrHRTDialogs.h"
 #include "platform/lisp/ViVOROInterface.h"
 
@@ -45,7 +46,7 @@ public:
         buffer[i] = text[i];
       return 718;
     }
-    return 5100;
+    return OdRoadResult::kNormal;
   }
   std::vector<int> operations;
   std::vector<const void*> values;
@@ -117,9 +118,9 @@ TEST_F(DialogPositions, WithoutADialogsObjectEveryDialogsPositionRefusesAndBuffe
 {
   EXPECT_EQ(api.DialogOperation5W(u"x", 1), -5001);
   EXPECT_EQ(api.DialogOperation7A("x", 1, 2, 3), -5001);
-  EXPECT_EQ(api.DialogOperation14(), -5001);
+  EXPECT_EQ(api.DialogOperation14(), OdRoadResult::kError);
   char buffer[8] = "stale";
-  EXPECT_EQ(api.DialogOperation25A(1, buffer, 8), -5001);
+  EXPECT_EQ(api.DialogOperation25A(1, buffer, 8), OdRoadResult::kError);
   EXPECT_STREQ(buffer, "");
   EXPECT_TRUE(dialogs.operations.empty());
 }
@@ -141,12 +142,12 @@ TEST_F(DialogPositions, NarrowFormsConvertTextsAndCutTheirBuffersAndValuesPassWh
   // handed on at full width; narrow forms of their own reach their own operation.
   const intptr_t wide = static_cast<intptr_t>(0x1234567890LL);
   dialogs.text = u"not called";
-  EXPECT_EQ(api.DialogOperation7A(nullptr, wide, 2, 3), 5100);
+  EXPECT_EQ(api.DialogOperation7A(nullptr, wide, 2, 3), OdRoadResult::kNormal);
   ASSERT_EQ(dialogs.values.size(), 4u);
   ASSERT_NE(dialogs.values[0], nullptr);
   EXPECT_EQ(dialogs.text, u"");
   EXPECT_EQ(dialogs.values[1], reinterpret_cast<const void*>(wide));
-  EXPECT_EQ(api.DialogOperation8W(wide, 0, 0, 0), 5100);
+  EXPECT_EQ(api.DialogOperation8W(wide, 0, 0, 0), OdRoadResult::kNormal);
   EXPECT_EQ(dialogs.values[0], reinterpret_cast<const void*>(wide));
   EXPECT_EQ(api.DialogOperation15A(1, "\xc3\xa9t\xc3\xa9", 2), 5100);
   EXPECT_EQ(dialogs.text, u"\u00e9t\u00e9");
@@ -163,7 +164,7 @@ TEST_F(DialogPositions, TheLibraryIsReachedAndTheEngineHearsOfDialogsMadeRunAndE
     file.write("dialog probe {\n  edit name value=\"Alpha\"\n  ok_cancel\n}\n");
   }
   int32_t id = 0;
-  ASSERT_EQ(api.LoadDialogA(path.toUtf8().constData(), reinterpret_cast<intptr_t>(&id)), 5100);
+  ASSERT_EQ(api.LoadDialogA(path.toUtf8().constData(), reinterpret_cast<intptr_t>(&id)), OdRoadResult::kNormal);
   api.attached = true;
 
   intptr_t handle = 0;
@@ -182,14 +183,14 @@ TEST_F(DialogPositions, TheLibraryIsReachedAndTheEngineHearsOfDialogsMadeRunAndE
   EXPECT_EQ(api.SlideImageA(0, 0, 1, 1, "x.sld"), -5001);
 
   // A start that fails is still heard of, and so is ending every dialog.
-  EXPECT_EQ(api.StartDialog(handle + 1000, 0), -5001);
-  EXPECT_EQ(api.TermDialog(), 5100);
+  EXPECT_EQ(api.StartDialog(handle + 1000, 0), OdRoadResult::kError);
+  EXPECT_EQ(api.TermDialog(), OdRoadResult::kNormal);
   EXPECT_EQ(engine.heard, (std::vector<std::string>{"18:" + std::to_string(handle), "19", "20"}));
   EXPECT_EQ(api.GetTileW(handle, u"name", wide, 8), -5001) << "ended with the rest";
 
   // Detached, the library still answers but the engine hears nothing.
   api.attached = false;
-  EXPECT_EQ(api.StartDialog(handle, 0), -5001);
+  EXPECT_EQ(api.StartDialog(handle, 0), OdRoadResult::kError);
   EXPECT_EQ(engine.heard.size(), 3u);
 }
 

@@ -1,5 +1,6 @@
 #include "app/AddOnApplicationScript.h"
 
+#include "platform/drawing/OdResult.h"
 #include "services/CZrSystemServicesImpl.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ public:
         items.clear();
         for (OdResBuf* item = chain.get(); item; item = item->next().get())
             items.push_back({item->restype(), item->getString().toQString()});
-        return OdResBuf::newRb(5100);
+        return OdResBuf::newRb(OdRoadResult::kNormal);
     }
     OdResBufPtr BuildResBufChainFromArgs(int, va_list) override { return OdResBufPtr(); }
 

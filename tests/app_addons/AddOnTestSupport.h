@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AddOnApplicationEnvironment.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/kernel/CZrDocument.h"
 
@@ -44,7 +45,7 @@ private:
 
 // A document's add-on interface that writes every call into a shared log
 // ("lisp <file>", "load <file>", "unload <file>", "notify <code> <text>") and
-// answers with the codes a test sets per file (5100 otherwise).
+// answers with the codes a test sets per file (kNormal otherwise).
 class RecordingAddOn : public AddOnDocumentInterface
 {
 public:
@@ -56,7 +57,7 @@ public:
     int NotifyAddOns(int code, const CZrString& text) override
     {
         m_log << Tagged(QStringLiteral("notify %1 %2").arg(code).arg(text.toQString()));
-        return 5100;
+        return OdRoadResult::kNormal;
     }
     OdRxObject* GetDatabaseIfAny() override { return m_database; }
 
@@ -74,7 +75,7 @@ private:
         if (auto effect = sideEffects.find(name); effect != sideEffects.end())
             effect->second();
         const auto answer = answers.find(name);
-        return answer == answers.end() ? 5100 : answer->second;
+        return answer == answers.end() ? OdRoadResult::kNormal : answer->second;
     }
 
     QStringList& m_log;

@@ -1,6 +1,7 @@
 #include "app/CZrAppInfoImpl.h"
 
 #include "AddOnTestSupport.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/kernel/CZrModuleEvents.h"
 #include "profiles/CZrSettingsImpl.h"
@@ -134,8 +135,8 @@ TEST_F(RecordLoading, LibraryUnloadRefusedWithErrno51CountsAsDone)
         std::optional<int> errorNumber;
         bool unloaded;
     };
-    for (const Case& c : {Case{5100, std::nullopt, true}, Case{-5001, 51, true}, Case{-5001, 7, false},
-                          Case{-5001, std::nullopt, false}, Case{-5, 51, false}}) {
+    for (const Case& c : {Case{OdRoadResult::kNormal, std::nullopt, true}, Case{OdRoadResult::kError, 51, true}, Case{OdRoadResult::kError, 7, false},
+                          Case{OdRoadResult::kError, std::nullopt, false}, Case{-5, 51, false}}) {
         CZrAppInfoImpl record(CZrString(u"lib.dll"), &environment);
         ASSERT_TRUE(record.Load(&document_));
         addOn.answers[QStringLiteral("lib.dll")] = c.answer;

@@ -2,6 +2,7 @@
 #include "app/CZrModalEventLoop.h"
 #include "app/ModalWaitDocuments.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/render/CZrInputPointManagerImpl.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
@@ -131,7 +132,7 @@ TEST(ModalEventLoopErrors, AnErrorDuringTheWaitEndsItAndIsRaisedAfterwards)
         QCoreApplication::postEvent(&receiver, new CZrCustomEvent(Document(1), CustomEventTypes::InputTokenReady, nullptr));
     });
     EXPECT_THROW(loop.Run(), OdError);
-    EXPECT_EQ(loop.Result()->restype(), -5001);
+    EXPECT_EQ(loop.Result()->restype(), OdRoadResult::kError);
     qApp->removeEventFilter(&filter);
 }
 

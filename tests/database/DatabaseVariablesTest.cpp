@@ -2,6 +2,7 @@
 
 #include "database/CZrDatabaseHistoryImpl.h"
 #include "database/QuasiVariableAccessors.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrResBufVariant.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDictionary.h"
@@ -323,12 +324,12 @@ TEST_F(DatabaseVariablesTest, ReferencedIdsAreKeptOnceAndAnswer5100)
 {
     CZrDatabaseImpl* db = NewDatabase();
     const OdDbObjectId id = db->getLayerZeroId();
-    EXPECT_EQ(db->SetIdReferenced(id, true), 5100);
-    EXPECT_EQ(db->SetIdReferenced(id, true), 5100);
+    EXPECT_EQ(db->SetIdReferenced(id, true), OdRoadResult::kNormal);
+    EXPECT_EQ(db->SetIdReferenced(id, true), OdRoadResult::kNormal);
     EXPECT_EQ(db->GetReferencedIds().size(), 1u);
-    EXPECT_EQ(db->SetIdReferenced(db->getModelSpaceId(), false), 5100);
+    EXPECT_EQ(db->SetIdReferenced(db->getModelSpaceId(), false), OdRoadResult::kNormal);
     EXPECT_EQ(db->GetReferencedIds().size(), 1u);
-    EXPECT_EQ(db->SetIdReferenced(id, false), 5100);
+    EXPECT_EQ(db->SetIdReferenced(id, false), OdRoadResult::kNormal);
     EXPECT_TRUE(db->GetReferencedIds().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "documents/CZrCommandParser.h"
 
@@ -228,7 +229,7 @@ TEST_F(CommandRoad, TheChainBuilderTakesEachCodesValue)
   std::vector<int> types;
   for (OdResBufPtr rb = chain; rb; rb = rb->next())
     types.push_back(rb->restype());
-  EXPECT_EQ(types, (std::vector<int>{5005, 5003, 5010, 5009, -5002, 1000}));
+  EXPECT_EQ(types, (std::vector<int>{5005, 5003, 5010, 5009, OdRoadResult::kCancel, 1000}));
   EXPECT_EQ(chain->next()->getInt16(), 0x2345);
   EXPECT_EQ(chain->next()->next()->next()->getPoint3d().z, 3.0);
 }

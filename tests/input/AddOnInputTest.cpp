@@ -23,7 +23,7 @@ TEST_F(AddOnRawRead, AKeyGivesItsCodeAndAMoveIsReportedOnlyWithTrackingOn)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     engine->UpdateTrackers(&key);
   });
-  EXPECT_EQ(engine->GrRead(0, &type, &result, false), 5100);
+  EXPECT_EQ(engine->GrRead(0, &type, &result, false), OdRoadResult::kNormal);
   EXPECT_EQ(type, 2);
   EXPECT_EQ(result.restype, HRTRT_SHORT);
   EXPECT_EQ(result.resval.rint, 97);
@@ -34,7 +34,7 @@ TEST_F(AddOnRawRead, AKeyGivesItsCodeAndAMoveIsReportedOnlyWithTrackingOn)
     QTest::mouseMove(&view, QPoint(123, 77));
     QTest::mouseMove(&view, QPoint(321, 177));
   });
-  EXPECT_EQ(engine->GrRead(0, &type, &result, true), 5100);
+  EXPECT_EQ(engine->GrRead(0, &type, &result, true), OdRoadResult::kNormal);
   EXPECT_EQ(type, 5);
   EXPECT_EQ(result.restype, HRTRT_3DPOINT);
 
@@ -43,7 +43,7 @@ TEST_F(AddOnRawRead, AKeyGivesItsCodeAndAMoveIsReportedOnlyWithTrackingOn)
     QTest::mouseMove(&view, QPoint(300, 250));
     TypeDuringWaitNow(u"xyz");
   });
-  EXPECT_EQ(engine->GrRead(0, &type, &result, false), 5100);
+  EXPECT_EQ(engine->GrRead(0, &type, &result, false), OdRoadResult::kNormal);
   EXPECT_EQ(type, 2);
   ASSERT_EQ(result.restype, HRTRT_STR);
   EXPECT_EQ(HrtWideToString(result.resval.rstring), QStringLiteral("xyz"));
@@ -56,7 +56,7 @@ TEST_F(AddOnRawRead, WithoutAResultHolderNothingIsAsked)
 {
   const int contexts = engine->GetInputContextCount();
   int type = 7;
-  EXPECT_EQ(engine->GrRead(0, &type, nullptr, false), -5001);
+  EXPECT_EQ(engine->GrRead(0, &type, nullptr, false), OdRoadResult::kError);
   EXPECT_EQ(type, 7);
   EXPECT_EQ(waits, 0);
   EXPECT_EQ(engine->GetInputContextCount(), contexts);
@@ -65,6 +65,7 @@ TEST_F(AddOnRawRead, WithoutAResultHolderNothingIsAsked)
 } // namespace
 
 #include "input/CZrUserImageTracker.h"
+#include "platform/drawing/OdResult.h"
 
 #include <QPainter>
 
@@ -85,7 +86,7 @@ int32_t RecordImageCall(void* image, int32_t width, int32_t height, int32_t valu
   g_imageCalls.push_back({image != nullptr, width, height, value});
   if (image != nullptr)
     static_cast<QImage*>(image)->fill(Qt::red);
-  return 5100;
+  return OdRoadResult::kNormal;
 }
 
 class AddOnPicture : public InputHarness

@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdCharMapper.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrInputContextReactor.h"
 
 #include <cmath>
@@ -39,7 +40,7 @@ TEST_F(Engine, ARequestHandedTheCurrentPromptKeepsItWhenANestedRequestReplacesIt
   });
   TypeDuringWait(u"x");
   CZrString result;
-  EXPECT_EQ(engine->GetString(0, engine->GetCurrentPrompt(), CZrString(), result, nullptr, nullptr), 5100);
+  EXPECT_EQ(engine->GetString(0, engine->GetCurrentPrompt(), CZrString(), result, nullptr, nullptr), OdRoadResult::kNormal);
   EXPECT_EQ(result, CZrString(u"x"));
   EXPECT_EQ(waits, 2);
   EXPECT_EQ(output.count(QStringLiteral("Outer")), 2) << Output().toStdString();
@@ -72,7 +73,7 @@ TEST_F(Engine, TypedTextChainedBehindAnotherRunIsNotEchoedAgain)
 
   output.clear();
   TypeDuringWait(u"again");
-  EXPECT_EQ(engine->GetString(0, CZrString(), CZrString(), result, nullptr, nullptr), 5100);
+  EXPECT_EQ(engine->GetString(0, CZrString(), CZrString(), result, nullptr, nullptr), OdRoadResult::kNormal);
   EXPECT_EQ(output.first(), QStringLiteral("\n"));
 }
 
@@ -221,12 +222,12 @@ TEST_F(Engine, RelativeAndPolarPointsStartAtTheLastPoint)
   const auto ask = [&] {
     return engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &result, nullptr, CZrString(), false, nullptr, nullptr);
   };
-  EXPECT_EQ(ask(), 5100);
+  EXPECT_EQ(ask(), OdRoadResult::kNormal);
   EXPECT_EQ(result, OdGePoint3d(3, 4, 0));
-  EXPECT_EQ(ask(), 5100);
+  EXPECT_EQ(ask(), OdRoadResult::kNormal);
   EXPECT_NEAR(result.x, 3, 1e-12);
   EXPECT_NEAR(result.y, 6, 1e-12);
-  EXPECT_EQ(ask(), 5100);
+  EXPECT_EQ(ask(), OdRoadResult::kNormal);
   EXPECT_TRUE(Output().contains("\nInvalid point."));
   EXPECT_EQ(result, OdGePoint3d(1, 2, 3));
 }
@@ -238,7 +239,7 @@ TEST_F(Engine, ADistanceAfterAPointAsksForTheSecondPoint)
   double distance = 0;
   EXPECT_EQ(engine->GetDistance(CZrString(u"D"), nullptr, nullptr, &distance, nullptr, nullptr, CZrString(), false,
                                 nullptr, nullptr),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_EQ(distance, 5);
   EXPECT_TRUE(Output().contains("Specify second point: "));
   // Two points: their distance; with 0x40 the Z coordinates do not count.
@@ -247,7 +248,7 @@ TEST_F(Engine, ADistanceAfterAPointAsksForTheSecondPoint)
   output.clear();
   EXPECT_EQ(engine->GetDistance(CZrString(u"D"), nullptr, nullptr, &distance, nullptr, nullptr, CZrString(), false,
                                 nullptr, nullptr),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_TRUE(Output().contains("\nValue must be nonzero."));
   EXPECT_DOUBLE_EQ(distance, 5);
 }
@@ -266,7 +267,7 @@ TEST_F(Engine, ACornerLeavesTheLastPointAtTheFirstCorner)
   EXPECT_EQ(engine->GetCorner(CZrString(u"C"), nullptr, first, &corner, nullptr, CZrString(), nullptr, nullptr), 5100);
   EXPECT_EQ(corner, OdGePoint3d(1, 5, 0));
   database->SetLASTPOINT(OdGePoint3d(9, 9, 9));
-  Queue({Code(-5002)});
+  Queue({Code(OdRoadResult::kCancel)});
   EXPECT_EQ(engine->GetCorner(CZrString(u"C"), nullptr, first, &corner, nullptr, CZrString(), nullptr, nullptr), -5002);
   EXPECT_EQ(database->GetLASTPOINT(), OdGePoint3d(9, 9, 9));
 }
@@ -283,7 +284,7 @@ TEST_F(Engine, KeywordStringsBecomeGlobalAndLocalPairs)
   EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"A B_C"), list), -5001);
   EXPECT_TRUE(list.empty());
   list.push_back(CZrString(u"_Keep"), CZrString(u"Keep"));
-  EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(), list), 5100);
+  EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(), list), OdRoadResult::kNormal);
   EXPECT_EQ(list.size(), 1u);
 }
 
@@ -347,12 +348,12 @@ TEST_F(Engine, FileNamesKeepBlanksAndTheDialogAnswersATilde)
   Queue({OdResBuf::newRb(OdResBuf::kDxfText, OdString(u"my plan.dxf\n"))});
   EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(), nullptr, &name, 0, CZrUserIO::kOpen, {}, {},
                                 {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_EQ(name, CZrString(u"my plan.dxf"));
   Queue({Text(u"~")});
   EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(), nullptr, &name, 0, CZrUserIO::kOpen, {}, {},
                                 {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_TRUE(dialog);
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(name, CZrString(u"chosen.dxf"));
@@ -360,12 +361,12 @@ TEST_F(Engine, FileNamesKeepBlanksAndTheDialogAnswersATilde)
   Queue({Text(u"")});
   EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(u"a.dxf"), nullptr, &name, 0, CZrUserIO::kOpen,
                                 {}, {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_EQ(name, CZrString(u"a.dxf"));
-  Queue({Code(-5002)});
+  Queue({Code(OdRoadResult::kCancel)});
   EXPECT_EQ(engine->GetFileName(&dialog, CZrString(u"File"), CZrString(u"a.dxf"), nullptr, &name, 0, CZrUserIO::kOpen,
                                 {}, {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0),
-            -5001);
+            OdRoadResult::kError);
 }
 
 TEST_F(Engine, FileNamesCollectNamesOnceAndTakeACodePage)
@@ -378,18 +379,18 @@ TEST_F(Engine, FileNamesCollectNamesOnceAndTakeACodePage)
   Queue({Text(u"_CODEPAGE"), OdResBuf::newRb(OdResBuf::kRtString, description), OdResBuf::newRb(OdResBuf::kDxfText, OdString(u"a b.dxf\n"))});
   EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
                                  {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
-            5100);
+            OdRoadResult::kNormal);
   ASSERT_NE(codePage, nullptr);
   EXPECT_EQ(*codePage, 30);
   Queue({Text(u"a b.dxf")});
   EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
                                  {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_EQ(names, (std::vector<CZrString>{CZrString(u"a b.dxf")}));
   Queue({Text(u"~")});
   EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
                                  {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_TRUE(dialog);
   EXPECT_EQ(names.back(), CZrString(u"one.dxf"));
 }
@@ -432,11 +433,11 @@ TEST_F(Engine, ReactorsHearEachRequestBeginAndEnd)
     EXPECT_EQ(leaving.heard, (QStringList{"BeginGetReal"}));
     for (std::size_t i = 1; i < reactors.size(); ++i)
       EXPECT_EQ(reactors[i].heard, (QStringList{"BeginGetReal", "EndGetReal 5100 2.5"})) << i;
-    // A cancelled request ends with -5002.
-    Queue({Code(-5002)});
+    // A cancelled request ends with kCancel.
+    Queue({Code(OdRoadResult::kCancel)});
     OdGePoint3d point;
     EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr),
-              -5002);
+              OdRoadResult::kCancel);
     EXPECT_EQ(reactors.back().heard.last(), QStringLiteral("EndGetPoint -5002"));
     for (std::size_t i = 1; i < reactors.size(); ++i)
       engine->RemoveInputContextReactor(&reactors[i]);
@@ -592,7 +593,7 @@ TEST_F(Engine, ThePlatformFaceReturnsValuesAndThrowsKeywordsAndCancels)
     EXPECT_EQ(keyword.keywordIndex(), 1);
     EXPECT_EQ(keyword.keyword(), OdString(u"_Close"));
   }
-  Queue({Code(-5002)});
+  Queue({Code(OdRoadResult::kCancel)});
   EXPECT_THROW(engine->getPoint(OdString(u"P")), OdEdCancel);
   Queue({Text(u"")});
   EXPECT_EQ(engine->getPoint(OdString(u"P")), OdGePoint3d(0, 0, 0));

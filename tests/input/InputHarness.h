@@ -7,6 +7,7 @@
 // offscreen platform, a watchdog that ends a wait nobody answers, and a count
 // of the waits that ran.
 
+#include "platform/drawing/OdResult.h"
 #include "tests/support/WindowlessDocument.h"
 #include "app/CZrEventFilter.h"
 #include "app/CZrModalEventLoop.h"
@@ -157,14 +158,14 @@ protected:
   {
     ++dialogs;
     *path = CZrString(u"chosen.dxf");
-    return 5100;
+    return OdRoadResult::kNormal;
   }
   int GetFileNames(int*, std::vector<CZrString>* paths, int, const CZrString&, const CZrString&, const CZrString&,
                    const CZrString&, int*, CZrString*, int, int*) override
   {
     ++dialogs;
     paths->push_back(CZrString(u"one.dxf"));
-    return 5100;
+    return OdRoadResult::kNormal;
   }
   int GetSystemCodePage() override { return 29; }
   bool GetFILEDIA() override { return false; }

@@ -1,5 +1,6 @@
 #include "InputHarness.h"
 
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 
 #include <numbers>
@@ -52,7 +53,7 @@ TEST_F(Prompts, ZoomScales)
   EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(u"0.5XP"), engine->GetActiveView()), 5100);
   EXPECT_EQ(factor, 0.5);
   for (const char16_t* bad : {u"", u"x2", u"2q", u"0xp", u"-1XP"})
-    EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(bad), engine->GetActiveView()), -5001)
+    EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(bad), engine->GetActiveView()), OdRoadResult::kError)
       << QString::fromStdU16String(bad).toStdString();
   EXPECT_EQ(engine->ParseZoomScale(nullptr, CZrString(u"2"), engine->GetActiveView()), -5001);
   // A bare number scales relative to the limits; limits of no size give no scale.
@@ -71,7 +72,7 @@ TEST_F(Prompts, TheUnitsFormatterReadsWhatItWritesInTheCLocale)
   EXPECT_EQ(units->StringToReal(value, CZrString(u"1-1/2"), true, true), 5100);
   EXPECT_EQ(value, 1.5);
   for (const char16_t* bad : {u"1,5", u"nan", u"1e999", u"", u"--1"})
-    EXPECT_EQ(units->StringToReal(value, CZrString(bad), true, true), -5001) << QString::fromStdU16String(bad).toStdString();
+    EXPECT_EQ(units->StringToReal(value, CZrString(bad), true, true), OdRoadResult::kError) << QString::fromStdU16String(bad).toStdString();
   int integer = 0;
   EXPECT_EQ(units->StringToInt(integer, CZrString(u"2147483648")), -5001);
   EXPECT_EQ(units->StringToInt(integer, CZrString(u"-2147483648")), 5100);
@@ -80,20 +81,20 @@ TEST_F(Prompts, TheUnitsFormatterReadsWhatItWritesInTheCLocale)
   for (const Linear& c : {Linear{1, 15, "1.5000E+01"}, Linear{2, 15, "15.0000"}, Linear{3, 18.5, "1'-6.5000\""},
                           Linear{4, 18.5, "1'-6 1/2\""}, Linear{5, 18.5, "18 1/2"}}) {
     CZrString text;
-    EXPECT_EQ(units->RealToString(text, c.value, c.mode, 4), 5100);
+    EXPECT_EQ(units->RealToString(text, c.value, c.mode, 4), OdRoadResult::kNormal);
     EXPECT_EQ(text.toQString(), QString::fromLatin1(c.text)) << c.mode;
     double back = 0;
-    EXPECT_EQ(units->StringToReal(back, text, true, true), 5100) << c.text;
+    EXPECT_EQ(units->StringToReal(back, text, true, true), OdRoadResult::kNormal) << c.text;
     EXPECT_NEAR(back, c.value, 1e-9) << c.text;
   }
   struct Angular { int mode; const char* text; };
   for (const Angular& c : {Angular{0, "45.00"}, Angular{1, "45d0'"}, Angular{2, "50.00g"}, Angular{3, "0.79r"},
                            Angular{4, "N 45d0' E"}}) {
     CZrString text;
-    EXPECT_EQ(units->AngleToString(text, std::numbers::pi / 4, c.mode, 2), 5100);
+    EXPECT_EQ(units->AngleToString(text, std::numbers::pi / 4, c.mode, 2), OdRoadResult::kNormal);
     EXPECT_EQ(text.toQString(), QString::fromLatin1(c.text)) << c.mode;
     double back = 0;
-    EXPECT_EQ(units->StringToAngle(back, text), 5100) << c.text;
+    EXPECT_EQ(units->StringToAngle(back, text), OdRoadResult::kNormal) << c.text;
     EXPECT_NEAR(back, std::numbers::pi / 4, 0.01) << c.text;
   }
 }

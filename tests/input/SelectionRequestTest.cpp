@@ -1,6 +1,7 @@
 #include "InputHarness.h"
 
 #include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdSysVarInfo.h"
@@ -119,40 +120,40 @@ protected:
 TEST_F(Selection, ModesFromTheCallersPointsAndTheModesThatFail)
 {
   std::vector<P> one = {P(5, 0.5, 0)};
-  EXPECT_EQ(SSGet(14, &one), 5100);
+  EXPECT_EQ(SSGet(14, &one), OdRoadResult::kNormal);
   EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[0]});
   EXPECT_EQ(waits, 0);
   EXPECT_FALSE(Output().contains("Specify entities"));
 
   set->Clear();
   std::vector<P> three = {P(-1, -1, 0), P(11, 1, 0), P(20, 20, 0)};
-  EXPECT_EQ(SSGet(12, &three), -5001);
+  EXPECT_EQ(SSGet(12, &three), OdRoadResult::kError);
   EXPECT_EQ(set->GetLength(), 0);
   for (int mode : {0, 13, 15})
-    EXPECT_EQ(SSGet(mode), -5002) << mode;
+    EXPECT_EQ(SSGet(mode), OdRoadResult::kCancel) << mode;
 
   std::vector<P> window = {P(-1, -1, 0), P(11, 11, 0)};
-  EXPECT_EQ(SSGet(9, &window), 5100);
+  EXPECT_EQ(SSGet(9, &window), OdRoadResult::kNormal);
   EXPECT_EQ(set->GetLength(), 2);
 }
 
 TEST_F(Selection, ImpliedModeTakesTheMainSetOrFails)
 {
-  EXPECT_EQ(SSGet(2), -5001);
+  EXPECT_EQ(SSGet(2), OdRoadResult::kError);
   main->SetIdArray_obsolete(OdArray<OdDbObjectId>{lines[1]}, false, true);
-  EXPECT_EQ(SSGet(2), 5100);
+  EXPECT_EQ(SSGet(2), OdRoadResult::kNormal);
   EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[1]});
 }
 
 TEST_F(Selection, ACancelLeavesTheEnginesIdsAsTheyWere)
 {
   std::vector<P> one = {P(5, 10, 0)};
-  ASSERT_EQ(SSGet(14, &one), 5100);
+  ASSERT_EQ(SSGet(14, &one), OdRoadResult::kNormal);
   const OdArray<OdDbObjectId> before = engine->GetObjectIdArray();
   ASSERT_EQ(before.size(), 1u);
   set->Clear();
-  Queue({Point(5, 0), Code(-5002)});
-  EXPECT_EQ(SSGet(1), -5002);
+  Queue({Point(5, 0), Code(OdRoadResult::kCancel)});
+  EXPECT_EQ(SSGet(1), OdRoadResult::kCancel);
   EXPECT_EQ(engine->GetObjectIdArray(), before);
   EXPECT_EQ(set->GetLength(), 0);
   // The corner read turned snapping off for itself only.
@@ -163,7 +164,7 @@ TEST_F(Selection, PickFirstIsTakenAtOnceOrDropped)
 {
   SetVar(u"PICKFIRST", 1);
   main->SetIdArray_obsolete(OdArray<OdDbObjectId>{lines[0], lines[2]}, false, true);
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(Ids(), (std::vector<OdDbObjectId>{lines[0], lines[2]}));
   EXPECT_EQ(main->GetLength(), 0);
   EXPECT_EQ(waits, 0);
@@ -171,8 +172,8 @@ TEST_F(Selection, PickFirstIsTakenAtOnceOrDropped)
   SetVar(u"PICKFIRST", 0);
   set->Clear();
   main->SetIdArray_obsolete(OdArray<OdDbObjectId>{lines[0]}, false, true);
-  Queue({Code(-5002)});
-  EXPECT_EQ(SSGet(1), -5002);
+  Queue({Code(OdRoadResult::kCancel)});
+  EXPECT_EQ(SSGet(1), OdRoadResult::kCancel);
   EXPECT_EQ(main->GetLength(), 0);
 }
 
@@ -189,7 +190,7 @@ TEST_F(Selection, WindowThenBackToTheFirstPromptAndUndoStepByStep)
   set->Clear();
   output.clear();
   Queue({Text(u"W"), Point(-1, -1), Point(11, 1), Point(5, 10), Text(u"U"), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[0]});
   EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
 }
@@ -203,11 +204,11 @@ TEST_F(Selection, PreviousAllAndGroups)
   // ALL looks in every layout; the set's own flags are back afterwards.
   const OdDbObjectId paper = AddLine(P(0, 0, 0), P(1, 1, 0), database->getPaperSpaceId());
   std::vector<P> none;
-  EXPECT_EQ(SSGet(11, &none), 5100);
+  EXPECT_EQ(SSGet(11, &none), OdRoadResult::kNormal);
   EXPECT_FALSE(set->IsMember(paper));
   set->Clear();
   Queue({Text(u"ALL"), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_TRUE(set->IsMember(paper));
   EXPECT_EQ(set->GetRemoveFlags(), 0);
   const int all = set->GetLength();
@@ -215,7 +216,7 @@ TEST_F(Selection, PreviousAllAndGroups)
   // The previous selection is what the last request selected.
   set->Clear();
   Queue({Text(u"P"), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(set->GetLength(), all);
 
   OdDbDictionaryPtr groups = database->getGroupDictionaryId(true).safeOpenObject(OdDb::kForWrite);
@@ -228,14 +229,14 @@ TEST_F(Selection, PreviousAllAndGroups)
   set->Clear();
   output.clear();
   Queue({Text(u"EG"), Text(u"?"), Text(u"nosuch"), Text(u"BETA"), Text(u"EG"), Text(u""), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   const QString out = Output();
   EXPECT_LT(out.indexOf("\nALPHA"), out.indexOf("\nBETA"));
   EXPECT_TRUE(out.contains("\nInvalid EGroup name."));
   EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[1]});
   set->Clear();
   Queue({Text(u"EG"), Text(u"*"), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(set->GetLength(), 2);
 }
 
@@ -243,25 +244,25 @@ TEST_F(Selection, AutomaticPicksReplaceOrAddByPickAdd)
 {
   SetVar(u"PICKADD", 0);
   Queue({Point(5, 0), Point(5, 10), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[1]});
   SetVar(u"PICKADD", 1);
   set->Clear();
   Queue({Point(5, 0), Point(5, 10), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(set->GetLength(), 2);
   // Nothing at the point: a box from there; its other corner at the same
   // place selects by point.
   set->Clear();
   Queue({Point(5, 5), Point(5, 5), Point(-1, -1), Point(11, 11), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(set->GetLength(), 2);
 }
 
 TEST_F(Selection, WindowRefusesAWordAndEqualCornersPick)
 {
   Queue({Text(u"C"), Point(5, 0), Text(u"word"), Point(5, 0), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_TRUE(Output().contains("\nInvalid response."));
   EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[0]});
 }
@@ -269,21 +270,21 @@ TEST_F(Selection, WindowRefusesAWordAndEqualCornersPick)
 TEST_F(Selection, PolygonsAndFences)
 {
   Queue({Text(u"WP"), Point(-1, -1), Point(30, -1), Point(-1, 30), Text(u""), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(Ids(), (std::vector<OdDbObjectId>{lines[0], lines[1]}));
 
   set->Clear();
   output.clear();
   Queue({Text(u"CP"), Point(50, 50), Text(u"_Undo"), Point(-1, -1), Point(5, -1), Point(5, 30), Text(u""),
          Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_TRUE(Output().contains("Specify polygon start point"));
   EXPECT_EQ(set->GetLength(), 3);
 
   set->Clear();
   output.clear();
   Queue({Text(u"F"), Point(5, -1), Point(5, 15), Text(u""), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_TRUE(Output().contains("Specify crossline start point"));
   EXPECT_TRUE(Output().contains("Specify next crossline point"));
   EXPECT_EQ(Ids(), (std::vector<OdDbObjectId>{lines[0], lines[1]}));
@@ -318,7 +319,7 @@ TEST_F(Selection, EntselStartsByItsFlagsAndGivesPickStyleAndDragBack)
     EXPECT_TRUE(returned);
     EXPECT_TRUE(point.isEqualTo(P(5, 10, 0)));
   }
-  Queue({Code(-5002)});
+  Queue({Code(OdRoadResult::kCancel)});
   EXPECT_EQ(engine->Entsel(CZrString(u"Pick"), set.get(), nullptr, point, returned, 0, 0, nullptr), -5002);
   EXPECT_EQ(Var(u"PICKSTYLE"), 2);
   EXPECT_EQ(Var(u"PICKDRAG"), 1);
@@ -330,7 +331,7 @@ TEST_F(Selection, NentselReportsThePathOfABlockReference)
   OdGeMatrix3d transform = OdGeMatrix3d::translation(OdGeVector3d(1, 2, 3));
   OdArray<OdDbObjectId> containers{lines[0]};
   EXPECT_EQ(engine->Nentsel(CZrString(u"Pick"), set.get(), nullptr, point, 1, transform, containers, 0, 0, nullptr),
-            -5001);
+            OdRoadResult::kError);
   EXPECT_TRUE(point.isEqualTo(P(50, 50, 0)));
   EXPECT_TRUE(transform.isEqualTo(OdGeMatrix3d()));
   EXPECT_TRUE(containers.empty());
@@ -352,7 +353,7 @@ TEST_F(Selection, NentselReportsThePathOfABlockReference)
 
   point = P(100.5, 100, 0);
   EXPECT_EQ(engine->Nentsel(CZrString(u"Pick"), set.get(), nullptr, point, 1, transform, containers, 0, 0, nullptr),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_EQ(set->GetFirstObjectId(), inner);
   EXPECT_EQ(containers, OdArray<OdDbObjectId>{referenceId});
   EXPECT_TRUE(transform.isEqualTo(OdGeMatrix3d::translation(OdGeVector3d(100, 100, 0))));
@@ -361,7 +362,7 @@ TEST_F(Selection, NentselReportsThePathOfABlockReference)
 TEST_F(Selection, EntityNamesInAListAnswerJoinTheSetAndErasedOnesArePassedOver)
 {
   Queue({OdResBuf::newRb(OdResBuf::kRtEntName, lines[2]), Text(u"")});
-  EXPECT_EQ(SSGet(1), 5100);
+  EXPECT_EQ(SSGet(1), OdRoadResult::kNormal);
   EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[2]});
 
   set->Clear();
@@ -386,7 +387,7 @@ TEST_F(Selection, ThePlatformSelectAnswersASetAndNothingSelectedIsEmpty)
   ASSERT_FALSE(chosen.isNull());
   EXPECT_EQ(chosen->numEntities(), 0);
 
-  Queue({Code(-5002)});
+  Queue({Code(OdRoadResult::kCancel)});
   EXPECT_THROW(engine->select(OdString(u"Pick")), OdEdCancel);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdEditorReactor.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -197,10 +198,10 @@ TEST_F(ServicesObjectTest, MessageBoxesPasswordsAndFileDialogsGoThroughTheDialog
     EXPECT_TRUE(services.GetPassword(CZrString(u"a.dxf"), false, password));
     EXPECT_EQ(password.toQString(), QStringLiteral("SECRET"));
 
-    EXPECT_EQ(services.GetFileName(nullptr, nullptr, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr), -5001);
+    EXPECT_EQ(services.GetFileName(nullptr, nullptr, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr), OdRoadResult::kError);
     EXPECT_EQ(dialogs.fileDialogs, 0);
     CZrString path(u"old");
-    EXPECT_EQ(services.GetFileName(nullptr, &path, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr), 5100);
+    EXPECT_EQ(services.GetFileName(nullptr, &path, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(path.toQString(), QStringLiteral("/a.dxf"));
 }
 

@@ -677,7 +677,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
   }
   case kCurve: {
     // (probe-curve position key [value]): the answer of one curve query (a
-    // real, a point or a flag), or its result when that is not 5100.
+    // real, a point or a flag), or its result when that is not HRT_NORM.
     const int32_t position = KeyArgument(first);
     const hrt_resbufW* key = first ? first->rbnext : nullptr;
     const hrt_resbufW* given = key ? key->rbnext : nullptr;
@@ -1137,7 +1137,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
     break;
   }
   case kImage: {
-    // (probe-image x1 y1 x2 y2): 5100 when a picture was made.
+    // (probe-image x1 y1 x2 y2): HRT_NORM when a picture was made.
     // (probe-image): the result of taking it back.
     FlatList out(api);
     if (first == nullptr) {

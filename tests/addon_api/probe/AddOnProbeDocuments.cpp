@@ -223,7 +223,7 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
   }
   case 328:
   case 330: {
-    // The colour, or the result when it is not 5100.
+    // The colour, or the result when it is not HRT_NORM.
     int32_t colour = -1;
     const int32_t result =
       position == 328 ? api->GetScreenColor(IntegerOf(a), &colour) : api->GetDisplayColor(IntegerOf(a), &colour);

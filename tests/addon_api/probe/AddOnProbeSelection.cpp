@@ -205,7 +205,7 @@ int32_t ServeSelect(CZrAPI* api, hrt_resbufW*& arguments)
 }
 
 // (probe-ssinfo width set-key index): the member's selection record through
-// 185 (width 8) or 186 (width 16), as (5100 type value ...) with names as
+// 185 (width 8) or 186 (width 16), as (HRT_NORM type value ...) with names as
 // keys and narrow texts as they came; nil when refused.
 int32_t ServeMemberRecord(CZrAPI* api, hrt_resbufW*& arguments)
 {

@@ -141,7 +141,7 @@ int32_t GiveFlatList(CZrAPI* api, hrt_resbufW* list)
 // (probe-table position args ...): 218 word rewind and 220 word name flag
 // answer the description as a flat list; the others keep their code for
 // (probe-table-result): 118 name kind, 222 word name (the record's key when
-// 5100), 224 and 226 code value ..., 228 word name, 230 word old new, 232
+// HRT_NORM), 224 and 226 code value ..., 228 word name, 230 word old new, 232
 // word name, 236 word name, and 337 viewport-number code value ....
 int32_t ServeTable(CZrAPI* api, hrt_resbufW*& arguments)
 {

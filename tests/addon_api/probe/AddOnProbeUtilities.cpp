@@ -90,7 +90,7 @@ int32_t Result(CZrAPI* api, int32_t result)
   return api->ReturnShort(static_cast<int16_t>(result));
 }
 
-// A text filled into a buffer, or the result when that is not 5100.
+// A text filled into a buffer, or the result when that is not HRT_NORM.
 int32_t TextOrResult(CZrAPI* api, int32_t result, const char16_t* text)
 {
   return result == HRT_NORM ? api->ReturnStringW(text) : Result(api, result);

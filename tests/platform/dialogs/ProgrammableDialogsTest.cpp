@@ -3,6 +3,7 @@
 // place of a user, tiles' values, lists, images, modes and actions.
 #include "platform/dialogs/DialogDefinition.h"
 #include "platform/dialogs/ZRDCL.h"
+#include "platform/drawing/OdResult.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ std::vector<std::string>& HeardActions()
 std::string KeyOf(intptr_t tile)
 {
   char16_t key[32];
-  if (dlg_get_tile_key(tile, key, 32) != 5100)
+  if (dlg_get_tile_key(tile, key, 32) != OdRoadResult::kNormal)
     return "?";
   return QString::fromUtf16(key).toStdString();
 }
@@ -117,7 +118,7 @@ protected:
     int32_t id = 0;
     const int32_t result = dlg_load_dialog(reinterpret_cast<const char16_t*>(path.utf16()),
                                            reinterpret_cast<intptr_t>(&id));
-    return result == 5100 ? id : result;
+    return result == OdRoadResult::kNormal ? id : result;
   }
   intptr_t NewProbe(int32_t id, intptr_t defaultAction = 0)
   {
@@ -128,7 +129,7 @@ protected:
   static std::string Tile(intptr_t dialog, const char16_t* key)
   {
     char16_t value[64];
-    if (dlg_get_tile(dialog, key, value, 64) != 5100)
+    if (dlg_get_tile(dialog, key, value, 64) != OdRoadResult::kNormal)
       return "refused";
     return QString::fromUtf16(value).toStdString();
   }
@@ -172,7 +173,7 @@ TEST_F(ProgrammableDialogs, BadDefinitionsNameFileAndLineAndLoadNothing)
   // Through the library: refused, reported with the path, and no number given.
   const QString bad = Write(QStringLiteral("bad.dlg"), "dialog a {\n  toggle t checked=1\n}\n");
   int32_t id = 77;
-  EXPECT_EQ(dlg_load_dialog(reinterpret_cast<const char16_t*>(bad.utf16()), reinterpret_cast<intptr_t>(&id)), -5001);
+  EXPECT_EQ(dlg_load_dialog(reinterpret_cast<const char16_t*>(bad.utf16()), reinterpret_cast<intptr_t>(&id)), OdRoadResult::kError);
   EXPECT_EQ(id, 77);
   EXPECT_EQ(ProgrammableDialogsLastError(), bad + QStringLiteral(":2: a toggle has no attribute \"checked\""));
   EXPECT_EQ(Load(folder.filePath(QStringLiteral("missing.dlg"))), -5001);
@@ -191,11 +192,11 @@ TEST_F(ProgrammableDialogs, ADialogRoundTripsItsTilesAndEndsWithTheActionsStatus
   EXPECT_EQ(Tile(dialog, u"note"), "Say \"hi\"");
   EXPECT_EQ(dlg_start_list(dialog, u"layers", 3, 0), 5100);
   for (const char16_t* item : {u"Walls", u"Doors", u"Windows"})
-    EXPECT_EQ(dlg_add_list(item), 5100);
-  EXPECT_EQ(dlg_end_list(), 5100);
+    EXPECT_EQ(dlg_add_list(item), OdRoadResult::kNormal);
+  EXPECT_EQ(dlg_end_list(), OdRoadResult::kNormal);
   EXPECT_EQ(dlg_start_list(dialog, u"layers", 1, 1), 5100);
   EXPECT_EQ(dlg_add_list(u"Openings"), 5100);
-  EXPECT_EQ(dlg_end_list(), 5100);
+  EXPECT_EQ(dlg_end_list(), OdRoadResult::kNormal);
   EXPECT_EQ(dlg_start_list(dialog, u"layers", 1, 3), -5001) << "no item 3 to change";
   EXPECT_EQ(dlg_add_list(u"stray"), -5001) << "no list is being filled";
   char16_t item[4];
@@ -235,13 +236,13 @@ TEST_F(ProgrammableDialogs, ADialogRoundTripsItsTilesAndEndsWithTheActionsStatus
     shown.findChild<QPushButton*>(QStringLiteral("accept"))->click();
   });
   int32_t status = -1;
-  EXPECT_EQ(dlg_start_dialog(dialog, reinterpret_cast<intptr_t>(&status)), 5100);
+  EXPECT_EQ(dlg_start_dialog(dialog, reinterpret_cast<intptr_t>(&status)), OdRoadResult::kNormal);
   EXPECT_TRUE(ran);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(HeardActions(),
             (std::vector<std::string>{"name=Gamma/2/42", "snap=0/narrow", "read Gamma 2 0 imperial 25"}));
   EXPECT_EQ(Tile(dialog, u"name"), "refused") << "the dialog is gone once its start returned";
-  EXPECT_EQ(dlg_start_dialog(dialog, 0), -5001);
+  EXPECT_EQ(dlg_start_dialog(dialog, 0), OdRoadResult::kError);
 }
 
 TEST_F(ProgrammableDialogs, StandardButtonsEndWithoutActionsAndTermEndsEverything)
@@ -261,7 +262,7 @@ TEST_F(ProgrammableDialogs, StandardButtonsEndWithoutActionsAndTermEndsEverythin
         shown.reject(); // Escape
     });
     int32_t status = -1;
-    EXPECT_EQ(dlg_start_dialog(dialog, reinterpret_cast<intptr_t>(&status)), 5100);
+    EXPECT_EQ(dlg_start_dialog(dialog, reinterpret_cast<intptr_t>(&status)), OdRoadResult::kNormal);
     EXPECT_EQ(status, c.status) << (c.button ? c.button : "escape");
   }
 
@@ -272,23 +273,23 @@ TEST_F(ProgrammableDialogs, StandardButtonsEndWithoutActionsAndTermEndsEverythin
     shown.findChild<QPushButton*>(QStringLiteral("go"))->click();
     int32_t x = -1, y = -1;
     EXPECT_EQ(dlg_done_positioned_dialog(other, 5, reinterpret_cast<intptr_t>(&x), reinterpret_cast<intptr_t>(&y)),
-              5100);
+              OdRoadResult::kNormal);
     EXPECT_EQ(x, 30);
     EXPECT_EQ(y, 40);
   });
   int32_t status = -1;
-  EXPECT_EQ(dlg_start_dialog(other, reinterpret_cast<intptr_t>(&status)), 5100);
+  EXPECT_EQ(dlg_start_dialog(other, reinterpret_cast<intptr_t>(&status)), OdRoadResult::kNormal);
   EXPECT_EQ(status, 5);
   EXPECT_EQ(HeardActions(), (std::vector<std::string>{"go=Go/1/0"}));
 
   // Ending all frees dialogs never started; unknown names and files are refused.
   const intptr_t waiting = NewProbe(id);
-  EXPECT_EQ(dlg_term_dialog(), 5100);
+  EXPECT_EQ(dlg_term_dialog(), OdRoadResult::kNormal);
   EXPECT_EQ(Tile(waiting, u"name"), "refused");
   intptr_t none = 0;
   EXPECT_EQ(dlg_new_dialogW(u"nosuch", id, 0, &none), -5001);
   EXPECT_EQ(dlg_new_dialogW(u"probe", id + 100, 0, &none), -5001);
-  EXPECT_EQ(dlg_unload_dialog(id), 5100);
+  EXPECT_EQ(dlg_unload_dialog(id), OdRoadResult::kNormal);
   EXPECT_EQ(dlg_new_dialogW(u"probe", id, 0, &none), -5001);
 }
 
@@ -298,18 +299,18 @@ TEST_F(ProgrammableDialogs, ImagesAreDrawnIntoTheTileAndSlidesAreRefused)
   int32_t width = 0, height = 0;
   EXPECT_EQ(dlg_dimensions_tile(dialog, u"preview", reinterpret_cast<intptr_t>(&width),
                                 reinterpret_cast<intptr_t>(&height)),
-            5100);
+            OdRoadResult::kNormal);
   EXPECT_EQ(width, 40);
   EXPECT_EQ(height, 20);
   EXPECT_EQ(dlg_fill_image(0, 0, 5, 5, 1), -5001) << "no image started";
   EXPECT_EQ(dlg_start_image(dialog, u"name"), -5001) << "an edit box is no image";
   ASSERT_EQ(dlg_start_image(dialog, u"preview"), 5100);
-  EXPECT_EQ(dlg_fill_image(0, 0, 10, 20, 1), 5100);       // red
-  EXPECT_EQ(dlg_vector_image(20, 0, 20, 19, 3), 5100);    // a green line
-  EXPECT_EQ(dlg_fill_image(-100, 0, 1000000, 2, 5), 5100); // clipped to the picture
+  EXPECT_EQ(dlg_fill_image(0, 0, 10, 20, 1), OdRoadResult::kNormal);       // red
+  EXPECT_EQ(dlg_vector_image(20, 0, 20, 19, 3), OdRoadResult::kNormal);    // a green line
+  EXPECT_EQ(dlg_fill_image(-100, 0, 1000000, 2, 5), OdRoadResult::kNormal); // clipped to the picture
   EXPECT_EQ(dlg_slide_image(0, 0, 40, 20, u"view.sld"), -5001);
-  EXPECT_EQ(dlg_end_image(), 5100);
-  EXPECT_EQ(dlg_end_image(), -5001);
+  EXPECT_EQ(dlg_end_image(), OdRoadResult::kNormal);
+  EXPECT_EQ(dlg_end_image(), OdRoadResult::kError);
 
   SetProgrammableDialogRunner([&](QDialog& shown) {
     auto* picture = shown.findChild<QLabel*>(QStringLiteral("preview"));
@@ -328,7 +329,7 @@ TEST_F(ProgrammableDialogs, ImagesAreDrawnIntoTheTileAndSlidesAreRefused)
     EXPECT_EQ(dlg_mode_tile(dialog, u"snap", 3), -5001) << "only an edit box has text to select";
     dlg_done_dialog(dialog, 1);
   });
-  EXPECT_EQ(dlg_start_dialog(dialog, 0), 5100);
+  EXPECT_EQ(dlg_start_dialog(dialog, 0), OdRoadResult::kNormal);
 }
 
 TEST_F(ProgrammableDialogs, NothingAnswersOutsideTheLibrarysLifetime)
@@ -341,8 +342,8 @@ TEST_F(ProgrammableDialogs, NothingAnswersOutsideTheLibrarysLifetime)
   EXPECT_EQ(dlg_get_attr(dialog, u"name", u"is_default", buffer, 16), -5001);
   dlg_uninitialize();
   EXPECT_EQ(Tile(dialog, u"name"), "refused");
-  EXPECT_EQ(Load(path), -5001);
-  EXPECT_EQ(dlg_term_dialog(), -5001);
+  EXPECT_EQ(Load(path), OdRoadResult::kError);
+  EXPECT_EQ(dlg_term_dialog(), OdRoadResult::kError);
 }
 
 } // namespace

@@ -85,6 +85,7 @@ TEST(CZrAlloc, RegisteredInterfaceReceivesKernelAllocations)
 } // namespace
 
 #include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdResult.h"
 
 namespace {
 
@@ -108,11 +109,11 @@ TEST(CZrUtils, ResultBufferAsText)
     };
     for (const auto& [rb, text] : cases) {
         CZrString out(u"stale");
-        EXPECT_EQ(CZrUtils::ConvertToString(out, rb.get()), 5100);
+        EXPECT_EQ(CZrUtils::ConvertToString(out, rb.get()), OdRoadResult::kNormal);
         EXPECT_EQ(out.str(), text) << rb->restype();
     }
     CZrString out(u"stale");
-    EXPECT_EQ(CZrUtils::ConvertToString(out, nullptr), -5001);
+    EXPECT_EQ(CZrUtils::ConvertToString(out, nullptr), OdRoadResult::kError);
     EXPECT_TRUE(out.isEmpty());
 }
 

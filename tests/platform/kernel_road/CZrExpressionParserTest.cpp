@@ -88,10 +88,16 @@ TEST(ExpressionParser, ADestroyedStaticParserIsNotLeftBehind)
   }
   EXPECT_EQ(CZrExpressionParser::GetStaticExpressionParser(), nullptr);
 
-  CZrExpressionParser parser(nullptr, OdResBufPtr());
+  // A scope inside another gives the outer scope's parser back, not none.
+  CZrExpressionParser outer(nullptr, OdResBufPtr());
+  CZrExpressionParser inner(nullptr, OdResBufPtr());
   {
-    CZrStaticParserScope scope(&parser);
-    EXPECT_EQ(CZrExpressionParser::GetStaticExpressionParser(), &parser);
+    const auto outerScope = StaticParserForScope(&outer);
+    {
+      const auto innerScope = StaticParserForScope(&inner);
+      EXPECT_EQ(CZrExpressionParser::GetStaticExpressionParser(), &inner);
+    }
+    EXPECT_EQ(CZrExpressionParser::GetStaticExpressionParser(), &outer);
   }
   EXPECT_EQ(CZrExpressionParser::GetStaticExpressionParser(), nullptr);
 }
