@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace {
+// A converted text as the wide forms take it: never null, "" for none.
 const char16_t* DialogWideText(const QString& text)
 {
   return reinterpret_cast<const char16_t*>(text.utf16());

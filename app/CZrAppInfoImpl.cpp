@@ -14,6 +14,7 @@
 #include <utility>
 
 namespace {
+// ERRNO after an add-on library asked to be unloaded while it could not be told.
 constexpr int kErrnoUnloadNotAnswered = 51;
 
 constexpr std::array<std::pair<int, const char*>, 6> kReasonWords = {{

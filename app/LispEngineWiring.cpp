@@ -24,6 +24,7 @@
 #include <QWidget>
 
 namespace {
+// What the registry asks of a document, answered by its add-on interface
 // object: LISP files go to the engine, add-on libraries are loaded and
 // unloaded by the engine through positions 18 and 20.
 class DocumentLispInterface final : public AddOnDocumentInterface

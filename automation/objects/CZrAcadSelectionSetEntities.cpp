@@ -18,6 +18,7 @@
 #include "platform/render/CZrSelectionSetImpl.h"
 
 namespace {
+// The selection prompt as the input engine's own entity selection runs it:
 // every method, and the removal flags of a plain pick.
 constexpr int kOnScreenMethods = 0x7F1FF;
 constexpr int kOnScreenRemoveFlags = 0x79;

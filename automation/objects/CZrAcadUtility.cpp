@@ -5,6 +5,7 @@
 #include "automation/objects/CoordinateSystems.h"
 #include "automation/objects/PointConversions.h"
 #include "platform/dbautomation/OdOxObjects.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/render/CZrSelectionSetImpl.h"
 #include "input/CZrUserIOImpl.h"
 #include "documents/CZrDocumentImpl.h"
@@ -24,7 +25,6 @@ const IID IID_IAcadUtility = GUID::Parse("{7C3F1A52-4E6B-4D2A-9C8E-5B1D3F7A2E64}
 
 namespace {
 
-constexpr int32_t kUtilityNormal = 5100;
 // A single pick, and the removal flags the input engine's own picks use.
 constexpr int kUtilityPickMode = 2;
 constexpr int kUtilityPickRemoveFlags = 0x79;
@@ -40,7 +40,7 @@ bool PromptText(const VARIANT& prompt, CZrString* text)
 
 HRESULT AnswerOf(int code)
 {
-    return code == kUtilityNormal ? S_OK : S_FALSE;
+    return code == OdRoadResult::kNormal ? S_OK : S_FALSE;
 }
 
 bool IsTypedArrayElement(int32_t type)
@@ -75,7 +75,7 @@ HRESULT ReadText(CZrUnitsFormatter* formatter, double* value, Read&& read)
     if (!formatter)
         return E_FAIL;
     double given = 0.0;
-    const bool readable = read(*formatter, given) == kUtilityNormal;
+    const bool readable = read(*formatter, given) == OdRoadResult::kNormal;
     *value = readable ? given : 0.0;
     return readable ? S_OK : E_INVALIDARG;
 }
@@ -252,7 +252,7 @@ HRESULT CZrAcadUtility::AskUser(const VARIANT& prompt, const VARIANT* basePoint,
     }
     Answer given{};
     AutomationPromptScope typing(*document);
-    if (ask(document->GetInputEngine(), text, base, given) != kUtilityNormal)
+    if (ask(document->GetInputEngine(), text, base, given) != OdRoadResult::kNormal)
         return S_FALSE;
     *answer = given;
     return S_OK;
@@ -333,7 +333,7 @@ HRESULT CZrAcadUtility::GetInput(QString* value)
         return E_INVALIDARG;
     CZrString answer;
     const int code = input->GetInput(answer);
-    if (code == kUtilityNormal)
+    if (code == OdRoadResult::kNormal)
         *value = answer.toQString();
     return AnswerOf(code);
 }
@@ -401,7 +401,7 @@ HRESULT CZrAcadUtility::GetEntity(IDispatch** object, VARIANT* pickedPoint, cons
     AutomationPromptScope typing(*document);
     const int code = document->GetInputEngine().Entsel(text, picked.get(), nullptr, point, pointGiven,
                                                        kUtilityPickMode, kUtilityPickRemoveFlags, nullptr);
-    if (code != kUtilityNormal)
+    if (code != OdRoadResult::kNormal)
         return S_FALSE;
     if (const HRESULT hr = DoubleArrayFromPoint3d(point.x, point.y, point.z, pickedPoint); FAILED(hr))
         return hr;

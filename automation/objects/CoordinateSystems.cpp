@@ -11,6 +11,7 @@
 #include "platform/kernel/CZrUnitsFormatter.h"
 
 namespace {
+// A view's eye system in world coordinates: its origin is the target, its Z
 // axis the viewing direction, its X axis the plane's X axis turned against the
 // view's twist.
 OdGeMatrix3d EyeToWorld(const OdGePoint3d& target, const OdGeVector3d& direction, double twist)

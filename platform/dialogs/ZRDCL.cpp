@@ -16,6 +16,7 @@
 #include <optional>
 
 namespace {
+// Definition files are small texts; anything larger is not one.
 constexpr qint64 kDclLargestDefinitionFile = 4 * 1024 * 1024;
 
 struct DclPendingList

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The programmable-dialogs library's stand-in: its object records the set-up
-// calls it hears and refuses every forwarded dialog operation with -5001.
+// calls it hears and refuses every forwarded dialog operation with kError.
 // Dialogs are shown through the dialog library's exports (ZRDCL.h), which is
 // the road add-ons and LISP take.
 class ZrDLGDialogs final : public CZrHRTDialogs
