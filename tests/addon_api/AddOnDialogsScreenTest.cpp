@@ -3,6 +3,7 @@
 // xdotool, and the add-on's answers come back through the command log.
 // Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
     for (const QString& name : names)
       TypeLine(QStringLiteral("(progn (princ \"\\n%1=\") (prin1 %1) (princ))").arg(name));
     TypeLine("_EXIT");
-    EXPECT_TRUE(program.waitForFinished(30000));
+    EXPECT_TRUE(program.waitForFinished(kPatientMs));
     return CommandLog();
   }
 

@@ -3,6 +3,7 @@
 // the drawing it replaced. The screenshots are kept beside the test's build
 // folder. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_F(AddOnDocumentOnScreen, ADrawingLoadedIntoTheDocumentIsShownWhereItLies)
     << "the loaded drawing is not on the screen: the view still stands where the old one was";
   EXPECT_LT(Pixels("loaded-after-red.png", red).size(), 5u) << "the old drawing is still shown";
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000));
+  ASSERT_TRUE(program.waitForFinished(kPatientMs));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // program's message box, which the user closes. Skipped where Xvfb, xdotool
 // or import is missing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
   const QString stillShown =
     Tool("xdotool", {"search", "--onlyvisible", "--name", "^Probe modeless dialog"}).trimmed();
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();
   EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("beside=\\(1 0 \\d+ typed beside\\)"))))
     << log.right(2000).toStdString();

@@ -4,6 +4,7 @@
 // probe heard through its LISP functions, in the command window's log.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,7 @@ TEST_F(AddOnMouseHookOnScreen, LeftMiddleAndRightClicksInTheViewCallTheHookWithT
   TypeLine("(progn (princ \"mouse=\") (princ (probe-mouse)))");
   TypeLine("_EXIT");
   TypeLine("_N");
-  ASSERT_TRUE(program.waitForFinished(30000));
+  ASSERT_TRUE(program.waitForFinished(kPatientMs));
   const QString log = CommandLog();
   // Three calls, the last one the right button's; SHORTCUTMENU read 32.
   EXPECT_TRUE(log.contains(QStringLiteral("mouse=(3 2 32 "))) << log.toStdString();

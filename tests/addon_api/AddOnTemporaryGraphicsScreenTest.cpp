@@ -4,6 +4,7 @@
 // kept beside the test's build folder. Skipped where Xvfb, xdotool or import
 // is missing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
   Tool("xdotool", {"click", "1"});
   TypeLine("(progn (princ \"dragged=\") (prin1 (car dragged)))");
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000));
+  ASSERT_TRUE(program.waitForFinished(kPatientMs));
   EXPECT_TRUE(CommandLog().contains(QStringLiteral("dragged=5100"))) << CommandLog().right(1500).toStdString();
 }
 
@@ -113,7 +114,7 @@ TEST_F(AddOnGraphicsOnScreen, AnEntityRedrawHidesShowsAndHighlightsTheEntityOnTh
   TypeLine("(probe-redraw red 4)");
   EXPECT_GT(count("marks-unhighlighted.png", red), whole * 9 / 10) << "the highlight stayed";
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000));
+  ASSERT_TRUE(program.waitForFinished(kPatientMs));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F(DialogOnScreen, TheProbesDialogShowsTakesTypedTextFiresItsActionAndEndsWi
   // Return leaves the name box (its action fires) and presses OK, whose
   // action reads the tiles and ends the dialog with 2.
   Key(QStringLiteral("Return"));
-  ASSERT_TRUE(program.waitForFinished(30000)) << "the dialog did not end";
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the dialog did not end";
   EXPECT_EQ(program.exitCode(), 0);
   const QString log = CommandLog();
   EXPECT_TRUE(log.contains(QStringLiteral(

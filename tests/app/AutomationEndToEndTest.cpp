@@ -2,6 +2,7 @@
 // are judged by the registry file they leave; a running program is driven through
 // its same-user channel by dispid and by name, as another program of the user would.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -341,7 +342,7 @@ TEST_F(AutomationEndToEnd, AFrameThatNeverCompletesIsDropped)
     ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
     QLocalSocket stalled;
     stalled.connectToServer(PublicChannel());
-    ASSERT_TRUE(stalled.waitForConnected(10000));
+    ASSERT_TRUE(stalled.waitForConnected(kPatientMs));
     const quint32 announced = qToLittleEndian(quint32(100));
     stalled.write(reinterpret_cast<const char*>(&announced), 4);
     stalled.write("{\"op\":");

@@ -15,6 +15,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QProcess>
@@ -212,7 +213,7 @@ TEST_F(ClipboardOnScreen, DataThatIsNoDrawingIsRefusedWithAMessage)
     const QString junk = Write(QStringLiteral("work/junk.bin"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx"));
     owner.setProcessEnvironment(OnDisplay(*this));
     owner.start(QStringLiteral(ORVEL_CLIPBOARD_OWNER), {QStringLiteral("Orvel.Drawing.5"), junk});
-    ASSERT_TRUE(owner.waitForReadyRead(30000));
+    ASSERT_TRUE(owner.waitForReadyRead(kPatientMs));
 
     const QString out = pasting.Path("work/out.dxf");
     ASSERT_TRUE(RunToEnd(pasting, OnDisplay(pasting), PasteScript(pasting, out, false)));

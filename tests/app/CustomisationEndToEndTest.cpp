@@ -7,6 +7,7 @@
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -326,7 +327,7 @@ protected:
         environment.insert("DISPLAY", display);
         tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(20000);
+        tool.waitForFinished(kPatientMs);
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 

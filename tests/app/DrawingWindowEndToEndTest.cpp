@@ -7,6 +7,7 @@
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/SeparateWindowsProfile.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -32,14 +33,14 @@ protected:
         const QString python = QStringLiteral("/usr/bin/python3");
         QProcess check;
         check.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-        if (!check.waitForFinished(30000) || check.exitCode() != 0)
+        if (!check.waitForFinished(kPatientMs) || check.exitCode() != 0)
             return {};
         const QString file = Path(QStringLiteral("work/") + name);
         QProcess make;
         make.start(python, {QStringLiteral("-c"),
                             QStringLiteral("import ezdxf\nd = ezdxf.new()\nm = d.modelspace()\n%1\nd.saveas(%2)\n")
                                 .arg(body, QStringLiteral("'") + file + QStringLiteral("'"))});
-        return make.waitForFinished(30000) && make.exitCode() == 0 ? file : QString();
+        return make.waitForFinished(kPatientMs) && make.exitCode() == 0 ? file : QString();
     }
 };
 
@@ -280,7 +281,7 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     Key(QStringLiteral("F8"));
     TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
     EXPECT_EQ(program.exitCode(), 0);
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("&lt;Ortho On&gt;")) || log.contains(QStringLiteral("<Ortho On>")))

@@ -7,6 +7,7 @@
 // of the lines that have it.
 #include "tests/support/ProgramOnScreen.h"
 #include "platform/render/DrawingPainter.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -233,7 +234,7 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
     }
     Tool("xdotool", {"type", "--delay", "30", "_QUIT"});
     Tool("xdotool", {"key", "Return"});
-    program.waitForFinished(20000);
+    program.waitForFinished(kPatientMs);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // program's thread, yet Esc stops it with the engine's error and the program
 // takes typed commands again.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -37,7 +38,7 @@ TEST_F(LispInterrupt, EscStopsAnEndlessLoopAndTheProgramAnswersAgain)
     ASSERT_NE(program.state(), QProcess::NotRunning);
     Tool("xdotool", {"type", "--delay", "30", "_EXIT"});
     Tool("xdotool", {"key", "Return"});
-    ASSERT_TRUE(program.waitForFinished(30000)) << "the typed _EXIT never ran";
+    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the typed _EXIT never ran";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }

@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QImage>
@@ -77,7 +78,7 @@ protected:
         QProcess reader;
         reader.setProcessEnvironment(OnDisplay());
         reader.start(QStringLiteral(ORVEL_CLIPBOARD_READER), formats);
-        reader.waitForFinished(30000);
+        reader.waitForFinished(kPatientMs);
         QMap<QString, QByteArray> entries;
         for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> parts = line.split('\t');
@@ -175,7 +176,7 @@ TEST_F(OleCopyOnScreen, TheCopyOutlivesTheProgramThroughTheClipboardManager)
     QProcess manager;
     manager.setProcessEnvironment(OnDisplay());
     manager.start(QStringLiteral(ORVEL_CLIPBOARD_MANAGER));
-    ASSERT_TRUE(manager.waitForReadyRead(10000));
+    ASSERT_TRUE(manager.waitForReadyRead(kPatientMs));
     ASSERT_TRUE(manager.readLine().startsWith("ready"));
 
     const QString source = RectangleDrawing();

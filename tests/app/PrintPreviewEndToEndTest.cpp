@@ -12,6 +12,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QImage>
@@ -101,7 +102,7 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     const QString pdf = Path("work/printed.pdf");
     TypeLine(pdf);
     TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
 
     const QString log = CommandLog();
     EXPECT_EQ(log.count(QStringLiteral("Print cancelled.")), 1) << log.toStdString();

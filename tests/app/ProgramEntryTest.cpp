@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "platform/win/SingleInstanceChannel.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
     // The first instance now shows the handed-over drawing: save it elsewhere and end.
     const QString copy = Path(QStringLiteral("work/copy.dxf"));
     EXPECT_TRUE(channel.sendCommandText(QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy), 5000));
-    ASSERT_TRUE(first.waitForFinished(30000));
+    ASSERT_TRUE(first.waitForFinished(kPatientMs));
     EXPECT_EQ(first.exitCode(), 0);
     QFile saved(copy);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -240,7 +241,7 @@ TEST_F(ProgramEntry, WithoutAScriptTheWindowWaitsUntilExitIsTyped)
         program.waitForFinished(50);
     }
     if (program.state() != QProcess::NotRunning) {
-        ASSERT_TRUE(program.waitForFinished(30000)) << "_EXIT must end the program";
+        ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "_EXIT must end the program";
     }
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);

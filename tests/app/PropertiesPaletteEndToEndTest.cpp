@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QImage>
@@ -167,7 +168,7 @@ QString PythonWithDxfLibrary()
     for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
         QProcess p;
         p.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        if (p.waitForFinished(kPatientMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
             return candidate;
     }
     return {};
@@ -211,7 +212,7 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     TypeLine(QStringLiteral("_UNDO 1"));
     TypeLine(QStringLiteral("_SAVE ") + undone);
     TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
     EXPECT_EQ(LineLayer(changed), QStringLiteral("WALLS")) << CommandLog().toStdString();
     EXPECT_EQ(LineLayer(undone), QStringLiteral("RED")) << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
@@ -240,7 +241,7 @@ TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine
     const QString changed = Path("work/plotstyle.dxf");
     TypeLine(QStringLiteral("_SAVE ") + changed);
     TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
     EXPECT_EQ(LinePlotStyle(changed), QStringLiteral("Heavy")) << CommandLog().toStdString();
     EXPECT_EQ(LineLayer(changed), QStringLiteral("RED"));
     // Another program finds the plot style the line refers to by name.
@@ -319,7 +320,7 @@ print("made")
     const QString saved = Path("work/arrow.dxf");
     TypeLine(QStringLiteral("_SAVE ") + saved);
     TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
     // The other program reads the dimension's own values: the first arrow is
     // TICK, the arrows are set apart, and the arrow size it wrote is kept;
     // and the text's direction.
@@ -411,7 +412,7 @@ print("made")
     TypeLine(QStringLiteral("_UNDO 1"));
     TypeLine(QStringLiteral("_SAVE ") + undone);
     TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << CommandLog().toStdString();
     const QString read = QStringLiteral(R"(import sys, ezdxf
 text = ezdxf.readfile(sys.argv[1]).modelspace().query("MTEXT").first

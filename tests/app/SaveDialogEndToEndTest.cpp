@@ -1,6 +1,7 @@
 // End-to-end under Xvfb: with file dialogs on (FILEDIA 1), _SAVE asks for the
 // drawing's name in a save dialog, which takes a name no file has yet.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QThread>
@@ -32,7 +33,7 @@ TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
   Tool("xdotool", {"key", "Return"});
   EXPECT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().toStdString();
   TypeLine("_EXIT");
-  EXPECT_TRUE(program.waitForFinished(30000)) << "_EXIT must end the program";
+  EXPECT_TRUE(program.waitForFinished(kPatientMs)) << "_EXIT must end the program";
 }
 
 } // namespace

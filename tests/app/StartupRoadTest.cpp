@@ -190,9 +190,9 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
     {
         QLocalSocket socket;
         socket.connectToServer(serverPath);
-        ASSERT_TRUE(socket.waitForConnected(5000));
+        ASSERT_TRUE(socket.waitForConnected(kPatientMs));
         socket.write(InstanceFrame(HandOverText({OrvelProgramPath(), first})));
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(kPatientMs);
         socket.abort();
     }
     EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-vanishing.dxf")));
@@ -204,15 +204,15 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
     {
         QLocalSocket socket;
         socket.connectToServer(serverPath);
-        ASSERT_TRUE(socket.waitForConnected(5000));
+        ASSERT_TRUE(socket.waitForConnected(kPatientMs));
         const QByteArray frame = InstanceFrame(HandOverText({OrvelProgramPath(), awkward}));
         socket.write(frame.left(11));
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(kPatientMs);
         // A slow sender: the rest follows later (the pause makes the case,
         // nothing waits on it).
         QThread::msleep(700);
         socket.write(frame.mid(11));
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(kPatientMs);
         ASSERT_TRUE(socket.waitForReadyRead(kPatientMs)) << "the running instance answers a complete frame";
     }
     EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-slow.dxf")));
@@ -464,7 +464,7 @@ protected:
         environment.insert("DISPLAY", display);
         tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(20000);
+        tool.waitForFinished(kPatientMs);
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 

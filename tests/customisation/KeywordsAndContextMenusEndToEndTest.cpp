@@ -8,6 +8,7 @@
 // import is missing.
 #include "profiles/XmlSettingsFormat.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
 
     TypeLine(QStringLiteral("_SAVE %1").arg(output));
     TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
     const QString log = CommandLog();
     EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI1")), QStringLiteral("71")) << log.right(2000).toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Specify first corner")), 2) << log.right(2000).toStdString();

@@ -8,6 +8,7 @@
 // program's own drag formats, meaningless here, move nothing.
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/SeparateWindowsProfile.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
     TypeLine(QStringLiteral("_SAVE %1").arg(out));
   }
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString()
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString()
                                               << Errors().right(2000).toStdString();
   const QString log = Errors();
   const QString said = CommandLog();
@@ -282,7 +283,7 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
   Tool("xdotool", {"windowfocus", "--sync", window});
   TypeLine(QStringLiteral("_SAVE %1").arg(output));
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << sourceSaid.toStdString() << CommandLog().right(2000).toStdString()
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << sourceSaid.toStdString() << CommandLog().right(2000).toStdString()
                                               << Errors().right(3000).toStdString();
   const QString log = Errors();
   const QString said = CommandLog();

@@ -6,6 +6,7 @@
 // command as a drop from another program would: the dragged file's entities
 // come in at the drop point, and forged drop data counts for nothing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ TEST_F(GeometryDrag, ALongPressOnTheSelectionDragsItAndTheDropMovesIt)
     SelectAndDrag(middle + QPoint(40, 0), QPoint(0, -150), &dragged);
     TypeLine(QStringLiteral("_SAVE %1").arg(output));
     TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
     const QString log = Errors();
     const QString said = CommandLog().mid(logBefore);
     const std::vector<double> red = LineOfColour(output, 1);

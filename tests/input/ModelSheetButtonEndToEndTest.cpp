@@ -6,6 +6,7 @@
 // toggle before the command ends. Skipped where Xvfb, xdotool or import is
 // missing.
 #include "tests/input/TwoViewportSheet.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST_F(ModelSheetButton, ReadsWhatIsWorkedInAndAClickGoesBetweenPaperAndViewport
     StatusStripWhen(window, [&](const QImage& strip) { return Button(beforeClick) == Button(strip); });
   ShowCvport();
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
 
   const QString log = CommandLog();
   EXPECT_EQ(ShownCvportValues(log), (QStringList{"1", "2"})) << log.right(2000).toStdString();
@@ -157,7 +158,7 @@ TEST_F(ModelSheetButton, AGridSwitchedOnInsideACommandShowsAtOnce)
     StatusStripWhen(window, [&](const QImage& strip) { return !(FirstGroup(before) == FirstGroup(strip)); });
   Tool("xdotool", {"key", "Escape"});
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();
   ASSERT_TRUE(log.contains(QStringLiteral("Enter new value for GRIDMODE <0>: 1"))) << log.right(2000).toStdString();
   ASSERT_TRUE(Toggles(before).isValid() && Toggles(before).width() > 200) << "no status bar in the strip";

@@ -5,6 +5,7 @@
 // double click runs the group's middle-button definition. Skipped where
 // Xvfb, xdotool or import is missing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
 
   TypeLine(QStringLiteral("_SAVE %1").arg(output));
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();
   EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI2")), QStringLiteral("72")) << log.right(2000).toStdString();
   EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI3")), QStringLiteral("73")) << log.right(2000).toStdString();

@@ -14,6 +14,7 @@
 // viewport the model point (x,y) lies at (x + 50, y + 100) on the paper.
 #include "tests/support/FileContents.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ TEST_F(NestedIntersectionSnapOnScreen, TheCursorMovingOverTheSheetFindsACurveSee
   Tool("xdotool", {"click", "1"});
   TypeLine(QStringLiteral("_SAVE %1").arg(Path("work/snapped.dxf")));
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
   const QList<double> got = DxfHeaderPoint(QString::fromUtf8(ReadAll(Path("work/snapped.dxf"))), "$INSBASE");
   ASSERT_EQ(got.size(), 3) << CommandLog().right(2000).toStdString();
   EXPECT_NEAR(got[0], 50, 1e-9) << CommandLog().right(2000).toStdString();

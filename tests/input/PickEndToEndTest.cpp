@@ -30,7 +30,7 @@ protected:
     QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // A display of its own: the server names a free number when it is ready.
     server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!server.waitForReadyRead(15000))
+    if (!server.waitForReadyRead(kPatientMs))
       GTEST_SKIP() << "Xvfb did not start";
     display = QStringLiteral(":") + QString::fromLatin1(server.readAllStandardOutput()).trimmed();
   }
@@ -42,13 +42,13 @@ protected:
     }
     if (server.state() != QProcess::NotRunning) {
       server.terminate();
-      server.waitForFinished(5000);
+      server.waitForFinished(kPatientMs);
     }
   }
 
   QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
 
-  bool Xdotool(const QStringList& arguments, int timeout = 20000)
+  bool Xdotool(const QStringList& arguments, int timeout = kPatientMs)
   {
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -88,7 +88,7 @@ TEST_F(PickEndToEnd, AClickInTheViewAnswersAPausedPointPrompt)
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(Path("work"));
   program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
-  ASSERT_TRUE(program.waitForStarted(10000));
+  ASSERT_TRUE(program.waitForStarted(kPatientMs));
   ASSERT_TRUE(Xdotool({"search", "--sync", "--onlyvisible", "--name", "Orvel"})) << "no window appeared";
   // The script reaches its pause once the variable's name is taken.
   const auto log = [&] {
@@ -99,7 +99,7 @@ TEST_F(PickEndToEnd, AClickInTheViewAnswersAPausedPointPrompt)
   // The drawing view fills the window above the command window.
   ASSERT_TRUE(Xdotool({"mousemove", "--sync", "300", "200"}));
   ASSERT_TRUE(Xdotool({"click", "1"}));
-  ASSERT_TRUE(program.waitForFinished(30000)) << "the click did not answer the prompt";
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the click did not answer the prompt";
   EXPECT_EQ(program.exitCode(), 0);
 
   QFile saved(drawing);

@@ -4,6 +4,7 @@
 // (PAN) waits, the same click answers it and the viewport stays. Skipped
 // where Xvfb, xdotool or import is missing.
 #include "tests/input/TwoViewportSheet.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingComman
     Tool("xdotool", {"key", "Escape"});
   }
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();
   const QStringList values = ShownCvportValues(log);
   ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();

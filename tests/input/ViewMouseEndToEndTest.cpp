@@ -4,6 +4,7 @@
 // one elsewhere stretch the line's end there in one undo step, and a command
 // that does not work on the selection drops it as it starts. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
     << "the selection outlived the start of PAN";
   Tool("xdotool", {"key", "Escape"});
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000));
+  ASSERT_TRUE(program.waitForFinished(kPatientMs));
   const QString log = CommandLog();
   EXPECT_TRUE(log.contains(QStringLiteral("INTELLIZOOM"))) << log.toStdString();
 

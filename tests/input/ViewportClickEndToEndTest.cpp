@@ -5,6 +5,7 @@
 // the paper works in model space through it. Skipped where Xvfb, xdotool or
 // import is missing.
 #include "tests/input/TwoViewportSheet.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelS
     return (frame.center() - first.center()).manhattanLength() < 6;
   });
   TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(30000)) << CommandLog().right(2000).toStdString();
+  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
   const QString log = CommandLog();
   const QStringList values = ShownCvportValues(log);
   ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();

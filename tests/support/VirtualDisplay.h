@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/WaitUntil.h"
+
 // An X server of the test's own: Xvfb picks a free display number and reports
 // it once it is ready; the server ends with the object.
 class VirtualDisplay
@@ -25,7 +27,7 @@ public:
                                                            QStringLiteral("1280x1024x24")} +
                                                    extraArguments);
         QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+        while (!number.contains('\n') && m_server.waitForReadyRead(kPatientMs))
             number += m_server.readAllStandardOutput();
         number = number.trimmed();
         return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
@@ -63,7 +65,7 @@ public:
     {
         if (m_server.state() != QProcess::NotRunning) {
             m_server.terminate();
-            m_server.waitForFinished(5000);
+            m_server.waitForFinished(kPatientMs);
         }
     }
 

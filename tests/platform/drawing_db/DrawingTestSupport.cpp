@@ -1,6 +1,7 @@
 #include "DrawingTestSupport.h"
 
 #include "platform/drawing/OdMemoryStream.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QProcess>
 
@@ -26,7 +27,7 @@ QString pythonWithDxfLibrary()
     for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
       QProcess p;
       p.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-      if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+      if (p.waitForFinished(kPatientMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
         return candidate;
     }
     return QString();
