@@ -214,7 +214,7 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
     readText(reader);
     if (recover && reader.objectsRead() == 0)
       throw OdError(eDwgNotRecoverable);
-    db->m_stubs.fit();
+    db->m_stubs.fit(true); // sized once for the file: rebuilt only where that was far off
     db->m_originalVersion = reader.version();
     db->m_lastSavedVersion = reader.version();
     const std::int16_t measurement = db->getMEASUREMENT();

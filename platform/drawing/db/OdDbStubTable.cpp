@@ -225,12 +225,10 @@ void OdDbStubTable::reserve(std::size_t slotCount)
     rebuild(places);
 }
 
-void OdDbStubTable::fit()
+void OdDbStubTable::fit(bool keepNearFit)
 {
-  // A look-up no more than an eighth larger than fitted is kept as it is:
-  // building it again would cost more than the few bytes it gives back.
   const std::size_t places = fittedPlaces(m_count);
-  if (places + places / 8 < m_places.size())
+  if (places + (keepNearFit ? places / 8 : 0) < m_places.size())
     rebuild(places);
 }
 

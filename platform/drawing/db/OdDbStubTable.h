@@ -43,7 +43,9 @@ public:
   void reserve(std::size_t slotCount);
   // Makes the look-up no bigger than the slots there are need: after a read
   // whose estimate of its objects was generous, or a growth that doubled it.
-  void fit();
+  // `keepNearFit` keeps a look-up at most an eighth larger than that, where
+  // building it again would cost more than the few bytes it gives back.
+  void fit(bool keepNearFit = false);
   // The memory the slots and the look-up take, in bytes.
   std::size_t memoryBytes() const;
 
