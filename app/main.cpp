@@ -148,9 +148,7 @@ static int OrvelMain(int argc, char** argv)
                 CZrIncrementalTimerHelper timer("main: pMainWindow->show", true, true);
                 ShowMainWindow(*mainWindow, CurrentSettings(application), application.GetStartupSwitches().IsMinimised());
                 mainWindow->SetStartupComplete(true);
-                // Finishing waits for the window to be shown, painting it at once
-                // outside the event loop: only a splash on screen needs that.
-                if (!embedding && splash.isVisible())
+                if (!embedding)
                     splash.finish(mainWindow);
             }
             CZrIncrementalTimerManager& timers = CZrIncrementalTimerManager::instance();
