@@ -2,7 +2,7 @@
 # Builds the benchmarks (build-bench/, optimised, separate from the test build) and runs them:
 #   bench/run.sh                 every Google Benchmark program, then the whole-process scripts
 #   bench/run.sh NAME [args...]  one of them, e.g. `bench/run.sh sysvars_bench` or
-#                                `bench/run.sh startup_bench.py`
+#                                `bench/run.sh whole_process_bench.py`
 # Benchmarks are built only here, where they run: the test build and CI leave them out.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/setup.sh"

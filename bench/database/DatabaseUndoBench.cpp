@@ -1,7 +1,9 @@
 // Recording and replaying one million variable changes through the drawing
 // database (set operation, undo record, spill-capable controller, replay by
-// opcode) against storing the same values in a plain vector and reading them
-// back newest first, in the same run: compare the ratio, not absolute times.
+// opcode) against the same changes kept in a plain undo log: each set writes
+// the variable and logs which one changed and its old value, and the undo
+// walks the log newest first putting every old value back. Both run in turns
+// in the same benchmark; compare the ratio, not absolute times.
 #include "database/CZrDatabaseImpl.h"
 #include "database/CZrUndoControllerImpl.h"
 #include "database/DatabaseServices.h"
@@ -13,6 +15,9 @@
 
 #include <QDir>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -44,22 +49,37 @@ public:
     QStringList DrawingsPaths() override { return {}; }
 };
 
-void BM_PlainVectorOfValues(benchmark::State& state)
+// A drawing's variables kept the plain way, with their undo log.
+struct PlainVariables
 {
-    for (auto _ : state) {
-        std::vector<double> values;
-        double current = 0;
-        for (int i = 1; i <= kChanges; ++i) {
-            values.push_back(current);
-            current = i;
-        }
-        while (!values.empty()) {
-            current = values.back();
-            values.pop_back();
-        }
-        benchmark::DoNotOptimize(current);
+    double values[8] = {};
+    struct Change
+    {
+        std::uint16_t variable;
+        double before;
+    };
+    std::vector<Change> log;
+
+    void set(std::uint16_t variable, double value)
+    {
+        log.push_back({variable, values[variable]});
+        values[variable] = value;
     }
-    state.SetItemsProcessed(state.iterations() * kChanges);
+    void undo()
+    {
+        for (auto change = log.rbegin(); change != log.rend(); ++change)
+            values[change->variable] = change->before;
+        log.clear();
+    }
+};
+
+constexpr std::uint16_t kCircleRadius = 3;
+
+double secondsOf(const std::function<void()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_DatabaseRecordAndUndo(benchmark::State& state)
@@ -69,20 +89,34 @@ void BM_DatabaseRecordAndUndo(benchmark::State& state)
     QuietServices services;
     ScopedDatabaseServices scope(&services);
     OdStaticRxObject<BenchHostServices> host;
+    double databaseSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
+        plainSeconds += secondsOf([] {
+            PlainVariables plain;
+            for (int i = 1; i <= kChanges; ++i) {
+                plain.set(kCircleRadius, double(i));
+                benchmark::DoNotOptimize(plain.values);
+            }
+            plain.undo();
+            benchmark::DoNotOptimize(plain.values);
+        });
         OdDbDatabasePtr holder = host.createDatabase(true);
         auto* db = static_cast<CZrDatabaseImpl*>(holder.get());
-        db->StartCommandUndoRecord(CZrString(u"_BENCH"));
-        for (int i = 1; i <= kChanges; ++i)
-            db->SetCIRCLERAD(double(i));
-        db->undo();
+        databaseSeconds += secondsOf([&] {
+            db->StartCommandUndoRecord(CZrString(u"_BENCH"));
+            for (int i = 1; i <= kChanges; ++i)
+                db->SetCIRCLERAD(double(i));
+            db->undo();
+        });
         if (db->GetCIRCLERAD() != 0.0)
             state.SkipWithError("the undo did not restore the first value");
     }
-    state.SetItemsProcessed(state.iterations() * kChanges);
+    const double changes = double(state.iterations()) * kChanges;
+    state.counters["database_ns_per_change"] = databaseSeconds * 1e9 / changes;
+    state.counters["plain_log_ns_per_change"] = plainSeconds * 1e9 / changes;
+    state.counters["ratio_to_plain_log"] = databaseSeconds / plainSeconds;
 }
 
 } // namespace
 
-BENCHMARK(BM_PlainVectorOfValues)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DatabaseRecordAndUndo)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DatabaseRecordAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);

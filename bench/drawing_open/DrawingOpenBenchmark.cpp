@@ -1,6 +1,11 @@
 // Opening a drawing of 100,000 entities through the host services' readFile
 // (reader, checks, text pass, file description), set against the platform's
-// reader alone on the same file in the same run.
+// reader alone on the same file. The two alternate inside each iteration, so
+// both meet the same machine load and the same state of the allocator and
+// the page cache; closing each database is left out of both times. Timed
+// one after the other instead, the first of them also paid for the memory
+// the fixture had just freed and the file it had just written, and came out
+// slower than the whole path.
 
 #include "database/CZrDatabaseImpl.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
@@ -16,6 +21,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
 
 namespace {
 constexpr int kEntities = 100000;
@@ -70,26 +78,38 @@ Fixture& fixture()
     return f;
 }
 
-void BM_PlatformReaderAlone(benchmark::State& state)
+template <class Open>
+double secondsToOpen(Open open)
 {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        OdStreamBufPtr stream = odSystemServices()->createFile(OdString(f.path));
-        OdDbDatabasePtr db = f.host.OdDbHostAppServices::readFile(stream.get());
-        benchmark::DoNotOptimize(db.get());
-    }
+    const auto start = std::chrono::steady_clock::now();
+    OdDbDatabasePtr db = open();
+    benchmark::DoNotOptimize(db.get());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (db.isNull())
+        throw std::runtime_error("the drawing did not open");
+    return seconds;
 }
-BENCHMARK(BM_PlatformReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_HostReadFile(benchmark::State& state)
+void BM_HostReadFileAgainstReaderAlone(benchmark::State& state)
 {
     Fixture& f = fixture();
+    auto readerAlone = [&f] {
+        OdStreamBufPtr stream = odSystemServices()->createFile(OdString(f.path));
+        return f.host.OdDbHostAppServices::readFile(stream.get());
+    };
+    auto host = [&f] { return f.host.readFile(OdString(f.path)); };
+    secondsToOpen(host); // once untimed: the file in the page cache, the allocator warm
+    double readerSeconds = 0, hostSeconds = 0;
     for (auto _ : state) {
-        OdDbDatabasePtr db = f.host.readFile(OdString(f.path));
-        benchmark::DoNotOptimize(db.get());
+        readerSeconds += secondsToOpen(readerAlone);
+        hostSeconds += secondsToOpen(host);
     }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["reader_alone_ms"] = readerSeconds * 1000 / runs;
+    state.counters["host_ms"] = hostSeconds * 1000 / runs;
+    state.counters["ratio_to_reader_alone"] = hostSeconds / readerSeconds;
 }
-BENCHMARK(BM_HostReadFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HostReadFileAgainstReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(7);
 } // namespace
 
 BENCHMARK_MAIN();

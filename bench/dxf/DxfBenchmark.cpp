@@ -1,6 +1,8 @@
-// Writing and reading a drawing of 100,000 entities, each set against
-// reading the same file's bytes with QFile::readAll in the same run. The
-// drawing is written to a file the way the program saves (OdWrFileBuf), so
+// Writing and reading a drawing of 100,000 entities, each set against a
+// plain parse of the same file in the same run: every group's code read and
+// its value decoded by its code's kind (text copied, numbers and handles
+// converted), with nothing built from them. The drawing is
+// written to a file the way the program saves (OdWrFileBuf), so
 // BM_WriteDxf / BM_ReadDxf is the save/open ratio.
 
 #include "platform/drawing/OdFileBuf.h"
@@ -13,10 +15,13 @@
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdInitialize.h"
 
+#include "bench/dxf/PlainGroupParse.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
 
 namespace {
 constexpr int kEntities = 100000;
@@ -69,15 +74,17 @@ Fixture& fixture()
   return f;
 }
 
-void BM_ReadFileBytes_Baseline(benchmark::State& state)
+void BM_PlainGroupParse_Baseline(benchmark::State& state)
 {
   Fixture& f = fixture();
+  const QByteArray path = f.path.toLocal8Bit();
+  std::size_t groups = 0;
   for (auto _ : state) {
-    QFile file(f.path);
-    file.open(QIODevice::ReadOnly);
-    QByteArray bytes = file.readAll();
-    benchmark::DoNotOptimize(bytes.data());
+    const PlainParseSummary parsed = parsePlainly(path.constData());
+    groups = parsed.groups;
+    benchmark::DoNotOptimize(parsed);
   }
+  state.counters["groups"] = static_cast<double>(groups);
   state.SetBytesProcessed(state.iterations() * f.size);
 }
 
@@ -106,7 +113,7 @@ void BM_ReadDxf(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_ReadFileBytes_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGroupParse_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,13 +1,31 @@
-// What the variant costs over the plain value. Each conversion is measured
-// beside a baseline that builds the same plain value in the same run; compare
-// the "ratio" counters (variant time / baseline time), not absolute times.
+// What the variant costs over doing its job the plain way. The variant puts
+// a value into a freshly allocated, typed result buffer and reads it back;
+// the baseline does the same with a plain tagged box on the heap (allocated,
+// filled, read back through its tag, freed), in the same run. The box's
+// pointer escapes, so the compiler can neither fold nor skip it. Compare the
+// "ratio" counters (variant time / baseline time), not absolute times.
 #include "platform/kernel/CZrResBufVariant.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
+#include <variant>
 
 namespace {
+
+// The plain way of carrying a value of one of several types.
+using PlainValue = std::variant<int32_t, double, bool, OdString, OdGePoint3d>;
+
+// Boxes `value` on the heap and reads it back as a T.
+template <class T>
+T throughPlainBox(T value)
+{
+    auto box = std::make_unique<PlainValue>(std::move(value));
+    benchmark::DoNotOptimize(box.get());
+    benchmark::ClobberMemory();
+    return std::get<T>(*box);
+}
 
 // Times `work` and `baseline` in alternation and reports ns per operation of
 // both and their ratio, so both halves see the same machine load.
@@ -48,10 +66,7 @@ void IntegerToAndFromBuffer(benchmark::State& state)
             CZrResBufVariant back(rb, nullptr);
             benchmark::DoNotOptimize(static_cast<int32_t>(back));
         },
-        [](int i) {
-            int32_t plain = i;
-            benchmark::DoNotOptimize(plain);
-        });
+        [](int i) { benchmark::DoNotOptimize(throughPlainBox(int32_t(i))); });
 }
 
 void RealToAndFromBuffer(benchmark::State& state)
@@ -63,10 +78,7 @@ void RealToAndFromBuffer(benchmark::State& state)
             CZrResBufVariant back(v.GetResBuf(), nullptr);
             benchmark::DoNotOptimize(static_cast<double>(back));
         },
-        [](int i) {
-            double plain = double(i) * 0.5;
-            benchmark::DoNotOptimize(plain);
-        });
+        [](int i) { benchmark::DoNotOptimize(throughPlainBox(double(i) * 0.5)); });
 }
 
 void StringToAndFromBuffer(benchmark::State& state)
@@ -79,10 +91,7 @@ void StringToAndFromBuffer(benchmark::State& state)
             CZrResBufVariant back(v.GetResBuf(), nullptr);
             benchmark::DoNotOptimize(static_cast<OdString>(back));
         },
-        [&](int) {
-            OdString plain(text);
-            benchmark::DoNotOptimize(plain);
-        });
+        [&](int) { benchmark::DoNotOptimize(throughPlainBox(text)); });
 }
 
 void PointToAndFromBuffer(benchmark::State& state)
@@ -94,10 +103,7 @@ void PointToAndFromBuffer(benchmark::State& state)
             CZrResBufVariant back(v.GetResBuf(), nullptr);
             benchmark::DoNotOptimize(static_cast<OdGePoint3d>(back));
         },
-        [](int i) {
-            OdGePoint3d plain(i, i + 1, i + 2);
-            benchmark::DoNotOptimize(plain);
-        });
+        [](int i) { benchmark::DoNotOptimize(throughPlainBox(OdGePoint3d(i, i + 1, i + 2))); });
 }
 
 void BoolToAndFromBuffer(benchmark::State& state)
@@ -109,10 +115,7 @@ void BoolToAndFromBuffer(benchmark::State& state)
             CZrResBufVariant back(v.GetResBuf(), nullptr);
             benchmark::DoNotOptimize(static_cast<bool>(back));
         },
-        [](int i) {
-            bool plain = (i & 1) != 0;
-            benchmark::DoNotOptimize(plain);
-        });
+        [](int i) { benchmark::DoNotOptimize(throughPlainBox((i & 1) != 0)); });
 }
 
 BENCHMARK(IntegerToAndFromBuffer);

@@ -85,19 +85,54 @@ void BM_SetValueMixAgainstPlainMembers(benchmark::State& state)
 }
 BENCHMARK(BM_SetValueMixAgainstPlainMembers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The unchanged path: one comparison, nothing else.
+// The unchanged path: every variable of the mix set to the value it holds,
+// against plain members compared and left alone the same way, per round of
+// five. The values come from memory the compiler cannot see into and the
+// stores may have changed behind it, so neither loop folds to nothing.
 void BM_UnchangedSetValue(benchmark::State& state)
 {
     const CZrString name(u"BENCH");
-    OdStaticRxObject<CZrSysVariable<0x1023, short>> variable;
+    Variables variables;
+    PlainMembers plain;
+    variableRound(variables, 1, name);
+    plainRound(plain, 1);
+    PlainMembers same;
+    plainRound(same, 1);
+    double variableSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kCalls; ++i)
-            benchmark::DoNotOptimize(
-                CZrSysVariable<0x1023, short>::SetValue(&variable, 0, name, true, nullptr));
+        plainSeconds += secondsFor([&](int) {
+            benchmark::DoNotOptimize(&same);
+            benchmark::ClobberMemory();
+            int changed = 0;
+            auto keep = [&changed](auto& member, const auto& value) {
+                if (member != value) {
+                    member = value;
+                    ++changed;
+                }
+            };
+            keep(plain.shortVar, same.shortVar);
+            keep(plain.longVar, same.longVar);
+            keep(plain.doubleVar, same.doubleVar);
+            keep(plain.boolVar, same.boolVar);
+            keep(plain.stringVar, same.stringVar);
+            return double(changed);
+        });
+        variableSeconds += secondsFor([&](int) {
+            benchmark::DoNotOptimize(&same);
+            benchmark::ClobberMemory();
+            int kept = 0;
+            kept += CZrSysVariable<0x1023, short>::SetValue(&variables.shortVar, same.shortVar, name, true, nullptr);
+            kept += CZrSysVariable<0x1045, std::int32_t>::SetValue(&variables.longVar, same.longVar, name, true, nullptr);
+            kept += CZrSysVariable<0x1066, double>::SetValue(&variables.doubleVar, same.doubleVar, name, true, nullptr);
+            kept += CZrSysVariable<0x1026, bool>::SetValue(&variables.boolVar, same.boolVar, name, true, nullptr);
+            kept += CZrSysVariable<0x1030, OdString>::SetValue(&variables.stringVar, same.stringVar, name, true, nullptr);
+            return double(kept);
+        });
     }
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCalls,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double rounds = static_cast<double>(state.iterations()) * kCalls / 5;
+    state.counters["variable_ns_per_round"] = variableSeconds * 1e9 / rounds;
+    state.counters["plain_ns_per_round"] = plainSeconds * 1e9 / rounds;
+    state.counters["ratio_to_plain"] = variableSeconds / plainSeconds;
 }
 BENCHMARK(BM_UnchangedSetValue)->Unit(benchmark::kMillisecond)->Iterations(3);
 

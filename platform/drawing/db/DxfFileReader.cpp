@@ -217,7 +217,7 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
     readText(reader);
     if (recover && reader.objectsRead() == 0)
       throw OdError(eDwgNotRecoverable);
-    db->m_stubs.fit();
+    db->m_stubs.fit(true); // sized once for the file: rebuilt only where that was far off
     db->m_originalVersion = reader.version();
     db->m_lastSavedVersion = reader.version();
     const std::int16_t measurement = db->getMEASUREMENT();
@@ -302,17 +302,29 @@ void DxfFileReader::readObjectRun(DxfItemReader& reader, bool rejectEof, Take ta
 
 void DxfFileReader::read(const QByteArray& bytes)
 {
+  m_textSize = bytes.size();
   DxfItemReader reader(bytes);
   readAll(reader);
 }
 
 void DxfFileReader::read(DxfByteSource source, qsizetype totalSize)
 {
-  // A drawing's objects take a few hundred bytes of text each: room for
-  // them at once spares the handle table growing step by step.
-  m_db->m_stubs.reserve(m_db->m_stubs.size() + static_cast<std::size_t>(totalSize / 256));
+  m_textSize = totalSize;
   DxfItemReader reader(std::move(source), totalSize);
   readAll(reader);
+}
+
+void DxfFileReader::sizeHandleTable()
+{
+  m_handleTableSized = true;
+  // The header's seed lies above every handle of the file, so it bounds the
+  // objects to come; without one, a drawing's objects take a few hundred
+  // bytes of text each. A seed far above what the text can hold (an object
+  // takes at least a dozen bytes) is not believed.
+  const std::uint64_t textSize = static_cast<std::uint64_t>(std::max<qsizetype>(0, m_textSize));
+  const std::uint64_t estimate =
+      m_headerHandseed != 0 ? std::min(m_headerHandseed, textSize / 12) : textSize / 256;
+  m_db->m_stubs.reserve(m_db->m_stubs.size() + static_cast<std::size_t>(estimate));
 }
 
 void DxfFileReader::readAll(DxfItemReader& reader)
@@ -359,6 +371,8 @@ void DxfFileReader::readAll(DxfItemReader& reader)
       if (name.code != 2)
         throw DxfSyntaxError{eInvalidDxfSectionName, reader.groups().line()};
       const QString section = name.text.toQString();
+      if (section != u"HEADER" && !m_handleTableSized)
+        sizeHandleTable();
       if (section == u"HEADER") {
         readHeader(reader);
         // Objects that come without a handle (the tables of older files)
@@ -431,6 +445,8 @@ void DxfFileReader::freeHandleGivenEarlier(const OdDbHandle& handle)
   while (m_db->m_stubs.count(fresh) != 0)
     ++fresh;
   m_db->m_stubs.rehandle(stub, OdDbHandle(fresh));
+  m_lastOwnerHandle = 0; // the handle now names another slot
+  m_lastOwner = OdDbObjectId();
   m_db->noteHandleUsed(OdDbHandle(fresh));
   m_handlesGiven.insert(fresh);
 }
@@ -568,7 +584,14 @@ OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool en
     object = proxy;
   }
   const OdDbHandle handle(handleOf(text.items));
-  const OdDbObjectId owner = m_db->getOdDbObjectId(OdDbHandle(ownerOf(text.items)), true);
+  // Runs of objects share their owner (a block's entities, a table's
+  // records): its slot is looked up once per run.
+  const std::uint64_t ownerHandle = ownerOf(text.items);
+  if (ownerHandle != m_lastOwnerHandle || m_lastOwner.isNull()) {
+    m_lastOwner = m_db->getOdDbObjectId(OdDbHandle(ownerHandle), true);
+    m_lastOwnerHandle = ownerHandle;
+  }
+  const OdDbObjectId owner = m_lastOwner;
   try {
     addObject(object, owner, handle);
   } catch (const OdError& e) {
@@ -667,9 +690,13 @@ void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bo
         m_audit->printError(OdString(u"Entity without its block"), text.dxfName, OdString(u"owned by a block"),
                             OdString(u"re-owned"));
       }
-      // No usable owner: the space flag decides.
-      const OdString spaceName(inPaperSpace(text.items) ? u"*Paper_Space" : u"*Model_Space");
-      OdDbObjectId id = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), spaceName);
+      // No usable owner: the space flag decides. Files without owners name
+      // none for any entity, so each space's block is looked up once.
+      const bool paper = inPaperSpace(text.items);
+      OdDbObjectId& id = m_spaceBlockIds[paper ? 1 : 0];
+      if (!id.isValid())
+        id = m_db->getSymbolTableRecordId(m_db->getBlockTableId(),
+                                          OdString(paper ? u"*Paper_Space" : u"*Model_Space"));
       owner = OdDbBlockTableRecord::cast(id.openObject());
     }
     block = owner.get();

@@ -89,6 +89,8 @@ private:
   void readObjects(DxfItemReader& reader);
   void skipSection(DxfItemReader& reader);
   void raiseHandseedToHeader();
+  // Room in the handle table for the objects the file will bring, made once.
+  void sizeHandleTable();
   // Dimension styles that named records where handles belong get the
   // records' handles; reported once.
   void resolveReferencesByName();
@@ -125,6 +127,8 @@ private:
   OdDbDatabase* m_db;
   OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
   std::uint64_t m_headerHandseed = 0;
+  qsizetype m_textSize = 0;
+  bool m_handleTableSized = false;
   bool m_haveNamedObjects = false;
   OdDbObject* m_currentBlock = nullptr;
   OdDbEntity* m_complexOwner = nullptr; // awaiting its sub-entities
@@ -135,4 +139,9 @@ private:
   int m_objectsRead = 0;
   int m_repairs = 0;
   std::unordered_set<std::uint64_t> m_handlesGiven; // to objects made while reading, not read
+  // The owner of the last object read, and the blocks of the two spaces for
+  // entities that name no owner.
+  std::uint64_t m_lastOwnerHandle = 0;
+  OdDbObjectId m_lastOwner;
+  OdDbObjectId m_spaceBlockIds[2];
 };

@@ -558,14 +558,11 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerI
     if (m_handlesGivenWhileLoading)
       m_handlesGivenWhileLoading->insert(handle.value());
   } else {
-    if (OdDbStub* made = m_stubs.find(handle.value())) {
-      // A slot made by an earlier reference is filled; a live one is a clash.
-      if (made->m_object)
-        throw OdError(eDuplicateDxfField);
-      stub = made;
-    } else {
-      stub = newStub(handle);
-    }
+    // A slot made by an earlier reference is filled; a live one is a clash.
+    bool made = false;
+    stub = m_stubs.findOrAdd(this, handle, made);
+    if (!made && stub->m_object)
+      throw OdError(eDuplicateDxfField);
     noteHandleUsed(handle);
   }
   stub->m_object = object;

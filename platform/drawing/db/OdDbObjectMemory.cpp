@@ -1,10 +1,12 @@
 #include "platform/drawing/db/OdDbObjectMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 void* odAllocAlignedRegion(std::size_t bytes)
 {
@@ -38,6 +40,14 @@ namespace {
 constexpr std::size_t kObjectGrain = 16; // the alignment every object may need
 constexpr std::size_t kLargestPooled = 512;
 constexpr std::size_t kObjectRegionBytes = std::size_t{1} << 20;
+// Fresh cells are made resident ahead of use in steps, one call to the
+// system for many pages instead of a fault at each page's first store. Each
+// size class starts with a small step and doubles it each time, so a class
+// holds at most about as much resident memory unused as it has given out.
+// The largest step stays well inside the processor's cache: the pages the
+// system has just cleared are still there when the objects are made.
+constexpr std::size_t kFirstResidentStep = std::size_t{16} << 10;
+constexpr std::size_t kLargestResidentStep = std::size_t{128} << 10;
 
 struct ObjectSizeClass;
 
@@ -49,6 +59,7 @@ struct ObjectRegion
   ObjectRegion* next;
   void* freeCells;       // given back, each linked through its first word
   char* untouched;       // the first cell never given out yet
+  char* resident;        // the end of the part made resident ahead of use
   char* end;             // past the last whole cell
   std::size_t live;
   bool listed;
@@ -63,6 +74,7 @@ struct ObjectSizeClass
   // One region left empty is kept, so an object made and dropped again and
   // again at a region's edge does not map and unmap a region each time.
   ObjectRegion* spare = nullptr;
+  std::size_t residentStep = kFirstResidentStep;
 };
 
 struct ObjectSizeClasses
@@ -113,10 +125,30 @@ ObjectRegion* newRegion(ObjectSizeClass& sizeClass)
   auto* region = new (memory) ObjectRegion{};
   region->owner = &sizeClass;
   region->untouched = static_cast<char*>(memory) + kObjectRegionHead;
+  region->resident = static_cast<char*>(memory) + kObjectRegionHead; // the head's page is touched already
   const std::size_t cells = (kObjectRegionBytes - kObjectRegionHead) / sizeClass.cellBytes;
   region->end = region->untouched + cells * sizeClass.cellBytes;
   linkRegion(sizeClass, region);
   return region;
+}
+
+// Makes the next step of the region's untouched cells resident, so the cell
+// about to be given out is among them.
+void makeResidentAhead(ObjectSizeClass& sizeClass, ObjectRegion* region)
+{
+  const auto regionStart = reinterpret_cast<std::uintptr_t>(region);
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(region->resident);
+  const std::uintptr_t to = std::min(regionStart + kObjectRegionBytes,
+                                     (from + sizeClass.residentStep) & ~(kFirstResidentStep - 1));
+  sizeClass.residentStep = std::min(kLargestResidentStep, sizeClass.residentStep * 2);
+  // Page-aligned start: the page holding `from` may be partly touched.
+  static const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t pageStart = from & ~(pageBytes - 1);
+#ifdef MADV_POPULATE_WRITE
+  // A kernel without it leaves the pages to fault in one by one, as before.
+  madvise(reinterpret_cast<void*>(pageStart), to - pageStart, MADV_POPULATE_WRITE);
+#endif
+  region->resident = reinterpret_cast<char*>(to);
 }
 
 } // namespace
@@ -143,6 +175,8 @@ void* odDbObjectAllocate(std::size_t bytes)
   } else {
     cell = region->untouched;
     region->untouched += sizeClass.cellBytes;
+    if (region->untouched > region->resident)
+      makeResidentAhead(sizeClass, region);
   }
   ++region->live;
   if (!region->freeCells && region->untouched == region->end)

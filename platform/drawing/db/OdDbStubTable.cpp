@@ -152,16 +152,26 @@ OdDbStub* OdDbStubTable::find(std::uint64_t handle) const
 
 OdDbStub* OdDbStubTable::add(OdDbDatabase* db, OdDbHandle handle)
 {
+  bool made = false;
+  return findOrAdd(db, handle, made);
+}
+
+OdDbStub* OdDbStubTable::findOrAdd(OdDbDatabase* db, OdDbHandle handle, bool& made)
+{
   if (m_count >= kNoSlot) // slot numbers are four bytes
     throw std::bad_alloc();
   if ((m_count + 1) * 8 > m_places.size() * kFullEighths)
     rebuild(std::max<std::size_t>(64, m_places.size() * 2));
+  const std::size_t place = placeOf(handle.value());
+  made = m_places[place] == kNoSlot;
+  if (!made)
+    return slot(m_places[place]);
   if (m_count == m_pages.size() * kSlotsPerPage)
     addPage(db);
   const std::uint32_t index = static_cast<std::uint32_t>(m_count++);
   OdDbStub* stub = slot(index);
   stub->m_handle = handle;
-  insert(index);
+  m_places[place] = index;
   return stub;
 }
 
@@ -197,21 +207,28 @@ void OdDbStubTable::remove(std::uint64_t handle)
   }
 }
 
+namespace {
+// The look-up's size for `slotCount` slots once they are all there: four
+// places in five filled, still short probes and room for some new objects.
+std::size_t fittedPlaces(std::size_t slotCount)
+{
+  return std::max<std::size_t>(64, slotCount * 5 / 4 + 1);
+}
+} // namespace
+
 void OdDbStubTable::reserve(std::size_t slotCount)
 {
-  std::size_t places = std::max<std::size_t>(64, m_places.size());
-  while (slotCount * 8 > places * kFullEighths)
-    places *= 2;
-  if (places != m_places.size())
+  // Sized once at the fitted size, so neither growing nor fitting has to
+  // build the look-up again when the estimate was right.
+  const std::size_t places = fittedPlaces(slotCount);
+  if (places > m_places.size())
     rebuild(places);
 }
 
-void OdDbStubTable::fit()
+void OdDbStubTable::fit(bool keepNearFit)
 {
-  // Filled to four places in five: still short probes, and room for some
-  // new objects before the look-up grows again.
-  const std::size_t places = std::max<std::size_t>(64, m_count * 5 / 4 + 1);
-  if (places < m_places.size())
+  const std::size_t places = fittedPlaces(m_count);
+  if (places + (keepNearFit ? places / 8 : 0) < m_places.size())
     rebuild(places);
 }
 

@@ -33,6 +33,9 @@ public:
   std::size_t count(std::uint64_t handle) const { return find(handle) ? 1 : 0; }
   // A new slot for a handle that has none.
   OdDbStub* add(OdDbDatabase* db, OdDbHandle handle);
+  // The slot of `handle`, made when there is none (`made` tells which), with
+  // one look-up where find and add take two.
+  OdDbStub* findOrAdd(OdDbDatabase* db, OdDbHandle handle, bool& made);
   // Gives a slot another handle, one that has no slot.
   void rehandle(OdDbStub* stub, OdDbHandle handle);
   std::size_t size() const { return m_count; }
@@ -40,7 +43,9 @@ public:
   void reserve(std::size_t slotCount);
   // Makes the look-up no bigger than the slots there are need: after a read
   // whose estimate of its objects was generous, or a growth that doubled it.
-  void fit();
+  // `keepNearFit` keeps a look-up at most an eighth larger than that, where
+  // building it again would cost more than the few bytes it gives back.
+  void fit(bool keepNearFit = false);
   // The memory the slots and the look-up take, in bytes.
   std::size_t memoryBytes() const;
 

@@ -311,6 +311,42 @@ TEST_F(DxfRoundTripTest, GroupsNoClassInterpretsStayInTheirSubclass)
   EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
 
+// Entities that name no owner go to the space their flag says, in any order,
+// and one that names its owner's handle still goes to that block.
+TEST_F(DxfRoundTripTest, EntitiesWithoutOwnersLandInTheSpaceTheirFlagSays)
+{
+  OdDbDatabasePtr original = newDrawing();
+  QByteArray dxf = dxfOf(original);
+  const QByteArray modelHandle =
+      QByteArray::number(static_cast<qulonglong>(original->getModelSpaceId().getHandle().value()), 16).toUpper();
+  QByteArray entities;
+  const char* spaces[] = {"0", "1", "1", "0", "1", "0"};
+  for (int i = 0; i < 6; ++i)
+    entities += "  0\r\nLINE\r\n  5\r\n" + QByteArray::number(0xA00 + i, 16).toUpper() +
+                "\r\n100\r\nAcDbEntity\r\n 67\r\n" + spaces[i] +
+                "\r\n  8\r\n0\r\n100\r\nAcDbLine\r\n 10\r\n" + QByteArray::number(i) +
+                "\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n 31\r\n0\r\n";
+  entities += "  0\r\nLINE\r\n  5\r\nB00\r\n330\r\n" + modelHandle +
+              "\r\n100\r\nAcDbEntity\r\n 67\r\n1\r\n  8\r\n0\r\n100\r\nAcDbLine\r\n"
+              " 10\r\n9\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n 31\r\n0\r\n";
+  const QByteArray section = "  2\r\nENTITIES\r\n";
+  const qsizetype at = dxf.indexOf(section);
+  ASSERT_GT(at, 0);
+  dxf.insert(at + section.size(), entities);
+
+  OdDbDatabasePtr db = readDxf(dxf);
+  auto startXs = [](OdDbObjectId blockId) {
+    QList<int> xs;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+    for (OdDbObjectId id : block->entityIds())
+      if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
+        xs << static_cast<int>(line->startPoint().x);
+    return xs;
+  };
+  EXPECT_EQ(startXs(db->getModelSpaceId()), (QList<int>{0, 3, 5, 9}));
+  EXPECT_EQ(startXs(db->getPaperSpaceId()), (QList<int>{1, 2, 4}));
+}
+
 TEST_F(DxfRoundTripTest, AnEntitysPlotStyleIsAnEntryOfThePlotStyleNamesAndIsSaved)
 {
   OdDbDatabasePtr db = services.createDatabase(true);
