@@ -7,13 +7,13 @@
 
 int32_t CHRTWrapper::GetBackgroundColor(int32_t* out)
 {
-  ResetErrno();
-  if (out == nullptr || m_document == nullptr)
-    return HRT_ERROR;
-  try {
-    *out = static_cast<int32_t>(CZrDisplayDeviceImpl::GetBackground(GetDatabaseIfAny()));
-    return HRT_NORM;
-  } catch (const OdError&) {
-    return HRT_ERROR;
-  }
+    ResetErrno();
+    if (out == nullptr || m_document == nullptr)
+        return HRT_ERROR;
+    try {
+        *out = static_cast<int32_t>(CZrDisplayDeviceImpl::GetBackground(GetDatabaseIfAny()));
+        return HRT_NORM;
+    } catch (const OdError&) {
+        return HRT_ERROR;
+    }
 }

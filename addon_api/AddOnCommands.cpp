@@ -20,18 +20,18 @@ constexpr int32_t kCommandErrnoNoMemory = 52;
 
 double CommandDatabaseValue(OdDbDatabase* database, const char16_t* name)
 {
-  if (database == nullptr)
-    return 0.0;
-  try {
-    OdResBufPtr value = database->getSysVar(OdString(name));
-    if (value.isNull())
-      return 0.0;
-    if (value->restype() == OdResBuf::kRtDouble)
-      return value->getDouble();
-    return value->getInt16();
-  } catch (...) {
-    return 0.0;
-  }
+    if (database == nullptr)
+        return 0.0;
+    try {
+        OdResBufPtr value = database->getSysVar(OdString(name));
+        if (value.isNull())
+            return 0.0;
+        if (value->restype() == OdResBuf::kRtDouble)
+            return value->getDouble();
+        return value->getInt16();
+    } catch (...) {
+        return 0.0;
+    }
 }
 
 } // namespace
@@ -39,205 +39,212 @@ double CommandDatabaseValue(OdDbDatabase* database, const char16_t* name)
 template <class Record>
 int32_t CHRTWrapper::CommandFromArguments(int32_t first, va_list arguments, bool narrow)
 {
-  ResetErrno();
-  if (first == 0)
-    return HRT_NONE;
-  const double elevation = CommandDatabaseValue(GetDatabaseIfAny(), u"ELEVATION");
-  Record* list = nullptr;
-  const auto freeList = [&] {
+    ResetErrno();
+    if (first == 0)
+        return HRT_NONE;
+    const double elevation = CommandDatabaseValue(GetDatabaseIfAny(), u"ELEVATION");
+    Record* list = nullptr;
+    const auto freeList = [&] {
+        if constexpr (std::is_same_v<Record, hrt_resbufW>)
+            HrtFreeListW(list);
+        else
+            HrtFreeListA(list);
+    };
+    int balance = 0;
+    for (int32_t code = first; code != 0; code = va_arg(arguments, int32_t)) {
+        const int32_t valueType = HrtGroupCodeType(code);
+        if (valueType == HRTRT_NONE)
+            break;
+        hrt_valueW value{};
+        const void* pointer = &value;
+        int16_t length = 0;
+        int32_t itemType = valueType;
+        int32_t itemCode = code;
+        switch (valueType) {
+        case HRTRT_REAL:
+        case HRTRT_ANGLE:
+            value.rreal = va_arg(arguments, double);
+            break;
+        case HRTRT_POINT:
+        case HRTRT_ORINT:
+        case HRTRT_3DPOINT: {
+            const double* given = va_arg(arguments, const double*);
+            if (given != nullptr)
+                std::memcpy(value.rpoint, given, sizeof(value.rpoint));
+            if (valueType == HRTRT_POINT) {
+                value.rpoint[2] = elevation;
+                itemType = HRTRT_3DPOINT;
+                itemCode = HRTRT_3DPOINT;
+            }
+            break;
+        }
+        case HRTRT_SHORT:
+            value.rint = static_cast<int16_t>(va_arg(arguments, int));
+            break;
+        case HRTRT_STR:
+            // Texts are copied whole, however long.
+            pointer = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
+                             : static_cast<const void*>(va_arg(arguments, const char16_t*));
+            break;
+        case HRTRT_DXF0:
+            pointer = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
+                             : static_cast<const void*>(va_arg(arguments, const char16_t*));
+            itemType = HRTRT_STR;
+            itemCode = 0;
+            break;
+        case HRTRT_ENAME:
+        case HRTRT_PICKS: {
+            const int32_t* given = va_arg(arguments, const int32_t*);
+            if (given != nullptr)
+                std::memcpy(value.rlname, given, sizeof(value.rlname));
+            break;
+        }
+        case HRTRT_LONG:
+            value.rlong = va_arg(arguments, int32_t);
+            break;
+        case HRTRT_LB:
+        case HRTRT_LE:
+            balance += valueType == HRTRT_LB ? 1 : -1;
+            break;
+        case HRTRT_VOID:
+        case HRTRT_DOTE:
+        case HRTRT_NIL:
+        case HRTRT_T:
+        case -3:
+            break;
+        case HRTRT_BINARY:
+            length = static_cast<int16_t>(va_arg(arguments, int));
+            pointer = va_arg(arguments, const void*);
+            break;
+        default:
+            freeList();
+            SetErrno(kCommandErrnoBadType);
+            return HRT_ERROR;
+        }
+        int appended = 0;
+        if constexpr (std::is_same_v<Record, hrt_resbufW>)
+            appended = HrtAppendItemW(list, static_cast<int16_t>(itemType), pointer, length, value.rpoint[2]);
+        else
+            appended = HrtAppendItemA(list, static_cast<int16_t>(itemType), pointer, length, value.rpoint[2]);
+        if (appended != 0) {
+            freeList();
+            SetErrno(kCommandErrnoNoMemory);
+            return HRT_NOMEM;
+        }
+        Record* last = list;
+        while (last->rbnext != nullptr)
+            last = last->rbnext;
+        last->restype = static_cast<int16_t>(itemCode);
+    }
+    if (balance != 0) {
+        freeList();
+        return HRT_ERROR;
+    }
+    int32_t result = HRT_NONE;
     if constexpr (std::is_same_v<Record, hrt_resbufW>)
-      HrtFreeListW(list);
+        result = CommandListW(list);
     else
-      HrtFreeListA(list);
-  };
-  int balance = 0;
-  for (int32_t code = first; code != 0; code = va_arg(arguments, int32_t)) {
-    const int32_t valueType = HrtGroupCodeType(code);
-    if (valueType == HRTRT_NONE)
-      break;
-    hrt_valueW value{};
-    const void* pointer = &value;
-    int16_t length = 0;
-    int32_t itemType = valueType;
-    int32_t itemCode = code;
-    switch (valueType) {
-    case HRTRT_REAL:
-    case HRTRT_ANGLE: value.rreal = va_arg(arguments, double); break;
-    case HRTRT_POINT:
-    case HRTRT_ORINT:
-    case HRTRT_3DPOINT: {
-      const double* given = va_arg(arguments, const double*);
-      if (given != nullptr)
-        std::memcpy(value.rpoint, given, sizeof(value.rpoint));
-      if (valueType == HRTRT_POINT) {
-        value.rpoint[2] = elevation;
-        itemType = HRTRT_3DPOINT;
-        itemCode = HRTRT_3DPOINT;
-      }
-      break;
-    }
-    case HRTRT_SHORT: value.rint = static_cast<int16_t>(va_arg(arguments, int)); break;
-    case HRTRT_STR:
-      // Texts are copied whole, however long.
-      pointer = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
-                       : static_cast<const void*>(va_arg(arguments, const char16_t*));
-      break;
-    case HRTRT_DXF0:
-      pointer = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
-                       : static_cast<const void*>(va_arg(arguments, const char16_t*));
-      itemType = HRTRT_STR;
-      itemCode = 0;
-      break;
-    case HRTRT_ENAME:
-    case HRTRT_PICKS: {
-      const int32_t* given = va_arg(arguments, const int32_t*);
-      if (given != nullptr)
-        std::memcpy(value.rlname, given, sizeof(value.rlname));
-      break;
-    }
-    case HRTRT_LONG: value.rlong = va_arg(arguments, int32_t); break;
-    case HRTRT_LB:
-    case HRTRT_LE:
-      balance += valueType == HRTRT_LB ? 1 : -1;
-      break;
-    case HRTRT_VOID:
-    case HRTRT_DOTE:
-    case HRTRT_NIL:
-    case HRTRT_T:
-    case -3: break;
-    case HRTRT_BINARY:
-      length = static_cast<int16_t>(va_arg(arguments, int));
-      pointer = va_arg(arguments, const void*);
-      break;
-    default:
-      freeList();
-      SetErrno(kCommandErrnoBadType);
-      return HRT_ERROR;
-    }
-    int appended = 0;
-    if constexpr (std::is_same_v<Record, hrt_resbufW>)
-      appended = HrtAppendItemW(list, static_cast<int16_t>(itemType), pointer, length, value.rpoint[2]);
-    else
-      appended = HrtAppendItemA(list, static_cast<int16_t>(itemType), pointer, length, value.rpoint[2]);
-    if (appended != 0) {
-      freeList();
-      SetErrno(kCommandErrnoNoMemory);
-      return HRT_NOMEM;
-    }
-    Record* last = list;
-    while (last->rbnext != nullptr)
-      last = last->rbnext;
-    last->restype = static_cast<int16_t>(itemCode);
-  }
-  if (balance != 0) {
+        result = CommandListA(list);
     freeList();
-    return HRT_ERROR;
-  }
-  int32_t result = HRT_NONE;
-  if constexpr (std::is_same_v<Record, hrt_resbufW>)
-    result = CommandListW(list);
-  else
-    result = CommandListA(list);
-  freeList();
-  return result;
+    return result;
 }
 
 int32_t CHRTWrapper::CommandVaA(int32_t first, va_list arguments)
 {
-  va_list copy;
-  va_copy(copy, arguments);
-  const int32_t result = CommandFromArguments<hrt_resbufA>(first, copy, true);
-  va_end(copy);
-  return result;
+    va_list copy;
+    va_copy(copy, arguments);
+    const int32_t result = CommandFromArguments<hrt_resbufA>(first, copy, true);
+    va_end(copy);
+    return result;
 }
 
 int32_t CHRTWrapper::CommandA(int32_t first, ...)
 {
-  va_list arguments;
-  va_start(arguments, first);
-  const int32_t result = CommandFromArguments<hrt_resbufA>(first, arguments, true);
-  va_end(arguments);
-  return result;
+    va_list arguments;
+    va_start(arguments, first);
+    const int32_t result = CommandFromArguments<hrt_resbufA>(first, arguments, true);
+    va_end(arguments);
+    return result;
 }
 
 int32_t CHRTWrapper::CommandVaW(int32_t first, va_list arguments)
 {
-  va_list copy;
-  va_copy(copy, arguments);
-  const int32_t result = CommandFromArguments<hrt_resbufW>(first, copy, false);
-  va_end(copy);
-  return result;
+    va_list copy;
+    va_copy(copy, arguments);
+    const int32_t result = CommandFromArguments<hrt_resbufW>(first, copy, false);
+    va_end(copy);
+    return result;
 }
 
 int32_t CHRTWrapper::CommandW(int32_t first, ...)
 {
-  va_list arguments;
-  va_start(arguments, first);
-  const int32_t result = CommandFromArguments<hrt_resbufW>(first, arguments, false);
-  va_end(arguments);
-  return result;
+    va_list arguments;
+    va_start(arguments, first);
+    const int32_t result = CommandFromArguments<hrt_resbufW>(first, arguments, false);
+    va_end(arguments);
+    return result;
 }
 
 int32_t CHRTWrapper::CommandListA(hrt_resbufA* list)
 {
-  if (list == nullptr)
-    return CommandListW(nullptr);
-  hrt_resbufW* wide = HrtConvertListToW(list);
-  if (wide == nullptr)
-    return HRT_NOMEM;
-  const int32_t result = CommandListW(wide);
-  HrtFreeListW(wide);
-  return result;
+    if (list == nullptr)
+        return CommandListW(nullptr);
+    hrt_resbufW* wide = HrtConvertListToW(list);
+    if (wide == nullptr)
+        return HRT_NOMEM;
+    const int32_t result = CommandListW(wide);
+    HrtFreeListW(wide);
+    return result;
 }
 
 int32_t CHRTWrapper::CommandListW(hrt_resbufW* list)
 {
-  ResetErrno();
-  if (list == nullptr)
-    return HRT_NONE;
-  if (m_document == nullptr)
-    return HRT_ERROR;
-  OdDbDatabase* database = GetDatabaseIfAny();
-  const double elevation = CommandDatabaseValue(database, u"ELEVATION");
-  for (hrt_resbufW* item = list; item != nullptr; item = item->rbnext)
-    if (item->restype == HRTRT_POINT) {
-      item->restype = HRTRT_3DPOINT;
-      item->resval.rpoint[2] = elevation;
+    ResetErrno();
+    if (list == nullptr)
+        return HRT_NONE;
+    if (m_document == nullptr)
+        return HRT_ERROR;
+    OdDbDatabase* database = GetDatabaseIfAny();
+    const double elevation = CommandDatabaseValue(database, u"ELEVATION");
+    for (hrt_resbufW* item = list; item != nullptr; item = item->rbnext)
+        if (item->restype == HRTRT_POINT) {
+            item->restype = HRTRT_3DPOINT;
+            item->resval.rpoint[2] = elevation;
+        }
+    OdResBufPtr chain;
+    if (ConvertToResBufChain(list, chain) != HRT_NORM || chain.isNull())
+        return HRT_ERROR;
+    CZrExpressionParserData options;
+    const bool quiet = database != nullptr && CommandDatabaseValue(database, u"CMDECHO") == 0.0;
+    options.Set(CZrExpressionParserData::SuppressSystemOutput, quiet);
+    options.Set(CZrExpressionParserData::SuppressCommandOutput, quiet);
+    options.Set(CZrExpressionParserData::SuppressCommandNames, quiet);
+    options.Set(CZrExpressionParserData::UCS);
+    try {
+        OdResBufPtr result = RunExpression(true, m_document, &options, chain);
+        if (result.isNull())
+            return HRT_ERROR;
+        const int type = result->restype();
+        if (type == HRTRT_NONE || type == HRT_NORM)
+            return HRT_NORM;
+        return type == HRT_CANCEL ? HRT_CANCEL : HRT_ERROR;
+    } catch (...) {
+        return HRT_ERROR;
     }
-  OdResBufPtr chain;
-  if (ConvertToResBufChain(list, chain) != HRT_NORM || chain.isNull())
-    return HRT_ERROR;
-  CZrExpressionParserData options;
-  const bool quiet = database != nullptr && CommandDatabaseValue(database, u"CMDECHO") == 0.0;
-  options.Set(CZrExpressionParserData::SuppressSystemOutput, quiet);
-  options.Set(CZrExpressionParserData::SuppressCommandOutput, quiet);
-  options.Set(CZrExpressionParserData::SuppressCommandNames, quiet);
-  options.Set(CZrExpressionParserData::UCS);
-  try {
-    OdResBufPtr result = RunExpression(true, m_document, &options, chain);
-    if (result.isNull())
-      return HRT_ERROR;
-    const int type = result->restype();
-    if (type == HRTRT_NONE || type == HRT_NORM)
-      return HRT_NORM;
-    return type == HRT_CANCEL ? HRT_CANCEL : HRT_ERROR;
-  } catch (...) {
-    return HRT_ERROR;
-  }
 }
 
 int32_t CHRTWrapper::GetVariableA(const char* name, hrt_resbufA* value)
 {
-  hrt_resbufW wide;
-  std::memset(&wide, 0, sizeof(wide));
-  const int32_t result = GetVariableW(reinterpret_cast<const char16_t*>(HrtNarrowToString(name).utf16()), &wide);
-  if (result == HRT_NORM && value != nullptr) {
-    CZrAPI::ConvertToA(&wide, value);
-    value->rbnext = nullptr;
-  }
-  if (wide.restype == HRTRT_STR)
-    HrtFreeMemory(wide.resval.rstring);
-  return result;
+    hrt_resbufW wide;
+    std::memset(&wide, 0, sizeof(wide));
+    const int32_t result = GetVariableW(reinterpret_cast<const char16_t*>(HrtNarrowToString(name).utf16()), &wide);
+    if (result == HRT_NORM && value != nullptr) {
+        CZrAPI::ConvertToA(&wide, value);
+        value->rbnext = nullptr;
+    }
+    if (wide.restype == HRTRT_STR)
+        HrtFreeMemory(wide.resval.rstring);
+    return result;
 }
 
 // ---- switching commands off and on, names and texts
@@ -248,138 +255,139 @@ namespace {
 // switched off must be found to be switched on again.
 CZrCommand* CommandNamed(const char16_t* name)
 {
-  OdEdCommandStack* stack = odedRegCmds();
-  if (stack == nullptr || name == nullptr)
-    return nullptr;
-  OdEdCommandPtr command =
-    stack->lookupCmd(OdString(name), OdEdCommandStack::kBothNames | OdEdCommandStack::kIncludeUndefined);
-  return dynamic_cast<CZrCommand*>(command.get());
+    OdEdCommandStack* stack = odedRegCmds();
+    if (stack == nullptr || name == nullptr)
+        return nullptr;
+    OdEdCommandPtr command =
+        stack->lookupCmd(OdString(name), OdEdCommandStack::kBothNames | OdEdCommandStack::kIncludeUndefined);
+    return dynamic_cast<CZrCommand*>(command.get());
 }
 
 const char16_t* CommandText(const QString& text)
 {
-  return reinterpret_cast<const char16_t*>(text.utf16());
+    return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
 } // namespace
 
 int32_t CHRTWrapper::RedefineCommandA(const char* name)
 {
-  return RedefineCommandW(CommandText(HrtNarrowToString(name)));
+    return RedefineCommandW(CommandText(HrtNarrowToString(name)));
 }
 
 int32_t CHRTWrapper::RedefineCommandW(const char16_t* name)
 {
-  ResetErrno();
-  try {
-    CZrCommand* command = CommandNamed(name);
-    if (command == nullptr)
-      return HRT_ERROR;
-    command->undefine(false);
-    return HRT_NORM;
-  } catch (...) {
-    return HRT_ERROR;
-  }
+    ResetErrno();
+    try {
+        CZrCommand* command = CommandNamed(name);
+        if (command == nullptr)
+            return HRT_ERROR;
+        command->undefine(false);
+        return HRT_NORM;
+    } catch (...) {
+        return HRT_ERROR;
+    }
 }
 
 int32_t CHRTWrapper::UndefineCommandA(const char* name)
 {
-  return UndefineCommandW(CommandText(HrtNarrowToString(name)));
+    return UndefineCommandW(CommandText(HrtNarrowToString(name)));
 }
 
 int32_t CHRTWrapper::UndefineCommandW(const char16_t* name)
 {
-  ResetErrno();
-  try {
-    CZrCommand* command = CommandNamed(name);
-    if (command == nullptr)
-      return HRT_ERROR;
-    command->undefine(true);
-    return HRT_NORM;
-  } catch (...) {
-    return HRT_ERROR;
-  }
+    ResetErrno();
+    try {
+        CZrCommand* command = CommandNamed(name);
+        if (command == nullptr)
+            return HRT_ERROR;
+        command->undefine(true);
+        return HRT_NORM;
+    } catch (...) {
+        return HRT_ERROR;
+    }
 }
 
 int32_t CHRTWrapper::GetCommandGlobalNameA(const char* name, char** out)
 {
-  ResetErrno();
-  if (out == nullptr)
-    return HRT_ERROR;
-  *out = nullptr;
-  OdEdCommandStack* stack = odedRegCmds();
-  if (stack == nullptr || name == nullptr)
-    return HRT_ERROR;
-  try {
-    OdEdCommandPtr command = stack->lookupCmd(OdString(CommandText(HrtNarrowToString(name))), OdEdCommandStack::kBothNames);
-    if (command.isNull())
-      return HRT_ERROR;
-    *out = HrtCopyStringA(QString::fromStdU16String(command->globalName().c_str()).toUtf8().constData());
-    return *out ? HRT_NORM : HRT_ERROR;
-  } catch (...) {
-    return HRT_ERROR;
-  }
+    ResetErrno();
+    if (out == nullptr)
+        return HRT_ERROR;
+    *out = nullptr;
+    OdEdCommandStack* stack = odedRegCmds();
+    if (stack == nullptr || name == nullptr)
+        return HRT_ERROR;
+    try {
+        OdEdCommandPtr command =
+            stack->lookupCmd(OdString(CommandText(HrtNarrowToString(name))), OdEdCommandStack::kBothNames);
+        if (command.isNull())
+            return HRT_ERROR;
+        *out = HrtCopyStringA(QString::fromStdU16String(command->globalName().c_str()).toUtf8().constData());
+        return *out ? HRT_NORM : HRT_ERROR;
+    } catch (...) {
+        return HRT_ERROR;
+    }
 }
 
 int32_t CHRTWrapper::TranslateCommandNameW(const char16_t* name, char16_t** out)
 {
-  ResetErrno();
-  if (out == nullptr)
-    return HRT_ERROR;
-  *out = nullptr;
-  OdEdCommandStack* stack = odedRegCmds();
-  if (stack == nullptr || name == nullptr)
-    return HRT_ERROR;
-  try {
-    OdEdCommandPtr command = stack->lookupCmd(OdString(name), OdEdCommandStack::kGlobalNames);
-    OdString translated;
-    if (!command.isNull()) {
-      translated = command->localName();
-    } else {
-      command = stack->lookupCmd(OdString(name), OdEdCommandStack::kLocalNames);
-      if (command.isNull())
+    ResetErrno();
+    if (out == nullptr)
         return HRT_ERROR;
-      translated = command->globalName();
+    *out = nullptr;
+    OdEdCommandStack* stack = odedRegCmds();
+    if (stack == nullptr || name == nullptr)
+        return HRT_ERROR;
+    try {
+        OdEdCommandPtr command = stack->lookupCmd(OdString(name), OdEdCommandStack::kGlobalNames);
+        OdString translated;
+        if (!command.isNull()) {
+            translated = command->localName();
+        } else {
+            command = stack->lookupCmd(OdString(name), OdEdCommandStack::kLocalNames);
+            if (command.isNull())
+                return HRT_ERROR;
+            translated = command->globalName();
+        }
+        *out = HrtCopyStringW(translated.c_str());
+        return *out ? HRT_NORM : HRT_ERROR;
+    } catch (...) {
+        return HRT_ERROR;
     }
-    *out = HrtCopyStringW(translated.c_str());
-    return *out ? HRT_NORM : HRT_ERROR;
-  } catch (...) {
-    return HRT_ERROR;
-  }
 }
 
 int32_t CHRTWrapper::SetLispCommandTextsA(const char* name, const char* first, const char* second)
 {
-  const QString wideName = HrtNarrowToString(name);
-  const QString wideFirst = HrtNarrowToString(first);
-  const QString wideSecond = HrtNarrowToString(second);
-  return SetLispCommandTextsW(name ? CommandText(wideName) : nullptr, first ? CommandText(wideFirst) : nullptr,
-                              second ? CommandText(wideSecond) : nullptr);
+    const QString wideName = HrtNarrowToString(name);
+    const QString wideFirst = HrtNarrowToString(first);
+    const QString wideSecond = HrtNarrowToString(second);
+    return SetLispCommandTextsW(name ? CommandText(wideName) : nullptr, first ? CommandText(wideFirst) : nullptr,
+                                second ? CommandText(wideSecond) : nullptr);
 }
 
 int32_t CHRTWrapper::SetLispCommandTextsW(const char16_t* name, const char16_t* first, const char16_t* second)
 {
-  ResetErrno();
-  if (m_document == nullptr || name == nullptr || second == nullptr || name[0] == 0 || second[0] == 0)
-    return HRT_ERROR;
-  OdEdCommandStack* stack = odedRegCmds();
-  if (stack == nullptr)
-    return HRT_ERROR;
-  try {
-    OdEdCommandPtr command = stack->lookupCmd(OdString(QString::fromStdU16String(name).toUpper().toStdU16String()),
-                                              OdEdCommandStack::kBothNames,
-                                              OdString(CZrCommand::GetLISPGroupName(m_document).str()));
-    auto* lisp = dynamic_cast<CViVOROCommand*>(command.get());
-    if (lisp == nullptr)
-      return HRT_ERROR;
-    lisp->SetTexts(OdString(first ? first : u""), OdString(second));
-    return HRT_NORM;
-  } catch (...) {
-    return HRT_ERROR;
-  }
+    ResetErrno();
+    if (m_document == nullptr || name == nullptr || second == nullptr || name[0] == 0 || second[0] == 0)
+        return HRT_ERROR;
+    OdEdCommandStack* stack = odedRegCmds();
+    if (stack == nullptr)
+        return HRT_ERROR;
+    try {
+        OdEdCommandPtr command =
+            stack->lookupCmd(OdString(QString::fromStdU16String(name).toUpper().toStdU16String()),
+                             OdEdCommandStack::kBothNames, OdString(CZrCommand::GetLISPGroupName(m_document).str()));
+        auto* lisp = dynamic_cast<CViVOROCommand*>(command.get());
+        if (lisp == nullptr)
+            return HRT_ERROR;
+        lisp->SetTexts(OdString(first ? first : u""), OdString(second));
+        return HRT_NORM;
+    } catch (...) {
+        return HRT_ERROR;
+    }
 }
 
 int32_t CHRTWrapper::LoadLispFileA(const char* file)
 {
-  return LoadLispFileW(CommandText(HrtNarrowToString(file)));
+    return LoadLispFileW(CommandText(HrtNarrowToString(file)));
 }

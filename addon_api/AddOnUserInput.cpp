@@ -22,384 +22,386 @@ constexpr double kFullTurn = 2.0 * M_PI;
 
 CZrString WideText(const char16_t* text)
 {
-  return text ? CZrString(text) : CZrString();
+    return text ? CZrString(text) : CZrString();
 }
 
 CZrString NarrowText(const char* text)
 {
-  return CZrString(HrtNarrowToString(text));
+    return CZrString(HrtNarrowToString(text));
 }
 
 // The text rule: at most length - 1 characters and a terminating zero. A
 // buffer of no room is refused before anything is written.
 bool BufferTakesText(const void* buffer, int32_t length)
 {
-  return buffer != nullptr && length >= 1;
+    return buffer != nullptr && length >= 1;
 }
 
 void CopyIntoBuffer(const CZrString& text, char16_t* buffer, int32_t length)
 {
-  const int n = std::min(text.getLength(), length - 1);
-  std::memcpy(buffer, text.c_str(), static_cast<size_t>(n) * sizeof(char16_t));
-  buffer[n] = 0;
+    const int n = std::min(text.getLength(), length - 1);
+    std::memcpy(buffer, text.c_str(), static_cast<size_t>(n) * sizeof(char16_t));
+    buffer[n] = 0;
 }
 
 void CopyIntoBuffer(const CZrString& text, char* buffer, int32_t length)
 {
-  const std::string narrow = text.ansi_str();
-  const int n = std::min(static_cast<int>(narrow.size()), length - 1);
-  std::memcpy(buffer, narrow.data(), static_cast<size_t>(n));
-  buffer[n] = 0;
+    const std::string narrow = text.ansi_str();
+    const int n = std::min(static_cast<int>(narrow.size()), length - 1);
+    std::memcpy(buffer, narrow.data(), static_cast<size_t>(n));
+    buffer[n] = 0;
 }
 
 OdGePoint3d InputPointOf(const hrt_point point)
 {
-  double values[3];
-  CZrAPI::GetPoint3D(values, point);
-  return OdGePoint3d(values[0], values[1], values[2]);
+    double values[3];
+    CZrAPI::GetPoint3D(values, point);
+    return OdGePoint3d(values[0], values[1], values[2]);
 }
 
 void WriteInputPoint(hrt_point out, const OdGePoint3d& point)
 {
-  const double values[3] = {point.x, point.y, point.z};
-  CZrAPI::GetPointHRT(out, values);
+    const double values[3] = {point.x, point.y, point.z};
+    CZrAPI::GetPointHRT(out, values);
 }
 
 } // namespace
 
 CZrUserIOImpl* CHRTWrapper::InputEngine() const
 {
-  return m_document ? &m_document->GetInputEngine() : nullptr;
+    return m_document ? &m_document->GetInputEngine() : nullptr;
 }
 
 CZrString CHRTWrapper::PreparePrompt(const CZrString& prompt)
 {
-  CZrUserIOImpl* engine = InputEngine();
-  CZrString text = prompt.isEmpty() ? CZrString(u"\n") : prompt;
-  text.EncodeHTML();
-  text.trimLeftW(CZrString(u"\n"));
-  text.trimRightW(CZrString(u"\n"));
-  const int split = text.reverseFind(u'\n');
-  const CZrString head = split < 0 ? CZrString() : text.left(split);
-  const CZrString lastLine = split < 0 ? text : text.mid(split + 1);
-  if (lastLine.isEmpty() || engine == nullptr)
-    return head;
-  return head + engine->BuildPrompt(lastLine);
+    CZrUserIOImpl* engine = InputEngine();
+    CZrString text = prompt.isEmpty() ? CZrString(u"\n") : prompt;
+    text.EncodeHTML();
+    text.trimLeftW(CZrString(u"\n"));
+    text.trimRightW(CZrString(u"\n"));
+    const int split = text.reverseFind(u'\n');
+    const CZrString head = split < 0 ? CZrString() : text.left(split);
+    const CZrString lastLine = split < 0 ? text : text.mid(split + 1);
+    if (lastLine.isEmpty() || engine == nullptr)
+        return head;
+    return head + engine->BuildPrompt(lastLine);
 }
 
 // ---- option bits and keywords
 
 int32_t CHRTWrapper::InitGetA(int32_t bits, const char* keywords)
 {
-  return InitGetW(bits, NarrowText(keywords).c_str());
+    return InitGetW(bits, NarrowText(keywords).c_str());
 }
 
 int32_t CHRTWrapper::InitGetW(int32_t bits, const char16_t* keywords)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr)
-    return HRT_ERROR;
-  CZrString text = WideText(keywords);
-  text.replace(u',', u' ');
-  // "Ja Nein_Yes No": the words the user types before the underscore, the
-  // words a program answers after it; without one they are the same.
-  const int underscore = text.find(u'_');
-  const CZrString local = underscore < 0 ? text : text.left(underscore);
-  const CZrString global = underscore < 0 ? text : text.mid(underscore + 1);
-  engine->InitGet(bits, global.SplitW(CZrString(u" ")), local.SplitW(CZrString(u" ")));
-  return HRT_NORM;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr)
+        return HRT_ERROR;
+    CZrString text = WideText(keywords);
+    text.replace(u',', u' ');
+    // "Ja Nein_Yes No": the words the user types before the underscore, the
+    // words a program answers after it; without one they are the same.
+    const int underscore = text.find(u'_');
+    const CZrString local = underscore < 0 ? text : text.left(underscore);
+    const CZrString global = underscore < 0 ? text : text.mid(underscore + 1);
+    engine->InitGet(bits, global.SplitW(CZrString(u" ")), local.SplitW(CZrString(u" ")));
+    return HRT_NORM;
 }
 
 // ---- value prompts
 
 int32_t CHRTWrapper::GetAngleA(const hrt_point base, const char* prompt, double* angle)
 {
-  return GetAngleW(base, NarrowText(prompt).c_str(), angle);
+    return GetAngleW(base, NarrowText(prompt).c_str(), angle);
 }
 
 int32_t CHRTWrapper::GetAngleW(const hrt_point base, const char16_t* prompt, double* angle)
 {
-  return AskAngle(false, base, prompt, angle);
+    return AskAngle(false, base, prompt, angle);
 }
 
 int32_t CHRTWrapper::GetOrientationA(const hrt_point base, const char* prompt, double* angle)
 {
-  return GetOrientationW(base, NarrowText(prompt).c_str(), angle);
+    return GetOrientationW(base, NarrowText(prompt).c_str(), angle);
 }
 
 int32_t CHRTWrapper::GetOrientationW(const hrt_point base, const char16_t* prompt, double* angle)
 {
-  return AskAngle(true, base, prompt, angle);
+    return AskAngle(true, base, prompt, angle);
 }
 
 // An empty answer is reported by the engine as a keyword with no text.
 int32_t CHRTWrapper::EmptyAsNone(CZrUserIOImpl& engine, int32_t code)
 {
-  CZrString text;
-  engine.GetInput(text);
-  return code == HRT_INPUT && text.isEmpty() ? HRT_NONE : code;
+    CZrString text;
+    engine.GetInput(text);
+    return code == HRT_INPUT && text.isEmpty() ? HRT_NONE : code;
 }
 
 int32_t CHRTWrapper::AskAngle(bool orientation, const hrt_point base, const char16_t* prompt, double* angle)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || angle == nullptr)
-    return HRT_ERROR;
-  const CZrString prepared = PreparePrompt(WideText(prompt));
-  const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
-  double value = 0.0;
-  const int code = orientation ? engine->GetOrientation(prepared, nullptr, base ? &basePoint : nullptr, &value, 0,
-                                                        nullptr, CZrString(), 0, nullptr, nullptr)
-                               : engine->GetAngle(prepared, nullptr, base ? &basePoint : nullptr, &value, 0, nullptr,
-                                                  CZrString(), 0, nullptr, nullptr);
-  *angle = value < 0.0 ? value + kFullTurn : value;
-  return EmptyAsNone(*engine, code);
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || angle == nullptr)
+        return HRT_ERROR;
+    const CZrString prepared = PreparePrompt(WideText(prompt));
+    const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
+    double value = 0.0;
+    const int code = orientation ? engine->GetOrientation(prepared, nullptr, base ? &basePoint : nullptr, &value, 0,
+                                                          nullptr, CZrString(), 0, nullptr, nullptr)
+                                 : engine->GetAngle(prepared, nullptr, base ? &basePoint : nullptr, &value, 0, nullptr,
+                                                    CZrString(), 0, nullptr, nullptr);
+    *angle = value < 0.0 ? value + kFullTurn : value;
+    return EmptyAsNone(*engine, code);
 }
 
 int32_t CHRTWrapper::GetCornerA(const hrt_point base, const char* prompt, hrt_point corner)
 {
-  return GetCornerW(base, NarrowText(prompt).c_str(), corner);
+    return GetCornerW(base, NarrowText(prompt).c_str(), corner);
 }
 
 int32_t CHRTWrapper::GetCornerW(const hrt_point base, const char16_t* prompt, hrt_point corner)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || base == nullptr || corner == nullptr)
-    return HRT_ERROR;
-  const CZrString prepared = PreparePrompt(WideText(prompt));
-  OdGePoint3d point;
-  const int code = engine->GetCorner(prepared, nullptr, InputPointOf(base), &point, nullptr, CZrString(), nullptr, nullptr);
-  WriteInputPoint(corner, point);
-  return code;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || base == nullptr || corner == nullptr)
+        return HRT_ERROR;
+    const CZrString prepared = PreparePrompt(WideText(prompt));
+    OdGePoint3d point;
+    const int code =
+        engine->GetCorner(prepared, nullptr, InputPointOf(base), &point, nullptr, CZrString(), nullptr, nullptr);
+    WriteInputPoint(corner, point);
+    return code;
 }
 
 int32_t CHRTWrapper::GetDistanceA(const hrt_point base, const char* prompt, double* distance)
 {
-  return GetDistanceW(base, NarrowText(prompt).c_str(), distance);
+    return GetDistanceW(base, NarrowText(prompt).c_str(), distance);
 }
 
 int32_t CHRTWrapper::GetDistanceW(const hrt_point base, const char16_t* prompt, double* distance)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || distance == nullptr)
-    return HRT_ERROR;
-  const CZrString prepared = PreparePrompt(WideText(prompt));
-  const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
-  double value = 0.0;
-  const int code = engine->GetDistance(prepared, nullptr, base ? &basePoint : nullptr, &value, nullptr, nullptr,
-                                       CZrString(), false, nullptr, nullptr);
-  *distance = value;
-  return EmptyAsNone(*engine, code);
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || distance == nullptr)
+        return HRT_ERROR;
+    const CZrString prepared = PreparePrompt(WideText(prompt));
+    const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
+    double value = 0.0;
+    const int code = engine->GetDistance(prepared, nullptr, base ? &basePoint : nullptr, &value, nullptr, nullptr,
+                                         CZrString(), false, nullptr, nullptr);
+    *distance = value;
+    return EmptyAsNone(*engine, code);
 }
 
 int32_t CHRTWrapper::GetPointA(const hrt_point base, const char* prompt, hrt_point point)
 {
-  return GetPointW(base, NarrowText(prompt).c_str(), point);
+    return GetPointW(base, NarrowText(prompt).c_str(), point);
 }
 
 int32_t CHRTWrapper::GetPointW(const hrt_point base, const char16_t* prompt, hrt_point point)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  CZrUnitsFormatter* formatter = Formatter();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || formatter == nullptr || point == nullptr)
-    return HRT_ERROR;
-  const CZrString prepared = PreparePrompt(WideText(prompt));
-  OdGePoint3d basePoint;
-  const bool haveBase = base != nullptr && formatter->PointFromUCS(basePoint, InputPointOf(base)) == HRT_NORM;
-  OdGePoint3d picked;
-  const int code = engine->GetPoint(prepared, nullptr, haveBase ? &basePoint : nullptr, &picked, nullptr, CZrString(),
-                                    false, nullptr, nullptr);
-  if (EmptyAsNone(*engine, code) == HRT_NONE)
-    return HRT_NONE;
-  OdGePoint3d ucs = picked;
-  formatter->PointToUCS(ucs, picked);
-  WriteInputPoint(point, ucs);
-  return code;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    CZrUnitsFormatter* formatter = Formatter();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || formatter == nullptr || point == nullptr)
+        return HRT_ERROR;
+    const CZrString prepared = PreparePrompt(WideText(prompt));
+    OdGePoint3d basePoint;
+    const bool haveBase = base != nullptr && formatter->PointFromUCS(basePoint, InputPointOf(base)) == HRT_NORM;
+    OdGePoint3d picked;
+    const int code = engine->GetPoint(prepared, nullptr, haveBase ? &basePoint : nullptr, &picked, nullptr, CZrString(),
+                                      false, nullptr, nullptr);
+    if (EmptyAsNone(*engine, code) == HRT_NONE)
+        return HRT_NONE;
+    OdGePoint3d ucs = picked;
+    formatter->PointToUCS(ucs, picked);
+    WriteInputPoint(point, ucs);
+    return code;
 }
 
 int32_t CHRTWrapper::GetIntegerA(const char* prompt, int32_t* value)
 {
-  return GetIntegerW(NarrowText(prompt).c_str(), value);
+    return GetIntegerW(NarrowText(prompt).c_str(), value);
 }
 
 int32_t CHRTWrapper::GetIntegerW(const char16_t* prompt, int32_t* value)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || value == nullptr)
-    return HRT_ERROR;
-  const CZrString prepared = PreparePrompt(WideText(prompt));
-  int answer = *value;
-  const int code = engine->GetInteger(prepared, nullptr, &answer, nullptr, nullptr, CZrString(), nullptr);
-  *value = answer;
-  return EmptyAsNone(*engine, code);
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || value == nullptr)
+        return HRT_ERROR;
+    const CZrString prepared = PreparePrompt(WideText(prompt));
+    int answer = *value;
+    const int code = engine->GetInteger(prepared, nullptr, &answer, nullptr, nullptr, CZrString(), nullptr);
+    *value = answer;
+    return EmptyAsNone(*engine, code);
 }
 
 int32_t CHRTWrapper::GetRealA(const char* prompt, double* value)
 {
-  return GetRealW(NarrowText(prompt).c_str(), value);
+    return GetRealW(NarrowText(prompt).c_str(), value);
 }
 
 int32_t CHRTWrapper::GetRealW(const char16_t* prompt, double* value)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || value == nullptr)
-    return HRT_ERROR;
-  const CZrString prepared = PreparePrompt(WideText(prompt));
-  double answer = 0.0;
-  const int code = EmptyAsNone(*engine, engine->GetReal(prepared, nullptr, &answer, nullptr, nullptr, CZrString(), nullptr));
-  if (code != HRT_NONE)
-    *value = answer;
-  return code;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || value == nullptr)
+        return HRT_ERROR;
+    const CZrString prepared = PreparePrompt(WideText(prompt));
+    double answer = 0.0;
+    const int code =
+        EmptyAsNone(*engine, engine->GetReal(prepared, nullptr, &answer, nullptr, nullptr, CZrString(), nullptr));
+    if (code != HRT_NONE)
+        *value = answer;
+    return code;
 }
 
 template <class Char>
 int32_t CHRTWrapper::AskKeyword(const CZrString& prompt, Char* buffer, int32_t length, bool narrow)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
-    return HRT_ERROR;
-  const CZrString prepared = PreparePrompt(prompt);
-  CZrString answer;
-  int code = engine->GetKeyword(prepared, CZrString(), answer, nullptr, nullptr);
-  if (code == HRT_INPUT || (!narrow && code == HRT_NORM))
-    code = answer.isEmpty() ? HRT_NONE : HRT_NORM;
-  CopyIntoBuffer(answer, buffer, length);
-  return code;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
+        return HRT_ERROR;
+    const CZrString prepared = PreparePrompt(prompt);
+    CZrString answer;
+    int code = engine->GetKeyword(prepared, CZrString(), answer, nullptr, nullptr);
+    if (code == HRT_INPUT || (!narrow && code == HRT_NORM))
+        code = answer.isEmpty() ? HRT_NONE : HRT_NORM;
+    CopyIntoBuffer(answer, buffer, length);
+    return code;
 }
 
 int32_t CHRTWrapper::GetKeywordA(const char* prompt, char* buffer, int32_t length)
 {
-  return AskKeyword(CZrString::from_ansi_str(prompt ? prompt : ""), buffer, length, true);
+    return AskKeyword(CZrString::from_ansi_str(prompt ? prompt : ""), buffer, length, true);
 }
 
 int32_t CHRTWrapper::GetKeywordW(const char16_t* prompt, char16_t* buffer, int32_t length)
 {
-  return AskKeyword(WideText(prompt), buffer, length, false);
+    return AskKeyword(WideText(prompt), buffer, length, false);
 }
 
 template <class Char>
 int32_t CHRTWrapper::AskString(int32_t spaces, const CZrString& prompt, Char* buffer, int32_t length)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
-    return HRT_ERROR;
-  const CZrString prepared = PreparePrompt(prompt);
-  CZrString answer;
-  int code = engine->GetString(spaces != 0 ? 1 : 0, prepared, CZrString(), answer, nullptr, nullptr);
-  if (code == HRT_INPUT && answer.isEmpty())
-    code = HRT_NORM;
-  CopyIntoBuffer(answer, buffer, length);
-  return code;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
+        return HRT_ERROR;
+    const CZrString prepared = PreparePrompt(prompt);
+    CZrString answer;
+    int code = engine->GetString(spaces != 0 ? 1 : 0, prepared, CZrString(), answer, nullptr, nullptr);
+    if (code == HRT_INPUT && answer.isEmpty())
+        code = HRT_NORM;
+    CopyIntoBuffer(answer, buffer, length);
+    return code;
 }
 
 int32_t CHRTWrapper::GetStringA(int32_t spaces, const char* prompt, char* buffer, int32_t length)
 {
-  return AskString(spaces, CZrString::from_ansi_str(prompt ? prompt : ""), buffer, length);
+    return AskString(spaces, CZrString::from_ansi_str(prompt ? prompt : ""), buffer, length);
 }
 
 int32_t CHRTWrapper::GetStringW(int32_t spaces, const char16_t* prompt, char16_t* buffer, int32_t length)
 {
-  return AskString(spaces, WideText(prompt), buffer, length);
+    return AskString(spaces, WideText(prompt), buffer, length);
 }
 
 int32_t CHRTWrapper::GetInputA(char* buffer, int32_t length)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
-    return HRT_ERROR;
-  CZrString text;
-  const int code = engine->GetInput(text);
-  CopyIntoBuffer(text, buffer, length);
-  return code;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
+        return HRT_ERROR;
+    CZrString text;
+    const int code = engine->GetInput(text);
+    CopyIntoBuffer(text, buffer, length);
+    return code;
 }
 
 int32_t CHRTWrapper::GetInputW(char16_t* buffer, int32_t length)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
-    return HRT_ERROR;
-  CZrString text;
-  const int code = engine->GetInput(text);
-  if (text.isEmpty())
-    return HRT_ERROR;
-  CopyIntoBuffer(text, buffer, length);
-  return code;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
+        return HRT_ERROR;
+    CZrString text;
+    const int code = engine->GetInput(text);
+    if (text.isEmpty())
+        return HRT_ERROR;
+    CopyIntoBuffer(text, buffer, length);
+    return code;
 }
 
 int32_t CHRTWrapper::TestInputStateFlag()
 {
-  ResetErrno();
-  CZrSystemServices* services = GetZrSystemServices();
-  return services && services->GetInputStateFlag() ? 1 : 0;
+    ResetErrno();
+    CZrSystemServices* services = GetZrSystemServices();
+    return services && services->GetInputStateFlag() ? 1 : 0;
 }
 
 // ---- raw reads and free-form input
 
 int32_t CHRTWrapper::GrReadA(int32_t track, int32_t* type, hrt_resbufA* result, int32_t* cursor)
 {
-  if (result == nullptr)
-    return GrReadW(track, type, nullptr, cursor);
-  hrt_resbufW* wide = NewResBufW(HRTRT_NONE);
-  if (wide == nullptr)
-    return HRT_ERROR;
-  const int32_t code = GrReadW(track, type, wide, cursor);
-  if (code == HRT_NORM)
-    CZrAPI::ConvertToA(wide, result);
-  FreeListW(wide);
-  return code;
+    if (result == nullptr)
+        return GrReadW(track, type, nullptr, cursor);
+    hrt_resbufW* wide = NewResBufW(HRTRT_NONE);
+    if (wide == nullptr)
+        return HRT_ERROR;
+    const int32_t code = GrReadW(track, type, wide, cursor);
+    if (code == HRT_NORM)
+        CZrAPI::ConvertToA(wide, result);
+    FreeListW(wide);
+    return code;
 }
 
 int32_t CHRTWrapper::GrReadW(int32_t track, int32_t* type, hrt_resbufW* result, int32_t*)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr)
-    return HRT_ERROR;
-  // Bit 1 of the first argument asks for cursor moves; the engine reads the
-  // remaining bits itself.
-  return engine->GrRead(track, type, result, (track & 1) != 0);
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr)
+        return HRT_ERROR;
+    // Bit 1 of the first argument asks for cursor moves; the engine reads the
+    // remaining bits itself.
+    return engine->GrRead(track, type, result, (track & 1) != 0);
 }
 
 int32_t CHRTWrapper::GetPrimaryPoint(hrt_point point)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  CZrUnitsFormatter* formatter = Formatter();
-  if (engine == nullptr || formatter == nullptr || point == nullptr)
-    return HRT_ERROR;
-  OdGePoint3d ucs;
-  const int code = formatter->PointToUCS(ucs, engine->GetPrimaryPoint());
-  if (code == HRT_NORM)
-    WriteInputPoint(point, ucs);
-  return code;
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    CZrUnitsFormatter* formatter = Formatter();
+    if (engine == nullptr || formatter == nullptr || point == nullptr)
+        return HRT_ERROR;
+    OdGePoint3d ucs;
+    const int code = formatter->PointToUCS(ucs, engine->GetPrimaryPoint());
+    if (code == HRT_NORM)
+        WriteInputPoint(point, ucs);
+    return code;
 }
 
 hrt_resbufA* CHRTWrapper::GetUserInputA(const char* prompt, int32_t flags)
 {
-  hrt_resbufW* wide = GetUserInputW(CZrString::from_ansi_str(prompt ? prompt : "").c_str(), flags);
-  if (wide == nullptr)
-    return nullptr;
-  hrt_resbufA* narrow = HrtConvertListToA(wide);
-  HrtFreeListW(wide);
-  return narrow;
+    hrt_resbufW* wide = GetUserInputW(CZrString::from_ansi_str(prompt ? prompt : "").c_str(), flags);
+    if (wide == nullptr)
+        return nullptr;
+    hrt_resbufA* narrow = HrtConvertListToA(wide);
+    HrtFreeListW(wide);
+    return narrow;
 }
 
 hrt_resbufW* CHRTWrapper::GetUserInputW(const char16_t* prompt, int32_t flags)
 {
-  ResetErrno();
-  CZrUserIOImpl* engine = InputEngine();
-  if (engine == nullptr || GetDatabaseIfAny() == nullptr)
-    return nullptr;
-  return engine->GetUserInput(WideText(prompt), flags);
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    if (engine == nullptr || GetDatabaseIfAny() == nullptr)
+        return nullptr;
+    return engine->GetUserInput(WideText(prompt), flags);
 }

@@ -4,11 +4,11 @@
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #endif
 
-#define ZRAPI_OP(position, name, family, result, parameters, failure, resetsErrno)                                \
-  result CZrAPIDefaults::name parameters                                                                          \
-  {                                                                                                               \
-    if (resetsErrno)                                                                                              \
-      ResetErrno();                                                                                               \
-    return failure;                                                                                               \
-  }
+#define ZRAPI_OP(position, name, family, result, parameters, failure, resetsErrno)                                     \
+    result CZrAPIDefaults::name parameters                                                                             \
+    {                                                                                                                  \
+        if (resetsErrno)                                                                                               \
+            ResetErrno();                                                                                              \
+        return failure;                                                                                                \
+    }
 #include "platform/kernel/CZrAPIPositions.def"

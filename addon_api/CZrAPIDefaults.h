@@ -13,6 +13,6 @@ public:
 #include "platform/kernel/CZrAPIPositions.def"
 
 protected:
-  CZrAPIDefaults() = default;
-  ~CZrAPIDefaults() = default;
+    CZrAPIDefaults() = default;
+    ~CZrAPIDefaults() = default;
 };

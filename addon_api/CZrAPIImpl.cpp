@@ -20,581 +20,583 @@ constexpr int32_t kErrnoBadType = 13;
 
 void CZrAPIImpl::SetErrno(int)
 {
-  // An object attached to no document keeps no ERRNO.
+    // An object attached to no document keeps no ERRNO.
 }
 
 double CZrAPIImpl::CurrentElevation()
 {
-  OdDbDatabase* database = GetDatabaseIfAny();
-  if (database == nullptr)
-    return 0.0;
-  try {
-    OdResBufPtr value = database->getSysVar(OdString(u"ELEVATION"));
-    return value.isNull() ? 0.0 : value->getDouble();
-  } catch (...) {
-    return 0.0;
-  }
+    OdDbDatabase* database = GetDatabaseIfAny();
+    if (database == nullptr)
+        return 0.0;
+    try {
+        OdResBufPtr value = database->getSysVar(OdString(u"ELEVATION"));
+        return value.isNull() ? 0.0 : value->getDouble();
+    } catch (...) {
+        return 0.0;
+    }
 }
 
 template <class Record>
 Record* CZrAPIImpl::BuildList(int32_t first, va_list arguments, bool narrow)
 {
-  ResetErrno();
-  Record* list = nullptr;
-  const auto freeList = [&] {
-    if constexpr (std::is_same_v<Record, hrt_resbufW>)
-      HrtFreeListW(list);
-    else
-      HrtFreeListA(list);
-    list = nullptr;
-  };
-  const auto append = [&](int16_t type, const void* value, int16_t length) {
-    if constexpr (std::is_same_v<Record, hrt_resbufW>)
-      return HrtAppendItemW(list, type, value, length, CurrentElevation());
-    else
-      return HrtAppendItemA(list, type, value, length, CurrentElevation());
-  };
-  int32_t code = first;
-  while (code != 0 && HrtGroupCodeType(code) != HRTRT_NONE) {
-    int32_t valueType = HrtGroupCodeType(code);
-    const int32_t readType = HrtGroupCodeType(valueType);
-    double real = 0.0;
-    double point[3] = {0.0, 0.0, 0.0};
-    int16_t shortValue = 0;
-    int32_t longValue = 0;
-    int32_t name[2] = {0, 0};
-    const void* value = nullptr;
-    int16_t length = 0;
-    std::u16string wideText;
-    switch (readType) {
-    case HRTRT_REAL:
-    case HRTRT_ANGLE:
-      real = va_arg(arguments, double);
-      value = &real;
-      break;
-    case HRTRT_POINT:
-    case HRTRT_ORINT:
-    case HRTRT_3DPOINT: {
-      const double* given = va_arg(arguments, const double*);
-      if (given != nullptr)
-        std::memcpy(point, given, sizeof(point));
-      value = point;
-      break;
+    ResetErrno();
+    Record* list = nullptr;
+    const auto freeList = [&] {
+        if constexpr (std::is_same_v<Record, hrt_resbufW>)
+            HrtFreeListW(list);
+        else
+            HrtFreeListA(list);
+        list = nullptr;
+    };
+    const auto append = [&](int16_t type, const void* value, int16_t length) {
+        if constexpr (std::is_same_v<Record, hrt_resbufW>)
+            return HrtAppendItemW(list, type, value, length, CurrentElevation());
+        else
+            return HrtAppendItemA(list, type, value, length, CurrentElevation());
+    };
+    int32_t code = first;
+    while (code != 0 && HrtGroupCodeType(code) != HRTRT_NONE) {
+        int32_t valueType = HrtGroupCodeType(code);
+        const int32_t readType = HrtGroupCodeType(valueType);
+        double real = 0.0;
+        double point[3] = {0.0, 0.0, 0.0};
+        int16_t shortValue = 0;
+        int32_t longValue = 0;
+        int32_t name[2] = {0, 0};
+        const void* value = nullptr;
+        int16_t length = 0;
+        std::u16string wideText;
+        switch (readType) {
+        case HRTRT_REAL:
+        case HRTRT_ANGLE:
+            real = va_arg(arguments, double);
+            value = &real;
+            break;
+        case HRTRT_POINT:
+        case HRTRT_ORINT:
+        case HRTRT_3DPOINT: {
+            const double* given = va_arg(arguments, const double*);
+            if (given != nullptr)
+                std::memcpy(point, given, sizeof(point));
+            value = point;
+            break;
+        }
+        case HRTRT_SHORT:
+            shortValue = static_cast<int16_t>(va_arg(arguments, int));
+            value = &shortValue;
+            break;
+        case HRTRT_STR:
+        case HRTRT_DXF0:
+            value = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
+                           : static_cast<const void*>(va_arg(arguments, const char16_t*));
+            break;
+        case HRTRT_ENAME:
+        case HRTRT_PICKS: {
+            const int32_t* given = va_arg(arguments, const int32_t*);
+            if (given != nullptr)
+                std::memcpy(name, given, sizeof(name));
+            value = name;
+            break;
+        }
+        case HRTRT_LONG:
+            longValue = va_arg(arguments, int32_t);
+            value = &longValue;
+            break;
+        case HRTRT_VOID:
+        case HRTRT_LB:
+        case HRTRT_LE:
+        case HRTRT_DOTE:
+        case HRTRT_NIL:
+        case HRTRT_T:
+        case -3:
+            break;
+        case HRTRT_BINARY:
+            length = static_cast<int16_t>(va_arg(arguments, int));
+            value = va_arg(arguments, const void*);
+            break;
+        default:
+            // A code no value can be read for: nothing of the list survives.
+            SetErrno(kErrnoBadType);
+            freeList();
+            return nullptr;
+        }
+        int32_t itemCode = code;
+        if (valueType == HRTRT_DXF0) {
+            valueType = 0;
+            itemCode = 0;
+        }
+        if (append(static_cast<int16_t>(valueType), value, length) != 0) {
+            freeList();
+            return nullptr;
+        }
+        Record* last = list;
+        while (last->rbnext != nullptr)
+            last = last->rbnext;
+        last->restype = static_cast<int16_t>(itemCode);
+        code = va_arg(arguments, int32_t);
     }
-    case HRTRT_SHORT:
-      shortValue = static_cast<int16_t>(va_arg(arguments, int));
-      value = &shortValue;
-      break;
-    case HRTRT_STR:
-    case HRTRT_DXF0:
-      value = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
-                     : static_cast<const void*>(va_arg(arguments, const char16_t*));
-      break;
-    case HRTRT_ENAME:
-    case HRTRT_PICKS: {
-      const int32_t* given = va_arg(arguments, const int32_t*);
-      if (given != nullptr)
-        std::memcpy(name, given, sizeof(name));
-      value = name;
-      break;
-    }
-    case HRTRT_LONG:
-      longValue = va_arg(arguments, int32_t);
-      value = &longValue;
-      break;
-    case HRTRT_VOID:
-    case HRTRT_LB:
-    case HRTRT_LE:
-    case HRTRT_DOTE:
-    case HRTRT_NIL:
-    case HRTRT_T:
-    case -3:
-      break;
-    case HRTRT_BINARY:
-      length = static_cast<int16_t>(va_arg(arguments, int));
-      value = va_arg(arguments, const void*);
-      break;
-    default:
-      // A code no value can be read for: nothing of the list survives.
-      SetErrno(kErrnoBadType);
-      freeList();
-      return nullptr;
-    }
-    int32_t itemCode = code;
-    if (valueType == HRTRT_DXF0) {
-      valueType = 0;
-      itemCode = 0;
-    }
-    if (append(static_cast<int16_t>(valueType), value, length) != 0) {
-      freeList();
-      return nullptr;
-    }
-    Record* last = list;
-    while (last->rbnext != nullptr)
-      last = last->rbnext;
-    last->restype = static_cast<int16_t>(itemCode);
-    code = va_arg(arguments, int32_t);
-  }
-  return list;
+    return list;
 }
 
 hrt_resbufA* CZrAPIImpl::BuildListVaA(int32_t first, va_list arguments)
 {
-  va_list copy;
-  va_copy(copy, arguments);
-  hrt_resbufA* list = BuildList<hrt_resbufA>(first, copy, true);
-  va_end(copy);
-  return list;
+    va_list copy;
+    va_copy(copy, arguments);
+    hrt_resbufA* list = BuildList<hrt_resbufA>(first, copy, true);
+    va_end(copy);
+    return list;
 }
 
 hrt_resbufA* CZrAPIImpl::BuildListA(int32_t first, ...)
 {
-  va_list arguments;
-  va_start(arguments, first);
-  hrt_resbufA* list = BuildList<hrt_resbufA>(first, arguments, true);
-  va_end(arguments);
-  return list;
+    va_list arguments;
+    va_start(arguments, first);
+    hrt_resbufA* list = BuildList<hrt_resbufA>(first, arguments, true);
+    va_end(arguments);
+    return list;
 }
 
 hrt_resbufW* CZrAPIImpl::BuildListVaW(int32_t first, va_list arguments)
 {
-  va_list copy;
-  va_copy(copy, arguments);
-  hrt_resbufW* list = BuildList<hrt_resbufW>(first, copy, false);
-  va_end(copy);
-  return list;
+    va_list copy;
+    va_copy(copy, arguments);
+    hrt_resbufW* list = BuildList<hrt_resbufW>(first, copy, false);
+    va_end(copy);
+    return list;
 }
 
 hrt_resbufW* CZrAPIImpl::BuildListW(int32_t first, ...)
 {
-  va_list arguments;
-  va_start(arguments, first);
-  hrt_resbufW* list = BuildList<hrt_resbufW>(first, arguments, false);
-  va_end(arguments);
-  return list;
+    va_list arguments;
+    va_start(arguments, first);
+    hrt_resbufW* list = BuildList<hrt_resbufW>(first, arguments, false);
+    va_end(arguments);
+    return list;
 }
 
 hrt_resbufA* CZrAPIImpl::NewResBufA(int16_t type)
 {
-  ResetErrno();
-  return HrtNewRecordA(type);
+    ResetErrno();
+    return HrtNewRecordA(type);
 }
 
 hrt_resbufW* CZrAPIImpl::NewResBufW(int16_t type)
 {
-  ResetErrno();
-  return HrtNewRecordW(type);
+    ResetErrno();
+    return HrtNewRecordW(type);
 }
 
 int32_t CZrAPIImpl::DuplicateListA(const hrt_resbufA* list, hrt_resbufA** copy)
 {
-  ResetErrno();
-  hrt_resbufA* result = nullptr;
-  const int32_t code = HrtDuplicateListA(list, result);
-  if (copy != nullptr)
-    *copy = result;
-  else
-    HrtFreeListA(result);
-  return code;
+    ResetErrno();
+    hrt_resbufA* result = nullptr;
+    const int32_t code = HrtDuplicateListA(list, result);
+    if (copy != nullptr)
+        *copy = result;
+    else
+        HrtFreeListA(result);
+    return code;
 }
 
 int32_t CZrAPIImpl::DuplicateListW(const hrt_resbufW* list, hrt_resbufW** copy)
 {
-  ResetErrno();
-  hrt_resbufW* result = nullptr;
-  const int32_t code = HrtDuplicateListW(list, result);
-  if (copy != nullptr)
-    *copy = result;
-  else
-    HrtFreeListW(result);
-  return code;
+    ResetErrno();
+    hrt_resbufW* result = nullptr;
+    const int32_t code = HrtDuplicateListW(list, result);
+    if (copy != nullptr)
+        *copy = result;
+    else
+        HrtFreeListW(result);
+    return code;
 }
 
 int32_t CZrAPIImpl::FreeListA(hrt_resbufA* list)
 {
-  ResetErrno();
-  HrtFreeListA(list);
-  return HRT_NORM;
+    ResetErrno();
+    HrtFreeListA(list);
+    return HRT_NORM;
 }
 
 int32_t CZrAPIImpl::FreeListW(hrt_resbufW* list)
 {
-  ResetErrno();
-  HrtFreeListW(list);
-  return HRT_NORM;
+    ResetErrno();
+    HrtFreeListW(list);
+    return HRT_NORM;
 }
 
 char* CZrAPIImpl::AllocStringA(int32_t length)
 {
-  ResetErrno();
-  return HrtAllocStringA(length);
+    ResetErrno();
+    return HrtAllocStringA(length);
 }
 
 char16_t* CZrAPIImpl::AllocStringW(int32_t length)
 {
-  ResetErrno();
-  return HrtAllocStringW(length);
+    ResetErrno();
+    return HrtAllocStringW(length);
 }
 
 void CZrAPIImpl::FreeStringA(char* text)
 {
-  ResetErrno();
-  HrtFreeMemory(text);
+    ResetErrno();
+    HrtFreeMemory(text);
 }
 
 void CZrAPIImpl::FreeStringW(char16_t* text)
 {
-  ResetErrno();
-  HrtFreeMemory(text);
+    ResetErrno();
+    HrtFreeMemory(text);
 }
 
 void* CZrAPIImpl::AllocMemory(int32_t size)
 {
-  ResetErrno();
-  if (size <= 0)
-    return nullptr;
-  try {
-    return odrxAlloc(static_cast<std::size_t>(size));
-  } catch (...) {
-    return nullptr;
-  }
+    ResetErrno();
+    if (size <= 0)
+        return nullptr;
+    try {
+        return odrxAlloc(static_cast<std::size_t>(size));
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void CZrAPIImpl::FreeMemory(void* block)
 {
-  ResetErrno();
-  HrtFreeMemory(block);
+    ResetErrno();
+    HrtFreeMemory(block);
 }
 
 int32_t CZrAPIImpl::GroupCodeType(int32_t code)
 {
-  ResetErrno();
-  return HrtGroupCodeType(code);
+    ResetErrno();
+    return HrtGroupCodeType(code);
 }
 
 int32_t CZrAPIImpl::RemoveItemByCode(hrt_resbufW** list, int16_t code)
 {
-  // A list without an item of the code is left as it is.
-  if (list == nullptr)
+    // A list without an item of the code is left as it is.
+    if (list == nullptr)
+        return HRT_NORM;
+    hrt_resbufW* previous = nullptr;
+    for (hrt_resbufW* item = *list; item != nullptr; previous = item, item = item->rbnext) {
+        if (item->restype != code)
+            continue;
+        if (previous == nullptr)
+            *list = item->rbnext;
+        else
+            previous->rbnext = item->rbnext;
+        item->rbnext = nullptr;
+        HrtFreeListW(item);
+        break;
+    }
     return HRT_NORM;
-  hrt_resbufW* previous = nullptr;
-  for (hrt_resbufW* item = *list; item != nullptr; previous = item, item = item->rbnext) {
-    if (item->restype != code)
-      continue;
-    if (previous == nullptr)
-      *list = item->rbnext;
-    else
-      previous->rbnext = item->rbnext;
-    item->rbnext = nullptr;
-    HrtFreeListW(item);
-    break;
-  }
-  return HRT_NORM;
 }
 
 int32_t CZrAPIImpl::ConvertToResBufChain(const hrt_resbufW* list, OdResBufPtr& chain)
 {
-  try {
-    OdResBufPtr first;
-    OdResBufPtr last;
-    for (const hrt_resbufW* item = list; item != nullptr; item = item->rbnext) {
-      const int code = item->restype;
-      if (code == 999)
-        continue;
-      const int32_t valueType = HrtGroupCodeType(code);
-      const OdDxfCode::Type kind = OdDxfCode::getType(code);
-      OdResBufPtr made;
-      switch (valueType) {
-      case HRTRT_NONE:
-      case HRTRT_VOID:
-      case HRTRT_LB:
-      case HRTRT_LE:
-      case HRTRT_DOTE:
-      case HRTRT_NIL:
-      case HRTRT_T:
-      case -3:
-        made = OdResBuf::newRb(code);
-        break;
-      case HRTRT_REAL:
-      case HRTRT_ANGLE:
-      case HRTRT_ORINT:
-        if (kind == OdDxfCode::Double || kind == OdDxfCode::Angle)
-          made = OdResBuf::newRb(code, item->resval.rreal);
-        break;
-      case HRTRT_POINT:
-        if (kind == OdDxfCode::Point)
-          made = OdResBuf::newRb(code, OdGePoint2d(item->resval.rpoint[0], item->resval.rpoint[1]));
-        break;
-      case HRTRT_SHORT:
-        if (kind == OdDxfCode::Bool)
-          made = OdResBuf::newRb(code, item->resval.rint != 0);
-        else if (kind == OdDxfCode::Integer8) {
-          made = OdResBuf::newRb(code);
-          made->setInt8(static_cast<std::int8_t>(item->resval.rint & 0xff));
-        } else if (kind == OdDxfCode::Integer16)
-          made = OdResBuf::newRb(code, item->resval.rint);
-        else if (kind == OdDxfCode::Integer32)
-          made = OdResBuf::newRb(code, static_cast<std::int32_t>(item->resval.rint));
-        break;
-      case HRTRT_STR:
-        if (kind == OdDxfCode::Name || kind == OdDxfCode::String || kind == OdDxfCode::LayerName ||
-            kind == OdDxfCode::Handle)
-          made = OdResBuf::newRb(code, OdString(HrtWideToString(item->resval.rstring)));
-        break;
-      case HRTRT_ENAME: {
-        OdDbObjectId id;
-        if ((kind >= OdDxfCode::ObjectId && kind <= OdDxfCode::HardOwnershipId) || code == HRTRT_ENAME)
-          if (CZrAPI::GetObjectId(id, item->resval.rlname) == HRT_NORM)
-            made = OdResBuf::newRb(code, id);
-        break;
-      }
-      case HRTRT_3DPOINT:
-        if (kind == OdDxfCode::Point)
-          made = OdResBuf::newRb(code, OdGePoint3d(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]));
-        break;
-      case HRTRT_LONG:
-        if (kind == OdDxfCode::Integer32)
-          made = OdResBuf::newRb(code, item->resval.rlong);
-        break;
-      case HRTRT_BINARY:
-        if (kind == OdDxfCode::BinaryChunk) {
-          OdBinaryData bytes;
-          if (item->resval.rbinary.buf != nullptr && item->resval.rbinary.clen > 0)
-            bytes.assign(item->resval.rbinary.buf, item->resval.rbinary.buf + item->resval.rbinary.clen);
-          made = OdResBuf::newRb(1004, bytes);
+    try {
+        OdResBufPtr first;
+        OdResBufPtr last;
+        for (const hrt_resbufW* item = list; item != nullptr; item = item->rbnext) {
+            const int code = item->restype;
+            if (code == 999)
+                continue;
+            const int32_t valueType = HrtGroupCodeType(code);
+            const OdDxfCode::Type kind = OdDxfCode::getType(code);
+            OdResBufPtr made;
+            switch (valueType) {
+            case HRTRT_NONE:
+            case HRTRT_VOID:
+            case HRTRT_LB:
+            case HRTRT_LE:
+            case HRTRT_DOTE:
+            case HRTRT_NIL:
+            case HRTRT_T:
+            case -3:
+                made = OdResBuf::newRb(code);
+                break;
+            case HRTRT_REAL:
+            case HRTRT_ANGLE:
+            case HRTRT_ORINT:
+                if (kind == OdDxfCode::Double || kind == OdDxfCode::Angle)
+                    made = OdResBuf::newRb(code, item->resval.rreal);
+                break;
+            case HRTRT_POINT:
+                if (kind == OdDxfCode::Point)
+                    made = OdResBuf::newRb(code, OdGePoint2d(item->resval.rpoint[0], item->resval.rpoint[1]));
+                break;
+            case HRTRT_SHORT:
+                if (kind == OdDxfCode::Bool)
+                    made = OdResBuf::newRb(code, item->resval.rint != 0);
+                else if (kind == OdDxfCode::Integer8) {
+                    made = OdResBuf::newRb(code);
+                    made->setInt8(static_cast<std::int8_t>(item->resval.rint & 0xff));
+                } else if (kind == OdDxfCode::Integer16)
+                    made = OdResBuf::newRb(code, item->resval.rint);
+                else if (kind == OdDxfCode::Integer32)
+                    made = OdResBuf::newRb(code, static_cast<std::int32_t>(item->resval.rint));
+                break;
+            case HRTRT_STR:
+                if (kind == OdDxfCode::Name || kind == OdDxfCode::String || kind == OdDxfCode::LayerName ||
+                    kind == OdDxfCode::Handle)
+                    made = OdResBuf::newRb(code, OdString(HrtWideToString(item->resval.rstring)));
+                break;
+            case HRTRT_ENAME: {
+                OdDbObjectId id;
+                if ((kind >= OdDxfCode::ObjectId && kind <= OdDxfCode::HardOwnershipId) || code == HRTRT_ENAME)
+                    if (CZrAPI::GetObjectId(id, item->resval.rlname) == HRT_NORM)
+                        made = OdResBuf::newRb(code, id);
+                break;
+            }
+            case HRTRT_3DPOINT:
+                if (kind == OdDxfCode::Point)
+                    made = OdResBuf::newRb(
+                        code, OdGePoint3d(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]));
+                break;
+            case HRTRT_LONG:
+                if (kind == OdDxfCode::Integer32)
+                    made = OdResBuf::newRb(code, item->resval.rlong);
+                break;
+            case HRTRT_BINARY:
+                if (kind == OdDxfCode::BinaryChunk) {
+                    OdBinaryData bytes;
+                    if (item->resval.rbinary.buf != nullptr && item->resval.rbinary.clen > 0)
+                        bytes.assign(item->resval.rbinary.buf, item->resval.rbinary.buf + item->resval.rbinary.clen);
+                    made = OdResBuf::newRb(1004, bytes);
+                }
+                break;
+            default:
+                return HRT_ERROR;
+            }
+            if (made.isNull())
+                continue;
+            if (last.isNull())
+                first = made;
+            else
+                last->setNext(made.get());
+            last = made;
         }
-        break;
-      default:
+        chain = first;
+        return HRT_NORM;
+    } catch (...) {
         return HRT_ERROR;
-      }
-      if (made.isNull())
-        continue;
-      if (last.isNull())
-        first = made;
-      else
-        last->setNext(made.get());
-      last = made;
     }
-    chain = first;
-    return HRT_NORM;
-  } catch (...) {
-    return HRT_ERROR;
-  }
 }
 
 int32_t CZrAPIImpl::IsDigit(int32_t code)
 {
-  return code >= '0' && code <= '9' ? 1 : 0;
+    return code >= '0' && code <= '9' ? 1 : 0;
 }
 
 int32_t CZrAPIImpl::ToUpper(int32_t code)
 {
-  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+    return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
 }
 
 int32_t CZrAPIImpl::ToLower(int32_t code)
 {
-  return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+    return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
 }
 
 double CZrAPIImpl::Angle(const hrt_point from, const hrt_point to)
 {
-  // Differences below 1e-10 count as none, so a direction that only
-  // rounding tilts off an axis answers the axis' own angle.
-  const double dx = to[0] - from[0];
-  const double dy = to[1] - from[1];
-  if (std::abs(dy) < 1e-10)
-    return dx >= 0 ? 0.0 : M_PI;
-  if (std::abs(dx) < 1e-10)
-    return dy >= 0 ? M_PI / 2 : 3 * M_PI / 2;
-  const double angle = std::fmod(std::atan2(dy, dx), 2 * M_PI);
-  return angle < 0 ? angle + 2 * M_PI : angle;
+    // Differences below 1e-10 count as none, so a direction that only
+    // rounding tilts off an axis answers the axis' own angle.
+    const double dx = to[0] - from[0];
+    const double dy = to[1] - from[1];
+    if (std::abs(dy) < 1e-10)
+        return dx >= 0 ? 0.0 : M_PI;
+    if (std::abs(dx) < 1e-10)
+        return dy >= 0 ? M_PI / 2 : 3 * M_PI / 2;
+    const double angle = std::fmod(std::atan2(dy, dx), 2 * M_PI);
+    return angle < 0 ? angle + 2 * M_PI : angle;
 }
 
 double CZrAPIImpl::Distance(const hrt_point a, const hrt_point b)
 {
-  return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+    return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
 }
 
 void CZrAPIImpl::PolarPoint(const hrt_point point, double angle, double distance, hrt_point out)
 {
-  const double x = point[0] + distance * std::cos(angle);
-  const double y = point[1] + distance * std::sin(angle);
-  out[2] = point[2];
-  out[0] = x;
-  out[1] = y;
+    const double x = point[0] + distance * std::cos(angle);
+    const double y = point[1] + distance * std::sin(angle);
+    out[2] = point[2];
+    out[0] = x;
+    out[1] = y;
 }
 
 int32_t CZrAPIImpl::ColorIndexToRGB(int32_t index)
 {
-  // Only the palette's 256 entries have a colour; ByLayer and beyond do not.
-  if ((index & 0xffff) > 255)
-    return HRT_ERROR;
-  const ODCOLORREF colour = OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(index & 0xff));
-  return ODGETRED(colour) * 65536 + ODGETGREEN(colour) * 256 + ODGETBLUE(colour);
+    // Only the palette's 256 entries have a colour; ByLayer and beyond do not.
+    if ((index & 0xffff) > 255)
+        return HRT_ERROR;
+    const ODCOLORREF colour = OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(index & 0xff));
+    return ODGETRED(colour) * 65536 + ODGETGREEN(colour) * 256 + ODGETBLUE(colour);
 }
 
 int32_t CZrAPIImpl::ReservedPairA(const char* a, const char* b)
 {
-  const QString wideA = HrtNarrowToString(a);
-  const QString wideB = HrtNarrowToString(b);
-  return ReservedPairW(reinterpret_cast<const char16_t*>(wideA.utf16()), reinterpret_cast<const char16_t*>(wideB.utf16()));
+    const QString wideA = HrtNarrowToString(a);
+    const QString wideB = HrtNarrowToString(b);
+    return ReservedPairW(reinterpret_cast<const char16_t*>(wideA.utf16()),
+                         reinterpret_cast<const char16_t*>(wideB.utf16()));
 }
 
 int32_t CZrAPIImpl::ReservedPairW(const char16_t*, const char16_t*)
 {
-  ResetErrno();
-  return 65535;
+    ResetErrno();
+    return 65535;
 }
 
 int32_t CZrAPIImpl::ReservedEntityFunction(int32_t, int32_t)
 {
-  ResetErrno();
-  return 0;
+    ResetErrno();
+    return 0;
 }
 
 void CZrAPIImpl::Reserved263()
 {
-  ResetErrno();
+    ResetErrno();
 }
 
 int32_t CZrAPIImpl::TableReservedW(const char16_t*, int32_t)
 {
-  // The one reserved operation that leaves ERRNO as it is.
-  return HRT_ERROR;
+    // The one reserved operation that leaves ERRNO as it is.
+    return HRT_ERROR;
 }
 
 int32_t CZrAPIImpl::ConvertFromResBufPtr(const OdResBufPtr& chain, hrt_resbufW** list, bool withExtendedData,
                                          bool insertMarker)
 {
-  hrt_resbufW* converted = nullptr;
-  const int32_t result = ConvertFromResBufChain(chain.get(), &converted, withExtendedData, insertMarker);
-  if (list != nullptr)
-    *list = converted;
-  else
-    HrtFreeListW(converted);
-  return result;
+    hrt_resbufW* converted = nullptr;
+    const int32_t result = ConvertFromResBufChain(chain.get(), &converted, withExtendedData, insertMarker);
+    if (list != nullptr)
+        *list = converted;
+    else
+        HrtFreeListW(converted);
+    return result;
 }
 
 int32_t CZrAPIImpl::ConvertFromResBufChain(OdResBuf* chain, hrt_resbufW** list, bool withExtendedData,
                                            bool insertMarker)
 {
-  if (list == nullptr)
-    return HRT_ERROR;
-  *list = nullptr;
-  hrt_resbufW* result = nullptr;
-  bool markerAdded = false;
-  try {
-    for (OdResBufPtr buffer(chain); !buffer.isNull(); buffer = buffer->next()) {
-      const int code = buffer->restype();
-      if (code >= 1001 && code <= 1999) {
-        if (!withExtendedData)
-          break;
-        if (insertMarker && !markerAdded) {
-          // The marker's value is read as a whole value block: hand it a zeroed one.
-          const hrt_resbufW zero{};
-          if (HrtAppendItemW(result, -3, &zero.resval, 0, 0.0) != 0)
-            throw std::bad_alloc();
-          markerAdded = true;
+    if (list == nullptr)
+        return HRT_ERROR;
+    *list = nullptr;
+    hrt_resbufW* result = nullptr;
+    bool markerAdded = false;
+    try {
+        for (OdResBufPtr buffer(chain); !buffer.isNull(); buffer = buffer->next()) {
+            const int code = buffer->restype();
+            if (code >= 1001 && code <= 1999) {
+                if (!withExtendedData)
+                    break;
+                if (insertMarker && !markerAdded) {
+                    // The marker's value is read as a whole value block: hand it a zeroed one.
+                    const hrt_resbufW zero{};
+                    if (HrtAppendItemW(result, -3, &zero.resval, 0, 0.0) != 0)
+                        throw std::bad_alloc();
+                    markerAdded = true;
+                }
+            }
+            if (code == -3 && !withExtendedData)
+                break;
+            int appended = 0;
+            switch (OdDxfCode::getType(code)) {
+            case OdDxfCode::Name:
+            case OdDxfCode::String:
+            case OdDxfCode::LayerName: {
+                const OdString& text = buffer->getString();
+                appended = HrtAppendItemW(result, static_cast<int16_t>(code), text.c_str(), 0, 0.0);
+                break;
+            }
+            case OdDxfCode::Handle: {
+                const QString hex = QString::number(buffer->getHandle().value(), 16).toUpper();
+                appended = HrtAppendItemW(result, static_cast<int16_t>(code), hex.utf16(), 0, 0.0);
+                break;
+            }
+            case OdDxfCode::Bool:
+            case OdDxfCode::Integer8:
+            case OdDxfCode::Integer16: {
+                const OdDxfCode::Type kind = OdDxfCode::getType(code);
+                const int16_t value = kind == OdDxfCode::Bool       ? (buffer->getBool() ? 1 : 0)
+                                      : kind == OdDxfCode::Integer8 ? buffer->getInt8()
+                                                                    : buffer->getInt16();
+                appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
+                break;
+            }
+            case OdDxfCode::Integer32: {
+                const int32_t value = buffer->getInt32();
+                appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
+                break;
+            }
+            case OdDxfCode::Double:
+            case OdDxfCode::Angle: {
+                const double value = buffer->getDouble();
+                appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
+                break;
+            }
+            case OdDxfCode::Point: {
+                const OdGePoint3d point = buffer->getPoint3d();
+                double value[3] = {point.x, point.y, point.z};
+                appended = HrtAppendItemW(result, static_cast<int16_t>(code), value, 0, point.z);
+                break;
+            }
+            case OdDxfCode::BinaryChunk: {
+                const OdBinaryData& bytes = buffer->getBinaryChunk();
+                appended = HrtAppendItemW(result, static_cast<int16_t>(code), bytes.data(),
+                                          static_cast<int16_t>(std::min<std::size_t>(bytes.size(), INT16_MAX)), 0.0);
+                break;
+            }
+            case OdDxfCode::ObjectId:
+            case OdDxfCode::SoftPointerId:
+            case OdDxfCode::HardPointerId:
+            case OdDxfCode::SoftOwnershipId:
+            case OdDxfCode::HardOwnershipId: {
+                hrt_name name = {0, 0};
+                CZrAPI::GetADSName(name, buffer->getObjectId(GetDatabaseIfAny()));
+                appended = HrtAppendItemW(result, static_cast<int16_t>(code), name, 0, 0.0);
+                break;
+            }
+            default:
+                HrtFreeListW(result);
+                return HRT_ERROR;
+            }
+            if (appended != 0)
+                throw std::bad_alloc();
         }
-      }
-      if (code == -3 && !withExtendedData)
-        break;
-      int appended = 0;
-      switch (OdDxfCode::getType(code)) {
-      case OdDxfCode::Name:
-      case OdDxfCode::String:
-      case OdDxfCode::LayerName: {
-        const OdString& text = buffer->getString();
-        appended = HrtAppendItemW(result, static_cast<int16_t>(code), text.c_str(), 0, 0.0);
-        break;
-      }
-      case OdDxfCode::Handle: {
-        const QString hex = QString::number(buffer->getHandle().value(), 16).toUpper();
-        appended = HrtAppendItemW(result, static_cast<int16_t>(code), hex.utf16(), 0, 0.0);
-        break;
-      }
-      case OdDxfCode::Bool:
-      case OdDxfCode::Integer8:
-      case OdDxfCode::Integer16: {
-        const OdDxfCode::Type kind = OdDxfCode::getType(code);
-        const int16_t value = kind == OdDxfCode::Bool       ? (buffer->getBool() ? 1 : 0)
-                              : kind == OdDxfCode::Integer8 ? buffer->getInt8()
-                                                            : buffer->getInt16();
-        appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
-        break;
-      }
-      case OdDxfCode::Integer32: {
-        const int32_t value = buffer->getInt32();
-        appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
-        break;
-      }
-      case OdDxfCode::Double:
-      case OdDxfCode::Angle: {
-        const double value = buffer->getDouble();
-        appended = HrtAppendItemW(result, static_cast<int16_t>(code), &value, 0, 0.0);
-        break;
-      }
-      case OdDxfCode::Point: {
-        const OdGePoint3d point = buffer->getPoint3d();
-        double value[3] = {point.x, point.y, point.z};
-        appended = HrtAppendItemW(result, static_cast<int16_t>(code), value, 0, point.z);
-        break;
-      }
-      case OdDxfCode::BinaryChunk: {
-        const OdBinaryData& bytes = buffer->getBinaryChunk();
-        appended = HrtAppendItemW(result, static_cast<int16_t>(code), bytes.data(),
-                                  static_cast<int16_t>(std::min<std::size_t>(bytes.size(), INT16_MAX)), 0.0);
-        break;
-      }
-      case OdDxfCode::ObjectId:
-      case OdDxfCode::SoftPointerId:
-      case OdDxfCode::HardPointerId:
-      case OdDxfCode::SoftOwnershipId:
-      case OdDxfCode::HardOwnershipId: {
-        hrt_name name = {0, 0};
-        CZrAPI::GetADSName(name, buffer->getObjectId(GetDatabaseIfAny()));
-        appended = HrtAppendItemW(result, static_cast<int16_t>(code), name, 0, 0.0);
-        break;
-      }
-      default:
+    } catch (...) {
         HrtFreeListW(result);
         return HRT_ERROR;
-      }
-      if (appended != 0)
-        throw std::bad_alloc();
     }
-  } catch (...) {
-    HrtFreeListW(result);
-    return HRT_ERROR;
-  }
-  *list = result;
-  return HRT_NORM;
+    *list = result;
+    return HRT_NORM;
 }
 
 int32_t CZrAPIImpl::PrependPointItem(hrt_resbufW** list, int16_t type, const double* value)
 {
-  if (list == nullptr)
-    return HRT_ERROR;
-  hrt_resbufW* item = HrtNewRecordW(type);
-  if (item == nullptr)
-    return HRT_ERROR;
-  if (value != nullptr)
-    std::memcpy(item->resval.rpoint, value, 24);
-  item->rbnext = *list;
-  *list = item;
-  return HRT_NORM;
+    if (list == nullptr)
+        return HRT_ERROR;
+    hrt_resbufW* item = HrtNewRecordW(type);
+    if (item == nullptr)
+        return HRT_ERROR;
+    if (value != nullptr)
+        std::memcpy(item->resval.rpoint, value, 24);
+    item->rbnext = *list;
+    *list = item;
+    return HRT_NORM;
 }
 
 int32_t CZrAPIImpl::ReplaceTypeWithEntityName(hrt_resbufW* list, const hrt_name name)
 {
-  hrt_resbufW* found = nullptr;
-  const int32_t result = CZrAPI::GetResBuf(list, 0, found);
-  if (result != HRT_NORM)
-    return result;
-  HrtFreeMemory(found->resval.rstring);
-  found->restype = -1;
-  found->resval.rlname[0] = name ? name[0] : 0;
-  found->resval.rlname[1] = name ? name[1] : 0;
-  return HRT_NORM;
+    hrt_resbufW* found = nullptr;
+    const int32_t result = CZrAPI::GetResBuf(list, 0, found);
+    if (result != HRT_NORM)
+        return result;
+    HrtFreeMemory(found->resval.rstring);
+    found->restype = -1;
+    found->resval.rlname[0] = name ? name[0] : 0;
+    found->resval.rlname[1] = name ? name[1] : 0;
+    return HRT_NORM;
 }

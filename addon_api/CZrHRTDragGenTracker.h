@@ -18,25 +18,25 @@ class CZrSelectionSet;
 class CZrHRTDragGenTracker : public CZrTracker
 {
 public:
-  CZrHRTDragGenTracker(const CZrSelectionSet& set, hrt_drag_callback callback,
-                       CZrInputPointManagerImpl* manager = nullptr);
+    CZrHRTDragGenTracker(const CZrSelectionSet& set, hrt_drag_callback callback,
+                         CZrInputPointManagerImpl* manager = nullptr);
 
-  void Update(const OdGePoint3d& point) override;
-  void DrawDDTracker(QPainter* painter) override;
+    void Update(const OdGePoint3d& point) override;
+    void DrawDDTracker(QPainter* painter) override;
 
-  void SetCursorFlag(bool on) { m_cursorFlag = on; }
-  // 5000 until the callback ran.
-  int32_t GetLastResult() const { return m_lastResult; }
-  const OdGePoint3d& GetPoint() const { return m_point; }
-  const OdGeMatrix3d& GetTransform() const { return m_transform; }
-  const OdArray<OdDbObjectId>& GetIds() const { return m_ids; }
+    void SetCursorFlag(bool on) { m_cursorFlag = on; }
+    // 5000 until the callback ran.
+    int32_t GetLastResult() const { return m_lastResult; }
+    const OdGePoint3d& GetPoint() const { return m_point; }
+    const OdGeMatrix3d& GetTransform() const { return m_transform; }
+    const OdArray<OdDbObjectId>& GetIds() const { return m_ids; }
 
 private:
-  OdArray<OdDbObjectId> m_ids;
-  hrt_drag_callback m_callback;
-  CZrInputPointManagerImpl* m_manager;
-  bool m_cursorFlag = false;
-  OdGePoint3d m_point;
-  OdGeMatrix3d m_transform;
-  int32_t m_lastResult = HRT_NONE;
+    OdArray<OdDbObjectId> m_ids;
+    hrt_drag_callback m_callback;
+    CZrInputPointManagerImpl* m_manager;
+    bool m_cursorFlag = false;
+    OdGePoint3d m_point;
+    OdGeMatrix3d m_transform;
+    int32_t m_lastResult = HRT_NONE;
 };

@@ -11,13 +11,13 @@ class OdGePoint3d;
 class CZrMouseHookCommand : public CZrCommand
 {
 public:
-  CZrMouseHookCommand();
-  ~CZrMouseHookCommand() override;
+    CZrMouseHookCommand();
+    ~CZrMouseHookCommand() override;
 
-  OdString globalName() const override;
-  OdString groupName() const override;
-  std::uint32_t flags() const override;
-  void execute(OdEdCommandContext* context) override;
+    OdString globalName() const override;
+    OdString groupName() const override;
+    std::uint32_t flags() const override;
+    void execute(OdEdCommandContext* context) override;
 };
 
 // Calls the installed mouse hook when its mask holds `kind`, with SHORTCUTMENU

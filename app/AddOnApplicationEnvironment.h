@@ -33,7 +33,8 @@ public:
 // The rest of the program as the registry sees it. Every member may be left
 // empty; the registry then does without that part (no add-on interface, no
 // LISP kernel, no customisation groups, no start-up script...).
-struct AddOnApplicationEnvironment {
+struct AddOnApplicationEnvironment
+{
     // The add-on interface object of a document, or null.
     std::function<AddOnDocumentInterface*(CZrDocument*)> addOnInterface;
     // Tells the document's LISP kernel that the document starts.

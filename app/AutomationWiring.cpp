@@ -47,7 +47,9 @@ public:
         if (document) {
             QWidget* window = document->GetDocumentWindow();
             // The window the user sees: a document view may sit inside a sub-window frame.
-            return window ? window->window() == window ? window : (window->parentWidget() ? window->parentWidget() : window) : nullptr;
+            return window ? window->window() == window ? window
+                                                       : (window->parentWidget() ? window->parentWidget() : window)
+                          : nullptr;
         }
         CZrMainFrame* frame = m_application.GetMainFrame();
         return frame ? frame->GetMainWindow() : nullptr;
@@ -59,11 +61,24 @@ public:
     {
         QWidget* window = Window(document);
         switch (command) {
-        case 0: window->hide(); break;
-        case 2: case 6: case 7: window->showMinimized(); break;
-        case 3: window->showMaximized(); break;
-        case 1: case 9: window->showNormal(); break;
-        default: window->show(); break;
+        case 0:
+            window->hide();
+            break;
+        case 2:
+        case 6:
+        case 7:
+            window->showMinimized();
+            break;
+        case 3:
+            window->showMaximized();
+            break;
+        case 1:
+        case 9:
+            window->showNormal();
+            break;
+        default:
+            window->show();
+            break;
         }
     }
     int ShowCommand(CZrDocument* document) override { return ShowCommandOf(*Window(document)); }
@@ -82,7 +97,8 @@ public:
             window->move(rect.topLeft());
             window->resize(rect.size() - frame);
         } else {
-            window->move(window->parentWidget() ? window->parentWidget()->mapFromGlobal(rect.topLeft()) : rect.topLeft());
+            window->move(window->parentWidget() ? window->parentWidget()->mapFromGlobal(rect.topLeft())
+                                                : rect.topLeft());
             window->resize(rect.size());
         }
         window->update();

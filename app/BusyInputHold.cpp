@@ -75,6 +75,7 @@ bool LetEventsThroughWhileBusy()
     application->removeEventFilter(&hold);
     for (const QPointer<QObject>& receiver : hold.heldCommands)
         if (receiver)
-            QCoreApplication::postEvent(receiver, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::RunPostedCommand)));
+            QCoreApplication::postEvent(receiver,
+                                        new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::RunPostedCommand)));
     return hold.escaped;
 }

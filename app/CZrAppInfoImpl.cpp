@@ -70,7 +70,9 @@ int CZrAppInfoImpl::TypeOfFile(const QString& file)
     const QString suffix = fileInfoOf(file).suffix();
     if (suffix.isEmpty())
         return kTypeUnknown;
-    const auto is = [&suffix](const char* text) { return suffix.compare(QLatin1String(text), Qt::CaseInsensitive) == 0; };
+    const auto is = [&suffix](const char* text) {
+        return suffix.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
+    };
     if (is("lsp") || is("mnl"))
         return kTypeLisp;
     // Add-on libraries are shared objects on this platform; the old name stays.

@@ -13,7 +13,8 @@ class CZrAppInfoImpl final : public CZrAppInfo
 {
 public:
     // Kinds of application.
-    enum Type : int {
+    enum Type : int
+    {
         kTypeUnknown = 0,
         kTypeNativeModule = 1, // listed for the automation server; never loadable here
         kTypeLisp = 2,
@@ -21,7 +22,8 @@ public:
         kTypePlatformModule = 8,
     };
     // Load reasons, tested against masks.
-    enum Reason : int {
+    enum Reason : int
+    {
         kReasonProxy = 1,
         kReasonStartup = 2,
         kReasonCommand = 4,
@@ -29,7 +31,8 @@ public:
         kReasonDisable = 16,
         kReasonTransparent = 32,
     };
-    enum LoadState : int {
+    enum LoadState : int
+    {
         kNotLoaded = 1,
         kLoaded = 2,
         kLoadFailed = 4,

@@ -40,7 +40,8 @@ public:
     void SetMainWindow(CZrMainWindowImpl* window);
     ProgramComposition& Composition() { return *m_composition; }
 
-    virtual void InitializeDWGDirect(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface, CViVOROModule* lisp);
+    virtual void InitializeDWGDirect(CZrExtendedApiModule* extendedApi, CZrMFCUIImpl* userInterface,
+                                     CViVOROModule* lisp);
     virtual void UninitializeDWGDirect();
     virtual void MainFrameCreated(QWidget* mainWindow);
     virtual void MainFrameDestroyed(QWidget* mainWindow);

@@ -57,8 +57,7 @@ QStringList inItemOrder(QStringList children)
 
 CZrApplicationsImpl::CZrApplicationsImpl(AddOnApplicationEnvironment environment)
     : m_environment(std::move(environment))
-{
-}
+{}
 
 CZrApplicationsImpl::~CZrApplicationsImpl() = default;
 
@@ -133,7 +132,8 @@ std::vector<CZrAppInfoImpl*> CZrApplicationsImpl::Snapshot() const
 
 bool CZrApplicationsImpl::IsListed(const CZrAppInfoImpl* record) const
 {
-    return std::any_of(m_records.begin(), m_records.end(), [record](const auto& listed) { return listed.get() == record; });
+    return std::any_of(m_records.begin(), m_records.end(),
+                       [record](const auto& listed) { return listed.get() == record; });
 }
 
 // ---------------------------------------------------------------- loading
@@ -228,7 +228,8 @@ void CZrApplicationsImpl::RegisterStartupModules(OdRxObject* database)
     if (!m_environment.findApplicationFile)
         return;
     const bool report = database != nullptr;
-    const QString listPath = m_environment.findApplicationFile(CZrString(kStartupModuleList), report, database).toQString();
+    const QString listPath =
+        m_environment.findApplicationFile(CZrString(kStartupModuleList), report, database).toQString();
     if (listPath.isEmpty())
         return;
     QFile list(listPath);
@@ -420,7 +421,9 @@ CZrString CZrApplicationsImpl::GetFileDescription(const CZrString& file) const
     QString path = file.toQString();
     path.replace(u'\\', u'/');
     const QString suffix = QFileInfo(path).suffix();
-    const auto is = [&suffix](const char* text) { return suffix.compare(QLatin1String(text), Qt::CaseInsensitive) == 0; };
+    const auto is = [&suffix](const char* text) {
+        return suffix.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
+    };
     if (is("lsp") || is("mnl") || is("vlx") || is("fas"))
         return CZrString(tr("Lisp file"));
     if (is("dll"))

@@ -36,7 +36,8 @@ void CZrSingleApplication::registerInstance(bool activateOnMessage)
         return;
     if (activateOnMessage && !m_activateOnMessage) {
         m_activateOnMessage = true;
-        connect(this, &CZrSingleApplication::messageReceived, this, [this](const QString&, bool&) { activateWindow(); });
+        connect(this, &CZrSingleApplication::messageReceived, this,
+                [this](const QString&, bool&) { activateWindow(); });
     }
 }
 

@@ -11,7 +11,11 @@
 
 namespace {
 
-enum class Kind { Value, Flag };
+enum class Kind
+{
+    Value,
+    Flag
+};
 
 // What a switch does with its value (a flag's is empty).
 using Store = void (*)(CZrStartupSwitches&, const CZrString&);
@@ -183,7 +187,8 @@ CZrString CZrStartupSwitches::GetDrawingPath()
     const bool servicesReady = m_search.servicesReady ? m_search.servicesReady() : GetZrSystemServices() != nullptr;
     if (!servicesReady)
         return m_drawingName;
-    return Resolve(Field::DrawingName, m_drawingName, QT_TRANSLATE_NOOP("CZrStartupSwitches", "Cannot find drawing %1."));
+    return Resolve(Field::DrawingName, m_drawingName,
+                   QT_TRANSLATE_NOOP("CZrStartupSwitches", "Cannot find drawing %1."));
 }
 
 CZrString CZrStartupSwitches::GetScriptPath()
@@ -197,12 +202,30 @@ CZrString CZrStartupSwitches::HandOut(Field field, const CZrString& value)
     return value;
 }
 
-CZrString CZrStartupSwitches::GetValueT() { return HandOut(Field::ValueT, m_valueT); }
-CZrString CZrStartupSwitches::GetValueC() { return HandOut(Field::ValueC, m_valueC); }
-CZrString CZrStartupSwitches::GetValueV() { return HandOut(Field::ValueV, m_valueV); }
-CZrString CZrStartupSwitches::GetValueSet() { return HandOut(Field::ValueSet, m_valueSet); }
-CZrString CZrStartupSwitches::GetValueW() { return HandOut(Field::ValueW, m_valueW); }
-CZrString CZrStartupSwitches::GetValuePl() { return HandOut(Field::ValuePl, m_valuePl); }
+CZrString CZrStartupSwitches::GetValueT()
+{
+    return HandOut(Field::ValueT, m_valueT);
+}
+CZrString CZrStartupSwitches::GetValueC()
+{
+    return HandOut(Field::ValueC, m_valueC);
+}
+CZrString CZrStartupSwitches::GetValueV()
+{
+    return HandOut(Field::ValueV, m_valueV);
+}
+CZrString CZrStartupSwitches::GetValueSet()
+{
+    return HandOut(Field::ValueSet, m_valueSet);
+}
+CZrString CZrStartupSwitches::GetValueW()
+{
+    return HandOut(Field::ValueW, m_valueW);
+}
+CZrString CZrStartupSwitches::GetValuePl()
+{
+    return HandOut(Field::ValuePl, m_valuePl);
+}
 
 std::vector<CZrString> CZrStartupSwitches::GetListS()
 {

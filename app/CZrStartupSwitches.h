@@ -15,8 +15,18 @@ class CZrStartupSwitches
 {
 public:
     // The fields whose hand-out is remembered (see WasHandedOut).
-    enum class Field {
-        ScriptName, ValueT, ValueC, ValueV, ListS, ProfileName, ValueSet, ValueW, DrawingName, ValuePl
+    enum class Field
+    {
+        ScriptName,
+        ValueT,
+        ValueC,
+        ValueV,
+        ListS,
+        ProfileName,
+        ValueSet,
+        ValueW,
+        DrawingName,
+        ValuePl
     };
 
     // How the two resolving getters find a drawing or script and report one

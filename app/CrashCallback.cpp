@@ -73,8 +73,8 @@ std::unique_ptr<QFile> CreateFactFile(const QString& folder, const QString& base
     for (int n = 1; n < 1000; ++n) {
         const QString name = n == 1 ? base + QStringLiteral(".txt") : QStringLiteral("%1_%2.txt").arg(base).arg(n);
         path = QDir(folder).filePath(name);
-        const int descriptor = ::open(QFile::encodeName(path).constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int descriptor =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;
@@ -102,8 +102,10 @@ QString FactText(CZrDocument* document, CZrDatabase& database, bool active)
     text += QStringLiteral("File Name : %1\n").arg(info.baseName());
     text += QStringLiteral("File Path : %1\n").arg(info.absoluteFilePath());
     text += QStringLiteral("File Extension : %1\n").arg(info.suffix());
-    text += QStringLiteral("File Version: %1\n").arg(QLatin1String(OdDb::dxfVersionString(database.originalFileVersion())));
-    text += QStringLiteral("File SavedByVersion: %1\n").arg(QLatin1String(OdDb::dxfVersionString(database.lastSavedAsVersion())));
+    text +=
+        QStringLiteral("File Version: %1\n").arg(QLatin1String(OdDb::dxfVersionString(database.originalFileVersion())));
+    text += QStringLiteral("File SavedByVersion: %1\n")
+                .arg(QLatin1String(OdDb::dxfVersionString(database.lastSavedAsVersion())));
     text += QStringLiteral("File Size : %1 MB\n").arg(size, 0, 'g', -1);
     text += QStringLiteral("Was Active : %1\n").arg(active ? QStringLiteral("True") : QStringLiteral("False"));
     text += QStringLiteral("History : \n");

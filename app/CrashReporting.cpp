@@ -36,9 +36,9 @@ void InstallCrashReporting(CZrApplication& application)
         manager->SetReportsFolder(reports);
         const QString untold = CZrCrashManager::TakeUntoldReport(reports);
         if (!untold.isEmpty()) {
-            const QString text =
-                QCoreApplication::translate("CrashReporting", "The last run of the program failed; its crash report is in %1")
-                    .arg(QDir::toNativeSeparators(untold));
+            const QString text = QCoreApplication::translate(
+                                     "CrashReporting", "The last run of the program failed; its crash report is in %1")
+                                     .arg(QDir::toNativeSeparators(untold));
             std::fprintf(stderr, "%s\n", qUtf8Printable(text));
             application.Composition().WriteHostMessage(CZrString(text));
         }

@@ -9,7 +9,8 @@
 class CustomisationDocumentReactor : public CZrDocumentManagerReactor
 {
 public:
-    CustomisationDocumentReactor(CZrUIImpl& root, CZrDocumentManager& documents) : m_root(root), m_documents(documents) {}
+    CustomisationDocumentReactor(CZrUIImpl& root, CZrDocumentManager& documents) : m_root(root), m_documents(documents)
+    {}
 
     void DocumentCreated(CZrDocument* document) override
     {
@@ -32,4 +33,3 @@ private:
     CZrUIImpl& m_root;
     CZrDocumentManager& m_documents;
 };
-

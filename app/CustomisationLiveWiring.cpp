@@ -45,8 +45,7 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
     environment.openDrawings = [&documents, &windowServices] {
         std::vector<CZrUIImpl::OpenDrawing> drawings;
         CZrDocument* active = documents.GetCurrentDocument();
-        for (int i = 0; i < documents.GetDocumentCount(); ++i)
-        {
+        for (int i = 0; i < documents.GetDocumentCount(); ++i) {
             CZrDocument* document = documents.GetDocumentAt(i);
             CZrUIImpl::OpenDrawing drawing;
             drawing.document = document;
@@ -116,8 +115,7 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
         // them) are tool windows of the main frame: the frame's keys act in
         // them as they stand, and a copy of a key on a panel would make the
         // key ambiguous there, so that it did nothing.
-        if (window->IsSeparateWindowsMode())
-        {
+        if (window->IsSeparateWindowsMode()) {
             if (CZrDocumentWindowManager* manager = window->GetDocumentWindowManager())
                 for (QWidget* top : manager->TopLevelWindows())
                     windows.push_back(top);

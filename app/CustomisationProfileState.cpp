@@ -5,8 +5,7 @@
 
 CustomisationProfileState::CustomisationProfileState(CZrUIImpl& root, std::function<CZrMainWindowImpl*()> mainWindow)
     : m_root(root), m_mainWindow(std::move(mainWindow))
-{
-}
+{}
 
 void CustomisationProfileState::SaveDocumentWindowGeometry()
 {

@@ -36,8 +36,8 @@ void ProgramComposition::ConnectInputEngine(DocumentEnvironment& environment)
                                      const CZrString& defaultSuffix, const CZrString& filter,
                                      const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter,
                                      int flags) {
-        return m_services.GetFileName(answerKind, path, 0, type, title, defaultSuffix, filter, initialPath,
-                                      filterIndex, chosenFilter, flags, nullptr);
+        return m_services.GetFileName(answerKind, path, 0, type, title, defaultSuffix, filter, initialPath, filterIndex,
+                                      chosenFilter, flags, nullptr);
     };
     environment.getFileNames = [this](int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
                                       const CZrString& defaultSuffix, const CZrString& filter,
@@ -107,8 +107,8 @@ bool ProgramComposition::RecallInput(CZrDocument* document, bool previous, CZrSt
     if (!impl)
         return false;
     OdResBufPtr entry;
-    const bool found = previous ? impl->GetHistory().GetPreviousInput(entry, true)
-                                : impl->GetHistory().GetNextInput(entry, true);
+    const bool found =
+        previous ? impl->GetHistory().GetPreviousInput(entry, true) : impl->GetHistory().GetNextInput(entry, true);
     hasText = found && !entry.isNull() && DatabaseOf(document) != nullptr;
     if (hasText)
         hasText = CZrUtils::ConvertToString(text, entry.get()) == OdRoadResult::kNormal;

@@ -161,7 +161,8 @@ int ProgramComposition::DocumentNumber(CZrDocument* document)
     return document ? document->GetZrNumber() : 0;
 }
 
-void ProgramComposition::RunItems(CZrDocument* document, const CZrExpressionParserData& options, const OdResBufPtr& items)
+void ProgramComposition::RunItems(CZrDocument* document, const CZrExpressionParserData& options,
+                                  const OdResBufPtr& items)
 {
     ::RunExpression(true, document ? document : ActiveDocument(), &options, items);
 }
@@ -188,8 +189,8 @@ void ProgramComposition::OpenDocumentOrNew(const CZrString& path)
 {
     if (!path.isEmpty() && OpenDocument(path, 0))
         return;
-    const QString startTemplate =
-        StartupNewDrawingTemplate(m_host && m_host->getAUTONEW(), m_profiles ? m_profiles->GetCurrentProfile() : nullptr);
+    const QString startTemplate = StartupNewDrawingTemplate(m_host && m_host->getAUTONEW(),
+                                                            m_profiles ? m_profiles->GetCurrentProfile() : nullptr);
     m_documents->NewDocument(CZrString(startTemplate), CZrNewDocumentRequest(), OdString(), CZrString());
 }
 
@@ -254,7 +255,8 @@ bool ProgramComposition::IsCommandOutputSuppressed(CZrDocument*, bool)
     return parser && parser->IsCommandOutputSuppressed();
 }
 
-OdResBufPtr ProgramComposition::RunExpression(bool commandMode, const CZrExpressionParserData& options, const OdResBufPtr& chain)
+OdResBufPtr ProgramComposition::RunExpression(bool commandMode, const CZrExpressionParserData& options,
+                                              const OdResBufPtr& chain)
 {
     return ::RunExpression(commandMode, ActiveDocument(), &options, chain);
 }

@@ -41,12 +41,18 @@ int VariableAsInt(const OdResBuf* value)
     if (!value)
         return 0;
     switch (value->restype()) {
-    case OdResBuf::kRtInt16: return value->getInt16();
-    case OdResBuf::kRtInt32: return value->getInt32();
-    case OdResBuf::kRtDouble: return int(value->getDouble());
-    case 280: return value->getInt8();
-    case 290: return value->getBool() ? 1 : 0;
-    default: return 0;
+    case OdResBuf::kRtInt16:
+        return value->getInt16();
+    case OdResBuf::kRtInt32:
+        return value->getInt32();
+    case OdResBuf::kRtDouble:
+        return int(value->getDouble());
+    case 280:
+        return value->getInt8();
+    case 290:
+        return value->getBool() ? 1 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -192,14 +198,21 @@ void ProgramComposition::SetVariableInt(const char* name, int value)
         return;
     OdResBufPtr next;
     switch (current->restype()) {
-    case OdResBuf::kRtInt16: next = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value)); break;
-    case OdResBuf::kRtInt32: next = OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value)); break;
-    case 290: next = OdResBuf::newRb(290, value != 0); break;
+    case OdResBuf::kRtInt16:
+        next = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value));
+        break;
+    case OdResBuf::kRtInt32:
+        next = OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value));
+        break;
+    case 290:
+        next = OdResBuf::newRb(290, value != 0);
+        break;
     case 280:
         next = OdResBuf::newRb(280);
         next->setInt8(std::int8_t(value));
         break;
-    default: return;
+    default:
+        return;
     }
     try {
         entry->setter(database, next.get());

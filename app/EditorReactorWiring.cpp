@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QStatusBar>
 
-
 void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function<CZrMainWindowImpl*()> mainWindow,
                              ServicesEnvironment* environment, CZrDocumentManager* documents)
 {
@@ -67,7 +66,8 @@ void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function
         CZrMainWindowImpl* window = mainWindow();
         if (!window)
             return;
-        if (CZrDocumentWindow* drawingWindow = window->GetDocumentWindow(document ? document : documents->GetCurrentDocument()))
+        if (CZrDocumentWindow* drawingWindow =
+                window->GetDocumentWindow(document ? document : documents->GetCurrentDocument()))
             drawingWindow->SetTitle(fileName.toQString(), readOnly);
     };
 }

@@ -35,11 +35,11 @@ void CheckGraphicsDriver(CZrApplication& application)
         if (!support.isEmpty())
             text += QCoreApplication::translate("CZrOverallWindowGL", "<p>Visit for help: <a href=\"%1\">%1</a></p>")
                         .arg(support);
-        const bool abort = checkBackBuffer &&
-                           CZrMessageBox::critical(nullptr,
-                                                   QCoreApplication::translate("CZrOverallWindowGL", "Driver incompatibility"),
-                                                   text, QMessageBox::Abort | QMessageBox::Ignore,
-                                                   QMessageBox::Abort) == QMessageBox::Abort;
+        const bool abort =
+            checkBackBuffer &&
+            CZrMessageBox::critical(nullptr,
+                                    QCoreApplication::translate("CZrOverallWindowGL", "Driver incompatibility"), text,
+                                    QMessageBox::Abort | QMessageBox::Ignore, QMessageBox::Abort) == QMessageBox::Abort;
         if (abort)
             application.GetSystemServices().Quit(0);
         else
@@ -56,4 +56,3 @@ void CheckGraphicsDriver(CZrApplication& application)
     }
     blacklist.WriteGLInfoFile(true);
 }
-

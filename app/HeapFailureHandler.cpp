@@ -2,9 +2,7 @@
 
 #include "platform/win/WinConstants.h"
 
-HeapFailureHandler::HeapFailureHandler(Hooks hooks) : m_hooks(std::move(hooks))
-{
-}
+HeapFailureHandler::HeapFailureHandler(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
 HeapFailureHandler::Outcome HeapFailureHandler::onAllocationFailure()
 {

@@ -12,7 +12,8 @@
 class HeapFailureHandler
 {
 public:
-    enum class Outcome {
+    enum class Outcome
+    {
         LeftToAllocator, // enough memory left: the allocation simply fails
         AlreadyReported, // another failure is making (or made) the report
         NoCrashManager,  // no crash reporter: the allocation simply fails

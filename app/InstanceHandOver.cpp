@@ -50,9 +50,9 @@ bool HandOverOrRegister(CZrApplication& application, int argc, char** argv)
                   << std::endl;
         return false;
     case SingleInstanceChannel::Claim::Failed:
-        std::cerr << "This instance cannot be found by later starts: " << channel.LastError().toStdString() << std::endl;
+        std::cerr << "This instance cannot be found by later starts: " << channel.LastError().toStdString()
+                  << std::endl;
         return false;
     }
     return false;
 }
-

@@ -23,34 +23,37 @@ struct DocumentEnvironment;
 class LispEngineWiring
 {
 public:
-  // Also gives every document its add-on interface object, which loads and
-  // unloads applications through the registry, and makes ZRAPI() answer the
-  // active document's.
-  LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplicationsImpl& registry,
-                   AddOnApplicationEnvironment& applications, DocumentEnvironment& environment);
-  ~LispEngineWiring();
+    // Also gives every document its add-on interface object, which loads and
+    // unloads applications through the registry, and makes ZRAPI() answer the
+    // active document's.
+    LispEngineWiring(CZrDocumentManagerImpl& documents, CZrApplicationsImpl& registry,
+                     AddOnApplicationEnvironment& applications, DocumentEnvironment& environment);
+    ~LispEngineWiring();
 
-  LispEngineWiring(const LispEngineWiring&) = delete;
-  LispEngineWiring& operator=(const LispEngineWiring&) = delete;
+    LispEngineWiring(const LispEngineWiring&) = delete;
+    LispEngineWiring& operator=(const LispEngineWiring&) = delete;
 
-  // The add-on interface object of a document, made on first use.
-  AddOnDocumentInterface* InterfaceOf(CZrDocument* document);
+    // The add-on interface object of a document, made on first use.
+    AddOnDocumentInterface* InterfaceOf(CZrDocument* document);
 
 private:
-  class Forget : public CZrDocumentManagerReactor
-  {
-  public:
-    explicit Forget(LispEngineWiring& owner) : m_owner(owner) {}
-    void DocumentToBeDestroyed(CZrDocument* document) override { m_owner.m_interfaces.erase(document); }
-    void DocumentDestroyed(CZrDocument* document, const CZrString&) override { m_owner.m_interfaces.erase(document); }
+    class Forget : public CZrDocumentManagerReactor
+    {
+    public:
+        explicit Forget(LispEngineWiring& owner) : m_owner(owner) {}
+        void DocumentToBeDestroyed(CZrDocument* document) override { m_owner.m_interfaces.erase(document); }
+        void DocumentDestroyed(CZrDocument* document, const CZrString&) override
+        {
+            m_owner.m_interfaces.erase(document);
+        }
 
-  private:
-    LispEngineWiring& m_owner;
-  };
+    private:
+        LispEngineWiring& m_owner;
+    };
 
-  CZrDocumentManagerImpl& m_documents;
-  OdStaticRxObject<Forget> m_forget{*this};
-  std::map<CZrDocument*, std::unique_ptr<AddOnDocumentInterface>> m_interfaces;
-  std::unique_ptr<AddOnDocumentInterface> m_closingInterface;
-  AddOnInterfaceEnvironment m_addOnEnvironment;
+    CZrDocumentManagerImpl& m_documents;
+    OdStaticRxObject<Forget> m_forget{*this};
+    std::map<CZrDocument*, std::unique_ptr<AddOnDocumentInterface>> m_interfaces;
+    std::unique_ptr<AddOnDocumentInterface> m_closingInterface;
+    AddOnInterfaceEnvironment m_addOnEnvironment;
 };

@@ -14,10 +14,27 @@
 
 QString LanguageFolder(int language)
 {
-    static const std::array<const char*, 21> folders = {
-        nullptr,   "german",  "english", "turkish",   "hungarian", "polish",  "japanese",
-        "french",  "chinese/traditional", "chinese/simplified", "italian", "spanish", "greek", "korean",
-        "vietnamese", "catalan", "thai", "dutch",   "russian",   "portuguese", "czech"};
+    static const std::array<const char*, 21> folders = {nullptr,
+                                                        "german",
+                                                        "english",
+                                                        "turkish",
+                                                        "hungarian",
+                                                        "polish",
+                                                        "japanese",
+                                                        "french",
+                                                        "chinese/traditional",
+                                                        "chinese/simplified",
+                                                        "italian",
+                                                        "spanish",
+                                                        "greek",
+                                                        "korean",
+                                                        "vietnamese",
+                                                        "catalan",
+                                                        "thai",
+                                                        "dutch",
+                                                        "russian",
+                                                        "portuguese",
+                                                        "czech"};
     if (language < 1 || language > 20)
         return QString();
     return QString::fromLatin1(folders[std::size_t(language)]);
@@ -27,25 +44,44 @@ int SystemLanguageNumber()
 {
     const QLocale system = QLocale::system();
     switch (system.language()) {
-    case QLocale::Catalan: return 15;
-    case QLocale::Chinese: return system.script() == QLocale::SimplifiedChineseScript ? 9 : 8;
-    case QLocale::Czech: return 20;
-    case QLocale::Dutch: return 17;
-    case QLocale::French: return 7;
-    case QLocale::German: return 1;
-    case QLocale::Greek: return 12;
-    case QLocale::Hungarian: return 4;
-    case QLocale::Italian: return 10;
-    case QLocale::Japanese: return 6;
-    case QLocale::Korean: return 13;
-    case QLocale::Polish: return 5;
-    case QLocale::Portuguese: return 19;
-    case QLocale::Russian: return 18;
-    case QLocale::Spanish: return 11;
-    case QLocale::Thai: return 16;
-    case QLocale::Turkish: return 3;
-    case QLocale::Vietnamese: return 14;
-    default: return 2;
+    case QLocale::Catalan:
+        return 15;
+    case QLocale::Chinese:
+        return system.script() == QLocale::SimplifiedChineseScript ? 9 : 8;
+    case QLocale::Czech:
+        return 20;
+    case QLocale::Dutch:
+        return 17;
+    case QLocale::French:
+        return 7;
+    case QLocale::German:
+        return 1;
+    case QLocale::Greek:
+        return 12;
+    case QLocale::Hungarian:
+        return 4;
+    case QLocale::Italian:
+        return 10;
+    case QLocale::Japanese:
+        return 6;
+    case QLocale::Korean:
+        return 13;
+    case QLocale::Polish:
+        return 5;
+    case QLocale::Portuguese:
+        return 19;
+    case QLocale::Russian:
+        return 18;
+    case QLocale::Spanish:
+        return 11;
+    case QLocale::Thai:
+        return 16;
+    case QLocale::Turkish:
+        return 3;
+    case QLocale::Vietnamese:
+        return 14;
+    default:
+        return 2;
     }
 }
 
@@ -54,10 +90,10 @@ namespace {
 QLocale LocaleOf(int language)
 {
     static const std::array<QLocale::Language, 21> languages = {
-        QLocale::AnyLanguage, QLocale::German,   QLocale::English,   QLocale::Turkish, QLocale::Hungarian,
-        QLocale::Polish,      QLocale::Japanese, QLocale::French,    QLocale::Chinese, QLocale::Chinese,
-        QLocale::Italian,     QLocale::Spanish,  QLocale::Greek,     QLocale::Korean,  QLocale::Vietnamese,
-        QLocale::Catalan,     QLocale::Thai,     QLocale::Dutch,     QLocale::Russian, QLocale::Portuguese,
+        QLocale::AnyLanguage, QLocale::German,   QLocale::English, QLocale::Turkish, QLocale::Hungarian,
+        QLocale::Polish,      QLocale::Japanese, QLocale::French,  QLocale::Chinese, QLocale::Chinese,
+        QLocale::Italian,     QLocale::Spanish,  QLocale::Greek,   QLocale::Korean,  QLocale::Vietnamese,
+        QLocale::Catalan,     QLocale::Thai,     QLocale::Dutch,   QLocale::Russian, QLocale::Portuguese,
         QLocale::Czech};
     if (language == 8)
         return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::AnyTerritory);

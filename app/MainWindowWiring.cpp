@@ -38,7 +38,8 @@ void ProgramComposition::SetMainWindow(CZrMainWindowImpl* window)
     m_mainWindow = window;
     m_documents->GetEnvironment().mainWindow = window;
     m_variableSources->SetMainWindow(window);
-    m_statusProgress.reset(window && window->GetStatusBarImpl() ? new StatusBarProgress(window->GetStatusBarImpl()) : nullptr);
+    m_statusProgress.reset(window && window->GetStatusBarImpl() ? new StatusBarProgress(window->GetStatusBarImpl())
+                                                                : nullptr);
     if (window)
         ApplyCommandWindowPreferences();
 }
@@ -49,10 +50,9 @@ void ProgramComposition::ApplyCommandWindowPreferences()
     if (!m_mainWindow || !groups)
         return;
     CZrPreferencesDisplay* display = groups->GetDisplay();
-    m_mainWindow->GetCommandWindow()->ApplyDisplayPreferences(display->GetTextWinBackgrndColor(),
-                                                              display->GetTextWinTextColor(),
-                                                              display->GetTextFont().toQString(),
-                                                              display->GetTextFontSize());
+    m_mainWindow->GetCommandWindow()->ApplyDisplayPreferences(
+        display->GetTextWinBackgrndColor(), display->GetTextWinTextColor(), display->GetTextFont().toQString(),
+        display->GetTextFontSize());
 }
 
 void ProgramComposition::RefreshToolbarButtonSize(int)
@@ -154,7 +154,8 @@ QWidget* ProgramComposition::CreateDocumentView(CZrDocument* document, QWidget* 
 CZrString ProgramComposition::DocumentTitle(CZrDocument* document)
 {
     const QString name = document->GetFileName().toQString();
-    return CZrString(name.isEmpty() ? QStringLiteral("Drawing%1").arg(document->GetZrNumber()) : QFileInfo(name).fileName());
+    return CZrString(name.isEmpty() ? QStringLiteral("Drawing%1").arg(document->GetZrNumber())
+                                    : QFileInfo(name).fileName());
 }
 
 void ProgramComposition::SetLastPrompt(const CZrString& line)

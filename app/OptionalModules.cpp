@@ -26,7 +26,8 @@ T* CallExport(QLibrary* library, const char* name)
 std::unique_ptr<QLibrary> LoadLibraryIfExists(const QString& moduleName, const QString& programFolder)
 {
     QString base = QFileInfo(moduleName).completeBaseName();
-    const QString path = QDir(ProgramFolderOr(programFolder)).filePath(QStringLiteral("lib") + base + QStringLiteral(".so"));
+    const QString path =
+        QDir(ProgramFolderOr(programFolder)).filePath(QStringLiteral("lib") + base + QStringLiteral(".so"));
     if (!QFileInfo(path).isFile())
         return nullptr;
     auto library = std::make_unique<QLibrary>(path);

@@ -113,8 +113,8 @@ void ProgramComposition::InstallStartupHooks()
     // Text styles find their TrueType faces among the program's own fonts and
     // the system's.
     startup.SetStartHook(Step::TextEngine, [] {
-        CZrTTFDatabase::install(CZrTTFDatabase::fromSystem(
-            FontsFolderOf(CZrUtils::applicationDirPath().toQString()).toQString()));
+        CZrTTFDatabase::install(
+            CZrTTFDatabase::fromSystem(FontsFolderOf(CZrUtils::applicationDirPath().toQString()).toQString()));
     });
     startup.SetStopHook(Step::TextEngine, [] { CZrTTFDatabase::uninstall(); });
     // The add-ons' mouse hook is reached through its hidden command, which
@@ -164,7 +164,8 @@ void ProgramComposition::InstallStartupHooks()
             },
         });
         m_host->SetVariableSources(m_variableSources.get());
-        m_host->newProgressMeter()->setStatusBarLocator([this]() -> ProgressStatusBar* { return m_statusProgress.get(); });
+        m_host->newProgressMeter()->setStatusBarLocator(
+            [this]() -> ProgressStatusBar* { return m_statusProgress.get(); });
         m_services.SetHostAppServices(m_host.get());
         m_profileVariables->SetHost(m_host.get());
         m_fileLocations->SetHost(m_host.get());

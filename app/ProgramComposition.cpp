@@ -74,7 +74,8 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     }
     m_layoutPaper = std::make_unique<CZrLayoutPaper>();
     // What the profiles report goes the host's way: kept until a drawing shows.
-    m_profileMessages = std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });
+    m_profileMessages =
+        std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });
     m_profileVariables = std::make_unique<HostServicesProfileVariables>();
     m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
     m_fileLocations->SetMessages([this](const QString& text) { WriteHostMessage(CZrString(text)); });
@@ -100,8 +101,8 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_migration->SetFolders(&m_profiles->GetFolders());
     m_editorReactor = std::make_unique<CZrEditorReactorImpl>(m_documents.get());
     m_gripReactor = std::make_unique<CZrGripUpdateReactorImpl>(m_documents.get());
-    WireEditorReactorPanels(m_editorReactor->GetPanels(), [this] { return m_mainWindow.data(); }, m_environment.get(),
-                            m_documents.get());
+    WireEditorReactorPanels(
+        m_editorReactor->GetPanels(), [this] { return m_mainWindow.data(); }, m_environment.get(), m_documents.get());
     m_documentReactor = std::make_unique<CZrDocumentManagerReactorImpl>();
     m_variableSources = std::make_unique<ProgramHostVariableSources>(*m_profiles, *m_documents);
     m_databaseServices = std::make_unique<ProgramDatabaseServices>(*m_documents, *m_profiles);
@@ -123,10 +124,11 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
         const QString help = ProgramHelpFile(m_profiles.get());
         if (QFileInfo(help).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
             return;
-        const QString text = help.isEmpty() || !QFileInfo(help).isFile()
-                                 ? QCoreApplication::translate("ProgramComposition", "No help file is installed.")
-                                 : QCoreApplication::translate("ProgramComposition", "The help file %1 could not be opened.")
-                                       .arg(QDir::toNativeSeparators(help));
+        const QString text =
+            help.isEmpty() || !QFileInfo(help).isFile()
+                ? QCoreApplication::translate("ProgramComposition", "No help file is installed.")
+                : QCoreApplication::translate("ProgramComposition", "The help file %1 could not be opened.")
+                      .arg(QDir::toNativeSeparators(help));
         m_services.WriteLineToCommandWindow(CZrString(text), ActiveDocument());
     };
     m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };

@@ -158,8 +158,7 @@ void ProgramCustomisation::Initialize()
     m_root.RestorePredefinedShortcuts();
     // The frame's tool bars consult the model from now on; the start-up and
     // workspace tool bars are made before the window shows its saved layout.
-    if (CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr)
-    {
+    if (CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr) {
         window->SetToolBarModel(m_root.ToolBarModel());
         m_root.RestoreToolbars();
     }

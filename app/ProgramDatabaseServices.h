@@ -14,8 +14,7 @@ class ProgramDatabaseServices final : public SystemDatabaseServices
 public:
     ProgramDatabaseServices(CZrDocumentManager& documents, CZrProfileManagerImpl& profiles)
         : m_documents(documents), m_profiles(profiles)
-    {
-    }
+    {}
 
     short CommandActiveOf(const OdRxObject* database) override;
     CZrString CommandNamesOf(const OdRxObject* database) override;

@@ -9,8 +9,7 @@
 
 ProgramFileLocations::ProgramFileLocations(CZrSystemServicesImpl& services, CZrProfileManagerImpl*& profiles)
     : m_services(services), m_profiles(profiles)
-{
-}
+{}
 
 ProgramFileLocations::~ProgramFileLocations() = default;
 

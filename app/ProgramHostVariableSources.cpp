@@ -19,8 +19,7 @@
 ProgramHostVariableSources::ProgramHostVariableSources(CZrProfileManagerImpl& profiles,
                                                        CZrDocumentManagerImpl& documents)
     : m_profiles(profiles), m_documents(documents)
-{
-}
+{}
 
 void ProgramHostVariableSources::SetMainWindow(CZrMainWindowImpl* window)
 {

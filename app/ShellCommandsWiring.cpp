@@ -88,7 +88,8 @@ bool ProgramComposition::RunLastScript(CZrDocument* document, CZrString& error)
         return false;
     }
     if (!own->GetScriptEngine().RunLastScript()) {
-        error = CZrString(QStringLiteral("Cannot read the script %1.").arg(own->GetScriptEngine().GetLastScript().toQString()));
+        error = CZrString(
+            QStringLiteral("Cannot read the script %1.").arg(own->GetScriptEngine().GetLastScript().toQString()));
         return false;
     }
     return true;

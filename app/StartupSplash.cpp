@@ -20,9 +20,9 @@ QImage BlendOverDesktop(const QImage& foreground)
     if (!screen)
         return foreground;
     const QSize desktop = screen->size();
-    const QPixmap grab = screen->grabWindow(0, (desktop.width() - foreground.width()) / 2,
-                                            (desktop.height() - foreground.height()) / 2, foreground.width(),
-                                            foreground.height());
+    const QPixmap grab =
+        screen->grabWindow(0, (desktop.width() - foreground.width()) / 2, (desktop.height() - foreground.height()) / 2,
+                           foreground.width(), foreground.height());
     if (grab.isNull())
         return foreground;
     const QImage background = grab.toImage().convertToFormat(QImage::Format_RGB32);
@@ -38,8 +38,9 @@ QImage BlendOverDesktop(const QImage& foreground)
                 const int v = a * fc + (255 - a) * bc + 128;
                 return (v + (v >> 8)) >> 8;
             };
-            blended.setPixel(x, y, qRgba(channel(qRed(f), qRed(b)), channel(qGreen(f), qGreen(b)),
-                                         channel(qBlue(f), qBlue(b)), 255));
+            blended.setPixel(
+                x, y,
+                qRgba(channel(qRed(f), qRed(b)), channel(qGreen(f), qGreen(b)), channel(qBlue(f), qBlue(b)), 255));
         }
     }
     return blended;
@@ -56,4 +57,3 @@ void ShowSplash(QSplashScreen& splash)
     splash.setPixmap(QPixmap::fromImage(BlendOverDesktop(image.toImage())));
     splash.show();
 }
-

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 
-StatusBarProgress::StatusBarProgress(CZrStatusBarImpl* bar) : m_bar(bar)
-{
-}
+StatusBarProgress::StatusBarProgress(CZrStatusBarImpl* bar) : m_bar(bar) {}
 
 StatusBarProgress::~StatusBarProgress()
 {

@@ -30,7 +30,6 @@
 #include <QResource>
 #include <QSplashScreen>
 
-
 #include <iostream>
 #include <memory>
 
@@ -86,7 +85,8 @@ static int OrvelMain(int argc, char** argv)
         {
             CZrIncrementalTimerHelper timer("main: registerResource", true, true);
             SetZrApplication(&application);
-            QResource::registerResource(QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("resource.rcc"));
+            QResource::registerResource(QCoreApplication::applicationDirPath() + QDir::separator() +
+                                        QStringLiteral("resource.rcc"));
         }
         LoadTranslators(application, 0);
         QSplashScreen splash{QPixmap()};
@@ -114,7 +114,8 @@ static int OrvelMain(int argc, char** argv)
             editor->addReactor(languageReactor.asRxObject());
         {
             CZrIncrementalTimerHelper timer("main: zrMFCUIImpl, zrExtendedApiImpl", true, true);
-            if (application.Composition().SystemPreference([](CZrPreferencesSystem& system) { return system.GetLoadMFCUI(); }))
+            if (application.Composition().SystemPreference(
+                    [](CZrPreferencesSystem& system) { return system.GetLoadMFCUI(); }))
                 userInterfaceModule->Load();
             extendedApi->Load();
             // The LISP engine comes after the platform and the extended
@@ -146,19 +147,22 @@ static int OrvelMain(int argc, char** argv)
             }
             {
                 CZrIncrementalTimerHelper timer("main: pMainWindow->show", true, true);
-                ShowMainWindow(*mainWindow, CurrentSettings(application), application.GetStartupSwitches().IsMinimised());
+                ShowMainWindow(*mainWindow, CurrentSettings(application),
+                               application.GetStartupSwitches().IsMinimised());
                 mainWindow->SetStartupComplete(true);
                 if (!embedding)
                     splash.finish(mainWindow);
             }
             CZrIncrementalTimerManager& timers = CZrIncrementalTimerManager::instance();
-            if (!timers.isEnabled() &&
-                application.Composition().SystemPreference([](CZrPreferencesSystem& system) { return system.GetUsePerformanceMonitor(); }))
+            if (!timers.isEnabled() && application.Composition().SystemPreference([](CZrPreferencesSystem& system) {
+                    return system.GetUsePerformanceMonitor();
+                }))
                 timers.enable(true);
             QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
             if (!services.IsQuitting()) {
                 InstallCrashReporting(application);
-                QCoreApplication::postEvent(mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
+                QCoreApplication::postEvent(
+                    mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
                 // Drawings handed over while start-up ran follow the start-up drawing.
                 application.DeliverPendingMessages();
                 exitCode = QApplication::exec();

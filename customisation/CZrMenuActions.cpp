@@ -69,8 +69,7 @@ CZrToolbarAction::CZrToolbarAction(const QString& label, const QString& toolTip,
     if (!startup || startup->Toolbars().GetCount() == 0)
         return;
     setChecked(startup->Toolbars().ItemAt(0)->IsVisible());
-    if (documentsOpen)
-    {
+    if (documentsOpen) {
         setChecked(false);
         return;
     }
@@ -83,8 +82,7 @@ void CZrToolbarAction::OnTriggered(bool)
     CZrUIGroupImpl* startup = m_root.StartupGroup();
     if (!mainWindow || !startup)
         return;
-    for (unsigned i = 0; i < startup->Toolbars().GetCount(); ++i)
-    {
+    for (unsigned i = 0; i < startup->Toolbars().GetCount(); ++i) {
         CZrUIToolbarItemImpl* item = startup->Toolbars().ItemAt(i);
         auto* toolbar = mainWindow->findChild<QToolBar*>(Q(item->GetObjectName()), Qt::FindDirectChildrenOnly);
         if (!toolbar)

@@ -70,8 +70,7 @@ bool SectionNumber(const QString& text, int& number)
 // bracket, as the block format and the palettes write them; false without a macro.
 bool ReadHelpAndMacro(QString line, QStringList& help, QString& macro)
 {
-    if (const int brace = line.indexOf(QLatin1Char('{')); brace >= 0)
-    {
+    if (const int brace = line.indexOf(QLatin1Char('{')); brace >= 0) {
         line = line.mid(brace + 1);
         help = TextBefore(line, QLatin1Char('}')).split(QLatin1Char('|'));
     }
@@ -88,9 +87,9 @@ QString StripControlPrefixes(QString macro)
 }
 
 // The collections a button section fills: mouse modifiers 0 to 3, then tablet.
-const char* const kButtonSections[] = {"mouse_clicks",  "mouse_shift_clicks",  "mouse_ctrl_clicks",
-                                       "mouse_ctrl_shift_clicks", "tablet_clicks", "tablet_shift_clicks",
-                                       "tablet_ctrl_clicks", "tablet_ctrl_shift_clicks"};
+const char* const kButtonSections[] = {
+    "mouse_clicks",  "mouse_shift_clicks",  "mouse_ctrl_clicks",  "mouse_ctrl_shift_clicks",
+    "tablet_clicks", "tablet_shift_clicks", "tablet_ctrl_clicks", "tablet_ctrl_shift_clicks"};
 } // namespace
 
 CZrString CZrMenuFileConverter::EvaluateLabel(const QString& label) const
@@ -122,14 +121,12 @@ CZrUIItemDefinitionImpl* CZrMenuFileConverter::NewDefinition(const QString& id)
 
 QString CZrMenuFileConverter::ReadLine()
 {
-    if (m_pushedBack)
-    {
+    if (m_pushedBack) {
         m_pushedBack = false;
         return m_currentLine;
     }
     QString line = m_stream.readLine();
-    while (line.endsWith(QLatin1Char('+')) && !m_stream.atEnd())
-    {
+    while (line.endsWith(QLatin1Char('+')) && !m_stream.atEnd()) {
         line.chop(1);
         line += m_stream.readLine();
     }
@@ -141,8 +138,7 @@ QString CZrMenuFileConverter::ReadLine()
 
 CZrMenuFileConverter::Format CZrMenuFileConverter::DetectFormat()
 {
-    while (!m_stream.atEnd())
-    {
+    while (!m_stream.atEnd()) {
         const QString line = TrimStart(m_stream.readLine());
         if (line.startsWith(QLatin1Char('/')))
             continue;
@@ -165,12 +161,10 @@ bool CZrMenuFileConverter::Convert(const QString& path)
     const Format format = DetectFormat();
     m_stream.seek(0);
     m_pushedBack = false;
-    switch (format)
-    {
+    switch (format) {
     case Format::Sections:
         return ConvertSections() && !m_tooDeep;
-    case Format::Blocks:
-    {
+    case Format::Blocks: {
         const QString first = ReadLine();
         return ReadMenuBlock(m_group.Menus(), first, QString(), QFileInfo(path).baseName(), 1) && !m_tooDeep;
     }
@@ -193,14 +187,12 @@ bool CZrMenuFileConverter::MayNest(int depth)
 bool CZrMenuFileConverter::ConvertSections()
 {
     m_macroCounter = 1;
-    while (!AtEnd() && !m_tooDeep)
-    {
+    while (!AtEnd() && !m_tooDeep) {
         const QString line = TrimStart(ReadLine());
         if (!line.startsWith(QLatin1String("***")))
             continue;
         const QStringList parts = line.mid(3).split(QLatin1Char('='));
-        if (parts.size() == 2 && parts.at(0) == QLatin1String("MENUGROUP"))
-        {
+        if (parts.size() == 2 && parts.at(0) == QLatin1String("MENUGROUP")) {
             m_group.SetName(CZrString(parts.at(1)));
             // A group may meet its own name again; only another one conflicts.
             CZrUIGroup* other = m_group.Root().FindGroup(CZrString(parts.at(1)));
@@ -217,15 +209,13 @@ bool CZrMenuFileConverter::ConvertSections()
             const char* keyword;
             int kind;
         } keywords[] = {{"BUTTONS", 0}, {"AUX", 1}, {"POP", 2}, {"TABLET", 3}, {"HELPSTRINGS", 3}, {"TOOLBARS", 4}};
-        for (const auto& entry : keywords)
-        {
+        for (const auto& entry : keywords) {
             const QLatin1String keyword(entry.keyword);
             if (!upper.contains(keyword))
                 continue;
             int number = 0;
             const bool numbered = SectionNumber(header.mid(keyword.size()), number);
-            switch (entry.kind)
-            {
+            switch (entry.kind) {
             case 0: // tablet buttons
             case 1: // mouse buttons
                 if (numbered && number >= 1 && number <= 4)
@@ -250,16 +240,14 @@ bool CZrMenuFileConverter::ConvertSections()
 void CZrMenuFileConverter::ReadButtonSection(int collection)
 {
     int button = 1;
-    while (!AtEnd())
-    {
+    while (!AtEnd()) {
         QString line = ReadLine();
         if (line.isEmpty())
             return;
         line = TrimStart(line);
         if (line.startsWith(QLatin1Char('/')))
             continue;
-        if (line.startsWith(QLatin1Char('*')))
-        {
+        if (line.startsWith(QLatin1Char('*'))) {
             PushBack();
             return;
         }
@@ -268,8 +256,7 @@ void CZrMenuFileConverter::ReadButtonSection(int collection)
         const QString name = QStringLiteral("Button Macro %1").arg(m_macroCounter);
         definition->SetName(CZrString(name));
         definition->SetCommand(CZrString(line));
-        if (!m_group.Definitions().Add(definition))
-        {
+        if (!m_group.Definitions().Add(definition)) {
             m_group.Root().ReleaseDefinition(definition);
             continue;
         }
@@ -282,11 +269,9 @@ void CZrMenuFileConverter::ReadButtonSection(int collection)
 
 void CZrMenuFileConverter::ReadPopSection(int number)
 {
-    CZrUIMenuItemCollectionImpl& collection =
-        number >= 1 && number <= 499 ? m_group.Menus() : m_group.ContextMenus();
+    CZrUIMenuItemCollectionImpl& collection = number >= 1 && number <= 499 ? m_group.Menus() : m_group.ContextMenus();
     QString alias;
-    while (!AtEnd())
-    {
+    while (!AtEnd()) {
         QString line = ReadLine();
         int i = 0;
         while (i < line.size() && line.at(i) == QLatin1Char(' '))
@@ -296,13 +281,11 @@ void CZrMenuFileConverter::ReadPopSection(int number)
         line = line.mid(i);
         if (line.isEmpty() || line.startsWith(QLatin1Char('/')))
             continue;
-        if (line.startsWith(QLatin1String("***")))
-        {
+        if (line.startsWith(QLatin1String("***"))) {
             PushBack();
             return;
         }
-        if (line.startsWith(QLatin1String("**")))
-        {
+        if (line.startsWith(QLatin1String("**"))) {
             alias = TrimEnd(line.mid(2));
             continue;
         }
@@ -329,16 +312,14 @@ void CZrMenuFileConverter::ReadPopSection(int number)
 
 void CZrMenuFileConverter::ReadMenuItems(CZrUIMenuItemCollectionImpl& collection, int depth)
 {
-    while (!AtEnd() && !m_tooDeep)
-    {
+    while (!AtEnd() && !m_tooDeep) {
         QString line = TrimStart(ReadLine());
         // A line of blanks ends the level as an empty one does.
         if (line.isEmpty())
             return;
         if (line.startsWith(QLatin1Char('/')))
             continue;
-        if (line.startsWith(QLatin1String("***")))
-        {
+        if (line.startsWith(QLatin1String("***"))) {
             PushBack();
             return;
         }
@@ -351,37 +332,30 @@ void CZrMenuFileConverter::ReadMenuItems(CZrUIMenuItemCollectionImpl& collection
         bool last = false;
         if (label == QLatin1String("--") || label == QLatin1String("~--"))
             item->MakeSeparator();
-        else if (label.startsWith(QLatin1String("->")))
-        {
+        else if (label.startsWith(QLatin1String("->"))) {
             item->SetLabel(CZrString(label.mid(2)));
             if (MayNest(depth + 1))
                 ReadMenuItems(*item->GetSubItems(), depth + 1);
-        }
-        else
-        {
+        } else {
             if (tag.isEmpty())
                 tag = NewUniqueId();
-            if (label.startsWith(QLatin1String("<-")))
-            {
+            if (label.startsWith(QLatin1String("<-"))) {
                 label = label.mid(2);
                 last = true;
             }
             QString shortcut;
             bool hasShortcut = false;
-            if (const int tab = label.indexOf(QLatin1String("\\t")); tab >= 0)
-            {
+            if (const int tab = label.indexOf(QLatin1String("\\t")); tab >= 0) {
                 shortcut = label.mid(tab + 2);
                 label = label.left(tab);
                 hasShortcut = true;
             }
             CZrUIItemDefinitionImpl* definition = m_group.Definitions().Find(CZrString(tag));
-            if (!definition)
-            {
+            if (!definition) {
                 definition = NewDefinition(tag);
                 definition->SetCommand(CZrString(macro));
                 definition->SetName(CZrString(label.startsWith(QLatin1Char('/')) ? label.mid(2) : label));
-                if (!m_group.Definitions().Add(definition))
-                {
+                if (!m_group.Definitions().Add(definition)) {
                     m_group.Root().ReleaseDefinition(definition);
                     definition = nullptr;
                 }
@@ -389,8 +363,7 @@ void CZrMenuFileConverter::ReadMenuItems(CZrUIMenuItemCollectionImpl& collection
             if (hasShortcut && definition)
                 m_group.AddConvertedShortcut(definition->GetId(), shortcut, EvaluateLabel(label));
             item->SetDefinition(definition);
-            if (label.startsWith(QLatin1Char('/')))
-            {
+            if (label.startsWith(QLatin1Char('/'))) {
                 label.replace(QLatin1Char('/'), QLatin1Char('&'));
                 label.remove(1, 1);
             }
@@ -410,8 +383,7 @@ void CZrMenuFileConverter::ReadToolbarsSection()
             m_group.Root().ReleaseToolbarItem(open);
         open = nullptr;
     };
-    while (!AtEnd())
-    {
+    while (!AtEnd()) {
         QString line = ReadLine();
         int i = 0;
         while (i < line.size() && line.at(i) == QLatin1Char(' '))
@@ -421,20 +393,16 @@ void CZrMenuFileConverter::ReadToolbarsSection()
         line = TrimEnd(line.mid(i));
         if (line.isEmpty() || line.startsWith(QLatin1Char('/')))
             continue;
-        if (line.startsWith(QLatin1String("***")))
-        {
+        if (line.startsWith(QLatin1String("***"))) {
             PushBack();
             break;
         }
-        if (line.startsWith(QLatin1String("**")))
-        {
+        if (line.startsWith(QLatin1String("**"))) {
             closeToolbar();
             continue;
         }
-        if (line == QLatin1String("[--]"))
-        {
-            if (open)
-            {
+        if (line == QLatin1String("[--]")) {
+            if (open) {
                 auto* separator = static_cast<CZrUIToolbarItemImpl*>(m_group.Root().CreateToolbarItem(0, {}));
                 separator->MakeSeparator();
                 open->GetSubItems()->Add(separator);
@@ -453,12 +421,11 @@ void CZrMenuFileConverter::ReadToolbarsSection()
         if (openParen < 0)
             continue;
         const int closeParen = inside.indexOf(QLatin1Char(')'), openParen + 1);
-        QStringList arguments = (closeParen < 0 ? inside.mid(openParen + 1)
-                                                : inside.mid(openParen + 1, closeParen - openParen - 1))
-                                    .split(QLatin1Char(','));
+        QStringList arguments =
+            (closeParen < 0 ? inside.mid(openParen + 1) : inside.mid(openParen + 1, closeParen - openParen - 1))
+                .split(QLatin1Char(','));
         arguments[0].remove(QLatin1Char('"'));
-        if (type == QLatin1String("_Toolbar"))
-        {
+        if (type == QLatin1String("_Toolbar")) {
             if (open)
                 m_group.Root().ReleaseToolbarItem(open);
             open = static_cast<CZrUIToolbarItemImpl*>(m_group.Root().CreateToolbarItem(0, {}));
@@ -467,28 +434,21 @@ void CZrMenuFileConverter::ReadToolbarsSection()
             open->SetObjectName(CZrString(Q(m_group.GetId()) + QLatin1Char('_') + tag));
             // Its buttons get their uids from the group while they are read.
             open->SetGroup(&m_group);
-        }
-        else if (type == QLatin1String("_Button"))
-        {
+        } else if (type == QLatin1String("_Button")) {
             CZrUIItemDefinitionImpl* definition = m_group.Definitions().Find(CZrString(tag));
-            if (!definition)
-            {
+            if (!definition) {
                 definition = NewDefinition(tag);
                 definition->SetCommand(CZrString(macro));
                 definition->SetName(CZrString(arguments.at(0)));
-                if (arguments.size() == 2)
-                {
+                if (arguments.size() == 2) {
                     const CZrString icon(QString(arguments.at(1)).remove(QLatin1Char('"')).trimmed());
                     definition->SetSmallIconName(icon, CZrString());
                     definition->SetLargeIconName(icon, CZrString());
-                }
-                else if (arguments.size() == 3)
-                {
+                } else if (arguments.size() == 3) {
                     definition->SetSmallIconName(CZrString(arguments.at(1)), CZrString());
                     definition->SetLargeIconName(CZrString(arguments.at(2)), CZrString());
                 }
-                if (!m_group.Definitions().Add(definition))
-                {
+                if (!m_group.Definitions().Add(definition)) {
                     m_group.Root().ReleaseDefinition(definition);
                     definition = nullptr;
                 }
@@ -507,16 +467,14 @@ void CZrMenuFileConverter::ReadToolbarsSection()
 // ---------------------------------------------------------------------------
 // Block format
 
-bool CZrMenuFileConverter::ReadMenuBlock(CZrUIMenuItemCollectionImpl& collection, QString line,
-                                         const QString& prefix, const QString& baseName, int depth)
+bool CZrMenuFileConverter::ReadMenuBlock(CZrUIMenuItemCollectionImpl& collection, QString line, const QString& prefix,
+                                         const QString& baseName, int depth)
 {
-    for (;;)
-    {
+    for (;;) {
         if (m_tooDeep)
             return false;
         line = line.trimmed();
-        if (line.isEmpty())
-        {
+        if (line.isEmpty()) {
             if (AtEnd())
                 return true;
             line = ReadLine();
@@ -529,14 +487,11 @@ bool CZrMenuFileConverter::ReadMenuBlock(CZrUIMenuItemCollectionImpl& collection
         };
         if (starts("END"))
             return true;
-        if (starts("MENUITEM"))
-        {
+        if (starts("MENUITEM")) {
             CZrUIMenuItemImpl* item = NewMenuItem();
             ReadMenuItemLine(*item, rest(8), prefix, baseName);
             collection.Add(item);
-        }
-        else if (starts("POPUP"))
-        {
+        } else if (starts("POPUP")) {
             CZrUIMenuItemImpl* item = NewMenuItem();
             ReadMenuItemLine(*item, rest(5), QString(), baseName);
             collection.Add(item);
@@ -560,8 +515,7 @@ void CZrMenuFileConverter::ReadMenuItemLine(CZrUIMenuItemImpl& item, QString lin
     line = DeleteThrough(line, QLatin1Char('('));
     QString flags = TextBefore(line, QLatin1Char(')'));
     flags.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-    if (flags.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
-    {
+    if (flags.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
         item.MakeSeparator();
         return;
     }
@@ -574,15 +528,13 @@ void CZrMenuFileConverter::ReadMenuItemLine(CZrUIMenuItemImpl& item, QString lin
     QStringList help;
     QString macro;
     const bool hasMacro = ReadHelpAndMacro(line, help, macro);
-    if (!hasMacro)
-    {
+    if (!hasMacro) {
         item.SetLabel(CZrString(labelPrefix + label));
         return;
     }
     macro.replace(QStringLiteral("^^"), QStringLiteral("^C^C"));
     CZrUIItemDefinitionImpl* definition = m_group.Definitions().FindByCommand(CZrString(macro));
-    if (!definition)
-    {
+    if (!definition) {
         QString id = QStringLiteral("ID_MNU_") + baseName + QLatin1Char('_') + prefix;
         id.remove(QLatin1Char('&'));
         id += QLatin1Char('_') + StripControlPrefixes(macro);
@@ -591,15 +543,13 @@ void CZrMenuFileConverter::ReadMenuItemLine(CZrUIMenuItemImpl& item, QString lin
         definition->SetCommand(CZrString(macro));
         if (!help.isEmpty() && !help.first().isEmpty())
             definition->SetDescription(CZrString(help.first()));
-        if (!m_group.Definitions().Add(definition))
-        {
+        if (!m_group.Definitions().Add(definition)) {
             // Another command with the same id after the control codes went: share it.
             m_group.Root().ReleaseDefinition(definition);
             definition = m_group.Definitions().Find(CZrString(id));
         }
     }
-    if (const int tab = label.indexOf(QLatin1String("\\t")); tab >= 0 && definition)
-    {
+    if (const int tab = label.indexOf(QLatin1String("\\t")); tab >= 0 && definition) {
         const QString shortcut = label.mid(tab + 2);
         label = label.left(tab);
         definition->SetName(CZrString(label));
@@ -621,8 +571,7 @@ QString CZrMenuFileConverter::BuildCheckExpression(const QString& flags)
         return mark;
     QString op;
     QString value;
-    for (const QChar c : parts.at(2))
-    {
+    for (const QChar c : parts.at(2)) {
         if (c == QLatin1Char('!') || c == QLatin1Char('<') || c == QLatin1Char('=') || c == QLatin1Char('>'))
             op += c;
         else

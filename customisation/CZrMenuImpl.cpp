@@ -22,8 +22,7 @@ void CZrMenuImpl::ShowStatusText(const QString& text)
 {
     // The main window hands status tips to its status bar, where an empty
     // text brings back the bar's own message.
-    if (QWidget* target = parentWidget())
-    {
+    if (QWidget* target = parentWidget()) {
         QStatusTipEvent tip(text);
         QCoreApplication::sendEvent(target, &tip);
     }
@@ -49,12 +48,10 @@ void CZrMenuImpl::OnShow()
         root->NotifyMenuAboutToShow(item);
     bool recentInputAdded = false;
     const QString recentInput = QCoreApplication::translate("CZrUIMenuItemImpl", "Recent Input");
-    for (CZrUIMenuItemImpl* entry : item->GetSubItems()->Items())
-    {
+    for (CZrUIMenuItemImpl* entry : item->GetSubItems()->Items()) {
         if (entry->IsObsolete())
             continue;
-        if (recentInputAllowed && !recentInputAdded && entry->IsSeparator() && root)
-        {
+        if (recentInputAllowed && !recentInputAdded && entry->IsSeparator() && root) {
             AddRecentInputMenu(*root, recentInput, this);
             recentInputAdded = true;
         }
@@ -64,14 +61,12 @@ void CZrMenuImpl::OnShow()
         AddRecentInputMenu(*root, recentInput, this);
     // A command's menu offers the options of its prompt as well.
     const int shortcutMenu = environment && environment->shortcutMenu ? environment->shortcutMenu() : 0;
-    if ((kind == 4 || kind == 6) && root && root->IsCommandRunning() && (shortcutMenu & (8 | 4)))
-    {
+    if ((kind == 4 || kind == 6) && root && root->IsCommandRunning() && (shortcutMenu & (8 | 4))) {
         QList<QAction*> keywords;
         root->BuildKeywordActions(keywords, false);
         if (!keywords.isEmpty())
             addSeparator();
-        for (QAction* keyword : keywords)
-        {
+        for (QAction* keyword : keywords) {
             keyword->setParent(this);
             addAction(keyword);
         }

@@ -26,21 +26,17 @@ bool CZrPaletteFileConverter::Convert(const QString& path, CZrUIGroupImpl& group
 void CZrPaletteFileConverter::ReadPalette(QString line)
 {
     CZrUIToolbarItemImpl* toolbar = nullptr;
-    for (;;)
-    {
+    for (;;) {
         line = line.trimmed();
-        if (line.startsWith(QLatin1String("SETTINGS"), Qt::CaseInsensitive))
-        {
+        if (line.startsWith(QLatin1String("SETTINGS"), Qt::CaseInsensitive)) {
             toolbar = static_cast<CZrUIToolbarItemImpl*>(m_group->Root().CreateToolbarItem(0, {}));
             if (m_group->Toolbars().Add(toolbar))
                 ReadSettings(*toolbar);
-            else
-            {
+            else {
                 m_group->Root().ReleaseToolbarItem(toolbar);
                 toolbar = nullptr;
             }
-        }
-        else if (line.startsWith(QLatin1String("BUTTONS"), Qt::CaseInsensitive))
+        } else if (line.startsWith(QLatin1String("BUTTONS"), Qt::CaseInsensitive))
             ReadButtons(toolbar ? toolbar->GetSubItems() : nullptr, toolbar ? Q(toolbar->GetName()) : QString());
         if (m_stream.atEnd())
             return;
@@ -50,8 +46,7 @@ void CZrPaletteFileConverter::ReadPalette(QString line)
 
 void CZrPaletteFileConverter::ReadSettings(CZrUIToolbarItemImpl& toolbar)
 {
-    while (!m_stream.atEnd())
-    {
+    while (!m_stream.atEnd()) {
         const QString line = m_stream.readLine().trimmed();
         if (line.isEmpty())
             continue;
@@ -67,8 +62,7 @@ void CZrPaletteFileConverter::ReadSettings(CZrUIToolbarItemImpl& toolbar)
 
 void CZrPaletteFileConverter::ReadButtons(CZrUIToolbarItemCollectionImpl* items, const QString& toolbarName)
 {
-    while (!m_stream.atEnd())
-    {
+    while (!m_stream.atEnd()) {
         const QString line = m_stream.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
             continue;
@@ -97,8 +91,7 @@ bool CZrPaletteFileConverter::ReadButton(CZrUIToolbarItemImpl& button, QString r
         first.remove(QLatin1Char('"'));
     QStringList help;
     QString macro;
-    if (!ReadHelpAndMacro(rest, help, macro))
-    {
+    if (!ReadHelpAndMacro(rest, help, macro)) {
         if (!bitmap)
             button.SetName(CZrString(first));
         else if (!help.isEmpty())
@@ -109,8 +102,7 @@ bool CZrPaletteFileConverter::ReadButton(CZrUIToolbarItemImpl& button, QString r
     const QString name = bitmap ? (help.isEmpty() ? QString() : help.first()) : first;
     CZrUIItemDefinitionCollectionImpl& definitions = m_group->Definitions();
     CZrUIItemDefinitionImpl* definition = definitions.FindByCommand(CZrString(macro));
-    if (!definition)
-    {
+    if (!definition) {
         QString stripped = macro;
         stripped.remove(QStringLiteral("^P")).remove(QStringLiteral("^C"));
         const QString id = QStringLiteral("ID_MNP_") + toolbarName + QLatin1Char('_') + stripped;
@@ -122,8 +114,7 @@ bool CZrPaletteFileConverter::ReadButton(CZrUIToolbarItemImpl& button, QString r
             definition->SetDescription(CZrString(help.first()));
         definition->SetSmallIconName(CZrString(), CZrString());
         definition->SetLargeIconName(CZrString(bitmap ? first : QString()), CZrString());
-        if (!definitions.Add(definition))
-        {
+        if (!definitions.Add(definition)) {
             // Two commands that differ only in their control codes share an id.
             m_group->Root().ReleaseDefinition(definition);
             definition = definitions.Find(CZrString(id));

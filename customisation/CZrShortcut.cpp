@@ -6,8 +6,7 @@
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrExpressionParserData.h"
 
-CZrShortcut::CZrShortcut(CZrUIImpl* root, CZrUIItemDefinitionImpl* definition, const QKeySequence& key,
-                         QWidget* parent)
+CZrShortcut::CZrShortcut(CZrUIImpl* root, CZrUIItemDefinitionImpl* definition, const QKeySequence& key, QWidget* parent)
     : QShortcut(key, parent, nullptr, nullptr, Qt::WindowShortcut), m_root(root), m_definition(definition)
 {
     setObjectName(key.toString(QKeySequence::PortableText));

@@ -17,8 +17,7 @@ bool IsModifierKey(int key)
 
 CZrTempOverrideKeyWatcher::CZrTempOverrideKeyWatcher(FindKey findKey, std::function<CZrDocument*()> activeDocument)
     : m_findKey(std::move(findKey)), m_activeDocument(std::move(activeDocument))
-{
-}
+{}
 
 void CZrTempOverrideKeyWatcher::Run(const CZrString& macro) const
 {

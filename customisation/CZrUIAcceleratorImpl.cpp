@@ -14,8 +14,7 @@ QString PortableText(const QKeySequence& key)
 
 void DeleteShortcutNamed(QWidget* window, const QString& name)
 {
-    for (QShortcut* shortcut : window->findChildren<QShortcut*>(name, Qt::FindDirectChildrenOnly))
-    {
+    for (QShortcut* shortcut : window->findChildren<QShortcut*>(name, Qt::FindDirectChildrenOnly)) {
         shortcut->disconnect();
         delete shortcut;
     }
@@ -34,11 +33,9 @@ void CZrUIAcceleratorImpl::RemoveLiveShortcuts(const QKeySequence& key) const
     const QString name = PortableText(key);
     // Another accelerator that binds the key takes the live shortcuts over.
     const CZrUIAcceleratorImpl* other = m_root->FindAcceleratorForKey(key, this);
-    for (QWidget* window : m_root->ShortcutHostWindows())
-    {
+    for (QWidget* window : m_root->ShortcutHostWindows()) {
         // Only live shortcuts go; a predefined key brought back meanwhile stays.
-        for (CZrShortcut* shortcut : window->findChildren<CZrShortcut*>(name, Qt::FindDirectChildrenOnly))
-        {
+        for (CZrShortcut* shortcut : window->findChildren<CZrShortcut*>(name, Qt::FindDirectChildrenOnly)) {
             shortcut->disconnect();
             delete shortcut;
         }
@@ -51,11 +48,9 @@ void CZrUIAcceleratorImpl::SetKeySequence(const QKeySequence& key)
 {
     const QKeySequence previous = m_key;
     // An empty key has no live form and takes no other shortcut's place.
-    if (m_root && !key.isEmpty())
-    {
+    if (m_root && !key.isEmpty()) {
         const QString name = PortableText(key);
-        for (QWidget* window : m_root->ShortcutHostWindows())
-        {
+        for (QWidget* window : m_root->ShortcutHostWindows()) {
             DeleteShortcutNamed(window, name);
             if (!m_obsolete)
                 new CZrShortcut(m_root, m_definition, key, window);
@@ -63,8 +58,7 @@ void CZrUIAcceleratorImpl::SetKeySequence(const QKeySequence& key)
     }
     m_key = key;
     // The old key runs nothing of ours any more; a function key gets its own meaning back.
-    if (!previous.isEmpty() && previous != key)
-    {
+    if (!previous.isEmpty() && previous != key) {
         RemoveLiveShortcuts(previous);
         if (m_root)
             m_root->RestorePredefinedShortcuts();
@@ -95,18 +89,15 @@ void CZrUIAcceleratorImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* gro
 bool CZrUIAcceleratorImpl::WriteDifferences(UIXmlNode& change, const CZrUIAcceleratorImpl& base) const
 {
     bool any = false;
-    if (m_name.compare(base.m_name) != 0)
-    {
+    if (m_name.compare(base.m_name) != 0) {
         change.SetAttribute(QStringLiteral("name"), Q(m_name));
         any = true;
     }
-    if (DefinitionId() != base.DefinitionId())
-    {
+    if (DefinitionId() != base.DefinitionId()) {
         change.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
         any = true;
     }
-    if (m_key != base.m_key)
-    {
+    if (m_key != base.m_key) {
         change.SetAttribute(QStringLiteral("accelerator"), PortableText(m_key));
         any = true;
     }
@@ -147,15 +138,12 @@ bool CZrUIAcceleratorImpl::ReadForeign(const UIXmlNode& element, CZrUIGroupImpl*
 
 CZrUIAcceleratorsCollectionImpl::CZrUIAcceleratorsCollectionImpl(CZrUIImpl* root)
     : CZrUIBindingCollection(root, CZrUIGroupImpl::AcceleratorCounter)
-{
-}
+{}
 
 bool CZrUIAcceleratorsCollectionImpl::FindKeySequence(const CZrUIItemDefinition* definition, QKeySequence& key) const
 {
-    for (CZrUIAcceleratorImpl* accelerator : m_items)
-    {
-        if (accelerator->GetDefinition() == definition)
-        {
+    for (CZrUIAcceleratorImpl* accelerator : m_items) {
+        if (accelerator->GetDefinition() == definition) {
             key = accelerator->GetKeySequence();
             return true;
         }
@@ -168,8 +156,7 @@ bool CZrUIAcceleratorsCollectionImpl::ImportForeign(const UIXmlNode* element, CZ
     if (!element)
         return true;
     bool ok = true;
-    for (const UIXmlNode* child : element->ChildElements(QStringLiteral("MenuAccelerator")))
-    {
+    for (const UIXmlNode* child : element->ChildElements(QStringLiteral("MenuAccelerator"))) {
         auto* accelerator = NewItem();
         ok = accelerator->ReadForeign(*child, group);
         if (!ok || !Add(accelerator))

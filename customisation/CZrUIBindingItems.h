@@ -67,11 +67,9 @@ protected:
 
     void AttachDefinitionToGroup()
     {
-        if (m_definition && this->m_group && m_definition->Group() != this->m_group)
-        {
+        if (m_definition && this->m_group && m_definition->Group() != this->m_group) {
             CZrUIItemDefinitionImpl* own = this->m_group->DefinitionForGroup(m_definition);
-            if (own != m_definition)
-            {
+            if (own != m_definition) {
                 own->AddUse();
                 m_definition->ReleaseUse();
                 m_definition = own;
@@ -92,8 +90,7 @@ class CZrUIBindingCollection : public CZrUICollectionImpl<Interface, Item>
 public:
     CZrUIBindingCollection(CZrUIImpl* root, int counter)
         : CZrUICollectionImpl<Interface, Item>(root), m_counter(counter)
-    {
-    }
+    {}
     ~CZrUIBindingCollection() override
     {
         std::vector<Item*> items;
@@ -164,10 +161,8 @@ public:
     }
     bool Load(const UIXmlNode* element, CZrUIGroupImpl* group)
     {
-        if (element)
-        {
-            for (const UIXmlNode* child : element->ChildElements(Item::Tag()))
-            {
+        if (element) {
+            for (const UIXmlNode* child : element->ChildElements(Item::Tag())) {
                 Item* item = NewItem();
                 item->SetGroup(group);
                 item->ReadXml(*child, group);
@@ -183,12 +178,10 @@ public:
     bool SaveChanges(UIXmlNode& element, const CZrUIBindingCollection& base) const
     {
         std::vector<Item*> left = base.m_items;
-        for (Item* item : m_items)
-        {
+        for (Item* item : m_items) {
             const QString key = item->ChangeKey();
             Item* baseItem = base.FindByKey(key);
-            if (baseItem)
-            {
+            if (baseItem) {
                 UIXmlNode changed(QStringLiteral("changed"));
                 changed.SetAttribute(Item::KeyAttribute(), key);
                 if (item->WriteDifferences(changed, *baseItem))
@@ -206,10 +199,8 @@ public:
     {
         if (!element)
             return;
-        for (const UIXmlNode* removed : element->ChildElements(QStringLiteral("removed")))
-        {
-            if (Item* item = FindByKey(removed->Attribute(Item::KeyAttribute())))
-            {
+        for (const UIXmlNode* removed : element->ChildElements(QStringLiteral("removed"))) {
+            if (Item* item = FindByKey(removed->Attribute(Item::KeyAttribute()))) {
                 Remove(item);
                 delete item;
             }
@@ -217,8 +208,7 @@ public:
         for (const UIXmlNode* changed : element->ChildElements(QStringLiteral("changed")))
             if (Item* item = FindByKey(changed->Attribute(Item::KeyAttribute())))
                 item->ApplyChanges(*changed);
-        for (const UIXmlNode* added : element->ChildElements(QStringLiteral("added")))
-        {
+        for (const UIXmlNode* added : element->ChildElements(QStringLiteral("added"))) {
             Item* item = NewItem();
             item->SetGroup(this->m_group);
             if (const UIXmlNode* child = added->FirstChild(Item::Tag()))

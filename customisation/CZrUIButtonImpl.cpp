@@ -26,18 +26,15 @@ void CZrUIButtonImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* group)
 bool CZrUIButtonImpl::WriteDifferences(UIXmlNode& change, const CZrUIButtonImpl& base) const
 {
     bool any = false;
-    if (m_number != base.m_number)
-    {
+    if (m_number != base.m_number) {
         change.SetAttribute(QStringLiteral("button_num"), QString::number(m_number));
         any = true;
     }
-    if (m_name.compare(base.m_name) != 0)
-    {
+    if (m_name.compare(base.m_name) != 0) {
         change.SetAttribute(QStringLiteral("name"), Q(m_name));
         any = true;
     }
-    if (DefinitionId() != base.DefinitionId())
-    {
+    if (DefinitionId() != base.DefinitionId()) {
         change.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
         any = true;
     }
@@ -73,8 +70,7 @@ bool CZrUIButtonImpl::ReadForeign(const UIXmlNode& element, CZrUIGroupImpl* grou
 
 CZrUIButtonsCollectionImpl::CZrUIButtonsCollectionImpl(CZrUIImpl* root)
     : CZrUIBindingCollection(root, CZrUIGroupImpl::ButtonCounter)
-{
-}
+{}
 
 CZrUIButtonImpl* CZrUIButtonsCollectionImpl::FindByButtonNumber(int number) const
 {
@@ -99,12 +95,10 @@ bool CZrUIButtonsCollectionImpl::ImportForeign(const UIXmlNode* element, CZrUIGr
         m_aliases << alias->Text();
     bool ok = true;
     int number = 2;
-    for (const UIXmlNode* child : element->ChildElements(QStringLiteral("ButtonItem")))
-    {
+    for (const UIXmlNode* child : element->ChildElements(QStringLiteral("ButtonItem"))) {
         auto* button = NewItem();
         ok = button->ReadForeign(*child, group, number);
-        if (!ok)
-        {
+        if (!ok) {
             delete button;
             continue;
         }

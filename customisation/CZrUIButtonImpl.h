@@ -25,8 +25,7 @@ private:
     int m_number = 0;
 };
 
-class CZrUIButtonsCollectionImpl
-    : public CZrUIBindingCollection<CZrUIButtonsCollection, CZrUIButton, CZrUIButtonImpl>
+class CZrUIButtonsCollectionImpl : public CZrUIBindingCollection<CZrUIButtonsCollection, CZrUIButton, CZrUIButtonImpl>
 {
 public:
     CZrUIButtonsCollectionImpl(CZrUIImpl* root); // not explicit: the group makes eight in one array

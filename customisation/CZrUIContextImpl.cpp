@@ -20,18 +20,16 @@ void CZrUIContextImpl::RunDefinition(CZrUIItemDefinition* definition)
     // is one answer, blanks and all.
     bool fileAppended = false;
     const QString id = impl->GetId().toQString();
-    if ((id == QLatin1String("ID_SAVE") || id == QLatin1String("ID_SAVEAS")) && document && m_sources.embeddedDrawingFile)
-    {
+    if ((id == QLatin1String("ID_SAVE") || id == QLatin1String("ID_SAVEAS")) && document &&
+        m_sources.embeddedDrawingFile) {
         const CZrString file = m_sources.embeddedDrawingFile(document, id == QLatin1String("ID_SAVEAS"));
-        if (!file.isEmpty())
-        {
+        if (!file.isEmpty()) {
             text = CZrString(text.toQString() + QLatin1Char('\n') + file.toQString() + QLatin1Char('\n'));
             fileAppended = true;
         }
     }
     CZrExpressionParserData options;
-    if (m_sources.menuEcho && (m_sources.menuEcho() & 2))
-    {
+    if (m_sources.menuEcho && (m_sources.menuEcho() & 2)) {
         options.Set(CZrExpressionParserData::SuppressSystemOutput);
         options.Set(CZrExpressionParserData::SuppressCommandOutput);
     }

@@ -26,8 +26,7 @@ CZrUIDockableWindowImpl::CZrUIDockableWindowImpl(const QString& objectName, cons
 CZrUIDockableWindowImpl::CZrUIDockableWindowImpl(const CZrDockWindowEntry& dock)
     : m_widget(dock.widget), m_objectName(dock.name)
 {
-    if (dock.widget)
-    {
+    if (dock.widget) {
         m_name = dock.widget->windowTitle();
         auto* qtDock = qobject_cast<QDockWidget*>(dock.widget);
         m_available = qtDock ? int(qtDock->allowedAreas()) & 15 : 15;
@@ -48,10 +47,8 @@ void CZrUIDockableWindowImpl::BindToDockWidget(const QString& objectName, const 
     m_objectName = objectName;
     if (!docks)
         return;
-    for (const CZrDockWindowEntry& dock : docks())
-    {
-        if (dock.name == objectName)
-        {
+    for (const CZrDockWindowEntry& dock : docks()) {
+        if (dock.name == objectName) {
             m_widget = dock.widget;
             if (dock.widget)
                 m_name = dock.widget->windowTitle();
@@ -160,8 +157,7 @@ void CZrUIDockableWindowCollectionImpl::SyncWithMainWindow()
 {
     if (!m_docks)
         return;
-    for (const CZrDockWindowEntry& dock : m_docks())
-    {
+    for (const CZrDockWindowEntry& dock : m_docks()) {
         if (CZrUIDockableWindowImpl* record = FindByObjectName(dock.name))
             record->Bind(dock.widget);
         else
@@ -186,8 +182,7 @@ bool CZrUIDockableWindowCollectionImpl::Load(const UIXmlNode* element)
 {
     if (!element)
         return true;
-    for (const UIXmlNode* window : element->ChildElements(QStringLiteral("window")))
-    {
+    for (const UIXmlNode* window : element->ChildElements(QStringLiteral("window"))) {
         const QString objectName = window->Attribute(QStringLiteral("object_name"));
         auto record = std::make_unique<CZrUIDockableWindowImpl>(objectName, m_docks);
         record->ReadXml(*window, objectName, m_docks);
@@ -202,12 +197,10 @@ bool CZrUIDockableWindowCollectionImpl::SaveChanges(UIXmlNode& node,
     std::vector<const CZrUIDockableWindowImpl*> unmatched;
     for (const auto& record : base.m_records)
         unmatched.push_back(record.get());
-    for (const auto& record : m_records)
-    {
+    for (const auto& record : m_records) {
         const QString objectName = record->GetObjectName().toQString();
         const CZrUIDockableWindowImpl* baseRecord = base.FindByObjectName(objectName);
-        if (baseRecord)
-        {
+        if (baseRecord) {
             UIXmlNode changed(QStringLiteral("changed"));
             changed.SetAttribute(QStringLiteral("objectname"), objectName);
             if (record->WriteDifferences(changed, *baseRecord))
@@ -229,8 +222,7 @@ void CZrUIDockableWindowCollectionImpl::LoadChanges(const UIXmlNode* element)
 {
     if (!element)
         return;
-    for (const UIXmlNode* removed : element->ChildElements(QStringLiteral("removed")))
-    {
+    for (const UIXmlNode* removed : element->ChildElements(QStringLiteral("removed"))) {
         const QString objectName = removed->Attribute(QStringLiteral("objectname"));
         const auto it = std::find_if(m_records.begin(), m_records.end(), [&](const auto& record) {
             return record->GetObjectName().toQString() == objectName;
@@ -241,8 +233,7 @@ void CZrUIDockableWindowCollectionImpl::LoadChanges(const UIXmlNode* element)
     for (const UIXmlNode* changed : element->ChildElements(QStringLiteral("changed")))
         if (CZrUIDockableWindowImpl* record = FindByObjectName(changed->Attribute(QStringLiteral("objectname"))))
             record->ApplyChanges(*changed);
-    for (const UIXmlNode* added : element->ChildElements(QStringLiteral("added")))
-    {
+    for (const UIXmlNode* added : element->ChildElements(QStringLiteral("added"))) {
         const QString objectName = added->Attribute(QStringLiteral("objectname"));
         auto record = std::make_unique<CZrUIDockableWindowImpl>(objectName, m_docks);
         if (const UIXmlNode* window = added->FirstChild(QStringLiteral("window")))

@@ -32,18 +32,15 @@ void CZrUIDoubleClickActionImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImp
 bool CZrUIDoubleClickActionImpl::WriteDifferences(UIXmlNode& change, const CZrUIDoubleClickActionImpl& base) const
 {
     bool any = false;
-    if (m_name.compare(base.m_name) != 0)
-    {
+    if (m_name.compare(base.m_name) != 0) {
         change.SetAttribute(QStringLiteral("name"), Q(m_name));
         any = true;
     }
-    if (m_class.compare(base.m_class) != 0)
-    {
+    if (m_class.compare(base.m_class) != 0) {
         change.SetAttribute(QStringLiteral("class"), Q(m_class));
         any = true;
     }
-    if (DefinitionId() != base.DefinitionId())
-    {
+    if (DefinitionId() != base.DefinitionId()) {
         change.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
         any = true;
     }
@@ -74,8 +71,7 @@ bool CZrUIDoubleClickActionImpl::ReadForeign(const UIXmlNode& element, CZrUIGrou
 
 CZrUIDoubleClickActionsCollectionImpl::CZrUIDoubleClickActionsCollectionImpl(CZrUIImpl* root)
     : CZrUIBindingCollection(root, CZrUIGroupImpl::DoubleClickActionCounter)
-{
-}
+{}
 
 CZrUIDoubleClickAction* CZrUIDoubleClickActionsCollectionImpl::FindByClass(const CZrString& className) const
 {
@@ -91,8 +87,7 @@ bool CZrUIDoubleClickActionsCollectionImpl::ImportForeign(const UIXmlNode* eleme
 {
     if (!element)
         return true;
-    for (const UIXmlNode* child : element->ChildElements(QStringLiteral("DoubleClickAction")))
-    {
+    for (const UIXmlNode* child : element->ChildElements(QStringLiteral("DoubleClickAction"))) {
         auto* action = NewItem();
         action->ReadForeign(*child, group);
         if (!Add(action))

@@ -10,8 +10,7 @@ class CZrUIDoubleClickActionImpl : public CZrUIBoundItem<CZrUIDoubleClickAction>
 public:
     explicit CZrUIDoubleClickActionImpl(CZrUIImpl* root, const CZrString& className = CZrString())
         : CZrUIBoundItem(root), m_class(className)
-    {
-    }
+    {}
 
     CZrString GetClass() const override { return m_class; }
     // Takes the other's definition, name and class.

@@ -31,13 +31,17 @@ const QStringList& SectionsAfterToolbars()
 // The change-set sections in file order after the partial-file list.
 const QStringList& ChangeSetSections()
 {
-    static const QStringList sections = {
-        QStringLiteral("definitions"),        QStringLiteral("menus"),
-        QStringLiteral("toolbars"),           QStringLiteral("accelerators"),
-        QStringLiteral("double_click_actions"), QStringLiteral("context_menus"),
-        QStringLiteral("mouse_clicks"),       QStringLiteral("mouse_shift_clicks"),
-        QStringLiteral("mouse_ctrl_clicks"),  QStringLiteral("mouse_ctrl_shift_clicks"),
-        QStringLiteral("temp_override_keys")};
+    static const QStringList sections = {QStringLiteral("definitions"),
+                                         QStringLiteral("menus"),
+                                         QStringLiteral("toolbars"),
+                                         QStringLiteral("accelerators"),
+                                         QStringLiteral("double_click_actions"),
+                                         QStringLiteral("context_menus"),
+                                         QStringLiteral("mouse_clicks"),
+                                         QStringLiteral("mouse_shift_clicks"),
+                                         QStringLiteral("mouse_ctrl_clicks"),
+                                         QStringLiteral("mouse_ctrl_shift_clicks"),
+                                         QStringLiteral("temp_override_keys")};
     return sections;
 }
 
@@ -60,8 +64,7 @@ int ButtonSectionIndex(const QString& section)
 template <class Collection, class Item, class Visit>
 void ForEachItem(Collection& collection, Visit visit)
 {
-    for (unsigned i = 0; i < collection.GetCount(); ++i)
-    {
+    for (unsigned i = 0; i < collection.GetCount(); ++i) {
         Item* item = collection.ItemAt(i);
         visit(item);
         ForEachItem<Collection, Item>(*item->GetSubItems(), visit);
@@ -69,8 +72,7 @@ void ForEachItem(Collection& collection, Visit visit)
 }
 } // namespace
 
-bool IsMainCustomizationFileInProfile(const QString& path, const QString& mainFileName,
-                                      const QString& profileFolder)
+bool IsMainCustomizationFileInProfile(const QString& path, const QString& mainFileName, const QString& profileFolder)
 {
     const QFileInfo info(path);
     if (info.fileName().compare(mainFileName, Qt::CaseInsensitive) != 0 || profileFolder.isEmpty())
@@ -88,9 +90,9 @@ bool IsMainCustomizationFileInProfile(const QString& path, const QString& mainFi
 CZrUIGroupImpl::CZrUIGroupImpl(CZrUIImpl& root) : CZrUIGroupImpl(root, CZrString(), CZrString()) {}
 
 CZrUIGroupImpl::CZrUIGroupImpl(CZrUIImpl& root, const CZrString& name, const CZrString& fileName)
-    : m_root(root), m_definitions(&root), m_menus(&root), m_toolbars(&root), m_contextMenus(&root), m_tabletMenus(&root),
-      m_tempOverrideKeys(&root), m_doubleClickActions(&root), m_accelerators(&root),
-      m_buttons{&root, &root, &root, &root, &root, &root, &root, &root}, m_name(name),
+    : m_root(root), m_definitions(&root), m_menus(&root), m_toolbars(&root), m_contextMenus(&root),
+      m_tabletMenus(&root), m_tempOverrideKeys(&root), m_doubleClickActions(&root),
+      m_accelerators(&root), m_buttons{&root, &root, &root, &root, &root, &root, &root, &root}, m_name(name),
       m_id(CZrUIImpl::MakeUniqueId()), m_fileName(fileName)
 {
     m_doubleClickActions.SetGroup(this);
@@ -160,8 +162,7 @@ CZrUIItemDefinitionImpl* CZrUIGroupImpl::DefinitionForGroup(CZrUIItemDefinitionI
 {
     if (!definition)
         return nullptr;
-    if (!definition->Group())
-    {
+    if (!definition->Group()) {
         definition->SetGroup(this);
         return definition;
     }
@@ -171,8 +172,7 @@ CZrUIItemDefinitionImpl* CZrUIGroupImpl::DefinitionForGroup(CZrUIItemDefinitionI
         return own;
     CZrUIItemDefinitionImpl* copy = m_root.NewDefinition(definition->GetId(), definition->GetContext());
     copy->CopyContentFrom(*definition);
-    if (!m_definitions.Add(copy))
-    {
+    if (!m_definitions.Add(copy)) {
         m_root.ReleaseDefinition(copy);
         return definition;
     }
@@ -192,35 +192,28 @@ bool CZrUIGroupImpl::WriteXml(UIXmlNode& root) const
     group.SetAttribute(QStringLiteral("id"), Q(m_id));
     m_menus.WriteAll(group.AppendChild(QStringLiteral("menus")));
     m_toolbars.WriteAll(group.AppendChild(QStringLiteral("toolbars")), true);
-    for (const QString& section : SectionsAfterToolbars())
-    {
-        if (section == QLatin1String("context_menus"))
-        {
+    for (const QString& section : SectionsAfterToolbars()) {
+        if (section == QLatin1String("context_menus")) {
             m_contextMenus.WriteAll(group.AppendChild(section));
             continue;
         }
-        if (section == QLatin1String("tablet_menus"))
-        {
+        if (section == QLatin1String("tablet_menus")) {
             m_tabletMenus.WriteAll(group.AppendChild(section));
             continue;
         }
-        if (section == QLatin1String("temp_override_keys"))
-        {
+        if (section == QLatin1String("temp_override_keys")) {
             m_tempOverrideKeys.WriteAll(group.AppendChild(section));
             continue;
         }
-        if (section == QLatin1String("double_click_actions"))
-        {
+        if (section == QLatin1String("double_click_actions")) {
             m_doubleClickActions.Save(group.AppendChild(section));
             continue;
         }
-        if (section == QLatin1String("shortcut_keys"))
-        {
+        if (section == QLatin1String("shortcut_keys")) {
             m_accelerators.Save(group.AppendChild(section));
             continue;
         }
-        if (const int buttons = ButtonSectionIndex(section); buttons >= 0)
-        {
+        if (const int buttons = ButtonSectionIndex(section); buttons >= 0) {
             m_buttons[std::size_t(buttons)].Save(group.AppendChild(section));
             continue;
         }
@@ -255,8 +248,7 @@ bool CZrUIGroupImpl::ReadXml(const UIXmlNode& root)
         ok = m_toolbars.ReadAll(group->FirstDescendant(QStringLiteral("toolbars")), this, true);
     if (ok)
         ok = m_contextMenus.ReadAll(group->FirstDescendant(QStringLiteral("context_menus")), this);
-    if (ok)
-    {
+    if (ok) {
         m_doubleClickActions.Load(group->FirstDescendant(QStringLiteral("double_click_actions")), this);
         m_accelerators.Load(group->FirstDescendant(QStringLiteral("shortcut_keys")), this);
         for (std::size_t i = 0; i < m_buttons.size(); ++i)
@@ -264,8 +256,7 @@ bool CZrUIGroupImpl::ReadXml(const UIXmlNode& root)
     }
     m_tabletMenus.ReadAll(group->FirstDescendant(QStringLiteral("tablet_menus")), this);
     m_tempOverrideKeys.ReadAll(group->FirstDescendant(QStringLiteral("temp_override_keys")), this);
-    for (const QString& section : SectionsAfterToolbars())
-    {
+    for (const QString& section : SectionsAfterToolbars()) {
         if (section == QLatin1String("context_menus") || section == QLatin1String("tablet_menus") ||
             section == QLatin1String("temp_override_keys") || section == QLatin1String("double_click_actions") ||
             section == QLatin1String("shortcut_keys") || ButtonSectionIndex(section) >= 0)
@@ -292,18 +283,17 @@ bool CZrUIGroupImpl::Load(const QString& path)
 {
     UIXmlNode root;
     UIXmlError error;
-    if (!ParseUIXmlFile(path, root, error))
-    {
+    if (!ParseUIXmlFile(path, root, error)) {
         m_setAside = !error.keptAs.isEmpty();
         m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;
     }
     const bool ok = ReadXml(root);
-    if (ok && IsMainCustomizationFileInProfile(path, m_root.MainFileName(), m_root.ProfileFolder()))
-    {
+    if (ok && IsMainCustomizationFileInProfile(path, m_root.MainFileName(), m_root.ProfileFolder())) {
         // The copy keeps the file as first loaded: the upgrade compares with it.
         const QFileInfo info(path);
-        const QString backup = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
+        const QString backup =
+            info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
         if (!QFileInfo::exists(backup))
             QFile::copy(path, backup);
     }
@@ -388,8 +378,7 @@ bool CZrUIGroupImpl::ImportForeignFile(const QString& path)
 {
     UIXmlNode root;
     UIXmlError error;
-    if (!ParseUIXmlFile(path, root, error))
-    {
+    if (!ParseUIXmlFile(path, root, error)) {
         m_setAside = !error.keptAs.isEmpty();
         if (error.tooDeep)
             m_root.ReportXmlError(UIXmlErrorText(error, path));
@@ -401,8 +390,7 @@ bool CZrUIGroupImpl::ImportForeignFile(const QString& path)
 bool CZrUIGroupImpl::ImportForeignXml(const UIXmlNode& root)
 {
     m_definitions.ImportForeign(root.FirstDescendant(QStringLiteral("MacroGroup")));
-    for (const UIXmlNode* menuRoot : root.Descendants(QStringLiteral("MenuRoot")))
-    {
+    for (const UIXmlNode* menuRoot : root.Descendants(QStringLiteral("MenuRoot"))) {
         m_accelerators.ImportForeign(menuRoot->FirstDescendant(QStringLiteral("AcceleratorRoot")), this);
         ImportForeignButtons(menuRoot->FirstDescendant(QStringLiteral("MouseButtonRoot")), MouseClicks);
         ImportForeignButtons(menuRoot->FirstDescendant(QStringLiteral("DigitizerButtonRoot")), TabletClicks);
@@ -429,14 +417,11 @@ void CZrUIGroupImpl::ImportForeignPopMenus(const UIXmlNode* element)
     if (!element)
         return;
     CZrUIMenuItemCollectionImpl referable(&m_root);
-    for (const UIXmlNode* popMenu : element->ChildElements(QStringLiteral("PopMenu")))
-    {
-        auto* item =
-            static_cast<CZrUIMenuItemImpl*>(m_root.CreateMenuItem(0, CZrString(), CZrString(), CZrString()));
+    for (const UIXmlNode* popMenu : element->ChildElements(QStringLiteral("PopMenu"))) {
+        auto* item = static_cast<CZrUIMenuItemImpl*>(m_root.CreateMenuItem(0, CZrString(), CZrString(), CZrString()));
         item->ImportForeignPopMenu(*popMenu, this);
         const std::vector<CZrString>& aliases = item->GetAliases();
-        if (aliases.empty())
-        {
+        if (aliases.empty()) {
             referable.Add(item);
             continue;
         }
@@ -461,8 +446,7 @@ void CZrUIGroupImpl::ImportForeignToolbars(const UIXmlNode* element)
 {
     if (!element)
         return;
-    for (const UIXmlNode* toolbar : element->ChildElements(QStringLiteral("Toolbar")))
-    {
+    for (const UIXmlNode* toolbar : element->ChildElements(QStringLiteral("Toolbar"))) {
         auto* item = static_cast<CZrUIToolbarItemImpl*>(m_root.CreateToolbarItem(0, CZrString()));
         item->ImportForeign(*toolbar, this);
         if (!m_toolbars.Add(item))
@@ -476,10 +460,8 @@ void CZrUIGroupImpl::ImportForeignToolbars(const UIXmlNode* element)
 bool CZrUIGroupImpl::SaveChanges(const CZrUIGroupImpl& base, const QString& path) const
 {
     UIXmlNode root(QStringLiteral("ovverides"));
-    WriteStringListChanges(root.AppendChild(QStringLiteral("partial_file_list")), m_partialFiles,
-                           base.m_partialFiles);
-    for (const QString& section : ChangeSetSections())
-    {
+    WriteStringListChanges(root.AppendChild(QStringLiteral("partial_file_list")), m_partialFiles, base.m_partialFiles);
+    for (const QString& section : ChangeSetSections()) {
         UIXmlNode& element = root.AppendChild(section);
         if (section == QLatin1String("definitions"))
             const_cast<CZrUIItemDefinitionCollectionImpl&>(m_definitions).WriteChanges(element, base.m_definitions);
@@ -507,8 +489,7 @@ bool CZrUIGroupImpl::LoadChanges(const QString& path)
         return false;
     UIXmlNode root;
     UIXmlError error;
-    if (!ParseUIXmlFile(path, root, error))
-    {
+    if (!ParseUIXmlFile(path, root, error)) {
         m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;
     }
@@ -544,8 +525,7 @@ void CZrUIGroupImpl::RepointItems(CZrUIItemDefinitionImpl* from, CZrUIItemDefini
     });
     if (m_middleButton == from)
         SetMiddleButtonDefinition(to);
-    for (CZrUIAcceleratorImpl* accelerator : m_accelerators.Items())
-    {
+    for (CZrUIAcceleratorImpl* accelerator : m_accelerators.Items()) {
         if (accelerator->Definition() != from)
             continue;
         accelerator->SetDefinition(to);
@@ -563,10 +543,8 @@ void CZrUIGroupImpl::RepointItems(CZrUIItemDefinitionImpl* from, CZrUIItemDefini
 
 void CZrUIGroupImpl::ApplyDefinitionReplacements(const CZrUIDefinitionReplacements& replacements)
 {
-    for (const auto& [existing, replacement] : replacements)
-    {
-        if (!replacement)
-        {
+    for (const auto& [existing, replacement] : replacements) {
+        if (!replacement) {
             // A definition still in use stays, so no entry is left without its command.
             if (existing->GetUseCount() == 0 && m_definitions.Remove(existing))
                 m_root.ReleaseDefinition(existing);

@@ -129,8 +129,7 @@ public:
     // Shortcut keys and buttons a converted menu file brings, added to their
     // collections.
     void AddConvertedShortcut(const CZrString& definitionId, const QString& keys, const CZrString& name);
-    void AddConvertedButton(const QString& section, const CZrString& definitionId, int number,
-                            const CZrString& name);
+    void AddConvertedButton(const QString& section, const CZrString& definitionId, int number, const CZrString& name);
 
     // Change sets: what turns a base group into this one.
     bool SaveChanges(const CZrUIGroupImpl& base, const QString& path) const;
@@ -172,8 +171,7 @@ private:
 
 // Whether the path names the main customisation file inside the current
 // profile's own folder (whose ".bak" copy the profile upgrade compares with).
-bool IsMainCustomizationFileInProfile(const QString& path, const QString& mainFileName,
-                                      const QString& profileFolder);
+bool IsMainCustomizationFileInProfile(const QString& path, const QString& mainFileName, const QString& profileFolder);
 
 // The profile upgrade's merge: the user's changes to the earlier file against
 // its baseline are written as a change set, applied to the target file and the

@@ -32,10 +32,7 @@ QString Tr(const char* text)
 }
 } // namespace
 
-CZrUIImpl::CZrUIImpl()
-    : m_inputHooks(CZrUIImplEventHandler::Create())
-{
-}
+CZrUIImpl::CZrUIImpl() : m_inputHooks(CZrUIImplEventHandler::Create()) {}
 
 bool CZrUIImpl::HasInputActivity(bool anyMouse, bool wheel, bool move, bool key)
 {
@@ -179,8 +176,8 @@ bool CZrUIImpl::RestoreShippedMainFile(const QString& mainFile) const
         return false; // an older menu format has no shipped counterpart
     const QString program =
         m_environment.programFolder ? m_environment.programFolder() : QCoreApplication::applicationDirPath();
-    QString shipped = QDir::cleanPath(program + QStringLiteral("/../Default Files/UI/") + GetLanguageFolderName() +
-                                      MainFileName());
+    QString shipped =
+        QDir::cleanPath(program + QStringLiteral("/../Default Files/UI/") + GetLanguageFolderName() + MainFileName());
     if (!QFileInfo::exists(shipped))
         shipped = QDir::cleanPath(program + QStringLiteral("/../Default Files/UI/english/") + MainFileName());
     // The copy keeps the installed file's modes, which may be read-only.
@@ -266,7 +263,8 @@ void CZrUIImpl::InstallTempOverrideKeys()
     m_overrideKeys = std::make_unique<CZrTempOverrideKeyWatcher>(
         [this](const QKeySequence& pressed) -> const CZrUITempOverrideKeyImpl* {
             for (const auto& [name, group] : m_groups)
-                if (auto* key = static_cast<CZrUITempOverrideKeyImpl*>(group->TempOverrideKeys().FindByKeySequence(pressed)))
+                if (auto* key =
+                        static_cast<CZrUITempOverrideKeyImpl*>(group->TempOverrideKeys().FindByKeySequence(pressed)))
                     return key;
             return nullptr;
         },
@@ -292,8 +290,7 @@ void CZrUIImpl::Initialize()
     // The group stands even when its file cannot be read, so that the profile
     // has its main group; it is then never saved over the user's file.
     bool loaded = main->LoadFile(mainFile);
-    if (!loaded && main->SetFileAside() && RestoreShippedMainFile(mainFile))
-    {
+    if (!loaded && main->SetFileAside() && RestoreShippedMainFile(mainFile)) {
         // The file set aside is the user's to look at; the program goes on with
         // the shipped one in its place.
         delete main;
@@ -303,16 +300,14 @@ void CZrUIImpl::Initialize()
     main->SetKeepFile(!loaded);
     main->SetMainGroup(true);
     m_mainGroup = main;
-    if (!AddGroup(main))
-    {
+    if (!AddGroup(main)) {
         // Only a group of a taken name is refused, and the map is empty here.
         m_mainGroup = nullptr;
         delete main;
         return;
     }
     const std::vector<CZrString> partials = main->GetPartialFiles();
-    for (const CZrString& partial : partials)
-    {
+    for (const CZrString& partial : partials) {
         CZrUIGroup* group = nullptr;
         LoadPartialCustomizationFile(partial, group);
     }
@@ -322,8 +317,7 @@ void CZrUIImpl::Initialize()
 bool CZrUIImpl::SaveGroups()
 {
     bool ok = true;
-    for (const auto& [name, group] : m_groups)
-    {
+    for (const auto& [name, group] : m_groups) {
         // Where the group was read from: a partial file named by a bare name
         // lies beside the main file, not in the working folder.
         const QString file = group->GetSavePath().isEmpty() ? Q(group->GetFileName()) : Q(group->GetSavePath());
@@ -381,8 +375,7 @@ void CZrUIImpl::Reload(bool full)
     if (!MainWindow())
         return;
     CZrSettings* settings = ProfileSettings();
-    if (full)
-    {
+    if (full) {
         NotifyReactors([](CZrUIReactor* reactor) { reactor->NotifyReloading(); });
         const QString mainFile =
             m_environment.mainCustomizationFile ? m_environment.mainCustomizationFile() : QString();
@@ -396,8 +389,7 @@ void CZrUIImpl::Reload(bool full)
     for (const auto& [name, group] : m_groups)
         for (const auto& [id, definition] : group->Definitions().Map())
             definition->ResetIconCaches();
-    if (!full)
-    {
+    if (!full) {
         RefreshLiveToolbars();
         return;
     }
@@ -419,8 +411,7 @@ bool CZrUIImpl::LoadPartialCustomizationFile(const CZrString& path, CZrUIGroup*&
     const QString given = Q(path);
     const QString mainFile = m_environment.mainCustomizationFile ? m_environment.mainCustomizationFile() : QString();
     QString resolved = given;
-    if (!QFileInfo(resolved).isFile())
-    {
+    if (!QFileInfo(resolved).isFile()) {
         const QString found = m_environment.findFile ? m_environment.findFile(given) : QString();
         if (!found.isEmpty() && QFileInfo(found).isFile())
             resolved = found;
@@ -433,16 +424,15 @@ bool CZrUIImpl::LoadPartialCustomizationFile(const CZrString& path, CZrUIGroup*&
     const bool ok = loaded->LoadFile(QDir::toNativeSeparators(resolved));
     // Without a main group there is nothing a partial file could clash with.
     if (m_mainGroup && (loaded->GetName().compare(m_mainGroup->GetName()) == 0 ||
-                        loaded->GetId().compare(m_mainGroup->GetId()) == 0))
-    {
+                        loaded->GetId().compare(m_mainGroup->GetId()) == 0)) {
         if (m_environment.information)
-            m_environment.information(Tr("Loading customization file"),
-                                      Tr("Partial customization file cannot be the same as the main customization file"));
+            m_environment.information(
+                Tr("Loading customization file"),
+                Tr("Partial customization file cannot be the same as the main customization file"));
         delete loaded;
         return false;
     }
-    if (!ok || !AddGroup(loaded))
-    {
+    if (!ok || !AddGroup(loaded)) {
         delete loaded;
         return false;
     }
@@ -473,8 +463,7 @@ bool CZrUIImpl::RemoveGroup(const CZrString& name)
     CZrUIGroupImpl* group = it->second;
     m_groups.erase(it);
     // Its tool bars go with it: their live tool bars first.
-    for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
-    {
+    for (CZrUIToolbarItemImpl* item : group->Toolbars().Items()) {
         RemoveLiveToolbar(item);
         EraseLiveToolbar(item);
     }
@@ -542,8 +531,7 @@ CZrUIToolbarItemCollection* CZrUIImpl::GetActiveToolbars() const
 
 CZrUIItemDefinition* CZrUIImpl::FindDefinition(const CZrString& groupName, const CZrString& id) const
 {
-    if (!groupName.isEmpty())
-    {
+    if (!groupName.isEmpty()) {
         const auto it = m_groups.find(groupName);
         return it == m_groups.end() ? nullptr : it->second->Definitions().Find(id);
     }
@@ -645,9 +633,8 @@ void CZrUIImpl::ReleaseToolbarItem(CZrUIToolbarItem* item)
     if (!item)
         return;
     NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemReleased(item); });
-    m_transientToolbarItems.erase(
-        std::remove(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), item),
-        m_transientToolbarItems.end());
+    m_transientToolbarItems.erase(std::remove(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), item),
+                                  m_transientToolbarItems.end());
     // A live tool bar of the item would be left pointing at it.
     if (!static_cast<CZrUIToolbarItemImpl*>(item)->GetObjectName().isEmpty())
         RemoveLiveToolbar(item);
@@ -665,8 +652,8 @@ void CZrUIImpl::DeleteExternalItemDefinition(CZrUIItemDefinition* definition)
     ReleaseDefinition(definition);
 }
 
-CZrUIMenuItem* CZrUIImpl::CreateExternalMenuItem(int kind, const CZrString& objectName,
-                                                 const CZrString& commandName, const CZrString& uid)
+CZrUIMenuItem* CZrUIImpl::CreateExternalMenuItem(int kind, const CZrString& objectName, const CZrString& commandName,
+                                                 const CZrString& uid)
 {
     auto* item = new CZrUIMenuItemImpl(this, kind, objectName, commandName, uid, true);
     NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyMenuItemCreated(item); });
@@ -694,9 +681,8 @@ void CZrUIImpl::ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed)
 {
     OnToolbarVisibilityChanged(item, item->IsVisible());
     if (changed)
-        NotifyReactors([&](CZrUIReactor* reactor) {
-            reactor->NotifyToolbarVisibilityChanged(item, item->IsVisible());
-        });
+        NotifyReactors(
+            [&](CZrUIReactor* reactor) { reactor->NotifyToolbarVisibilityChanged(item, item->IsVisible()); });
 }
 
 // ---------------------------------------------------------------------------
@@ -738,8 +724,7 @@ void CZrUIImpl::SaveState(CZrSettings& settings) const
     SaveLayout(settings, QString());
     settings.SetValue<QByteArray>(kWindowGroup, QStringLiteral("geometry"), m_geometry);
     QString docks;
-    for (const auto& [name, state] : m_dockStates)
-    {
+    for (const auto& [name, state] : m_dockStates) {
         settings.SetValue<QByteArray>(kWindowGroup, name, state);
         docks += name + QLatin1Char('|');
     }

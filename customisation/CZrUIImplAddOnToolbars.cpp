@@ -36,25 +36,33 @@ bool HoldsOnlyDefinitions(CZrUIGroupImpl& group)
 
 int PlacementOfArea(Qt::ToolBarArea area)
 {
-    switch (area)
-    {
-    case Qt::LeftToolBarArea: return 1;
-    case Qt::RightToolBarArea: return 2;
-    case Qt::TopToolBarArea: return 3;
-    case Qt::BottomToolBarArea: return 4;
-    default: return 0;
+    switch (area) {
+    case Qt::LeftToolBarArea:
+        return 1;
+    case Qt::RightToolBarArea:
+        return 2;
+    case Qt::TopToolBarArea:
+        return 3;
+    case Qt::BottomToolBarArea:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 int PlacementOfDockArea(Qt::DockWidgetArea area)
 {
-    switch (area)
-    {
-    case Qt::LeftDockWidgetArea: return 1;
-    case Qt::RightDockWidgetArea: return 2;
-    case Qt::TopDockWidgetArea: return 3;
-    case Qt::BottomDockWidgetArea: return 4;
-    default: return 0;
+    switch (area) {
+    case Qt::LeftDockWidgetArea:
+        return 1;
+    case Qt::RightDockWidgetArea:
+        return 2;
+    case Qt::TopDockWidgetArea:
+        return 3;
+    case Qt::BottomDockWidgetArea:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -66,12 +74,10 @@ int CZrUIImpl::ForEachMatchingToolbar(const CZrString& name, bool needsMainWindo
     if (needsMainWindow && !MainWindow())
         return OdRoadResult::kError;
     bool matched = false;
-    for (const auto& [groupName, group] : m_groups)
-    {
+    for (const auto& [groupName, group] : m_groups) {
         // A copy: acting may take the tool bar out of the collection.
         const std::vector<CZrUIToolbarItemImpl*> toolbars = group->Toolbars().Items();
-        for (CZrUIToolbarItemImpl* item : toolbars)
-        {
+        for (CZrUIToolbarItemImpl* item : toolbars) {
             if (!Matches(*item, name))
                 continue;
             matched = true;
@@ -100,8 +106,7 @@ void CZrUIImpl::RefreshLiveToolbars()
                 wanted.push_back({group, {item, item->IsVisible()}});
     const bool wasRestoring = m_restoring;
     m_restoring = true;
-    for (const auto& [group, entry] : wanted)
-    {
+    for (const auto& [group, entry] : wanted) {
         if (!FindLiveToolbar(entry.first->GetObjectName()))
             CreateLiveToolbar(group, entry.first);
         if (entry.first->IsVisible() != entry.second)
@@ -143,17 +148,14 @@ int CZrUIImpl::RemoveToolbar(const CZrString& name)
 {
     for (const auto& [workspaceName, workspace] : m_workspaces)
         for (CZrUIToolbarItemImpl* item : workspace->Toolbars().Items())
-            if (Matches(*item, name))
-            {
+            if (Matches(*item, name)) {
                 workspace->Toolbars().Remove(item);
                 break;
             }
     bool found = false;
-    for (auto it = m_groups.begin(); it != m_groups.end(); ++it)
-    {
+    for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
         CZrUIGroupImpl* group = it->second;
-        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
-        {
+        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items()) {
             if (!Matches(*item, name))
                 continue;
             // The live tool bar shows the item: both go.
@@ -164,10 +166,8 @@ int CZrUIImpl::RemoveToolbar(const CZrString& name)
             found = true;
             break;
         }
-        if (group->GetName().equalNoCase(name) || HoldsOnlyDefinitions(*group))
-        {
-            for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
-            {
+        if (group->GetName().equalNoCase(name) || HoldsOnlyDefinitions(*group)) {
+            for (CZrUIToolbarItemImpl* item : group->Toolbars().Items()) {
                 RemoveLiveToolbar(item);
                 EraseLiveToolbar(item);
             }
@@ -262,31 +262,37 @@ int CZrUIImpl::PlaceToolbar(const CZrString& name, int code, int x, int y)
         QToolBar* bar = FindLiveToolbar(item.GetObjectName());
         if (!bar || !window || !frame)
             return;
-        if (item.IsInMatrix())
-        {
+        if (item.IsInMatrix()) {
             item.SetInMatrix(false);
             frame->RemoveToolbarFromMatrix(item.GetUid());
         }
         item.SetVisible(false);
         bar->setVisible(false);
-        switch (code)
-        {
+        switch (code) {
         case 0:
-            if (!bar->isFloating())
-            {
+            if (!bar->isFloating()) {
                 bar->setWindowFlags(bar->windowFlags() | Qt::Tool);
                 bar->move(x, y);
             }
             break;
-        case 1: window->addToolBar(Qt::LeftToolBarArea, bar); break;
-        case 2: window->addToolBar(Qt::RightToolBarArea, bar); break;
-        case 3: window->addToolBar(Qt::TopToolBarArea, bar); break;
-        case 4: window->addToolBar(Qt::BottomToolBarArea, bar); break;
+        case 1:
+            window->addToolBar(Qt::LeftToolBarArea, bar);
+            break;
+        case 2:
+            window->addToolBar(Qt::RightToolBarArea, bar);
+            break;
+        case 3:
+            window->addToolBar(Qt::TopToolBarArea, bar);
+            break;
+        case 4:
+            window->addToolBar(Qt::BottomToolBarArea, bar);
+            break;
         case 5:
             item.SetInMatrix(true);
             item.SetMatrixIndex(-1);
             break;
-        default: break;
+        default:
+            break;
         }
         if (code >= 0)
             ShowToolbarItem(item, true);
@@ -323,14 +329,10 @@ int CZrUIImpl::PlaceMatrix(int code)
     if (!window || !parent)
         return OdRoadResult::kError;
     parent->hide();
-    if (auto* dock = qobject_cast<QDockWidget*>(parent); dock && code >= 0)
-    {
-        if (code == 0)
-        {
+    if (auto* dock = qobject_cast<QDockWidget*>(parent); dock && code >= 0) {
+        if (code == 0) {
             dock->setFloating(true);
-        }
-        else if (code == 1 || code == 2)
-        {
+        } else if (code == 1 || code == 2) {
             dock->setFloating(false);
             window->addDockWidget(code == 1 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, dock);
         }
@@ -357,8 +359,7 @@ int CZrUIImpl::ToolbarExists(const CZrString& name, bool& exists)
         return OdRoadResult::kNormal;
     for (const auto& [groupName, group] : m_groups)
         for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
-            if (Matches(*item, name))
-            {
+            if (Matches(*item, name)) {
                 exists = true;
                 return OdRoadResult::kNormal;
             }

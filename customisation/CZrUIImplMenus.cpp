@@ -27,8 +27,7 @@ bool CZrUIImpl::BuildMenuBar(QMenuBar* menuBar)
     auto* menus = static_cast<CZrUIMenuItemCollectionImpl*>(GetActiveMenus());
     if (!menus)
         return false;
-    for (CZrUIMenuItemImpl* item : menus->Items())
-    {
+    for (CZrUIMenuItemImpl* item : menus->Items()) {
         if (item->IsObsolete())
             continue;
         if (Q(item->GetUid()).compare(QLatin1String("ID_MN3DMOUSE"), Qt::CaseInsensitive) == 0 &&
@@ -53,8 +52,7 @@ void CZrUIImpl::RebuildMenuBar()
     menuBar->clear();
     // The menus of the earlier build go with their entries, once whatever
     // runs from one of them has returned.
-    for (QMenu* menu : menuBar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
-    {
+    for (QMenu* menu : menuBar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
         menu->setParent(nullptr);
         menu->deleteLater();
     }
@@ -100,8 +98,7 @@ void CZrUIImpl::EnterDocuments()
 
 void CZrUIImpl::LeaveDocuments()
 {
-    if (!m_startupGroup)
-    {
+    if (!m_startupGroup) {
         EnterDocuments();
         return;
     }
@@ -112,10 +109,8 @@ void CZrUIImpl::LeaveDocuments()
     m_restoring = wasRestoring;
     if (m_environment.setCommandWindowMode)
         m_environment.setCommandWindowMode(false);
-    if (m_environment.dockWindows)
-    {
-        for (const CZrDockWindowEntry& dock : m_environment.dockWindows())
-        {
+    if (m_environment.dockWindows) {
+        for (const CZrDockWindowEntry& dock : m_environment.dockWindows()) {
             // Not hidden by the user: shown with the frame once drawings are open again.
             if (!dock.widget || dock.widget->isHidden())
                 continue;
@@ -171,8 +166,7 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
         return OdRoadResult::kNormal;
     const QChar form = text.front();
     CZrUIMenuItemImpl* item = nullptr;
-    if (form == QLatin1Char('G') || form == QLatin1Char('P'))
-    {
+    if (form == QLatin1Char('G') || form == QLatin1Char('P')) {
         const QString rest = text.mid(1);
         const int dot = rest.indexOf(QLatin1Char('.'));
         const QString first = (dot < 0 ? rest : rest.left(dot)).trimmed();
@@ -180,31 +174,24 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
         const int equals = afterDot.indexOf(QLatin1Char('='));
         const QString second = (equals < 0 ? afterDot : afterDot.left(equals)).trimmed();
         const QString value = equals < 0 ? QString() : afterDot.mid(equals + 1).trimmed();
-        if (form == QLatin1Char('G'))
-        {
+        if (form == QLatin1Char('G')) {
             auto* group = static_cast<CZrUIGroupImpl*>(FindGroup(CZrString(first)));
-            if (group)
-            {
-                for (CZrUIMenuItemImpl* candidate : group->Menus().Items())
-                {
+            if (group) {
+                for (CZrUIMenuItemImpl* candidate : group->Menus().Items()) {
                     if (candidate->Definition() &&
-                        Q(candidate->Definition()->GetId()).compare(second, Qt::CaseInsensitive) == 0)
-                    {
+                        Q(candidate->Definition()->GetId()).compare(second, Qt::CaseInsensitive) == 0) {
                         item = candidate;
                         break;
                     }
                 }
             }
-        }
-        else if (m_currentWorkspace)
-        {
+        } else if (m_currentWorkspace) {
             bool okMenu = false;
             bool okEntry = false;
             const int menuIndex = first.toInt(&okMenu);
             const int entryIndex = second.toInt(&okEntry);
             const auto& menus = m_currentWorkspace->Menus().Items();
-            if (okMenu && okEntry && menuIndex >= 1 && std::size_t(menuIndex) <= menus.size())
-            {
+            if (okMenu && okEntry && menuIndex >= 1 && std::size_t(menuIndex) <= menus.size()) {
                 CZrUIMenuItemCollectionImpl* entries = menus[std::size_t(menuIndex - 1)]->GetSubItems();
                 if (entryIndex >= 1 && unsigned(entryIndex) <= entries->GetCount())
                     item = entries->ItemAt(unsigned(entryIndex - 1));
@@ -213,8 +200,7 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
         if (!item || !item->HasNoSubItems())
             return 5000;
         const QString label = Q(item->GetLabel());
-        if (value.isEmpty())
-        {
+        if (value.isEmpty()) {
             QString changed = label;
             if (label.startsWith(QLatin1Char('~')))
                 changed = label.mid(1);
@@ -223,13 +209,11 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
             item->SetLabel(CZrString(changed));
             return 5000;
         }
-        if (value.startsWith(QLatin1Char('~')))
-        {
+        if (value.startsWith(QLatin1Char('~'))) {
             item->SetLabel(CZrString(QLatin1Char('~') + label));
             return 5000;
         }
-        if (value.startsWith(QLatin1String("!.")))
-        {
+        if (value.startsWith(QLatin1String("!."))) {
             item->SetLabel(CZrString(QStringLiteral("!.") + label));
             return 5000;
         }
@@ -241,22 +225,19 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
                 result += QStringLiteral("!.");
             return result;
         };
-        if (value == QLatin1String("?"))
-        {
+        if (value == QLatin1String("?")) {
             out = CZrString(label.startsWith(QLatin1String("!.")) ? QStringLiteral("!.")
-                            : label.startsWith(QLatin1Char('~')) ? QStringLiteral("~")
+                            : label.startsWith(QLatin1Char('~'))  ? QStringLiteral("~")
                                                                   : QString());
             return OdRoadResult::kNormal;
         }
-        if (value == QLatin1String("#?"))
-        {
+        if (value == QLatin1String("#?")) {
             out = CZrString(text.left(text.size() - 2) + marks());
             return OdRoadResult::kNormal;
         }
         return 5000;
     }
-    if (form == QLatin1Char('M'))
-    {
+    if (form == QLatin1Char('M')) {
         const int dollar = text.indexOf(QLatin1Char('$'), 1);
         if (dollar < 0)
             return 5000;

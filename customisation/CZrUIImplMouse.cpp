@@ -64,13 +64,11 @@ OdRxClass* ClassOf(const OdDbObjectId& id)
 OdRxClass* CommonBaseClass(const std::vector<OdDbObjectId>& ids)
 {
     OdRxClass* common = nullptr;
-    for (const OdDbObjectId& id : ids)
-    {
+    for (const OdDbObjectId& id : ids) {
         OdRxClass* type = ClassOf(id);
         if (!type)
             continue;
-        if (!common)
-        {
+        if (!common) {
             common = type;
             continue;
         }
@@ -134,8 +132,7 @@ bool CZrUIImpl::IsCommandRunning() const
 void CZrUIImpl::RunMouseButton(int button, int modifier)
 {
     CZrDocument* document = ActiveDocument();
-    if (modifier == 0 && button == 2)
-    {
+    if (modifier == 0 && button == 2) {
         const int menu = m_environment.shortcutMenu ? m_environment.shortcutMenu() : 0;
         bool enter = false;
         if (IsCommandRunning())
@@ -144,8 +141,7 @@ void CZrUIImpl::RunMouseButton(int button, int modifier)
             enter = !(menu & 2);
         else
             enter = !(menu & 1);
-        if (enter)
-        {
+        if (enter) {
             const QString typed = m_context.TypedInput().toQString();
             ClearTypedInput();
             RunText(document, OdResBuf::kDxfText, typed + QLatin1Char(' '), true);
@@ -157,8 +153,7 @@ void CZrUIImpl::RunMouseButton(int button, int modifier)
     static const CZrUIGroupImpl::ButtonCollection kCollections[] = {
         CZrUIGroupImpl::MouseClicks, CZrUIGroupImpl::MouseShiftClicks, CZrUIGroupImpl::MouseCtrlClicks,
         CZrUIGroupImpl::MouseCtrlShiftClicks};
-    for (const auto& [name, group] : m_groups)
-    {
+    for (const auto& [name, group] : m_groups) {
         CZrUIButtonImpl* found = group->Buttons(kCollections[modifier]).FindByButtonNumber(button);
         if (!found)
             continue;
@@ -179,8 +174,7 @@ CZrUIMenuItem* CZrUIImpl::BuildContextMenu(int kind, const CZrString& a, const C
     auto ask = [&](CZrUIMenuProvider* provider, const CZrString& text) {
         if (!provider)
             return;
-        if (CZrUIMenuItem* menu = provider->GetContextMenu(text, ids))
-        {
+        if (CZrUIMenuItem* menu = provider->GetContextMenu(text, ids)) {
             auto* before = static_cast<CZrUIMenuItemImpl*>(CreateMenuItem(0, CZrString(), CZrString(), CZrString()));
             before->MakeSeparator();
             auto* after = static_cast<CZrUIMenuItemImpl*>(CreateMenuItem(0, CZrString(), CZrString(), CZrString()));
@@ -191,20 +185,15 @@ CZrUIMenuItem* CZrUIImpl::BuildContextMenu(int kind, const CZrString& a, const C
         }
         provider->ContextMenuDone();
     };
-    if (kind == kDefaultMenu)
-    {
+    if (kind == kDefaultMenu) {
         const std::vector<CZrUIMenuProvider*> providers = m_defaultMenuProviders;
         for (CZrUIMenuProvider* provider : providers)
             ask(provider, a);
-    }
-    else if (kind == kCommandMenu)
-    {
+    } else if (kind == kCommandMenu) {
         const auto it = m_commandMenuProviders.find(b.toQString().toUpper());
         if (it != m_commandMenuProviders.end())
             ask(it->second, a);
-    }
-    else if (kind == kEditMenu || kind == kObjectMenu)
-    {
+    } else if (kind == kEditMenu || kind == kObjectMenu) {
         const auto providers = m_objectMenuProviders;
         for (const auto& [className, provider] : providers)
             if (className.compare(a.toQString(), Qt::CaseInsensitive) == 0)
@@ -225,8 +214,7 @@ bool CZrUIImpl::ShowContextMenu()
     const int menu = m_environment.shortcutMenu ? m_environment.shortcutMenu() : 0;
     CZrString commandName;
     bool commandWantsMenu = false;
-    if (const CZrCommandToken* token = document->GetCommandContext()->GetTop(); token && token->GetCommand())
-    {
+    if (const CZrCommandToken* token = document->GetCommandContext()->GetTop(); token && token->GetCommand()) {
         commandName = CZrString(token->GetCommand()->globalName());
         commandWantsMenu = (token->GetCommand()->flags() & kCommandWantsMenu) != 0;
     }
@@ -234,14 +222,11 @@ bool CZrUIImpl::ShowContextMenu()
         return true;
     const QString typed = m_context.TypedInput().toQString();
     CZrUIMenuItem* shown = nullptr;
-    if (document->HasCommand())
-    {
-        if (menu & 8)
-        {
+    if (document->HasCommand()) {
+        if (menu & 8) {
             const CZrKeywordArray keywords =
                 CZrKeywordsResolver::GetKeywordsFromPrompt(document->GetInputEngine().GetCurrentPrompt(), false);
-            if (keywords.empty())
-            {
+            if (keywords.empty()) {
                 ClearTypedInput();
                 if (typed.isEmpty())
                     RunText(document, OdResBuf::kRtString, QString(), true);
@@ -249,30 +234,24 @@ bool CZrUIImpl::ShowContextMenu()
                     RunText(document, OdResBuf::kDxfText, typed + QLatin1Char(' '), false);
                 return true;
             }
-        }
-        else if (!(menu & 4) && !commandWantsMenu)
-        {
+        } else if (!(menu & 4) && !commandWantsMenu) {
             return false;
         }
         shown = BuildContextMenu(kCommandMenu, CZrString(), commandName, {});
-    }
-    else if (const std::vector<OdDbObjectId> ids = PickFirstIds(document); !ids.empty())
-    {
+    } else if (const std::vector<OdDbObjectId> ids = PickFirstIds(document); !ids.empty()) {
         if (!(menu & 2))
             return false;
         shown = BuildContextMenu(kEditMenu, CZrString(), CZrString(), ids);
         if (!shown)
             return false;
         CZrString objectText;
-        if (OdRxClass* common = CommonBaseClass(ids))
-        {
+        if (OdRxClass* common = CommonBaseClass(ids)) {
             objectText = CZrString(common->name());
             if (common->isDerivedFrom(OdDbBlockReference::desc()))
                 if (const CZrString word = BlockReferenceWord(ids.front()); !word.isEmpty())
                     objectText = word;
             if (auto* objectMenu = static_cast<CZrUIMenuItemImpl*>(
-                    BuildContextMenu(kObjectMenu, objectText, CZrString(common->name()), ids)))
-            {
+                    BuildContextMenu(kObjectMenu, objectText, CZrString(common->name()), ids))) {
                 auto* separator =
                     static_cast<CZrUIMenuItemImpl*>(CreateMenuItem(0, CZrString(), CZrString(), CZrString()));
                 separator->MakeSeparator();
@@ -282,11 +261,8 @@ bool CZrUIImpl::ShowContextMenu()
                 ReleaseMenuItem(objectMenu);
             }
         }
-    }
-    else
-    {
-        if (!typed.isEmpty())
-        {
+    } else {
+        if (!typed.isEmpty()) {
             ClearTypedInput();
             RunText(document, OdResBuf::kRtString, typed + QLatin1Char(' '), true);
             return true;
@@ -297,8 +273,7 @@ bool CZrUIImpl::ShowContextMenu()
     }
     if (!shown)
         return false;
-    if (shown->IsObsolete())
-    {
+    if (shown->IsObsolete()) {
         ReleaseMenuItem(shown);
         return false;
     }
@@ -324,8 +299,7 @@ bool CZrUIImpl::RunDoubleClickAction()
     if (!type)
         return false;
     const CZrString word = BlockReferenceWord(ids.front());
-    for (const auto& [name, group] : m_groups)
-    {
+    for (const auto& [name, group] : m_groups) {
         auto& actions = group->DoubleClickActions();
         CZrUIDoubleClickAction* action = word.isEmpty() ? nullptr : actions.FindByClass(word);
         if (!action)
@@ -341,10 +315,8 @@ bool CZrUIImpl::RunDoubleClickAction()
 
 bool CZrUIImpl::RunMiddleButtonDoubleClick()
 {
-    for (const auto& [name, group] : m_groups)
-    {
-        if (CZrUIItemDefinition* definition = group->GetMiddleButtonDefinition())
-        {
+    for (const auto& [name, group] : m_groups) {
+        if (CZrUIItemDefinition* definition = group->GetMiddleButtonDefinition()) {
             m_context.RunDefinition(definition);
             return true;
         }
@@ -381,8 +353,7 @@ bool CZrUIImpl::BuildKeywordActions(QList<QAction*>& actions, bool optionBar)
             (engine.IsPending() && optionBar && ((engine.GetCurrentInputOptions() & 0x100) || initGetFlag == 1));
         if (!allLocal)
             return;
-        for (std::size_t i = 0; i < resolver.GetKeywordsLocal().size(); ++i)
-        {
+        for (std::size_t i = 0; i < resolver.GetKeywordsLocal().size(); ++i) {
             const CZrString global = i < resolver.GetKeywords().size() ? resolver.GetKeywords()[i] : CZrString();
             keywords.push_back(global, resolver.GetKeywordsLocal()[i]);
         }
@@ -399,8 +370,7 @@ bool CZrUIImpl::BuildKeywordActions(QList<QAction*>& actions, bool optionBar)
     fallBack(keywords);
     if (keywords.empty())
         return false;
-    for (std::size_t i = 0; i < keywords.size(); ++i)
-    {
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
         const CZrString& keyword = keywords[i].second.isEmpty() ? keywords[i].first : keywords[i].second;
         const CZrString text(keyword.toQString().trimmed());
         CZrString send = shown.GetLocalKeyword(int(i));
@@ -409,9 +379,9 @@ bool CZrUIImpl::BuildKeywordActions(QList<QAction*>& actions, bool optionBar)
         shown.FindKeyword(send, matched, candidates);
         if (candidates.size() != 1)
             send = text;
-        if (optionBar && (text.toQString().compare(QLatin1String("_FENCE"), Qt::CaseInsensitive) == 0 ||
-                          keywords[i].first.toQString().trimmed().compare(QLatin1String("_FENCE"),
-                                                                          Qt::CaseInsensitive) == 0))
+        if (optionBar &&
+            (text.toQString().compare(QLatin1String("_FENCE"), Qt::CaseInsensitive) == 0 ||
+             keywords[i].first.toQString().trimmed().compare(QLatin1String("_FENCE"), Qt::CaseInsensitive) == 0))
             continue;
         if (send.isEmpty())
             continue;

@@ -26,10 +26,8 @@ void CZrUIImpl::InstallShortcuts(QWidget* widget)
 {
     if (!widget)
         return;
-    for (const auto& [name, group] : m_groups)
-    {
-        for (CZrUIAcceleratorImpl* accelerator : group->Accelerators().Items())
-        {
+    for (const auto& [name, group] : m_groups) {
+        for (CZrUIAcceleratorImpl* accelerator : group->Accelerators().Items()) {
             if (accelerator->GetKeySequence().isEmpty() || accelerator->IsObsolete())
                 continue;
             new CZrShortcut(this, accelerator->Definition(), accelerator->GetKeySequence(), widget);

@@ -86,30 +86,23 @@ bool CZrUIImpl::FillToolBar(QToolBar* toolbar, CZrUIToolbarItem* item)
     const bool large = UsesLargeToolbarButtons();
     CZrToolBarFrame* frame = ToolBarFrame();
     CZrUIToolbarItemCollectionImpl* children = owner->GetSubItems();
-    for (unsigned i = 0; i < children->GetCount(); ++i)
-    {
+    for (unsigned i = 0; i < children->GetCount(); ++i) {
         CZrUIToolbarItemImpl* child = children->ItemAt(i);
         if (!child)
             continue;
-        switch (child->GetType())
-        {
+        switch (child->GetType()) {
         case 0:
-            if (child->IsSeparator())
-            {
+            if (child->IsSeparator()) {
                 toolbar->addSeparator();
-            }
-            else if (QAction* action = ToolBarModel()->GetButtonAction(child, large))
-            {
+            } else if (QAction* action = ToolBarModel()->GetButtonAction(child, large)) {
                 action->setParent(toolbar);
                 toolbar->addAction(action);
                 action->setText(Q(child->GetName()));
             }
             break;
         case 1:
-            if (toolbar->orientation() == Qt::Horizontal && child->Definition())
-            {
-                if (QWidget* control = child->Definition()->CreateControl(toolbar))
-                {
+            if (toolbar->orientation() == Qt::Horizontal && child->Definition()) {
+                if (QWidget* control = child->Definition()->CreateControl(toolbar)) {
                     child->SetWidget(control);
                     toolbar->addWidget(control);
                 }
@@ -159,8 +152,7 @@ QToolBar* CZrUIImpl::CreateLiveToolbar(CZrUIGroupImpl* group, CZrUIToolbarItemIm
 
 bool CZrUIImpl::RestoreToolbars()
 {
-    if (m_layout.isEmpty())
-    {
+    if (m_layout.isEmpty()) {
         PlaceDefaultToolbars();
         return true;
     }
@@ -182,16 +174,18 @@ void CZrUIImpl::PlaceDefaultToolbars()
     std::vector<std::pair<CZrUIGroupImpl*, CZrUIToolbarItemImpl*>> docked;
     std::vector<std::pair<CZrUIGroupImpl*, CZrUIToolbarItemImpl*>> floating;
     auto sort = [&](CZrUIGroupImpl* group) {
-        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
-        {
+        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items()) {
             item->SetObjectName(LiveObjectName(group, *item));
-            switch (item->GetOrientation())
-            {
+            switch (item->GetOrientation()) {
             case 1:
             case 2:
             case 4:
-            case 8: docked.emplace_back(group, item); break;
-            case kFloatingArea: floating.emplace_back(group, item); break;
+            case 8:
+                docked.emplace_back(group, item);
+                break;
+            case kFloatingArea:
+                floating.emplace_back(group, item);
+                break;
             default:
                 item->SetOrientation(kFloatingArea);
                 item->SetDefaultX(200);
@@ -222,13 +216,10 @@ void CZrUIImpl::UpdateToolbarIconSizes()
         if (item->GetObjectName().isEmpty())
             item->SetObjectName(group ? LiveObjectName(group, *item) : item->GetUid());
         QToolBar* bar = FindLiveToolbar(item->GetObjectName());
-        if (bar)
-        {
+        if (bar) {
             bar->clear();
             FillToolBar(bar, item);
-        }
-        else
-        {
+        } else {
             bar = CreateLiveToolbar(group, item);
         }
         if (bar && size.isValid())
@@ -240,8 +231,7 @@ void CZrUIImpl::UpdateToolbarIconSizes()
                 refresh(group, item);
     if (!m_currentWorkspace)
         return;
-    for (CZrUIToolbarItemImpl* item : m_currentWorkspace->Toolbars().Items())
-    {
+    for (CZrUIToolbarItemImpl* item : m_currentWorkspace->Toolbars().Items()) {
         // A workspace tool bar of a group has its live tool bar already.
         if (item->GetObjectName().isEmpty())
             item->SetObjectName(item->GetUid());
@@ -259,27 +249,19 @@ void CZrUIImpl::SetToolbarVisible(CZrUIToolbarItem* toolbar, bool visible)
         return;
     QToolBar* bar = FindLiveToolbar(item->GetObjectName());
     CZrToolBarFrame* frame = ToolBarFrame();
-    if (item->IsInMatrix())
-    {
-        if (frame && frame->HasMatrix())
-        {
-            if (frame->HasMatrixEntry(item->GetUid()))
-            {
+    if (item->IsInMatrix()) {
+        if (frame && frame->HasMatrix()) {
+            if (frame->HasMatrixEntry(item->GetUid())) {
                 frame->SetMatrixToolbarVisible(item->GetUid(), visible);
-            }
-            else if (visible)
-            {
+            } else if (visible) {
                 frame->AddToolbarToMatrix(item, item->GetMatrixIndex());
                 item->SetVisibleInMatrix(true);
             }
         }
-    }
-    else if (bar)
-    {
+    } else if (bar) {
         bar->setVisible(visible);
     }
-    if (bar)
-    {
+    if (bar) {
         QAction* toggle = bar->toggleViewAction();
         const bool blocked = toggle->blockSignals(true);
         toggle->setChecked(visible);
@@ -294,8 +276,7 @@ void CZrUIImpl::RemoveLiveToolbar(CZrUIToolbarItem* toolbar)
     CZrToolBarFrame* frame = ToolBarFrame();
     if (!item || !window || !frame)
         return;
-    if (QToolBar* bar = FindLiveToolbar(item->GetObjectName()))
-    {
+    if (QToolBar* bar = FindLiveToolbar(item->GetObjectName())) {
         bar->hide();
         window->removeToolBar(bar);
         delete bar;
@@ -337,11 +318,9 @@ void CZrUIImpl::SyncRootToolbars()
     for (CZrUIToolbarItemImpl* item : live)
         SetToolbarVisible(item, false);
     m_liveToolbars.clear();
-    if (auto* rootToolbars = static_cast<CZrUIToolbarItemCollectionImpl*>(GetActiveToolbars()))
-    {
+    if (auto* rootToolbars = static_cast<CZrUIToolbarItemCollectionImpl*>(GetActiveToolbars())) {
         const std::vector<CZrUIToolbarItemImpl*> shown = rootToolbars->Items();
-        for (CZrUIToolbarItemImpl* item : shown)
-        {
+        for (CZrUIToolbarItemImpl* item : shown) {
             SetToolbarVisible(item, true);
             AddLiveToolbar(item);
         }
@@ -400,9 +379,8 @@ void CZrUIImpl::ReleaseTransientToolbarItem(CZrUIToolbarItem* item)
     if (!item || !IsTransientToolbarItem(item))
         return;
     auto* toolbar = static_cast<CZrUIToolbarItemImpl*>(item);
-    m_transientToolbarItems.erase(
-        std::remove(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), toolbar),
-        m_transientToolbarItems.end());
+    m_transientToolbarItems.erase(std::remove(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), toolbar),
+                                  m_transientToolbarItems.end());
     toolbar->SetVisible(false);
     // The live tool bar keeps a pointer to its item: it goes first.
     RemoveLiveToolbar(toolbar);
@@ -424,8 +402,7 @@ void CZrUIImpl::DeleteToolbar(const CZrString& objectName)
     if (!item)
         return;
     main->Toolbars().Remove(item);
-    if (IsTransientToolbarItem(item))
-    {
+    if (IsTransientToolbarItem(item)) {
         ReleaseTransientToolbarItem(item);
         return;
     }
@@ -491,8 +468,7 @@ void CZrUIImpl::RestoreDocumentWindowGeometry()
         return;
     RestoreWindowState();
     QMainWindow* window = DocumentTopLevelWindow();
-    if (window && !m_geometry.isEmpty())
-    {
+    if (window && !m_geometry.isEmpty()) {
         window->setWindowState(Qt::WindowNoState);
         window->restoreGeometry(m_geometry);
     }
@@ -523,8 +499,7 @@ void CZrUIImpl::RestoreWindowState()
     CZrToolBarFrame* frame = ToolBarFrame();
     if (!window || !frame)
         return;
-    if (!m_layout.isEmpty() && !m_cleanScreen)
-    {
+    if (!m_layout.isEmpty() && !m_cleanScreen) {
         const bool wasRestoring = m_restoring;
         m_restoring = true;
         DocumentTopLevelWindow()->restoreState(m_layout, 0);
@@ -547,8 +522,7 @@ void CZrUIImpl::SetCleanScreen(bool on)
     // keeps its tool bars.
     const bool wasRestoring = m_restoring;
     m_restoring = true;
-    if (on)
-    {
+    if (on) {
         state |= Qt::WindowFullScreen;
         SaveWindowState();
         for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
@@ -556,9 +530,7 @@ void CZrUIImpl::SetCleanScreen(bool on)
                 bar->hide();
         frame->HideDocksButCommandWindow();
         m_cleanScreen = true;
-    }
-    else
-    {
+    } else {
         state &= ~Qt::WindowFullScreen;
         m_cleanScreen = false;
         RestoreWindowState();

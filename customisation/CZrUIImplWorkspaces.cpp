@@ -88,17 +88,14 @@ void CZrUIImpl::SetCurrentWorkspace(CZrUIWorkspace* workspace)
 void CZrUIImpl::LoadWorkspaces()
 {
     const QStringList folders = m_environment.workspaceFolders ? m_environment.workspaceFolders() : QStringList();
-    for (const QString& folder : folders)
-    {
+    for (const QString& folder : folders) {
         const QDir dir(folder);
         if (folder.isEmpty() || !dir.exists())
             continue;
-        for (const QString& entry : dir.entryList({QStringLiteral("*.xml")}))
-        {
+        for (const QString& entry : dir.entryList({QStringLiteral("*.xml")})) {
             const QString path = QDir::toNativeSeparators(dir.path() + QLatin1Char('/') + entry);
             auto* workspace = static_cast<CZrUIWorkspaceImpl*>(CreateWorkspace(CZrString(), CZrString(path)));
-            if (!workspace->LoadAndResolve() && !QFileInfo::exists(path))
-            {
+            if (!workspace->LoadAndResolve() && !QFileInfo::exists(path)) {
                 // Set aside as unreadable: nothing is left to show or to save back.
                 delete workspace;
                 continue;
@@ -115,8 +112,7 @@ void CZrUIImpl::LoadWorkspaces()
     CZrUIWorkspace* workspace = FindWorkspace(CZrString(current));
     if (!workspace && !m_workspaces.empty())
         workspace = m_workspaces.begin()->second;
-    if (!workspace)
-    {
+    if (!workspace) {
         workspace = CreateWorkspace(CZrString("Classic Default"), CZrString());
         AddWorkspace(workspace);
     }

@@ -67,24 +67,20 @@ QAction* CZrUIItemDefinitionImpl::CreateAction()
 {
     QWidget* mainWindow = m_root ? m_root->MainWindow() : nullptr;
     CZrDefinitionAction* control = nullptr;
-    if (mainWindow)
-    {
+    if (mainWindow) {
         if (IdIs(m_id, "ID_U"))
             control = new CZrUndoRedoControl(mainWindow, this, false);
         else if (IdIs(m_id, "ID_REDO"))
             control = new CZrUndoRedoControl(mainWindow, this, true);
-        else
-        {
-            static const char* const kComponentIds[] = {"ID_EDITCOMPONENT",  "ID_ADDELEMENTS",
-                                                        "ID_REMOVEELEMENTS", "ID_EDITBASEPOINT",
-                                                        "ID_SAVECOMPONENT",  "ID_CLOSECOMPONENT"};
+        else {
+            static const char* const kComponentIds[] = {"ID_EDITCOMPONENT", "ID_ADDELEMENTS",   "ID_REMOVEELEMENTS",
+                                                        "ID_EDITBASEPOINT", "ID_SAVECOMPONENT", "ID_CLOSECOMPONENT"};
             for (int action = 0; action < 6 && !control; ++action)
                 if (IdIs(m_id, kComponentIds[action]))
                     control = new CZrComponentControl(mainWindow, this, CZrComponentControl::Action(action));
         }
     }
-    if (control)
-    {
+    if (control) {
         control->SetDisabledOnCommand(true);
         return control;
     }
@@ -103,13 +99,11 @@ QWidget* CZrUIItemDefinitionImpl::CreateControl(QToolBar* toolbar)
     CZrQtComboBox* box = nullptr;
     if (IdIs(m_id, "control_OPTColor"))
         box = new CZrQtStandardColorComboBox(toolbar, nullptr, true);
-    else if (IdIs(m_id, "control_Linetype"))
-    {
+    else if (IdIs(m_id, "control_Linetype")) {
         auto* linetypes = new CZrQtLineTypeComboBox(toolbar, nullptr, true);
         linetypes->SetShowByLayerAndByBlock(true);
         box = linetypes;
-    }
-    else if (IdIs(m_id, "control_LineWeight"))
+    } else if (IdIs(m_id, "control_LineWeight"))
         box = new CZrQtStandardLineWeightCombobox(toolbar, nullptr);
     else if (IdIs(m_id, "control_Layer"))
         box = new CZrQtDetailedLayerComboBox(toolbar, nullptr, true);
@@ -145,12 +139,10 @@ QAction* CZrUIItemDefinitionImpl::CreateMenuAction()
     CZrDocument* document = m_root ? m_root->Context().ActiveDocument() : nullptr;
     OdDbDatabase* database = document ? OdDbDatabase::cast(document->GetZrDatabase().get()).get() : nullptr;
     const bool undoRedo = IdIs(m_id, "ID_U") || IdIs(m_id, "ID_REDO");
-    if (undoRedo)
-    {
+    if (undoRedo) {
         const bool idle = database && document->GetCommandContext() && document->GetCommandContext()->IsEmpty();
         action->setEnabled(idle && (IdIs(m_id, "ID_U") ? database->hasUndo() : database->hasRedo()));
-    }
-    else if (IdIs(m_id, "ID_EDITCOMPONENT"))
+    } else if (IdIs(m_id, "ID_EDITCOMPONENT"))
         action->setEnabled(database && !IsReferenceBeingEdited());
     else if (IdIs(m_id, "ID_SAVECOMPONENT") || IdIs(m_id, "ID_CLOSECOMPONENT") || IdIs(m_id, "ID_ADDELEMENTS") ||
              IdIs(m_id, "ID_REMOVEELEMENTS"))

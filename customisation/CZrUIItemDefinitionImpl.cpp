@@ -20,8 +20,7 @@ const QString kRepeatId = QStringLiteral("action_Repeat");
 CZrUIItemDefinitionImpl::CZrUIItemDefinitionImpl(CZrUIImpl* root, const CZrString& id, CZrUIContext* context,
                                                  bool externallyOwned)
     : CZrUIItemImpl(root, externallyOwned), m_id(id), m_context(context)
-{
-}
+{}
 
 void CZrUIItemDefinitionImpl::SetCommand(const CZrString& command)
 {
@@ -88,8 +87,7 @@ QIcon CZrUIItemDefinitionImpl::LoadIcon(CZrString& name)
         candidates << QFileInfo(Q(m_group->GetFileName())).absolutePath() + QLatin1Char('/') +
                           QString(text).remove(QLatin1Char('~'));
     for (const QString& candidate : candidates)
-        if (QFile::exists(candidate))
-        {
+        if (QFile::exists(candidate)) {
             // A later save writes the path the icon was found at.
             name = CZrString(candidate);
             return QIcon(candidate);
@@ -100,9 +98,9 @@ QIcon CZrUIItemDefinitionImpl::LoadIcon(CZrString& name)
 bool CZrUIItemDefinitionImpl::IsDocumentRequired() const
 {
     static const std::array<QString, 9> kWithoutDrawing = {
-        QStringLiteral("ID_OPEN"),  QStringLiteral("ID_NEW"),     QStringLiteral("ID_RNEW"),
-        QStringLiteral("ID_RECOVER"), QStringLiteral("ID_HELP"),  QStringLiteral("ID_TOOLBAR"),
-        QStringLiteral("ID_ABOUT"), QStringLiteral("ID_QUIT"),    QStringLiteral("ID_REPORTBUG")};
+        QStringLiteral("ID_OPEN"),    QStringLiteral("ID_NEW"),  QStringLiteral("ID_RNEW"),
+        QStringLiteral("ID_RECOVER"), QStringLiteral("ID_HELP"), QStringLiteral("ID_TOOLBAR"),
+        QStringLiteral("ID_ABOUT"),   QStringLiteral("ID_QUIT"), QStringLiteral("ID_REPORTBUG")};
     const QString id = Q(m_id);
     for (const QString& known : kWithoutDrawing)
         if (id == known)
@@ -155,8 +153,7 @@ bool CZrUIItemDefinitionImpl::WriteChanges(UIXmlNode& element, const CZrUIItemDe
     ClearRepeatCommand();
     bool any = false;
     auto compare = [&](const char* name, const CZrString& own, const CZrString& theirs) {
-        if (own.compare(theirs) != 0)
-        {
+        if (own.compare(theirs) != 0) {
             element.SetAttribute(QString::fromLatin1(name), Q(own));
             any = true;
         }
@@ -189,8 +186,7 @@ void CZrUIItemDefinitionImpl::ReadChanges(const UIXmlNode& element)
 bool CZrUIItemDefinitionImpl::ImportForeign(const UIXmlNode& element)
 {
     m_id = CZrString(element.Attribute(QStringLiteral("UID")));
-    if (const UIXmlNode* macro = element.FirstDescendant(QStringLiteral("Macro")))
-    {
+    if (const UIXmlNode* macro = element.FirstDescendant(QStringLiteral("Macro"))) {
         if (const UIXmlNode* name = macro->FirstDescendant(QStringLiteral("Name")))
             m_name = CZrString(name->Text());
         if (const UIXmlNode* help = macro->FirstDescendant(QStringLiteral("HelpString")))
@@ -286,8 +282,7 @@ bool CZrUIItemDefinitionCollectionImpl::ReadAll(const UIXmlNode* element)
 {
     if (!element)
         return true;
-    for (const UIXmlNode* child : element->Descendants(QStringLiteral("definition")))
-    {
+    for (const UIXmlNode* child : element->Descendants(QStringLiteral("definition"))) {
         auto* definition = m_root->NewDefinition(CZrString(), nullptr);
         definition->SetGroup(m_group);
         definition->Read(*child);
@@ -306,15 +301,12 @@ bool CZrUIItemDefinitionCollectionImpl::WriteAll(UIXmlNode& parent)
     return true;
 }
 
-bool CZrUIItemDefinitionCollectionImpl::WriteChanges(UIXmlNode& element,
-                                                     const CZrUIItemDefinitionCollectionImpl& base)
+bool CZrUIItemDefinitionCollectionImpl::WriteChanges(UIXmlNode& element, const CZrUIItemDefinitionCollectionImpl& base)
 {
     CZrUIDefinitionMap unmatched = base.m_definitions;
-    for (auto& [id, definition] : m_definitions)
-    {
+    for (auto& [id, definition] : m_definitions) {
         const auto it = unmatched.find(id);
-        if (it == unmatched.end())
-        {
+        if (it == unmatched.end()) {
             UIXmlNode& added = element.AppendChild(QStringLiteral("added"));
             definition->Write(added);
             continue;
@@ -330,8 +322,7 @@ bool CZrUIItemDefinitionCollectionImpl::WriteChanges(UIXmlNode& element,
     return true;
 }
 
-void CZrUIItemDefinitionCollectionImpl::ReadChanges(const UIXmlNode* element,
-                                                    CZrUIDefinitionReplacements& replacements)
+void CZrUIItemDefinitionCollectionImpl::ReadChanges(const UIXmlNode* element, CZrUIDefinitionReplacements& replacements)
 {
     if (!element)
         return;
@@ -341,8 +332,7 @@ void CZrUIItemDefinitionCollectionImpl::ReadChanges(const UIXmlNode* element,
     for (const UIXmlNode* changed : element->ChildElements(QStringLiteral("changed")))
         if (auto* definition = Find(CZrString(changed->Attribute(QStringLiteral("id")))))
             definition->ReadChanges(*changed);
-    for (const UIXmlNode* added : element->ChildElements(QStringLiteral("added")))
-    {
+    for (const UIXmlNode* added : element->ChildElements(QStringLiteral("added"))) {
         auto* definition = m_root->NewDefinition(CZrString(), nullptr);
         definition->SetGroup(m_group);
         if (const UIXmlNode* record = added->FirstChild(QStringLiteral("definition")))
@@ -358,8 +348,7 @@ bool CZrUIItemDefinitionCollectionImpl::ImportForeign(const UIXmlNode* element)
 {
     if (!element)
         return true;
-    for (const UIXmlNode* macro : element->Descendants(QStringLiteral("MenuMacro")))
-    {
+    for (const UIXmlNode* macro : element->Descendants(QStringLiteral("MenuMacro"))) {
         auto* definition = m_root->NewDefinition(CZrString(), nullptr);
         definition->SetGroup(m_group);
         definition->ImportForeign(*macro);

@@ -18,8 +18,7 @@ public:
     CZrUIItemImpl(const CZrUIItemImpl& other)
         : Interface(), m_root(other.m_root), m_group(other.m_group), m_obsolete(other.m_obsolete),
           m_externallyOwned(other.m_externallyOwned)
-    {
-    }
+    {}
     CZrUIItemImpl& operator=(const CZrUIItemImpl&) = delete;
 
     bool IsObsolete() const override { return m_obsolete; }
@@ -32,16 +31,31 @@ public:
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Winconsistent-missing-override"
 #endif
-    virtual CZrString GetUid() const { return m_uid; }
-    virtual void SetUid(const CZrString& uid) { m_uid = uid; }
+    virtual CZrString GetUid() const
+    {
+        return m_uid;
+    }
+    virtual void SetUid(const CZrString& uid)
+    {
+        m_uid = uid;
+    }
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
     // The uid without a copy, for look-ups that scan whole collections.
-    const CZrString& Uid() const { return m_uid; }
+    const CZrString& Uid() const
+    {
+        return m_uid;
+    }
 
-    CZrUIGroupImpl* Group() const { return m_group; }
-    CZrUIImpl* Root() const { return m_root; }
+    CZrUIGroupImpl* Group() const
+    {
+        return m_group;
+    }
+    CZrUIImpl* Root() const
+    {
+        return m_root;
+    }
 
 protected:
     CZrUIImpl* m_root = nullptr;

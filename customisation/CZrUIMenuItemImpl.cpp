@@ -16,27 +16,23 @@ bool IsTrue(const QString& text)
 }
 } // namespace
 
-bool WriteStringListChanges(UIXmlNode& element, const std::vector<CZrString>& list,
-                            const std::vector<CZrString>& base)
+bool WriteStringListChanges(UIXmlNode& element, const std::vector<CZrString>& list, const std::vector<CZrString>& base)
 {
     std::vector<CZrString> left = base;
     bool any = false;
-    for (const CZrString& entry : list)
-    {
-        const auto it = std::find_if(left.begin(), left.end(),
-                                     [&](const CZrString& other) { return other.compare(entry) == 0; });
+    for (const CZrString& entry : list) {
+        const auto it =
+            std::find_if(left.begin(), left.end(), [&](const CZrString& other) { return other.compare(entry) == 0; });
         if (it != left.end())
             left.erase(it);
         else if (std::none_of(base.begin(), base.end(),
-                              [&](const CZrString& other) { return other.compare(entry) == 0; }))
-        {
+                              [&](const CZrString& other) { return other.compare(entry) == 0; })) {
             // A name the base holds is never "added", however often the list repeats it.
             element.AppendChild(QStringLiteral("added")).SetAttribute(QStringLiteral("value"), Q(entry));
             any = true;
         }
     }
-    for (const CZrString& entry : left)
-    {
+    for (const CZrString& entry : left) {
         element.AppendChild(QStringLiteral("removed")).SetAttribute(QStringLiteral("value"), Q(entry));
         any = true;
     }
@@ -47,8 +43,7 @@ void ReadStringListChanges(const UIXmlNode* element, std::vector<CZrString>& lis
 {
     if (!element)
         return;
-    for (const UIXmlNode* removed : element->ChildElements(QStringLiteral("removed")))
-    {
+    for (const UIXmlNode* removed : element->ChildElements(QStringLiteral("removed"))) {
         const CZrString value(removed->Attribute(QStringLiteral("value")));
         const auto it =
             std::find_if(list.begin(), list.end(), [&](const CZrString& other) { return other.compare(value) == 0; });
@@ -74,11 +69,9 @@ CZrUIMenuItemImpl::CZrUIMenuItemImpl(CZrUIImpl* root, int kind, const CZrString&
 
 CZrUIMenuItemImpl::CZrUIMenuItemImpl(const CZrUIMenuItemImpl& other)
     : CZrUIItemImpl(other), m_definition(other.m_definition), m_reserved(other.m_reserved),
-      m_subItems(other.m_subItems), m_label(other.m_label), m_kind(other.m_kind),
-      m_objectName(other.m_objectName), m_commandName(other.m_commandName), m_aliases(other.m_aliases),
-      m_reference(other.m_reference)
-{
-}
+      m_subItems(other.m_subItems), m_label(other.m_label), m_kind(other.m_kind), m_objectName(other.m_objectName),
+      m_commandName(other.m_commandName), m_aliases(other.m_aliases), m_reference(other.m_reference)
+{}
 
 CZrUIItemDefinition* CZrUIMenuItemImpl::GetDefinition() const
 {
@@ -145,13 +138,11 @@ void CZrUIMenuItemImpl::CopyFrom(const CZrUIMenuItemImpl& other)
 
 void CZrUIMenuItemImpl::ResolveReferences(CZrUIMenuItemCollectionImpl& collection)
 {
-    for (unsigned i = 0; i < m_subItems.GetCount(); ++i)
-    {
+    for (unsigned i = 0; i < m_subItems.GetCount(); ++i) {
         CZrUIMenuItemImpl* sub = m_subItems.ItemAt(i);
         if (sub->m_reference.isEmpty())
             continue;
-        if (CZrUIMenuItemImpl* target = collection.FindItem(sub->m_reference))
-        {
+        if (CZrUIMenuItemImpl* target = collection.FindItem(sub->m_reference)) {
             sub->CopyFrom(*target);
             collection.Remove(target);
             // The copy holds everything the target showed; nothing refers to it any more.
@@ -174,8 +165,7 @@ bool CZrUIMenuItemImpl::Write(UIXmlNode& parent) const
         element.SetAttribute(QStringLiteral("type"), QString::number(m_kind));
     if (m_obsolete)
         element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
-    if (!m_aliases.empty())
-    {
+    if (!m_aliases.empty()) {
         UIXmlNode& aliases = element.AppendChild(QStringLiteral("aliases"));
         for (const CZrString& alias : m_aliases)
             aliases.AppendChild(QStringLiteral("alias")).SetAttribute(QStringLiteral("Alias"), Q(alias));
@@ -194,8 +184,7 @@ bool CZrUIMenuItemImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group)
     m_kind = element.HasAttribute(QStringLiteral("type")) ? ToInt(element.Attribute(QStringLiteral("type"))) : 0;
     m_label = CZrString(element.Attribute(QStringLiteral("name")));
     if (const UIXmlNode* aliases = element.FirstChild(QStringLiteral("aliases")))
-        for (const UIXmlNode* alias : aliases->ChildElements(QStringLiteral("alias")))
-        {
+        for (const UIXmlNode* alias : aliases->ChildElements(QStringLiteral("alias"))) {
             const QString text = alias->Attribute(QStringLiteral("Alias"));
             m_aliases.push_back(CZrString(text));
             if (group)
@@ -212,28 +201,23 @@ bool CZrUIMenuItemImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group)
 bool CZrUIMenuItemImpl::WriteChanges(UIXmlNode& element, const CZrUIMenuItemImpl& base) const
 {
     bool any = false;
-    if (m_label.compare(base.m_label) != 0)
-    {
+    if (m_label.compare(base.m_label) != 0) {
         element.SetAttribute(QStringLiteral("name"), Q(m_label));
         any = true;
     }
     const CZrString ownId = m_definition ? m_definition->GetId() : CZrString();
     const CZrString baseId = base.m_definition ? base.m_definition->GetId() : CZrString();
-    if (ownId.compare(baseId) != 0)
-    {
+    if (ownId.compare(baseId) != 0) {
         element.SetAttribute(QStringLiteral("definition_ref"), Q(ownId));
         any = true;
     }
-    if (m_kind != base.m_kind)
-    {
+    if (m_kind != base.m_kind) {
         element.SetAttribute(QStringLiteral("type"), QString::number(m_kind));
         any = true;
     }
-    if (!m_aliases.empty())
-    {
+    if (!m_aliases.empty()) {
         UIXmlNode aliases(QStringLiteral("aliases"));
-        if (WriteStringListChanges(aliases, m_aliases, base.m_aliases))
-        {
+        if (WriteStringListChanges(aliases, m_aliases, base.m_aliases)) {
             element.AppendChild(std::move(aliases));
             any = true;
         }
@@ -247,8 +231,7 @@ void CZrUIMenuItemImpl::ReadChanges(const UIXmlNode& element)
 {
     if (element.HasAttribute(QStringLiteral("name")))
         m_label = CZrString(element.Attribute(QStringLiteral("name")));
-    if (element.HasAttribute(QStringLiteral("definition_ref")))
-    {
+    if (element.HasAttribute(QStringLiteral("definition_ref"))) {
         // The item's own group first: a group being upgraded is not among the root's.
         const CZrString id(element.Attribute(QStringLiteral("definition_ref")));
         CZrUIItemDefinition* definition = m_group ? m_group->Definitions().Find(id) : nullptr;
@@ -263,27 +246,21 @@ void CZrUIMenuItemImpl::ReadChanges(const UIXmlNode& element)
 void CZrUIMenuItemImpl::ImportForeignPopMenu(const UIXmlNode& element, CZrUIGroupImpl* group)
 {
     m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
-    for (const auto& child : element.Children())
-    {
+    for (const auto& child : element.Children()) {
         const QString& name = child->Name();
-        if (name == QLatin1String("Alias"))
-        {
+        if (name == QLatin1String("Alias")) {
             AddAlias(CZrString(child->Text()));
             if (group)
                 group->RegisterMenuAlias(CZrString(child->Text()), this);
-        }
-        else if (name == QLatin1String("Name"))
+        } else if (name == QLatin1String("Name"))
             m_label = CZrString(child->Text());
-        else if (name == QLatin1String("PopMenuItem"))
-        {
+        else if (name == QLatin1String("PopMenuItem")) {
             auto* item = new CZrUIMenuItemImpl(m_root, 0, CZrString(), CZrString(), CZrString());
             if (item->ImportForeignItem(*child, group))
                 m_subItems.Add(item);
             else
                 delete item;
-        }
-        else if (name == QLatin1String("PopMenuRef"))
-        {
+        } else if (name == QLatin1String("PopMenuRef")) {
             auto* item = new CZrUIMenuItemImpl(m_root, 0, CZrString(), CZrString(), CZrString());
             item->SetUid(CZrString(child->Attribute(QStringLiteral("UID"))));
             item->SetReference(CZrString(child->Attribute(QStringLiteral("pUID"))));
@@ -295,8 +272,7 @@ void CZrUIMenuItemImpl::ImportForeignPopMenu(const UIXmlNode& element, CZrUIGrou
 bool CZrUIMenuItemImpl::ImportForeignItem(const UIXmlNode& element, CZrUIGroupImpl* group)
 {
     m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
-    if (element.Attribute(QStringLiteral("IsSeparator")) == QLatin1String("true"))
-    {
+    if (element.Attribute(QStringLiteral("IsSeparator")) == QLatin1String("true")) {
         MakeSeparator();
         return true;
     }
@@ -316,8 +292,7 @@ bool CZrUIMenuItemImpl::ImportForeignItem(const UIXmlNode& element, CZrUIGroupIm
 
 CZrUIMenuItemCollectionImpl::CZrUIMenuItemCollectionImpl(CZrUIImpl* root)
     : CZrUIItemListImpl(root, CZrUIGroupImpl::MenuItemCounter)
-{
-}
+{}
 
 CZrUIMenuItemCollectionImpl::CZrUIMenuItemCollectionImpl(const CZrUIMenuItemCollectionImpl& other)
     : CZrUIItemListImpl(other.m_root, CZrUIGroupImpl::MenuItemCounter)
@@ -348,8 +323,7 @@ bool CZrUIMenuItemCollectionImpl::InsertAfter(CZrUIMenuItem* after, CZrUIMenuIte
     auto* impl = static_cast<CZrUIMenuItemImpl*>(item);
     if (!impl)
         return false;
-    if (!after)
-    {
+    if (!after) {
         m_items.insert(m_items.begin(), impl);
         return true;
     }
@@ -392,8 +366,7 @@ void CZrUIMenuItemCollectionImpl::Clear(bool release)
     items.swap(m_items);
     if (!release)
         return;
-    for (CZrUIMenuItemImpl* item : items)
-    {
+    for (CZrUIMenuItemImpl* item : items) {
         item->SetDefinition(nullptr);
         ReleaseItem(item);
     }
@@ -408,12 +381,11 @@ CZrUIMenuItemImpl* CZrUIMenuItemCollectionImpl::FindItemById(const CZrString& la
 }
 
 CZrUIMenuItemImpl* CZrUIMenuItemCollectionImpl::FindContextMenu(int kind, const CZrString& objectName,
-                                                               const CZrString& commandName) const
+                                                                const CZrString& commandName) const
 {
     if ((kind == 5 && objectName.isEmpty()) || (kind == 6 && commandName.isEmpty()))
         return nullptr;
-    for (CZrUIMenuItemImpl* item : m_items)
-    {
+    for (CZrUIMenuItemImpl* item : m_items) {
         if (item->GetKind() != kind)
             continue;
         if (kind == 5 && !item->GetContextObject().equalNoCase(objectName))
@@ -444,8 +416,7 @@ bool CZrUIMenuItemCollectionImpl::ReadAll(const UIXmlNode* parent, CZrUIGroupImp
 {
     if (!parent)
         return true;
-    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("menu")))
-    {
+    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("menu"))) {
         auto* item = static_cast<CZrUIMenuItemImpl*>(m_root->CreateMenuItem(0, CZrString(), CZrString(), CZrString()));
         item->SetGroup(group);
         item->Read(*element, group);
@@ -459,14 +430,11 @@ bool CZrUIMenuItemCollectionImpl::WriteChanges(UIXmlNode& parent, const CZrUIMen
 {
     std::vector<CZrUIMenuItemImpl*> unmatched = base.m_items;
     bool any = false;
-    for (int i = 0; i < int(m_items.size()); ++i)
-    {
+    for (int i = 0; i < int(m_items.size()); ++i) {
         const CZrUIMenuItemImpl* item = m_items[i];
-        if (item->IsSeparator())
-        {
+        if (item->IsSeparator()) {
             CZrUIMenuItemImpl* baseItem = base.ItemAt(unsigned(i));
-            if (baseItem && baseItem->IsSeparator())
-            {
+            if (baseItem && baseItem->IsSeparator()) {
                 const auto it = std::find(unmatched.begin(), unmatched.end(), baseItem);
                 if (it != unmatched.end())
                     unmatched.erase(it);
@@ -477,8 +445,7 @@ bool CZrUIMenuItemCollectionImpl::WriteChanges(UIXmlNode& parent, const CZrUIMen
             continue;
         }
         const CZrUIMenuItemImpl* baseItem = base.FindItem(item->GetUid());
-        if (!baseItem)
-        {
+        if (!baseItem) {
             UIXmlNode& added = parent.AppendChild(QStringLiteral("added"));
             added.SetAttribute(QStringLiteral("UID"), Q(item->GetUid()));
             added.SetAttribute(QStringLiteral("index"), QString::number(i));
@@ -491,21 +458,18 @@ bool CZrUIMenuItemCollectionImpl::WriteChanges(UIXmlNode& parent, const CZrUIMen
             unmatched.erase(it);
         UIXmlNode changed(QStringLiteral("changed"));
         changed.SetAttribute(QStringLiteral("UID"), Q(item->GetUid()));
-        if (item->WriteChanges(changed, *baseItem))
-        {
+        if (item->WriteChanges(changed, *baseItem)) {
             parent.AppendChild(std::move(changed));
             any = true;
         }
-        if (base.IndexOf(baseItem) != i)
-        {
+        if (base.IndexOf(baseItem) != i) {
             UIXmlNode& moved = parent.AppendChild(QStringLiteral("moved"));
             moved.SetAttribute(QStringLiteral("UID"), Q(item->GetUid()));
             moved.SetAttribute(QStringLiteral("new_index"), QString::number(i));
             any = true;
         }
     }
-    for (const CZrUIMenuItemImpl* item : unmatched)
-    {
+    for (const CZrUIMenuItemImpl* item : unmatched) {
         parent.AppendChild(QStringLiteral("removed")).SetAttribute(QStringLiteral("UID"), Q(item->GetUid()));
         any = true;
     }
@@ -517,8 +481,7 @@ void CZrUIMenuItemCollectionImpl::ReadChanges(const UIXmlNode* parent)
     if (!parent)
         return;
     for (const UIXmlNode* removed : parent->ChildElements(QStringLiteral("removed")))
-        if (CZrUIMenuItemImpl* item = FindItem(CZrString(removed->Attribute(QStringLiteral("UID")))))
-        {
+        if (CZrUIMenuItemImpl* item = FindItem(CZrString(removed->Attribute(QStringLiteral("UID"))))) {
             Remove(item);
             // The definitions it used may go with the same change set.
             item->DropDefinitions();
@@ -534,14 +497,12 @@ void CZrUIMenuItemCollectionImpl::ReadChanges(const UIXmlNode* parent)
             m_root->ReleaseMenuItem(it->second); // a superseded addition is never placed
         placed[position] = item;
     };
-    for (const UIXmlNode* added : parent->ChildElements(QStringLiteral("added")))
-    {
+    for (const UIXmlNode* added : parent->ChildElements(QStringLiteral("added"))) {
         const CZrString uid(added->Attribute(QStringLiteral("UID")));
         auto* item = static_cast<CZrUIMenuItemImpl*>(m_root->CreateMenuItem(0, CZrString(), CZrString(), uid));
         if (uid.isEmpty())
             item->MakeSeparator();
-        else
-        {
+        else {
             item->SetGroup(m_group);
             if (const UIXmlNode* menu = added->FirstChild(QStringLiteral("menu")))
                 item->Read(*menu, m_group);
@@ -551,8 +512,7 @@ void CZrUIMenuItemCollectionImpl::ReadChanges(const UIXmlNode* parent)
     for (const UIXmlNode* moved : parent->ChildElements(QStringLiteral("moved")))
         if (CZrUIMenuItemImpl* item = FindItem(CZrString(moved->Attribute(QStringLiteral("UID")))))
             note(ToInt(moved->Attribute(QStringLiteral("new_index"))), item);
-    for (const auto& [position, item] : placed)
-    {
+    for (const auto& [position, item] : placed) {
         if (const int index = IndexOf(item); index >= 0)
             m_items.erase(m_items.begin() + index);
         if (position < 0 || position >= int(m_items.size()))

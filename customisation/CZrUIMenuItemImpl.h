@@ -124,6 +124,5 @@ void AddRecentInputMenu(CZrUIImpl& root, const QString& title, QMenu* menu);
 
 // The "added"/"removed" records of a list of texts against a base list: the
 // partial-file list of a change set and the aliases of a menu.
-bool WriteStringListChanges(UIXmlNode& element, const std::vector<CZrString>& list,
-                            const std::vector<CZrString>& base);
+bool WriteStringListChanges(UIXmlNode& element, const std::vector<CZrString>& list, const std::vector<CZrString>& base);
 void ReadStringListChanges(const UIXmlNode* element, std::vector<CZrString>& list);

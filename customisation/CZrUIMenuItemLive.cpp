@@ -22,23 +22,21 @@ void AddOpenDocumentEntries(CZrUIImpl& root, QMenu* menu)
     menu->addSeparator();
     const std::vector<CZrUIImpl::OpenDrawing> drawings =
         environment.openDrawings ? environment.openDrawings() : std::vector<CZrUIImpl::OpenDrawing>();
-    if (drawings.empty())
-    {
+    if (drawings.empty()) {
         menu->addSeparator();
         return;
     }
     int number = 1;
-    for (const CZrUIImpl::OpenDrawing& drawing : drawings)
-    {
+    for (const CZrUIImpl::OpenDrawing& drawing : drawings) {
         if (!drawing.hasDatabase)
             return;
         QString label = QStringLiteral("&%1 ").arg(number++) + drawing.path;
         if (drawing.readOnly)
             label += MenuText(" - Read Only");
-        auto* action = new CZrOpenedDocumentAction(label, drawing.document, drawing.active, environment.activateDrawing);
+        auto* action =
+            new CZrOpenedDocumentAction(label, drawing.document, drawing.active, environment.activateDrawing);
         action->setParent(menu);
-        if (drawing.active)
-        {
+        if (drawing.active) {
             action->setCheckable(true);
             action->setChecked(true);
         }
@@ -53,8 +51,7 @@ void AddRecentFileEntries(CZrUIImpl& root, QMenu* menu)
     menu->addSeparator();
     const QStringList files = environment.recentFiles ? environment.recentFiles() : QStringList();
     int number = 1;
-    for (const QString& path : files)
-    {
+    for (const QString& path : files) {
         auto* action = new CZrRecentFileAction(QStringLiteral("&%1 ").arg(number++) + QDir::toNativeSeparators(path),
                                                path, environment.openDrawing);
         action->setParent(menu);
@@ -75,8 +72,7 @@ void AddDockWindowEntries(CZrUIImpl& root, QMenu* menu)
 
 bool AnyDirectEntryWithoutDocument(CZrUIMenuItemImpl& item)
 {
-    for (unsigned i = 0; i < item.GetSubItems()->GetCount(); ++i)
-    {
+    for (unsigned i = 0; i < item.GetSubItems()->GetCount(); ++i) {
         CZrUIItemDefinitionImpl* definition = item.GetSubItems()->ItemAt(i)->Definition();
         if (definition && !definition->IsDocumentRequired())
             return true;
@@ -88,17 +84,13 @@ bool AnyDirectEntryWithoutDocument(CZrUIMenuItemImpl& item)
 MenuLabelFlags ParseMenuLabelFlags(const QString& label)
 {
     MenuLabelFlags flags;
-    if (label.startsWith(QLatin1Char('~')))
-    {
+    if (label.startsWith(QLatin1Char('~'))) {
         flags.text = label.mid(1);
         flags.disabled = true;
-    }
-    else if (label.size() > 1 && label.startsWith(QLatin1String("!.")))
-    {
+    } else if (label.size() > 1 && label.startsWith(QLatin1String("!."))) {
         flags.text = label.mid(2);
         flags.checked = true;
-    }
-    else
+    } else
         flags.text = label;
     return flags;
 }
@@ -112,15 +104,13 @@ void AddRecentInputMenu(CZrUIImpl& root, const QString& title, QMenu* menu)
     if (text.isEmpty())
         return;
     QStringList texts;
-    for (int round = 0; round < 10; ++round)
-    {
+    for (int round = 0; round < 10; ++round) {
         if (!texts.contains(text))
             texts << text;
         text = environment.previousInput();
     }
     QMenu* submenu = menu->addMenu(title);
-    for (const QString& entry : texts)
-    {
+    for (const QString& entry : texts) {
         auto* action = new CZrRecentInputAction(entry);
         action->setParent(submenu);
         submenu->addAction(action);
@@ -133,14 +123,11 @@ QString CZrUIMenuItemImpl::GetShortcutText() const
         return {};
     QKeySequence key;
     const bool document = m_root->Context().ActiveDocument() != nullptr;
-    if (document)
-    {
+    if (document) {
         for (const auto& [name, group] : m_root->Groups())
             if (group->Accelerators().FindKeySequence(m_definition, key))
                 return key.toString(QKeySequence::NativeText);
-    }
-    else if (CZrUIGroupImpl* startup = m_root->StartupGroup())
-    {
+    } else if (CZrUIGroupImpl* startup = m_root->StartupGroup()) {
         if (startup->Accelerators().FindKeySequence(m_definition, key))
             return key.toString(QKeySequence::NativeText);
     }
@@ -152,19 +139,16 @@ bool CZrUIMenuItemImpl::AddToMenu(QMenu* menu)
     if (IsObsolete() || !menu)
         return false;
     const bool document = m_root && m_root->Context().ActiveDocument();
-    if (!HasNoSubItems())
-    {
+    if (!HasNoSubItems()) {
         auto* submenu = new CZrMenuImpl(this, nullptr);
         // The submenu lives as long as the entry that shows it.
         submenu->setParent(menu, submenu->windowFlags());
         if (m_definition)
             submenu->setIcon(m_definition->GetSmallIcon());
-        const MenuLabelFlags flags =
-            ParseMenuLabelFlags(m_root ? m_root->EvaluateDiesel(Q(m_label)) : Q(m_label));
+        const MenuLabelFlags flags = ParseMenuLabelFlags(m_root ? m_root->EvaluateDiesel(Q(m_label)) : Q(m_label));
         submenu->setTitle(flags.text);
         QAction* entry = menu->addMenu(submenu);
-        if (flags.disabled)
-        {
+        if (flags.disabled) {
             if (!document && !AnyDirectEntryWithoutDocument(*this))
                 entry->setEnabled(false);
             else if (document)
@@ -172,31 +156,26 @@ bool CZrUIMenuItemImpl::AddToMenu(QMenu* menu)
         }
         return true;
     }
-    if (IsSeparator())
-    {
+    if (IsSeparator()) {
         menu->addSeparator();
         return true;
     }
     if (!m_definition)
         return false;
     const QString id = Q(m_definition->GetId());
-    if (m_root && id == QLatin1String("menu_MOD"))
-    {
+    if (m_root && id == QLatin1String("menu_MOD")) {
         AddOpenDocumentEntries(*m_root, menu);
         return true;
     }
-    if (m_root && id == QLatin1String("menu_MRU"))
-    {
+    if (m_root && id == QLatin1String("menu_MRU")) {
         AddRecentFileEntries(*m_root, menu);
         return true;
     }
-    if (m_root && id == QLatin1String("menu_MTW"))
-    {
+    if (m_root && id == QLatin1String("menu_MTW")) {
         AddDockWindowEntries(*m_root, menu);
         return true;
     }
-    if (m_root && id == QLatin1String("ID_TOOLBAR"))
-    {
+    if (m_root && id == QLatin1String("ID_TOOLBAR")) {
         const CZrUIImpl::Environment& environment = m_root->GetEnvironment();
         const bool open = environment.openDrawings && !environment.openDrawings().empty();
         auto* action = new CZrToolbarAction(Q(m_label), Q(m_definition->GetDescription()), *m_root, open);
@@ -204,18 +183,14 @@ bool CZrUIMenuItemImpl::AddToMenu(QMenu* menu)
         menu->addAction(action);
         return true;
     }
-    if (id == QLatin1String("ID_REPEAT"))
-    {
+    if (id == QLatin1String("ID_REPEAT")) {
         const CZrUIImpl::Environment* environment = m_root ? &m_root->GetEnvironment() : nullptr;
         QString command = environment && environment->lastCommand ? environment->lastCommand() : QString();
         QString text;
-        if (command.isEmpty())
-        {
+        if (command.isEmpty()) {
             command = QStringLiteral("_HELP");
             text = command;
-        }
-        else
-        {
+        } else {
             command = command.toUpper();
             text = MenuText("Repeat ") + command;
         }
@@ -235,8 +210,7 @@ bool CZrUIMenuItemImpl::AddToMenu(QMenu* menu)
     action->setText(text);
     if (flags.disabled || (m_definition->IsDocumentRequired() && !document))
         action->setEnabled(false);
-    if (flags.checked)
-    {
+    if (flags.checked) {
         action->setIcon(QIcon());
         action->setCheckable(true);
         action->setChecked(true);

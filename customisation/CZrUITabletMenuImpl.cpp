@@ -31,8 +31,7 @@ bool CZrUITabletMenuImpl::SetRowCount(int rows)
 {
     if (!IsAllowedShape(rows, m_columns))
         return false;
-    while (int(m_cells.size()) > rows)
-    {
+    while (int(m_cells.size()) > rows) {
         std::for_each(m_cells.back().begin(), m_cells.back().end(), ReleaseCell);
         m_cells.pop_back();
     }
@@ -45,8 +44,7 @@ bool CZrUITabletMenuImpl::SetColumnCount(int columns)
 {
     if (!IsAllowedShape(m_rows, columns))
         return false;
-    for (auto& row : m_cells)
-    {
+    for (auto& row : m_cells) {
         for (size_t c = size_t(columns); c < row.size(); ++c)
             ReleaseCell(row[c]);
         row.resize(size_t(columns), nullptr);
@@ -99,8 +97,7 @@ bool CZrUITabletMenuImpl::Write(UIXmlNode& parent) const
     element.SetAttribute(QStringLiteral("columns_num"), QString::number(m_columns));
     if (m_obsolete)
         element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
-    for (const auto& row : m_cells)
-    {
+    for (const auto& row : m_cells) {
         UIXmlNode& rowElement = element.AppendChild(QStringLiteral("row"));
         for (const CZrUIItemDefinitionImpl* cell : row)
             rowElement.AppendChild(QStringLiteral("item"))
@@ -112,8 +109,7 @@ bool CZrUITabletMenuImpl::Write(UIXmlNode& parent) const
 bool CZrUITabletMenuImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group)
 {
     std::vector<std::vector<CZrUIItemDefinitionImpl*>> cells;
-    for (const UIXmlNode* row : element.ChildElements(QStringLiteral("row")))
-    {
+    for (const UIXmlNode* row : element.ChildElements(QStringLiteral("row"))) {
         cells.emplace_back();
         for (const UIXmlNode* item : row->ChildElements(QStringLiteral("item")))
             cells.back().push_back(GroupDefinition(group, item->Attribute(QStringLiteral("definition_ref"))));
@@ -131,19 +127,17 @@ void CZrUITabletMenuImpl::ImportForeign(const UIXmlNode& element, CZrUIGroupImpl
     const int rows = ToInt(element.Attribute(QStringLiteral("Rows")));
     const int columns = ToInt(element.Attribute(QStringLiteral("Columns")));
     std::vector<std::vector<CZrUIItemDefinitionImpl*>> cells;
-    if (IsAllowedShape(rows, columns))
-    {
+    if (IsAllowedShape(rows, columns)) {
         const std::vector<const UIXmlNode*> items = element.ChildElements(QStringLiteral("TabletMenuItem"));
         size_t next = 0;
-        for (int r = 0; r < rows; ++r)
-        {
+        for (int r = 0; r < rows; ++r) {
             cells.emplace_back();
-            for (int c = 0; c < columns; ++c, ++next)
-            {
-                const UIXmlNode* menuItem = next < items.size() ? items[next]->FirstChild(QStringLiteral("MenuItem")) : nullptr;
+            for (int c = 0; c < columns; ++c, ++next) {
+                const UIXmlNode* menuItem =
+                    next < items.size() ? items[next]->FirstChild(QStringLiteral("MenuItem")) : nullptr;
                 const UIXmlNode* macro = menuItem ? menuItem->FirstChild(QStringLiteral("MacroRef")) : nullptr;
-                cells.back().push_back(
-                    macro ? GroupDefinition(group, macro->Attribute(QStringLiteral("MenuMacroID"))) : nullptr);
+                cells.back().push_back(macro ? GroupDefinition(group, macro->Attribute(QStringLiteral("MenuMacroID")))
+                                             : nullptr);
             }
         }
     }
@@ -156,8 +150,7 @@ CZrUITabletMenusCollectionImpl::~CZrUITabletMenusCollectionImpl()
 {
     std::vector<CZrUITabletMenuImpl*> items;
     items.swap(m_items);
-    for (CZrUITabletMenuImpl* menu : items)
-    {
+    for (CZrUITabletMenuImpl* menu : items) {
         if (m_root)
             m_root->DeleteTabletMenu(menu);
         else
@@ -213,7 +206,8 @@ CZrUITabletMenuImpl* CZrUITabletMenusCollectionImpl::FindItem(const CZrString& u
 
 void CZrUITabletMenusCollectionImpl::EnsureUid(CZrUITabletMenuImpl* menu)
 {
-    GiveNewUid(menu, CZrUIGroupImpl::TabletMenuCounter, [this](const CZrString& uid) { return FindItem(uid) != nullptr; });
+    GiveNewUid(menu, CZrUIGroupImpl::TabletMenuCounter,
+               [this](const CZrString& uid) { return FindItem(uid) != nullptr; });
 }
 
 bool CZrUITabletMenusCollectionImpl::WriteAll(UIXmlNode& parent) const
@@ -227,17 +221,14 @@ bool CZrUITabletMenusCollectionImpl::ReadAll(const UIXmlNode* parent, CZrUIGroup
 {
     if (!parent)
         return true;
-    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("menu")))
-    {
+    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("menu"))) {
         auto* menu = static_cast<CZrUITabletMenuImpl*>(m_root->CreateTabletMenu());
         menu->SetGroup(group);
         menu->Read(*element, group);
-        if (menu->IsObsolete())
-        {
+        if (menu->IsObsolete()) {
             menu->SetRowCount(0); // its cells no longer count as uses
             m_root->DeleteTabletMenu(menu);
-        }
-        else
+        } else
             Add(menu);
     }
     return true;
@@ -247,8 +238,7 @@ void CZrUITabletMenusCollectionImpl::ImportForeign(const UIXmlNode* root, CZrUIG
 {
     if (!root)
         return;
-    for (const UIXmlNode* element : root->ChildElements(QStringLiteral("TabletMenu")))
-    {
+    for (const UIXmlNode* element : root->ChildElements(QStringLiteral("TabletMenu"))) {
         auto* menu = static_cast<CZrUITabletMenuImpl*>(m_root->CreateTabletMenu());
         menu->ImportForeign(*element, group);
         Add(menu);

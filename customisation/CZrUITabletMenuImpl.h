@@ -48,8 +48,7 @@ private:
     std::vector<std::vector<CZrUIItemDefinitionImpl*>> m_cells;
 };
 
-class CZrUITabletMenusCollectionImpl
-    : public CZrUICollectionImpl<CZrUITabletMenusCollection, CZrUITabletMenuImpl>
+class CZrUITabletMenusCollectionImpl : public CZrUICollectionImpl<CZrUITabletMenusCollection, CZrUITabletMenuImpl>
 {
 public:
     explicit CZrUITabletMenusCollectionImpl(CZrUIImpl* root) : CZrUICollectionImpl(root) {}

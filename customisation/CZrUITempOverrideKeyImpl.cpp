@@ -31,16 +31,16 @@ QKeySequence CZrUITempOverrideKeyImpl::KeyOfVirtualKeyCode(int code)
     if (code >= 0x60 && code <= 0x69)
         return QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + (code - 0x60)));
     static const std::pair<int, int> table[] = {
-        {0x08, Qt::Key_Backspace}, {0x09, Qt::Key_Tab},      {0x0D, Qt::Key_Return},     {0x10, Qt::Key_Shift},
-        {0x11, Qt::Key_Control},   {0x12, Qt::Key_Alt},      {0x13, Qt::Key_Pause},      {0x14, Qt::Key_CapsLock},
-        {0x1B, Qt::Key_Escape},    {0x20, Qt::Key_Space},    {0x21, Qt::Key_PageUp},     {0x22, Qt::Key_PageDown},
-        {0x23, Qt::Key_End},       {0x24, Qt::Key_Home},     {0x25, Qt::Key_Left},       {0x26, Qt::Key_Up},
-        {0x27, Qt::Key_Right},     {0x28, Qt::Key_Down},     {0x2D, Qt::Key_Insert},     {0x2E, Qt::Key_Delete},
-        {0x6A, Qt::Key_Asterisk},  {0x6B, Qt::Key_Plus},     {0x6D, Qt::Key_Minus},      {0x6E, Qt::Key_Period},
-        {0x6F, Qt::Key_Slash},     {0xA0, Qt::Key_Shift},    {0xA1, Qt::Key_Shift},      {0xA2, Qt::Key_Control},
-        {0xA3, Qt::Key_Control},   {0xA4, Qt::Key_Alt},      {0xA5, Qt::Key_Alt},        {0xBA, Qt::Key_Semicolon},
-        {0xBB, Qt::Key_Equal},     {0xBC, Qt::Key_Comma},    {0xBD, Qt::Key_Minus},      {0xBE, Qt::Key_Period},
-        {0xBF, Qt::Key_Slash},     {0xC0, Qt::Key_QuoteLeft}, {0xDB, Qt::Key_BracketLeft}, {0xDC, Qt::Key_Backslash},
+        {0x08, Qt::Key_Backspace},    {0x09, Qt::Key_Tab},       {0x0D, Qt::Key_Return},      {0x10, Qt::Key_Shift},
+        {0x11, Qt::Key_Control},      {0x12, Qt::Key_Alt},       {0x13, Qt::Key_Pause},       {0x14, Qt::Key_CapsLock},
+        {0x1B, Qt::Key_Escape},       {0x20, Qt::Key_Space},     {0x21, Qt::Key_PageUp},      {0x22, Qt::Key_PageDown},
+        {0x23, Qt::Key_End},          {0x24, Qt::Key_Home},      {0x25, Qt::Key_Left},        {0x26, Qt::Key_Up},
+        {0x27, Qt::Key_Right},        {0x28, Qt::Key_Down},      {0x2D, Qt::Key_Insert},      {0x2E, Qt::Key_Delete},
+        {0x6A, Qt::Key_Asterisk},     {0x6B, Qt::Key_Plus},      {0x6D, Qt::Key_Minus},       {0x6E, Qt::Key_Period},
+        {0x6F, Qt::Key_Slash},        {0xA0, Qt::Key_Shift},     {0xA1, Qt::Key_Shift},       {0xA2, Qt::Key_Control},
+        {0xA3, Qt::Key_Control},      {0xA4, Qt::Key_Alt},       {0xA5, Qt::Key_Alt},         {0xBA, Qt::Key_Semicolon},
+        {0xBB, Qt::Key_Equal},        {0xBC, Qt::Key_Comma},     {0xBD, Qt::Key_Minus},       {0xBE, Qt::Key_Period},
+        {0xBF, Qt::Key_Slash},        {0xC0, Qt::Key_QuoteLeft}, {0xDB, Qt::Key_BracketLeft}, {0xDC, Qt::Key_Backslash},
         {0xDD, Qt::Key_BracketRight}, {0xDE, Qt::Key_Apostrophe}};
     for (const auto& [virtualKey, key] : table)
         if (virtualKey == code)
@@ -107,16 +107,14 @@ void CZrUITempOverrideKeyImpl::ImportForeign(const UIXmlNode& element, CZrUIGrou
 {
     if (const UIXmlNode* name = element.FirstChild(QStringLiteral("Name")))
         m_name = CZrString(name->Text());
-    if (const UIXmlNode* key = element.FirstChild(QStringLiteral("Key")))
-    {
+    if (const UIXmlNode* key = element.FirstChild(QStringLiteral("Key"))) {
         bool ok = false;
         const int code = key->Attribute(QStringLiteral("Code")).toInt(&ok, 16);
         SetKeySequence(ok ? KeyOfVirtualKeyCode(code) : QKeySequence());
     }
     if (const UIXmlNode* description = element.FirstChild(QStringLiteral("Description")))
         m_description = CZrString(description->Text());
-    for (const UIXmlNode* item : element.ChildElements(QStringLiteral("OverrideItem")))
-    {
+    for (const UIXmlNode* item : element.ChildElements(QStringLiteral("OverrideItem"))) {
         const UIXmlNode* menuItem = item->FirstChild(QStringLiteral("MenuItem"));
         const UIXmlNode* macro = menuItem ? menuItem->FirstChild(QStringLiteral("MacroRef")) : nullptr;
         const CZrUIItemDefinitionImpl* definition =
@@ -194,7 +192,8 @@ CZrUITempOverrideKeyImpl* CZrUITempOverrideKeysCollectionImpl::FindItem(const CZ
 
 void CZrUITempOverrideKeysCollectionImpl::EnsureUid(CZrUITempOverrideKeyImpl* key)
 {
-    GiveNewUid(key, CZrUIGroupImpl::TempOverrideKeyCounter, [this](const CZrString& uid) { return FindItem(uid) != nullptr; });
+    GiveNewUid(key, CZrUIGroupImpl::TempOverrideKeyCounter,
+               [this](const CZrString& uid) { return FindItem(uid) != nullptr; });
 }
 
 bool CZrUITempOverrideKeysCollectionImpl::WriteAll(UIXmlNode& parent) const
@@ -208,8 +207,7 @@ bool CZrUITempOverrideKeysCollectionImpl::ReadAll(const UIXmlNode* parent, CZrUI
 {
     if (!parent)
         return true;
-    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("key")))
-    {
+    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("key"))) {
         auto* key = m_root->NewTempOverrideKey(CZrString());
         key->SetGroup(group);
         key->Read(*element, group);
@@ -225,11 +223,9 @@ bool CZrUITempOverrideKeysCollectionImpl::WriteChanges(UIXmlNode& parent,
                                                        const CZrUITempOverrideKeysCollectionImpl& base) const
 {
     std::vector<CZrUITempOverrideKeyImpl*> unmatched = base.m_items;
-    for (const CZrUITempOverrideKeyImpl* key : m_items)
-    {
+    for (const CZrUITempOverrideKeyImpl* key : m_items) {
         CZrUITempOverrideKeyImpl* baseKey = base.FindItem(key->GetUid());
-        if (!baseKey)
-        {
+        if (!baseKey) {
             key->Write(parent.AppendChild(QStringLiteral("added")));
             continue;
         }
@@ -249,16 +245,14 @@ void CZrUITempOverrideKeysCollectionImpl::ReadChanges(const UIXmlNode* parent)
     if (!parent)
         return;
     for (const UIXmlNode* record : parent->ChildElements(QStringLiteral("removed")))
-        if (CZrUITempOverrideKeyImpl* key = FindItem(CZrString(record->Attribute(QStringLiteral("id")))))
-        {
+        if (CZrUITempOverrideKeyImpl* key = FindItem(CZrString(record->Attribute(QStringLiteral("id"))))) {
             Remove(key);
             Release(key); // nothing else holds it
         }
     for (const UIXmlNode* record : parent->ChildElements(QStringLiteral("changed")))
         if (CZrUITempOverrideKeyImpl* key = FindItem(CZrString(record->Attribute(QStringLiteral("id")))))
             key->ReadChanges(*record);
-    for (const UIXmlNode* record : parent->ChildElements(QStringLiteral("added")))
-    {
+    for (const UIXmlNode* record : parent->ChildElements(QStringLiteral("added"))) {
         auto* key = m_root->NewTempOverrideKey(CZrString());
         key->SetGroup(m_group);
         if (const UIXmlNode* element = record->FirstChild(QStringLiteral("key")))
@@ -271,8 +265,7 @@ void CZrUITempOverrideKeysCollectionImpl::ImportForeign(const UIXmlNode* root, C
 {
     if (!root)
         return;
-    for (const UIXmlNode* element : root->ChildElements(QStringLiteral("Override")))
-    {
+    for (const UIXmlNode* element : root->ChildElements(QStringLiteral("Override"))) {
         auto* key = m_root->NewTempOverrideKey(CZrString());
         key->ImportForeign(*element, group);
         Add(key);

@@ -41,10 +41,12 @@ bool CZrUIToolbarItemImpl::WriteChanges(UIXmlNode& element, const CZrUIToolbarIt
         set("on_by_default", ToolbarBoolText(m_onByDefault));
     if (m_movable != base.m_movable)
         set("movable", ToolbarBoolText(m_movable));
-    const std::pair<const char*, std::pair<int, int>> numbers[] = {
-        {"orientation", {m_orientation, base.m_orientation}}, {"def_x_location", {m_defX, base.m_defX}},
-        {"def_y_location", {m_defY, base.m_defY}},           {"rows", {m_rows, base.m_rows}},
-        {"dock_row", {m_dockRow, base.m_dockRow}},           {"dock_column", {m_dockColumn, base.m_dockColumn}}};
+    const std::pair<const char*, std::pair<int, int>> numbers[] = {{"orientation", {m_orientation, base.m_orientation}},
+                                                                   {"def_x_location", {m_defX, base.m_defX}},
+                                                                   {"def_y_location", {m_defY, base.m_defY}},
+                                                                   {"rows", {m_rows, base.m_rows}},
+                                                                   {"dock_row", {m_dockRow, base.m_dockRow}},
+                                                                   {"dock_column", {m_dockColumn, base.m_dockColumn}}};
     for (const auto& [name, values] : numbers)
         if (values.first != values.second)
             set(name, QString::number(values.first));
@@ -57,8 +59,7 @@ void CZrUIToolbarItemImpl::ReadChanges(const UIXmlNode& element, bool topLevel)
 {
     if (element.HasAttribute(QStringLiteral("name")))
         m_name = CZrString(element.Attribute(QStringLiteral("name")));
-    if (element.HasAttribute(QStringLiteral("definition_ref")))
-    {
+    if (element.HasAttribute(QStringLiteral("definition_ref"))) {
         const CZrString id(element.Attribute(QStringLiteral("definition_ref")));
         // A group being upgraded is not held by the root yet: its own definitions come first.
         CZrUIItemDefinition* definition = m_group ? m_group->Definitions().Find(id) : nullptr;
@@ -75,8 +76,10 @@ void CZrUIToolbarItemImpl::ReadChanges(const UIXmlNode& element, bool topLevel)
     // As the group file is read: an orientation that is no number, or 0, leaves the tool bar's own.
     if (const int orientation = ToInt(element.Attribute(QStringLiteral("orientation"))); orientation != 0)
         m_orientation = orientation;
-    const std::pair<const char*, int*> numbers[] = {{"def_x_location", &m_defX}, {"def_y_location", &m_defY},
-                                                    {"rows", &m_rows},           {"dock_row", &m_dockRow},
+    const std::pair<const char*, int*> numbers[] = {{"def_x_location", &m_defX},
+                                                    {"def_y_location", &m_defY},
+                                                    {"rows", &m_rows},
+                                                    {"dock_row", &m_dockRow},
                                                     {"dock_column", &m_dockColumn}};
     for (const auto& [name, field] : numbers)
         if (element.HasAttribute(QString::fromLatin1(name)))
@@ -93,24 +96,20 @@ bool CZrUIToolbarItemCollectionImpl::WriteChanges(UIXmlNode& parent, const CZrUI
             unmatched.erase(it);
     };
     bool any = false;
-    for (unsigned i = 0; i < m_items.size(); ++i)
-    {
+    for (unsigned i = 0; i < m_items.size(); ++i) {
         const CZrUIToolbarItemImpl* item = m_items[i];
-        if (item->IsSeparator())
-        {
+        if (item->IsSeparator()) {
             CZrUIToolbarItemImpl* baseItem = base.ItemAt(i);
             if (baseItem && baseItem->IsSeparator())
                 match(baseItem);
-            else
-            {
+            else {
                 parent.AppendChild(QStringLiteral("added")).SetAttribute(QStringLiteral("index"), QString::number(i));
                 any = true;
             }
             continue;
         }
         CZrUIToolbarItemImpl* baseItem = base.FindItem(item->GetUid());
-        if (!baseItem)
-        {
+        if (!baseItem) {
             UIXmlNode& added = parent.AppendChild(QStringLiteral("added"));
             added.SetAttribute(QStringLiteral("UID"), Q(item->GetUid()));
             added.SetAttribute(QStringLiteral("index"), QString::number(i));
@@ -121,21 +120,18 @@ bool CZrUIToolbarItemCollectionImpl::WriteChanges(UIXmlNode& parent, const CZrUI
         match(baseItem);
         UIXmlNode changed(QStringLiteral("changed"));
         changed.SetAttribute(QStringLiteral("UID"), Q(item->GetUid()));
-        if (item->WriteChanges(changed, *baseItem, topLevel))
-        {
+        if (item->WriteChanges(changed, *baseItem, topLevel)) {
             parent.AppendChild(std::move(changed));
             any = true;
         }
-        if (base.IndexOf(baseItem) != int(i))
-        {
+        if (base.IndexOf(baseItem) != int(i)) {
             UIXmlNode& moved = parent.AppendChild(QStringLiteral("moved"));
             moved.SetAttribute(QStringLiteral("UID"), Q(item->GetUid()));
             moved.SetAttribute(QStringLiteral("new_index"), QString::number(i));
             any = true;
         }
     }
-    for (const CZrUIToolbarItemImpl* item : unmatched)
-    {
+    for (const CZrUIToolbarItemImpl* item : unmatched) {
         parent.AppendChild(QStringLiteral("removed")).SetAttribute(QStringLiteral("UID"), Q(item->GetUid()));
         any = true;
     }
@@ -167,15 +163,13 @@ void CZrUIToolbarItemCollectionImpl::ReadChanges(const UIXmlNode* parent, bool t
             release(it->second.first); // an added item nothing will hold
         notes[position] = {item, added};
     };
-    for (const UIXmlNode* record : parent->ChildElements(QStringLiteral("added")))
-    {
+    for (const UIXmlNode* record : parent->ChildElements(QStringLiteral("added"))) {
         auto* item = m_root ? static_cast<CZrUIToolbarItemImpl*>(m_root->CreateToolbarItem(0, CZrString()))
                             : new CZrUIToolbarItemImpl(nullptr);
         const QString uid = record->Attribute(QStringLiteral("UID"));
         if (uid.isEmpty())
             item->MakeSeparator();
-        else
-        {
+        else {
             item->SetGroup(m_group);
             if (const UIXmlNode* element = record->FirstChild(QStringLiteral("toolbar")))
                 item->Read(*element, m_group, topLevel);
@@ -185,8 +179,7 @@ void CZrUIToolbarItemCollectionImpl::ReadChanges(const UIXmlNode* parent, bool t
     for (const UIXmlNode* record : parent->ChildElements(QStringLiteral("moved")))
         if (CZrUIToolbarItemImpl* item = FindItem(CZrString(record->Attribute(QStringLiteral("UID")))))
             note(ToInt(record->Attribute(QStringLiteral("new_index"))), item, false);
-    for (const auto& [position, entry] : notes)
-    {
+    for (const auto& [position, entry] : notes) {
         CZrUIToolbarItemImpl* item = entry.first;
         if (const auto it = std::find(m_items.begin(), m_items.end(), item); it != m_items.end())
             m_items.erase(it);

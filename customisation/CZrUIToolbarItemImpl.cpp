@@ -115,8 +115,7 @@ bool CZrUIToolbarItemImpl::Write(UIXmlNode& parent, bool topLevel) const
     element.SetAttribute(QStringLiteral("definition_ref"), m_definition ? Q(m_definition->GetId()) : Q(m_flyout));
     if (m_type != 0)
         element.SetAttribute(QStringLiteral("type"), QString::number(m_type));
-    if (topLevel)
-    {
+    if (topLevel) {
         element.SetAttribute(QStringLiteral("on_by_default"), Bool(m_onByDefault));
         element.SetAttribute(QStringLiteral("movable"), Bool(m_movable));
         element.SetAttribute(QStringLiteral("orientation"), QString::number(m_orientation));
@@ -145,8 +144,7 @@ void CZrUIToolbarItemImpl::WriteMatrixSettings() const
     if (!settings || m_uid.isEmpty())
         return;
     const QString group = MatrixSettingsGroup();
-    if (!m_inMatrix)
-    {
+    if (!m_inMatrix) {
         settings->RemoveGroup(group);
         return;
     }
@@ -163,8 +161,7 @@ void CZrUIToolbarItemImpl::ReadMatrixSettings()
         return;
     const QString group = MatrixSettingsGroup();
     m_inMatrix = settings->HasGroup(group);
-    if (!m_inMatrix)
-    {
+    if (!m_inMatrix) {
         m_expanded = true;
         return;
     }
@@ -188,8 +185,7 @@ bool CZrUIToolbarItemImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group,
     m_subItems.ReadAll(&element, group, false);
     if (element.HasAttribute(QStringLiteral("type")))
         m_type = ToInt(element.Attribute(QStringLiteral("type")));
-    if (topLevel)
-    {
+    if (topLevel) {
         m_onByDefault = element.Attribute(QStringLiteral("on_by_default")) == QLatin1String("true");
         m_movable = element.Attribute(QStringLiteral("movable")) != QLatin1String("false");
         if (const int orientation = ToInt(element.Attribute(QStringLiteral("orientation"))); orientation != 0)
@@ -211,12 +207,10 @@ void CZrUIToolbarItemImpl::ImportForeign(const UIXmlNode& element, CZrUIGroupImp
 {
     m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
     m_visible = element.Attribute(QStringLiteral("ToolbarVisible")) == QLatin1String("show");
-    for (const auto& child : element.Children())
-    {
+    for (const auto& child : element.Children()) {
         if (child->Name() == QLatin1String("Name"))
             m_name = CZrString(child->Text());
-        else if (child->Name() == QLatin1String("ToolbarButton"))
-        {
+        else if (child->Name() == QLatin1String("ToolbarButton")) {
             auto* button = new CZrUIToolbarItemImpl(m_root);
             if (button->ImportForeignButton(*child, group))
                 m_subItems.Add(button);
@@ -231,8 +225,7 @@ void CZrUIToolbarItemImpl::ImportForeign(const UIXmlNode& element, CZrUIGroupImp
 bool CZrUIToolbarItemImpl::ImportForeignButton(const UIXmlNode& element, CZrUIGroupImpl* group)
 {
     m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
-    if (element.Attribute(QStringLiteral("IsSeparator")) == QLatin1String("true"))
-    {
+    if (element.Attribute(QStringLiteral("IsSeparator")) == QLatin1String("true")) {
         MakeSeparator();
         return true;
     }
@@ -252,16 +245,14 @@ bool CZrUIToolbarItemImpl::ImportForeignButton(const UIXmlNode& element, CZrUIGr
 
 CZrUIToolbarItemCollectionImpl::CZrUIToolbarItemCollectionImpl(CZrUIImpl* root)
     : CZrUIItemListImpl(root, CZrUIGroupImpl::ToolbarItemCounter)
-{
-}
+{}
 
 CZrUIToolbarItemCollectionImpl::~CZrUIToolbarItemCollectionImpl()
 {
     std::vector<CZrUIToolbarItemImpl*> items;
     items.swap(m_items);
     for (CZrUIToolbarItemImpl* item : items)
-        if (!item->IsExternallyOwned())
-        {
+        if (!item->IsExternallyOwned()) {
             if (m_root)
                 m_root->ReleaseToolbarItem(item);
             else
@@ -274,8 +265,7 @@ bool CZrUIToolbarItemCollectionImpl::InsertAfter(CZrUIToolbarItem* after, CZrUIT
     auto* impl = static_cast<CZrUIToolbarItemImpl*>(item);
     if (!impl)
         return false;
-    if (!after)
-    {
+    if (!after) {
         m_items.insert(m_items.begin(), impl);
         return true;
     }
@@ -317,8 +307,7 @@ void CZrUIToolbarItemCollectionImpl::Clear(bool release)
     items.swap(m_items);
     if (!release)
         return;
-    for (CZrUIToolbarItemImpl* item : items)
-    {
+    for (CZrUIToolbarItemImpl* item : items) {
         item->SetDefinition(nullptr);
         m_root->ReleaseToolbarItem(item);
     }
@@ -345,8 +334,7 @@ bool CZrUIToolbarItemCollectionImpl::ReadAll(const UIXmlNode* parent, CZrUIGroup
 {
     if (!parent)
         return true;
-    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("toolbar")))
-    {
+    for (const UIXmlNode* element : parent->ChildElements(QStringLiteral("toolbar"))) {
         auto* item = static_cast<CZrUIToolbarItemImpl*>(m_root->CreateToolbarItem(0, CZrString()));
         item->SetGroup(group);
         item->Read(*element, group, topLevel);

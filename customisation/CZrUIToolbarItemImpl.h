@@ -15,8 +15,7 @@ class QObject;
 class QWidget;
 class UIXmlNode;
 
-class CZrUIToolbarItemCollectionImpl
-    : public CZrUIItemListImpl<CZrUIToolbarItemCollection, CZrUIToolbarItemImpl>
+class CZrUIToolbarItemCollectionImpl : public CZrUIItemListImpl<CZrUIToolbarItemCollection, CZrUIToolbarItemImpl>
 {
 public:
     explicit CZrUIToolbarItemCollectionImpl(CZrUIImpl* root);

@@ -27,8 +27,7 @@ void ReadReferences(const UIXmlNode* list, const QString& name, CZrUIWorkspaceIm
 
 void WriteReferences(UIXmlNode& list, const QString& name, const CZrUIWorkspaceImpl::References& references)
 {
-    for (const auto& [group, uid] : references)
-    {
+    for (const auto& [group, uid] : references) {
         UIXmlNode& entry = list.AppendChild(name);
         entry.SetAttribute(QStringLiteral("group_id"), group);
         entry.SetAttribute(QStringLiteral("uid"), uid);
@@ -129,8 +128,7 @@ bool CZrUIWorkspaceImpl::Read(const UIXmlNode& element)
                    m_toolbarReferences);
     m_docks.Load(element.FirstDescendant(QStringLiteral("dockable_windows")));
     // The base copy the next release's upgrade compares with: written once.
-    if (!m_file.isEmpty())
-    {
+    if (!m_file.isEmpty()) {
         const QFileInfo info(m_file);
         const QString backup =
             info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
@@ -146,7 +144,8 @@ void CZrUIWorkspaceImpl::Write(UIXmlNode& document) const
     workspace.AppendChild(QStringLiteral("name")).SetAttribute(QStringLiteral("workspace_name"), m_name);
     workspace.AppendChild(QStringLiteral("description")).SetAttribute(QStringLiteral("description"), m_description);
     workspace.AppendChild(QStringLiteral("status_bar_visible"))
-        .SetAttribute(QStringLiteral("status_bar_visible"), m_statusBarVisible ? QStringLiteral("1") : QStringLiteral("0"));
+        .SetAttribute(QStringLiteral("status_bar_visible"),
+                      m_statusBarVisible ? QStringLiteral("1") : QStringLiteral("0"));
     workspace.AppendChild(QStringLiteral("groups"));
     WriteReferences(workspace.AppendChild(QStringLiteral("root_menu_items")), QStringLiteral("menu"), m_menuReferences);
     WriteReferences(workspace.AppendChild(QStringLiteral("root_toolbar_items")), QStringLiteral("toolbar"),
@@ -163,28 +162,21 @@ bool CZrUIWorkspaceImpl::Save(const QString& path) const
 
 bool CZrUIWorkspaceImpl::SaveToOwnFile()
 {
-    if (m_root)
-    {
+    if (m_root) {
         m_menuReferences.clear();
-        for (CZrUIMenuItemImpl* item : m_menus.Items())
-        {
-            for (const auto& [name, group] : m_root->Groups())
-            {
-                if (group->Menus().FindItem(item->GetUid()) == item)
-                {
+        for (CZrUIMenuItemImpl* item : m_menus.Items()) {
+            for (const auto& [name, group] : m_root->Groups()) {
+                if (group->Menus().FindItem(item->GetUid()) == item) {
                     m_menuReferences.emplace_back(Q(group->GetId()), Q(item->GetUid()));
                     break;
                 }
             }
         }
         m_toolbarReferences.clear();
-        for (unsigned i = 0; i < m_toolbars.GetCount(); ++i)
-        {
+        for (unsigned i = 0; i < m_toolbars.GetCount(); ++i) {
             CZrUIToolbarItemImpl* item = m_toolbars.ItemAt(i);
-            for (const auto& [name, group] : m_root->Groups())
-            {
-                if (group->Toolbars().FindItem(item->GetUid()) == item)
-                {
+            for (const auto& [name, group] : m_root->Groups()) {
+                if (group->Toolbars().FindItem(item->GetUid()) == item) {
                     m_toolbarReferences.emplace_back(Q(group->GetId()), Q(item->GetUid()));
                     break;
                 }
@@ -236,7 +228,8 @@ bool CZrUIWorkspaceImpl::SaveChanges(const CZrUIWorkspaceImpl& base, const QStri
     if (m_description != base.m_description)
         document.SetAttribute(QStringLiteral("description"), m_description);
     if (m_statusBarVisible != base.m_statusBarVisible)
-        document.SetAttribute(QStringLiteral("status_bar"), m_statusBarVisible ? QStringLiteral("1") : QStringLiteral("0"));
+        document.SetAttribute(QStringLiteral("status_bar"),
+                              m_statusBarVisible ? QStringLiteral("1") : QStringLiteral("0"));
     UIXmlNode windows(QStringLiteral("windows"));
     if (m_docks.SaveChanges(windows, base.m_docks))
         document.AppendChild(std::move(windows));
@@ -255,8 +248,7 @@ bool CZrUIWorkspaceImpl::LoadChanges(const QString& path)
         return false;
     UIXmlNode document;
     UIXmlError error;
-    if (!ParseUIXmlFile(path, document, error))
-    {
+    if (!ParseUIXmlFile(path, document, error)) {
         if (m_root)
             m_root->ReportXmlError(UIXmlErrorText(error, path));
         return false;
@@ -277,15 +269,12 @@ bool CZrUIWorkspaceImpl::WriteListChanges(UIXmlNode& element, const References& 
 {
     References left = base;
     bool any = false;
-    for (std::size_t i = 0; i < current.size(); ++i)
-    {
+    for (std::size_t i = 0; i < current.size(); ++i) {
         const Reference& reference = current[i];
         const auto inBase = std::find(base.begin(), base.end(), reference);
-        if (inBase != base.end())
-        {
+        if (inBase != base.end()) {
             RemoveFromList(left, reference);
-            if (std::size_t(inBase - base.begin()) != i)
-            {
+            if (std::size_t(inBase - base.begin()) != i) {
                 UIXmlNode& moved = element.AppendChild(QStringLiteral("moved"));
                 SetReferenceAttributes(moved, reference);
                 moved.SetAttribute(QStringLiteral("new_index"), QString::number(i));
@@ -298,8 +287,7 @@ bool CZrUIWorkspaceImpl::WriteListChanges(UIXmlNode& element, const References& 
         added.SetAttribute(QStringLiteral("index"), QString::number(i));
         any = true;
     }
-    for (const Reference& reference : left)
-    {
+    for (const Reference& reference : left) {
         SetReferenceAttributes(element.AppendChild(QStringLiteral("removed")), reference);
         any = true;
     }
@@ -315,14 +303,12 @@ void CZrUIWorkspaceImpl::ReadListChanges(const UIXmlNode* element, References& l
     std::map<int, Reference> placements;
     for (const UIXmlNode* added : element->ChildElements(QStringLiteral("added")))
         placements[added->Attribute(QStringLiteral("index")).toInt()] = ReferenceOf(*added);
-    for (const UIXmlNode* moved : element->ChildElements(QStringLiteral("moved")))
-    {
+    for (const UIXmlNode* moved : element->ChildElements(QStringLiteral("moved"))) {
         const Reference reference = ReferenceOf(*moved);
         if (std::find(list.begin(), list.end(), reference) != list.end())
             placements[moved->Attribute(QStringLiteral("new_index")).toInt()] = reference;
     }
-    for (const auto& [index, reference] : placements)
-    {
+    for (const auto& [index, reference] : placements) {
         RemoveFromList(list, reference);
         if (index >= 0 && std::size_t(index) <= list.size())
             list.insert(list.begin() + index, reference);

@@ -17,8 +17,7 @@ UIXmlNode::UIXmlNode(const UIXmlNode& other)
 
 UIXmlNode& UIXmlNode::operator=(const UIXmlNode& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         UIXmlNode copy(other);
         *this = std::move(copy);
     }
@@ -44,8 +43,7 @@ QString UIXmlNode::Attribute(const QString& name) const
 void UIXmlNode::SetAttribute(const QString& name, const QString& value)
 {
     for (auto& attribute : m_attributes)
-        if (attribute.first == name)
-        {
+        if (attribute.first == name) {
             attribute.second = value;
             return;
         }
@@ -82,8 +80,7 @@ const UIXmlNode* UIXmlNode::FirstChild(const QString& name) const
 
 const UIXmlNode* UIXmlNode::FirstDescendant(const QString& name) const
 {
-    for (const auto& child : m_children)
-    {
+    for (const auto& child : m_children) {
         if (child->m_name == name)
             return child.get();
         if (const UIXmlNode* found = child->FirstDescendant(name))
@@ -101,8 +98,7 @@ std::vector<const UIXmlNode*> UIXmlNode::Descendants(const QString& name) const
 
 void UIXmlNode::CollectDescendants(const QString& name, std::vector<const UIXmlNode*>& out) const
 {
-    for (const auto& child : m_children)
-    {
+    for (const auto& child : m_children) {
         if (child->m_name == name)
             out.push_back(child.get());
         child->CollectDescendants(name, out);
@@ -115,26 +111,20 @@ bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error)
     std::vector<UIXmlNode*> open;
     UIXmlNode document;
     bool hasRoot = false;
-    while (!reader.atEnd())
-    {
-        switch (reader.readNext())
-        {
-        case QXmlStreamReader::StartElement:
-        {
-            if (open.size() >= std::size_t(kMaxUIXmlDepth))
-            {
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (open.size() >= std::size_t(kMaxUIXmlDepth)) {
                 error.tooDeep = true;
                 reader.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxUIXmlDepth));
                 break;
             }
             UIXmlNode* node = nullptr;
-            if (open.empty())
-            {
+            if (open.empty()) {
                 document = UIXmlNode(reader.name().toString());
                 node = &document;
                 hasRoot = true;
-            }
-            else
+            } else
                 node = &open.back()->AppendChild(reader.name().toString());
             for (const QXmlStreamAttribute& attribute : reader.attributes())
                 node->SetAttribute(attribute.name().toString(), attribute.value().toString());
@@ -158,8 +148,7 @@ bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error)
     }
     if (!reader.hasError() && !hasRoot)
         reader.raiseError(QStringLiteral("unexpected end of file"));
-    if (reader.hasError())
-    {
+    if (reader.hasError()) {
         error.message = reader.errorString();
         error.line = reader.lineNumber();
         error.column = reader.columnNumber();
@@ -172,8 +161,7 @@ bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error)
 bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-    {
+    if (!file.open(QIODevice::ReadOnly)) {
         error.message = file.errorString();
         error.line = 0;
         error.column = 0;
@@ -181,8 +169,7 @@ bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error)
     }
     if (ParseUIXml(file, root, error))
         return true;
-    if (error.tooDeep)
-    {
+    if (error.tooDeep) {
         file.close();
         error.keptAs = SetUnreadableFileAside(path);
     }
@@ -225,8 +212,7 @@ bool SaveUIXmlFile(const QString& path, const UIXmlNode& root, bool declaration)
     QByteArray bytes = WriteUIXml(root);
     if (declaration)
         bytes.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    if (file.write(bytes) != bytes.size())
-    {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }

@@ -7,8 +7,7 @@
 
 #include <memory>
 
-CZrDatabaseHistoryImpl::CZrDatabaseHistoryImpl(OdDbDatabase* database)
-    : m_database(database)
+CZrDatabaseHistoryImpl::CZrDatabaseHistoryImpl(OdDbDatabase* database) : m_database(database)
 {
     // Every stack is in the map as soon as it exists, so a throwing
     // constructor further down leaves nothing behind that the destructor

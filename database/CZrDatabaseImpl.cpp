@@ -93,11 +93,9 @@ OdRxObject* CZrDatabaseImpl::queryX(const OdRxClass* protocolClass) const
 // Construction and destruction
 
 CZrDatabaseImpl::CZrDatabaseImpl()
-    : m_fileData(CZrFileData::Create(CZrString()))
-    , m_recentlyErased(std::make_unique<CZrRecentlyErasedImpl>())
-    , m_userTimerStart(OdTimeStamp::kInitUniversalTime)
-    , m_userElapsedTime(OdTimeStamp::kInitZero)
-    , m_writer(CreatePlatformDrawingWriter())
+    : m_fileData(CZrFileData::Create(CZrString())), m_recentlyErased(std::make_unique<CZrRecentlyErasedImpl>()),
+      m_userTimerStart(OdTimeStamp::kInitUniversalTime), m_userElapsedTime(OdTimeStamp::kInitZero),
+      m_writer(CreatePlatformDrawingWriter())
 {
     m_recentlyErased->Attach(this);
     m_history = std::make_unique<CZrDatabaseHistoryImpl>(this);
@@ -238,16 +236,46 @@ bool CZrDatabaseImpl::WriteUserText(int index, const OdString& value)
     return true;
 }
 
-OdString CZrDatabaseImpl::GetUSERS1() { return ReadUserText(0); }
-OdString CZrDatabaseImpl::GetUSERS2() { return ReadUserText(1); }
-OdString CZrDatabaseImpl::GetUSERS3() { return ReadUserText(2); }
-OdString CZrDatabaseImpl::GetUSERS4() { return ReadUserText(3); }
-OdString CZrDatabaseImpl::GetUSERS5() { return ReadUserText(4); }
-bool CZrDatabaseImpl::SetUSERS1(const OdString& value) { return WriteUserText(0, value); }
-bool CZrDatabaseImpl::SetUSERS2(const OdString& value) { return WriteUserText(1, value); }
-bool CZrDatabaseImpl::SetUSERS3(const OdString& value) { return WriteUserText(2, value); }
-bool CZrDatabaseImpl::SetUSERS4(const OdString& value) { return WriteUserText(3, value); }
-bool CZrDatabaseImpl::SetUSERS5(const OdString& value) { return WriteUserText(4, value); }
+OdString CZrDatabaseImpl::GetUSERS1()
+{
+    return ReadUserText(0);
+}
+OdString CZrDatabaseImpl::GetUSERS2()
+{
+    return ReadUserText(1);
+}
+OdString CZrDatabaseImpl::GetUSERS3()
+{
+    return ReadUserText(2);
+}
+OdString CZrDatabaseImpl::GetUSERS4()
+{
+    return ReadUserText(3);
+}
+OdString CZrDatabaseImpl::GetUSERS5()
+{
+    return ReadUserText(4);
+}
+bool CZrDatabaseImpl::SetUSERS1(const OdString& value)
+{
+    return WriteUserText(0, value);
+}
+bool CZrDatabaseImpl::SetUSERS2(const OdString& value)
+{
+    return WriteUserText(1, value);
+}
+bool CZrDatabaseImpl::SetUSERS3(const OdString& value)
+{
+    return WriteUserText(2, value);
+}
+bool CZrDatabaseImpl::SetUSERS4(const OdString& value)
+{
+    return WriteUserText(3, value);
+}
+bool CZrDatabaseImpl::SetUSERS5(const OdString& value)
+{
+    return WriteUserText(4, value);
+}
 
 short CZrDatabaseImpl::GetBINDTYPE()
 {

@@ -105,8 +105,8 @@ public:
     short GetBINDTYPE() override;
     bool SetBINDTYPE(short value) override;
 
-#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...) \
-    TYPE Get##IDENT() override;                             \
+#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    TYPE Get##IDENT() override;                                                                                        \
     bool Set##IDENT(TYPE value) override;
 #include "platform/tables/sysvar_table.def"
 
@@ -126,7 +126,10 @@ public:
     static bool IsZoomOrPanCommandName(const CZrString& name);
 
     // The document manager clears it when it gives a drawing an automatic name.
-    void SetTitled(bool titled) { m_titled = titled; }
+    void SetTitled(bool titled)
+    {
+        m_titled = titled;
+    }
     // Runs `change` as part of what the drawing is, not as an edit: it asks
     // for no save (DBMOD and the modified mark stay) and cannot be undone.
     void ChangeWithoutModifying(const std::function<void()>& change);
@@ -135,13 +138,22 @@ public:
     // until the next call with true. Kept out of the undo history.
     void AccountEditingTime(bool stillEditing);
     // DWGTITLED: false for a new drawing until its first save.
-    bool IsTitled() const { return m_titled; }
+    bool IsTitled() const
+    {
+        return m_titled;
+    }
     // The name of the command whose undo step was opened or joined last.
-    const CZrString& LastCommandName() const { return m_lastCommandName; }
+    const CZrString& LastCommandName() const
+    {
+        return m_lastCommandName;
+    }
 
     // Where the application-level variables record their changes while this
     // is the active document's drawing.
-    SysVarUndoDatabase* GetSysVarUndoTarget() { return &m_sysVarUndoTarget; }
+    SysVarUndoDatabase* GetSysVarUndoTarget()
+    {
+        return &m_sysVarUndoTarget;
+    }
 
     // The writer that saving uses; the platform's own by default. Tests give
     // one that fails where they want it to.
@@ -149,7 +161,7 @@ public:
 
     // The generic recording setter and the broadcasts around it, shared by
     // every variable's set operation.
-    template<std::uint16_t ID, class T>
+    template <std::uint16_t ID, class T>
     bool SetDatabaseValue(CZrVariable<ID, T>& variable, const T& value, const CZrString& name, bool valid,
                           CZrDatabaseReactorNotification willChange, CZrDatabaseReactorNotification changed);
 
@@ -157,19 +169,19 @@ protected:
     CZrDatabaseImpl();
 
 private:
-    template<SysVarId ID, class Variable>
+    template <SysVarId ID, class Variable>
     typename Variable::ValueType GetOwnValue(Variable& variable);
-    template<SysVarId ID, class Variable>
+    template <SysVarId ID, class Variable>
     bool SetOwnValue(Variable& variable, const typename Variable::ValueType& value, const CZrString& name,
                      CZrDatabaseReactorNotification willChange, CZrDatabaseReactorNotification changed);
-    template<SysVarId ID, class Variable>
+    template <SysVarId ID, class Variable>
     typename Variable::ValueType GetQuasiValue(Variable& variable);
-    template<SysVarId ID, class Variable>
+    template <SysVarId ID, class Variable>
     bool SetQuasiValue(Variable& variable, const typename Variable::ValueType& value, const CZrString& name,
                        CZrDatabaseReactorNotification willChange, CZrDatabaseReactorNotification changed);
-    template<class T>
+    template <class T>
     void WriteVariableRecord(std::uint16_t id, const T& oldValue);
-    template<class T>
+    template <class T>
     bool WriteHeaderRecord(std::int16_t opcode, const T& oldValue);
     void FireHeaderSysVarWillChange(CZrDatabaseReactorNotification notification, const OdString& name);
     void FireHeaderSysVarChanged(CZrDatabaseReactorNotification notification, const OdString& name);

@@ -14,7 +14,7 @@ constexpr unsigned kUpperRightCorner = 2;
 
 // Opens `id` as a T; null for a null id or an erased object, and the
 // not-that-kind-of-class error for an object of another class.
-template<class T>
+template <class T>
 OdSmartPtr<T> OpenAs(const OdDbObjectId& id, OdDb::OpenMode mode)
 {
     if (id.isNull())

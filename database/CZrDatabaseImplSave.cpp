@@ -32,9 +32,21 @@ class SaveBroadcast
 {
 public:
     SaveBroadcast() : m_holder(odedEditor()), m_editor(dynamic_cast<OdEditorImpl*>(m_holder.get())) {}
-    void beginSave(OdDbDatabase* db, const OdString& name) { if (m_editor) m_editor->fire_beginSave(db, name); }
-    void saveComplete(OdDbDatabase* db, const OdString& name) { if (m_editor) m_editor->fire_saveComplete(db, name); }
-    void abortSave(OdDbDatabase* db) { if (m_editor) m_editor->fire_abortSave(db); }
+    void beginSave(OdDbDatabase* db, const OdString& name)
+    {
+        if (m_editor)
+            m_editor->fire_beginSave(db, name);
+    }
+    void saveComplete(OdDbDatabase* db, const OdString& name)
+    {
+        if (m_editor)
+            m_editor->fire_saveComplete(db, name);
+    }
+    void abortSave(OdDbDatabase* db)
+    {
+        if (m_editor)
+            m_editor->fire_abortSave(db);
+    }
 
 private:
     OdEditorPtr m_holder;
@@ -116,8 +128,8 @@ public:
         const int type = target.GetFileType();
         if (type == CZrFileData::kVKR || type == CZrFileData::kDWF || type == CZrFileData::kSHP)
             return WriteThroughFormatModule(database, target, path);
-        if (type != CZrFileData::kDWG && type != CZrFileData::kDXF && type != CZrFileData::kDXB
-            && type != CZrFileData::kDWT)
+        if (type != CZrFileData::kDWG && type != CZrFileData::kDXF && type != CZrFileData::kDXB &&
+            type != CZrFileData::kDWT)
             return false;
         // A template is written as a drawing.
         const auto saveType = type == CZrFileData::kDWT ? OdDb::kDwg : static_cast<OdDb::SaveType>(type);
@@ -141,8 +153,7 @@ public:
             // a save is in progress and to which path; put back afterwards,
             // also when writing fails.
             SaveStateScope saving(path);
-            database.writeFile(stream.get(), saveType, static_cast<OdDb::DwgVersion>(version), thumbnail,
-                               precision);
+            database.writeFile(stream.get(), saveType, static_cast<OdDb::DwgVersion>(version), thumbnail, precision);
         }
         stream->close();
         return true;
@@ -174,8 +185,8 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
     if (m_fileData->IsReadOnly()) {
         if (!target)
             return false;
-        if (CleanNativeName(m_fileData->GetFileName()).compare(CleanNativeName(target->GetFileName()),
-                                                                Qt::CaseInsensitive) == 0)
+        if (CleanNativeName(m_fileData->GetFileName())
+                .compare(CleanNativeName(target->GetFileName()), Qt::CaseInsensitive) == 0)
             return false;
         m_fileData->SetReadOnly(false);
     }
@@ -219,8 +230,8 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
     if (saveEvents) {
         const int type = targetData->GetFileType();
         const int version = type == CZrFileData::kVKR ? int(targetData->GetVkrVersion())
-                            : (type == CZrFileData::kDWG || type == CZrFileData::kDXF || type == CZrFileData::kDXB
-                               || type == CZrFileData::kDWT)
+                            : (type == CZrFileData::kDWG || type == CZrFileData::kDXF || type == CZrFileData::kDXB ||
+                               type == CZrFileData::kDWT)
                                 ? int(targetData->GetVersion())
                                 : 0;
         saveEvents->fire_beginSaveEx(this, odTargetName, type, version);
@@ -228,9 +239,9 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
             // Nothing has been written; the drawing stays as it is on disk.
             targetData->Lock(false);
             broadcast.abortSave(this);
-            services.WriteLineToCommandWindow(CZrString(
-                QCoreApplication::translate("CZrDatabase", "Saving %1 was refused by an application.")
-                    .arg(targetName.toQString())));
+            services.WriteLineToCommandWindow(
+                CZrString(QCoreApplication::translate("CZrDatabase", "Saving %1 was refused by an application.")
+                              .arg(targetName.toQString())));
             if (!m_fileData->IsReadOnly())
                 m_fileData->Lock(true);
             return false;

@@ -31,8 +31,7 @@ class UndoRecordingPause
 {
 public:
     explicit UndoRecordingPause(OdDbDatabase& database)
-        : m_database(database)
-        , m_wasDisabled(database.isUndoRecordingDisabled())
+        : m_database(database), m_wasDisabled(database.isUndoRecordingDisabled())
     {
         m_database.disableUndoRecording(true);
     }
@@ -88,10 +87,10 @@ void ReplayHostVariable(OdDbHostAppServices* bound, std::uint16_t opcode, OdDbDw
         return;
     CZrResBufVariant value(0);
     switch (opcode) {
-#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, ...) \
-    case ID:                                               \
-        value.Read(filer);                                 \
-        bound->set##IDENT(static_cast<TYPE>(value));       \
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    case ID:                                                                                                           \
+        value.Read(filer);                                                                                             \
+        bound->set##IDENT(static_cast<TYPE>(value));                                                                   \
         return;
 #include "platform/tables/sysvar_table.def"
     default:
@@ -107,8 +106,8 @@ void ReplayHostVariable(OdDbHostAppServices* bound, std::uint16_t opcode, OdDbDw
 void CZrDatabaseImpl::StartCommandUndoRecord(const CZrString& commandName)
 {
     const short undoctl = GetUNDOCTL();
-    const bool grouping = (undoctl & kUndoCtlGroupZoomPan) != 0 && IsZoomOrPanCommandName(commandName)
-        && IsZoomOrPanCommandName(m_lastCommandName);
+    const bool grouping = (undoctl & kUndoCtlGroupZoomPan) != 0 && IsZoomOrPanCommandName(commandName) &&
+                          IsZoomOrPanCommandName(m_lastCommandName);
     if (grouping) {
         // A run of wheel zooms is one step under one name.
         if (IsZoomCommandName(commandName) && IsZoomCommandName(m_lastCommandName))
@@ -132,8 +131,8 @@ void CZrDatabaseImpl::ReplayCommandMarker(OdDbDwgFiler* filer)
 {
     const OdString name = filer->rdString();
     const bool undo = filer->rdBool();
-    const QString text = QCoreApplication::translate("CZrDatabase", undo ? "\nUndo %1" : "\nRedo %1")
-                             .arg(name.toQString());
+    const QString text =
+        QCoreApplication::translate("CZrDatabase", undo ? "\nUndo %1" : "\nRedo %1").arg(name.toQString());
     // Inside an undone group the group was named once; its commands stay quiet.
     const CZrDbExtension* extension = GetZrDbExtension();
     if (extension == nullptr || !extension->IsUndoingBlock(this))
@@ -151,7 +150,7 @@ void CZrDatabaseImpl::ReplayCommandMarker(OdDbDwgFiler* filer)
 // ---------------------------------------------------------------------------
 // Header values
 
-template<class T>
+template <class T>
 bool CZrDatabaseImpl::WriteHeaderRecord(std::int16_t opcode, const T& oldValue)
 {
     assertWriteEnabled(false, true);
@@ -362,39 +361,69 @@ void CZrDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
         ReplayCommandMarker(filer);
         return;
 
-    // Every variable the database holds, read-only ones included: the
-    // payload is read in full and the set operation writes the record that
-    // reverses it.
-#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...) \
-    case ID:                                                \
-        Set##IDENT(static_cast<TYPE>(readValue()));         \
+        // Every variable the database holds, read-only ones included: the
+        // payload is read in full and the set operation writes the record that
+        // reverses it.
+#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    case ID:                                                                                                           \
+        Set##IDENT(static_cast<TYPE>(readValue()));                                                                    \
         return;
 #include "platform/tables/sysvar_table.def"
 
-    // Application-level variables belong to the host-application services,
-    // which restore the recorded value without the variable's rule: it was a
-    // stored value, and a refusal would leave the undo step half done.
+        // Application-level variables belong to the host-application services,
+        // which restore the recorded value without the variable's rule: it was a
+        // stored value, and a refusal would leave the undo step half done.
 #define SYSVAR_HOST(ID, ...) case ID:
 #include "platform/tables/sysvar_table.def"
         ReplayHostVariable(appServices(), static_cast<std::uint16_t>(opcode), filer);
         return;
 
-    case kDWGCODEPAGE: SetDWGCODEPAGE(static_cast<OdCodePageId>(readValue())); return;
-    case kTDUCREATE: SetTDUCREATE(static_cast<OdDbDate>(readValue())); return;
-    case kTDUUPDATE: SetTDUUPDATE(static_cast<OdDbDate>(readValue())); return;
-    case kTDINDWG: SetTDINDWG(static_cast<OdDbDate>(readValue())); return;
-    case kTDUSRTIMER: SetTDUSRTIMER(static_cast<OdDbDate>(readValue())); return;
-    case kPSTYLEMODE: SetPSTYLEMODE(static_cast<bool>(readValue())); return;
-    case kPUCSORG: SetPUCSORG(static_cast<OdGePoint3d>(readValue())); return;
-    case kPUCSXDIR: SetPUCSXDIR(static_cast<OdGeVector3d>(readValue())); return;
-    case kPUCSYDIR: SetPUCSYDIR(static_cast<OdGeVector3d>(readValue())); return;
-    case kUCSORG: SetUCSORG(static_cast<OdGePoint3d>(readValue())); return;
-    case kUCSXDIR: SetUCSXDIR(static_cast<OdGeVector3d>(readValue())); return;
-    case kUCSYDIR: SetUCSYDIR(static_cast<OdGeVector3d>(readValue())); return;
+    case kDWGCODEPAGE:
+        SetDWGCODEPAGE(static_cast<OdCodePageId>(readValue()));
+        return;
+    case kTDUCREATE:
+        SetTDUCREATE(static_cast<OdDbDate>(readValue()));
+        return;
+    case kTDUUPDATE:
+        SetTDUUPDATE(static_cast<OdDbDate>(readValue()));
+        return;
+    case kTDINDWG:
+        SetTDINDWG(static_cast<OdDbDate>(readValue()));
+        return;
+    case kTDUSRTIMER:
+        SetTDUSRTIMER(static_cast<OdDbDate>(readValue()));
+        return;
+    case kPSTYLEMODE:
+        SetPSTYLEMODE(static_cast<bool>(readValue()));
+        return;
+    case kPUCSORG:
+        SetPUCSORG(static_cast<OdGePoint3d>(readValue()));
+        return;
+    case kPUCSXDIR:
+        SetPUCSXDIR(static_cast<OdGeVector3d>(readValue()));
+        return;
+    case kPUCSYDIR:
+        SetPUCSYDIR(static_cast<OdGeVector3d>(readValue()));
+        return;
+    case kUCSORG:
+        SetUCSORG(static_cast<OdGePoint3d>(readValue()));
+        return;
+    case kUCSXDIR:
+        SetUCSXDIR(static_cast<OdGeVector3d>(readValue()));
+        return;
+    case kUCSYDIR:
+        SetUCSYDIR(static_cast<OdGeVector3d>(readValue()));
+        return;
 
-    case kRefEditOpenClose: ReplayRefEditOpenClose(filer); return;
-    case kRefEditWorkingSet: ReplayRefEditWorkingSet(filer); return;
-    case kRefEditTranslation: ReplayRefEditTranslation(filer); return;
+    case kRefEditOpenClose:
+        ReplayRefEditOpenClose(filer);
+        return;
+    case kRefEditWorkingSet:
+        ReplayRefEditWorkingSet(filer);
+        return;
+    case kRefEditTranslation:
+        ReplayRefEditTranslation(filer);
+        return;
 
     default:
         // An id that no variable bears: nothing to read, nothing to write.

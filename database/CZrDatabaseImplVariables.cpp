@@ -50,7 +50,7 @@ OdString FileNamePart(const CZrFileData* data)
 // ---------------------------------------------------------------------------
 // The recording setter
 
-template<std::uint16_t ID, class T>
+template <std::uint16_t ID, class T>
 bool CZrDatabaseImpl::SetDatabaseValue(CZrVariable<ID, T>& variable, const T& value, const CZrString& name, bool valid,
                                        CZrDatabaseReactorNotification willChange,
                                        CZrDatabaseReactorNotification changed)
@@ -78,7 +78,7 @@ bool CZrDatabaseImpl::SetDatabaseValue(CZrVariable<ID, T>& variable, const T& va
     return true;
 }
 
-template<class T>
+template <class T>
 void CZrDatabaseImpl::WriteVariableRecord(std::uint16_t id, const T& oldValue)
 {
     OdDbDwgFiler* filer = undoFiler();
@@ -116,7 +116,7 @@ void CZrDatabaseImpl::FireHeaderSysVarChanged(CZrDatabaseReactorNotification not
 // ---------------------------------------------------------------------------
 // The program's own variables
 
-template<SysVarId ID, class Variable>
+template <SysVarId ID, class Variable>
 typename Variable::ValueType CZrDatabaseImpl::GetOwnValue(Variable& variable)
 {
     if constexpr (ID == SysVarId::kUNDOCTL) {
@@ -141,10 +141,9 @@ typename Variable::ValueType CZrDatabaseImpl::GetOwnValue(Variable& variable)
     }
 }
 
-template<SysVarId ID, class Variable>
-bool CZrDatabaseImpl::SetOwnValue(Variable& variable, const typename Variable::ValueType& value,
-                                  const CZrString& name, CZrDatabaseReactorNotification willChange,
-                                  CZrDatabaseReactorNotification changed)
+template <SysVarId ID, class Variable>
+bool CZrDatabaseImpl::SetOwnValue(Variable& variable, const typename Variable::ValueType& value, const CZrString& name,
+                                  CZrDatabaseReactorNotification willChange, CZrDatabaseReactorNotification changed)
 {
     if constexpr (ID == SysVarId::kERRNO || ID == SysVarId::kDBMOD) {
         // Stored at once: no comparison, no notification, no undo record.
@@ -155,7 +154,8 @@ bool CZrDatabaseImpl::SetOwnValue(Variable& variable, const typename Variable::V
             // The switch comes first, so this very change follows the new state.
             disableUndoRecording((value & 1) == 0);
         }
-        const bool result = SetDatabaseValue(variable, value, name, IsValidDocumentValue<ID>(value), willChange, changed);
+        const bool result =
+            SetDatabaseValue(variable, value, name, IsValidDocumentValue<ID>(value), willChange, changed);
         if constexpr (ID == SysVarId::kDIASTAT) {
             if (value == 0)
                 GetDatabaseServices().DialogClosed(this);
@@ -164,13 +164,16 @@ bool CZrDatabaseImpl::SetOwnValue(Variable& variable, const typename Variable::V
     }
 }
 
-#define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                    \
-    TYPE CZrDatabaseImpl::Get##IDENT() { return GetOwnValue<SysVarId::k##IDENT>(m_##IDENT); }                  \
-    bool CZrDatabaseImpl::Set##IDENT(TYPE value)                                                               \
-    {                                                                                                          \
-        return SetOwnValue<SysVarId::k##IDENT>(m_##IDENT, value, CZrString(u"" NAME),                          \
-                                               &CZrDatabaseReactor::headerSysVar_##IDENT##_WillChange,         \
-                                               &CZrDatabaseReactor::headerSysVar_##IDENT##_Changed);           \
+#define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    TYPE CZrDatabaseImpl::Get##IDENT()                                                                                 \
+    {                                                                                                                  \
+        return GetOwnValue<SysVarId::k##IDENT>(m_##IDENT);                                                             \
+    }                                                                                                                  \
+    bool CZrDatabaseImpl::Set##IDENT(TYPE value)                                                                       \
+    {                                                                                                                  \
+        return SetOwnValue<SysVarId::k##IDENT>(m_##IDENT, value, CZrString(u"" NAME),                                  \
+                                               &CZrDatabaseReactor::headerSysVar_##IDENT##_WillChange,                 \
+                                               &CZrDatabaseReactor::headerSysVar_##IDENT##_Changed);                   \
     }
 #include "platform/tables/sysvar_table.def"
 
@@ -182,7 +185,7 @@ bool CZrDatabaseImpl::SetLastPoint(const OdGePoint3d& point)
 
 void SetDocumentVariableDefaults(CZrDatabaseImpl* database)
 {
-#define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...) \
+#define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...)                                   \
     database->m_##IDENT.m_value = TYPE(DEFAULT);
 #include "platform/tables/sysvar_table.def"
 }
@@ -190,7 +193,7 @@ void SetDocumentVariableDefaults(CZrDatabaseImpl* database)
 // ---------------------------------------------------------------------------
 // The variables the platform defines
 
-template<SysVarId ID, class Variable>
+template <SysVarId ID, class Variable>
 typename Variable::ValueType CZrDatabaseImpl::GetQuasiValue(Variable& variable)
 {
     using T = typename Variable::ValueType;
@@ -218,7 +221,7 @@ typename Variable::ValueType CZrDatabaseImpl::GetQuasiValue(Variable& variable)
     }
 }
 
-template<SysVarId ID, class Variable>
+template <SysVarId ID, class Variable>
 bool CZrDatabaseImpl::SetQuasiValue(Variable& variable, const typename Variable::ValueType& value,
                                     const CZrString& name, CZrDatabaseReactorNotification willChange,
                                     CZrDatabaseReactorNotification changed)
@@ -241,13 +244,16 @@ bool CZrDatabaseImpl::SetQuasiValue(Variable& variable, const typename Variable:
     return SetDatabaseValue(variable, value, name, valid, willChange, changed);
 }
 
-#define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                    \
-    TYPE CZrDatabaseImpl::Get##IDENT() { return GetQuasiValue<SysVarId::k##IDENT>(m_##IDENT); }                \
-    bool CZrDatabaseImpl::Set##IDENT(TYPE value)                                                               \
-    {                                                                                                          \
-        return SetQuasiValue<SysVarId::k##IDENT>(m_##IDENT, value, CZrString(u"" NAME),                        \
-                                                 &CZrDatabaseReactor::headerSysVar_##IDENT##_WillChange,       \
-                                                 &CZrDatabaseReactor::headerSysVar_##IDENT##_Changed);         \
+#define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    TYPE CZrDatabaseImpl::Get##IDENT()                                                                                 \
+    {                                                                                                                  \
+        return GetQuasiValue<SysVarId::k##IDENT>(m_##IDENT);                                                           \
+    }                                                                                                                  \
+    bool CZrDatabaseImpl::Set##IDENT(TYPE value)                                                                       \
+    {                                                                                                                  \
+        return SetQuasiValue<SysVarId::k##IDENT>(m_##IDENT, value, CZrString(u"" NAME),                                \
+                                                 &CZrDatabaseReactor::headerSysVar_##IDENT##_WillChange,               \
+                                                 &CZrDatabaseReactor::headerSysVar_##IDENT##_Changed);                 \
     }
 #include "platform/tables/sysvar_table.def"
 

@@ -14,19 +14,19 @@ namespace {
 template <typename Call>
 OdResult CallExtendedValidator(const OdRxObjectPtr& argument, Call call)
 {
-  OdRxObjectPtr validator;
-  if (!argument.isNull())
-    validator.attach(argument->queryX(OdDbPlotSettingsValidator::desc()));
-  if (validator.isNull())
-    return eNotImplementedYet;
-  auto* extended = dynamic_cast<OdDbPlotSettingsValidatorEx*>(validator.get());
-  if (extended == nullptr)
-    throw OdError_NotThatKindOfClass(validator->isA(), OdDbPlotSettingsValidatorEx::desc());
-  OdSmartPtr<OdDbPlotSettingsValidatorEx> held(extended);
-  validator.release();
-  const OdResult result = call(*held);
-  held.release();
-  return result;
+    OdRxObjectPtr validator;
+    if (!argument.isNull())
+        validator.attach(argument->queryX(OdDbPlotSettingsValidator::desc()));
+    if (validator.isNull())
+        return eNotImplementedYet;
+    auto* extended = dynamic_cast<OdDbPlotSettingsValidatorEx*>(validator.get());
+    if (extended == nullptr)
+        throw OdError_NotThatKindOfClass(validator->isA(), OdDbPlotSettingsValidatorEx::desc());
+    OdSmartPtr<OdDbPlotSettingsValidatorEx> held(extended);
+    validator.release();
+    const OdResult result = call(*held);
+    held.release();
+    return result;
 }
 
 } // namespace
@@ -34,31 +34,29 @@ OdResult CallExtendedValidator(const OdRxObjectPtr& argument, Call call)
 OdResult CZrDbExtensionImpl::ForwardToPlotValidator1(const OdRxObjectPtr& validator, OdDbObject* plotSettings,
                                                      std::int32_t value)
 {
-  return CallExtendedValidator(validator, [&](OdDbPlotSettingsValidatorEx& extended) {
-    return extended.applyPlotRotation(plotSettings, value);
-  });
+    return CallExtendedValidator(validator, [&](OdDbPlotSettingsValidatorEx& extended) {
+        return extended.applyPlotRotation(plotSettings, value);
+    });
 }
 
-OdResult CZrDbExtensionImpl::ForwardToPlotValidator2(const OdRxObjectPtr& validator, OdDbObject* plotSettings,
-                                                     double x, double y)
+OdResult CZrDbExtensionImpl::ForwardToPlotValidator2(const OdRxObjectPtr& validator, OdDbObject* plotSettings, double x,
+                                                     double y)
 {
-  return CallExtendedValidator(validator, [&](OdDbPlotSettingsValidatorEx& extended) {
-    return extended.applyPlotOrigin(plotSettings, x, y);
-  });
+    return CallExtendedValidator(
+        validator, [&](OdDbPlotSettingsValidatorEx& extended) { return extended.applyPlotOrigin(plotSettings, x, y); });
 }
 
-OdResult CZrDbExtensionImpl::ForwardToPlotValidator3(const OdRxObjectPtr& validator, OdDbObject* plotSettings,
-                                                     double a, double b, double c, double d)
+OdResult CZrDbExtensionImpl::ForwardToPlotValidator3(const OdRxObjectPtr& validator, OdDbObject* plotSettings, double a,
+                                                     double b, double c, double d)
 {
-  return CallExtendedValidator(validator, [&](OdDbPlotSettingsValidatorEx& extended) {
-    return extended.applyPlotWindowArea(plotSettings, a, b, c, d);
-  });
+    return CallExtendedValidator(validator, [&](OdDbPlotSettingsValidatorEx& extended) {
+        return extended.applyPlotWindowArea(plotSettings, a, b, c, d);
+    });
 }
 
 OdResult CZrDbExtensionImpl::ForwardToPlotValidator4(const OdRxObjectPtr& validator, OdDbObject* plotSettings,
                                                      std::int32_t value)
 {
-  return CallExtendedValidator(validator, [&](OdDbPlotSettingsValidatorEx& extended) {
-    return extended.applyPlotType(plotSettings, value);
-  });
+    return CallExtendedValidator(
+        validator, [&](OdDbPlotSettingsValidatorEx& extended) { return extended.applyPlotType(plotSettings, value); });
 }

@@ -7,17 +7,17 @@
 // so black lines show white, and fade, contrast and monochrome are applied.
 class CZrPDFKey : public OdVI_PdfKeyPEImpl
 {
-  ODRX_DECLARE_MEMBERS(CZrPDFKey);
+    ODRX_DECLARE_MEMBERS(CZrPDFKey);
 
 public:
-  int ConvertPageBitmap(OdBinaryData& pixels, int width, int height, std::uint32_t background,
-                        OdGiRasterImagePtr& image, const Parameters& parameters) override;
+    int ConvertPageBitmap(OdBinaryData& pixels, int width, int height, std::uint32_t background,
+                          OdGiRasterImagePtr& image, const Parameters& parameters) override;
 
-  // The key this one replaced, installed again when this one goes.
-  OdRxObjectPtr& replaced() { return m_replaced; }
+    // The key this one replaced, installed again when this one goes.
+    OdRxObjectPtr& replaced() { return m_replaced; }
 
 private:
-  OdRxObjectPtr m_replaced;
+    OdRxObjectPtr m_replaced;
 };
 
 // Registers "CZrPDFKey" (error 313 when it already is) and installs the

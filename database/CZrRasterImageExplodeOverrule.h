@@ -7,9 +7,9 @@
 class CZrRasterImageExplodeOverrule : public OdDbTransformOverrule
 {
 public:
-  bool isApplicable(const OdRxObject* object) const override;
-  // 4 with nothing appended when the boundary has fewer than two vertices.
-  OdResult explode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet) override;
+    bool isApplicable(const OdRxObject* object) const override;
+    // 4 with nothing appended when the boundary has fewer than two vertices.
+    OdResult explode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet) override;
 };
 
 // Switches overruling on and puts the overrule first on raster images; the

@@ -25,8 +25,8 @@ bool IsTrackedCommand(const OdString& name)
 // Commands after which the remembered erasures no longer apply.
 bool IsForgettingCommand(const OdString& name)
 {
-    return name.compare(OdString(u"_UNDELETE")) == 0 || name.compare(OdString(u"_CLOSECOMPONENT")) == 0
-        || name.compare(OdString(u"_SAVECOMPONENT")) == 0;
+    return name.compare(OdString(u"_UNDELETE")) == 0 || name.compare(OdString(u"_CLOSECOMPONENT")) == 0 ||
+           name.compare(OdString(u"_SAVECOMPONENT")) == 0;
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 
-CZrRefEditHistory::CZrRefEditHistory(OdDbDatabase* database)
-    : m_database(database)
+CZrRefEditHistory::CZrRefEditHistory(OdDbDatabase* database) : m_database(database)
 {
     if (m_database)
         m_database->addReactor(&m_reactor);

@@ -69,8 +69,5 @@ private:
 class CZrRefEditHistoryForUndo : public CZrRefEditHistory
 {
 public:
-    explicit CZrRefEditHistoryForUndo(OdDbDatabase* database = nullptr)
-        : CZrRefEditHistory(database)
-    {
-    }
+    explicit CZrRefEditHistoryForUndo(OdDbDatabase* database = nullptr) : CZrRefEditHistory(database) {}
 };

@@ -4,8 +4,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 
-CZrUCSHistory::CZrUCSHistory(OdDbDatabase* database)
-    : m_database(database)
+CZrUCSHistory::CZrUCSHistory(OdDbDatabase* database) : m_database(database)
 {
     if (m_database)
         m_database->addReactor(&m_reactor);

@@ -13,10 +13,8 @@ class CZrUndoControllerIterator : public OdRxIterator
 {
 public:
     explicit CZrUndoControllerIterator(CZrUndoControllerImpl* controller)
-        : m_controller(controller)
-        , m_position(controller->Store().Options().size())
-    {
-    }
+        : m_controller(controller), m_position(controller->Store().Options().size())
+    {}
 
     bool done() const override { return Position() == 0; }
     bool next() override
@@ -85,10 +83,8 @@ void CZrUndoControllerImpl::rxUninit()
     g_pDesc = nullptr;
 }
 
-CZrUndoControllerImpl::CZrUndoControllerImpl(std::uint32_t budget)
-    : m_store(budget, &SpillFolder, &ReportSpillFailure)
-{
-}
+CZrUndoControllerImpl::CZrUndoControllerImpl(std::uint32_t budget) : m_store(budget, &SpillFolder, &ReportSpillFailure)
+{}
 
 OdDbUndoControllerPtr CZrUndoControllerImpl::createObject(std::uint32_t budget)
 {

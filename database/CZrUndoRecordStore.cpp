@@ -13,13 +13,9 @@ std::uint64_t CountedSize(const QByteArray& record)
 
 } // namespace
 
-CZrUndoRecordStore::CZrUndoRecordStore(std::uint32_t budget, CZrUndoSpillFile::FolderProvider folder,
-                                       Reporter report)
-    : m_budget(budget)
-    , m_spill(std::move(folder))
-    , m_report(std::move(report))
-{
-}
+CZrUndoRecordStore::CZrUndoRecordStore(std::uint32_t budget, CZrUndoSpillFile::FolderProvider folder, Reporter report)
+    : m_budget(budget), m_spill(std::move(folder)), m_report(std::move(report))
+{}
 
 void CZrUndoRecordStore::Report(const QString& message)
 {

@@ -27,8 +27,7 @@ public:
     // What the controller counts for itself before any record.
     static constexpr std::uint32_t kBaseSize = 132;
 
-    explicit CZrUndoRecordStore(std::uint32_t budget = kDefaultBudget,
-                                CZrUndoSpillFile::FolderProvider folder = {},
+    explicit CZrUndoRecordStore(std::uint32_t budget = kDefaultBudget, CZrUndoSpillFile::FolderProvider folder = {},
                                 Reporter report = {});
 
     // Stores one record made of the option byte and `length` bytes of `data`.
@@ -36,7 +35,7 @@ public:
 
     // The same, with `fill(char* destination)` writing the `length` data bytes
     // straight into the record. When it throws, nothing is stored.
-    template<class Fill>
+    template <class Fill>
     void PushFilled(std::uint32_t length, std::uint8_t option, Fill&& fill)
     {
         QByteArray record(static_cast<qsizetype>(length) + 1, Qt::Uninitialized);

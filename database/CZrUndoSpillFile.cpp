@@ -17,10 +17,7 @@ constexpr qint64 kReadBlock = 1 << 20;
 
 } // namespace
 
-CZrUndoSpillFile::CZrUndoSpillFile(FolderProvider folder)
-    : m_folder(std::move(folder))
-{
-}
+CZrUndoSpillFile::CZrUndoSpillFile(FolderProvider folder) : m_folder(std::move(folder)) {}
 
 CZrUndoSpillFile::~CZrUndoSpillFile()
 {

@@ -97,8 +97,7 @@ DatabaseServices& GetDatabaseServices()
     return g_installed ? *g_installed : systemServices;
 }
 
-ScopedDatabaseServices::ScopedDatabaseServices(DatabaseServices* services)
-    : m_previous(g_installed)
+ScopedDatabaseServices::ScopedDatabaseServices(DatabaseServices* services) : m_previous(g_installed)
 {
     g_installed = services;
 }

@@ -12,7 +12,7 @@
 // range applies: it would never compare equal to itself afterwards.
 namespace document_ranges {
 
-template<class T>
+template <class T>
 constexpr bool IsNotNaN(const T& value)
 {
     if constexpr (std::is_floating_point_v<T>)
@@ -21,13 +21,13 @@ constexpr bool IsNotNaN(const T& value)
         return true;
 }
 
-template<class T>
+template <class T>
 constexpr bool IsInRange(const T& value, T lo, T hi)
 {
     return IsNotNaN(value) && !(value < lo) && !(value > hi);
 }
 
-template<class T>
+template <class T>
 constexpr bool IsNonNegative(const T& value)
 {
     return IsNotNaN(value) && !(value < T(0));
@@ -35,15 +35,15 @@ constexpr bool IsNonNegative(const T& value)
 
 } // namespace document_ranges
 
-template<SysVarId ID, class T>
+template <SysVarId ID, class T>
 constexpr bool IsValidDocumentValue(const T& value)
 {
     using namespace document_ranges;
-    if constexpr (ID == SysVarId::kCIRCLERAD || ID == SysVarId::kHPSCALE || ID == SysVarId::kHPSPACE
-                  || ID == SysVarId::kDONUTID || ID == SysVarId::kDONUTOD || ID == SysVarId::kFILLETRAD3D) {
+    if constexpr (ID == SysVarId::kCIRCLERAD || ID == SysVarId::kHPSCALE || ID == SysVarId::kHPSPACE ||
+                  ID == SysVarId::kDONUTID || ID == SysVarId::kDONUTOD || ID == SysVarId::kFILLETRAD3D) {
         return IsNonNegative(value);
-    } else if constexpr (ID == SysVarId::kCMDECHO || ID == SysVarId::kHPBOUND || ID == SysVarId::kHPDOUBLE
-                         || ID == SysVarId::kWRITESTAT) {
+    } else if constexpr (ID == SysVarId::kCMDECHO || ID == SysVarId::kHPBOUND || ID == SysVarId::kHPDOUBLE ||
+                         ID == SysVarId::kWRITESTAT) {
         return IsInRange<short>(value, 0, 1);
     } else if constexpr (ID == SysVarId::kHPDRAWORDER) {
         return IsInRange<short>(value, 0, 4);

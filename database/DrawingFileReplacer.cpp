@@ -36,7 +36,8 @@ bool SyncFile(const QString& path)
 bool IsReadOnly(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(native.constData(), &st) != 0)
         return false;
     return (st.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0;
@@ -86,10 +87,7 @@ QString ResolvedTarget(const QString& path)
 
 } // namespace
 
-DrawingFileReplacer::DrawingFileReplacer(const QString& targetPath)
-    : m_targetPath(ResolvedTarget(targetPath))
-{
-}
+DrawingFileReplacer::DrawingFileReplacer(const QString& targetPath) : m_targetPath(ResolvedTarget(targetPath)) {}
 
 DrawingFileReplacer::~DrawingFileReplacer()
 {
@@ -151,7 +149,8 @@ bool DrawingFileReplacer::MakeBackup(const QString& backupPath)
     QString error;
     // The backup first appears under a unique name and is then renamed over
     // any older backup, so a failure leaves the older backup in place.
-    const QString staging = CreateUniqueFile(target.absolutePath(), target.fileName() + QStringLiteral(".XXXXXX.bak.tmp"), error);
+    const QString staging =
+        CreateUniqueFile(target.absolutePath(), target.fileName() + QStringLiteral(".XXXXXX.bak.tmp"), error);
     if (staging.isEmpty()) {
         m_error = QStringLiteral("Cannot create the backup of %1: %2").arg(m_targetPath, error);
         return false;
@@ -163,7 +162,8 @@ bool DrawingFileReplacer::MakeBackup(const QString& backupPath)
     // would leave them so.
     bool ok = QFile::copy(m_targetPath, staging) && SyncFile(staging);
     if (ok)
-        ok = ::rename(stagingName.constData(), QFile::encodeName(QDir::fromNativeSeparators(backupPath)).constData()) == 0;
+        ok = ::rename(stagingName.constData(), QFile::encodeName(QDir::fromNativeSeparators(backupPath)).constData()) ==
+             0;
     if (!ok) {
         m_error = QStringLiteral("Cannot keep the backup %1: %2").arg(backupPath, SystemError());
         ::unlink(stagingName.constData());
@@ -189,7 +189,8 @@ bool DrawingFileReplacer::Commit(bool keepBackup)
     // created file would get; a temporary file starts owner-only.
     mode_t mode = 0;
     if (targetExists) {
-        struct stat st {};
+        struct stat st
+        {};
         if (::stat(QFile::encodeName(m_targetPath).constData(), &st) == 0)
             mode = st.st_mode & 07777;
     } else {
@@ -221,15 +222,16 @@ void DrawingFileReplacer::RemoveStaleTemporaries() const
     // a link: whatever else lies in the folder is not ours to remove. While the
     // drawing is locked for this save no other session writes these names.
     const QFileInfo target(m_targetPath);
-    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(target.fileName())
-                                  + QStringLiteral("\\.[A-Za-z0-9]{6}\\.(bak\\.)?tmp$"));
+    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(target.fileName()) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}\\.(bak\\.)?tmp$"));
     const QDir folder(target.absolutePath());
     const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : candidates) {
         if (!ours.match(name).hasMatch())
             continue;
         const QByteArray native = QFile::encodeName(folder.filePath(name));
-        struct stat st {};
+        struct stat st
+        {};
         if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
             continue;
         ::unlink(native.constData());

@@ -8,12 +8,12 @@
 // while the program's own key (CZrPDFKey) is not installed.
 class OdVI_PdfKeyPEImpl : public OdPdfKeyPE
 {
-  ODRX_DECLARE_MEMBERS(OdVI_PdfKeyPEImpl);
+    ODRX_DECLARE_MEMBERS(OdVI_PdfKeyPEImpl);
 
 public:
-  int keyVersion() const override { return 1; }
-  int ConvertPageBitmap(OdBinaryData& pixels, int width, int height, std::uint32_t background,
-                        OdGiRasterImagePtr& image, const Parameters& parameters) override;
+    int keyVersion() const override { return 1; }
+    int ConvertPageBitmap(OdBinaryData& pixels, int width, int height, std::uint32_t background,
+                          OdGiRasterImagePtr& image, const Parameters& parameters) override;
 };
 
 // Registers "OdVI_PdfKeyPEImpl" (error 312 when it already is) and installs

@@ -9,12 +9,12 @@ class OdCmEntityColor;
 // background colour.
 struct PdfKeyAdjustment
 {
-  bool monochrome = false;
-  double contrast = 100.0;
-  double fade = 0.0;
-  std::uint8_t backgroundRed = 255;
-  std::uint8_t backgroundGreen = 255;
-  std::uint8_t backgroundBlue = 255;
+    bool monochrome = false;
+    double contrast = 100.0;
+    double fade = 0.0;
+    std::uint8_t backgroundRed = 255;
+    std::uint8_t backgroundGreen = 255;
+    std::uint8_t backgroundBlue = 255;
 };
 
 bool IsImageAdjusted(const PdfKeyAdjustment& adjustment);
@@ -26,9 +26,9 @@ void AdjustEntityColour(const PdfKeyAdjustment& adjustment, OdCmEntityColor& out
 
 struct HslColour
 {
-  double hue = 0.0;
-  double saturation = 0.0;
-  double lightness = 0.0;
+    double hue = 0.0;
+    double saturation = 0.0;
+    double lightness = 0.0;
 };
 HslColour RgbToHsl(std::uint8_t c1, std::uint8_t c2, std::uint8_t c3);
 void HslToRgb(const HslColour& hsl, std::uint8_t& c1, std::uint8_t& c2, std::uint8_t& c3);

@@ -12,45 +12,49 @@ namespace {
 class LispResultOffScope
 {
 public:
-  explicit LispResultOffScope(CZrExpressionParser& parser) : m_parser(parser), m_saved(parser.IsLispResultWanted())
-  {
-    m_parser.SetLispResultWanted(false);
-  }
-  ~LispResultOffScope() { m_parser.SetLispResultWanted(m_saved); }
-  LispResultOffScope(const LispResultOffScope&) = delete;
-  LispResultOffScope& operator=(const LispResultOffScope&) = delete;
+    explicit LispResultOffScope(CZrExpressionParser& parser) : m_parser(parser), m_saved(parser.IsLispResultWanted())
+    {
+        m_parser.SetLispResultWanted(false);
+    }
+    ~LispResultOffScope() { m_parser.SetLispResultWanted(m_saved); }
+    LispResultOffScope(const LispResultOffScope&) = delete;
+    LispResultOffScope& operator=(const LispResultOffScope&) = delete;
 
 private:
-  CZrExpressionParser& m_parser;
-  bool m_saved;
+    CZrExpressionParser& m_parser;
+    bool m_saved;
 };
 
 } // namespace
 
 CViVOROCommand::CViVOROCommand(const OdString& name, int number, CViVOROKernelImpl& kernel)
-  : m_name(name), m_number(number), m_kernel(kernel)
-{
-}
+    : m_name(name), m_number(number), m_kernel(kernel)
+{}
 
 OdString CViVOROCommand::groupName() const
 {
-  return OdString(GetLISPGroupName(&m_kernel.GetDocument()).str());
+    return OdString(GetLISPGroupName(&m_kernel.GetDocument()).str());
 }
 
 void CViVOROCommand::execute(OdEdCommandContext*)
 {
-  CZrExpressionParser* parser = m_kernel.GetDocument().GetInputEngine().GetParameterParser();
-  if (parser == nullptr)
-    throw OdError(eNotApplicable);
-  OdResBufPtr token = OdResBuf::newRb(OdResBuf::kRtString, [this] { OdString text(u"(C:"); text += m_name; text += u") "; return text; }());
-  OdResBufPtr result;
-  {
-    LispResultOffScope resultOff(*parser);
-    parser->ProcessToken(token, result);
-  }
-  const int code = result.isNull() ? RunResult::kError : result->restype();
-  if (code == RunResult::kCancelled)
-    throw OdEdCancel();
-  if (code == RunResult::kError)
-    throw OdError(eInvalidInput);
+    CZrExpressionParser* parser = m_kernel.GetDocument().GetInputEngine().GetParameterParser();
+    if (parser == nullptr)
+        throw OdError(eNotApplicable);
+    OdResBufPtr token = OdResBuf::newRb(OdResBuf::kRtString, [this] {
+        OdString text(u"(C:");
+        text += m_name;
+        text += u") ";
+        return text;
+    }());
+    OdResBufPtr result;
+    {
+        LispResultOffScope resultOff(*parser);
+        parser->ProcessToken(token, result);
+    }
+    const int code = result.isNull() ? RunResult::kError : result->restype();
+    if (code == RunResult::kCancelled)
+        throw OdEdCancel();
+    if (code == RunResult::kError)
+        throw OdError(eInvalidInput);
 }

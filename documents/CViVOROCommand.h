@@ -10,27 +10,27 @@ class CViVOROKernelImpl;
 class CViVOROCommand : public CZrCommand
 {
 public:
-  static constexpr std::uint32_t kFlags = 0x01000803;
+    static constexpr std::uint32_t kFlags = 0x01000803;
 
-  CViVOROCommand(const OdString& name, int number, CViVOROKernelImpl& kernel);
+    CViVOROCommand(const OdString& name, int number, CViVOROKernelImpl& kernel);
 
-  OdString groupName() const override;
-  OdString globalName() const override { return m_name; }
-  OdString localName() const override { return m_name; }
-  std::uint32_t flags() const override { return kFlags; }
-  void execute(OdEdCommandContext* context) override;
+    OdString groupName() const override;
+    OdString globalName() const override { return m_name; }
+    OdString localName() const override { return m_name; }
+    std::uint32_t flags() const override { return kFlags; }
+    void execute(OdEdCommandContext* context) override;
 
-  int Number() const { return m_number; }
-  void SetTexts(const OdString& first, const OdString& second)
-  {
-    m_first = first;
-    m_second = second;
-  }
+    int Number() const { return m_number; }
+    void SetTexts(const OdString& first, const OdString& second)
+    {
+        m_first = first;
+        m_second = second;
+    }
 
 private:
-  OdString m_name;
-  int m_number;
-  OdString m_first;
-  OdString m_second;
-  CViVOROKernelImpl& m_kernel;
+    OdString m_name;
+    int m_number;
+    OdString m_first;
+    OdString m_second;
+    CViVOROKernelImpl& m_kernel;
 };

@@ -10,23 +10,23 @@
 class CViVOROModule
 {
 public:
-  // The folder searched; the program folder when empty.
-  explicit CViVOROModule(QString folder = QString());
-  virtual ~CViVOROModule();
+    // The folder searched; the program folder when empty.
+    explicit CViVOROModule(QString folder = QString());
+    virtual ~CViVOROModule();
 
-  CViVOROModule(const CViVOROModule&) = delete;
-  CViVOROModule& operator=(const CViVOROModule&) = delete;
+    CViVOROModule(const CViVOROModule&) = delete;
+    CViVOROModule& operator=(const CViVOROModule&) = delete;
 
-  virtual bool Load();
-  virtual void Unload();
-  // An engine instance, or null without the module or its export.
-  virtual ViVOROEngine* CreateEngine();
-  virtual void DeleteEngine(ViVOROEngine* engine);
+    virtual bool Load();
+    virtual void Unload();
+    // An engine instance, or null without the module or its export.
+    virtual ViVOROEngine* CreateEngine();
+    virtual void DeleteEngine(ViVOROEngine* engine);
 
-  bool IsLoaded() const { return m_library.isLoaded(); }
-  QString FilePath() const;
+    bool IsLoaded() const { return m_library.isLoaded(); }
+    QString FilePath() const;
 
 private:
-  QString m_folder;
-  QLibrary m_library;
+    QString m_folder;
+    QLibrary m_library;
 };

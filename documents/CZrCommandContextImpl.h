@@ -12,54 +12,54 @@
 class CZrCommandContextImpl : public CZrCommandContext
 {
 public:
-  explicit CZrCommandContextImpl(CZrDocument* document);
+    explicit CZrCommandContextImpl(CZrDocument* document);
 
-  void addRef() override {}
-  void release() override {}
+    void addRef() override {}
+    void release() override {}
 
-  OdEdUserIO* userIO() override;
-  OdRxObject* baseDatabase() override;
-  void setArbitraryData(const OdString& name, OdRxObject* data) override;
-  OdRxObjectPtr arbitraryData(const OdString& name) const override;
-  // The attached drawing, when it is a platform database.
-  OdDbDatabase* database() override;
-  OdDbUserIO* dbUserIO() override { return nullptr; }
+    OdEdUserIO* userIO() override;
+    OdRxObject* baseDatabase() override;
+    void setArbitraryData(const OdString& name, OdRxObject* data) override;
+    OdRxObjectPtr arbitraryData(const OdString& name) const override;
+    // The attached drawing, when it is a platform database.
+    OdDbDatabase* database() override;
+    OdDbUserIO* dbUserIO() override { return nullptr; }
 
-  CZrDocument* GetDocument() const override { return m_document; }
-  CZrString GetCommandName() const override;
-  CZrString GetGroupName() const override { return m_groupName; }
-  void SetGroupName(const CZrString& name) override { m_groupName = name; }
-  bool IsEmpty() const override { return m_tokens.empty(); }
-  bool HasSetVarCommand() const override;
-  bool HasCommand() const override;
-  bool HasLISP() const override;
-  bool HasNestedQuoted() const override;
-  bool IsScriptRunning() const override { return m_scriptRunning; }
-  bool IsRepeating() const override { return m_repeating; }
-  void SetRepeating(bool repeating) override { m_repeating = repeating; }
-  int GetCount() const override { return static_cast<int>(m_tokens.size()); }
-  const CZrCommandToken* GetTop() const override;
-  const CZrCommandToken* GetAt(int index) const override;
-  std::int32_t GetNumber() const override { return m_number; }
-  void SetNumber(std::int32_t number) override { m_number = number; }
-  void SetPendingChain(const OdResBufPtr& chain) override { m_pendingChain = chain; }
-  OdResBufPtr TakePendingChain() override;
-  void PushToken(const CZrCommandToken& token) override { m_tokens.push_back(token); }
-  void PopToken() override;
+    CZrDocument* GetDocument() const override { return m_document; }
+    CZrString GetCommandName() const override;
+    CZrString GetGroupName() const override { return m_groupName; }
+    void SetGroupName(const CZrString& name) override { m_groupName = name; }
+    bool IsEmpty() const override { return m_tokens.empty(); }
+    bool HasSetVarCommand() const override;
+    bool HasCommand() const override;
+    bool HasLISP() const override;
+    bool HasNestedQuoted() const override;
+    bool IsScriptRunning() const override { return m_scriptRunning; }
+    bool IsRepeating() const override { return m_repeating; }
+    void SetRepeating(bool repeating) override { m_repeating = repeating; }
+    int GetCount() const override { return static_cast<int>(m_tokens.size()); }
+    const CZrCommandToken* GetTop() const override;
+    const CZrCommandToken* GetAt(int index) const override;
+    std::int32_t GetNumber() const override { return m_number; }
+    void SetNumber(std::int32_t number) override { m_number = number; }
+    void SetPendingChain(const OdResBufPtr& chain) override { m_pendingChain = chain; }
+    OdResBufPtr TakePendingChain() override;
+    void PushToken(const CZrCommandToken& token) override { m_tokens.push_back(token); }
+    void PopToken() override;
 
-  // The CMDNAMES text: each active command's local name from the bottom, a
-  // transparent one preceded by "'", without separators.
-  CZrString GetActiveCommandNames() const;
+    // The CMDNAMES text: each active command's local name from the bottom, a
+    // transparent one preceded by "'", without separators.
+    CZrString GetActiveCommandNames() const;
 
-  void SetScriptRunning(bool running) { m_scriptRunning = running; }
+    void SetScriptRunning(bool running) { m_scriptRunning = running; }
 
 private:
-  CZrDocument* m_document;
-  std::vector<CZrCommandToken> m_tokens;
-  CZrString m_groupName;
-  bool m_repeating = false;
-  bool m_scriptRunning = false;
-  std::int32_t m_number = 0;
-  OdResBufPtr m_pendingChain;
-  std::map<OdString, OdRxObjectPtr> m_arbitraryData;
+    CZrDocument* m_document;
+    std::vector<CZrCommandToken> m_tokens;
+    CZrString m_groupName;
+    bool m_repeating = false;
+    bool m_scriptRunning = false;
+    std::int32_t m_number = 0;
+    OdResBufPtr m_pendingChain;
+    std::map<OdString, OdRxObjectPtr> m_arbitraryData;
 };

@@ -36,19 +36,28 @@ constexpr std::uint32_t kStartupScriptsFlag = 0x80000000u;
 
 CZrString Tr(const char* text)
 {
-  return CZrString(QCoreApplication::translate("CZrCommandParser", text));
+    return CZrString(QCoreApplication::translate("CZrCommandParser", text));
 }
 
-CZrString FromOd(const OdString& text) { return CZrString(text.text()); }
+CZrString FromOd(const OdString& text)
+{
+    return CZrString(text.text());
+}
 
-OdResBufPtr NewResult(int code) { return OdResBuf::newRb(code); }
+OdResBufPtr NewResult(int code)
+{
+    return OdResBuf::newRb(code);
+}
 
-OdResBufPtr NewString(CZrString text) { return OdResBuf::newRb(OdResBuf::kRtString, std::move(text).toOdString()); }
+OdResBufPtr NewString(CZrString text)
+{
+    return OdResBuf::newRb(OdResBuf::kRtString, std::move(text).toOdString());
+}
 
 CZrString Escaped(const CZrString& text)
 {
-  CZrString copy(text);
-  return copy.EncodeHTML();
+    CZrString copy(text);
+    return copy.EncodeHTML();
 }
 
 // Whether a command's group is a LISP group: "LISP" anywhere in its name, in
@@ -56,497 +65,499 @@ CZrString Escaped(const CZrString& text)
 // searched in place; any other takes the full case mapping.
 bool NamesLispGroup(std::u16string_view name)
 {
-  if (std::any_of(name.begin(), name.end(), [](char16_t ch) { return ch >= 0x80; })) {
-    CZrString upper(name);
-    return upper.makeUpper().find(CZrString(u"LISP")) >= 0;
-  }
-  constexpr std::u16string_view lisp = u"LISP";
-  auto upperAscii = [](char16_t ch) { return ch >= u'a' && ch <= u'z' ? char16_t(ch - u'a' + u'A') : ch; };
-  for (std::size_t start = 0; start + lisp.size() <= name.size(); ++start)
-    if (std::equal(lisp.begin(), lisp.end(), name.begin() + std::ptrdiff_t(start),
-                   [&](char16_t want, char16_t ch) { return upperAscii(ch) == want; }))
-      return true;
-  return false;
+    if (std::any_of(name.begin(), name.end(), [](char16_t ch) { return ch >= 0x80; })) {
+        CZrString upper(name);
+        return upper.makeUpper().find(CZrString(u"LISP")) >= 0;
+    }
+    constexpr std::u16string_view lisp = u"LISP";
+    auto upperAscii = [](char16_t ch) { return ch >= u'a' && ch <= u'z' ? char16_t(ch - u'a' + u'A') : ch; };
+    for (std::size_t start = 0; start + lisp.size() <= name.size(); ++start)
+        if (std::equal(lisp.begin(), lisp.end(), name.begin() + std::ptrdiff_t(start),
+                       [&](char16_t want, char16_t ch) { return upperAscii(ch) == want; }))
+            return true;
+    return false;
 }
 
 bool IsRepeatCommand(const OdEdCommand* command)
 {
-  if (command == nullptr)
-    return false;
-  const OdString global = command->globalName();
-  std::u16string_view name(global.text());
-  if (!name.empty() && name.front() == u'_')
-    name.remove_prefix(1);
-  return NameEqualsNoCase(name, u"REPEAT");
+    if (command == nullptr)
+        return false;
+    const OdString global = command->globalName();
+    std::u16string_view name(global.text());
+    if (!name.empty() && name.front() == u'_')
+        name.remove_prefix(1);
+    return NameEqualsNoCase(name, u"REPEAT");
 }
 
 // Keeps a token on the command context while it runs, whatever way it ends.
 class ActiveTokenScope
 {
 public:
-  ActiveTokenScope(CZrCommandContextImpl& context, const CZrCommandToken& token) : m_context(context)
-  {
-    m_context.PushToken(token);
-  }
-  ~ActiveTokenScope()
-  {
-    if (!m_popped)
-      m_context.PopToken();
-  }
-  void Pop()
-  {
-    m_context.PopToken();
-    m_popped = true;
-  }
-  ActiveTokenScope(const ActiveTokenScope&) = delete;
-  ActiveTokenScope& operator=(const ActiveTokenScope&) = delete;
+    ActiveTokenScope(CZrCommandContextImpl& context, const CZrCommandToken& token) : m_context(context)
+    {
+        m_context.PushToken(token);
+    }
+    ~ActiveTokenScope()
+    {
+        if (!m_popped)
+            m_context.PopToken();
+    }
+    void Pop()
+    {
+        m_context.PopToken();
+        m_popped = true;
+    }
+    ActiveTokenScope(const ActiveTokenScope&) = delete;
+    ActiveTokenScope& operator=(const ActiveTokenScope&) = delete;
 
 private:
-  CZrCommandContextImpl& m_context;
-  bool m_popped = false;
+    CZrCommandContextImpl& m_context;
+    bool m_popped = false;
 };
 
 } // namespace
 
 CZrCommandParser::CZrCommandParser(CZrDocument* document, const OdResBufPtr& chain)
-  : CZrExpressionParser(document, chain), m_impl(dynamic_cast<CZrDocumentImpl*>(document))
-{
-}
+    : CZrExpressionParser(document, chain), m_impl(dynamic_cast<CZrDocumentImpl*>(document))
+{}
 
 CZrString CZrCommandParser::HelpKeyText()
 {
-  // The standard help-contents key of the desktops this runs on.
-  return CZrString(u"F1");
+    // The standard help-contents key of the desktops this runs on.
+    return CZrString(u"F1");
 }
 
 bool CZrCommandParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr&)
 {
-  CZrString word = ExtractToken(text, IsWhiteSpaceIgnored(), true, AreDoubleQuotesIgnored(), false, false);
-  token = NewString(std::move(word));
-  return true;
+    CZrString word = ExtractToken(text, IsWhiteSpaceIgnored(), true, AreDoubleQuotesIgnored(), false, false);
+    token = NewString(std::move(word));
+    return true;
 }
 
 void CZrCommandParser::Echo(const CZrString& text, bool newLine)
 {
-  if (m_impl == nullptr)
-    return;
-  if (newLine)
-    m_impl->WriteLineToCommandWindow(Escaped(text));
-  else
-    m_impl->WriteToCommandWindow(Escaped(text));
+    if (m_impl == nullptr)
+        return;
+    if (newLine)
+        m_impl->WriteLineToCommandWindow(Escaped(text));
+    else
+        m_impl->WriteToCommandWindow(Escaped(text));
 }
 
 void CZrCommandParser::WriteLine(const CZrString& text)
 {
-  if (m_impl == nullptr)
-    return;
-  CZrExpressionParser* parameterParser = m_impl->GetInputEngine().GetParameterParser();
-  if (parameterParser != nullptr && parameterParser->IsCommandOutputSuppressed())
-    return;
-  m_impl->WriteLineToCommandWindow(text);
+    if (m_impl == nullptr)
+        return;
+    CZrExpressionParser* parameterParser = m_impl->GetInputEngine().GetParameterParser();
+    if (parameterParser != nullptr && parameterParser->IsCommandOutputSuppressed())
+        return;
+    m_impl->WriteLineToCommandWindow(text);
 }
 
 void CZrCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
 {
-  if (CZrExpressionParser* next = GetNextParser()) {
-    next->ProcessToken(token, result);
-    return;
-  }
-  if (token.isNull() || token->restype() != OdResBuf::kRtString) {
-    result = token;
-    return;
-  }
-  const std::u16string_view typed = token->getString().text();
-  const std::u16string_view text = TrimmedTypedView(typed);
-  // Most tokens of a run answer a prompt: the token itself is the answer when
-  // trimming left it as it was.
-  if (AnswersWaitingRequest(text)) {
-    result = text.size() == typed.size() ? token : NewString(CZrString(text));
-    return;
-  }
-  ProcessTextToken(CZrString(text), result);
+    if (CZrExpressionParser* next = GetNextParser()) {
+        next->ProcessToken(token, result);
+        return;
+    }
+    if (token.isNull() || token->restype() != OdResBuf::kRtString) {
+        result = token;
+        return;
+    }
+    const std::u16string_view typed = token->getString().text();
+    const std::u16string_view text = TrimmedTypedView(typed);
+    // Most tokens of a run answer a prompt: the token itself is the answer when
+    // trimming left it as it was.
+    if (AnswersWaitingRequest(text)) {
+        result = text.size() == typed.size() ? token : NewString(CZrString(text));
+        return;
+    }
+    ProcessTextToken(CZrString(text), result);
 }
 
 bool CZrCommandParser::AnswersWaitingRequest(std::u16string_view text) const
 {
-  if (m_impl == nullptr || !m_impl->GetInputEngine().IsPending())
-    return false;
-  return !NameEqualsNoCase(text, u"^C") && text != u"\\" && !CZrCommandToken::IsQuoted(text) &&
-         !CZrCommandToken::IsLISP(text);
+    if (m_impl == nullptr || !m_impl->GetInputEngine().IsPending())
+        return false;
+    return !NameEqualsNoCase(text, u"^C") && text != u"\\" && !CZrCommandToken::IsQuoted(text) &&
+           !CZrCommandToken::IsLISP(text);
 }
 
 void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
 {
-  if (NameEqualsNoCase(text.view(), u"^C")) {
-    result = NewResult(RunResult::kCancelled);
-    return;
-  }
-  if (text == CZrString(u"\\")) {
-    result = NewResult(RunResult::kDone);
-    return;
-  }
-
-  CZrDocumentImpl* document = m_impl;
-  // A command may close this document; it stays alive until the token is done.
-  const OdSmartPtr<CZrDocument> keepAlive(static_cast<CZrDocument*>(document));
-  if (text.isEmpty() && document != nullptr && !document->GetInputEngine().IsPending()) {
-    document->GetHistory().GetLastCommand(text);
-    if (text.isEmpty())
-      text = CZrString(u"_HELP");
-  }
-
-  if (document == nullptr && GetStaticExpressionParser() == this) {
-    result = NewString(text);
-    return;
-  }
-  const auto staticParser = StaticParserForScope(this);
-
-  if (document != nullptr && document->GetZrDatabase().isNull() && !(text == CZrString(u"_.DOCINIT"))) {
-    result = NewString(text);
-    return;
-  }
-
-  CZrCommandToken commandToken(text, this);
-  commandToken.SetMark(true);
-
-  // This parser is the document's parameter parser while its token runs.
-  std::optional<ScopedValue<CZrExpressionParser*, std::function<void(CZrExpressionParser*)>>> parameterParser;
-  if (document != nullptr) {
-    CZrUserIOImpl& input = document->GetInputEngine();
-    CZrCommandContextImpl& context = document->GetContext();
-    if (input.IsPending()) {
-      // A plain answer never comes here: ProcessToken hands it on as it is.
-      OdEdCommand* command = commandToken.Resolve();
-      const CZrCommandToken* top = context.GetTop();
-      OdEdCommand* waitingCommand = top ? top->GetCommand() : nullptr;
-      if (!IsSmartViewModification() && command && (command->flags() & kSmartViewFlag) && waitingCommand &&
-          (waitingCommand->flags() & kSmartViewFlag)) {
-        if (waitingCommand == command) {
-          result = NewResult(RunResult::kDone);
-          return;
-        }
-        // A view change typed while another waits replaces it: cancel the waiting
-        // one and run this token with the rest of the input after it.
+    if (NameEqualsNoCase(text.view(), u"^C")) {
         result = NewResult(RunResult::kCancelled);
-        OdResBufPtr chain = NewString(text);
-        OdResBufPtr rest = GetBuffer();
-        ClearBuffer();
-        chain->setNext(rest.get());
-        RunExpression(false, document, nullptr, chain);
         return;
-      }
-      if (IsLISPIgnored()) {
+    }
+    if (text == CZrString(u"\\")) {
+        result = NewResult(RunResult::kDone);
+        return;
+    }
+
+    CZrDocumentImpl* document = m_impl;
+    // A command may close this document; it stays alive until the token is done.
+    const OdSmartPtr<CZrDocument> keepAlive(static_cast<CZrDocument*>(document));
+    if (text.isEmpty() && document != nullptr && !document->GetInputEngine().IsPending()) {
+        document->GetHistory().GetLastCommand(text);
+        if (text.isEmpty())
+            text = CZrString(u"_HELP");
+    }
+
+    if (document == nullptr && GetStaticExpressionParser() == this) {
         result = NewString(text);
         return;
-      }
     }
-    if (context.GetCount() >= kMaxActiveTokens) {
-      WriteLine(Tr("Exceeded maximum command stack depth '%1' was not executed.")
-                  .toQString()
-                  .arg(Escaped(text).toQString()));
-      result = NewResult(RunResult::kError);
-      return;
-    }
-    parameterParser.emplace(input.GetParameterParser(),
-                            [&input](CZrExpressionParser* parser) { input.SetParameterParser(parser); });
-    input.SetParameterParser(this);
-    if (context.IsEmpty())
-      input.FireEndQuiescentState();
-  }
+    const auto staticParser = StaticParserForScope(this);
 
-  bool wasRepeat = false;
-  if (commandToken.IsLISP()) {
-    if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed())
-      Echo(text, true);
-    if (document == nullptr) {
-      ProcessLISPToken(text, result);
-      return;
+    if (document != nullptr && document->GetZrDatabase().isNull() && !(text == CZrString(u"_.DOCINIT"))) {
+        result = NewString(text);
+        return;
     }
-    document->GetHistory().RecordToken(commandToken);
-    {
-      ActiveTokenScope active(document->GetContext(), commandToken);
-      ProcessLISPToken(text, result);
+
+    CZrCommandToken commandToken(text, this);
+    commandToken.SetMark(true);
+
+    // This parser is the document's parameter parser while its token runs.
+    std::optional<ScopedValue<CZrExpressionParser*, std::function<void(CZrExpressionParser*)>>> parameterParser;
+    if (document != nullptr) {
+        CZrUserIOImpl& input = document->GetInputEngine();
+        CZrCommandContextImpl& context = document->GetContext();
+        if (input.IsPending()) {
+            // A plain answer never comes here: ProcessToken hands it on as it is.
+            OdEdCommand* command = commandToken.Resolve();
+            const CZrCommandToken* top = context.GetTop();
+            OdEdCommand* waitingCommand = top ? top->GetCommand() : nullptr;
+            if (!IsSmartViewModification() && command && (command->flags() & kSmartViewFlag) && waitingCommand &&
+                (waitingCommand->flags() & kSmartViewFlag)) {
+                if (waitingCommand == command) {
+                    result = NewResult(RunResult::kDone);
+                    return;
+                }
+                // A view change typed while another waits replaces it: cancel the waiting
+                // one and run this token with the rest of the input after it.
+                result = NewResult(RunResult::kCancelled);
+                OdResBufPtr chain = NewString(text);
+                OdResBufPtr rest = GetBuffer();
+                ClearBuffer();
+                chain->setNext(rest.get());
+                RunExpression(false, document, nullptr, chain);
+                return;
+            }
+            if (IsLISPIgnored()) {
+                result = NewString(text);
+                return;
+            }
+        }
+        if (context.GetCount() >= kMaxActiveTokens) {
+            WriteLine(Tr("Exceeded maximum command stack depth '%1' was not executed.")
+                          .toQString()
+                          .arg(Escaped(text).toQString()));
+            result = NewResult(RunResult::kError);
+            return;
+        }
+        parameterParser.emplace(input.GetParameterParser(),
+                                [&input](CZrExpressionParser* parser) { input.SetParameterParser(parser); });
+        input.SetParameterParser(this);
+        if (context.IsEmpty())
+            input.FireEndQuiescentState();
     }
-  } else {
-    ProcessCommandToken(commandToken, result, wasRepeat);
-  }
 
-  if (document != nullptr)
-    AfterToken();
-  parameterParser.reset();
+    bool wasRepeat = false;
+    if (commandToken.IsLISP()) {
+        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed())
+            Echo(text, true);
+        if (document == nullptr) {
+            ProcessLISPToken(text, result);
+            return;
+        }
+        document->GetHistory().RecordToken(commandToken);
+        {
+            ActiveTokenScope active(document->GetContext(), commandToken);
+            ProcessLISPToken(text, result);
+        }
+    } else {
+        ProcessCommandToken(commandToken, result, wasRepeat);
+    }
 
-  if (wasRepeat)
-    WriteLine(CZrString(u"<b>") + Tr("Specify command name") + CZrString(u"&raquo;</b> "));
+    if (document != nullptr)
+        AfterToken();
+    parameterParser.reset();
+
+    if (wasRepeat)
+        WriteLine(CZrString(u"<b>") + Tr("Specify command name") + CZrString(u"&raquo;</b> "));
 }
 
 void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& result, bool& wasRepeat)
 {
-  CZrDocumentImpl* document = m_impl;
-  OdEdCommand* command = token.Resolve();
-  const bool noOtherCommand = document == nullptr || document->GetContext().IsEmpty();
+    CZrDocumentImpl* document = m_impl;
+    OdEdCommand* command = token.Resolve();
+    const bool noOtherCommand = document == nullptr || document->GetContext().IsEmpty();
 
-  if (command && noOtherCommand && (command->flags() & kRefusedWhileRefEditFlag) && document &&
-      document->GetEnvironment().isReferenceEditing && document->GetEnvironment().isReferenceEditing()) {
-    WriteLine(Tr("%1 command not allowed during reference editing.\n")
-                .toQString()
-                .arg(FromOd(command->localName()).toQString()));
-    ClearBuffer();
-    return;
-  }
-
-  if (document != nullptr)
-    document->GetHistory().RecordToken(token);
-
-  const CZrString text = token.GetToken();
-  if (command == nullptr) {
-    if (!IsSystemOutputSuppressed() && !IsUserInput())
-      Echo(text, true);
-  } else {
-    if (command->flags() & kQuietFlag) {
-      SuppressCommandNames(true);
-      SuppressSystemOutput(true);
+    if (command && noOtherCommand && (command->flags() & kRefusedWhileRefEditFlag) && document &&
+        document->GetEnvironment().isReferenceEditing && document->GetEnvironment().isReferenceEditing()) {
+        WriteLine(Tr("%1 command not allowed during reference editing.\n")
+                      .toQString()
+                      .arg(FromOd(command->localName()).toQString()));
+        ClearBuffer();
+        return;
     }
-    if (command->flags() & OdEdCommand::kNoHistory)
-      SuppressCommandNames(true);
-    if (!AreCommandNamesSuppressed() && !IsUserInput())
-      Echo(text, true);
-    if (!token.IsSetVarCommand()) {
-      CZrString typed = text;
-      if (!typed.isEmpty() && typed[0] == u'\'')
-        typed = typed.mid(1);
-      if (!typed.isEmpty() && typed[0] == u'.')
-        typed = typed.mid(1);
-      typed = TrimTypedText(typed);
-      const CZrString local = FromOd(command->localName());
-      if (!typed.equalNoCase(local) && !typed.equalNoCase(FromOd(command->globalName())) &&
-          !AreCommandNamesSuppressed())
-        Echo(local, true);
-    }
-  }
 
-  if (document == nullptr) {
-    if (command && (command->flags() & kNoDocumentFlag))
-      ExecuteCommandToken(token, result);
-    return;
-  }
+    if (document != nullptr)
+        document->GetHistory().RecordToken(token);
 
-  CZrCommandContextImpl& context = document->GetContext();
-  CZrUserIOImpl& input = document->GetInputEngine();
-  // A transparent command asks its own questions inside the waiting request:
-  // that request's prompt, option bits and keywords come back afterwards.
-  struct SavedPrompt
-  {
-    CZrString prompt;
-    int options = 0;
-    std::vector<CZrString> global;
-    std::vector<CZrString> local;
-  } savedPrompt;
-  if (token.IsQuoted()) {
-    savedPrompt.prompt = input.GetCurrentPrompt();
-    savedPrompt.options = input.GetCurrentInputOptions();
-    savedPrompt.global = input.GetKeywordsResolver().GetKeywords();
-    savedPrompt.local = input.GetKeywordsResolver().GetKeywordsLocal();
-  }
-
-  const int answersBefore = input.GetAnswerCount();
-  {
-    ActiveTokenScope active(context, token);
-    ExecuteCommandToken(token, result);
-    if (context.IsRepeating() && command == nullptr)
-      context.SetRepeating(false);
-  }
-
-  // A repeated command is issued again at the same depth, as the next token of
-  // this run, each time it ends, until it is cancelled or fails, or until it
-  // asked for nothing (it would otherwise repeat for ever).
-  if (command != nullptr && !IsRepeatCommand(command) && context.IsRepeating()) {
-    const bool ended = !result.isNull() && result->restype() == RunResult::kDone;
-    if (ended && input.GetAnswerCount() != answersBefore) {
-      OdResBufPtr again = NewString(CZrString(u"_") + FromOd(command->globalName()));
-      OdResBufPtr rest = GetBuffer();
-      again->setNext(rest.get());
-      SetBuffer(again);
+    const CZrString text = token.GetToken();
+    if (command == nullptr) {
+        if (!IsSystemOutputSuppressed() && !IsUserInput())
+            Echo(text, true);
     } else {
-      context.SetRepeating(false);
+        if (command->flags() & kQuietFlag) {
+            SuppressCommandNames(true);
+            SuppressSystemOutput(true);
+        }
+        if (command->flags() & OdEdCommand::kNoHistory)
+            SuppressCommandNames(true);
+        if (!AreCommandNamesSuppressed() && !IsUserInput())
+            Echo(text, true);
+        if (!token.IsSetVarCommand()) {
+            CZrString typed = text;
+            if (!typed.isEmpty() && typed[0] == u'\'')
+                typed = typed.mid(1);
+            if (!typed.isEmpty() && typed[0] == u'.')
+                typed = typed.mid(1);
+            typed = TrimTypedText(typed);
+            const CZrString local = FromOd(command->localName());
+            if (!typed.equalNoCase(local) && !typed.equalNoCase(FromOd(command->globalName())) &&
+                !AreCommandNamesSuppressed())
+                Echo(local, true);
+        }
     }
-  }
 
-  if (token.IsQuoted() && !context.IsEmpty()) {
-    WriteLine(Tr("Resuming %1 command.").toQString().arg(context.GetCommandName().toQString()));
-    input.SetCurrentPrompt(savedPrompt.prompt);
-    input.InitGet(savedPrompt.options, savedPrompt.global, savedPrompt.local);
-    input.SetCurrentPrompt(savedPrompt.prompt);
-    if (!savedPrompt.prompt.isEmpty())
-      WriteLine(savedPrompt.prompt);
-  }
+    if (document == nullptr) {
+        if (command && (command->flags() & kNoDocumentFlag))
+            ExecuteCommandToken(token, result);
+        return;
+    }
 
-  if (IsRepeatCommand(command)) {
-    context.SetRepeating(true);
-    wasRepeat = true;
-  }
-  if (command && (static_cast<std::uint32_t>(command->flags()) & kStartupScriptsFlag) &&
-      document->GetEnvironment().loadStartupScripts)
-    document->GetEnvironment().loadStartupScripts(document);
+    CZrCommandContextImpl& context = document->GetContext();
+    CZrUserIOImpl& input = document->GetInputEngine();
+    // A transparent command asks its own questions inside the waiting request:
+    // that request's prompt, option bits and keywords come back afterwards.
+    struct SavedPrompt
+    {
+        CZrString prompt;
+        int options = 0;
+        std::vector<CZrString> global;
+        std::vector<CZrString> local;
+    } savedPrompt;
+    if (token.IsQuoted()) {
+        savedPrompt.prompt = input.GetCurrentPrompt();
+        savedPrompt.options = input.GetCurrentInputOptions();
+        savedPrompt.global = input.GetKeywordsResolver().GetKeywords();
+        savedPrompt.local = input.GetKeywordsResolver().GetKeywordsLocal();
+    }
+
+    const int answersBefore = input.GetAnswerCount();
+    {
+        ActiveTokenScope active(context, token);
+        ExecuteCommandToken(token, result);
+        if (context.IsRepeating() && command == nullptr)
+            context.SetRepeating(false);
+    }
+
+    // A repeated command is issued again at the same depth, as the next token of
+    // this run, each time it ends, until it is cancelled or fails, or until it
+    // asked for nothing (it would otherwise repeat for ever).
+    if (command != nullptr && !IsRepeatCommand(command) && context.IsRepeating()) {
+        const bool ended = !result.isNull() && result->restype() == RunResult::kDone;
+        if (ended && input.GetAnswerCount() != answersBefore) {
+            OdResBufPtr again = NewString(CZrString(u"_") + FromOd(command->globalName()));
+            OdResBufPtr rest = GetBuffer();
+            again->setNext(rest.get());
+            SetBuffer(again);
+        } else {
+            context.SetRepeating(false);
+        }
+    }
+
+    if (token.IsQuoted() && !context.IsEmpty()) {
+        WriteLine(Tr("Resuming %1 command.").toQString().arg(context.GetCommandName().toQString()));
+        input.SetCurrentPrompt(savedPrompt.prompt);
+        input.InitGet(savedPrompt.options, savedPrompt.global, savedPrompt.local);
+        input.SetCurrentPrompt(savedPrompt.prompt);
+        if (!savedPrompt.prompt.isEmpty())
+            WriteLine(savedPrompt.prompt);
+    }
+
+    if (IsRepeatCommand(command)) {
+        context.SetRepeating(true);
+        wasRepeat = true;
+    }
+    if (command && (static_cast<std::uint32_t>(command->flags()) & kStartupScriptsFlag) &&
+        document->GetEnvironment().loadStartupScripts)
+        document->GetEnvironment().loadStartupScripts(document);
 }
 
 void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& result)
 {
-  CZrDocumentImpl* document = m_impl;
-  OdEdCommand* command = token.GetCommand();
-  if (command != nullptr) {
-    const OdString group = command->groupName();
-    if (NamesLispGroup(group.text()) && !FromOd(group).equalNoCase(CZrCommand::GetLISPGroupName(document)))
-      command = nullptr; // another document's LISP-defined command
-  }
-
-  if (token.IsQuoted() && document && document->GetContext().GetCount() > 1 &&
-      !(command && (command->flags() & kTransparentFlag))) {
-    document->GetInputEngine().putString(
-      CZrUtils::quoteString(Tr("Command cannot be activated while another command is active"), true).toOdString());
-    result = NewResult(RunResult::kDone);
-    return;
-  }
-
-  const DocumentEnvironment* environment = document ? &document->GetEnvironment() : nullptr;
-  if (environment && command && environment->notifyAddOns)
-    environment->notifyAddOns(AddOnNotice::kCommandStarts, FromOd(command->globalName()));
-
-  OdEdCommandStack* stack = odedRegCmds();
-  OdEdCommandContext* context = document ? &document->GetContext() : nullptr;
-  const bool scriptRunning = document && document->GetContext().IsScriptRunning();
-  const std::uint64_t messagesBefore = document ? document->GetInputEngine().GetMessageCount() : 0;
-  // A command that stops on an error having said nothing is reported once,
-  // with its name and the error's text, in the command window and so in the
-  // history; one that said why keeps its own words.
-  const auto reportSilentFailure = [&](const QString& reason) {
-    if (command == nullptr || document == nullptr || reason.isEmpty() ||
-        document->GetInputEngine().GetMessageCount() != messagesBefore)
-      return;
-    WriteLine(CZrString(QStringLiteral("%1: %2").arg(FromOd(command->globalName()).toQString(), reason)));
-  };
-  try {
-    OdEdCommandPtr supplied;
-    if (command == nullptr && stack != nullptr) {
-      supplied = odedFireUnknownCommand(stack, OdString(token.GetCommandName().str()), context);
-      if (scriptRunning)
-        ClearBuffer();
-      command = supplied.get();
+    CZrDocumentImpl* document = m_impl;
+    OdEdCommand* command = token.GetCommand();
+    if (command != nullptr) {
+        const OdString group = command->groupName();
+        if (NamesLispGroup(group.text()) && !FromOd(group).equalNoCase(CZrCommand::GetLISPGroupName(document)))
+            command = nullptr; // another document's LISP-defined command
     }
-    if (command == nullptr) {
-      BeginHistoryText(token.GetCommandName());
-      BeginHistoryCommand(nullptr);
-      WriteLine(Tr("Unrecognized command") + CZrString(u" ") + Escaped(token.GetCommandName()) + CZrString(u". ") +
-                CZrString(Tr("Press %1 for help.").toQString().arg(HelpKeyText().toQString())));
-      result = NewResult(RunResult::kDone);
-    } else {
-      BeginHistoryCommand(command);
-      if (stack == nullptr)
-        throw OdError(eNotInitializedYet);
-      stack->executeCommand(command, context);
-      BeginHistoryCommand(nullptr);
-      result = NewResult(RunResult::kDone);
-    }
-  } catch (const OdEdCancel&) {
-    BeginHistoryCommand(nullptr);
-    result = NewResult(RunResult::kCancelled);
-    if (scriptRunning || (document && document->GetContext().HasLISP()))
-      ClearBuffer();
-  } catch (const OdError& error) {
-    BeginHistoryCommand(nullptr);
-    reportSilentFailure(error.description().toQString());
-    result = NewResult(RunResult::kError);
-    if (scriptRunning)
-      ClearBuffer();
-  } catch (const std::exception& error) {
-    // Nothing a command throws may leave the road towards the event loop.
-    BeginHistoryCommand(nullptr);
-    reportSilentFailure(QString::fromLocal8Bit(error.what()));
-    result = NewResult(RunResult::kError);
-    if (scriptRunning)
-      ClearBuffer();
-  }
 
-  if (environment && environment->notifyAddOnsShort) {
-    const int code = result->restype();
-    environment->notifyAddOnsShort(AddOnNotice::kCommandEnded, code == RunResult::kDone || code == RunResult::kCancelled ? code
-                                                                                                : RunResult::kError);
-  }
-  if (document)
-    document->GetContext().SetNumber(0);
+    if (token.IsQuoted() && document && document->GetContext().GetCount() > 1 &&
+        !(command && (command->flags() & kTransparentFlag))) {
+        document->GetInputEngine().putString(
+            CZrUtils::quoteString(Tr("Command cannot be activated while another command is active"), true)
+                .toOdString());
+        result = NewResult(RunResult::kDone);
+        return;
+    }
+
+    const DocumentEnvironment* environment = document ? &document->GetEnvironment() : nullptr;
+    if (environment && command && environment->notifyAddOns)
+        environment->notifyAddOns(AddOnNotice::kCommandStarts, FromOd(command->globalName()));
+
+    OdEdCommandStack* stack = odedRegCmds();
+    OdEdCommandContext* context = document ? &document->GetContext() : nullptr;
+    const bool scriptRunning = document && document->GetContext().IsScriptRunning();
+    const std::uint64_t messagesBefore = document ? document->GetInputEngine().GetMessageCount() : 0;
+    // A command that stops on an error having said nothing is reported once,
+    // with its name and the error's text, in the command window and so in the
+    // history; one that said why keeps its own words.
+    const auto reportSilentFailure = [&](const QString& reason) {
+        if (command == nullptr || document == nullptr || reason.isEmpty() ||
+            document->GetInputEngine().GetMessageCount() != messagesBefore)
+            return;
+        WriteLine(CZrString(QStringLiteral("%1: %2").arg(FromOd(command->globalName()).toQString(), reason)));
+    };
+    try {
+        OdEdCommandPtr supplied;
+        if (command == nullptr && stack != nullptr) {
+            supplied = odedFireUnknownCommand(stack, OdString(token.GetCommandName().str()), context);
+            if (scriptRunning)
+                ClearBuffer();
+            command = supplied.get();
+        }
+        if (command == nullptr) {
+            BeginHistoryText(token.GetCommandName());
+            BeginHistoryCommand(nullptr);
+            WriteLine(Tr("Unrecognized command") + CZrString(u" ") + Escaped(token.GetCommandName()) +
+                      CZrString(u". ") +
+                      CZrString(Tr("Press %1 for help.").toQString().arg(HelpKeyText().toQString())));
+            result = NewResult(RunResult::kDone);
+        } else {
+            BeginHistoryCommand(command);
+            if (stack == nullptr)
+                throw OdError(eNotInitializedYet);
+            stack->executeCommand(command, context);
+            BeginHistoryCommand(nullptr);
+            result = NewResult(RunResult::kDone);
+        }
+    } catch (const OdEdCancel&) {
+        BeginHistoryCommand(nullptr);
+        result = NewResult(RunResult::kCancelled);
+        if (scriptRunning || (document && document->GetContext().HasLISP()))
+            ClearBuffer();
+    } catch (const OdError& error) {
+        BeginHistoryCommand(nullptr);
+        reportSilentFailure(error.description().toQString());
+        result = NewResult(RunResult::kError);
+        if (scriptRunning)
+            ClearBuffer();
+    } catch (const std::exception& error) {
+        // Nothing a command throws may leave the road towards the event loop.
+        BeginHistoryCommand(nullptr);
+        reportSilentFailure(QString::fromLocal8Bit(error.what()));
+        result = NewResult(RunResult::kError);
+        if (scriptRunning)
+            ClearBuffer();
+    }
+
+    if (environment && environment->notifyAddOnsShort) {
+        const int code = result->restype();
+        environment->notifyAddOnsShort(AddOnNotice::kCommandEnded,
+                                       code == RunResult::kDone || code == RunResult::kCancelled ? code
+                                                                                                 : RunResult::kError);
+    }
+    if (document)
+        document->GetContext().SetNumber(0);
 }
 
 void CZrCommandParser::ProcessLISPToken(const CZrString& expression, OdResBufPtr& result)
 {
-  CZrDocumentImpl* document = m_impl;
-  const bool wanted = IsLispResultWanted() && document && document->GetContext().GetCount() > 1;
-  if (!wanted)
-    result = NewResult(RunResult::kDone);
-  if (document == nullptr)
-    return;
-  CViVOROKernelImpl& kernel = document->GetLISPKernel();
-  if (!kernel.HasEngine()) {
-    // Without a LISP engine the expression is refused, not silently dropped.
-    WriteLine(Tr("LISP is not available."));
-    result = NewResult(RunResult::kError);
-    return;
-  }
-  BeginHistoryText(expression);
-  OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor().get());
-  OdEdCommandContext* context = &document->GetContext();
-  if (editor)
-    editor->fire_lispWillStart(context, OdString(expression.str()));
-  OdResBufPtr value;
-  try {
-    value = kernel.Evaluate(expression, wanted);
-  } catch (const OdError&) {
-    value = NewResult(RunResult::kError);
-  }
-  const int code = value.isNull() ? RunResult::kError : value->restype();
-  if (editor) {
-    // A cancellation is announced first; every evaluation then ends, whatever its outcome.
-    if (code == RunResult::kCancelled)
-      editor->fire_lispCancelled(context);
-    editor->fire_lispEnded(context);
-  }
-  if (wanted || code == RunResult::kCancelled || code == RunResult::kError)
-    result = value.isNull() ? NewResult(RunResult::kError) : value;
-  BeginHistoryCommand(nullptr);
-  if (result && result->restype() == RunResult::kCancelled)
-    result = NewResult(RunResult::kDone);
+    CZrDocumentImpl* document = m_impl;
+    const bool wanted = IsLispResultWanted() && document && document->GetContext().GetCount() > 1;
+    if (!wanted)
+        result = NewResult(RunResult::kDone);
+    if (document == nullptr)
+        return;
+    CViVOROKernelImpl& kernel = document->GetLISPKernel();
+    if (!kernel.HasEngine()) {
+        // Without a LISP engine the expression is refused, not silently dropped.
+        WriteLine(Tr("LISP is not available."));
+        result = NewResult(RunResult::kError);
+        return;
+    }
+    BeginHistoryText(expression);
+    OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor().get());
+    OdEdCommandContext* context = &document->GetContext();
+    if (editor)
+        editor->fire_lispWillStart(context, OdString(expression.str()));
+    OdResBufPtr value;
+    try {
+        value = kernel.Evaluate(expression, wanted);
+    } catch (const OdError&) {
+        value = NewResult(RunResult::kError);
+    }
+    const int code = value.isNull() ? RunResult::kError : value->restype();
+    if (editor) {
+        // A cancellation is announced first; every evaluation then ends, whatever its outcome.
+        if (code == RunResult::kCancelled)
+            editor->fire_lispCancelled(context);
+        editor->fire_lispEnded(context);
+    }
+    if (wanted || code == RunResult::kCancelled || code == RunResult::kError)
+        result = value.isNull() ? NewResult(RunResult::kError) : value;
+    BeginHistoryCommand(nullptr);
+    if (result && result->restype() == RunResult::kCancelled)
+        result = NewResult(RunResult::kDone);
 }
 
 void CZrCommandParser::AfterToken()
 {
-  CZrDocumentImpl* document = m_impl;
-  CZrCommandContextImpl& context = document->GetContext();
-  if (OdResBufPtr pending = context.TakePendingChain()) {
-    const auto script =
-      SetForScope(context.IsScriptRunning(), true, [&context](bool running) { context.SetScriptRunning(running); });
-    CZrExpressionParserData options;
-    RunExpression(true, document, &options, pending);
-  }
-  // A document closed by the token runs nothing more; posted commands wait for
-  // the next idle document instead of being lost in this one.
-  if (!document->IsOpen())
-    return;
-  if (context.IsEmpty()) {
-    document->GetInputEngine().FireBeginQuiescentState();
-    const DocumentEnvironment& environment = document->GetEnvironment();
-    if (environment.takePostedCommand) {
-      if (OdResBufPtr posted = environment.takePostedCommand()) {
+    CZrDocumentImpl* document = m_impl;
+    CZrCommandContextImpl& context = document->GetContext();
+    if (OdResBufPtr pending = context.TakePendingChain()) {
+        const auto script = SetForScope(context.IsScriptRunning(), true,
+                                        [&context](bool running) { context.SetScriptRunning(running); });
         CZrExpressionParserData options;
-        RunExpression(true, document, &options, posted);
-      }
+        RunExpression(true, document, &options, pending);
     }
-  } else {
-    // A command still runs after this token (a transparent command, an
-    // expression answering it): the set it selects into drops what the token
-    // erased, so the command never works on a dead entity.
-    CZrUserIOImpl& input = document->GetInputEngine();
-    CZrSelectionSet* current = input.GetRequestSelectionSet();
-    if (current == nullptr)
-      current = input.GetPickFirstSelection();
-    if (CZrSelectionSetImplPrivate* set = ss_impl(current))
-      set->Remove(set->GetRemoveFlags(), &input, false);
-  }
+    // A document closed by the token runs nothing more; posted commands wait for
+    // the next idle document instead of being lost in this one.
+    if (!document->IsOpen())
+        return;
+    if (context.IsEmpty()) {
+        document->GetInputEngine().FireBeginQuiescentState();
+        const DocumentEnvironment& environment = document->GetEnvironment();
+        if (environment.takePostedCommand) {
+            if (OdResBufPtr posted = environment.takePostedCommand()) {
+                CZrExpressionParserData options;
+                RunExpression(true, document, &options, posted);
+            }
+        }
+    } else {
+        // A command still runs after this token (a transparent command, an
+        // expression answering it): the set it selects into drops what the token
+        // erased, so the command never works on a dead entity.
+        CZrUserIOImpl& input = document->GetInputEngine();
+        CZrSelectionSet* current = input.GetRequestSelectionSet();
+        if (current == nullptr)
+            current = input.GetPickFirstSelection();
+        if (CZrSelectionSetImplPrivate* set = ss_impl(current))
+            set->Remove(set->GetRemoveFlags(), &input, false);
+    }
 }

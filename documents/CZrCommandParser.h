@@ -12,31 +12,31 @@ class CZrDocumentImpl;
 class CZrCommandParser : public CZrExpressionParser
 {
 public:
-  // The most tokens that may be active at once; one more is refused.
-  static constexpr int kMaxActiveTokens = 11;
+    // The most tokens that may be active at once; one more is refused.
+    static constexpr int kMaxActiveTokens = 11;
 
-  CZrCommandParser(CZrDocument* document, const OdResBufPtr& chain);
+    CZrCommandParser(CZrDocument* document, const OdResBufPtr& chain);
 
-  bool ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr& chain) override;
-  void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override;
-  bool IsLispExpressionEmpty() const override { return false; }
+    bool ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr& chain) override;
+    void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override;
+    bool IsLispExpressionEmpty() const override { return false; }
 
-  // The text of the help key in "Press %1 for help.".
-  static CZrString HelpKeyText();
+    // The text of the help key in "Press %1 for help.".
+    static CZrString HelpKeyText();
 
 protected:
-  void ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& result);
-  void ProcessLISPToken(const CZrString& expression, OdResBufPtr& result);
+    void ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& result);
+    void ProcessLISPToken(const CZrString& expression, OdResBufPtr& result);
 
 private:
-  // Whether `text` answers the request waiting in this document as typed (no
-  // cancel, pause, transparent command or LISP).
-  bool AnswersWaitingRequest(std::u16string_view text) const;
-  void ProcessTextToken(CZrString text, OdResBufPtr& result);
-  void ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& result, bool& wasRepeat);
-  void AfterToken();
-  void Echo(const CZrString& text, bool newLine);
-  void WriteLine(const CZrString& text);
+    // Whether `text` answers the request waiting in this document as typed (no
+    // cancel, pause, transparent command or LISP).
+    bool AnswersWaitingRequest(std::u16string_view text) const;
+    void ProcessTextToken(CZrString text, OdResBufPtr& result);
+    void ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& result, bool& wasRepeat);
+    void AfterToken();
+    void Echo(const CZrString& text, bool newLine);
+    void WriteLine(const CZrString& text);
 
-  CZrDocumentImpl* m_impl;
+    CZrDocumentImpl* m_impl;
 };

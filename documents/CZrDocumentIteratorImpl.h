@@ -9,15 +9,15 @@
 class CZrDocumentIteratorImpl : public CZrDocumentIterator
 {
 public:
-  explicit CZrDocumentIteratorImpl(std::vector<CZrDocument*> documents);
+    explicit CZrDocumentIteratorImpl(std::vector<CZrDocument*> documents);
 
-  bool Done() const override { return m_position >= m_documents.size(); }
-  void Step() override;
-  CZrDocument* GetDocument() const override;
-  void Seek(const CZrDocument* document) override;
-  void Start() override { m_position = 0; }
+    bool Done() const override { return m_position >= m_documents.size(); }
+    void Step() override;
+    CZrDocument* GetDocument() const override;
+    void Seek(const CZrDocument* document) override;
+    void Start() override { m_position = 0; }
 
 private:
-  std::vector<CZrDocument*> m_documents;
-  size_t m_position = 0;
+    std::vector<CZrDocument*> m_documents;
+    size_t m_position = 0;
 };

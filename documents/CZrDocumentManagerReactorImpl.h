@@ -10,12 +10,12 @@
 class CZrDocumentManagerReactorImpl : public CZrDocumentManagerReactor
 {
 public:
-  void DocumentCreateStarted(CZrDocument* document) override;
-  void DatabaseAttached(CZrDocument* document) override;
-  void DatabaseDetached(CZrDocument* document) override;
-  // The drawing's editing time (TDINDWG) counts while its document is the
-  // active one; a new drawing's user timer starts when it is first active.
-  void DocumentCreated(CZrDocument* document) override;
-  void DocumentActivated(CZrDocument* document) override;
-  void DocumentToBeDeactivated(CZrDocument* document) override;
+    void DocumentCreateStarted(CZrDocument* document) override;
+    void DatabaseAttached(CZrDocument* document) override;
+    void DatabaseDetached(CZrDocument* document) override;
+    // The drawing's editing time (TDINDWG) counts while its document is the
+    // active one; a new drawing's user timer starts when it is first active.
+    void DocumentCreated(CZrDocument* document) override;
+    void DocumentActivated(CZrDocument* document) override;
+    void DocumentToBeDeactivated(CZrDocument* document) override;
 };

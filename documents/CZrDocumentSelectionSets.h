@@ -10,18 +10,18 @@ class CZrDocumentImpl;
 class CZrMainSelectionSet : public CZrSelectionSetImplPrivate
 {
 public:
-  explicit CZrMainSelectionSet(CZrDocumentImpl* document);
-  ~CZrMainSelectionSet() override;
-  // Owned by its document: counting does nothing.
-  void addRef() override {}
-  void release() override {}
+    explicit CZrMainSelectionSet(CZrDocumentImpl* document);
+    ~CZrMainSelectionSet() override;
+    // Owned by its document: counting does nothing.
+    void addRef() override {}
+    void release() override {}
 
-  void OnSelectionEnded() override;
-  void OnObjectRemoved(const OdDbObjectId& id) override;
-  void OnObjectModified(const OdDbObjectId& id) override;
+    void OnSelectionEnded() override;
+    void OnObjectRemoved(const OdDbObjectId& id) override;
+    void OnObjectModified(const OdDbObjectId& id) override;
 
 private:
-  CZrDocumentImpl* m_document;
+    CZrDocumentImpl* m_document;
 };
 
 // The document's working set: its members are drawn marked and carry the
@@ -29,16 +29,16 @@ private:
 class CZrWorkingSelectionSet : public CZrSelectionSetImplPrivate
 {
 public:
-  explicit CZrWorkingSelectionSet(CZrDocumentImpl* document);
-  ~CZrWorkingSelectionSet() override;
-  void addRef() override {}
-  void release() override {}
+    explicit CZrWorkingSelectionSet(CZrDocumentImpl* document);
+    ~CZrWorkingSelectionSet() override;
+    void addRef() override {}
+    void release() override {}
 
-  // Appends one object framed as a whole selection.
-  bool Append(const OdDbObjectId& id, bool notify) override;
-  void OnObjectAppended(const OdDbObjectId& id) override;
-  void OnObjectRemoved(const OdDbObjectId& id) override;
+    // Appends one object framed as a whole selection.
+    bool Append(const OdDbObjectId& id, bool notify) override;
+    void OnObjectAppended(const OdDbObjectId& id) override;
+    void OnObjectRemoved(const OdDbObjectId& id) override;
 
 private:
-  CZrDocumentImpl* m_document;
+    CZrDocumentImpl* m_document;
 };

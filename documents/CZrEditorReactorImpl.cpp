@@ -187,7 +187,11 @@ void CZrEditorReactorImpl::sysVarChanged(const OdDbDatabase* database, const OdS
     // does not evaluate it again.
     if (m_panels.updateModeMacro && !m_updatingModeMacro) {
         m_updatingModeMacro = true;
-        struct Reset { bool& flag; ~Reset() { flag = false; } } reset{m_updatingModeMacro};
+        struct Reset
+        {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{m_updatingModeMacro};
         m_panels.updateModeMacro(database, name);
     }
 }

@@ -13,14 +13,14 @@ class CZrDocumentManager;
 class CZrGripUpdateReactorImpl : public OdStaticRxObject<CZrEditorReactor>
 {
 public:
-  // Without a manager the services' document manager is asked.
-  explicit CZrGripUpdateReactorImpl(CZrDocumentManager* manager = nullptr) : m_manager(manager) {}
+    // Without a manager the services' document manager is asked.
+    explicit CZrGripUpdateReactorImpl(CZrDocumentManager* manager = nullptr) : m_manager(manager) {}
 
-  void Attach();
-  void Detach();
+    void Attach();
+    void Detach();
 
-  void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
 
 private:
-  CZrDocumentManager* m_manager;
+    CZrDocumentManager* m_manager;
 };

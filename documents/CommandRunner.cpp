@@ -15,54 +15,66 @@ namespace {
 
 void ApplyOptions(CZrExpressionParser& parser, const CZrExpressionParserData* options)
 {
-  if (options == nullptr)
-    return;
-  using O = CZrExpressionParserData;
-  // The order in which the setters are applied is part of the contract.
-  if (options->Get(O::SuppressSystemOutput)) parser.SuppressSystemOutput(true);
-  if (options->Get(O::SuppressCommandOutput)) parser.SuppressCommandOutput(true);
-  if (options->Get(O::SuppressCommandNames)) parser.SuppressCommandNames(true);
-  if (options->Get(O::IgnoreWhiteSpace)) parser.SetIgnoreWhiteSpace(true);
-  if (options->Get(O::IgnoreLISP)) parser.SetIgnoreLISP(true);
-  if (options->Get(O::IgnoreDoubleQuotes)) parser.SetIgnoreDoubleQuotes(true);
-  if (options->Get(O::UserInput)) parser.SetUserInput(true);
-  if (options->Get(O::ProhibitSelectionSetModifications)) parser.ProhibitSelectionSetModifications(true);
-  if (options->Get(O::DisableHistory)) parser.DisableHistory(true);
-  if (options->Get(O::UCS)) parser.SetUCS(true);
-  if (options->Get(O::LispResultWanted)) parser.SetLispResultWanted(true);
-  if (options->Get(O::SmartViewModification)) parser.SetSmartViewModification(true);
+    if (options == nullptr)
+        return;
+    using O = CZrExpressionParserData;
+    // The order in which the setters are applied is part of the contract.
+    if (options->Get(O::SuppressSystemOutput))
+        parser.SuppressSystemOutput(true);
+    if (options->Get(O::SuppressCommandOutput))
+        parser.SuppressCommandOutput(true);
+    if (options->Get(O::SuppressCommandNames))
+        parser.SuppressCommandNames(true);
+    if (options->Get(O::IgnoreWhiteSpace))
+        parser.SetIgnoreWhiteSpace(true);
+    if (options->Get(O::IgnoreLISP))
+        parser.SetIgnoreLISP(true);
+    if (options->Get(O::IgnoreDoubleQuotes))
+        parser.SetIgnoreDoubleQuotes(true);
+    if (options->Get(O::UserInput))
+        parser.SetUserInput(true);
+    if (options->Get(O::ProhibitSelectionSetModifications))
+        parser.ProhibitSelectionSetModifications(true);
+    if (options->Get(O::DisableHistory))
+        parser.DisableHistory(true);
+    if (options->Get(O::UCS))
+        parser.SetUCS(true);
+    if (options->Get(O::LispResultWanted))
+        parser.SetLispResultWanted(true);
+    if (options->Get(O::SmartViewModification))
+        parser.SetSmartViewModification(true);
 }
 
 std::unique_ptr<CZrExpressionParser> MakeParser(bool commandMode, CZrDocument* document, const OdResBufPtr& chain)
 {
-  if (!commandMode) {
-    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
-    return std::make_unique<CZrMacroParser>(document, chain,
-                                            impl ? impl->GetEnvironment().macroPanels : CZrMacroParser::Panels{});
-  }
-  return std::make_unique<CZrCommandParser>(document, chain);
+    if (!commandMode) {
+        auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
+        return std::make_unique<CZrMacroParser>(document, chain,
+                                                impl ? impl->GetEnvironment().macroPanels : CZrMacroParser::Panels{});
+    }
+    return std::make_unique<CZrCommandParser>(document, chain);
 }
 
 // Whether a run starts with a cancel: Esc's cancel item, or the macro
 // language's "^C" as a client or the command channel sends it.
 bool StartsWithCancel(const OdResBufPtr& chain)
 {
-  if (chain->restype() == RunResult::kCancelled)
-    return true;
-  if (chain->restype() != OdResBuf::kRtString && chain->restype() != OdResBuf::kDxfText)
-    return false;
-  std::u16string_view text = chain->getString().text();
-  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
-    text.remove_prefix(1);
-  return text.size() >= 2 && text[0] == u'^' && (text[1] == u'C' || text[1] == u'c');
+    if (chain->restype() == RunResult::kCancelled)
+        return true;
+    if (chain->restype() != OdResBuf::kRtString && chain->restype() != OdResBuf::kDxfText)
+        return false;
+    std::u16string_view text = chain->getString().text();
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
+        text.remove_prefix(1);
+    return text.size() >= 2 && text[0] == u'^' && (text[1] == u'C' || text[1] == u'c');
 }
 
 CZrDocument* ActiveDocument(CZrDocument* runDocument)
 {
-  auto* impl = dynamic_cast<CZrDocumentImpl*>(runDocument);
-  if (impl && impl->GetManager())
-    return impl->GetManager()->GetCurrentDocument();
-  return runDocument;
+    auto* impl = dynamic_cast<CZrDocumentImpl*>(runDocument);
+    if (impl && impl->GetManager())
+        return impl->GetManager()->GetCurrentDocument();
+    return runDocument;
 }
 
 } // namespace
@@ -70,122 +82,122 @@ CZrDocument* ActiveDocument(CZrDocument* runDocument)
 OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
                           OdResBufPtr chain)
 {
-  if (chain.isNull())
-    return OdResBuf::newRb(RunResult::kDone);
+    if (chain.isNull())
+        return OdResBuf::newRb(RunResult::kDone);
 
-  // A command may close the run's document; it stays alive until the run ends.
-  const OdSmartPtr<CZrDocument> keepAlive(document);
-  auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
-  // A cancel that comes while the document's LISP is busy (not waiting for an
-  // answer) stops the evaluation; nothing else of the run is for now.
-  if (impl && !impl->GetInputEngine().IsPending() && StartsWithCancel(chain) &&
-      impl->GetLISPKernel().RequestInterrupt())
-    return OdResBuf::newRb(RunResult::kCancelled);
-  CZrExpressionParser* waiting = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
+    // A command may close the run's document; it stays alive until the run ends.
+    const OdSmartPtr<CZrDocument> keepAlive(document);
+    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
+    // A cancel that comes while the document's LISP is busy (not waiting for an
+    // answer) stops the evaluation; nothing else of the run is for now.
+    if (impl && !impl->GetInputEngine().IsPending() && StartsWithCancel(chain) &&
+        impl->GetLISPKernel().RequestInterrupt())
+        return OdResBuf::newRb(RunResult::kCancelled);
+    CZrExpressionParser* waiting = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
 
-  std::unique_ptr<CZrExpressionParser> parser = MakeParser(commandMode, document, chain);
-  parser->SetIgnoreMacroSymbols(commandMode);
-  ApplyOptions(*parser, options);
+    std::unique_ptr<CZrExpressionParser> parser = MakeParser(commandMode, document, chain);
+    parser->SetIgnoreMacroSymbols(commandMode);
+    ApplyOptions(*parser, options);
 
-  if (waiting != nullptr && impl->GetInputEngine().IsPending()) {
-    waiting->SetNextParser(parser.release());
-    if (QObject* receiver = impl->GetEnvironment().mainWindow) {
-      CZrCustomEvent ready(document, CustomEventTypes::InputTokenReady, nullptr);
-      QCoreApplication::sendEvent(receiver, &ready);
+    if (waiting != nullptr && impl->GetInputEngine().IsPending()) {
+        waiting->SetNextParser(parser.release());
+        if (QObject* receiver = impl->GetEnvironment().mainWindow) {
+            CZrCustomEvent ready(document, CustomEventTypes::InputTokenReady, nullptr);
+            QCoreApplication::sendEvent(receiver, &ready);
+        }
+        return OdResBuf::newRb(RunResult::kDone);
     }
-    return OdResBuf::newRb(RunResult::kDone);
-  }
 
-  const bool scriptWasRunning = impl && impl->GetContext().IsScriptRunning();
-  OdResBufPtr result = OdResBuf::newRb(RunResult::kDone);
-  OdResBufPtr token;
-  while (parser->GetToken(token)) {
-    parser->ProcessToken(token, result);
-    if (result.isNull()) {
-      result = OdResBuf::newRb(RunResult::kError);
-      break;
+    const bool scriptWasRunning = impl && impl->GetContext().IsScriptRunning();
+    OdResBufPtr result = OdResBuf::newRb(RunResult::kDone);
+    OdResBufPtr token;
+    while (parser->GetToken(token)) {
+        parser->ProcessToken(token, result);
+        if (result.isNull()) {
+            result = OdResBuf::newRb(RunResult::kError);
+            break;
+        }
+        if (scriptWasRunning) {
+            CZrDocument* active = ActiveDocument(document);
+            if (active != document) {
+                // The script switched documents: its remaining lines run in the new one.
+                OdResBufPtr rest = parser->GetBuffer();
+                parser->ClearBuffer();
+                result = RunExpression(commandMode, active, options, rest);
+            }
+        }
+        token = nullptr;
     }
-    if (scriptWasRunning) {
-      CZrDocument* active = ActiveDocument(document);
-      if (active != document) {
-        // The script switched documents: its remaining lines run in the new one.
-        OdResBufPtr rest = parser->GetBuffer();
-        parser->ClearBuffer();
-        result = RunExpression(commandMode, active, options, rest);
-      }
-    }
-    token = nullptr;
-  }
-  return result;
+    return result;
 }
 
 OdResBufPtr BuildResBufChainFromArgs(int firstType, va_list args)
 {
-  OdResBufPtr head;
-  OdResBufPtr tail;
-  auto append = [&](const OdResBufPtr& rb) {
-    if (head.isNull())
-      head = rb;
-    else
-      tail->setNext(rb.get());
-    tail = rb;
-  };
-  for (int type = firstType; type != 0 && type != RunResult::kDone; type = va_arg(args, int)) {
-    switch (type) {
-    case OdResBuf::kDxfText:
-    case OdResBuf::kRtString: {
-      const char16_t* text = va_arg(args, const char16_t*);
-      append(OdResBuf::newRb(type, OdString(text ? text : u"")));
-      break;
+    OdResBufPtr head;
+    OdResBufPtr tail;
+    auto append = [&](const OdResBufPtr& rb) {
+        if (head.isNull())
+            head = rb;
+        else
+            tail->setNext(rb.get());
+        tail = rb;
+    };
+    for (int type = firstType; type != 0 && type != RunResult::kDone; type = va_arg(args, int)) {
+        switch (type) {
+        case OdResBuf::kDxfText:
+        case OdResBuf::kRtString: {
+            const char16_t* text = va_arg(args, const char16_t*);
+            append(OdResBuf::newRb(type, OdString(text ? text : u"")));
+            break;
+        }
+        case OdResBuf::kRtInt16:
+            append(OdResBuf::newRb(type, static_cast<std::int16_t>(va_arg(args, int))));
+            break;
+        case OdResBuf::kRtInt32:
+            append(OdResBuf::newRb(type, static_cast<std::int32_t>(va_arg(args, int))));
+            break;
+        case OdResBuf::kRtEntName: {
+            const OdDbObjectId* id = va_arg(args, const OdDbObjectId*);
+            append(OdResBuf::newRb(type, id ? *id : OdDbObjectId()));
+            break;
+        }
+        case OdResBuf::kRtPickSet: {
+            OdRxObject* set = va_arg(args, OdRxObject*);
+            OdResBufPtr rb = OdResBuf::newRb(type);
+            rb->setPickSet(set);
+            append(rb);
+            break;
+        }
+        case OdResBuf::kRtPoint3d: {
+            const OdGePoint3d* point = va_arg(args, const OdGePoint3d*);
+            append(OdResBuf::newRb(type, point ? *point : OdGePoint3d()));
+            break;
+        }
+        case RunResult::kCancelled:
+            append(OdResBuf::newRb(type));
+            break;
+        default:
+            break; // other codes carry no value and are skipped
+        }
     }
-    case OdResBuf::kRtInt16:
-      append(OdResBuf::newRb(type, static_cast<std::int16_t>(va_arg(args, int))));
-      break;
-    case OdResBuf::kRtInt32:
-      append(OdResBuf::newRb(type, static_cast<std::int32_t>(va_arg(args, int))));
-      break;
-    case OdResBuf::kRtEntName: {
-      const OdDbObjectId* id = va_arg(args, const OdDbObjectId*);
-      append(OdResBuf::newRb(type, id ? *id : OdDbObjectId()));
-      break;
-    }
-    case OdResBuf::kRtPickSet: {
-      OdRxObject* set = va_arg(args, OdRxObject*);
-      OdResBufPtr rb = OdResBuf::newRb(type);
-      rb->setPickSet(set);
-      append(rb);
-      break;
-    }
-    case OdResBuf::kRtPoint3d: {
-      const OdGePoint3d* point = va_arg(args, const OdGePoint3d*);
-      append(OdResBuf::newRb(type, point ? *point : OdGePoint3d()));
-      break;
-    }
-    case RunResult::kCancelled:
-      append(OdResBuf::newRb(type));
-      break;
-    default:
-      break; // other codes carry no value and are skipped
-    }
-  }
-  return head;
+    return head;
 }
 
 OdResBufPtr BuildResBufChain(int firstType, ...)
 {
-  va_list args;
-  va_start(args, firstType);
-  OdResBufPtr chain = BuildResBufChainFromArgs(firstType, args);
-  va_end(args);
-  return chain;
+    va_list args;
+    va_start(args, firstType);
+    OdResBufPtr chain = BuildResBufChainFromArgs(firstType, args);
+    va_end(args);
+    return chain;
 }
 
-OdResBufPtr RunExpressionArgs(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
-                              int type, ...)
+OdResBufPtr RunExpressionArgs(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options, int type,
+                              ...)
 {
-  va_list args;
-  va_start(args, type);
-  OdResBufPtr chain = BuildResBufChainFromArgs(type, args);
-  va_end(args);
-  return RunExpression(commandMode, document, options, chain);
+    va_list args;
+    va_start(args, type);
+    OdResBufPtr chain = BuildResBufChainFromArgs(type, args);
+    va_end(args);
+    return RunExpression(commandMode, document, options, chain);
 }

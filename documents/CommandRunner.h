@@ -26,8 +26,8 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
 // Builds the chain from (type, value, type, value, ..., 5000) and runs it. Texts
 // are `const char16_t*`, 5003 and 5010 take an int, 5006 an `OdDbObjectId*`, 5007
 // an `OdRxObject*` selection set, 5009 an `OdGePoint3d*`; kCancel takes nothing.
-OdResBufPtr RunExpressionArgs(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
-                              int type, ...);
+OdResBufPtr RunExpressionArgs(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options, int type,
+                              ...);
 
 OdResBufPtr BuildResBufChainFromArgs(int firstType, va_list args);
 OdResBufPtr BuildResBufChain(int firstType, ...);

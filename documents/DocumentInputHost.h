@@ -11,27 +11,27 @@ class CZrDocumentImpl;
 class DocumentInputHost : public CZrUserIOHost
 {
 public:
-  explicit DocumentInputHost(CZrDocumentImpl& document) : m_document(document) {}
+    explicit DocumentInputHost(CZrDocumentImpl& document) : m_document(document) {}
 
-  void PutTextToCommandWindow(const CZrString& text, CZrDocument* document) override;
-  OdResBufPtr WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks) override;
-  bool IsQuitting() override;
-  void RecordAnswer(const OdResBufPtr& answer) override;
-  void ClearRepeat() override;
-  void SetInputStateFlag(bool flag) override;
-  int MessageBox(const CZrString& text, const CZrString& caption, int style) override;
-  int GetFileName(int* answerKind, CZrString* path, quintptr parent, int type, const CZrString& title,
-                  const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
-                  int* filterIndex, CZrString* chosenFilter, int flags) override;
-  int GetFileNames(int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
-                   const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
-                   int* filterIndex, CZrString* chosenFilter, int flags, int* codePage) override;
-  int GetSystemCodePage() override;
-  bool GetFILEDIA() override;
-  int GetOSMODE() override;
-  int GetAPERTURE() override;
-  void RunAnswer(CZrDocument* document, const OdResBufPtr& answer) override;
+    void PutTextToCommandWindow(const CZrString& text, CZrDocument* document) override;
+    OdResBufPtr WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks) override;
+    bool IsQuitting() override;
+    void RecordAnswer(const OdResBufPtr& answer) override;
+    void ClearRepeat() override;
+    void SetInputStateFlag(bool flag) override;
+    int MessageBox(const CZrString& text, const CZrString& caption, int style) override;
+    int GetFileName(int* answerKind, CZrString* path, quintptr parent, int type, const CZrString& title,
+                    const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
+                    int* filterIndex, CZrString* chosenFilter, int flags) override;
+    int GetFileNames(int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
+                     const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
+                     int* filterIndex, CZrString* chosenFilter, int flags, int* codePage) override;
+    int GetSystemCodePage() override;
+    bool GetFILEDIA() override;
+    int GetOSMODE() override;
+    int GetAPERTURE() override;
+    void RunAnswer(CZrDocument* document, const OdResBufPtr& answer) override;
 
 private:
-  CZrDocumentImpl& m_document;
+    CZrDocumentImpl& m_document;
 };

@@ -11,53 +11,53 @@
 
 DocumentLayoutReactor::~DocumentLayoutReactor()
 {
-  StopListening();
+    StopListening();
 }
 
 void DocumentLayoutReactor::Listen()
 {
-  StopListening();
-  CZrSystemServices* services = GetZrSystemServices();
-  auto* host = services ? dynamic_cast<OdDbHostAppServices*>(services->GetHostAppServices()) : nullptr;
-  m_manager = host ? host->layoutManager() : nullptr;
-  if (m_manager)
-    m_manager->addReactor(this);
+    StopListening();
+    CZrSystemServices* services = GetZrSystemServices();
+    auto* host = services ? dynamic_cast<OdDbHostAppServices*>(services->GetHostAppServices()) : nullptr;
+    m_manager = host ? host->layoutManager() : nullptr;
+    if (m_manager)
+        m_manager->addReactor(this);
 }
 
 void DocumentLayoutReactor::StopListening()
 {
-  if (m_manager)
-    m_manager->removeReactor(this);
-  m_manager = nullptr;
+    if (m_manager)
+        m_manager->removeReactor(this);
+    m_manager = nullptr;
 }
 
 bool DocumentLayoutReactor::IsOwnLayout(const OdDbObjectId& layoutId) const
 {
-  const OdRxObjectPtr drawing = m_document.GetZrDatabase();
-  return !drawing.isNull() && layoutId.database() == dynamic_cast<OdDbDatabase*>(drawing.get());
+    const OdRxObjectPtr drawing = m_document.GetZrDatabase();
+    return !drawing.isNull() && layoutId.database() == dynamic_cast<OdDbDatabase*>(drawing.get());
 }
 
 void DocumentLayoutReactor::layoutToBeActivated(const OdString&, const OdDbObjectId& layoutId)
 {
-  if (!IsOwnLayout(layoutId))
-    return;
-  // What was picked belongs to the layout being left, and so does its picture.
-  if (CZrSelectionSetImplPrivate* pickFirst = m_document.GetMainSelectionSet())
-    pickFirst->Clear();
-  if (CZrDisplayDeviceImpl* device = m_document.GetZrDisplayDevice())
-    device->DestroyLayout();
+    if (!IsOwnLayout(layoutId))
+        return;
+    // What was picked belongs to the layout being left, and so does its picture.
+    if (CZrSelectionSetImplPrivate* pickFirst = m_document.GetMainSelectionSet())
+        pickFirst->Clear();
+    if (CZrDisplayDeviceImpl* device = m_document.GetZrDisplayDevice())
+        device->DestroyLayout();
 }
 
 void DocumentLayoutReactor::layoutSwitched(const OdString&, const OdDbObjectId& layoutId)
 {
-  if (!IsOwnLayout(layoutId))
-    return;
-  OdDbObjectPtr object = layoutId.openObject();
-  if (!object.isNull() && OdDbLayout::cast(object).isNull())
-    throw OdError_NotThatKindOfClass(object->isA(), OdDbLayout::desc());
-  if (CZrDisplayDeviceImpl* device = m_document.GetZrDisplayDevice()) {
-    const auto* drawing = dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get());
-    device->InitializeLayout(!object.isNull() ? layoutId : drawing->currentLayoutId());
-    device->Regen();
-  }
+    if (!IsOwnLayout(layoutId))
+        return;
+    OdDbObjectPtr object = layoutId.openObject();
+    if (!object.isNull() && OdDbLayout::cast(object).isNull())
+        throw OdError_NotThatKindOfClass(object->isA(), OdDbLayout::desc());
+    if (CZrDisplayDeviceImpl* device = m_document.GetZrDisplayDevice()) {
+        const auto* drawing = dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get());
+        device->InitializeLayout(!object.isNull() ? layoutId : drawing->currentLayoutId());
+        device->Regen();
+    }
 }

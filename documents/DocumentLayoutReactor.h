@@ -11,25 +11,25 @@ class OdDbLayoutManager;
 class DocumentLayoutReactor : public CZrLayoutManagerReactor
 {
 public:
-  explicit DocumentLayoutReactor(CZrDocumentImpl& document) : m_document(document) {}
-  ~DocumentLayoutReactor() override;
-  DocumentLayoutReactor(const DocumentLayoutReactor&) = delete;
-  DocumentLayoutReactor& operator=(const DocumentLayoutReactor&) = delete;
+    explicit DocumentLayoutReactor(CZrDocumentImpl& document) : m_document(document) {}
+    ~DocumentLayoutReactor() override;
+    DocumentLayoutReactor(const DocumentLayoutReactor&) = delete;
+    DocumentLayoutReactor& operator=(const DocumentLayoutReactor&) = delete;
 
-  // Lives inside its document.
-  void addRef() override {}
-  void release() override {}
+    // Lives inside its document.
+    void addRef() override {}
+    void release() override {}
 
-  // Joins the program's layout manager, or leaves the one it joined.
-  void Listen();
-  void StopListening();
+    // Joins the program's layout manager, or leaves the one it joined.
+    void Listen();
+    void StopListening();
 
-  void layoutToBeActivated(const OdString& name, const OdDbObjectId& layoutId) override;
-  void layoutSwitched(const OdString& name, const OdDbObjectId& layoutId) override;
+    void layoutToBeActivated(const OdString& name, const OdDbObjectId& layoutId) override;
+    void layoutSwitched(const OdString& name, const OdDbObjectId& layoutId) override;
 
 private:
-  bool IsOwnLayout(const OdDbObjectId& layoutId) const;
+    bool IsOwnLayout(const OdDbObjectId& layoutId) const;
 
-  CZrDocumentImpl& m_document;
-  OdDbLayoutManager* m_manager = nullptr;
+    CZrDocumentImpl& m_document;
+    OdDbLayoutManager* m_manager = nullptr;
 };

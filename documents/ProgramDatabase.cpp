@@ -4,6 +4,6 @@
 
 CZrDatabase* ProgramDatabaseOf(OdRxObject* drawing)
 {
-  // The input engine answers the same question for every request.
-  return ProgramDatabaseOfDrawing(drawing);
+    // The input engine answers the same question for every request.
+    return ProgramDatabaseOfDrawing(drawing);
 }

@@ -10,10 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  CZrMacroParser parser(nullptr, OdResBuf::newRb(OdResBuf::kDxfText, OdString(text.toStdU16String())));
-  OdResBufPtr token;
-  while (parser.GetToken(token))
-    token = nullptr;
-  return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    CZrMacroParser parser(nullptr, OdResBuf::newRb(OdResBuf::kDxfText, OdString(text.toStdU16String())));
+    OdResBufPtr token;
+    while (parser.GetToken(token))
+        token = nullptr;
+    return 0;
 }

@@ -9,22 +9,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  QBuffer input;
-  input.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  input.open(QIODevice::ReadOnly);
-  SettingsKeyMap map;
-  if (!ReadXmlFile(input, map))
-    return 0;
+    QBuffer input;
+    input.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    input.open(QIODevice::ReadOnly);
+    SettingsKeyMap map;
+    if (!ReadXmlFile(input, map))
+        return 0;
 
-  QBuffer output;
-  output.open(QIODevice::WriteOnly);
-  if (!WriteXmlFile(output, map))
-    return 0; // values that XML cannot hold are refused, never written torn
-  QBuffer again;
-  again.setData(output.data());
-  again.open(QIODevice::ReadOnly);
-  SettingsKeyMap reread;
-  if (!ReadXmlFile(again, reread))
-    std::abort(); // the program would set its own file aside as unreadable
-  return 0;
+    QBuffer output;
+    output.open(QIODevice::WriteOnly);
+    if (!WriteXmlFile(output, map))
+        return 0; // values that XML cannot hold are refused, never written torn
+    QBuffer again;
+    again.setData(output.data());
+    again.open(QIODevice::ReadOnly);
+    SettingsKeyMap reread;
+    if (!ReadXmlFile(again, reread))
+        std::abort(); // the program would set its own file aside as unreadable
+    return 0;
 }

@@ -9,11 +9,11 @@
 
 OdRxObjectPtr CZrHostAppServicesImpl::gsBitmapDevice()
 {
-  CZrSystemServices* services = GetZrSystemServices();
-  OdRxObjectPtr device = services ? services->CreateBitmapDevice() : OdRxObjectPtr();
-  if (device.isNull())
+    CZrSystemServices* services = GetZrSystemServices();
+    OdRxObjectPtr device = services ? services->CreateBitmapDevice() : OdRxObjectPtr();
+    if (device.isNull())
+        return device;
+    if (OdGsDevice::cast(device.get()).isNull())
+        throw OdError_NotThatKindOfClass(device->isA(), OdGsDevice::desc());
     return device;
-  if (OdGsDevice::cast(device.get()).isNull())
-    throw OdError_NotThatKindOfClass(device->isA(), OdGsDevice::desc());
-  return device;
 }

@@ -40,7 +40,7 @@ CZrHostAppServicesImpl::CZrHostAppServicesImpl()
     // Every member starts at its table default, as the platform's fields do,
     // so that the first load of the profile compares against a defined value
     // and member and platform field agree from the start.
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...) \
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...)                                       \
     m_##IDENT.m_value = SysVarDefault<TYPE>(DEFAULT);
 #include "platform/tables/sysvar_table.def"
 }
@@ -49,10 +49,16 @@ CZrHostAppServicesImpl::~CZrHostAppServicesImpl() = default;
 
 // Getters: the member's value, or the value function's for the computed and
 // hand-written variables.
-#define HOST_GETTER_Plain(ID, IDENT, TYPE) \
-    TYPE CZrHostAppServicesImpl::get##IDENT() const { return CZrSysVariable<ID, TYPE>::GetValue(&m_##IDENT); }
-#define HOST_GETTER_Computed(ID, IDENT, TYPE) \
-    TYPE CZrHostAppServicesImpl::get##IDENT() const { return Get##IDENT##Value(m_##IDENT); }
+#define HOST_GETTER_Plain(ID, IDENT, TYPE)                                                                             \
+    TYPE CZrHostAppServicesImpl::get##IDENT() const                                                                    \
+    {                                                                                                                  \
+        return CZrSysVariable<ID, TYPE>::GetValue(&m_##IDENT);                                                         \
+    }
+#define HOST_GETTER_Computed(ID, IDENT, TYPE)                                                                          \
+    TYPE CZrHostAppServicesImpl::get##IDENT() const                                                                    \
+    {                                                                                                                  \
+        return Get##IDENT##Value(m_##IDENT);                                                                           \
+    }
 #define HOST_GETTER_HandWritten(ID, IDENT, TYPE) HOST_GETTER_Computed(ID, IDENT, TYPE)
 
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
@@ -61,22 +67,21 @@ CZrHostAppServicesImpl::~CZrHostAppServicesImpl() = default;
 
 // Setters: rule, then SetValue (or the hand-written setter), then the
 // invalid-value error carrying the name exactly as the table spells it.
-#define HOST_SETTER_Plain(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)                                    \
-    void CZrHostAppServicesImpl::set##IDENT(TYPE value)                                                   \
-    {                                                                                                     \
-        const bool valid = HOST_RULE_##RULE(TYPE, value, LO, HI);                                         \
-        if (!CZrSysVariable<ID, TYPE>::SetValue(&m_##IDENT, std::move(value), CZrString(u"" NAME), valid, \
-                                                MIRROR))                                                  \
-            throw OdError_InvalidSysvarValue(OdString(u"" NAME));                                         \
+#define HOST_SETTER_Plain(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)                                                 \
+    void CZrHostAppServicesImpl::set##IDENT(TYPE value)                                                                \
+    {                                                                                                                  \
+        const bool valid = HOST_RULE_##RULE(TYPE, value, LO, HI);                                                      \
+        if (!CZrSysVariable<ID, TYPE>::SetValue(&m_##IDENT, std::move(value), CZrString(u"" NAME), valid, MIRROR))     \
+            throw OdError_InvalidSysvarValue(OdString(u"" NAME));                                                      \
     }
-#define HOST_SETTER_Computed(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR) \
+#define HOST_SETTER_Computed(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)                                              \
     HOST_SETTER_Plain(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)
-#define HOST_SETTER_HandWritten(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)               \
-    void CZrHostAppServicesImpl::set##IDENT(TYPE value)                                    \
-    {                                                                                      \
-        const bool valid = HOST_RULE_##RULE(TYPE, value, LO, HI);                          \
-        if (!Set##IDENT##Value(m_##IDENT, std::move(value), CZrString(u"" NAME), valid))   \
-            throw OdError_InvalidSysvarValue(OdString(u"" NAME));                          \
+#define HOST_SETTER_HandWritten(ID, NAME, IDENT, TYPE, RULE, LO, HI, MIRROR)                                           \
+    void CZrHostAppServicesImpl::set##IDENT(TYPE value)                                                                \
+    {                                                                                                                  \
+        const bool valid = HOST_RULE_##RULE(TYPE, value, LO, HI);                                                      \
+        if (!Set##IDENT##Value(m_##IDENT, std::move(value), CZrString(u"" NAME), valid))                               \
+            throw OdError_InvalidSysvarValue(OdString(u"" NAME));                                                      \
     }
 
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
@@ -97,7 +102,7 @@ bool CZrHostAppServicesImpl::IsHostSysVarOpcode(std::uint16_t opcode)
 // Replay restores through SetValue with the rule's verdict taken as given:
 // the recorded value was a stored one. The nine hand-written variables never
 // write records of their own; should one arrive, it goes through the setter.
-#define HOST_RESTORE_Plain(ID, NAME, IDENT, TYPE, MIRROR) \
+#define HOST_RESTORE_Plain(ID, NAME, IDENT, TYPE, MIRROR)                                                              \
     CZrSysVariable<ID, TYPE>::SetValue(&m_##IDENT, oldValue.operator TYPE(), CZrString(u"" NAME), true, MIRROR)
 #define HOST_RESTORE_Computed(ID, NAME, IDENT, TYPE, MIRROR) HOST_RESTORE_Plain(ID, NAME, IDENT, TYPE, MIRROR)
 #define HOST_RESTORE_HandWritten(ID, NAME, IDENT, TYPE, MIRROR) set##IDENT(oldValue.operator TYPE())
@@ -110,8 +115,8 @@ bool CZrHostAppServicesImpl::ReplaySysVarRecord(std::uint16_t opcode, OdDbDwgFil
     oldValue.Read(filer);
     switch (opcode) {
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
-    case ID:                                                                                                         \
-        HOST_RESTORE_##ACCESSOR(ID, NAME, IDENT, TYPE, HOST_MIRROR_##MIRRORED(IDENT));                               \
+    case ID:                                                                                                           \
+        HOST_RESTORE_##ACCESSOR(ID, NAME, IDENT, TYPE, HOST_MIRROR_##MIRRORED(IDENT));                                 \
         break;
 #include "platform/tables/sysvar_table.def"
     default:

@@ -53,8 +53,8 @@ public:
 
     // Getter and setter pairs: the mirrored ones override the platform base,
     // the others implement the kernel interface.
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...) \
-    TYPE get##IDENT() const override;                  \
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                                \
+    TYPE get##IDENT() const override;                                                                                  \
     void set##IDENT(TYPE value) override;
 #include "platform/tables/sysvar_table.def"
 
@@ -97,7 +97,10 @@ public:
         std::function<void(const CZrString& line)> writeLine;
         std::function<bool()> tryRecovery;
     };
-    void SetDrawingReadUi(DrawingReadUi ui) { m_drawingReadUi = std::move(ui); }
+    void SetDrawingReadUi(DrawingReadUi ui)
+    {
+        m_drawingReadUi = std::move(ui);
+    }
 
     // Files and fonts (FontOperations.cpp): found through the services' file
     // search; fonts through the remembered substitutions, the installed
@@ -105,7 +108,10 @@ public:
     // asked once per name.
     OdString findFile(const OdString& fileName, OdDbDatabase* db = nullptr,
                       FindFileHint hint = OdDbHostAppServicesFind::kDefault) override;
-    OdString getAlternateFontName() const override { return getFONTALT(); }
+    OdString getAlternateFontName() const override
+    {
+        return getFONTALT();
+    }
     OdString getFontMapFileName() const override;
     OdString getPreferableFont(const OdString& fontName, OdFontType::Type fontType) override;
     OdString getSubstituteFont(const OdString& fontName, OdFontType::Type fontType) override;
@@ -133,8 +139,14 @@ public:
 
     // The program's name as the platform shows it: the same text as the
     // PROGRAM and PRODUCT variables.
-    OdString program() override { return getPROGRAM(); }
-    OdString product() override { return getPRODUCT(); }
+    OdString program() override
+    {
+        return getPROGRAM();
+    }
+    OdString product() override
+    {
+        return getPRODUCT();
+    }
     // The maker's name, the one the program's resources carry.
     OdString companyName() override;
     // The one header-variable key of the process.
@@ -157,21 +169,39 @@ public:
 
     // The progress meter handed to the platform: the same one on every call;
     // releasing it only stops it.
-    CZrProgressor* newProgressMeter() override { return m_progressMeter.get(); }
+    CZrProgressor* newProgressMeter() override
+    {
+        return m_progressMeter.get();
+    }
     // Finds hatch patterns by name in the pattern files of the support path.
-    OdHatchPatternManager* hatchPatternManager() override { return m_patternManager.get(); }
+    OdHatchPatternManager* hatchPatternManager() override
+    {
+        return m_patternManager.get();
+    }
     void releaseProgressMeter(OdDbHostAppProgressMeter* meter) override;
 
     // The one validator layouts are checked with before they are plotted.
-    OdDbPlotSettingsValidator* plotSettingsValidator() override { return &m_plotSettingsValidator; }
+    OdDbPlotSettingsValidator* plotSettingsValidator() override
+    {
+        return &m_plotSettingsValidator;
+    }
 
     // Outside state behind the computed variables; null answers as without
     // a document or profile. Not owned.
-    void SetVariableSources(HostVariableSources* sources) { m_sources = sources; }
-    HostVariableSources* GetVariableSources() const { return m_sources; }
+    void SetVariableSources(HostVariableSources* sources)
+    {
+        m_sources = sources;
+    }
+    HostVariableSources* GetVariableSources() const
+    {
+        return m_sources;
+    }
 
     // Where PrintMessage goes (the command window); without it, nowhere.
-    void SetMessageSink(std::function<void(const CZrString&)> sink) { m_messageSink = std::move(sink); }
+    void SetMessageSink(std::function<void(const CZrString&)> sink)
+    {
+        m_messageSink = std::move(sink);
+    }
 
     // The fonts substituted so far in this run, found whatever the name's
     // case. A name never settled is found, when allowPreferable is true,
@@ -195,10 +225,10 @@ private:
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
     HOST_VALUE_FUNCTIONS_##ACCESSOR(ID, IDENT, TYPE)
 #define HOST_VALUE_FUNCTIONS_Plain(ID, IDENT, TYPE)
-#define HOST_VALUE_FUNCTIONS_Computed(ID, IDENT, TYPE) \
+#define HOST_VALUE_FUNCTIONS_Computed(ID, IDENT, TYPE)                                                                 \
     TYPE Get##IDENT##Value(const CZrSysVariable<ID, TYPE>& variable) const;
-#define HOST_VALUE_FUNCTIONS_HandWritten(ID, IDENT, TYPE)                   \
-    TYPE Get##IDENT##Value(const CZrSysVariable<ID, TYPE>& variable) const; \
+#define HOST_VALUE_FUNCTIONS_HandWritten(ID, IDENT, TYPE)                                                              \
+    TYPE Get##IDENT##Value(const CZrSysVariable<ID, TYPE>& variable) const;                                            \
     bool Set##IDENT##Value(CZrSysVariable<ID, TYPE>& variable, TYPE value, const CZrString& name, bool valid);
 #include "platform/tables/sysvar_table.def"
 #undef HOST_VALUE_FUNCTIONS_Plain

@@ -27,18 +27,17 @@ OdString fromQt(const QString& text)
 
 // --- File locations of the current profile ---------------------------------
 
-#define HOST_FILE_LOCATION_VARIABLE(IDENT, LOCATION)                                                        \
-    OdString CZrHostAppServicesImpl::Get##IDENT##Value(const CZrSysVariable<SysVarIdValue(IDENT), OdString>&) \
-        const                                                                                             \
-    {                                                                                                     \
-        if (!m_sources)                                                                                   \
-            return {};                                                                                    \
-        return m_sources->fileLocation(LOCATION).value_or(OdString());                                    \
-    }                                                                                                     \
-    bool CZrHostAppServicesImpl::Set##IDENT##Value(CZrSysVariable<SysVarIdValue(IDENT), OdString>&,        \
-                                                   OdString value, const CZrString&, bool valid)          \
-    {                                                                                                     \
-        return valid && m_sources && m_sources->setFileLocation(LOCATION, value);                         \
+#define HOST_FILE_LOCATION_VARIABLE(IDENT, LOCATION)                                                                   \
+    OdString CZrHostAppServicesImpl::Get##IDENT##Value(const CZrSysVariable<SysVarIdValue(IDENT), OdString>&) const    \
+    {                                                                                                                  \
+        if (!m_sources)                                                                                                \
+            return {};                                                                                                 \
+        return m_sources->fileLocation(LOCATION).value_or(OdString());                                                 \
+    }                                                                                                                  \
+    bool CZrHostAppServicesImpl::Set##IDENT##Value(CZrSysVariable<SysVarIdValue(IDENT), OdString>&, OdString value,    \
+                                                   const CZrString&, bool valid)                                       \
+    {                                                                                                                  \
+        return valid && m_sources && m_sources->setFileLocation(LOCATION, value);                                      \
     }
 
 HOST_FILE_LOCATION_VARIABLE(DCTCUST, FileLocation::CustomDictionary)
@@ -65,8 +64,8 @@ OdString CZrHostAppServicesImpl::GetREFEDITNAMEValue(const CZrSysVariable<SysVar
     return m_sources ? m_sources->refEditName().value_or(OdString()) : OdString();
 }
 
-bool CZrHostAppServicesImpl::SetREFEDITNAMEValue(CZrSysVariable<SysVarIdValue(REFEDITNAME), OdString>&,
-                                                 OdString value, const CZrString&, bool valid)
+bool CZrHostAppServicesImpl::SetREFEDITNAMEValue(CZrSysVariable<SysVarIdValue(REFEDITNAME), OdString>&, OdString value,
+                                                 const CZrString&, bool valid)
 {
     return valid && m_sources && m_sources->setRefEditName(value);
 }
@@ -91,12 +90,14 @@ bool CZrHostAppServicesImpl::SetACTDBValue(CZrSysVariable<SysVarIdValue(ACTDB), 
     return true;
 }
 
-OdGePoint2d CZrHostAppServicesImpl::GetSCREENSIZEValue(const CZrSysVariable<SysVarIdValue(SCREENSIZE), OdGePoint2d>&) const
+OdGePoint2d
+CZrHostAppServicesImpl::GetSCREENSIZEValue(const CZrSysVariable<SysVarIdValue(SCREENSIZE), OdGePoint2d>&) const
 {
     return m_sources ? m_sources->screenSize().value_or(OdGePoint2d(0.0, 0.0)) : OdGePoint2d(0.0, 0.0);
 }
 
-short CZrHostAppServicesImpl::GetVPMAXIMIZEDSTATEValue(const CZrSysVariable<SysVarIdValue(VPMAXIMIZEDSTATE), short>&) const
+short CZrHostAppServicesImpl::GetVPMAXIMIZEDSTATEValue(
+    const CZrSysVariable<SysVarIdValue(VPMAXIMIZEDSTATE), short>&) const
 {
     return m_sources && m_sources->hasMaximizedView() ? 1 : 0;
 }
@@ -104,7 +105,8 @@ short CZrHostAppServicesImpl::GetVPMAXIMIZEDSTATEValue(const CZrSysVariable<SysV
 // --- Variables that live in other variables ----------------------------------
 
 // 1 while bit 0 of OSOPTIONS is clear (OSOPTIONS 0 or 2).
-std::int32_t CZrHostAppServicesImpl::GetOSNAPHATCHValue(const CZrSysVariable<SysVarIdValue(OSNAPHATCH), std::int32_t>&) const
+std::int32_t
+CZrHostAppServicesImpl::GetOSNAPHATCHValue(const CZrSysVariable<SysVarIdValue(OSNAPHATCH), std::int32_t>&) const
 {
     const std::int32_t options = getOSOPTIONS();
     return options == 0 || options == 2 ? 1 : 0;
@@ -123,7 +125,8 @@ bool CZrHostAppServicesImpl::SetOSNAPHATCHValue(CZrSysVariable<SysVarIdValue(OSN
     return true;
 }
 
-std::int32_t CZrHostAppServicesImpl::GetSELECTBOXValue(const CZrSysVariable<SysVarIdValue(SELECTBOX), std::int32_t>&) const
+std::int32_t
+CZrHostAppServicesImpl::GetSELECTBOXValue(const CZrSysVariable<SysVarIdValue(SELECTBOX), std::int32_t>&) const
 {
     return getPICKBOX();
 }
@@ -152,7 +155,8 @@ double CZrHostAppServicesImpl::GetCDATEValue(const CZrSysVariable<SysVarIdValue(
     return CurrentCDateValue();
 }
 
-short CZrHostAppServicesImpl::GetCLEANSCREENSTATEValue(const CZrSysVariable<SysVarIdValue(CLEANSCREENSTATE), short>&) const
+short CZrHostAppServicesImpl::GetCLEANSCREENSTATEValue(
+    const CZrSysVariable<SysVarIdValue(CLEANSCREENSTATE), short>&) const
 {
     return m_sources && m_sources->isCleanScreen() ? 1 : 0;
 }
@@ -167,7 +171,8 @@ OdString CZrHostAppServicesImpl::GetLOCALEValue(const CZrSysVariable<SysVarIdVal
     return LocaleName();
 }
 
-std::int32_t CZrHostAppServicesImpl::GetMEMORYSIZEValue(const CZrSysVariable<SysVarIdValue(MEMORYSIZE), std::int32_t>&) const
+std::int32_t
+CZrHostAppServicesImpl::GetMEMORYSIZEValue(const CZrSysVariable<SysVarIdValue(MEMORYSIZE), std::int32_t>&) const
 {
     return OwnCommittedMemorySize();
 }

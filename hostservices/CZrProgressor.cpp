@@ -16,8 +16,7 @@ constexpr std::int64_t kQuietPeriodMs = 1000;
 
 CZrProgressor::CZrProgressor(ProgressStatusBarLocator statusBar, Clock clock)
     : m_statusBar(std::move(statusBar)), m_clock(clock ? std::move(clock) : Clock(steadyMilliseconds))
-{
-}
+{}
 
 CZrProgressor::~CZrProgressor() = default;
 

@@ -66,9 +66,8 @@ OdDbDatabasePtr CZrHostAppServicesImpl::readFile(const OdString& fileName, bool 
                                                  int shareMode, const OdString& password)
 {
     // "No filename" and "Can't open file" go to the caller as they are.
-    OdStreamBufPtr stream = odSystemServices()->createFile(fileName, Oda::kFileRead,
-                                                           static_cast<Oda::FileShareMode>(shareMode),
-                                                           Oda::kOpenExisting);
+    OdStreamBufPtr stream = odSystemServices()->createFile(
+        fileName, Oda::kFileRead, static_cast<Oda::FileShareMode>(shareMode), Oda::kOpenExisting);
     return readFile(stream.get(), allowConvert, partialLoad, password);
 }
 
@@ -123,8 +122,8 @@ OdDbDatabasePtr CZrHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allow
             if (fileData->GetFileType() == CZrFileData::kVKR)
                 fileData->SetVkrVersion(CZrFileData::kVkrVersionDefault);
         } else {
-            ShowReadMessage(tr("Cannot open selected file type:\n\"%1\"").arg(fullName),
-                            tr("Unsupported file type"), kBoxExclamationOk);
+            ShowReadMessage(tr("Cannot open selected file type:\n\"%1\"").arg(fullName), tr("Unsupported file type"),
+                            kBoxExclamationOk);
             return OdDbDatabasePtr();
         }
         if (!db.isNull()) {
@@ -163,15 +162,14 @@ OdDbDatabasePtr CZrHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allow
         recoveryWish = false;
     if (recoveryWish)
         recoveryWish = ShowReadMessage(tr("Drawing file requires recovery.\nDo you want to proceed?"),
-                                       tr("Open Drawing"), kBoxExclamationYesNo)
-                    == kIdYes;
+                                       tr("Open Drawing"), kBoxExclamationYesNo) == kIdYes;
     if (recoveryWish) {
         stream->rewind();
         CZrAuditInfoOnlyToFile audit;
         if (getAUDITCTL() != 0) {
             const QFileInfo file(fileData->GetFileName().toQString());
-            audit.SetOutputFile(file.absolutePath() + QDir::separator() + file.completeBaseName()
-                                + QStringLiteral(".adt"));
+            audit.SetOutputFile(file.absolutePath() + QDir::separator() + file.completeBaseName() +
+                                QStringLiteral(".adt"));
         }
         db = OdDbHostAppServices::recoverFile(stream, &audit, OdString());
         if (!db.isNull())
@@ -200,7 +198,8 @@ void CZrHostAppServicesImpl::WriteReadLine(const QString& text)
         m_drawingReadUi.writeLine(CZrString(text));
 }
 
-OdDbDatabasePtr CZrHostAppServicesImpl::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo, const OdString& password)
+OdDbDatabasePtr CZrHostAppServicesImpl::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo,
+                                                    const OdString& password)
 {
     const QString fullName = stream->fileName().toQString();
     const QString suffix = QFileInfo(fullName).suffix().toLower();

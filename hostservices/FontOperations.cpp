@@ -104,16 +104,23 @@ OdString CZrHostAppServicesImpl::getSubstituteFont(const OdString& fontName, OdF
         return remembered.toOdString();
     if (IsInstalledFontFamily(name))
         return OdString();
-    if (fontType == OdFontType::kFontTypeShx
-        && (name.compare(u"gdt", Qt::CaseInsensitive) == 0 || name.compare(u"gdt.shx", Qt::CaseInsensitive) == 0))
+    if (fontType == OdFontType::kFontTypeShx &&
+        (name.compare(u"gdt", Qt::CaseInsensitive) == 0 || name.compare(u"gdt.shx", Qt::CaseInsensitive) == 0))
         return OdString();
     OdString alternate;
     switch (fontType) {
-    case OdFontType::kFontTypeShape: alternate = getSHAPEALT(); break;
+    case OdFontType::kFontTypeShape:
+        alternate = getSHAPEALT();
+        break;
     case OdFontType::kFontTypeShx:
-    case OdFontType::kFontTypeTrueType: alternate = getFONTALT(); break;
-    case OdFontType::kFontTypeBig: alternate = getBIGFONTALT(); break;
-    default: break;
+    case OdFontType::kFontTypeTrueType:
+        alternate = getFONTALT();
+        break;
+    case OdFontType::kFontTypeBig:
+        alternate = getBIGFONTALT();
+        break;
+    default:
+        break;
     }
     if (!alternate.isEmpty()) {
         const QString path = FindOnSupportPath(alternate.toQString(), false, kFontHint);
@@ -123,7 +130,8 @@ OdString CZrHostAppServicesImpl::getSubstituteFont(const OdString& fontName, OdF
     if (fontType == OdFontType::kFontTypeUnknown)
         return OdString();
     // The user is asked once per name: a cancelled choice is remembered empty.
-    const CZrString chosen = m_fontUi.askFont ? m_fontUi.askFont(static_cast<int>(fontType), CZrString(name)) : CZrString();
+    const CZrString chosen =
+        m_fontUi.askFont ? m_fontUi.askFont(static_cast<int>(fontType), CZrString(name)) : CZrString();
     return RememberSubstitution(CZrString(name), chosen);
 }
 

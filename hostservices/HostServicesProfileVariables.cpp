@@ -27,7 +27,7 @@ const QString kImperialTemplateKey = QStringLiteral("imperialtemplate");
 // Every row the profile writes, and every row a load sets; a change of the
 // table that moves a variable in or out of the profile shows here first.
 constexpr int kSavedVariableCount = 0
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...) \
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...)                              \
     +(SysVarProfile::PROFILE == SysVarProfile::Saved ? 1 : 0)
 #include "platform/tables/sysvar_table.def"
     ;
@@ -113,26 +113,21 @@ template <class T, class Rule>
 void ReadProfileVariable(bool reset, T& value, const CZrString& name, const QString& key, const CZrSettings& settings,
                          const T& defaultValue, Rule rule, const std::function<void(const CZrString&)>& report)
 {
-    if (reset)
-    {
+    if (reset) {
         value = defaultValue;
         return;
     }
     const std::optional<QString> stored = StoredKeyOf(settings, key, name);
-    if (!stored)
-    {
+    if (!stored) {
         value = defaultValue;
         return;
     }
-    if constexpr (std::is_same_v<T, OdGePoint2d>)
-    {
+    if constexpr (std::is_same_v<T, OdGePoint2d>) {
         value = ReadTyped<T>(settings, *stored);
-    }
-    else
-    {
-        const std::optional<T> read = FromSettingText<T>(CZrString(settings.GetValue<QString>(kVariablesGroup, *stored)));
-        if (read && rule(*read))
-        {
+    } else {
+        const std::optional<T> read =
+            FromSettingText<T>(CZrString(settings.GetValue<QString>(kVariablesGroup, *stored)));
+        if (read && rule(*read)) {
             value = *read;
             return;
         }
@@ -146,8 +141,7 @@ void ReadProfileVariable(bool reset, T& value, const CZrString& name, const QStr
 template <class T>
 std::optional<T> FromSettingText(const CZrString& text)
 {
-    if constexpr (std::is_same_v<T, bool>)
-    {
+    if constexpr (std::is_same_v<T, bool>) {
         // A yes/no value is 0 or 1, or one of the words the settings use for
         // them ("true", "false", "on", "off"); any other text, "2" among it, is refused.
         const QString word = text.toQString().trimmed();
@@ -158,8 +152,7 @@ std::optional<T> FromSettingText(const CZrString& text)
             if (word.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
                 return false;
         return std::nullopt;
-    }
-    else if constexpr (std::is_same_v<T, std::int32_t>)
+    } else if constexpr (std::is_same_v<T, std::int32_t>)
         return TryConvertSettingToInt(text);
     else if constexpr (std::is_same_v<T, short>)
         return TryConvertSettingToShort(text);
@@ -169,12 +162,10 @@ std::optional<T> FromSettingText(const CZrString& text)
         return TryConvertSettingToUnsigned(text);
     else if constexpr (std::is_same_v<T, OdString>)
         return ConvertSettingToOdString(text);
-    else if constexpr (std::is_enum_v<T>)
-    {
+    else if constexpr (std::is_enum_v<T>) {
         const std::optional<std::int32_t> code = TryConvertSettingToInt(text);
         return code ? std::optional<T>(static_cast<T>(*code)) : std::nullopt;
-    }
-    else
+    } else
         static_assert(!sizeof(T), "no mirrored variable of this kind");
 }
 
@@ -193,25 +184,20 @@ void ReportDefaultTaken(const std::function<void(const CZrString&)>& sink, const
 // it takes its default and the load goes on.
 template <class T>
 void ReadMirroredVariable(CZrHostAppServicesImpl& host, void (CZrHostAppServicesImpl::*setter)(T),
-                          const CZrString& name, const QString& key, const CZrSettings& settings,
-                          const T& defaultValue, const std::function<void(const CZrString&)>& report)
+                          const CZrString& name, const QString& key, const CZrSettings& settings, const T& defaultValue,
+                          const std::function<void(const CZrString&)>& report)
 {
     const std::optional<QString> stored = StoredKeyOf(settings, key, name);
-    if (!stored)
-    {
+    if (!stored) {
         (host.*setter)(defaultValue);
         return;
     }
     const std::optional<T> value = FromSettingText<T>(CZrString(settings.GetValue<QString>(kVariablesGroup, *stored)));
-    if (value)
-    {
-        try
-        {
+    if (value) {
+        try {
             (host.*setter)(*value);
             return;
-        }
-        catch (const OdError_InvalidSysvarValue&)
-        {
+        } catch (const OdError_InvalidSysvarValue&) {
         }
     }
     ReportDefaultTaken(report, name);
@@ -239,17 +225,17 @@ void CZrHostAppServicesImpl::SaveVariables(CZrSettings& settings)
 {
     // Member variables in ascending id, then the mirrored ones; the state
     // variables and EXPERT are never written.
-#define PROFILE_WRITE_Saved(NAME, IDENT, TYPE) \
+#define PROFILE_WRITE_Saved(NAME, IDENT, TYPE)                                                                         \
     WriteProfileVariable<TYPE>(KeyOf(*this, CZrString(u"" NAME)), settings, m_##IDENT.m_value);
 #define PROFILE_WRITE_Loaded(NAME, IDENT, TYPE)
 #define PROFILE_WRITE_No(NAME, IDENT, TYPE)
 #define SYSVAR_MIRRORED(...)
-#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...) \
+#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...)                       \
     PROFILE_WRITE_##PROFILE(NAME, IDENT, TYPE)
 #include "platform/tables/sysvar_table.def"
 
 #define SYSVAR_APPLICATION(...)
-#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, ...) \
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
     WriteMirroredVariable<TYPE>(KeyOf(*this, CZrString(u"" NAME)), settings, get##IDENT());
 #include "platform/tables/sysvar_table.def"
 #undef PROFILE_WRITE_Saved
@@ -277,11 +263,11 @@ void CZrHostAppServicesImpl::LoadVariables(CZrSettings& settings)
 #define PROFILE_RESET_Expert false
 #define PROFILE_RESET_Folder false
 #define SYSVAR_MIRRORED(...)
-#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ...)   \
-    ReadProfileVariable<TYPE>(PROFILE_RESET_##FAMILY, m_##IDENT.m_value, CZrString(u"" NAME),                 \
-                              KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT),      \
-                              [](const TYPE& value) { return PROFILE_RULE_##RULE(TYPE, value, LO, HI); },     \
-                              m_messageSink);
+#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ...)         \
+    ReadProfileVariable<TYPE>(                                                                                         \
+        PROFILE_RESET_##FAMILY, m_##IDENT.m_value, CZrString(u"" NAME), KeyOf(*this, CZrString(u"" NAME)), settings,   \
+        SysVarDefault<TYPE>(DEFAULT), [](const TYPE& value) { return PROFILE_RULE_##RULE(TYPE, value, LO, HI); },      \
+        m_messageSink);
 #include "platform/tables/sysvar_table.def"
 #undef PROFILE_RESET_Application
 #undef PROFILE_RESET_Later
@@ -290,9 +276,9 @@ void CZrHostAppServicesImpl::LoadVariables(CZrSettings& settings)
 #undef PROFILE_RESET_Folder
 
 #define SYSVAR_APPLICATION(...)
-#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...)                            \
-    ReadMirroredVariable<TYPE>(*this, &CZrHostAppServicesImpl::set##IDENT, CZrString(u"" NAME),               \
-                               KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT),     \
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, ...)                                   \
+    ReadMirroredVariable<TYPE>(*this, &CZrHostAppServicesImpl::set##IDENT, CZrString(u"" NAME),                        \
+                               KeyOf(*this, CZrString(u"" NAME)), settings, SysVarDefault<TYPE>(DEFAULT),              \
                                m_messageSink);
 #include "platform/tables/sysvar_table.def"
 

@@ -45,12 +45,9 @@ public:
     // was: completing the defaults never stops the start-up.
     void SetAutoSavePath(const QString& path) override
     {
-        try
-        {
+        try {
             m_host.setSAVEFILEPATH(OdString(path));
-        }
-        catch (const OdError_InvalidSysvarValue&)
-        {
+        } catch (const OdError_InvalidSysvarValue&) {
         }
     }
     QString TempXrefPath() const override { return m_host.getXLOADPATH().toQString(); }

@@ -20,7 +20,13 @@ public:
     // File locations of the current profile, keyed as the profile stores
     // them ("custom_dictionary", "main_dictionary", "font_file_map",
     // "text_editor"). Empty without a current profile.
-    enum class FileLocation { CustomDictionary, MainDictionary, FontMapFile, TextEditor };
+    enum class FileLocation
+    {
+        CustomDictionary,
+        MainDictionary,
+        FontMapFile,
+        TextEditor
+    };
     virtual std::optional<OdString> fileLocation(FileLocation) const { return std::nullopt; }
     // False when there is no current profile to write to.
     virtual bool setFileLocation(FileLocation, const OdString&) { return false; }

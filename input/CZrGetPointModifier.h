@@ -20,65 +20,64 @@ class CZrUserIOImpl;
 class CZrGetPointModifier
 {
 public:
-  // One running modifier on the process-wide stack: its kind (1 point
-  // filter, 2 from, 3 mid between two points, 4 temporary tracking, 5
-  // temporary point, 6 object snap), the coordinate bits of a filter (0x100
-  // X, 0x200 Y, 0x400 Z) and the mode of a snap (-1 for the others).
-  struct ModifierRecord
-  {
-    int kind = 0;
-    int value = 0;
-    int snapMode = -1;
-    // A filter typed at this filter's prompt: the running filter starts over.
-    bool restart = false;
-  };
+    // One running modifier on the process-wide stack: its kind (1 point
+    // filter, 2 from, 3 mid between two points, 4 temporary tracking, 5
+    // temporary point, 6 object snap), the coordinate bits of a filter (0x100
+    // X, 0x200 Y, 0x400 Z) and the mode of a snap (-1 for the others).
+    struct ModifierRecord
+    {
+        int kind = 0;
+        int value = 0;
+        int snapMode = -1;
+        // A filter typed at this filter's prompt: the running filter starts over.
+        bool restart = false;
+    };
 
-  CZrGetPointModifier(CZrUserIOImpl* engine, CZrTracker* tracker, const std::vector<CZrTracker*>& trackers)
-    : m_engine(engine), m_tracker(tracker), m_trackers(trackers)
-  {
-  }
-  virtual ~CZrGetPointModifier() = default;
+    CZrGetPointModifier(CZrUserIOImpl* engine, CZrTracker* tracker, const std::vector<CZrTracker*>& trackers)
+        : m_engine(engine), m_tracker(tracker), m_trackers(trackers)
+    {}
+    virtual ~CZrGetPointModifier() = default;
 
-  // A snap keyword (or a prefix of one) to its mode: kNormal, or kError when no
-  // keyword or more than one starts with the text.
-  static int OsnapModeFromKeyword(const CZrString& text, int& mode);
-  static bool IsOsnapKeyword(const CZrString& text, int* mode = nullptr);
-  // The mode's name in messages ("End point"; "ESnaps" for 11 and above 14).
-  static CZrString OsnapDisplayName(int mode);
+    // A snap keyword (or a prefix of one) to its mode: kNormal, or kError when no
+    // keyword or more than one starts with the text.
+    static int OsnapModeFromKeyword(const CZrString& text, int& mode);
+    static bool IsOsnapKeyword(const CZrString& text, int* mode = nullptr);
+    // The mode's name in messages ("End point"; "ESnaps" for 11 and above 14).
+    static CZrString OsnapDisplayName(int mode);
 
-  int ApplyOsnapOverride(const CZrString& keyword, OdGePoint3d& point);
-  int PointFilter(int coordinateBits, OdGePoint3d& point);
-  int FromBasePoint(OdGePoint3d& point);
-  int MidBetweenTwoPoints(OdGePoint3d& point);
-  int TemporaryTracking();
-  int TemporaryPoint(OdGePoint3d& point);
+    int ApplyOsnapOverride(const CZrString& keyword, OdGePoint3d& point);
+    int PointFilter(int coordinateBits, OdGePoint3d& point);
+    int FromBasePoint(OdGePoint3d& point);
+    int MidBetweenTwoPoints(OdGePoint3d& point);
+    int TemporaryTracking();
+    int TemporaryPoint(OdGePoint3d& point);
 
-  // The innermost running modifier, or null.
-  static ModifierRecord* GetActiveModifier();
-  static int& GetActiveModifierValue();
-  static std::size_t GetModifierDepth() { return Records().size(); }
+    // The innermost running modifier, or null.
+    static ModifierRecord* GetActiveModifier();
+    static int& GetActiveModifierValue();
+    static std::size_t GetModifierDepth() { return Records().size(); }
 
 private:
-  friend class ModifierStateScope;
-  static std::deque<ModifierRecord>& Records();
+    friend class ModifierStateScope;
+    static std::deque<ModifierRecord>& Records();
 
-  int SnapToObject(int mode, OdGePoint3d& point);
-  int SnapToIntersection(int mode, OdGePoint3d& point);
-  // One nested question through the point read loop.
-  int Ask(const CZrString& prompt, OdGePoint3d& point, CZrTracker* tracker);
-  void SaveInputState(int kind, int value, int snapMode);
-  void RestoreInputState();
-  void NotFound(int mode);
+    int SnapToObject(int mode, OdGePoint3d& point);
+    int SnapToIntersection(int mode, OdGePoint3d& point);
+    // One nested question through the point read loop.
+    int Ask(const CZrString& prompt, OdGePoint3d& point, CZrTracker* tracker);
+    void SaveInputState(int kind, int value, int snapMode);
+    void RestoreInputState();
+    void NotFound(int mode);
 
-  CZrUserIOImpl* m_engine;
-  CZrTracker* m_tracker;
-  std::vector<CZrTracker*> m_trackers;
-  // The prompt state the modifier changes, as it was.
-  int m_savedOptions = 0;
-  std::vector<CZrString> m_savedLocal;
-  std::vector<CZrString> m_savedGlobal;
-  bool m_savedOtrack = false;
-  bool m_savedOsnap = false;
-  int m_savedOSMODE = 0;
-  CZrString m_savedPrompt;
+    CZrUserIOImpl* m_engine;
+    CZrTracker* m_tracker;
+    std::vector<CZrTracker*> m_trackers;
+    // The prompt state the modifier changes, as it was.
+    int m_savedOptions = 0;
+    std::vector<CZrString> m_savedLocal;
+    std::vector<CZrString> m_savedGlobal;
+    bool m_savedOtrack = false;
+    bool m_savedOsnap = false;
+    int m_savedOSMODE = 0;
+    CZrString m_savedPrompt;
 };

@@ -12,12 +12,12 @@ class CZrUserIOImpl;
 class CZrHRTInputTracker : public CZrTracker
 {
 public:
-  CZrHRTInputTracker(CZrUserIOImpl& engine, int options);
-  bool DoAction(QEvent* event) override;
+    CZrHRTInputTracker(CZrUserIOImpl& engine, int options);
+    bool DoAction(QEvent* event) override;
 
 private:
-  CZrUserIOImpl& m_engine;
-  int m_options;
+    CZrUserIOImpl& m_engine;
+    int m_options;
 };
 
 // The tracker of an add-on's raw input read. It reports the first event of
@@ -27,25 +27,25 @@ private:
 class CZrHRTGrReadTracker : public CZrTracker
 {
 public:
-  // Option bit 4 takes the cursor type from `*type`; nothing reads it here.
-  CZrHRTGrReadTracker(CZrUserIOImpl& engine, int options, bool track, const int* type);
-  bool DoAction(QEvent* event) override;
+    // Option bit 4 takes the cursor type from `*type`; nothing reads it here.
+    CZrHRTGrReadTracker(CZrUserIOImpl& engine, int options, bool track, const int* type);
+    bool DoAction(QEvent* event) override;
 
-  bool IsMoved() const { return m_moved; }
-  bool IsKey() const { return m_key; }
-  const CZrString& GetText() const { return m_text; }
-  int GetCursorType() const { return m_cursorType; }
+    bool IsMoved() const { return m_moved; }
+    bool IsKey() const { return m_key; }
+    const CZrString& GetText() const { return m_text; }
+    int GetCursorType() const { return m_cursorType; }
 
 private:
-  void Report(const OdGePoint3d& point, bool moved);
+    void Report(const OdGePoint3d& point, bool moved);
 
-  CZrUserIOImpl& m_engine;
-  int m_options;
-  bool m_track;
-  int m_cursorType = 0;
-  bool m_moved = false;
-  bool m_key = false;
-  OdGePoint3d m_lastPoint;
-  CZrString m_text;
-  bool m_armed = true;
+    CZrUserIOImpl& m_engine;
+    int m_options;
+    bool m_track;
+    int m_cursorType = 0;
+    bool m_moved = false;
+    bool m_key = false;
+    OdGePoint3d m_lastPoint;
+    CZrString m_text;
+    bool m_armed = true;
 };

@@ -21,33 +21,33 @@ class CZrView;
 class CZrUserIOExtendedIntersectionTracker : public CZrTracker
 {
 public:
-  CZrUserIOExtendedIntersectionTracker(CZrUserIOImpl* engine, CZrTracker* requestTracker, int mode);
+    CZrUserIOExtendedIntersectionTracker(CZrUserIOImpl* engine, CZrTracker* requestTracker, int mode);
 
-  void Update(const OdGePoint3d& point) override;
-  void DrawTracker(QPainter* painter) override;
-  void DrawDDTracker(QPainter* painter) override;
+    void Update(const OdGePoint3d& point) override;
+    void DrawTracker(QPainter* painter) override;
+    void DrawDDTracker(QPainter* painter) override;
 
-  void SetSecondPick(bool second) { m_secondPick = second; }
-  bool IsFound() const { return m_found; }
-  const OdDbFullSubentPath& GetFirstPath() const { return m_firstPath; }
-  OdGePoint3d GetIntersectionPoint() const { return m_intersection; }
-  // The calculation for the manager's primary point: the first stage takes
-  // the manager's snap point or records the one curve under the pick; the
-  // second intersects the recorded curve with the one under the pick.
-  void CalculateIntersection(CZrInputPointManagerImpl* manager, CZrView* view);
+    void SetSecondPick(bool second) { m_secondPick = second; }
+    bool IsFound() const { return m_found; }
+    const OdDbFullSubentPath& GetFirstPath() const { return m_firstPath; }
+    OdGePoint3d GetIntersectionPoint() const { return m_intersection; }
+    // The calculation for the manager's primary point: the first stage takes
+    // the manager's snap point or records the one curve under the pick; the
+    // second intersects the recorded curve with the one under the pick.
+    void CalculateIntersection(CZrInputPointManagerImpl* manager, CZrView* view);
 
-  // The only curve among the picked paths; empty when none or several.
-  static OdDbFullSubentPath PickSingleCurve(const std::vector<OdDbFullSubentPath>& picked);
+    // The only curve among the picked paths; empty when none or several.
+    static OdDbFullSubentPath PickSingleCurve(const std::vector<OdDbFullSubentPath>& picked);
 
 private:
-  CZrUserIOImpl* m_engine;
-  int m_mode;
-  CZrTracker* m_requestTracker;
-  OdDbFullSubentPath m_firstPath;
-  OdDbFullSubentPath m_secondPath;
-  OdGePoint3d m_firstPick;
-  OdGePoint3d m_secondPick3d;
-  bool m_secondPick = false;
-  bool m_found = false;
-  OdGePoint3d m_intersection;
+    CZrUserIOImpl* m_engine;
+    int m_mode;
+    CZrTracker* m_requestTracker;
+    OdDbFullSubentPath m_firstPath;
+    OdDbFullSubentPath m_secondPath;
+    OdGePoint3d m_firstPick;
+    OdGePoint3d m_secondPick3d;
+    bool m_secondPick = false;
+    bool m_found = false;
+    OdGePoint3d m_intersection;
 };

@@ -13,40 +13,40 @@ namespace {
 
 struct ModifierEntry
 {
-  const char16_t* global;
-  const char* local;
-  int minimumLength;
+    const char16_t* global;
+    const char* local;
+    int minimumLength;
 };
 
 // The point-input modifiers, in the order they are offered for matching.
 constexpr std::array<ModifierEntry, 27> kModifiers{{
-  {u"_.X,.X", ".X,.X", 2},
-  {u"_.Y,.Y", ".Y,.Y", 2},
-  {u"_.Z,.Z", ".Z,.Z", 2},
-  {u"_TT", "TT", 2},
-  {u"_TK", "TK", 2},
-  {u"_.XY,.XY", ".XY,.XY", 3},
-  {u"_.XZ,.XZ", ".XZ,.XZ", 3},
-  {u"_.YZ,.YZ", ".YZ,.YZ", 3},
-  {u"_FROm", "FROm", 3},
-  {u"_MTP", "MTP", 3},
-  {u"_M2P,M2P", "M2P,M2P", 3},
-  {u"_TRAcking", "TRAcking", 3},
-  {u"_ENDpoint", "ENDpoint", 3},
-  {u"_MIDpoint", "MIDpoint", 3},
-  {u"_INTersection", "INTersection", 3},
-  {u"_EXTension", "EXTension", 3},
-  {u"_APPint", "APPint", 3},
-  {u"_CENter", "CENter", 3},
-  {u"_NODe", "NODe", 3},
-  {u"_QUAdrant", "QUAdrant", 3},
-  {u"_INSert", "INSert", 3},
-  {u"_PERpend", "PERpend", 3},
-  {u"_TANgent", "TANgent", 3},
-  {u"_NEArest", "NEArest", 3},
-  {u"_PARallel", "PARallel", 3},
-  {u"_NONe", "NONe", 3},
-  {u"_.XYZ,.XYZ", ".XYZ,.XYZ", 4},
+    {u"_.X,.X", ".X,.X", 2},
+    {u"_.Y,.Y", ".Y,.Y", 2},
+    {u"_.Z,.Z", ".Z,.Z", 2},
+    {u"_TT", "TT", 2},
+    {u"_TK", "TK", 2},
+    {u"_.XY,.XY", ".XY,.XY", 3},
+    {u"_.XZ,.XZ", ".XZ,.XZ", 3},
+    {u"_.YZ,.YZ", ".YZ,.YZ", 3},
+    {u"_FROm", "FROm", 3},
+    {u"_MTP", "MTP", 3},
+    {u"_M2P,M2P", "M2P,M2P", 3},
+    {u"_TRAcking", "TRAcking", 3},
+    {u"_ENDpoint", "ENDpoint", 3},
+    {u"_MIDpoint", "MIDpoint", 3},
+    {u"_INTersection", "INTersection", 3},
+    {u"_EXTension", "EXTension", 3},
+    {u"_APPint", "APPint", 3},
+    {u"_CENter", "CENter", 3},
+    {u"_NODe", "NODe", 3},
+    {u"_QUAdrant", "QUAdrant", 3},
+    {u"_INSert", "INSert", 3},
+    {u"_PERpend", "PERpend", 3},
+    {u"_TANgent", "TANgent", 3},
+    {u"_NEArest", "NEArest", 3},
+    {u"_PARallel", "PARallel", 3},
+    {u"_NONe", "NONe", 3},
+    {u"_.XYZ,.XYZ", ".XYZ,.XYZ", 4},
 }};
 static_assert(kModifiers.size() == 27);
 
@@ -57,164 +57,166 @@ constexpr int kLastOsnapEntry = 25;
 
 int CZrUserIOImpl::ParseKeywordList(const OdString& keywords, CZrKeywordArray& list)
 {
-  const CZrString text(keywords.text());
-  if (text.isEmpty())
+    const CZrString text(keywords.text());
+    if (text.isEmpty())
+        return kNormal;
+    list.clear();
+    const int underscore = text.find(u'_');
+    const CZrString blank(u" ");
+    const auto words = [&](const CZrString& part) {
+        std::vector<CZrString> kept;
+        for (const CZrString& word : part.SplitW(blank))
+            if (!word.isEmpty())
+                kept.push_back(word);
+        return kept;
+    };
+    if (underscore < 0) {
+        for (const CZrString& word : words(text))
+            list.push_back(CZrString(u"_") + word, word);
+        return kNormal;
+    }
+    const std::vector<CZrString> local = words(text.left(underscore));
+    const std::vector<CZrString> global = words(text.mid(underscore + 1));
+    if (local.size() != global.size())
+        return kError;
+    for (size_t i = 0; i < local.size(); ++i)
+        list.push_back(CZrString(u"_") + global[i], local[i]);
     return kNormal;
-  list.clear();
-  const int underscore = text.find(u'_');
-  const CZrString blank(u" ");
-  const auto words = [&](const CZrString& part) {
-    std::vector<CZrString> kept;
-    for (const CZrString& word : part.SplitW(blank))
-      if (!word.isEmpty())
-        kept.push_back(word);
-    return kept;
-  };
-  if (underscore < 0) {
-    for (const CZrString& word : words(text))
-      list.push_back(CZrString(u"_") + word, word);
-    return kNormal;
-  }
-  const std::vector<CZrString> local = words(text.left(underscore));
-  const std::vector<CZrString> global = words(text.mid(underscore + 1));
-  if (local.size() != global.size())
-    return kError;
-  for (size_t i = 0; i < local.size(); ++i)
-    list.push_back(CZrString(u"_") + global[i], local[i]);
-  return kNormal;
 }
 
 int CZrUserIOImpl::ClarifyKeyword(CZrUserIOImpl* engine, const CZrKeywordsResolver& resolver,
                                   const std::vector<std::int32_t>& candidates, CZrString& keyword)
 {
-  CZrKeywordsResolver all;
-  all.SetKeywords(resolver.GetKeywords(), resolver.GetKeywordsLocal());
-  const CZrString ambiguous = TrUserIO("\nAmbiguous response, please clarify...");
-  const CZrString invalid = TrUserIO("\nInvalid option keyword.");
-  engine->Print(ambiguous, false);
-  CZrString question(u"\n");
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    if (i > 0)
-      question += TrUserIO(" or ");
-    question += resolver.GetKeywordsLocal()[size_t(candidates[i])];
-  }
-  question += CZrString(u"? ");
-  for (;;) {
-    engine->m_lastInput = CZrString();
-    CZrUserIOTracker tracker(nullptr);
-    OdResBufPtr answer;
-    {
-      CZrUserIOReadStep pending(*engine);
-      engine->TakeAnswer(question, &tracker, nullptr, 0, 0, false, answer);
-    }
-    engine->RecordAnswer(answer);
-    const int type = answer.isNull() ? kNone : answer->restype();
-    if (type == kCancel || type == kError) {
-      engine->EchoInput(answer);
-      return type;
-    }
-    if (type != OdResBuf::kRtString)
-      continue;
-    engine->EchoInput(answer);
-    const CZrString text = TrimTypedText(AnswerText(answer));
-    engine->m_lastInput = text;
-    if (text.isEmpty()) {
-      if (!engine->IsOutputSuppressed())
-        engine->Print(invalid, false);
-      continue;
-    }
-    std::vector<std::int32_t> found;
-    all.FindKeyword(text, engine->m_lastInput, found);
-    if (found.size() == 1) {
-      engine->GetInput(keyword);
-      return kNormal;
-    }
-    if (found.empty())
-      return kError;
+    CZrKeywordsResolver all;
+    all.SetKeywords(resolver.GetKeywords(), resolver.GetKeywordsLocal());
+    const CZrString ambiguous = TrUserIO("\nAmbiguous response, please clarify...");
+    const CZrString invalid = TrUserIO("\nInvalid option keyword.");
     engine->Print(ambiguous, false);
-  }
+    CZrString question(u"\n");
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (i > 0)
+            question += TrUserIO(" or ");
+        question += resolver.GetKeywordsLocal()[size_t(candidates[i])];
+    }
+    question += CZrString(u"? ");
+    for (;;) {
+        engine->m_lastInput = CZrString();
+        CZrUserIOTracker tracker(nullptr);
+        OdResBufPtr answer;
+        {
+            CZrUserIOReadStep pending(*engine);
+            engine->TakeAnswer(question, &tracker, nullptr, 0, 0, false, answer);
+        }
+        engine->RecordAnswer(answer);
+        const int type = answer.isNull() ? kNone : answer->restype();
+        if (type == kCancel || type == kError) {
+            engine->EchoInput(answer);
+            return type;
+        }
+        if (type != OdResBuf::kRtString)
+            continue;
+        engine->EchoInput(answer);
+        const CZrString text = TrimTypedText(AnswerText(answer));
+        engine->m_lastInput = text;
+        if (text.isEmpty()) {
+            if (!engine->IsOutputSuppressed())
+                engine->Print(invalid, false);
+            continue;
+        }
+        std::vector<std::int32_t> found;
+        all.FindKeyword(text, engine->m_lastInput, found);
+        if (found.size() == 1) {
+            engine->GetInput(keyword);
+            return kNormal;
+        }
+        if (found.empty())
+            return kError;
+        engine->Print(ambiguous, false);
+    }
 }
 
 OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTracker* tracker,
                                               std::vector<CZrTracker*>* additional, bool modifiersOn)
 {
-  CZrString text = received;
-  if (modifiersOn) {
-    std::vector<CZrTracker*> kept;
-    if (additional)
-      for (CZrTracker* extra : *additional)
-        if (extra && !CZrString(extra->GetName()).equalNoCase(CZrString(u"CZrFilterTracker")))
-          kept.push_back(extra);
-    CZrString bare = text;
-    bare.remove(u'_');
-    const int length = bare.getLength();
-    CZrKeywordArray entries;
-    for (const ModifierEntry& entry : kModifiers)
-      if (entry.minimumLength <= length)
-        entries.push_back(CZrString(entry.global),
-                          TrUserIO(entry.local, "[PROCESS MODIFIER] Command Option: Upper- and Lowercase letters are relevant."));
-    CZrKeywordsResolver modifiers;
-    modifiers.SetKeywords(entries);
-    CZrString matched;
-    std::vector<std::int32_t> candidates;
-    modifiers.FindKeyword(text, matched, candidates);
-    if (candidates.size() == 1) {
-      CZrGetPointModifier modifier(this, tracker, kept);
-      OdGePoint3d point;
-      int code = kError;
-      const auto entryIndex = [&] {
-        for (int i = 0; i < int(kModifiers.size()); ++i) {
-          CZrString global(kModifiers[size_t(i)].global);
-          const int comma = global.find(u',');
-          if (comma >= 0)
-            global = global.left(comma);
-          if (global == matched)
-            return i;
+    CZrString text = received;
+    if (modifiersOn) {
+        std::vector<CZrTracker*> kept;
+        if (additional)
+            for (CZrTracker* extra : *additional)
+                if (extra && !CZrString(extra->GetName()).equalNoCase(CZrString(u"CZrFilterTracker")))
+                    kept.push_back(extra);
+        CZrString bare = text;
+        bare.remove(u'_');
+        const int length = bare.getLength();
+        CZrKeywordArray entries;
+        for (const ModifierEntry& entry : kModifiers)
+            if (entry.minimumLength <= length)
+                entries.push_back(
+                    CZrString(entry.global),
+                    TrUserIO(entry.local,
+                             "[PROCESS MODIFIER] Command Option: Upper- and Lowercase letters are relevant."));
+        CZrKeywordsResolver modifiers;
+        modifiers.SetKeywords(entries);
+        CZrString matched;
+        std::vector<std::int32_t> candidates;
+        modifiers.FindKeyword(text, matched, candidates);
+        if (candidates.size() == 1) {
+            CZrGetPointModifier modifier(this, tracker, kept);
+            OdGePoint3d point;
+            int code = kError;
+            const auto entryIndex = [&] {
+                for (int i = 0; i < int(kModifiers.size()); ++i) {
+                    CZrString global(kModifiers[size_t(i)].global);
+                    const int comma = global.find(u',');
+                    if (comma >= 0)
+                        global = global.left(comma);
+                    if (global == matched)
+                        return i;
+                }
+                return -1;
+            }();
+            const auto is = [&](const char16_t* word) { return matched == CZrString(word); };
+            if (entryIndex >= kFirstOsnapEntry && entryIndex <= kLastOsnapEntry)
+                code = modifier.ApplyOsnapOverride(matched, point);
+            else if (is(u"_.X"))
+                code = modifier.PointFilter(0x100, point);
+            else if (is(u"_.Y"))
+                code = modifier.PointFilter(0x200, point);
+            else if (is(u"_.Z"))
+                code = modifier.PointFilter(0x400, point);
+            else if (is(u"_.XY"))
+                code = modifier.PointFilter(0x300, point);
+            else if (is(u"_.XZ"))
+                code = modifier.PointFilter(0x500, point);
+            else if (is(u"_.YZ"))
+                code = modifier.PointFilter(0x600, point);
+            else if (is(u"_.XYZ"))
+                code = modifier.PointFilter(0x700, point);
+            else if (is(u"_FROm"))
+                code = modifier.FromBasePoint(point);
+            else if (is(u"_MTP") || is(u"_M2P"))
+                code = modifier.MidBetweenTwoPoints(point);
+            else if (is(u"_TRAcking") || is(u"_TK"))
+                code = modifier.TemporaryTracking();
+            else if (is(u"_TT"))
+                code = modifier.TemporaryPoint(point);
+            if (code == kNormal)
+                return OdResBuf::newRb(OdResBuf::kRtPoint3d, point);
+            if (code != kKeyword)
+                return OdResBuf::newRb(code);
+            text = m_lastInput;
         }
-        return -1;
-      }();
-      const auto is = [&](const char16_t* word) { return matched == CZrString(word); };
-      if (entryIndex >= kFirstOsnapEntry && entryIndex <= kLastOsnapEntry)
-        code = modifier.ApplyOsnapOverride(matched, point);
-      else if (is(u"_.X"))
-        code = modifier.PointFilter(0x100, point);
-      else if (is(u"_.Y"))
-        code = modifier.PointFilter(0x200, point);
-      else if (is(u"_.Z"))
-        code = modifier.PointFilter(0x400, point);
-      else if (is(u"_.XY"))
-        code = modifier.PointFilter(0x300, point);
-      else if (is(u"_.XZ"))
-        code = modifier.PointFilter(0x500, point);
-      else if (is(u"_.YZ"))
-        code = modifier.PointFilter(0x600, point);
-      else if (is(u"_.XYZ"))
-        code = modifier.PointFilter(0x700, point);
-      else if (is(u"_FROm"))
-        code = modifier.FromBasePoint(point);
-      else if (is(u"_MTP") || is(u"_M2P"))
-        code = modifier.MidBetweenTwoPoints(point);
-      else if (is(u"_TRAcking") || is(u"_TK"))
-        code = modifier.TemporaryTracking();
-      else if (is(u"_TT"))
-        code = modifier.TemporaryPoint(point);
-      if (code == kNormal)
-        return OdResBuf::newRb(OdResBuf::kRtPoint3d, point);
-      if (code != kKeyword)
-        return OdResBuf::newRb(code);
-      text = m_lastInput;
     }
-  }
-  std::vector<std::int32_t> candidates;
-  m_resolver.FindKeyword(text, m_lastInput, candidates);
-  if (candidates.size() == 1)
-    return OdResBuf::newRb(kKeyword, OdString(m_lastInput.str()));
-  if (candidates.empty())
-    return OdResBuf::newRb(OdResBuf::kRtString, std::move(text).toOdString());
-  CZrString keyword;
-  const int code = ClarifyKeyword(this, m_resolver, candidates, m_lastInput);
-  if (code == kNormal)
-    return OdResBuf::newRb(kKeyword, OdString(m_lastInput.str()));
-  (void)keyword;
-  return OdResBuf::newRb(code);
+    std::vector<std::int32_t> candidates;
+    m_resolver.FindKeyword(text, m_lastInput, candidates);
+    if (candidates.size() == 1)
+        return OdResBuf::newRb(kKeyword, OdString(m_lastInput.str()));
+    if (candidates.empty())
+        return OdResBuf::newRb(OdResBuf::kRtString, std::move(text).toOdString());
+    CZrString keyword;
+    const int code = ClarifyKeyword(this, m_resolver, candidates, m_lastInput);
+    if (code == kNormal)
+        return OdResBuf::newRb(kKeyword, OdString(m_lastInput.str()));
+    (void)keyword;
+    return OdResBuf::newRb(code);
 }

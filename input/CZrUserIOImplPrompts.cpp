@@ -17,214 +17,225 @@
 CZrString CZrUserIOImpl::PromptLayout(const CZrString& defaultText, bool hasDefault, const CZrString& prompt,
                                       const CZrString* note, bool pointBuilder)
 {
-  CZrString text(u"\n");
-  if (hasDefault)
-    text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
-            CZrString(u"\"><b>") + defaultText + CZrString(u"</b></font><br> ");
-  const CZrString keywords = m_resolver.GetKeywordsPrompt(m_keywordPromptText);
-  if (!keywords.isEmpty())
-    text += (pointBuilder ? TrUserIO("Options: ") : TrUserIO("Options:")) + CZrString(u" ") + keywords +
-            CZrString(u" ") + TrUserIO("or") + CZrString(u"<br>");
-  text += CZrString(u"<b>") + prompt;
-  if (note)
-    text += CZrString(u" (") + *note + CZrString(u")");
-  text += CZrString(u"&raquo;</b> ");
-  return text;
+    CZrString text(u"\n");
+    if (hasDefault)
+        text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
+                CZrString(u"\"><b>") + defaultText + CZrString(u"</b></font><br> ");
+    const CZrString keywords = m_resolver.GetKeywordsPrompt(m_keywordPromptText);
+    if (!keywords.isEmpty())
+        text += (pointBuilder ? TrUserIO("Options: ") : TrUserIO("Options:")) + CZrString(u" ") + keywords +
+                CZrString(u" ") + TrUserIO("or") + CZrString(u"<br>");
+    text += CZrString(u"<b>") + prompt;
+    if (note)
+        text += CZrString(u" (") + *note + CZrString(u")");
+    text += CZrString(u"&raquo;</b> ");
+    return text;
 }
 
 CZrString CZrUserIOImpl::BuildPrompt(const CZrString& prompt)
 {
-  return PromptLayout(CZrString(), false, prompt, nullptr, false);
+    return PromptLayout(CZrString(), false, prompt, nullptr, false);
 }
 
 CZrString CZrUserIOImpl::BuildPromptWithNote(const CZrString& prompt, const CZrString& note)
 {
-  return PromptLayout(CZrString(), false, prompt, &note, false);
+    return PromptLayout(CZrString(), false, prompt, &note, false);
 }
 
 CZrString CZrUserIOImpl::BuildPointPrompt(const CZrString& prompt, const OdGePoint3d* defaultPoint)
 {
-  if (!defaultPoint)
-    return BuildPrompt(prompt);
-  CZrUnitsFormatter* formatter = GetUnitsFormatter();
-  CZrString text;
-  if (!formatter || formatter->PointToString(text, *defaultPoint, false, -1, -1, CZrString(u",")) != kNormal)
-    return CZrString();
-  return PromptLayout(text, true, prompt, nullptr, true);
+    if (!defaultPoint)
+        return BuildPrompt(prompt);
+    CZrUnitsFormatter* formatter = GetUnitsFormatter();
+    CZrString text;
+    if (!formatter || formatter->PointToString(text, *defaultPoint, false, -1, -1, CZrString(u",")) != kNormal)
+        return CZrString();
+    return PromptLayout(text, true, prompt, nullptr, true);
 }
 
 CZrString CZrUserIOImpl::BuildPoint2dPrompt(const CZrString& prompt, const OdGePoint2d* defaultPoint)
 {
-  if (!defaultPoint)
-    return BuildPrompt(prompt);
-  CZrUnitsFormatter* formatter = GetUnitsFormatter();
-  CZrString text;
-  if (!formatter || formatter->PointToString(text, *defaultPoint, false, -1, -1, CZrString(u",")) != kNormal)
-    return CZrString();
-  return PromptLayout(text, true, prompt, nullptr, false);
+    if (!defaultPoint)
+        return BuildPrompt(prompt);
+    CZrUnitsFormatter* formatter = GetUnitsFormatter();
+    CZrString text;
+    if (!formatter || formatter->PointToString(text, *defaultPoint, false, -1, -1, CZrString(u",")) != kNormal)
+        return CZrString();
+    return PromptLayout(text, true, prompt, nullptr, false);
 }
 
 CZrString CZrUserIOImpl::BuildStringPromptWithNote(const CZrString& prompt, const CZrString* defaultText,
                                                    const CZrString& note)
 {
-  if (!defaultText || defaultText->isEmpty())
-    return BuildPrompt(prompt);
-  return PromptLayout(*defaultText, true, prompt, &note, false);
+    if (!defaultText || defaultText->isEmpty())
+        return BuildPrompt(prompt);
+    return PromptLayout(*defaultText, true, prompt, &note, false);
 }
 
 CZrString CZrUserIOImpl::BuildStringPrompt(const CZrString& prompt, const CZrString* defaultText)
 {
-  if (!defaultText || defaultText->isEmpty())
-    return BuildPrompt(prompt);
-  return PromptLayout(*defaultText, true, prompt, nullptr, false);
+    if (!defaultText || defaultText->isEmpty())
+        return BuildPrompt(prompt);
+    return PromptLayout(*defaultText, true, prompt, nullptr, false);
 }
 
 CZrString CZrUserIOImpl::BuildDistancePrompt(const CZrString& prompt, const double* defaultValue)
 {
-  if (!defaultValue)
-    return BuildPrompt(prompt);
-  CZrUnitsFormatter* formatter = GetUnitsFormatter();
-  CZrString text;
-  if (!formatter || formatter->RealToString(text, *defaultValue, -1, -1, -1) != kNormal)
-    return CZrString();
-  return PromptLayout(text, true, prompt, nullptr, false);
+    if (!defaultValue)
+        return BuildPrompt(prompt);
+    CZrUnitsFormatter* formatter = GetUnitsFormatter();
+    CZrString text;
+    if (!formatter || formatter->RealToString(text, *defaultValue, -1, -1, -1) != kNormal)
+        return CZrString();
+    return PromptLayout(text, true, prompt, nullptr, false);
 }
 
 CZrString CZrUserIOImpl::BuildRealPrompt(const CZrString& prompt, const double* defaultValue)
 {
-  if (!defaultValue)
-    return BuildPrompt(prompt);
-  CZrUnitsFormatter* formatter = GetUnitsFormatter();
-  CZrString text;
-  if (!formatter || formatter->RealToString(text, *defaultValue, 2, -1, -1) != kNormal)
-    return CZrString();
-  return PromptLayout(text, true, prompt, nullptr, false);
+    if (!defaultValue)
+        return BuildPrompt(prompt);
+    CZrUnitsFormatter* formatter = GetUnitsFormatter();
+    CZrString text;
+    if (!formatter || formatter->RealToString(text, *defaultValue, 2, -1, -1) != kNormal)
+        return CZrString();
+    return PromptLayout(text, true, prompt, nullptr, false);
 }
 
 CZrString CZrUserIOImpl::BuildAnglePrompt(const CZrString& prompt, const double* defaultValue, bool flag)
 {
-  if (!defaultValue)
-    return BuildPrompt(prompt);
-  CZrString text;
-  if (*defaultValue == 6.283185307179586) {
-    // A full circle written in the drawing's angular units (the formatter
-    // would fold it to zero).
-    CZrDatabase* database = GetDatabase();
-    switch (database ? int(database->getAUNITS()) : -1) {
-    case 0: text = CZrString(u"360"); break;
-    case 1: text = CZrString(u"360d"); break;
-    case 2: text = CZrString(u"400g"); break;
-    case 3: text = CZrString(QString::number(*defaultValue, 'f', database->getAUPREC()) + QLatin1Char('r')); break;
-    case 4: text = CZrString(u"N 90d E"); break;
-    default: break;
+    if (!defaultValue)
+        return BuildPrompt(prompt);
+    CZrString text;
+    if (*defaultValue == 6.283185307179586) {
+        // A full circle written in the drawing's angular units (the formatter
+        // would fold it to zero).
+        CZrDatabase* database = GetDatabase();
+        switch (database ? int(database->getAUNITS()) : -1) {
+        case 0:
+            text = CZrString(u"360");
+            break;
+        case 1:
+            text = CZrString(u"360d");
+            break;
+        case 2:
+            text = CZrString(u"400g");
+            break;
+        case 3:
+            text = CZrString(QString::number(*defaultValue, 'f', database->getAUPREC()) + QLatin1Char('r'));
+            break;
+        case 4:
+            text = CZrString(u"N 90d E");
+            break;
+        default:
+            break;
+        }
+    } else {
+        CZrUnitsFormatter* formatter = GetUnitsFormatter();
+        if (!formatter || formatter->AngleToString(text, *defaultValue, -1, -1, -1, flag) != kNormal)
+            return CZrString();
     }
-  } else {
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    if (!formatter || formatter->AngleToString(text, *defaultValue, -1, -1, -1, flag) != kNormal)
-      return CZrString();
-  }
-  return PromptLayout(text, true, prompt, nullptr, false);
+    return PromptLayout(text, true, prompt, nullptr, false);
 }
 
 CZrString CZrUserIOImpl::BuildIntegerPromptWithNote(const CZrString& prompt, const int* defaultValue,
                                                     const CZrString& note)
 {
-  if (!defaultValue)
-    return BuildPrompt(prompt);
-  CZrUnitsFormatter plain;
-  CZrUnitsFormatter* formatter = GetUnitsFormatter();
-  CZrString text;
-  (formatter ? formatter : &plain)->IntToString(text, *defaultValue);
-  return PromptLayout(text, true, prompt, &note, false);
+    if (!defaultValue)
+        return BuildPrompt(prompt);
+    CZrUnitsFormatter plain;
+    CZrUnitsFormatter* formatter = GetUnitsFormatter();
+    CZrString text;
+    (formatter ? formatter : &plain)->IntToString(text, *defaultValue);
+    return PromptLayout(text, true, prompt, &note, false);
 }
 
 CZrString CZrUserIOImpl::BuildIntegerPrompt(const CZrString& prompt, const int* defaultValue)
 {
-  if (!defaultValue)
-    return BuildPrompt(prompt);
-  CZrUnitsFormatter plain;
-  CZrUnitsFormatter* formatter = GetUnitsFormatter();
-  CZrString text;
-  (formatter ? formatter : &plain)->IntToString(text, *defaultValue);
-  return PromptLayout(text, true, prompt, nullptr, false);
+    if (!defaultValue)
+        return BuildPrompt(prompt);
+    CZrUnitsFormatter plain;
+    CZrUnitsFormatter* formatter = GetUnitsFormatter();
+    CZrString text;
+    (formatter ? formatter : &plain)->IntToString(text, *defaultValue);
+    return PromptLayout(text, true, prompt, nullptr, false);
 }
 
 CZrString CZrUserIOImpl::BuildConfirmPrompt(const CZrString& subject, const CZrString* defaultText)
 {
-  CZrString text(u"\n");
-  if (defaultText && !defaultText->isEmpty())
-    text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
-            CZrString(u"\"><b>") + *defaultText + CZrString(u"</b></font><br> ");
-  text += TrUserIO("Confirm:") + CZrString(u" <b>") + subject + CZrString(u"</b><br><b>") + TrUserIO("Specify") +
-          CZrString(u" ") + m_resolver.GetKeywordsPromptInclOr(m_keywordPromptText) + CZrString(u"&raquo;</b> ");
-  return text;
+    CZrString text(u"\n");
+    if (defaultText && !defaultText->isEmpty())
+        text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
+                CZrString(u"\"><b>") + *defaultText + CZrString(u"</b></font><br> ");
+    text += TrUserIO("Confirm:") + CZrString(u" <b>") + subject + CZrString(u"</b><br><b>") + TrUserIO("Specify") +
+            CZrString(u" ") + m_resolver.GetKeywordsPromptInclOr(m_keywordPromptText) + CZrString(u"&raquo;</b> ");
+    return text;
 }
 
 CZrString CZrUserIOImpl::BuildOptionPrompt(const CZrString* defaultText, const CZrString* prompt)
 {
-  CZrString text(u"\n");
-  if (defaultText && !defaultText->isEmpty())
-    text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
-            CZrString(u"\"><b>") + *defaultText + CZrString(u"</b></font><br> ");
-  text += TrUserIO("Options:") + CZrString(u" ") + m_resolver.GetKeywordsPromptInclOr(m_keywordPromptText) +
-          CZrString(u"<br><b>") + (prompt ? *prompt : TrUserIO("Specify option")) + CZrString(u"&raquo;</b> ");
-  return text;
+    CZrString text(u"\n");
+    if (defaultText && !defaultText->isEmpty())
+        text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
+                CZrString(u"\"><b>") + *defaultText + CZrString(u"</b></font><br> ");
+    text += TrUserIO("Options:") + CZrString(u" ") + m_resolver.GetKeywordsPromptInclOr(m_keywordPromptText) +
+            CZrString(u"<br><b>") + (prompt ? *prompt : TrUserIO("Specify option")) + CZrString(u"&raquo;</b> ");
+    return text;
 }
 
 void CZrUserIOImpl::EchoInput(const OdResBufPtr& answer)
 {
-  CZrExpressionParser* parser = GetParameterParser();
-  // What the user typed shows where it was typed already.
-  if (parser && (parser->IsSystemOutputSuppressed() || parser->IsUserInput() || parser->IsLastTokenUserInput()))
-    return;
-  if (answer.isNull())
-    return;
-  if (answer->restype() == kCancel || answer->restype() == kError) {
-    const char* word = answer->restype() == kCancel ? "Cancel" : "Error";
-    Print(CZrUtils::quoteString(CZrString(QCoreApplication::translate("CZrMainTracker", word)), true), true);
-    return;
-  }
-  CZrString text;
-  CZrUtils::ConvertToString(text, answer.get());
-  Print(text.EncodeHTML(), false);
+    CZrExpressionParser* parser = GetParameterParser();
+    // What the user typed shows where it was typed already.
+    if (parser && (parser->IsSystemOutputSuppressed() || parser->IsUserInput() || parser->IsLastTokenUserInput()))
+        return;
+    if (answer.isNull())
+        return;
+    if (answer->restype() == kCancel || answer->restype() == kError) {
+        const char* word = answer->restype() == kCancel ? "Cancel" : "Error";
+        Print(CZrUtils::quoteString(CZrString(QCoreApplication::translate("CZrMainTracker", word)), true), true);
+        return;
+    }
+    CZrString text;
+    CZrUtils::ConvertToString(text, answer.get());
+    Print(text.EncodeHTML(), false);
 }
 
 int CZrUserIOImpl::ParseZoomScale(double* factor, const CZrString& text, CZrView* view)
 {
-  if (!factor)
-    return kError;
-  const std::wstring wide = text.toQString().toStdWString();
-  wchar_t* end = nullptr;
-  const double number = std::wcstod(wide.c_str(), &end);
-  if (end == wide.c_str() || !std::isfinite(number))
-    return kError;
-  const QString rest = QString::fromWCharArray(end);
-  if (rest.startsWith(QStringLiteral("XP"), Qt::CaseInsensitive)) {
-    // A scale relative to paper space. This platform's views show model space,
-    // where it is the plain factor; a zero or negative one makes no view.
-    if (number <= 0.0)
-      return kError;
-    *factor = number;
+    if (!factor)
+        return kError;
+    const std::wstring wide = text.toQString().toStdWString();
+    wchar_t* end = nullptr;
+    const double number = std::wcstod(wide.c_str(), &end);
+    if (end == wide.c_str() || !std::isfinite(number))
+        return kError;
+    const QString rest = QString::fromWCharArray(end);
+    if (rest.startsWith(QStringLiteral("XP"), Qt::CaseInsensitive)) {
+        // A scale relative to paper space. This platform's views show model space,
+        // where it is the plain factor; a zero or negative one makes no view.
+        if (number <= 0.0)
+            return kError;
+        *factor = number;
+        return kNormal;
+    }
+    if (rest.startsWith(QLatin1Char('X'), Qt::CaseInsensitive)) {
+        *factor = number;
+        return kNormal;
+    }
+    if (!rest.isEmpty())
+        return kError;
+    // A scale relative to the drawing limits.
+    CZrDatabase* database = GetDatabase();
+    if (!database || !view)
+        return kError;
+    const OdGePoint2d low = database->getLIMMIN();
+    const OdGePoint2d high = database->getLIMMAX();
+    const double width = high.x - low.x;
+    const double height = high.y - low.y;
+    if (!(width > 0.0) || !(height > 0.0))
+        return kError;
+    const double a = view->GetFieldWidth() * number / width;
+    const double b = number * view->GetFieldHeight() / height;
+    *factor = b > a ? a : b;
     return kNormal;
-  }
-  if (rest.startsWith(QLatin1Char('X'), Qt::CaseInsensitive)) {
-    *factor = number;
-    return kNormal;
-  }
-  if (!rest.isEmpty())
-    return kError;
-  // A scale relative to the drawing limits.
-  CZrDatabase* database = GetDatabase();
-  if (!database || !view)
-    return kError;
-  const OdGePoint2d low = database->getLIMMIN();
-  const OdGePoint2d high = database->getLIMMAX();
-  const double width = high.x - low.x;
-  const double height = high.y - low.y;
-  if (!(width > 0.0) || !(height > 0.0))
-    return kError;
-  const double a = view->GetFieldWidth() * number / width;
-  const double b = number * view->GetFieldHeight() / height;
-  *factor = b > a ? a : b;
-  return kNormal;
 }

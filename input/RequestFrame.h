@@ -12,13 +12,13 @@
 class RequestContextScope
 {
 public:
-  explicit RequestContextScope(CZrUserIOImpl& engine) : m_engine(engine) { m_engine.PushInputContext(); }
-  ~RequestContextScope() { m_engine.PopInputContext(); }
-  RequestContextScope(const RequestContextScope&) = delete;
-  RequestContextScope& operator=(const RequestContextScope&) = delete;
+    explicit RequestContextScope(CZrUserIOImpl& engine) : m_engine(engine) { m_engine.PushInputContext(); }
+    ~RequestContextScope() { m_engine.PopInputContext(); }
+    RequestContextScope(const RequestContextScope&) = delete;
+    RequestContextScope& operator=(const RequestContextScope&) = delete;
 
 private:
-  CZrUserIOImpl& m_engine;
+    CZrUserIOImpl& m_engine;
 };
 
 // The prompt a request shows to its end, taken as it was handed over. A
@@ -27,17 +27,17 @@ private:
 class RequestPrompt
 {
 public:
-  RequestPrompt(const CZrString& prompt, const CZrString& current)
-    : m_kept(&prompt == &current ? std::optional<CZrString>(prompt) : std::nullopt), m_prompt(m_kept ? *m_kept : prompt)
-  {
-  }
-  RequestPrompt(const RequestPrompt&) = delete;
-  RequestPrompt& operator=(const RequestPrompt&) = delete;
-  operator const CZrString&() const { return m_prompt; }
+    RequestPrompt(const CZrString& prompt, const CZrString& current)
+        : m_kept(&prompt == &current ? std::optional<CZrString>(prompt) : std::nullopt),
+          m_prompt(m_kept ? *m_kept : prompt)
+    {}
+    RequestPrompt(const RequestPrompt&) = delete;
+    RequestPrompt& operator=(const RequestPrompt&) = delete;
+    operator const CZrString&() const { return m_prompt; }
 
 private:
-  std::optional<CZrString> m_kept;
-  const CZrString& m_prompt;
+    std::optional<CZrString> m_kept;
+    const CZrString& m_prompt;
 };
 
 // Runs a request's attempts between its Begin and End notifications. When an
@@ -46,15 +46,15 @@ private:
 template <class Attempts, class End>
 int RunAttempts(Attempts attempts, End end)
 {
-  int code = CZrUserIO::kError;
-  try {
-    code = attempts();
-  } catch (...) {
-    end(CZrUserIO::kError);
-    throw;
-  }
-  end(code);
-  return code;
+    int code = CZrUserIO::kError;
+    try {
+        code = attempts();
+    } catch (...) {
+        end(CZrUserIO::kError);
+        throw;
+    }
+    end(code);
+    return code;
 }
 
 // Sets the chained parser's white-space, LISP and macro-symbol modes for a
@@ -62,34 +62,34 @@ int RunAttempts(Attempts attempts, End end)
 class ParserModesScope
 {
 public:
-  ParserModesScope(CZrExpressionParser* parser, bool whiteSpace, bool ignoreLisp) : m_parser(parser)
-  {
-    if (!m_parser)
-      return;
-    m_whiteSpace = m_parser->IsWhiteSpaceIgnored();
-    m_lisp = m_parser->IsLISPIgnored();
-    m_macro = m_parser->AreMacroSymbolsIgnored();
-    // A run that keeps blanks in its answers (a caller's option) keeps them.
-    m_parser->SetIgnoreWhiteSpace(whiteSpace || m_whiteSpace);
-    if (ignoreLisp)
-      m_parser->SetIgnoreLISP(true);
-  }
-  ~ParserModesScope()
-  {
-    if (!m_parser)
-      return;
-    m_parser->SetIgnoreWhiteSpace(m_whiteSpace);
-    m_parser->SetIgnoreLISP(m_lisp);
-    m_parser->SetIgnoreMacroSymbols(m_macro);
-  }
-  ParserModesScope(const ParserModesScope&) = delete;
-  ParserModesScope& operator=(const ParserModesScope&) = delete;
+    ParserModesScope(CZrExpressionParser* parser, bool whiteSpace, bool ignoreLisp) : m_parser(parser)
+    {
+        if (!m_parser)
+            return;
+        m_whiteSpace = m_parser->IsWhiteSpaceIgnored();
+        m_lisp = m_parser->IsLISPIgnored();
+        m_macro = m_parser->AreMacroSymbolsIgnored();
+        // A run that keeps blanks in its answers (a caller's option) keeps them.
+        m_parser->SetIgnoreWhiteSpace(whiteSpace || m_whiteSpace);
+        if (ignoreLisp)
+            m_parser->SetIgnoreLISP(true);
+    }
+    ~ParserModesScope()
+    {
+        if (!m_parser)
+            return;
+        m_parser->SetIgnoreWhiteSpace(m_whiteSpace);
+        m_parser->SetIgnoreLISP(m_lisp);
+        m_parser->SetIgnoreMacroSymbols(m_macro);
+    }
+    ParserModesScope(const ParserModesScope&) = delete;
+    ParserModesScope& operator=(const ParserModesScope&) = delete;
 
 private:
-  CZrExpressionParser* m_parser;
-  bool m_whiteSpace = false;
-  bool m_lisp = false;
-  bool m_macro = false;
+    CZrExpressionParser* m_parser;
+    bool m_whiteSpace = false;
+    bool m_lisp = false;
+    bool m_macro = false;
 };
 
 // Object-snap and object-tracking calculation as a request found them, given
@@ -100,26 +100,26 @@ private:
 class SnapSwitchesScope
 {
 public:
-  SnapSwitchesScope(CZrUserIOImpl& engine, bool off)
-    : m_engine(engine), m_osnap(engine.IsOsnapCalculationEnabled()), m_otrack(engine.IsOtrackCalculationEnabled())
-  {
-    if (!off)
-      return;
-    m_engine.EnableOsnapCalculation(false);
-    m_engine.EnableOtrackCalculation(false);
-  }
-  ~SnapSwitchesScope()
-  {
-    m_engine.EnableOsnapCalculation(m_osnap);
-    m_engine.EnableOtrackCalculation(m_otrack);
-  }
-  SnapSwitchesScope(const SnapSwitchesScope&) = delete;
-  SnapSwitchesScope& operator=(const SnapSwitchesScope&) = delete;
+    SnapSwitchesScope(CZrUserIOImpl& engine, bool off)
+        : m_engine(engine), m_osnap(engine.IsOsnapCalculationEnabled()), m_otrack(engine.IsOtrackCalculationEnabled())
+    {
+        if (!off)
+            return;
+        m_engine.EnableOsnapCalculation(false);
+        m_engine.EnableOtrackCalculation(false);
+    }
+    ~SnapSwitchesScope()
+    {
+        m_engine.EnableOsnapCalculation(m_osnap);
+        m_engine.EnableOtrackCalculation(m_otrack);
+    }
+    SnapSwitchesScope(const SnapSwitchesScope&) = delete;
+    SnapSwitchesScope& operator=(const SnapSwitchesScope&) = delete;
 
 private:
-  CZrUserIOImpl& m_engine;
-  bool m_osnap;
-  bool m_otrack;
+    CZrUserIOImpl& m_engine;
+    bool m_osnap;
+    bool m_otrack;
 };
 
 // Marks the engine as waiting for exactly as long as a read takes its answer,
@@ -128,50 +128,49 @@ private:
 class CZrUserIOReadStep
 {
 public:
-  explicit CZrUserIOReadStep(CZrUserIOImpl& engine) : m_engine(engine), m_was(engine.IsPending())
-  {
-    m_engine.SetPending(true);
-  }
-  ~CZrUserIOReadStep() { m_engine.SetPending(m_was); }
-  CZrUserIOReadStep(const CZrUserIOReadStep&) = delete;
-  CZrUserIOReadStep& operator=(const CZrUserIOReadStep&) = delete;
+    explicit CZrUserIOReadStep(CZrUserIOImpl& engine) : m_engine(engine), m_was(engine.IsPending())
+    {
+        m_engine.SetPending(true);
+    }
+    ~CZrUserIOReadStep() { m_engine.SetPending(m_was); }
+    CZrUserIOReadStep(const CZrUserIOReadStep&) = delete;
+    CZrUserIOReadStep& operator=(const CZrUserIOReadStep&) = delete;
 
 private:
-  CZrUserIOImpl& m_engine;
-  bool m_was;
+    CZrUserIOImpl& m_engine;
+    bool m_was;
 };
-
 
 // Gives the drawing's last point back on every exit unless the request keeps
 // the one it set.
 class LastPointScope
 {
 public:
-  explicit LastPointScope(CZrDatabase* database) : m_database(database)
-  {
-    if (m_database)
-      m_saved = m_database->GetLASTPOINT();
-  }
-  ~LastPointScope()
-  {
-    if (m_database && !m_keep)
-      m_database->SetLASTPOINT(m_saved);
-  }
-  void Set(const OdGePoint3d& point)
-  {
-    if (m_database)
-      m_database->SetLASTPOINT(point);
-  }
-  void Keep(const OdGePoint3d& point)
-  {
-    Set(point);
-    m_keep = true;
-  }
-  LastPointScope(const LastPointScope&) = delete;
-  LastPointScope& operator=(const LastPointScope&) = delete;
+    explicit LastPointScope(CZrDatabase* database) : m_database(database)
+    {
+        if (m_database)
+            m_saved = m_database->GetLASTPOINT();
+    }
+    ~LastPointScope()
+    {
+        if (m_database && !m_keep)
+            m_database->SetLASTPOINT(m_saved);
+    }
+    void Set(const OdGePoint3d& point)
+    {
+        if (m_database)
+            m_database->SetLASTPOINT(point);
+    }
+    void Keep(const OdGePoint3d& point)
+    {
+        Set(point);
+        m_keep = true;
+    }
+    LastPointScope(const LastPointScope&) = delete;
+    LastPointScope& operator=(const LastPointScope&) = delete;
 
 private:
-  CZrDatabase* m_database;
-  OdGePoint3d m_saved;
-  bool m_keep = false;
+    CZrDatabase* m_database;
+    OdGePoint3d m_saved;
+    bool m_keep = false;
 };

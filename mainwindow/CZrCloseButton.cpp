@@ -7,7 +7,6 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-
 CZrCloseButton::CZrCloseButton(QWidget* toolBar) : QAbstractButton(toolBar)
 {
     setFocusPolicy(Qt::NoFocus);

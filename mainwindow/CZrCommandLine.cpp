@@ -12,8 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-CZrCommandLine::CZrCommandLine(CZrCommandWindow* window, QWidget* parent)
-    : QTextEdit(parent), m_window(window)
+CZrCommandLine::CZrCommandLine(CZrCommandWindow* window, QWidget* parent) : QTextEdit(parent), m_window(window)
 {
     setObjectName(QStringLiteral("input"));
     setUndoRedoEnabled(false);

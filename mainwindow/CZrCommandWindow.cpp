@@ -380,9 +380,10 @@ void CZrCommandWindow::SubmitInput(const CZrString& text)
     // ended by a separator, or an empty token (Enter). A word still being typed at
     // the end of the line is not complete.
     CZrString rest = text;
-    const CZrString token = CZrExpressionParser::ExtractToken(rest, options.Get(CZrExpressionParserData::IgnoreWhiteSpace),
-                                                              true, options.Get(CZrExpressionParserData::IgnoreDoubleQuotes),
-                                                              true, options.Get(CZrExpressionParserData::IgnoreLISP));
+    const CZrString token =
+        CZrExpressionParser::ExtractToken(rest, options.Get(CZrExpressionParserData::IgnoreWhiteSpace), true,
+                                          options.Get(CZrExpressionParserData::IgnoreDoubleQuotes), true,
+                                          options.Get(CZrExpressionParserData::IgnoreLISP));
     const int consumed = text.getLength() - rest.getLength();
     const bool complete = token.isEmpty() ? consumed > 0 : consumed > token.getLength();
     if (!complete)
@@ -513,7 +514,8 @@ void CZrCommandWindow::ApplyDisplayPreferences(int32_t background, int32_t text,
     chosen.setItalic(false);
     chosen.setUnderline(false);
     chosen.setStrikeOut(false);
-    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_line), static_cast<QWidget*>(m_output)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(m_line), static_cast<QWidget*>(m_output)}) {
         widget->setPalette(colours);
         widget->setFont(chosen);
     }
@@ -531,9 +533,8 @@ QMenu* CZrCommandWindow::CreateContextMenu(QWidget* parent)
     const bool hasSelection = m_output->textCursor().hasSelection();
     QAction* copy = menu->addAction(tr("Copy"), m_output, &QTextEdit::copy);
     copy->setEnabled(hasSelection);
-    QAction* copyHistory = menu->addAction(tr("Copy History"), this, [this] {
-        QApplication::clipboard()->setText(m_output->toPlainText());
-    });
+    QAction* copyHistory = menu->addAction(tr("Copy History"), this,
+                                           [this] { QApplication::clipboard()->setText(m_output->toPlainText()); });
     copyHistory->setEnabled(!m_output->document()->isEmpty());
     QAction* paste = menu->addAction(tr("Paste"), this, [this] {
         m_line->SetInput(CZrString(m_line->GetInput().toQString() + QApplication::clipboard()->text()), false);

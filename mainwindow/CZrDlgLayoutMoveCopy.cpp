@@ -86,8 +86,12 @@ void CZrDlgLayoutMoveCopy::MoveSheet()
     const int c = m_list->count();
     const int position = r == c - 1 ? c - 1 : r + 1;
     CommandItems items;
-    items.Cancel().Cancel().String(CZrString("_.SHEET_CONTROL")).String(CZrString("_TABORDER")).String(m_sheetName).String(
-        CZrString(QString::number(position)));
+    items.Cancel()
+        .Cancel()
+        .String(CZrString("_.SHEET_CONTROL"))
+        .String(CZrString("_TABORDER"))
+        .String(m_sheetName)
+        .String(CZrString(QString::number(position)));
     m_services->RunItems(m_services->ActiveDocument(), CZrExpressionParserData(), items.Chain());
 }
 
@@ -104,8 +108,13 @@ void CZrDlgLayoutMoveCopy::CopySheet()
             break;
     }
     CommandItems items;
-    items.Cancel().Cancel().String(CZrString("_.SHEET_CONTROL")).String(CZrString("_COPY")).String(m_sheetName).String(
-        CZrString(copyName)).String(CZrString(QString::number(position)));
+    items.Cancel()
+        .Cancel()
+        .String(CZrString("_.SHEET_CONTROL"))
+        .String(CZrString("_COPY"))
+        .String(m_sheetName)
+        .String(CZrString(copyName))
+        .String(CZrString(QString::number(position)));
     m_services->RunItems(m_services->ActiveDocument(), CZrExpressionParserData(), items.Chain());
 }
 

@@ -77,8 +77,12 @@ void CZrDlgLayoutRename::on_buttonBox_accepted()
     }
     if (name != old && m_services) {
         CommandItems items;
-        items.Cancel().Cancel().String(CZrString("_.SHEET_CONTROL")).String(CZrString("_RENAME")).String(m_oldName).String(
-            CZrString(name));
+        items.Cancel()
+            .Cancel()
+            .String(CZrString("_.SHEET_CONTROL"))
+            .String(CZrString("_RENAME"))
+            .String(m_oldName)
+            .String(CZrString(name));
         m_services->RunItems(document, CZrExpressionParserData(), items.Chain());
     }
     accept();

@@ -31,7 +31,15 @@ CZrSettings* PreviewSettings()
 
 // The tool bar's images, drawn here: a printer, a hand, a magnifier (with a
 // plus, a frame or a one), and a cross.
-enum class PreviewGlyph { Print, Pan, Zoom, ZoomWindow, ZoomOriginal, Close };
+enum class PreviewGlyph
+{
+    Print,
+    Pan,
+    Zoom,
+    ZoomWindow,
+    ZoomOriginal,
+    Close
+};
 
 QIcon PreviewIcon(PreviewGlyph glyph)
 {
@@ -162,9 +170,9 @@ int CZrDlgPlotPreview::exec()
         m_geometryApplied = true;
         if (!objectName().isEmpty()) {
             CZrSettings* settings = PreviewSettings();
-            const QByteArray saved = settings ? settings->GetValue<QByteArray>(GetGroupName() + objectName(),
-                                                                               QStringLiteral("geometry"))
-                                              : QByteArray();
+            const QByteArray saved =
+                settings ? settings->GetValue<QByteArray>(GetGroupName() + objectName(), QStringLiteral("geometry"))
+                         : QByteArray();
             if (saved.isEmpty()) {
                 const QScreen* screen = QGuiApplication::primaryScreen();
                 const QSize area = screen ? screen->size() : QSize(800, 600);

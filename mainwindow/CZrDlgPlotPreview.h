@@ -15,7 +15,11 @@ class CZrDlgPlotPreview : public CZrDialog
     Q_OBJECT
 
 public:
-    enum Result { kPrint = 1, kClose = 2 };
+    enum Result
+    {
+        kPrint = 1,
+        kClose = 2
+    };
     static constexpr int kHelpId = 2205;
 
     explicit CZrDlgPlotPreview(CZrPlPreviewEngine* engine, QWidget* parent = nullptr);

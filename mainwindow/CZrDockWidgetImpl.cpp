@@ -23,8 +23,7 @@ QString Translate(const char* text)
 
 CZrDockWidgetImpl::CZrDockWidgetImpl(MainWindowServices* services, CZrMainWindowImpl* frame)
     : m_services(services), m_frame(frame)
-{
-}
+{}
 
 CZrDockWidgetImpl::~CZrDockWidgetImpl() = default;
 

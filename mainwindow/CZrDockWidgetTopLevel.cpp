@@ -7,8 +7,8 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 
-CZrDockWidgetTopLevel::CZrDockWidgetTopLevel(MainWindowServices* services, CZrMainWindowImpl* frame,
-                                             QWidget* parent, Qt::WindowFlags flags)
+CZrDockWidgetTopLevel::CZrDockWidgetTopLevel(MainWindowServices* services, CZrMainWindowImpl* frame, QWidget* parent,
+                                             Qt::WindowFlags flags)
     : QMainWindow(parent, flags), CZrDockWidgetImpl(services, frame), m_toggleViewAction(new QAction(nullptr))
 {
     m_toggleViewAction->setCheckable(true);

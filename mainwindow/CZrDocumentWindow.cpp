@@ -42,12 +42,23 @@ QString LispStringLiteral(const QString& text)
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default: out += c;
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            out += c;
         }
     }
     return out + QLatin1Char('"');
@@ -229,7 +240,8 @@ void CZrDocumentWindow::SetTitle(const QString& path, bool readOnly)
         text = editing.toQString() + WindowTr("-in-") + text;
     // Whoever names the drawing otherwise (its container) keeps that name
     // through every later refresh.
-    if (const CZrString caption = m_services ? m_services->DocumentCaption(m_document) : CZrString(); !caption.isEmpty())
+    if (const CZrString caption = m_services ? m_services->DocumentCaption(m_document) : CZrString();
+        !caption.isEmpty())
         text = caption.toQString();
     setWindowTitle(text);
     if (QWidget* parent = parentWidget())
@@ -392,7 +404,7 @@ bool CZrDocumentWindow::CanAcceptDrop(const QMimeData* data) const
         return false;
     static const QStringList accepted = {QStringLiteral("dwg"), QStringLiteral("dxf"), QStringLiteral("lsp"),
                                          QStringLiteral("scr"), QStringLiteral("mcr"), QStringLiteral("jpeg"),
-                                         QStringLiteral("jpg"),  QStringLiteral("png"), QStringLiteral("bmp"),
+                                         QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("bmp"),
                                          QStringLiteral("gif")};
     for (const QUrl& url : data->urls()) {
         const QFileInfo info(url.toLocalFile());

@@ -218,7 +218,9 @@ bool CZrDocumentWindowManager::HandleDocumentKey(MainWindowServices* services, c
     } else {
         const bool forward = code == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         const int number = manager ? manager->NextDocumentNumber(forward) : 0;
-        items.String(CZrString("_SETACTIVEDOCUMENT")).String(CZrString("_NU")).String(CZrString(QString::number(number)));
+        items.String(CZrString("_SETACTIVEDOCUMENT"))
+            .String(CZrString("_NU"))
+            .String(CZrString(QString::number(number)));
     }
     services->RunItems(active, CZrExpressionParserData(), items.Chain());
     return true;

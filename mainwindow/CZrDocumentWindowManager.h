@@ -48,8 +48,7 @@ public:
     // Runs cancel, cancel, "_SETACTIVEDOCUMENT", "_NU", n or cancel, cancel,
     // "_CLOSE" for Ctrl+Tab / Ctrl+Shift+Tab / Ctrl+F4; true when the key is
     // one of them (it is then consumed, also while tokens are queued).
-    static bool HandleDocumentKey(MainWindowServices* services, const CZrDocumentWindowManager* manager,
-                                  QEvent* event);
+    static bool HandleDocumentKey(MainWindowServices* services, const CZrDocumentWindowManager* manager, QEvent* event);
 
 signals:
     void subWindowActivated(QWidget* documentWindow);

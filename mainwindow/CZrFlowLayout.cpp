@@ -79,8 +79,8 @@ int CZrFlowLayout::DoLayout(const QRect& rect)
             if (!widget || !widget->isVisibleTo(widget->parentWidget()))
                 continue;
             const QRect place((spacing() + cell.width()) * (n % columns) + rect.x() + Margin(),
-                              (cell.height() + m_verticalSpacing) * (n / columns) + rect.y() + Margin(),
-                              cell.width(), cell.height());
+                              (cell.height() + m_verticalSpacing) * (n / columns) + rect.y() + Margin(), cell.width(),
+                              cell.height());
             if (item->geometry() != place)
                 item->setGeometry(place);
             ++n;

@@ -143,8 +143,8 @@ void CZrFlyoutToolButton::mouseReleaseEvent(QMouseEvent* event)
     m_flyout->ClearHover();
     if (!chosen) {
         QWidget* parent = parentWidget();
-        const QPoint at = parent ? parent->mapFromGlobal(event->globalPosition().toPoint())
-                                 : event->globalPosition().toPoint();
+        const QPoint at =
+            parent ? parent->mapFromGlobal(event->globalPosition().toPoint()) : event->globalPosition().toPoint();
         if (!geometry().contains(at)) {
             QAbstractButton::mouseReleaseEvent(event);
             return;

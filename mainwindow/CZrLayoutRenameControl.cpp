@@ -80,8 +80,12 @@ void CZrLayoutRenameControl::Commit()
     m_committing = true;
     if (MainWindowServices* services = bar->Services()) {
         CommandItems items;
-        items.Cancel().Cancel().String(CZrString("_.SHEET_CONTROL")).String(CZrString("_RENAME")).String(
-            CZrString(current)).String(CZrString(typed));
+        items.Cancel()
+            .Cancel()
+            .String(CZrString("_.SHEET_CONTROL"))
+            .String(CZrString("_RENAME"))
+            .String(CZrString(current))
+            .String(CZrString(typed));
         services->RunItems(services->ActiveDocument(), CZrExpressionParserData(), items.Chain());
     }
     m_committing = false;

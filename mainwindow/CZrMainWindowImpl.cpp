@@ -78,8 +78,7 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
                   CZrString(tr("Properties")), CZrString("PropertyWindow"), 174, 142, -1, -1, -1, -1, false);
     // Without a saved layout the palette opens, the first time it is shown,
     // wide enough to show its values beside its labels.
-    if (auto* propertiesDock =
-            qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("PropertyWindow")));
+    if (auto* propertiesDock = qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("PropertyWindow")));
         propertiesDock && (!m_services || m_services->SavedDockState(CZrString("PropertyWindow")).isEmpty())) {
         auto sized = std::make_shared<bool>(false);
         connect(propertiesDock, &QDockWidget::visibilityChanged, this, [this, propertiesDock, sized](bool visible) {
@@ -122,8 +121,10 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     m_matrixToolbar = new CZrMatrixToolbar(m_services, nullptr);
     AddDockWidget(m_matrixToolbar, Qt::LeftDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
                   CZrString(tr("Tool Matrix")), CZrString("MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, false);
-    if (auto* matrixDock = qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("MatrixToolbarWindow")))) {
-        connect(matrixDock, &CZrDockWidgetWin::tabified, m_matrixToolbar.data(), &CZrMatrixToolbar::onDockWidgetTabified);
+    if (auto* matrixDock =
+            qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("MatrixToolbarWindow")))) {
+        connect(matrixDock, &CZrDockWidgetWin::tabified, m_matrixToolbar.data(),
+                &CZrMatrixToolbar::onDockWidgetTabified);
         connect(matrixDock, &QDockWidget::topLevelChanged, m_matrixToolbar.data(),
                 &CZrMatrixToolbar::onDockWidgetTopLevel);
         connect(matrixDock, &QDockWidget::visibilityChanged, m_matrixToolbar.data(),
@@ -234,8 +235,9 @@ void CZrMainWindowImpl::SetStartupComplete(bool complete)
     // lines high above its input line, not squeezed to the input line alone.
     if (complete && !m_separateWindows && m_showCommandWindowAtStart && m_commandDock) {
         if (auto* dock = dynamic_cast<CZrDockWidgetWin*>(m_commandDock)) {
-            const int title = dock->titleBarWidget() ? dock->titleBarWidget()->sizeHint().height()
-                                                     : dock->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dock);
+            const int title = dock->titleBarWidget()
+                                  ? dock->titleBarWidget()->sizeHint().height()
+                                  : dock->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dock);
             resizeDocks({dock}, {m_commandWindow->sizeHint().height() + title}, Qt::Vertical);
         }
     }
@@ -309,8 +311,8 @@ int CZrMainWindowImpl::GetDockWidgetArea(CZrDockWidgetImpl* dock) const
 }
 
 QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowedAreas, const CZrString& title,
-                                          const CZrString& name, int minimumWidth, int minimumHeight,
-                                          int maximumWidth, int maximumHeight, int initialWidth, int initialHeight,
+                                          const CZrString& name, int minimumWidth, int minimumHeight, int maximumWidth,
+                                          int maximumHeight, int initialWidth, int initialHeight,
                                           bool markShowOnRestore)
 {
     if (name.isEmpty() && m_services)
@@ -589,9 +591,9 @@ void CZrMainWindowImpl::handleMessage(const QString& message, bool& handled)
     if (path.isEmpty())
         return;
     RunItems(CommandItems().Cancel());
-    QCoreApplication::postEvent(this, new CZrCustomEvent(m_services->ActiveDocument(),
-                                                         CustomEventTypes::OpenForwardedDrawing,
-                                                         new QString(path.toQString())));
+    QCoreApplication::postEvent(this,
+                                new CZrCustomEvent(m_services->ActiveDocument(), CustomEventTypes::OpenForwardedDrawing,
+                                                   new QString(path.toQString())));
     handled = true;
     const bool wasBlocked = signalsBlocked();
     blockSignals(false);
@@ -672,7 +674,8 @@ void CZrMainWindowImpl::dropEvent(QDropEvent* event)
         return;
     }
     bool overDocument = false;
-    for (QWidget* widget = childAt(event->position().toPoint()); widget && widget != this; widget = widget->parentWidget())
+    for (QWidget* widget = childAt(event->position().toPoint()); widget && widget != this;
+         widget = widget->parentWidget())
         if (qobject_cast<QMdiSubWindow*>(widget))
             overDocument = true;
     if (!overDocument && m_services)
@@ -716,7 +719,7 @@ void CZrMainWindowImpl::DocumentCreated(CZrDocument* document)
     if (QWidget* view = window->GetViewWidget())
         ShowDrawingCursor(*view);
     window->SetTitle(m_services->DocumentPath(document).isEmpty() ? m_services->DocumentTitle(document).toQString()
-                                                                   : m_services->DocumentPath(document).toQString(),
+                                                                  : m_services->DocumentPath(document).toQString(),
                      m_services->IsDocumentReadOnly(document));
     window->UpdateFromDatabase();
     if (m_statusBar)
@@ -1048,8 +1051,7 @@ QMenu* CZrMainWindowImpl::createPopupMenu()
     connect(docked, &QAction::triggered, this, &CZrMainWindowImpl::OnLockDockingToolbar);
 
     connect(menu->addAction(tr("Toolbars...")), &QAction::triggered, this, &CZrMainWindowImpl::OnToolbarConfig);
-    connect(menu->addAction(tr("Customize Interface...")), &QAction::triggered, this,
-            &CZrMainWindowImpl::OnCustomize);
+    connect(menu->addAction(tr("Customize Interface...")), &QAction::triggered, this, &CZrMainWindowImpl::OnCustomize);
     return menu;
 }
 

@@ -81,9 +81,9 @@ public:
     // Creates the dock of that name around `content`, or gives the existing dock
     // of that name the new content. A new name without content creates nothing
     // and returns null. Sizes of -1 mean none.
-    QWidget* AddDockWidget(QWidget* content, int area, int allowedAreas, const CZrString& title,
-                           const CZrString& name, int minimumWidth, int minimumHeight, int maximumWidth,
-                           int maximumHeight, int initialWidth, int initialHeight, bool markShowOnRestore);
+    QWidget* AddDockWidget(QWidget* content, int area, int allowedAreas, const CZrString& title, const CZrString& name,
+                           int minimumWidth, int minimumHeight, int maximumWidth, int maximumHeight, int initialWidth,
+                           int initialHeight, bool markShowOnRestore);
     // Takes the dock out of the frame; the caller owns it. False when it is not
     // a dock of the current variant.
     bool TakeDockWidget(QWidget* dock);

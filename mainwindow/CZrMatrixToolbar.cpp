@@ -463,8 +463,7 @@ void CZrMatrixToolbar::BuildSmallView(QWidget* changed, const QList<bool>& wasVi
             int S = 0;
             if (docked) {
                 m_columns.first()->layout()->invalidate();
-                S = std::max(0, H - R - m_columns.first()->layout()->sizeHint().height() +
-                                    button->sizeHint().height());
+                S = std::max(0, H - R - m_columns.first()->layout()->sizeHint().height() + button->sizeHint().height());
                 L->addItem(new QSpacerItem(0, S, QSizePolicy::Minimum, QSizePolicy::Fixed));
             }
             A = S + h + R;
@@ -761,7 +760,8 @@ bool CZrMatrixToolbar::IsOverPanel(const QPoint& globalPoint) const
         return false;
     for (qsizetype i = 1; i < m_columns.size(); ++i) {
         QWidget* column = m_columns[i];
-        const QPoint inColumn = column->parentWidget() ? column->parentWidget()->mapFromGlobal(globalPoint) : globalPoint;
+        const QPoint inColumn =
+            column->parentWidget() ? column->parentWidget()->mapFromGlobal(globalPoint) : globalPoint;
         if (column->isVisible() && column->geometry().contains(inColumn))
             return true;
     }
@@ -827,8 +827,8 @@ bool CZrMatrixToolbar::ShowDropIndicator(const QPoint& globalPoint)
             return false;
         index = box->indexOf(target);
         auto* group = qobject_cast<CZrMatrixToolbarWidget*>(target);
-        const bool before = group && !group->IsContinuation() &&
-                            (group->GetEntry()->GetContinuation()->isVisible() || above);
+        const bool before =
+            group && !group->IsContinuation() && (group->GetEntry()->GetContinuation()->isVisible() || above);
         if (!before)
             ++index;
     } else {

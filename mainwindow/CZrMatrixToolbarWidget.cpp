@@ -375,8 +375,8 @@ void CZrMatrixToolbarWidget::mouseMoveEvent(QMouseEvent* event)
         const QRect whole = live->rect();
         const QPoint handle(int(std::lround((inner.left() + whole.left()) / 2.0)),
                             int(std::lround((whole.top() + inner.bottom()) / 2.0)));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(handle), live->mapToGlobal(QPointF(handle)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(handle), live->mapToGlobal(QPointF(handle)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(live, &press);
         const QPointF cursor = live->mapFromGlobal(QPointF(QCursor::pos()));
         QMouseEvent move(QEvent::MouseMove, cursor, live->mapToGlobal(cursor), Qt::NoButton, Qt::LeftButton,

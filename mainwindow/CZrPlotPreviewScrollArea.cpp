@@ -194,9 +194,9 @@ void CZrPlotPreviewScrollArea::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(m_pageRect, m_pixmap);
-    const int rotation =
-        m_engine && m_engine->GetPreviewPlotter() ? m_engine->GetPreviewPlotter()->GetExportSettingsCopy().GetPlotRotation()
-                                                  : 0;
+    const int rotation = m_engine && m_engine->GetPreviewPlotter()
+                             ? m_engine->GetPreviewPlotter()->GetExportSettingsCopy().GetPlotRotation()
+                             : 0;
     if (rotation == 2 || rotation == 3) {
         // A turned page casts its shadow the other way.
         const QPointF centre = QRectF(m_pageRect).center();

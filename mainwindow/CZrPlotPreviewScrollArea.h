@@ -18,7 +18,12 @@ class CZrPlotPreviewScrollArea : public QFrame
     Q_OBJECT
 
 public:
-    enum Tool { kPan = 0, kZoom = 1, kZoomWindow = 2 };
+    enum Tool
+    {
+        kPan = 0,
+        kZoom = 1,
+        kZoomWindow = 2
+    };
     // Pages larger than this, in either direction, are stretched by the
     // painter instead of being scaled anew.
     static constexpr int kLargestRescaledPage = 4000;

@@ -45,13 +45,20 @@ namespace {
 constexpr int kSelectionWatchMs = 150;
 
 const char* const kIndexedGuids[] = {
-    CZrPropertyType::kVertexGUID,          CZrPropertyType::kVertexXGUID,
-    CZrPropertyType::kVertexYGUID,         CZrPropertyType::kVertexZGUID,
-    CZrPropertyType::kVertexStartWidthGUID, CZrPropertyType::kVertexEndWidthGUID,
-    CZrPropertyType::kSplineControlPointGUID, CZrPropertyType::kSplineControlPointXGUID,
-    CZrPropertyType::kSplineControlPointYGUID, CZrPropertyType::kSplineControlPointZGUID,
-    CZrPropertyType::kSplineFitPointGUID,  CZrPropertyType::kSplineFitPointXGUID,
-    CZrPropertyType::kSplineFitPointYGUID, CZrPropertyType::kSplineFitPointZGUID,
+    CZrPropertyType::kVertexGUID,
+    CZrPropertyType::kVertexXGUID,
+    CZrPropertyType::kVertexYGUID,
+    CZrPropertyType::kVertexZGUID,
+    CZrPropertyType::kVertexStartWidthGUID,
+    CZrPropertyType::kVertexEndWidthGUID,
+    CZrPropertyType::kSplineControlPointGUID,
+    CZrPropertyType::kSplineControlPointXGUID,
+    CZrPropertyType::kSplineControlPointYGUID,
+    CZrPropertyType::kSplineControlPointZGUID,
+    CZrPropertyType::kSplineFitPointGUID,
+    CZrPropertyType::kSplineFitPointXGUID,
+    CZrPropertyType::kSplineFitPointYGUID,
+    CZrPropertyType::kSplineFitPointZGUID,
 };
 
 bool SameGuid(const CZrString& guid, const char* other)
@@ -98,8 +105,8 @@ QIcon DrawnButtonIcon(int kind)
     switch (kind) {
     case 0: // quick select: a funnel
         painter.setBrush(QColor(90, 140, 210));
-        painter.drawPolygon(QPolygonF({QPointF(2, 3), QPointF(14, 3), QPointF(9, 9), QPointF(9, 14), QPointF(7, 14),
-                                       QPointF(7, 9)}));
+        painter.drawPolygon(
+            QPolygonF({QPointF(2, 3), QPointF(14, 3), QPointF(9, 9), QPointF(9, 14), QPointF(7, 14), QPointF(7, 9)}));
         break;
     case 1: // select: an arrow over a box
         painter.drawRect(QRectF(1.5, 1.5, 9, 9));
@@ -176,9 +183,10 @@ CZrPropertiesWindow::CZrPropertiesWindow(MainWindowServices* services, QWidget* 
     const QBrush disabledBase = m_editablePalette.brush(QPalette::Disabled, QPalette::Base);
     m_readOnlyPalette = m_editablePalette;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        m_readOnlyPalette.setBrush(group, QPalette::Base, disabledBase.color() == m_editablePalette.color(QPalette::Active, QPalette::Base)
-                                                              ? QBrush(m_editablePalette.color(QPalette::Window))
-                                                              : disabledBase);
+        m_readOnlyPalette.setBrush(group, QPalette::Base,
+                                   disabledBase.color() == m_editablePalette.color(QPalette::Active, QPalette::Base)
+                                       ? QBrush(m_editablePalette.color(QPalette::Window))
+                                       : disabledBase);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &CZrPropertiesWindow::OnContextMenuRequested);
@@ -328,8 +336,8 @@ void CZrPropertiesWindow::Update()
             OdDbObjectPtr object = id.openObject();
             const OdRxClass* objectClass = object.isNull() ? nullptr : object->isA();
             memberClasses.push_back(objectClass);
-            auto found = std::find_if(classes.begin(), classes.end(),
-                                      [&](const ClassFound& c) { return c.cls == objectClass; });
+            auto found =
+                std::find_if(classes.begin(), classes.end(), [&](const ClassFound& c) { return c.cls == objectClass; });
             if (found == classes.end())
                 classes.push_back({objectClass, 1, id});
             else
@@ -362,7 +370,8 @@ void CZrPropertiesWindow::Update()
         m_selector->clear();
         if (count > 0) {
             if (classes.size() >= 2)
-                m_selector->addItem(tr("All (%1)").arg(count, 0, 10, QLatin1Char(' ')), QVariant::fromValue<quintptr>(0));
+                m_selector->addItem(tr("All (%1)").arg(count, 0, 10, QLatin1Char(' ')),
+                                    QVariant::fromValue<quintptr>(0));
             for (const ClassFound& c : classes) {
                 if (!c.cls)
                     continue;
@@ -391,9 +400,12 @@ CZrPropertiesWindow::EditorKind CZrPropertiesWindow::EditorKindFor(const CZrProp
     const CZrPropertyDescription& description = property->GetDescription();
     using namespace CZrPropertyType;
     const std::pair<const char*, EditorKind> byGuid[] = {
-        {kLayerGUID, EditorKind::Layer},           {kLinetypeGUID, EditorKind::Linetype},
-        {kPlotStyleGUID, EditorKind::PlotStyle},   {kLineweightGUID, EditorKind::Lineweight},
-        {kColorGUID, EditorKind::Color},           {kHyperlinkGUID, EditorKind::Text},
+        {kLayerGUID, EditorKind::Layer},
+        {kLinetypeGUID, EditorKind::Linetype},
+        {kPlotStyleGUID, EditorKind::PlotStyle},
+        {kLineweightGUID, EditorKind::Lineweight},
+        {kColorGUID, EditorKind::Color},
+        {kHyperlinkGUID, EditorKind::Text},
         {kBackgroundColorGUID, EditorKind::BackgroundColor},
     };
     for (const auto& [guid, kind] : byGuid)
@@ -404,10 +416,14 @@ CZrPropertiesWindow::EditorKind CZrPropertiesWindow::EditorKindFor(const CZrProp
     case CZrVariant::kNone:
     case CZrVariant::kReal:
     case CZrVariant::kString:
-    case CZrVariant::kInteger: return EditorKind::Text;
-    case CZrVariant::kColor: return EditorKind::Color;
-    case CZrVariant::kList: return EditorKind::List;
-    default: return EditorKind::None;
+    case CZrVariant::kInteger:
+        return EditorKind::Text;
+    case CZrVariant::kColor:
+        return EditorKind::Color;
+    case CZrVariant::kList:
+        return EditorKind::List;
+    default:
+        return EditorKind::None;
     }
 }
 
@@ -415,15 +431,26 @@ QWidget* CZrPropertiesWindow::CreateEditor(EditorKind kind, const CZrPropertyDes
 {
     CZrQtComboBox* box = nullptr;
     switch (kind) {
-    case EditorKind::Layer: box = new CZrQtLayerComboBox(nullptr, nullptr, true); break;
-    case EditorKind::Linetype: box = new CZrQtLineTypeComboBox(nullptr, nullptr, true); break;
-    case EditorKind::PlotStyle: box = new CZrQtPlotStylePropertiesComboBox(true, true, nullptr, nullptr, true); break;
-    case EditorKind::Lineweight: box = new CZrQtStandardLineWeightCombobox(nullptr, nullptr); break;
-    case EditorKind::Color: box = new CZrQtPropertyColorComboBox(description, palette(), nullptr, true); break;
+    case EditorKind::Layer:
+        box = new CZrQtLayerComboBox(nullptr, nullptr, true);
+        break;
+    case EditorKind::Linetype:
+        box = new CZrQtLineTypeComboBox(nullptr, nullptr, true);
+        break;
+    case EditorKind::PlotStyle:
+        box = new CZrQtPlotStylePropertiesComboBox(true, true, nullptr, nullptr, true);
+        break;
+    case EditorKind::Lineweight:
+        box = new CZrQtStandardLineWeightCombobox(nullptr, nullptr);
+        break;
+    case EditorKind::Color:
+        box = new CZrQtPropertyColorComboBox(description, palette(), nullptr, true);
+        break;
     case EditorKind::BackgroundColor:
         box = new CZrQtPropertyBackgroundColorComboBox(description, palette(), nullptr, true);
         break;
-    default: break;
+    default:
+        break;
     }
     if (box) {
         box->SetObjectsWrittenHandler([this] { ObjectsWrittenByBox(); });
@@ -443,7 +470,8 @@ QWidget* CZrPropertiesWindow::CreateEditor(EditorKind kind, const CZrPropertyDes
         connect(combo, &QComboBox::currentIndexChanged, this, &CZrPropertiesWindow::ComboBoxChanged);
         return combo;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -501,7 +529,8 @@ void CZrPropertiesWindow::BuildRows(const OdRxClass* cls)
             if (property->GetCategoryName() != categories[c].name)
                 continue;
             ++taken;
-            (property->IsReadOnly(first.get()) ? readOnly : editable)[property->GetDisplayName().toQString()] = property;
+            (property->IsReadOnly(first.get()) ? readOnly : editable)[property->GetDisplayName().toQString()] =
+                property;
         }
         for (const auto* map : {&editable, &readOnly}) {
             for (const auto& entry : *map) {
@@ -649,12 +678,18 @@ QString CZrPropertiesWindow::FormatValue(const CZrProperty* property, const CZrV
             // A full turn is written as a full turn, not as the zero the
             // formatter would reduce it to.
             switch (database ? database->getAUNITS() : -1) {
-            case 0: return QStringLiteral("360");
-            case 1: return QStringLiteral("360d");
-            case 2: return QStringLiteral("400g");
-            case 3: return QString::number(angle, 'f', database->getAUPREC()) + QLatin1Char('r');
-            case 4: return QStringLiteral("N 90d E");
-            default: return QString();
+            case 0:
+                return QStringLiteral("360");
+            case 1:
+                return QStringLiteral("360d");
+            case 2:
+                return QStringLiteral("400g");
+            case 3:
+                return QString::number(angle, 'f', database->getAUPREC()) + QLatin1Char('r');
+            case 4:
+                return QStringLiteral("N 90d E");
+            default:
+                return QString();
             }
         }
         // An orientation is a direction in the drawing, shown as it is read
@@ -693,8 +728,7 @@ bool CZrPropertiesWindow::Varies(const CZrProperty* property) const
     return false;
 }
 
-void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* property, const CZrVariant& value,
-                                     bool varies)
+void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* property, const CZrVariant& value, bool varies)
 {
     if (!editor || m_ids.empty())
         return;
@@ -713,8 +747,8 @@ void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* propert
         return;
     }
     if (auto* edit = qobject_cast<CZrPropertiesWindowLineEdit*>(editor)) {
-        const QString text = varies ? CZrUtils::quoteString(CZrString(tr("Varies")), false).toQString()
-                                    : FormatValue(property, value);
+        const QString text =
+            varies ? CZrUtils::quoteString(CZrString(tr("Varies")), false).toQString() : FormatValue(property, value);
         const QSignalBlocker blocker(edit);
         if (text != edit->text()) {
             edit->setText(text);
@@ -738,7 +772,8 @@ void CZrPropertiesWindow::FillEditor(QWidget* editor, const CZrProperty* propert
                           SameGuid(guid, CZrPropertyType::kSplineFitPointGUID);
     const QVariant data = QVariant::fromValue(reinterpret_cast<quintptr>(property));
     for (int i = 0; i < list->GetCount(); ++i) {
-        const QString label = numbered ? QString::asprintf("%i", i + 1) : list->GetAt(i)->GetValue().GetString().toQString();
+        const QString label =
+            numbered ? QString::asprintf("%i", i + 1) : list->GetAt(i)->GetValue().GetString().toQString();
         combo->insertItem(i, ElideToWidth(label), data);
         if (i == list->GetCurrentIndex())
             combo->setToolTip(label);
@@ -764,11 +799,12 @@ CZrVariant CZrPropertiesWindow::ParseValue(const QString& text, int type) const
                    ? CZrVariant::FromReal(value)
                    : CZrVariant();
     }
-    case CZrVariant::kString: return CZrVariant::FromString(CZrString(text));
+    case CZrVariant::kString:
+        return CZrVariant::FromString(CZrString(text));
     case CZrVariant::kInteger: {
         int value = 0;
         return formatter->StringToInt(value, CZrString(text)) == CZrUnitsFormatter::kOk ? CZrVariant::FromInteger(value)
-                                                                                      : CZrVariant();
+                                                                                        : CZrVariant();
     }
     case CZrVariant::kColor: {
         int value = -1;
@@ -776,7 +812,8 @@ CZrVariant CZrPropertiesWindow::ParseValue(const QString& text, int type) const
             return CZrVariant();
         return CZrVariant::FromColor(value);
     }
-    default: return CZrVariant();
+    default:
+        return CZrVariant();
     }
 }
 
@@ -847,9 +884,9 @@ void CZrPropertiesWindow::LineEditChanged()
     if (SameGuid(guid, CZrPropertyType::kAngleGUID) || SameGuid(guid, CZrPropertyType::kOrientGUID)) {
         double radians = 0;
         const bool orient = SameGuid(guid, CZrPropertyType::kOrientGUID);
-        if (formatter && (orient ? formatter->StringToOrient(radians, CZrString(edit->text()))
-                                 : formatter->StringToAngle(radians, CZrString(edit->text()), false)) ==
-                             CZrUnitsFormatter::kOk)
+        if (formatter &&
+            (orient ? formatter->StringToOrient(radians, CZrString(edit->text()))
+                    : formatter->StringToAngle(radians, CZrString(edit->text()), false)) == CZrUnitsFormatter::kOk)
             value = CZrVariant::FromReal(radians);
     } else {
         value = ParseValue(edit->text(), type);
@@ -905,7 +942,8 @@ void CZrPropertiesWindow::ComboBoxChanged(int index)
         const CZrString name(combo->objectName());
         using namespace CZrPropertyType;
         if (SameGuid(name, kVertexGUID)) {
-            for (const char* row : {kVertexXGUID, kVertexYGUID, kVertexZGUID, kVertexStartWidthGUID, kVertexEndWidthGUID})
+            for (const char* row :
+                 {kVertexXGUID, kVertexYGUID, kVertexZGUID, kVertexStartWidthGUID, kVertexEndWidthGUID})
                 RefreshIndexedRow(CZrVariant::FromInteger(index), row);
             refresh = false;
         } else if (SameGuid(name, kSplineControlPointGUID)) {
@@ -921,8 +959,9 @@ void CZrPropertiesWindow::ComboBoxChanged(int index)
             const bool arrow = name.toQString() == QLatin1String("Arrow") ||
                                name.toQString() == QLatin1String("Arrow 1") ||
                                name.toQString() == QLatin1String("Arrow 2");
-            if (arrow && chosen.GetString().toQString().compare(
-                             QCoreApplication::translate("property_values", "Custom arrow"), Qt::CaseInsensitive) == 0) {
+            if (arrow &&
+                chosen.GetString().toQString().compare(QCoreApplication::translate("property_values", "Custom arrow"),
+                                                       Qt::CaseInsensitive) == 0) {
                 // The arrow is a block of the drawing, chosen by the user;
                 // declined, nothing is written.
                 QString block;
@@ -958,7 +997,8 @@ void CZrPropertiesWindow::RefreshIndexedRow(const CZrVariant& index, const char*
     for (unsigned int i = 0; i < m_ids.size() && !varies; ++i) {
         OdDbObjectPtr object = m_ids[i].openObject();
         const CZrPropertyBase* base = CZrPropertyBase::cast(object.get());
-        const CZrVariant value = base ? base->GetValue(object.get(), CZrString(QLatin1String(guid)), index) : CZrVariant();
+        const CZrVariant value =
+            base ? base->GetValue(object.get(), CZrString(QLatin1String(guid)), index) : CZrVariant();
         if (i == 0)
             reference = value;
         else

@@ -122,10 +122,10 @@ CZrStatusBarImpl::CZrStatusBarImpl(MainWindowServices* services, QWidget* parent
     m_right->setContextMenuPolicy(Qt::CustomContextMenu);
 
     const std::pair<const char*, void (CZrStatusBarImpl::*)(bool)> clicks[] = {
-        {"SNAP", &CZrStatusBarImpl::OnSNAPButton},         {"GRID", &CZrStatusBarImpl::OnGRIDButton},
-        {"ORTHO", &CZrStatusBarImpl::OnORTHOButton},       {"POLAR", &CZrStatusBarImpl::OnPOLARButton},
-        {"ESNAP", &CZrStatusBarImpl::OnENTSNAPButton},     {"ETRACK", &CZrStatusBarImpl::OnENTTRACKButton},
-        {"LWT", &CZrStatusBarImpl::OnLWTButton},           {"MODEL", &CZrStatusBarImpl::OnMODELButton}};
+        {"SNAP", &CZrStatusBarImpl::OnSNAPButton},     {"GRID", &CZrStatusBarImpl::OnGRIDButton},
+        {"ORTHO", &CZrStatusBarImpl::OnORTHOButton},   {"POLAR", &CZrStatusBarImpl::OnPOLARButton},
+        {"ESNAP", &CZrStatusBarImpl::OnENTSNAPButton}, {"ETRACK", &CZrStatusBarImpl::OnENTTRACKButton},
+        {"LWT", &CZrStatusBarImpl::OnLWTButton},       {"MODEL", &CZrStatusBarImpl::OnMODELButton}};
     for (const auto& [name, slot] : clicks) {
         QToolButton* button = Button(name);
         connect(button, &QToolButton::toggled, this, slot);
@@ -152,14 +152,38 @@ void CZrStatusBarImpl::SetChecked(const char* name, bool on)
     }
 }
 
-void CZrStatusBarImpl::UpdateSNAPButton(bool on) { SetChecked("SNAP", on); }
-void CZrStatusBarImpl::UpdateGRIDButton(bool on) { SetChecked("GRID", on); }
-void CZrStatusBarImpl::UpdateORTHOButton(bool on) { SetChecked("ORTHO", on); }
-void CZrStatusBarImpl::UpdatePOLARButton(bool on) { SetChecked("POLAR", on); }
-void CZrStatusBarImpl::UpdateESNAPButton(bool on) { SetChecked("ESNAP", on); }
-void CZrStatusBarImpl::UpdateETRACKButton(bool on) { SetChecked("ETRACK", on); }
-void CZrStatusBarImpl::UpdateDYNButton(bool on) { SetChecked("DYN", on); }
-void CZrStatusBarImpl::UpdateLWTButton(bool on) { SetChecked("LWT", on); }
+void CZrStatusBarImpl::UpdateSNAPButton(bool on)
+{
+    SetChecked("SNAP", on);
+}
+void CZrStatusBarImpl::UpdateGRIDButton(bool on)
+{
+    SetChecked("GRID", on);
+}
+void CZrStatusBarImpl::UpdateORTHOButton(bool on)
+{
+    SetChecked("ORTHO", on);
+}
+void CZrStatusBarImpl::UpdatePOLARButton(bool on)
+{
+    SetChecked("POLAR", on);
+}
+void CZrStatusBarImpl::UpdateESNAPButton(bool on)
+{
+    SetChecked("ESNAP", on);
+}
+void CZrStatusBarImpl::UpdateETRACKButton(bool on)
+{
+    SetChecked("ETRACK", on);
+}
+void CZrStatusBarImpl::UpdateDYNButton(bool on)
+{
+    SetChecked("DYN", on);
+}
+void CZrStatusBarImpl::UpdateLWTButton(bool on)
+{
+    SetChecked("LWT", on);
+}
 
 void CZrStatusBarImpl::UpdateMODELButton(bool sheet)
 {
@@ -492,7 +516,7 @@ void CZrStatusBarImpl::UpdateRefEditLabel(const CZrString& text, bool left)
     if (m_storedMessage.isEmpty() && m_services->DocumentDatabase(active) &&
         !m_services->VariableString("REFEDITNAME").isEmpty())
         m_left->setText(m_services->IsEditingExternalReference(active) ? StatusTr("Editing Reference In-Place")
-                                                                        : StatusTr("Editing Block In-Place"));
+                                                                       : StatusTr("Editing Block In-Place"));
     else
         m_left->setText(m_storedMessage.toQString());
 }
@@ -509,8 +533,8 @@ void CZrStatusBarImpl::SetCoordinates(const OdGePoint3d& point, bool relative, c
         return;
     CZrString text;
     if (m_services->VariableInt("COORDS") == 2 && relative && basePoint)
-        text = m_services->FormatCoordinates(active, OdGePoint3d(basePoint->x - point.x, basePoint->y - point.y,
-                                                                 basePoint->z - point.z), true);
+        text = m_services->FormatCoordinates(
+            active, OdGePoint3d(basePoint->x - point.x, basePoint->y - point.y, basePoint->z - point.z), true);
     else
         text = m_services->FormatCoordinates(active, point, false);
     UpdateRefEditLabel(text, false);

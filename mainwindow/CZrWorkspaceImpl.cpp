@@ -116,8 +116,11 @@ bool CZrWorkspaceImpl::eventFilter(QObject* watched, QEvent* event)
                                  Qt::NoButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(window, &move);
                 CommandItems items;
-                items.Cancel().Cancel().String(CZrString("_SETACTIVEDOCUMENT")).String(CZrString("_NU")).String(
-                    CZrString(QString::number(m_services->DocumentNumber(documentWindow->GetDocument()))));
+                items.Cancel()
+                    .Cancel()
+                    .String(CZrString("_SETACTIVEDOCUMENT"))
+                    .String(CZrString("_NU"))
+                    .String(CZrString(QString::number(m_services->DocumentNumber(documentWindow->GetDocument()))));
                 m_services->RunItems(active, CZrExpressionParserData(), items.Chain());
             }
         } else if (event->type() == QEvent::WindowStateChange && documentWindow) {

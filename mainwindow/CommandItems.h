@@ -11,7 +11,10 @@ class CommandItems
 {
 public:
     CommandItems& Cancel() { return Append(OdResBuf::newRb(OdRoadResult::kCancel)); }
-    CommandItems& String(const CZrString& text) { return Append(OdResBuf::newRb(OdResBuf::kRtString, text.toOdString())); }
+    CommandItems& String(const CZrString& text)
+    {
+        return Append(OdResBuf::newRb(OdResBuf::kRtString, text.toOdString()));
+    }
     CommandItems& Integer(int value) { return Append(OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(value))); }
     CommandItems& Point(const OdGePoint3d& point) { return Append(OdResBuf::newRb(OdResBuf::kRtPoint3d, point)); }
     CommandItems& Text(const CZrString& text) { return Append(OdResBuf::newRb(OdResBuf::kDxfText, text.toOdString())); }

@@ -89,7 +89,10 @@ public:
     // The operations below have neutral defaults until the application provides
     // them: no saved states, no settings, the docked layout, no trackers.
     // A warning with an OK button through the program's message-box seam.
-    virtual void ShowWarning(const CZrString& caption, const CZrString& text) { WriteToCommandWindow(caption + CZrString(": ") + text + CZrString("\n")); }
+    virtual void ShowWarning(const CZrString& caption, const CZrString& text)
+    {
+        WriteToCommandWindow(caption + CZrString(": ") + text + CZrString("\n"));
+    }
 
     // The System preference "TopLevelMode": drawings in separate top-level
     // windows. Read once, when the main window is built.

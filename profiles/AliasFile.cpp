@@ -17,11 +17,9 @@ void ReadAliasFile(const QString& filePath, AliasTable& table)
 
     const QFileInfo info(filePath);
     const QString backupPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
-    if (!QFileInfo::exists(backupPath))
-    {
+    if (!QFileInfo::exists(backupPath)) {
         QSaveFile backup(backupPath);
-        if (backup.open(QIODevice::WriteOnly))
-        {
+        if (backup.open(QIODevice::WriteOnly)) {
             QTextStream stream(&backup);
             stream.setEncoding(QStringConverter::Utf8);
             document.save(stream, 4, QDomNode::EncodingFromTextStream);
@@ -30,9 +28,8 @@ void ReadAliasFile(const QString& filePath, AliasTable& table)
         }
     }
 
-    for (QDomElement record = document.documentElement().firstChildElement(QStringLiteral("record"));
-         !record.isNull(); record = record.nextSiblingElement(QStringLiteral("record")))
-    {
+    for (QDomElement record = document.documentElement().firstChildElement(QStringLiteral("record")); !record.isNull();
+         record = record.nextSiblingElement(QStringLiteral("record"))) {
         table[record.attribute(QStringLiteral("alias")).toUpper()] =
             record.attribute(QStringLiteral("command")).toUpper();
     }

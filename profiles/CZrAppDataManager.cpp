@@ -22,8 +22,7 @@ void CZrAppDataManager::Start()
         return;
     m_progress = 0;
     m_shown = true;
-    if (m_display)
-    {
+    if (m_display) {
         m_display->Show(Message());
         m_display->SetProgress(0);
     }

@@ -19,16 +19,16 @@
 #define ORVEL_PREFERENCE_TYPE_UInt64 std::uint64_t
 #define ORVEL_PREFERENCE_TYPE_String CZrString
 
-#define ORVEL_PREFERENCE_PURE_ACCESSORS(KEY, KIND, DEFAULT, SAVED, ACTION)     \
-    virtual ORVEL_PREFERENCE_TYPE_##KIND Get##KEY() const = 0;                 \
+#define ORVEL_PREFERENCE_PURE_ACCESSORS(KEY, KIND, DEFAULT, SAVED, ACTION)                                             \
+    virtual ORVEL_PREFERENCE_TYPE_##KIND Get##KEY() const = 0;                                                         \
     virtual void Set##KEY(const ORVEL_PREFERENCE_TYPE_##KIND& value) = 0;
 
-#define ORVEL_PREFERENCE_INTERFACE(GROUP)                                      \
-    class CZrPreferences##GROUP                                                \
-    {                                                                          \
-    public:                                                                    \
-        virtual ~CZrPreferences##GROUP() = default;                            \
-        ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_PURE_ACCESSORS)             \
+#define ORVEL_PREFERENCE_INTERFACE(GROUP)                                                                              \
+    class CZrPreferences##GROUP                                                                                        \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        virtual ~CZrPreferences##GROUP() = default;                                                                    \
+        ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_PURE_ACCESSORS)                                                     \
     };
 
 ORVEL_PREFERENCE_GROUPS(ORVEL_PREFERENCE_INTERFACE)

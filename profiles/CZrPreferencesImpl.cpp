@@ -22,8 +22,8 @@ QString GroupNameOf(const char* group)
 
 } // namespace
 
-void ReadPreferenceInt(const QString& key, const std::int32_t* defaultValue, std::int32_t* field,
-                       const QString& group, const CZrSettings& settings)
+void ReadPreferenceInt(const QString& key, const std::int32_t* defaultValue, std::int32_t* field, const QString& group,
+                       const CZrSettings& settings)
 {
     *field = Holds(settings, group, key) ? settings.GetValue<int>(group, key) : *defaultValue;
 }
@@ -43,16 +43,14 @@ void ReadPreferenceDouble(const QString& key, const double* defaultValue, double
 void ReadPreferenceInt64(const QString& key, const std::uint64_t* defaultValue, std::uint64_t* field,
                          const QString& group, const CZrSettings& settings)
 {
-    if (!Holds(settings, group, key))
-    {
+    if (!Holds(settings, group, key)) {
         *field = *defaultValue;
         return;
     }
     // An unsigned value is taken as it is: a signed conversion would refuse
     // handles with the top bit set and give 0.
     const QVariant value = settings.GetVariant(group, key);
-    if (value.metaType().id() == QMetaType::ULongLong || value.metaType().id() == QMetaType::UInt)
-    {
+    if (value.metaType().id() == QMetaType::ULongLong || value.metaType().id() == QMetaType::UInt) {
         *field = value.toULongLong();
         return;
     }
@@ -61,29 +59,29 @@ void ReadPreferenceInt64(const QString& key, const std::uint64_t* defaultValue, 
 }
 
 // Loads and saves of every group, expanded from its list.
-#define ORVEL_PREFERENCE_READ_INT(KEY, DEFAULT)                                   \
-    {                                                                             \
-        const std::int32_t fallback = static_cast<std::int32_t>(DEFAULT);        \
-        ReadPreferenceInt(QStringLiteral(#KEY), &fallback, &m_##KEY, m_groupName, settings); \
+#define ORVEL_PREFERENCE_READ_INT(KEY, DEFAULT)                                                                        \
+    {                                                                                                                  \
+        const std::int32_t fallback = static_cast<std::int32_t>(DEFAULT);                                              \
+        ReadPreferenceInt(QStringLiteral(#KEY), &fallback, &m_##KEY, m_groupName, settings);                           \
     }
 #define ORVEL_PREFERENCE_READ_Bool(KEY, DEFAULT) ORVEL_PREFERENCE_READ_INT(KEY, DEFAULT)
 #define ORVEL_PREFERENCE_READ_Int32(KEY, DEFAULT) ORVEL_PREFERENCE_READ_INT(KEY, DEFAULT)
 #define ORVEL_PREFERENCE_READ_Colour(KEY, DEFAULT) ORVEL_PREFERENCE_READ_INT(KEY, DEFAULT)
 #define ORVEL_PREFERENCE_READ_UInt16(KEY, DEFAULT) ORVEL_PREFERENCE_READ_INT(KEY, DEFAULT)
-#define ORVEL_PREFERENCE_READ_Double(KEY, DEFAULT)                                \
-    {                                                                             \
-        const double fallback = DEFAULT;                                          \
-        ReadPreferenceDouble(QStringLiteral(#KEY), &fallback, &m_##KEY, m_groupName, settings); \
+#define ORVEL_PREFERENCE_READ_Double(KEY, DEFAULT)                                                                     \
+    {                                                                                                                  \
+        const double fallback = DEFAULT;                                                                               \
+        ReadPreferenceDouble(QStringLiteral(#KEY), &fallback, &m_##KEY, m_groupName, settings);                        \
     }
-#define ORVEL_PREFERENCE_READ_UInt64(KEY, DEFAULT)                                \
-    {                                                                             \
-        const std::uint64_t fallback = DEFAULT;                                   \
-        ReadPreferenceInt64(QStringLiteral(#KEY), &fallback, &m_##KEY, m_groupName, settings); \
+#define ORVEL_PREFERENCE_READ_UInt64(KEY, DEFAULT)                                                                     \
+    {                                                                                                                  \
+        const std::uint64_t fallback = DEFAULT;                                                                        \
+        ReadPreferenceInt64(QStringLiteral(#KEY), &fallback, &m_##KEY, m_groupName, settings);                         \
     }
-#define ORVEL_PREFERENCE_READ_String(KEY, DEFAULT)                                \
-    {                                                                             \
-        const QString fallback = DEFAULT;                                         \
-        ReadPreferenceString(QStringLiteral(#KEY), &fallback, &m_##KEY, m_groupName, settings); \
+#define ORVEL_PREFERENCE_READ_String(KEY, DEFAULT)                                                                     \
+    {                                                                                                                  \
+        const QString fallback = DEFAULT;                                                                              \
+        ReadPreferenceString(QStringLiteral(#KEY), &fallback, &m_##KEY, m_groupName, settings);                        \
     }
 #define ORVEL_PREFERENCE_LOAD(KEY, KIND, DEFAULT, SAVED, ACTION) ORVEL_PREFERENCE_READ_##KIND(KEY, DEFAULT)
 
@@ -93,35 +91,33 @@ void ReadPreferenceInt64(const QString& key, const std::uint64_t* defaultValue, 
 #define ORVEL_PREFERENCE_WRITE_Colour(KEY) ORVEL_PREFERENCE_WRITE_Bool(KEY)
 #define ORVEL_PREFERENCE_WRITE_UInt16(KEY) ORVEL_PREFERENCE_WRITE_Bool(KEY)
 #define ORVEL_PREFERENCE_WRITE_Double(KEY) settings.SetValue<double>(m_groupName, QStringLiteral(#KEY), m_##KEY);
-#define ORVEL_PREFERENCE_WRITE_UInt64(KEY) \
+#define ORVEL_PREFERENCE_WRITE_UInt64(KEY)                                                                             \
     settings.SetValue<quint64>(m_groupName, QStringLiteral(#KEY), static_cast<quint64>(m_##KEY));
 #define ORVEL_PREFERENCE_WRITE_String(KEY) settings.SetValue<QString>(m_groupName, QStringLiteral(#KEY), m_##KEY);
 #define ORVEL_PREFERENCE_SAVE_Saved(KEY, KIND) ORVEL_PREFERENCE_WRITE_##KIND(KEY)
 #define ORVEL_PREFERENCE_SAVE_Loaded(KEY, KIND)
 #define ORVEL_PREFERENCE_SAVE(KEY, KIND, DEFAULT, SAVED, ACTION) ORVEL_PREFERENCE_SAVE_##SAVED(KEY, KIND)
 
-#define ORVEL_PREFERENCE_LOAD_SAVE(GROUP, IMPL)                                  \
-    void IMPL::Load(const CZrSettings& settings) { ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_LOAD) } \
-    void IMPL::Save(CZrSettings& settings) const { ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_SAVE) }
+#define ORVEL_PREFERENCE_LOAD_SAVE(GROUP, IMPL)                                                                        \
+    void IMPL::Load(const CZrSettings& settings)                                                                       \
+    {                                                                                                                  \
+        ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_LOAD)                                                               \
+    }                                                                                                                  \
+    void IMPL::Save(CZrSettings& settings) const                                                                       \
+    {                                                                                                                  \
+        ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_SAVE)                                                               \
+    }
 #define ORVEL_PREFERENCE_GROUP_LOAD_SAVE(GROUP) ORVEL_PREFERENCE_LOAD_SAVE(GROUP, CZrPreferences##GROUP##Impl)
 ORVEL_PREFERENCE_GROUPS(ORVEL_PREFERENCE_GROUP_LOAD_SAVE)
 ORVEL_PREFERENCE_LOAD_SAVE(PlotSettings, CZrPreferencesPlotSettingsImpl)
 
 CZrPreferencesImpl::CZrPreferencesImpl(PreferenceDisplaySource display)
-    : m_source(std::move(display)),
-      m_display(GroupNameOf("Display"), m_source),
-      m_drafting(GroupNameOf("Drafting")),
-      m_openSave(GroupNameOf("OpenSave")),
-      m_output(GroupNameOf("Output")),
-      m_selection(GroupNameOf("Selection")),
-      m_system(GroupNameOf("System")),
-      m_user(GroupNameOf("User")),
-      m_enterpoint(GroupNameOf("Enterpoint")),
-      m_matrixToolbar(GroupNameOf("MatrixToolbar")),
-      m_hatch(GroupNameOf("Hatch")),
+    : m_source(std::move(display)), m_display(GroupNameOf("Display"), m_source), m_drafting(GroupNameOf("Drafting")),
+      m_openSave(GroupNameOf("OpenSave")), m_output(GroupNameOf("Output")), m_selection(GroupNameOf("Selection")),
+      m_system(GroupNameOf("System")), m_user(GroupNameOf("User")), m_enterpoint(GroupNameOf("Enterpoint")),
+      m_matrixToolbar(GroupNameOf("MatrixToolbar")), m_hatch(GroupNameOf("Hatch")),
       m_packAndGo(GroupNameOf("PackAndGo"))
-{
-}
+{}
 
 CZrPreferencesPlotSettings* CZrPreferencesImpl::GetPlotSettings()
 {

@@ -16,8 +16,8 @@ using PreferenceDisplaySource = std::function<PreferenceDisplayTarget*()>;
 // Default-aware readers: the stored value when the store has the group and
 // the key, else the default. A stored value of another kind is converted;
 // one that does not convert gives 0, 0.0 or the empty text, not the default.
-void ReadPreferenceInt(const QString& key, const std::int32_t* defaultValue, std::int32_t* field,
-                       const QString& group, const CZrSettings& settings);
+void ReadPreferenceInt(const QString& key, const std::int32_t* defaultValue, std::int32_t* field, const QString& group,
+                       const CZrSettings& settings);
 void ReadPreferenceString(const QString& key, const QString* defaultValue, QString* field, const QString& group,
                           const CZrSettings& settings);
 void ReadPreferenceDouble(const QString& key, const double* defaultValue, double* field, const QString& group,
@@ -38,7 +38,7 @@ void ReadPreferenceInt64(const QString& key, const std::uint64_t* defaultValue, 
 #define ORVEL_PREFERENCE_GET_Bool(field) ((field) != 0)
 #define ORVEL_PREFERENCE_GET_Int32(field) (field)
 #define ORVEL_PREFERENCE_GET_Colour(field) (field)
-#define ORVEL_PREFERENCE_GET_UInt16(field) static_cast<std::uint16_t>((field) & 0xFFFF)
+#define ORVEL_PREFERENCE_GET_UInt16(field) static_cast<std::uint16_t>((field)&0xFFFF)
 #define ORVEL_PREFERENCE_GET_Double(field) (field)
 #define ORVEL_PREFERENCE_GET_UInt64(field) (field)
 #define ORVEL_PREFERENCE_GET_String(field) CZrString(field)
@@ -56,40 +56,48 @@ void ReadPreferenceInt64(const QString& key, const std::uint64_t* defaultValue, 
 #define ORVEL_PREFERENCE_SAME_String(field, value) (CZrString(field).compare(value) == 0)
 
 #define ORVEL_PREFERENCE_SET_None(KEY, KIND) m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);
-#define ORVEL_PREFERENCE_SET_ScrollBars(KEY, KIND)      \
-    m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);     \
-    if (PreferenceDisplayTarget* target = Target())     \
+#define ORVEL_PREFERENCE_SET_ScrollBars(KEY, KIND)                                                                     \
+    m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);                                                                    \
+    if (PreferenceDisplayTarget* target = Target())                                                                    \
         target->ShowScrollBars(value);
-#define ORVEL_PREFERENCE_SET_LayoutTabs(KEY, KIND)      \
-    m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);     \
-    if (PreferenceDisplayTarget* target = Target())     \
+#define ORVEL_PREFERENCE_SET_LayoutTabs(KEY, KIND)                                                                     \
+    m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);                                                                    \
+    if (PreferenceDisplayTarget* target = Target())                                                                    \
         target->ShowLayoutTabs(value);
-#define ORVEL_PREFERENCE_SET_CommandWindow(KEY, KIND)   \
-    if (ORVEL_PREFERENCE_SAME_##KIND(m_##KEY, value))   \
-        return;                                         \
-    m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);     \
-    if (PreferenceDisplayTarget* target = Target())     \
+#define ORVEL_PREFERENCE_SET_CommandWindow(KEY, KIND)                                                                  \
+    if (ORVEL_PREFERENCE_SAME_##KIND(m_##KEY, value))                                                                  \
+        return;                                                                                                        \
+    m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);                                                                    \
+    if (PreferenceDisplayTarget* target = Target())                                                                    \
         target->ApplyCommandWindowPreferences();
-#define ORVEL_PREFERENCE_SET_ToolbarSize(KEY, KIND)     \
-    if (ORVEL_PREFERENCE_SAME_##KIND(m_##KEY, value))   \
-        return;                                         \
-    m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);     \
+#define ORVEL_PREFERENCE_SET_ToolbarSize(KEY, KIND)                                                                    \
+    if (ORVEL_PREFERENCE_SAME_##KIND(m_##KEY, value))                                                                  \
+        return;                                                                                                        \
+    m_##KEY = ORVEL_PREFERENCE_STORE_##KIND(value);                                                                    \
     RefreshToolbarButtonSize();
 
-#define ORVEL_PREFERENCE_ACCESSORS(KEY, KIND, DEFAULT, SAVED, ACTION)                                    \
-    ORVEL_PREFERENCE_TYPE_##KIND Get##KEY() const override { return ORVEL_PREFERENCE_GET_##KIND(m_##KEY); } \
-    void Set##KEY(const ORVEL_PREFERENCE_TYPE_##KIND& value) override { ORVEL_PREFERENCE_SET_##ACTION(KEY, KIND) }
-#define ORVEL_PREFERENCE_FIELD(KEY, KIND, DEFAULT, SAVED, ACTION) \
-    ORVEL_PREFERENCE_FIELD_##KIND m_##KEY = DEFAULT;
+#define ORVEL_PREFERENCE_ACCESSORS(KEY, KIND, DEFAULT, SAVED, ACTION)                                                  \
+    ORVEL_PREFERENCE_TYPE_##KIND Get##KEY() const override                                                             \
+    {                                                                                                                  \
+        return ORVEL_PREFERENCE_GET_##KIND(m_##KEY);                                                                   \
+    }                                                                                                                  \
+    void Set##KEY(const ORVEL_PREFERENCE_TYPE_##KIND& value) override                                                  \
+    {                                                                                                                  \
+        ORVEL_PREFERENCE_SET_##ACTION(KEY, KIND)                                                                       \
+    }
+#define ORVEL_PREFERENCE_FIELD(KEY, KIND, DEFAULT, SAVED, ACTION) ORVEL_PREFERENCE_FIELD_##KIND m_##KEY = DEFAULT;
 
 // What the Display group adds: the tool-button size it applies.
-#define ORVEL_PREFERENCE_EXTRA_Display                                            \
-    /* "LargeToolbarsIconSize" or "SmallToolbarsIconSize", by "UseLargeToolbarsButtons". */ \
-    int GetToolbarIconSize() const { return m_UseLargeToolbarsButtons ? m_LargeToolbarsIconSize : m_SmallToolbarsIconSize; } \
-    void RefreshToolbarButtonSize()                                               \
-    {                                                                             \
-        if (PreferenceDisplayTarget* target = Target())                           \
-            target->RefreshToolbarButtonSize(GetToolbarIconSize());               \
+#define ORVEL_PREFERENCE_EXTRA_Display                                                                                 \
+    /* "LargeToolbarsIconSize" or "SmallToolbarsIconSize", by "UseLargeToolbarsButtons". */                            \
+    int GetToolbarIconSize() const                                                                                     \
+    {                                                                                                                  \
+        return m_UseLargeToolbarsButtons ? m_LargeToolbarsIconSize : m_SmallToolbarsIconSize;                          \
+    }                                                                                                                  \
+    void RefreshToolbarButtonSize()                                                                                    \
+    {                                                                                                                  \
+        if (PreferenceDisplayTarget* target = Target())                                                                \
+            target->RefreshToolbarButtonSize(GetToolbarIconSize());                                                    \
     }
 #define ORVEL_PREFERENCE_EXTRA_Drafting
 #define ORVEL_PREFERENCE_EXTRA_OpenSave
@@ -106,28 +114,26 @@ void ReadPreferenceInt64(const QString& key, const std::uint64_t* defaultValue, 
 // One implementation: the fields in table order, each starting at its
 // default, the accessors, and the group's load and save, which touch the
 // fields directly (a load applies nothing to the user interface).
-#define ORVEL_PREFERENCE_IMPLEMENTATION(GROUP, IMPL, FINAL)                              \
-    class IMPL FINAL : public CZrPreferences##GROUP                                     \
-    {                                                                                    \
-    public:                                                                              \
-        explicit IMPL(QString groupName, PreferenceDisplaySource display = {})           \
-            : m_groupName(std::move(groupName)), m_display(std::move(display))           \
-        {                                                                                \
-        }                                                                                \
-        ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_ACCESSORS)                            \
-        ORVEL_PREFERENCE_EXTRA_##GROUP                                                   \
-        void Load(const CZrSettings& settings);                                          \
-        void Save(CZrSettings& settings) const;                                          \
-        const QString& GetGroupName() const { return m_groupName; }                      \
-                                                                                         \
-    private:                                                                             \
-        PreferenceDisplayTarget* Target() const { return m_display ? m_display() : nullptr; } \
-        QString m_groupName;                                                             \
-        PreferenceDisplaySource m_display;                                               \
-        ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_FIELD)                                \
+#define ORVEL_PREFERENCE_IMPLEMENTATION(GROUP, IMPL, FINAL)                                                            \
+    class IMPL FINAL : public CZrPreferences##GROUP                                                                    \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit IMPL(QString groupName, PreferenceDisplaySource display = {})                                         \
+            : m_groupName(std::move(groupName)), m_display(std::move(display))                                         \
+        {}                                                                                                             \
+        ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_ACCESSORS) ORVEL_PREFERENCE_EXTRA_##GROUP                           \
+            void Load(const CZrSettings& settings);                                                                    \
+        void Save(CZrSettings& settings) const;                                                                        \
+        const QString& GetGroupName() const { return m_groupName; }                                                    \
+                                                                                                                       \
+    private:                                                                                                           \
+        PreferenceDisplayTarget* Target() const { return m_display ? m_display() : nullptr; }                          \
+        QString m_groupName;                                                                                           \
+        PreferenceDisplaySource m_display;                                                                             \
+        ORVEL_PREFERENCES_##GROUP(ORVEL_PREFERENCE_FIELD)                                                              \
     };
 
-#define ORVEL_PREFERENCE_GROUP_IMPLEMENTATION(GROUP) \
+#define ORVEL_PREFERENCE_GROUP_IMPLEMENTATION(GROUP)                                                                   \
     ORVEL_PREFERENCE_IMPLEMENTATION(GROUP, CZrPreferences##GROUP##Impl, final)
 ORVEL_PREFERENCE_GROUPS(ORVEL_PREFERENCE_GROUP_IMPLEMENTATION)
 ORVEL_PREFERENCE_IMPLEMENTATION(PlotSettings, CZrPreferencesPlotSettingsImpl, )
@@ -139,16 +145,14 @@ class CZrModelSpacePreferencesPlotSettingsImpl final : public CZrPreferencesPlot
 public:
     explicit CZrModelSpacePreferencesPlotSettingsImpl(PreferenceDisplaySource display = {})
         : CZrPreferencesPlotSettingsImpl(QStringLiteral("preferences_plotsettings_model"), std::move(display))
-    {
-    }
+    {}
 };
 class CZrPaperSpacePreferencesPlotSettingsImpl final : public CZrPreferencesPlotSettingsImpl
 {
 public:
     explicit CZrPaperSpacePreferencesPlotSettingsImpl(PreferenceDisplaySource display = {})
         : CZrPreferencesPlotSettingsImpl(QStringLiteral("preferences_plotsettings_paper"), std::move(display))
-    {
-    }
+    {}
 };
 
 // The preferences of one profile: the thirteen groups, loaded from and saved

@@ -52,8 +52,7 @@ CZrProfileImpl::~CZrProfileImpl() = default;
 
 void CZrProfileImpl::MakeParts()
 {
-    if (m_context.parts)
-    {
+    if (m_context.parts) {
         m_preferences = m_context.parts->MakePreferences(*this);
         m_systemFiles = m_context.parts->MakeSystemFiles(*this);
     }
@@ -103,7 +102,8 @@ bool CZrProfileImpl::SetNameInFolder(const QString& name, const QString& folder)
         return false;
 
     QString oldFolder;
-    if (!m_fixed && m_mainStore && m_mainStore->GetLocationKind() == 0 && !QFileInfo(m_mainStore->GetName()).isAbsolute())
+    if (!m_fixed && m_mainStore && m_mainStore->GetLocationKind() == 0 &&
+        !QFileInfo(m_mainStore->GetName()).isAbsolute())
         oldFolder = m_mainStore->GetName();
     // Deleting the stores writes their pending changes to the old files.
     m_mainStore.reset();
@@ -111,8 +111,7 @@ bool CZrProfileImpl::SetNameInFolder(const QString& name, const QString& folder)
 
     // Renaming to a name that differs only in case keeps the one profile: on a
     // file system that tells case apart its folder must follow the name.
-    if (!oldFolder.isEmpty() && oldFolder != folder && oldFolder.compare(folder, Qt::CaseInsensitive) == 0)
-    {
+    if (!oldFolder.isEmpty() && oldFolder != folder && oldFolder.compare(folder, Qt::CaseInsensitive) == 0) {
         QDir profiles(m_context.folders.GetProfilesFolder(0, false));
         if (!profiles.path().isEmpty() && profiles.exists(oldFolder) && !profiles.exists(folder))
             profiles.rename(oldFolder, folder);
@@ -129,14 +128,12 @@ void CZrProfileImpl::WriteTo(CZrSettingsImpl& settings)
 {
     settings.SetValue(kProfileGroup, kDescriptionKey, m_description);
     settings.SetValue(kProfileGroup, kNameKey, m_name);
-    if (!m_fixed)
-    {
+    if (!m_fixed) {
         if (!m_currentWorkspaceName.isEmpty())
             settings.SetValue(kWorkspaceGroup, kWorkspaceKey, m_currentWorkspaceName);
         m_preferences->SaveAll(settings);
         m_systemFiles->Save(settings);
-        if (IsCurrent() && m_context.userInterface)
-        {
+        if (IsCurrent() && m_context.userInterface) {
             m_context.userInterface->SaveDocumentWindowGeometry();
             m_context.userInterface->SaveState(settings);
             m_context.userInterface->SaveLayout(settings, MenuFile());
@@ -156,23 +153,20 @@ void CZrProfileImpl::WriteTo(CZrSettingsImpl& settings)
 
 void CZrProfileImpl::ReadFrom(CZrSettingsImpl& settings)
 {
-    if (settings.HasKey(kProfileGroup, kNameKey))
-    {
+    if (settings.HasKey(kProfileGroup, kNameKey)) {
         const QString name = settings.GetValue<QString>(kProfileGroup, kNameKey);
         if (!name.isEmpty())
             m_name = name;
     }
     if (settings.HasKey(kProfileGroup, kDescriptionKey))
         m_description = settings.GetValue<QString>(kProfileGroup, kDescriptionKey);
-    if (!m_includePathInfo)
-    {
+    if (!m_includePathInfo) {
         settings.RemoveGroup(QStringLiteral("files"));
         settings.RemoveGroup(QStringLiteral("current workspace"));
         m_includePathInfo = true;
     }
 
-    if (m_fixed)
-    {
+    if (m_fixed) {
         for (const QString& folder : settings.GetChildKeys(kProfileNamesGroup))
             SetProfileDisplayName(folder, settings.GetValue<QString>(kProfileNamesGroup, folder));
         m_recentFiles.LoadFromSettings(settings);
@@ -182,8 +176,7 @@ void CZrProfileImpl::ReadFrom(CZrSettingsImpl& settings)
 
     if (settings.HasKey(kWorkspaceGroup, kWorkspaceKey))
         m_currentWorkspaceName = settings.GetValue<QString>(kWorkspaceGroup, kWorkspaceKey);
-    if (IsCurrent() && m_context.userInterface)
-    {
+    if (IsCurrent() && m_context.userInterface) {
         m_context.userInterface->LoadState(settings);
         m_context.userInterface->LoadLayout(settings, MenuFile());
         m_context.userInterface->RestoreDocumentWindowGeometry();
@@ -198,8 +191,7 @@ CZrSettingsImpl* CZrProfileImpl::SaveToSettings()
     if (!m_mainStore)
         return nullptr;
     WriteTo(*m_mainStore);
-    if (!m_fixed && m_copyStore && !QFileInfo::exists(m_copyStore->GetFilePath()))
-    {
+    if (!m_fixed && m_copyStore && !QFileInfo::exists(m_copyStore->GetFilePath())) {
         // The baseline is written once and at once: later saves must not change it.
         WriteTo(*m_copyStore);
         m_copyStore->Sync();
@@ -219,9 +211,8 @@ CZrSettingsImpl* CZrProfileImpl::LoadFromSettings()
 {
     if (!m_mainStore)
         return nullptr;
-    if (m_mainStore->ReadFailed() && !m_restoredFromCopy && m_copyStore && !m_copyStore->ReadFailed()
-        && !m_copyStore->IsEmpty() && m_copyStore->GetFilePath() != m_mainStore->GetFilePath())
-    {
+    if (m_mainStore->ReadFailed() && !m_restoredFromCopy && m_copyStore && !m_copyStore->ReadFailed() &&
+        !m_copyStore->IsEmpty() && m_copyStore->GetFilePath() != m_mainStore->GetFilePath()) {
         // The main file was set aside: the baseline is the best the user has.
         m_mainStore->CopyGroupFrom(*m_copyStore, QString());
         m_restoredFromCopy = true;
@@ -254,8 +245,7 @@ bool CZrProfileImpl::CopyFrom(CZrProfileImpl& source)
     m_fixed = source.m_fixed;
     const QString ownName = m_name;
     ReadFrom(*source.m_mainStore);
-    if (!m_fixed && &source != this)
-    {
+    if (!m_fixed && &source != this) {
         // Store to store: copying a profile must leave the live variables alone.
         m_mainStore->RemoveGroup(kVariablesGroup);
         m_mainStore->CopyGroupFrom(*source.m_mainStore, kVariablesGroup);
@@ -277,21 +267,20 @@ bool CZrProfileImpl::RemoveFiles()
 
     const QFileInfo mainInfo(mainFile);
     QDir folder = mainInfo.absoluteDir();
-    const bool removeFolder = !m_fixed && m_mainStore->GetLocationKind() == 0
-                              && !QFileInfo(m_mainStore->GetName()).isAbsolute();
+    const bool removeFolder =
+        !m_fixed && m_mainStore->GetLocationKind() == 0 && !QFileInfo(m_mainStore->GetName()).isAbsolute();
     const QStringList ownFiles{mainInfo.fileName(), QFileInfo(copyFile).fileName()};
 
     // Check everything before touching anything, so a failure leaves the profile whole.
     if (!QFileInfo(folder.path()).isWritable())
         return false;
-    if (removeFolder)
-    {
+    if (removeFolder) {
         const QFileInfo folderInfo(folder.path());
         if (!QFileInfo(folderInfo.path()).isWritable())
             return false;
-        const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& entry : entries)
-        {
+        const QStringList entries =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
             if (!ownFiles.contains(entry))
                 return false;
         }
@@ -304,8 +293,7 @@ bool CZrProfileImpl::RemoveFiles()
         return false;
     if (!copyFile.isEmpty() && copyFile != mainFile && QFileInfo::exists(copyFile) && !QFile::remove(copyFile))
         return false;
-    if (removeFolder)
-    {
+    if (removeFolder) {
         const QString folderName = folder.dirName();
         QDir parent = folder;
         if (!parent.cdUp() || !parent.rmdir(folderName))
@@ -360,8 +348,7 @@ void CZrProfileImpl::ReloadAliases()
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files)
         ReadAliasFile(QDir::toNativeSeparators(dir.filePath(file)), m_aliases);
 }

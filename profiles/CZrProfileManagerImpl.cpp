@@ -36,8 +36,7 @@ void CopyFolderKeepingExisting(const QString& from, const QString& to)
     QDir target(to);
     if (!source.exists() || !target.mkpath(QStringLiteral(".")))
         return;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-    {
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString destination = target.filePath(entry.fileName());
         if (entry.isDir())
             CopyFolderKeepingExisting(entry.filePath(), destination);
@@ -103,8 +102,7 @@ int CZrProfileManagerImpl::GetProfileNames(QStringList& names) const
 
 CZrProfileImpl* CZrProfileManagerImpl::FindProfileByFolder(const QString& folderName) const
 {
-    for (const auto& profile : m_profiles)
-    {
+    for (const auto& profile : m_profiles) {
         const CZrSettingsImpl* store = profile->GetMainStore();
         if (store && store->GetName().compare(folderName, Qt::CaseInsensitive) == 0)
             return profile.get();
@@ -115,8 +113,7 @@ CZrProfileImpl* CZrProfileManagerImpl::FindProfileByFolder(const QString& folder
 CZrProfileImpl* CZrProfileManagerImpl::FindProfileImpl(const QString& name) const
 {
     auto find = [this](const QString& wanted) -> CZrProfileImpl* {
-        for (const auto& profile : m_profiles)
-        {
+        for (const auto& profile : m_profiles) {
             if (profile->GetName().compare(wanted, Qt::CaseInsensitive) == 0)
                 return profile.get();
         }
@@ -164,15 +161,12 @@ void CZrProfileManagerImpl::SaveSequence(CZrProfileImpl& profile)
     if (!settings)
         return;
     const QString name = profile.GetName();
-    if (&profile == m_currentProfile)
-    {
+    if (&profile == m_currentProfile) {
         if (m_setup.variables)
             m_setup.variables->SaveVariables(*settings);
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.CurrentProfileSaving(name, *settings); });
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.CurrentProfileSaved(name); });
-    }
-    else
-    {
+    } else {
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaving(name, *settings); });
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaved(name); });
     }
@@ -184,15 +178,12 @@ void CZrProfileManagerImpl::LoadSequence(CZrProfileImpl& profile)
     if (!settings)
         return;
     const QString name = profile.GetName();
-    if (&profile == m_currentProfile)
-    {
+    if (&profile == m_currentProfile) {
         if (m_setup.variables)
             m_setup.variables->LoadVariables(*settings);
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.CurrentProfileLoading(name, *settings); });
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.CurrentProfileLoaded(name); });
-    }
-    else
-    {
+    } else {
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileLoading(name, *settings); });
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileLoaded(name); });
     }
@@ -221,8 +212,7 @@ int CZrProfileManagerImpl::MakeCurrent(CZrProfileImpl* profile)
     const bool hadCurrent = m_currentProfile != nullptr;
     QString oldMenuFile;
     QString newMenuFile;
-    if (CZrProfileImpl* leaving = m_currentProfile)
-    {
+    if (CZrProfileImpl* leaving = m_currentProfile) {
         SaveSequence(*leaving);
         // Switching profiles is a natural point to put the one left on disk.
         leaving->CommitStores();
@@ -234,8 +224,7 @@ int CZrProfileManagerImpl::MakeCurrent(CZrProfileImpl* profile)
     m_currentProfile = profile;
     m_context.currentProfile = profile;
 
-    if (profile)
-    {
+    if (profile) {
         newMenuFile = profile->GetSystemFiles()->GetMenuFile();
         LoadSequence(*profile);
         const QString name = profile->GetName();
@@ -270,8 +259,7 @@ int CZrProfileManagerImpl::CopyProfile(const QString& newName, const QString& so
         return kProfileNotFound;
 
     CZrProfileImpl* target = FindProfileImpl(newName);
-    if (!target)
-    {
+    if (!target) {
         // Different names can give one folder ("A/B" and "A:B"): a new name must
         // never land on another profile's files. The source's own folder is a
         // change of its name.
@@ -281,22 +269,18 @@ int CZrProfileManagerImpl::CopyProfile(const QString& newName, const QString& so
         target = owner;
     }
     std::unique_ptr<CZrProfileImpl> made;
-    if (!target)
-    {
+    if (!target) {
         made = MakeUserProfile();
         made->SetName(newName);
         target = made.get();
-    }
-    else if (target == m_currentProfile)
-    {
+    } else if (target == m_currentProfile) {
         if (target != source)
             return kProfileIsCurrent;
         target->SetDescription(description);
     }
 
     SaveSequence(*source);
-    if (!target->CopyFrom(*source))
-    {
+    if (!target->CopyFrom(*source)) {
         if (made && m_fixedProfile)
             m_fixedProfile->RemoveProfileDisplayName(ProfileFolders::MakeProfileFolderName(newName));
         return kProfileFileStepFailed;
@@ -360,8 +344,7 @@ int CZrProfileManagerImpl::ResetProfile(const QString& name)
         return kProfileFileStepFailed;
     if (isCurrent)
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.CurrentProfileReset(profileName); });
-    else
-    {
+    else {
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileReset(profileName); });
         if (m_currentProfile)
             m_currentProfile->GetSystemFiles()->CompleteDefaults();
@@ -419,8 +402,7 @@ int CZrProfileManagerImpl::ImportProfile(const QString& name, const QString& fil
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         SettingsKeyMap keys;
-        if (!ReadXmlFile(buffer, keys))
-        {
+        if (!ReadXmlFile(buffer, keys)) {
             Report(ManagerText("The file %1 is not a profile file; nothing was imported.").arg(fileName));
             return kProfileCannotOpenFile;
         }
@@ -434,8 +416,7 @@ int CZrProfileManagerImpl::ImportProfile(const QString& name, const QString& fil
     if (targetPath.isEmpty())
         return kProfileCannotOpenFile;
     QSaveFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
-    {
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
         if (!folderExisted)
             QDir(profilesFolder).rmdir(folderName);
         return kProfileCannotOpenFile;
@@ -443,8 +424,7 @@ int CZrProfileManagerImpl::ImportProfile(const QString& name, const QString& fil
 
     std::unique_ptr<CZrProfileImpl> made;
     CZrProfileImpl* profile = existing;
-    if (!profile)
-    {
+    if (!profile) {
         made = MakeUserProfile();
         profile = made.get();
     }
@@ -485,51 +465,47 @@ QString CZrProfileManagerImpl::ReadInstalledVersion() const
 void CZrProfileManagerImpl::FindUserProfiles(const QString& profilesFolder, QString& currentName)
 {
     const QStringList folders = ProfileFolders::Subfolders(profilesFolder);
-    if (folders.isEmpty())
-    {
+    if (folders.isEmpty()) {
         auto profile = MakeUserProfile();
         profile->SetName(UnnamedProfileName());
         currentName = profile->GetName();
-        m_fixedProfile->GetMainStore()->SetValue(CZrProfileImpl::kVariablesGroup, CZrProfileImpl::kCurrentProfileKey, currentName);
+        m_fixedProfile->GetMainStore()->SetValue(CZrProfileImpl::kVariablesGroup, CZrProfileImpl::kCurrentProfileKey,
+                                                 currentName);
         m_profiles.push_back(std::move(profile));
         return;
     }
 
-    for (const QString& folder : folders)
-    {
+    for (const QString& folder : folders) {
         auto profile = MakeUserProfile();
         const QString displayName = m_fixedProfile->GetProfileDisplayName(folder.toLower());
-        if (!profile->SetNameInFolder(displayName.isEmpty() ? folder : displayName, folder))
-        {
+        if (!profile->SetNameInFolder(displayName.isEmpty() ? folder : displayName, folder)) {
             Report(ManagerText("The profile folder %1 is not used: its name cannot name a profile.")
                        .arg(QDir(profilesFolder).filePath(folder)));
             continue;
         }
-        if (displayName.isEmpty())
-        {
+        if (displayName.isEmpty()) {
             // Not in the table: the profile's own file names it.
             profile->LoadFromSettings();
-            const QString stored = profile->GetMainStore()->GetValue<QString>(QStringLiteral("profile"),
-                                                                              QStringLiteral("name"));
+            const QString stored =
+                profile->GetMainStore()->GetValue<QString>(QStringLiteral("profile"), QStringLiteral("name"));
             if (!stored.isEmpty())
                 profile->SetNameInFolder(stored, folder);
         }
         m_profiles.push_back(std::move(profile));
     }
-    if (currentName.isEmpty() && !m_profiles.empty())
-    {
+    if (currentName.isEmpty() && !m_profiles.empty()) {
         currentName = m_profiles.front()->GetName();
-        m_fixedProfile->GetMainStore()->SetValue(CZrProfileImpl::kVariablesGroup, CZrProfileImpl::kCurrentProfileKey, currentName);
+        m_fixedProfile->GetMainStore()->SetValue(CZrProfileImpl::kVariablesGroup, CZrProfileImpl::kCurrentProfileKey,
+                                                 currentName);
     }
 }
 
 bool CZrProfileManagerImpl::Initialize()
 {
     const QString version = ReadInstalledVersion();
-    if (version.isEmpty())
-    {
+    if (version.isEmpty()) {
         Report(ManagerText("The installed version could not be read from %1. The program cannot keep its settings "
-                         "without it and will close.")
+                           "without it and will close.")
                    .arg(QDir::toNativeSeparators(QDir(DefaultFilesFolder()).filePath(QStringLiteral("version.xml")))));
         return false;
     }
@@ -539,36 +515,34 @@ bool CZrProfileManagerImpl::Initialize()
         earlier = m_setup.migration->DetectPreviousVersion(version);
 
     const QString profilesFolder = m_context.folders.GetProfilesFolder(0, true);
-    if (profilesFolder.isEmpty())
-    {
+    if (profilesFolder.isEmpty()) {
         Report(ManagerText("The profiles folder of this release could not be made below %1.")
                    .arg(m_context.folders.GetUserAppDataPath(0, false, false, false)));
         return false;
     }
-    if (ProfileFolders::Subfolders(profilesFolder).isEmpty())
-    {
+    if (ProfileFolders::Subfolders(profilesFolder).isEmpty()) {
         CopyFolderKeepingExisting(QDir(DefaultFilesFolder()).filePath(QStringLiteral("Profiles")), profilesFolder);
         if (m_setup.migration)
             m_setup.migration->PrepareDefaultProfiles(
                 m_context.folders.GetVersionSubfolder(version, QStringLiteral("Profiles")));
     }
-    if (earlier.migrate && m_setup.migration && !earlier.version.isEmpty()
-        && QFileInfo::exists(QDir(m_context.folders.GetVersionSubfolder(earlier.version, QStringLiteral("Profiles")))
-                                 .filePath(QStringLiteral("profile_fixed_copy.xml"))))
+    if (earlier.migrate && m_setup.migration && !earlier.version.isEmpty() &&
+        QFileInfo::exists(QDir(m_context.folders.GetVersionSubfolder(earlier.version, QStringLiteral("Profiles")))
+                              .filePath(QStringLiteral("profile_fixed_copy.xml"))))
         m_setup.migration->MigrateFromVersion(earlier.version, version);
 
     m_fixedProfile = std::make_unique<CZrProfileImpl>(m_context, QString(), true);
     m_context.fixedProfile = m_fixedProfile.get();
     m_fixedProfile->SetName(QStringLiteral("fixed"));
     m_fixedProfile->LoadFromSettings();
-    QString currentName = m_fixedProfile->GetMainStore()->GetValue<QString>(CZrProfileImpl::kVariablesGroup, CZrProfileImpl::kCurrentProfileKey);
+    QString currentName = m_fixedProfile->GetMainStore()->GetValue<QString>(CZrProfileImpl::kVariablesGroup,
+                                                                            CZrProfileImpl::kCurrentProfileKey);
 
     if (m_context.folders.GetPrevUserVersion().isEmpty())
         m_context.folders.SetPrevUserVersion(earlier.version.isEmpty() ? version : earlier.version);
 
     FindUserProfiles(profilesFolder, currentName);
-    if (m_profiles.empty())
-    {
+    if (m_profiles.empty()) {
         // Every folder was refused: the user still gets a profile to work in.
         auto profile = MakeUserProfile();
         profile->SetName(UnnamedProfileName());
@@ -584,8 +558,7 @@ bool CZrProfileManagerImpl::Initialize()
         MakeCurrent(m_profiles.front().get());
 
     m_currentProfile->GetSystemFiles()->FillSmartNewTemplate();
-    for (const auto& profile : m_profiles)
-    {
+    for (const auto& profile : m_profiles) {
         if (profile.get() != m_currentProfile)
             LoadSequence(*profile);
     }
@@ -593,8 +566,7 @@ bool CZrProfileManagerImpl::Initialize()
     m_recentFilesReactor = std::make_unique<RecentFilesReactor>(m_fixedProfile->RecentFilesList());
     OdEditorPtr registeredEditor;
     OdEditor* editor = m_setup.editor;
-    if (!editor)
-    {
+    if (!editor) {
         registeredEditor = odedEditor();
         editor = registeredEditor.get();
     }
@@ -606,8 +578,7 @@ int CZrProfileManagerImpl::Terminate()
 {
     CZrSettingsImpl* fixedSettings = m_fixedProfile ? m_fixedProfile->SaveToSettings() : nullptr;
     m_recentFilesReactor.reset(); // detaches from the document manager and the editor
-    if (fixedSettings)
-    {
+    if (fixedSettings) {
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaving(QString(), *fixedSettings); });
         NotifyAll(m_reactors, [&](CZrProfileManagerReactor& r) { r.ProfileSaved(QString()); });
     }
@@ -616,8 +587,7 @@ int CZrProfileManagerImpl::Terminate()
     m_fixedProfile.reset();
 
     const int released = static_cast<int>(m_profiles.size());
-    for (auto& profile : m_profiles)
-    {
+    for (auto& profile : m_profiles) {
         SaveSequence(*profile);
         profile.reset();
     }

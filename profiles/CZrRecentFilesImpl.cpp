@@ -41,8 +41,7 @@ QStringList CZrRecentFilesImpl::GetFiles() const
 void CZrRecentFilesImpl::LoadFromSettings(const CZrSettings& settings)
 {
     m_files.clear();
-    for (int position = 1;; ++position)
-    {
+    for (int position = 1;; ++position) {
         const QString file = settings.GetValue<QString>(kGroup, KeyOf(position));
         if (file.isEmpty())
             break;

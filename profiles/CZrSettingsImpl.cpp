@@ -34,10 +34,8 @@ bool NaturalLess(const QString& a, const QString& b)
 {
     qsizetype i = 0;
     qsizetype j = 0;
-    while (i < a.size() && j < b.size())
-    {
-        if (a[i].isDigit() && b[j].isDigit())
-        {
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
             qsizetype endA = i;
             while (endA < a.size() && a[endA].isDigit())
                 ++endA;
@@ -98,9 +96,9 @@ CZrSettingsImpl::CZrSettingsImpl(int locationKind, const QString& name, bool cop
     // to a file that happens to lie in the working folder.
     if (!m_name.isEmpty() && QFileInfo(m_name).isAbsolute() && QFileInfo(m_name).isFile())
         m_filePath = m_name;
-    else if (m_folders)
-    {
-        m_filePath = m_folders->GetProfileFilePath(m_locationKind, ProfileFolders::MakeProfileFolderName(m_name), m_copy);
+    else if (m_folders) {
+        m_filePath =
+            m_folders->GetProfileFilePath(m_locationKind, ProfileFolders::MakeProfileFolderName(m_name), m_copy);
         if (m_filePath.isEmpty() && !m_name.isEmpty() && QFileInfo(m_name).isAbsolute())
             m_filePath = m_name;
     }
@@ -129,8 +127,7 @@ void CZrSettingsImpl::Open()
     m_values.clear();
     QByteArray bytes;
     bool exists = false;
-    if (!LoadBytes(bytes, exists))
-    {
+    if (!LoadBytes(bytes, exists)) {
         // Never matches a fingerprint, so no write replaces the file we could not read.
         m_known = FileFingerprint{true, -2, 0};
         return;
@@ -145,8 +142,7 @@ bool CZrSettingsImpl::LoadBytes(QByteArray& bytes, bool& exists) const
     if (!exists)
         return true;
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
-    {
+    if (!file.open(QIODevice::ReadOnly)) {
         Report(SettingsText("The settings file %1 could not be opened for reading.").arg(m_filePath));
         return false;
     }
@@ -166,16 +162,14 @@ bool CZrSettingsImpl::ParseBytes(const QByteArray& bytes, bool exists, FoldedMap
     if (bytes.isEmpty())
         return true; // a missing or empty file is an empty store
     SettingsKeyList keys;
-    if (!ReadXmlFile(bytes, keys))
-    {
+    if (!ReadXmlFile(bytes, keys)) {
         SetAside();
         return false;
     }
     // The keys come in order, and their folded forms mostly in the same
     // order: each goes in after the one before unless it belongs elsewhere.
     auto hint = into.end();
-    for (const auto& [key, value] : keys)
-    {
+    for (const auto& [key, value] : keys) {
         const QString path = NormalisePath(key); // elements without a name leave empty parts
         if (path.isEmpty())
             continue;
@@ -191,14 +185,11 @@ void CZrSettingsImpl::SetAside()
     QString aside = m_filePath + QStringLiteral(".unreadable");
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = m_filePath + QStringLiteral(".unreadable%1").arg(n);
-    if (QFile::rename(m_filePath, aside))
-    {
+    if (QFile::rename(m_filePath, aside)) {
         m_setAsidePath = aside;
         m_known = FileFingerprint{};
         Report(SettingsText("The settings file %1 could not be read; it has been kept as %2.").arg(m_filePath, aside));
-    }
-    else
-    {
+    } else {
         // The unreadable file may hold the user's only copy: never overwrite it.
         m_detached = true;
         Report(SettingsText("The settings file %1 could not be read and could not be set aside; it is left unchanged.")
@@ -220,8 +211,7 @@ bool CZrSettingsImpl::WriteFile(const FoldedMap& values)
         return false;
     const QByteArray& bytes = buffer.data();
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || !MakePrivate(file) || file.write(bytes) != bytes.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !MakePrivate(file) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
     m_known = FingerprintOf(true, bytes);
     return true;
@@ -240,8 +230,7 @@ bool CZrSettingsImpl::Sync()
         return !HasPendingChanges(); // a file we cannot read is never replaced
     const bool unchanged = FingerprintOf(exists, bytes) == m_known;
 
-    if (unchanged)
-    {
+    if (unchanged) {
         // Nobody else wrote the file: what we hold is the file plus our own
         // changes, written as it stands.
         if (!HasPendingChanges())
@@ -262,8 +251,7 @@ bool CZrSettingsImpl::Sync()
         ApplyRemove(merged, removed);
     for (const auto& [folded, entry] : m_pendingSets)
         ApplySet(merged, entry.path, entry.value);
-    if (!HasPendingChanges())
-    {
+    if (!HasPendingChanges()) {
         m_values = std::move(merged);
         return true;
     }
@@ -315,8 +303,7 @@ QString CZrSettingsImpl::Fold(const QString& path)
     const char16_t* text = reinterpret_cast<const char16_t*>(path.constData());
     const qsizetype size = path.size();
     qsizetype firstUpper = -1;
-    for (qsizetype i = 0; i < size; ++i)
-    {
+    for (qsizetype i = 0; i < size; ++i) {
         if (text[i] >= 0x80)
             return path.toCaseFolded();
         if (firstUpper < 0 && text[i] >= u'A' && text[i] <= u'Z')
@@ -326,8 +313,7 @@ QString CZrSettingsImpl::Fold(const QString& path)
         return path;
     QString folded(path);
     char16_t* out = reinterpret_cast<char16_t*>(folded.data());
-    for (qsizetype i = firstUpper; i < size; ++i)
-    {
+    for (qsizetype i = firstUpper; i < size; ++i) {
         if (out[i] >= u'A' && out[i] <= u'Z')
             out[i] = char16_t(out[i] + (u'a' - u'A'));
     }
@@ -339,8 +325,8 @@ void CZrSettingsImpl::ApplySet(FoldedMap& map, const QString& path, const QVaria
     TrySet(map, map.end(), path, value);
 }
 
-std::pair<CZrSettingsImpl::FoldedMap::iterator, bool> CZrSettingsImpl::TrySet(FoldedMap& map, FoldedMap::iterator hint,
-                                                                              const QString& path, const QVariant& value)
+std::pair<CZrSettingsImpl::FoldedMap::iterator, bool>
+CZrSettingsImpl::TrySet(FoldedMap& map, FoldedMap::iterator hint, const QString& path, const QVariant& value)
 {
     // The first spelling of a key stays; the value is the latest.
     QString folded = Fold(path);
@@ -354,8 +340,7 @@ std::pair<CZrSettingsImpl::FoldedMap::iterator, bool> CZrSettingsImpl::TrySet(Fo
 
 void CZrSettingsImpl::ApplyRemove(FoldedMap& map, const QString& path)
 {
-    if (path.isEmpty())
-    {
+    if (path.isEmpty()) {
         map.clear();
         return;
     }
@@ -388,8 +373,7 @@ QStringList CZrSettingsImpl::ChildNames(const QString& group, bool groups) const
     const QString prefix = path.isEmpty() ? QString() : Fold(path) + QLatin1Char('/');
     QStringList names;
     QString lastFolded;
-    for (auto it = m_values.lower_bound(prefix); it != m_values.end() && it->first.startsWith(prefix); ++it)
-    {
+    for (auto it = m_values.lower_bound(prefix); it != m_values.end() && it->first.startsWith(prefix); ++it) {
         const QString rest = it->second.path.mid(prefix.size());
         const qsizetype slash = rest.indexOf(QLatin1Char('/'));
         if ((slash >= 0) != groups)
@@ -417,8 +401,7 @@ QStringList CZrSettingsImpl::GetChildKeys(const QString& group) const
 
 int CZrSettingsImpl::GetValueKind(const QString& group, const QString& key) const
 {
-    switch (GetVariant(group, key).metaType().id())
-    {
+    switch (GetVariant(group, key).metaType().id()) {
     case QMetaType::Int:
         return kInt32;
     case QMetaType::LongLong:
@@ -444,8 +427,7 @@ void CZrSettingsImpl::RemoveKey(const QString& group, const QString& key)
     const QString folded = Fold(path);
     if (folded.isEmpty())
         m_pendingRemovals.clear();
-    else
-    {
+    else {
         const QString prefix = folded + QLatin1Char('/');
         for (auto it = m_pendingRemovals.lower_bound(prefix); it != m_pendingRemovals.end() && it->startsWith(prefix);)
             it = m_pendingRemovals.erase(it);
@@ -488,8 +470,7 @@ void CZrSettingsImpl::CopyGroupFrom(const CZrSettingsImpl& other, const QString&
 {
     const QString path = NormalisePath(group);
     const QString prefix = path.isEmpty() ? QString() : Fold(path) + QLatin1Char('/');
-    for (auto it = other.m_values.lower_bound(prefix); it != other.m_values.end() && it->first.startsWith(prefix);
-         ++it)
+    for (auto it = other.m_values.lower_bound(prefix); it != other.m_values.end() && it->first.startsWith(prefix); ++it)
         SetVariant(QString(), it->second.path, it->second.value);
 }
 
@@ -511,8 +492,7 @@ constexpr int kBinaryChunkCode = 310;
 OdResBufPtr CZrSettingsImpl::GetResBuf(const QString& group, const QString& key, int requestedKind) const
 {
     const QVariant value = GetVariant(group, key);
-    switch (value.metaType().id())
-    {
+    switch (value.metaType().id()) {
     case QMetaType::Int:
         return OdResBuf::newRb(OdResBuf::kRtInt32, static_cast<std::int32_t>(value.toInt()));
     case QMetaType::LongLong:
@@ -527,8 +507,7 @@ OdResBufPtr CZrSettingsImpl::GetResBuf(const QString& group, const QString& key,
     default:
         break;
     }
-    switch (requestedKind)
-    {
+    switch (requestedKind) {
     case kInt32:
         return OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(0));
     case kInt64:
@@ -548,8 +527,7 @@ void CZrSettingsImpl::SetResBuf(const QString& group, const QString& key, OdResB
 {
     if (buffer.isNull())
         return;
-    switch (OdDxfCode::_getType(buffer->restype()))
-    {
+    switch (OdDxfCode::_getType(buffer->restype())) {
     case OdDxfCode::String:
         SetVariant(group, key, buffer->getString().toQString());
         break;

@@ -33,8 +33,7 @@ bool ListNeedsDefaults(const QStringList& list)
 {
     if (list.isEmpty())
         return true;
-    for (const QString& element : list)
-    {
+    for (const QString& element : list) {
         if (IsMissingFolder(element))
             return true;
     }
@@ -72,8 +71,7 @@ public:
 
 CZrSystemFilesImpl::CZrSystemFilesImpl(const ProfileFolders& folders, FileLocationServices* services)
     : m_folders(folders), m_services(services)
-{
-}
+{}
 
 CZrSystemFilesImpl::~CZrSystemFilesImpl() = default;
 
@@ -94,10 +92,10 @@ QString CZrSystemFilesImpl::LanguageForm(const QString& stored, const LanguageTa
 }
 
 // Getters and setters of the stored locations, by form.
-#define ORVEL_FILE_LOCATION_GET_List(NAME)                          \
-    QStringList result;                                             \
-    for (const QString& element : m_##NAME)                         \
-        result.append(FolderForm(element));                         \
+#define ORVEL_FILE_LOCATION_GET_List(NAME)                                                                             \
+    QStringList result;                                                                                                \
+    for (const QString& element : m_##NAME)                                                                            \
+        result.append(FolderForm(element));                                                                            \
     return result;
 #define ORVEL_FILE_LOCATION_GET_Text(NAME) return m_##NAME;
 #define ORVEL_FILE_LOCATION_GET_Folder(NAME) return FolderForm(m_##NAME);
@@ -108,9 +106,15 @@ QString CZrSystemFilesImpl::LanguageForm(const QString& stored, const LanguageTa
 #define ORVEL_FILE_LOCATION_SET_Folder(NAME) m_##NAME = value;
 #define ORVEL_FILE_LOCATION_SET_Language(NAME) m_##NAME = value;
 #define ORVEL_FILE_LOCATION_SET_LanguageFolder(NAME) m_##NAME = FolderSetterForm(value);
-#define ORVEL_FILE_LOCATION_DEFINE(NAME, KEY, FORM)                                                          \
-    ORVEL_FILE_LOCATION_TYPE_##FORM CZrSystemFilesImpl::Get##NAME() const { ORVEL_FILE_LOCATION_GET_##FORM(NAME) } \
-    void CZrSystemFilesImpl::Set##NAME(const ORVEL_FILE_LOCATION_TYPE_##FORM& value) { ORVEL_FILE_LOCATION_SET_##FORM(NAME) }
+#define ORVEL_FILE_LOCATION_DEFINE(NAME, KEY, FORM)                                                                    \
+    ORVEL_FILE_LOCATION_TYPE_##FORM CZrSystemFilesImpl::Get##NAME() const                                              \
+    {                                                                                                                  \
+        ORVEL_FILE_LOCATION_GET_##FORM(NAME)                                                                           \
+    }                                                                                                                  \
+    void CZrSystemFilesImpl::Set##NAME(const ORVEL_FILE_LOCATION_TYPE_##FORM& value)                                   \
+    {                                                                                                                  \
+        ORVEL_FILE_LOCATION_SET_##FORM(NAME)                                                                           \
+    }
 ORVEL_FILE_LOCATIONS(ORVEL_FILE_LOCATION_DEFINE)
 
 QString CZrSystemFilesImpl::GetAutoSavePath() const
@@ -156,8 +160,8 @@ const CZrSystemFilesImpl::LanguageTable& CZrSystemFilesImpl::GetLanguageTable(co
 #define ORVEL_FILE_LOCATION_TABLE_List(NAME)
 #define ORVEL_FILE_LOCATION_TABLE_Text(NAME)
 #define ORVEL_FILE_LOCATION_TABLE_Folder(NAME)
-#define ORVEL_FILE_LOCATION_TABLE_Language(NAME) \
-    if (key == QLatin1String(#NAME))             \
+#define ORVEL_FILE_LOCATION_TABLE_Language(NAME)                                                                       \
+    if (key == QLatin1String(#NAME))                                                                                   \
         return m_##NAME##Table;
 #define ORVEL_FILE_LOCATION_TABLE_LanguageFolder(NAME) ORVEL_FILE_LOCATION_TABLE_Language(NAME)
 #define ORVEL_FILE_LOCATION_TABLE(NAME, KEY, FORM) ORVEL_FILE_LOCATION_TABLE_##FORM(NAME)
@@ -190,8 +194,10 @@ void CZrSystemFilesImpl::Save(CZrSettings& settings)
             native.append(QDir::toNativeSeparators(element));
         return native.join(QLatin1Char(';'));
     };
-#define ORVEL_FILE_LOCATION_SAVE_List(NAME, KEY) settings.SetValue<QString>(kFilesGroup, QStringLiteral(KEY), joined(m_##NAME));
-#define ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY) settings.SetValue<QString>(kFilesGroup, QStringLiteral(KEY), QDir::toNativeSeparators(m_##NAME));
+#define ORVEL_FILE_LOCATION_SAVE_List(NAME, KEY)                                                                       \
+    settings.SetValue<QString>(kFilesGroup, QStringLiteral(KEY), joined(m_##NAME));
+#define ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY)                                                                       \
+    settings.SetValue<QString>(kFilesGroup, QStringLiteral(KEY), QDir::toNativeSeparators(m_##NAME));
 #define ORVEL_FILE_LOCATION_SAVE_Folder(NAME, KEY) ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY)
 #define ORVEL_FILE_LOCATION_SAVE_Language(NAME, KEY) ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY)
 #define ORVEL_FILE_LOCATION_SAVE_LanguageFolder(NAME, KEY) ORVEL_FILE_LOCATION_SAVE_Text(NAME, KEY)
@@ -209,8 +215,7 @@ void CZrSystemFilesImpl::CompleteLanguageFolder(const QString& getterValue, Lang
     if (defaultFolder.isEmpty())
         return;
     table[0] = defaultFolder;
-    for (int language = kFirstLanguage; language <= kLastLanguage; ++language)
-    {
+    for (int language = kFirstLanguage; language <= kLastLanguage; ++language) {
         const QString localised = GetLocalisedUserFolder(m_folders, services, subfolder, language, previous);
         if (!localised.isEmpty() && localised != defaultFolder)
             table[language] = localised;
@@ -226,23 +231,19 @@ void CZrSystemFilesImpl::CompleteHelpFile()
     const QString name = services.HelpFileName();
     if (!name.isEmpty())
         SetHelpFile(QDir::toNativeSeparators(helpFolder + QLatin1Char('/') + name));
-    else
-    {
+    else {
         QString first = FindHelpFile(services, helpFolder, 0);
         if (first.isEmpty())
             first = FindHelpFile(services, helpFolder, 2);
         if (first.isEmpty())
             first = FindHelpFile(services, helpFolder, -1);
         m_HelpFileTable[0] = first;
-        for (int language = kFirstLanguage; language <= kLastLanguage; ++language)
-        {
+        for (int language = kFirstLanguage; language <= kLastLanguage; ++language) {
             const QString found = FindHelpFile(services, helpFolder, language);
-            if (first.isEmpty() && !found.isEmpty())
-            {
+            if (first.isEmpty() && !found.isEmpty()) {
                 first = found;
                 m_HelpFileTable[language] = found;
-            }
-            else if (!found.isEmpty() && found != first)
+            } else if (!found.isEmpty() && found != first)
                 m_HelpFileTable[language] = found;
         }
     }
@@ -264,8 +265,7 @@ void CZrSystemFilesImpl::CompleteMenuFile()
         menu = ui + services.LanguageFolderName(2);
     menu = Cleaned(QDir::toNativeSeparators(menu + QLatin1Char('/') + mainFile));
     m_MenuFileTable[0] = menu;
-    for (int language = kFirstLanguage; language <= kLastLanguage; ++language)
-    {
+    for (int language = kFirstLanguage; language <= kLastLanguage; ++language) {
         const QString folder = GetLocalisedUserFolder(m_folders, services, QStringLiteral("UI/"), language, false);
         if (folder.isEmpty())
             continue;
@@ -296,8 +296,9 @@ bool FolderReady(const QString& folder, const QString& ownFolder, FileLocationSe
     if (IsUsableUserFolder(clean, &reason))
         return true;
     if (services)
-        services->FolderRefused(reason + QLatin1Char(' ') +
-                                QCoreApplication::translate("CZrSystemFilesImpl", "The default folder is used instead."));
+        services->FolderRefused(
+            reason + QLatin1Char(' ') +
+            QCoreApplication::translate("CZrSystemFilesImpl", "The default folder is used instead."));
     return false;
 }
 
@@ -326,17 +327,15 @@ void CZrSystemFilesImpl::CompleteDefaults()
     const QString program = services.ProgramFolder();
     const QString programName = CZrResources().getProgramName();
     auto userFolder = [&](const char* subfolder, const char* seedFolder, bool seed) {
-        return GetDefaultUserFolder(m_folders, services, QString::fromLatin1(subfolder), QString::fromLatin1(seedFolder),
-                                    seed, false);
+        return GetDefaultUserFolder(m_folders, services, QString::fromLatin1(subfolder),
+                                    QString::fromLatin1(seedFolder), seed, false);
     };
 
     // 1. Support paths.
-    if (QStringList list = GetSupportPaths(); ListNeedsDefaults(list))
-    {
+    if (QStringList list = GetSupportPaths(); ListNeedsDefaults(list)) {
         AppendIfAny(list, userFolder("Support/", "../Default Files/Support/", true));
         list.append(QDir::toNativeSeparators(Cleaned(program + QStringLiteral("/../Default Files/Support/"))));
-        for (const QString& element : m_additionalSupportPaths.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        {
+        for (const QString& element : m_additionalSupportPaths.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             list.append(QDir::toNativeSeparators(Cleaned(element + QLatin1Char('/'))));
             if (!QDir::isAbsolutePath(element))
                 list.append(QDir::toNativeSeparators(Cleaned(program + QLatin1Char('/') + element)));
@@ -345,15 +344,13 @@ void CZrSystemFilesImpl::CompleteDefaults()
     }
     progress.Step();
     // 2. Menus paths.
-    if (QStringList list = GetMenusPaths(); ListNeedsDefaults(list))
-    {
+    if (QStringList list = GetMenusPaths(); ListNeedsDefaults(list)) {
         AppendIfAny(list, userFolder("UI/", "../Default Files/UI/", true));
         SetMenusPaths(list);
     }
     progress.Step();
     // 3. Fonts paths.
-    if (QStringList list = GetFontsPaths(); ListNeedsDefaults(list))
-    {
+    if (QStringList list = GetFontsPaths(); ListNeedsDefaults(list)) {
         list.append(QDir::toNativeSeparators(Cleaned(program + QStringLiteral("/../Fonts/")) + QLatin1Char('/')));
         AppendIfAny(list, userFolder("Fonts/", "../Fonts/", false));
         SetFontsPaths(list);
@@ -370,11 +367,9 @@ void CZrSystemFilesImpl::CompleteDefaults()
                            QStringLiteral("../Default Files/Linestyles/"), true);
     progress.Step();
     // 7. Drawings paths.
-    if (QStringList list = GetDrawingsPaths(); ListNeedsDefaults(list))
-    {
+    if (QStringList list = GetDrawingsPaths(); ListNeedsDefaults(list)) {
         const QString documents = services.DocumentsFolder();
-        if (!documents.isEmpty())
-        {
+        if (!documents.isEmpty()) {
             const QString drawings = QDir::toNativeSeparators(documents + QStringLiteral("/My Drawings/"));
             QDir().mkpath(drawings);
             list.append(drawings);
@@ -391,7 +386,8 @@ void CZrSystemFilesImpl::CompleteDefaults()
     // user's, not a symbolic link) and keeps the permissions the user gave it.
     // A folder that fails the check, or the shared one of earlier releases,
     // gives way to the default.
-    const QString defaultTemp = QDir::toNativeSeparators(UserRuntimeOrCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_temp"));
+    const QString defaultTemp =
+        QDir::toNativeSeparators(UserRuntimeOrCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_temp"));
     if (IsMissingFolder(GetTempPath()) || tempChanged || IsSharedTemporaryFolder(GetTempPath()) ||
         !FolderReady(GetTempPath(), defaultTemp, m_services))
         SetTempPath(defaultTemp);
@@ -413,14 +409,13 @@ void CZrSystemFilesImpl::CompleteDefaults()
     progress.Step();
     // 13. Automatic-save folder (SAVEFILEPATH), which ends with a separator afterwards.
     // The cache folder, not the runtime one: automatic saves must outlive the session.
-    const QString autoSave = QDir::toNativeSeparators(UserCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_autosave"));
+    const QString autoSave =
+        QDir::toNativeSeparators(UserCacheFolder() + QLatin1Char('/') + programName + QStringLiteral("_autosave"));
     if (IsMissingFolder(GetAutoSavePath()) || IsSharedTemporaryFolder(GetAutoSavePath()) ||
-        !FolderReady(GetAutoSavePath(), autoSave, m_services))
-    {
+        !FolderReady(GetAutoSavePath(), autoSave, m_services)) {
         MakePrivateFolder(autoSave);
         SetAutoSavePath(FolderForm(autoSave));
-    }
-    else
+    } else
         SetAutoSavePath(GetAutoSavePath());
     progress.Step();
     // 14. Alias folder: this release's.
@@ -428,8 +423,7 @@ void CZrSystemFilesImpl::CompleteDefaults()
                            QStringLiteral("../Default Files/Alias/"), false);
     progress.Step();
     // 15. Workspace paths.
-    if (QStringList list = GetWorkspacePaths(); ListNeedsDefaults(list))
-    {
+    if (QStringList list = GetWorkspacePaths(); ListNeedsDefaults(list)) {
         AppendIfAny(list, userFolder("Workspace/", "../Default Files/Workspace/", true));
         SetWorkspacePaths(list);
     }
@@ -441,8 +435,7 @@ void CZrSystemFilesImpl::CompleteDefaults()
     if (m_MainDictionary.isEmpty())
         m_MainDictionary = QStringLiteral("enu");
     progress.Step();
-    if (m_CustomDictionary.isEmpty())
-    {
+    if (m_CustomDictionary.isEmpty()) {
         const QString found = services.FindFile(QStringLiteral("sample.cus"), 0);
         m_CustomDictionary = found.isEmpty() ? QStringLiteral("sample.cus") : found;
     }
@@ -450,8 +443,7 @@ void CZrSystemFilesImpl::CompleteDefaults()
     if (m_AltFontFile.isEmpty())
         m_AltFontFile = QStringLiteral("arsimp.shx");
     progress.Step();
-    if (m_FontFileMap.isEmpty())
-    {
+    if (m_FontFileMap.isEmpty()) {
         const QString found = services.FindFile(QStringLiteral("fonts.fmp"), 8);
         m_FontFileMap = found.isEmpty() ? QStringLiteral("fonts.fmp") : found;
     }

@@ -11,7 +11,6 @@
 class FileLocationServices;
 class ProfileFolders;
 
-
 // The folders and files of one profile: kept in memory, handed out in their
 // folder, list and language forms, saved to and loaded from the group
 // "files", and completed with defaults where they are empty or broken.
@@ -25,10 +24,13 @@ public:
     CZrSystemFilesImpl(const ProfileFolders& folders, FileLocationServices* services);
     ~CZrSystemFilesImpl() override;
 
-#define ORVEL_FILE_LOCATION_ACCESSORS(NAME, KEY, FORM)                        \
-    ORVEL_FILE_LOCATION_TYPE_##FORM Get##NAME() const override;               \
-    void Set##NAME(const ORVEL_FILE_LOCATION_TYPE_##FORM& value) override;    \
-    const ORVEL_FILE_LOCATION_TYPE_##FORM& Stored##NAME() const { return m_##NAME; }
+#define ORVEL_FILE_LOCATION_ACCESSORS(NAME, KEY, FORM)                                                                 \
+    ORVEL_FILE_LOCATION_TYPE_##FORM Get##NAME() const override;                                                        \
+    void Set##NAME(const ORVEL_FILE_LOCATION_TYPE_##FORM& value) override;                                             \
+    const ORVEL_FILE_LOCATION_TYPE_##FORM& Stored##NAME() const                                                        \
+    {                                                                                                                  \
+        return m_##NAME;                                                                                               \
+    }
     ORVEL_FILE_LOCATIONS(ORVEL_FILE_LOCATION_ACCESSORS)
 #undef ORVEL_FILE_LOCATION_ACCESSORS
 
@@ -40,24 +42,45 @@ public:
     void SetTempXrefPath(const QString& path) override;
     // Kept in memory only.
     QString GetTransientFolder() const;
-    void SetTransientFolder(const QString& folder) { m_transientFolder = folder; }
-    QString GetProjectFilePath(const QString&) const override { return {}; }
+    void SetTransientFolder(const QString& folder)
+    {
+        m_transientFolder = folder;
+    }
+    QString GetProjectFilePath(const QString&) const override
+    {
+        return {};
+    }
     void SetProjectFilePath(const QString&, const QString&) override {}
     QString GetApplicationFilePath() const;
     QString GetUserVersionFolder() const;
-    const QString& GetAdditionalSupportPaths() const { return m_additionalSupportPaths; }
+    const QString& GetAdditionalSupportPaths() const
+    {
+        return m_additionalSupportPaths;
+    }
     const LanguageTable& GetLanguageTable(const QString& key) const;
 
     // CZrSystemFiles
     void Load(CZrSettings& settings) override;
     void Save(CZrSettings& settings) override;
-    void SetAdditionalSupportPaths(const QString& paths) override { m_additionalSupportPaths = paths; }
+    void SetAdditionalSupportPaths(const QString& paths) override
+    {
+        m_additionalSupportPaths = paths;
+    }
     void CompleteDefaults() override;
     void FillSmartNewTemplate() override;
-    QString GetAliasFolder() const override { return GetAliasPath(); }
-    QString GetProfileDataFolder() const override { return m_profileDataFolder ? m_profileDataFolder() : QString(); }
+    QString GetAliasFolder() const override
+    {
+        return GetAliasPath();
+    }
+    QString GetProfileDataFolder() const override
+    {
+        return m_profileDataFolder ? m_profileDataFolder() : QString();
+    }
     // The profile that owns these locations tells where its files lie.
-    void SetProfileDataFolderSource(std::function<QString()> source) { m_profileDataFolder = std::move(source); }
+    void SetProfileDataFolderSource(std::function<QString()> source)
+    {
+        m_profileDataFolder = std::move(source);
+    }
 
 private:
     const FileLocationServices& Services() const;

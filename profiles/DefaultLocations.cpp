@@ -39,8 +39,7 @@ QString GetLocalisedUserFolder(const ProfileFolders& folders, const FileLocation
     const QString main = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
     if (!QDir(main).exists())
         return {};
-    for (int number : {language, 2})
-    {
+    for (int number : {language, 2}) {
         const QString name = services.LanguageFolderName(number);
         if (name.isEmpty())
             continue;
@@ -54,8 +53,7 @@ QString GetLocalisedUserFolder(const ProfileFolders& folders, const FileLocation
 QString FindHelpFile(const FileLocationServices& services, const QString& folder, int language)
 {
     QString path = folder;
-    if (language != -1)
-    {
+    if (language != -1) {
         const QString name = services.LanguageFolderName(language);
         if (name.isEmpty())
             return {};
@@ -64,8 +62,8 @@ QString FindHelpFile(const FileLocationServices& services, const QString& folder
     const QDir dir(QDir::toNativeSeparators(path));
     if (path.isEmpty() || !dir.exists())
         return {};
-    const QStringList names = dir.entryList({QStringLiteral("*.chm"), QStringLiteral("*.hlp")},
-                                            QDir::Files | QDir::NoSymLinks, QDir::Name);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.chm"), QStringLiteral("*.hlp")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     if (names.isEmpty())
         return {};
     return QDir::toNativeSeparators(dir.absolutePath() + QLatin1Char('/') + names.front());
@@ -79,15 +77,13 @@ void CopyFolderContents(const QString& source, const QString& destination)
     QDir to(destination);
     if (!to.exists())
         QDir().mkpath(destination);
-    for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-    {
+    for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         // The whole name: "a.b" is a folder name, not a name with an extension.
         const QString name = sub.fileName();
         to.mkdir(name);
         CopyFolderContents(sub.canonicalFilePath(), QDir(to.canonicalPath()).filePath(name));
     }
-    for (const QFileInfo& file : from.entryInfoList(QDir::Files))
-    {
+    for (const QFileInfo& file : from.entryInfoList(QDir::Files)) {
         const QString target = to.filePath(file.fileName());
         if (!QFileInfo::exists(target))
             QFile::copy(file.filePath(), target);

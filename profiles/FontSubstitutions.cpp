@@ -8,18 +8,15 @@ bool FontSubstitutions::FindRememberedFont(const QString& fontName, QString& sub
     if (fontName.isEmpty())
         return false;
     const auto it = m_table.find(fontName.toUpper());
-    if (it != m_table.end())
-    {
+    if (it != m_table.end()) {
         substitute = it->second;
         return true;
     }
     if (!allowPreferable || !preferable)
         return false;
-    for (int kind : {2, 1, 4})
-    {
+    for (int kind : {2, 1, 4}) {
         const QString found = preferable(fontName, kind);
-        if (!found.isEmpty())
-        {
+        if (!found.isEmpty()) {
             substitute = found;
             return true;
         }

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 bool IsInside(const QString& folder, const QString& path)
 {
     const QString cleanFolder = QDir::cleanPath(folder);
@@ -27,8 +26,7 @@ ProfileFolders::ProfileFolders(QString baseFolder, QString applicationName)
         m_applicationName = QCoreApplication::applicationName();
 }
 
-QString ProfileFolders::GetUserAppDataPath(int kind, bool versionOption, bool create,
-                                           bool previousVersionOption) const
+QString ProfileFolders::GetUserAppDataPath(int kind, bool versionOption, bool create, bool previousVersionOption) const
 {
     if (kind != 0 || m_baseFolder.isEmpty() || m_applicationName.isEmpty())
         return {};
@@ -46,8 +44,7 @@ QString ProfileFolders::GetUserAppDataPath(int kind, bool versionOption, bool cr
     if (version.isEmpty())
         return {};
     QDir app(appFolder);
-    if (!app.exists(version))
-    {
+    if (!app.exists(version)) {
         if (!create || !MakePrivateFolder(app.filePath(version)))
             return {};
     }
@@ -79,8 +76,8 @@ QString ProfileFolders::GetProfileFilePath(int locationKind, const QString& fold
     // The folder name comes from profile names that users and automation
     // clients choose: it must name a folder of its own inside the profiles folder.
     const QString folder = QDir(profiles).filePath(folderName);
-    if (folderName.contains(QLatin1Char('/')) || folderName.contains(QLatin1Char('\\'))
-        || !IsAcceptableProfileName(folderName) || !IsInside(profiles, folder))
+    if (folderName.contains(QLatin1Char('/')) || folderName.contains(QLatin1Char('\\')) ||
+        !IsAcceptableProfileName(folderName) || !IsInside(profiles, folder))
         return {};
     if (!QFileInfo(folder).isDir() && !MakePrivateFolder(folder))
         return {};
@@ -97,8 +94,7 @@ QString ProfileFolders::MakeProfileFolderName(const QString& profileName)
 {
     static const QString kReplaced = QStringLiteral("\\/:*?\"<>|");
     QString folder = profileName;
-    for (QChar& c : folder)
-    {
+    for (QChar& c : folder) {
         if (kReplaced.contains(c))
             c = QLatin1Char('_');
     }

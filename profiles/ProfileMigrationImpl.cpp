@@ -66,8 +66,7 @@ QString Sibling(const QFileInfo& file, const char* extension)
 template <typename Migrate>
 void ForEachCommonSubfolder(const QDir& from, const QDir& to, Migrate migrate)
 {
-    for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-    {
+    for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString counterpart = QDir(to.canonicalPath()).filePath(sub.fileName());
         if (QDir(counterpart).exists())
             migrate(sub.canonicalFilePath(), counterpart);
@@ -90,8 +89,7 @@ bool ProfileMigrationImpl::IsNewerVersion(const QString& a, const QString& b)
 {
     const QStringList left = a.split(QLatin1Char('.'));
     const QStringList right = b.split(QLatin1Char('.'));
-    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i)
-    {
+    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i) {
         const qlonglong x = left[i].toLongLong();
         const qlonglong y = right[i].toLongLong();
         if (x != y)
@@ -117,25 +115,21 @@ ProfileMigration::EarlierRelease ProfileMigrationImpl::DetectPreviousVersion(con
         return result;
     static const QRegularExpression pattern(QStringLiteral("^[0-9].*\\.[0-9].*\\.[0-9].*$"));
     QStringList releases;
-    for (const QString& name : ProfileFolders::Subfolders(appFolder))
-    {
+    for (const QString& name : ProfileFolders::Subfolders(appFolder)) {
         if (pattern.match(name).hasMatch())
             releases.append(name);
     }
-    if (releases.isEmpty())
-    {
+    if (releases.isEmpty()) {
         // An earlier layout without release folders: flagged, nothing to take over.
         result.migrate = true;
         return result;
     }
     QString newest = QStringLiteral("0.0.0");
-    for (const QString& release : releases)
-    {
+    for (const QString& release : releases) {
         if (IsNewerVersion(release, newest) && !IsNewerVersion(release, installedVersion))
             newest = release;
     }
-    if (IsNewerVersion(installedVersion, newest))
-    {
+    if (IsNewerVersion(installedVersion, newest)) {
         CZrAppDataManager::instance().SetEnabled(true);
         result.version = newest;
         result.migrate = true;
@@ -154,8 +148,7 @@ void ProfileMigrationImpl::PrepareDefaultProfiles(const QString& profilesFolder)
     context.folders = FoldersFor(m_setup.folders ? m_setup.folders->GetVersionFolderName() : QString());
     context.messages = m_setup.messages;
     context.parts = m_setup.parts;
-    for (const QString& folder : ProfileFolders::Subfolders(profilesFolder))
-    {
+    for (const QString& folder : ProfileFolders::Subfolders(profilesFolder)) {
         // The whole folder name: "a.b" is the profile a.b.
         if (!ProfileFolders::IsAcceptableProfileName(folder) || ProfileFolders::MakeProfileFolderName(folder) != folder)
             continue;
@@ -184,8 +177,7 @@ void ProfileMigrationImpl::MigrateFixedProfile(const QString& earlierProfiles, c
     const QString installedFixed = Join(installedProfiles, kFixedFile);
     if (!QFileInfo::exists(earlierFixed))
         return;
-    if (!QFileInfo::exists(installedFixed))
-    {
+    if (!QFileInfo::exists(installedFixed)) {
         // This release ships no fixed profile: there are no new defaults to put
         // the user's changes on, so the user's fixed profile (current profile,
         // recent files, profile names) is taken over whole, with its baseline.
@@ -205,12 +197,11 @@ void ProfileMigrationImpl::MigrateProfiles(const QString& earlierProfiles, const
                                            const ProfileFolders& installed, const QString& earlierCurrent,
                                            const QString& installedCurrent)
 {
-    const QString earlierFolder = earlierCurrent.isEmpty() ? QString() : ProfileFolders::MakeProfileFolderName(earlierCurrent);
-    for (const QString& folder : ProfileFolders::Subfolders(earlierProfiles))
-    {
+    const QString earlierFolder =
+        earlierCurrent.isEmpty() ? QString() : ProfileFolders::MakeProfileFolderName(earlierCurrent);
+    for (const QString& folder : ProfileFolders::Subfolders(earlierProfiles)) {
         const QString source = Join(earlierProfiles, folder);
-        if (earlierFolder.isEmpty() || folder != earlierFolder)
-        {
+        if (earlierFolder.isEmpty() || folder != earlierFolder) {
             const QString target = Join(installedProfiles, folder);
             QDir().mkpath(target);
             CopyFolderContents(source, target);
@@ -221,8 +212,7 @@ void ProfileMigrationImpl::MigrateProfiles(const QString& earlierProfiles, const
         // release's default current profile, in a folder named after it.
         const QString installedFolder =
             installedCurrent.isEmpty() ? earlierFolder : ProfileFolders::MakeProfileFolderName(installedCurrent);
-        if (!QFileInfo::exists(Join(Join(installedProfiles, installedFolder), kProfileFile)))
-        {
+        if (!QFileInfo::exists(Join(Join(installedProfiles, installedFolder), kProfileFile))) {
             // No default of this release to merge into: the profile is taken over as it is.
             const QString copy = Join(installedProfiles, earlierFolder);
             QDir().mkpath(copy);
@@ -245,8 +235,7 @@ void ProfileMigrationImpl::MigrateProfiles(const QString& earlierProfiles, const
 
 void ProfileMigrationImpl::MigrateCustomizationFolder(const QString& earlier, const QString& installed)
 {
-    if (!m_setup.changeSets)
-    {
+    if (!m_setup.changeSets) {
         if (QDir(earlier).exists())
             ReportNothingToMerge(earlier);
         return;
@@ -258,20 +247,19 @@ void ProfileMigrationImpl::MigrateCustomizationFolder(const QString& earlier, co
     ForEachCommonSubfolder(from, to, [this](const QString& earlierSub, const QString& installedSub) {
         MigrateCustomizationFolder(earlierSub, installedSub);
     });
-    for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
-    {
+    for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
         const QString baseline = Sibling(file, ".bak");
         const QString counterpart = to.filePath(file.fileName());
         if (!QFileInfo::exists(baseline) || !QFileInfo::exists(counterpart))
             continue;
         TemporaryFile changeSet(Sibling(file, ".patch"));
-        if (!m_setup.changeSets->MergeGroup(file.filePath(), baseline, changeSet.path(), counterpart))
-        {
+        if (!m_setup.changeSets->MergeGroup(file.filePath(), baseline, changeSet.path(), counterpart)) {
             // The user's changes stay where they are: the file, its ".bak" and the change set.
             changeSet.Keep();
             if (m_setup.messages)
                 m_setup.messages->Report(
-                    QStringLiteral("Your changes to %1 could not be carried over to the new release; they are kept in %2.")
+                    QStringLiteral(
+                        "Your changes to %1 could not be carried over to the new release; they are kept in %2.")
                         .arg(QDir::toNativeSeparators(file.filePath()), QDir::toNativeSeparators(changeSet.path())));
         }
     }
@@ -284,17 +272,14 @@ void ProfileMigrationImpl::MigrateWorkspaces(const QString& earlier, const QStri
         return;
     QDir().mkpath(installed);
     const QDir to(installed);
-    for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
-    {
+    for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
         const QString counterpart = to.filePath(file.fileName());
-        if (!QFileInfo::exists(counterpart))
-        {
+        if (!QFileInfo::exists(counterpart)) {
             QFile::copy(file.filePath(), counterpart);
             continue;
         }
         const QString baseline = Sibling(file, ".bak");
-        if (!m_setup.changeSets)
-        {
+        if (!m_setup.changeSets) {
             ReportNothingToMerge(file.filePath());
             continue;
         }
@@ -314,8 +299,7 @@ void ProfileMigrationImpl::MigrateAliasFolder(const QString& earlier, const QStr
     ForEachCommonSubfolder(from, to, [this](const QString& earlierSub, const QString& installedSub) {
         MigrateAliasFolder(earlierSub, installedSub);
     });
-    for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
-    {
+    for (const QFileInfo& file : from.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
         const QString baseline = Sibling(file, ".bak");
         const QString counterpart = to.filePath(file.fileName());
         if (QFileInfo::exists(baseline) && QFileInfo::exists(counterpart))
@@ -333,13 +317,11 @@ void ProfileMigrationImpl::MergeAliasFile(const QString& targetFile, const QStri
     ReadAliasFile(earlierFile, earlier);
     ReadAliasFile(baselineFile, baseline);
 
-    for (const auto& [alias, command] : baseline)
-    {
+    for (const auto& [alias, command] : baseline) {
         if (!earlier.count(alias))
             target.erase(alias);
     }
-    for (const auto& [alias, command] : earlier)
-    {
+    for (const auto& [alias, command] : earlier) {
         const auto was = baseline.find(alias);
         if (was == baseline.end() || was->second != command)
             target[alias] = command;
@@ -353,8 +335,7 @@ void ProfileMigrationImpl::MergeAliasFile(const QString& targetFile, const QStri
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
     writer.writeStartElement(QStringLiteral("aliases"));
-    for (const auto& [alias, command] : target)
-    {
+    for (const auto& [alias, command] : target) {
         writer.writeEmptyElement(QStringLiteral("record"));
         writer.writeAttribute(QStringLiteral("alias"), alias);
         writer.writeAttribute(QStringLiteral("command"), command);
@@ -368,7 +349,8 @@ void ProfileMigrationImpl::ReportNothingToMerge(const QString& what) const
 {
     // Without the customisation model the user's menu, toolbar and workspace
     // changes cannot be read; the new release's files stay as shipped.
-    qInfo().noquote() << QStringLiteral("Profile migration: nothing to merge for %1 (no customisation model).").arg(what);
+    qInfo().noquote()
+        << QStringLiteral("Profile migration: nothing to merge for %1 (no customisation model).").arg(what);
 }
 
 void ProfileMigrationImpl::MigrateFromVersion(const QString& earlierVersion, const QString& installedVersion)
@@ -383,7 +365,8 @@ void ProfileMigrationImpl::MigrateFromVersion(const QString& earlierVersion, con
         defaults.CompleteDefaults();
     }
     const QString earlierProfiles = folders.GetVersionSubfolder(earlierVersion, ProfileFolders::kProfilesFolderName);
-    const QString installedProfiles = folders.GetVersionSubfolder(installedVersion, ProfileFolders::kProfilesFolderName);
+    const QString installedProfiles =
+        folders.GetVersionSubfolder(installedVersion, ProfileFolders::kProfilesFolderName);
     QString earlierCurrent;
     QString installedCurrent;
     MigrateFixedProfile(earlierProfiles, installedProfiles, earlierCurrent, installedCurrent);

@@ -20,8 +20,8 @@ public:
     // is then left as it was.
     virtual bool MergeGroup(const QString& earlierFile, const QString& baselineFile, const QString& changeSetFile,
                             const QString& targetFile) = 0;
-    virtual void MergeWorkspace(const QString& earlierFile, const QString& baselineFile,
-                                const QString& changeSetFile, const QString& targetFile) = 0;
+    virtual void MergeWorkspace(const QString& earlierFile, const QString& baselineFile, const QString& changeSetFile,
+                                const QString& targetFile) = 0;
 };
 
 // Start-up's look for an earlier release and the carrying over of the user's
@@ -62,8 +62,9 @@ private:
     ProfileFolders FoldersFor(const QString& version) const;
     void MigrateFixedProfile(const QString& earlierProfiles, const QString& installedProfiles, QString& earlierCurrent,
                              QString& installedCurrent);
-    void MigrateProfiles(const QString& earlierProfiles, const QString& installedProfiles, const ProfileFolders& installed,
-                         const QString& earlierCurrent, const QString& installedCurrent);
+    void MigrateProfiles(const QString& earlierProfiles, const QString& installedProfiles,
+                         const ProfileFolders& installed, const QString& earlierCurrent,
+                         const QString& installedCurrent);
     void MigrateCustomizationFolder(const QString& earlier, const QString& installed);
     void MigrateAliasFolder(const QString& earlier, const QString& installed);
     void MigrateWorkspaces(const QString& earlier, const QString& installed);

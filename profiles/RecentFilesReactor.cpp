@@ -50,7 +50,7 @@ void RecentFilesReactor::DatabaseSaved(const OdRxObject* database, const QString
 {
     // Saves of drawings that belong to no open document (such as block
     // writes to another file) leave the list alone.
-    const bool ofOpenDocument = m_documentManager && database
-                                && m_documentManager->GetDocumentByDatabase(database) != nullptr;
+    const bool ofOpenDocument =
+        m_documentManager && database && m_documentManager->GetDocumentByDatabase(database) != nullptr;
     m_files.SaveComplete(ofOpenDocument, fileName);
 }

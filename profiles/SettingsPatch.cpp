@@ -38,13 +38,11 @@ void MakeSettingsPatch(const QString& profileFile, const QString& otherFile, con
     const SettingsKeyMap mine = ReadKeys(profileFile);
     SettingsKeyMap other = ReadKeys(otherFile);
     SettingsKeyMap patch;
-    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
-    {
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
         auto found = other.find(it.key());
         if (found == other.end())
             patch.insert(kAdded + it.key(), it.value());
-        else
-        {
+        else {
             if (found.value() != it.value())
                 patch.insert(kChanged + it.key(), it.value());
             other.erase(found);
@@ -59,13 +57,11 @@ void ApplySettingsPatch(const QString& profileFile, const QString& patchFile)
 {
     SettingsKeyMap target = ReadKeys(profileFile);
     const SettingsKeyMap patch = ReadKeys(patchFile);
-    for (auto it = patch.cbegin(); it != patch.cend(); ++it)
-    {
+    for (auto it = patch.cbegin(); it != patch.cend(); ++it) {
         if (it.key().startsWith(kRemoved))
             target.remove(it.key().mid(kRemoved.size()));
     }
-    for (auto it = patch.cbegin(); it != patch.cend(); ++it)
-    {
+    for (auto it = patch.cbegin(); it != patch.cend(); ++it) {
         if (it.key().startsWith(kAdded))
             target.insert(it.key().mid(kAdded.size()), it.value());
         else if (it.key().startsWith(kChanged))

@@ -64,33 +64,25 @@ bool SetNodeValue(WriteNode& node, const QVariant& value, int depth)
     node.hasType = true;
     node.type = value.isValid() ? QString::fromLatin1(value.typeName()) : QString();
     const int typeId = value.metaType().id();
-    if (typeId == QMetaType::QVariantList || typeId == QMetaType::QStringList)
-    {
+    if (typeId == QMetaType::QVariantList || typeId == QMetaType::QStringList) {
         // A text list is written item by item like any list: its text
         // conversion would keep at most one item.
         node.hasValue = false;
         const QVariantList items = value.toList();
-        for (qsizetype i = 0; i < items.size(); ++i)
-        {
+        for (qsizetype i = 0; i < items.size(); ++i) {
             if (!WriteXmlSetting(node, kListElementPrefix + QString::number(i), items[i], depth))
                 return false;
         }
-    }
-    else if (value.metaType().id() == QMetaType::QByteArray)
-    {
+    } else if (value.metaType().id() == QMetaType::QByteArray) {
         node.hasValue = true;
         node.value = QString::fromLatin1(value.toByteArray().toBase64());
-    }
-    else if (IsOneCharacterType(typeId))
-    {
+    } else if (IsOneCharacterType(typeId)) {
         // The variant's text of a character is the character itself, which is
         // no XML at all for control characters and which the reader's
         // conversion does not take back; its number round-trips every value.
         node.hasValue = true;
         node.value = QString::number(value.toInt());
-    }
-    else
-    {
+    } else {
         node.hasValue = true;
         node.value = value.toString();
     }
@@ -124,9 +116,8 @@ public:
     bool Add(const QString& keyPath, const QVariant& value)
     {
         const qsizetype slash = keyPath.lastIndexOf(QLatin1Char('/'));
-        if (m_lastGroup != nullptr && slash == m_lastGroupPath.size() && slash + 1 < keyPath.size()
-            && QStringView(keyPath).left(slash) == m_lastGroupPath)
-        {
+        if (m_lastGroup != nullptr && slash == m_lastGroupPath.size() && slash + 1 < keyPath.size() &&
+            QStringView(keyPath).left(slash) == m_lastGroupPath) {
             const int depth = m_lastGroupDepth + 1;
             if (depth > kMaxXmlSettingsDepth)
                 return false;
@@ -142,16 +133,14 @@ public:
             return false;
         WriteNode* current = &m_root;
         WriteNode* group = nullptr;
-        for (qsizetype i = 0; i < parts.size(); ++i)
-        {
+        for (qsizetype i = 0; i < parts.size(); ++i) {
             group = current;
             current = current->Child(parts[i], i == parts.size() - 1);
         }
         // The group is known by the text before the last "/" only when that
         // text ends the key's groups (the key's name follows it whole).
         m_lastGroup = nullptr;
-        if (slash > 0 && slash + 1 < keyPath.size() && parts.size() >= 2)
-        {
+        if (slash > 0 && slash + 1 < keyPath.size() && parts.size() >= 2) {
             m_lastGroup = group;
             m_lastGroupPath = keyPath.left(slash);
             m_lastGroupDepth = depth - 1;
@@ -249,28 +238,23 @@ QVariant ConvertToNamedType(QVariant value, QStringView typeName)
     const QMetaType type = MetaTypeNamed(typeName);
     if (!type.isValid() || value.metaType() == type)
         return value;
-    if (value.metaType().id() == QMetaType::QString)
-    {
+    if (value.metaType().id() == QMetaType::QString) {
         // The number types most settings have are read straight from the
         // text, as the general conversion below reads them; text that does
         // not read as one goes that way.
         const QString& text = *static_cast<const QString*>(value.constData());
         bool ok = false;
-        if (type.id() == QMetaType::Double)
-        {
+        if (type.id() == QMetaType::Double) {
             const double number = text.toDouble(&ok);
             if (ok)
                 return QVariant(number);
-        }
-        else if (type.id() == QMetaType::Int)
-        {
+        } else if (type.id() == QMetaType::Int) {
             const qlonglong number = text.trimmed().toLongLong(&ok);
             if (ok && number >= INT_MIN && number <= INT_MAX)
                 return QVariant(int(number));
         }
     }
-    if (IsOneCharacterType(type.id()))
-    {
+    if (IsOneCharacterType(type.id())) {
         // Written as its number; a file that holds the character itself (one
         // that is not a digit) means that character, an empty value 0.
         const QString text = value.toString();
@@ -304,8 +288,7 @@ QString NestedPath(const QXmlStreamReader& reader, const QString& path)
 // a hostile or damaged file can never exhaust the stack.
 QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsKeyList& map, bool isRoot, int depth)
 {
-    if (depth > kMaxXmlSettingsDepth)
-    {
+    if (depth > kMaxXmlSettingsDepth) {
         reader.raiseError(QStringLiteral("settings nested deeper than %1 levels").arg(kMaxXmlSettingsDepth));
         return {};
     }
@@ -318,8 +301,7 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
     {
         const QXmlStreamAttributes attributes = reader.attributes();
         hasType = attributes.hasAttribute(kTypeAttribute);
-        if (hasType)
-        {
+        if (hasType) {
             const QStringView typeName = attributes.value(kTypeAttribute);
             isTextList = IsTypeName(typeName, QLatin1StringView("QStringList"));
             isList = isTextList || IsTypeName(typeName, QLatin1StringView("QVariantList"));
@@ -330,18 +312,15 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
                 value = ConvertToNamedType(QVariant(text.toString()), typeName);
         }
     }
-    if (!hasType)
-    {
+    if (!hasType) {
         while (reader.readNextStartElement())
             ReadXmlElement(reader, ChildPath(reader, path, isRoot), map, false, depth + 1);
         return {};
     }
 
-    if (isList)
-    {
+    if (isList) {
         QVariantList items;
-        while (reader.readNextStartElement())
-        {
+        while (reader.readNextStartElement()) {
             const bool itemHasType = reader.attributes().hasAttribute(kTypeAttribute);
             const QVariant item = ReadXmlElement(reader, NestedPath(reader, path), map, false, depth + 1);
             if (itemHasType)
@@ -350,9 +329,7 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
         value = items;
         if (isTextList)
             value.convert(QMetaType::fromType<QStringList>());
-    }
-    else
-    {
+    } else {
         // A key that holds a value and also has keys below it: the writer nests
         // them, so read the nested ones too rather than dropping them.
         while (reader.readNextStartElement())
@@ -392,8 +369,7 @@ void SortKeys(SettingsKeyList& keys)
     if (!std::is_sorted(keys.begin(), keys.end(), byKey))
         std::stable_sort(keys.begin(), keys.end(), byKey);
     auto kept = keys.begin();
-    for (auto it = keys.begin(); it != keys.end(); ++it)
-    {
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
         if (kept != keys.begin() && std::prev(kept)->first == it->first)
             *std::prev(kept) = std::move(*it);
         else
@@ -408,8 +384,7 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 {
     SettingsKeyList keys;
     QXmlStreamReader reader(&device);
-    if (!ReadXmlKeysInFileOrder(reader, keys))
-    {
+    if (!ReadXmlKeysInFileOrder(reader, keys)) {
         map.clear();
         return false;
     }
@@ -452,10 +427,10 @@ bool WriteXmlFile(QIODevice& device, std::vector<SettingsKeyRef> keys)
     CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("WriteXmlFile")), true, true);
     // The map's order decides which spelling of a group is written and in
     // which order the groups come.
-    std::sort(keys.begin(), keys.end(), [](const SettingsKeyRef& a, const SettingsKeyRef& b) { return *a.path < *b.path; });
+    std::sort(keys.begin(), keys.end(),
+              [](const SettingsKeyRef& a, const SettingsKeyRef& b) { return *a.path < *b.path; });
     WriteTreeBuilder tree;
-    for (const SettingsKeyRef& key : keys)
-    {
+    for (const SettingsKeyRef& key : keys) {
         if (!tree.Add(*key.path, *key.value))
             return false;
     }

@@ -50,7 +50,8 @@ public:
         if (!m_window)
             return;
         m_kept = m_window->StatusMessage();
-        m_window->SetStatusMessage(QCoreApplication::translate("CODASystemServices", "Loading %1...").arg(decoratedName));
+        m_window->SetStatusMessage(
+            QCoreApplication::translate("CODASystemServices", "Loading %1...").arg(decoratedName));
     }
     ~LoadingStatus()
     {

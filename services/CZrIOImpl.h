@@ -16,7 +16,12 @@ class QLibrary;
 class CZrIOImpl : public CZrIO
 {
 public:
-    enum class Module { Vkr, Dwf, Shp };
+    enum class Module
+    {
+        Vkr,
+        Dwf,
+        Shp
+    };
 
     // An empty folder means the program's own folder.
     explicit CZrIOImpl(const QString& moduleFolder = QString());

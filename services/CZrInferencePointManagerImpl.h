@@ -15,26 +15,26 @@ class CZrSystemServices;
 class CZrInferencePointManagerImpl : public CZrInferencePointManager
 {
 public:
-  // `services` finds a drawing's document for ShowPoints; may be null.
-  explicit CZrInferencePointManagerImpl(CZrSystemServices* services = nullptr) : m_services(services) {}
-  ~CZrInferencePointManagerImpl() override = default;
+    // `services` finds a drawing's document for ShowPoints; may be null.
+    explicit CZrInferencePointManagerImpl(CZrSystemServices* services = nullptr) : m_services(services) {}
+    ~CZrInferencePointManagerImpl() override = default;
 
-  void AddPoint(OdDbDatabase* database, const OdGePoint3d& point) override;
-  // Offers the visible points to the object tracking of the hit-test
-  // information's input-point manager, through the render library's gate.
-  void CollectSnapPoints(OdDbDatabase* database, const CZrView* view, CZrHitTestInfoImpl* hitTest) override;
-  void RemoveAllPoints(OdDbDatabase* database) override;
-  // Makes every point visible and offers it to the tracking of the
-  // drawing's own document.
-  void ShowPoints(OdDbDatabase* database, const CZrView* view) override;
-  void HidePoints(OdDbDatabase* database) override;
+    void AddPoint(OdDbDatabase* database, const OdGePoint3d& point) override;
+    // Offers the visible points to the object tracking of the hit-test
+    // information's input-point manager, through the render library's gate.
+    void CollectSnapPoints(OdDbDatabase* database, const CZrView* view, CZrHitTestInfoImpl* hitTest) override;
+    void RemoveAllPoints(OdDbDatabase* database) override;
+    // Makes every point visible and offers it to the tracking of the
+    // drawing's own document.
+    void ShowPoints(OdDbDatabase* database, const CZrView* view) override;
+    void HidePoints(OdDbDatabase* database) override;
 
-  void RegisterDatabase(OdDbDatabase* database);
-  void UnregisterDatabase(OdDbDatabase* database);
-  bool FindDatabasePoints(OdDbDatabase* database, OdArray<OdDbObjectId>*& points);
-  void RemoveInferenceDictionary(OdDbDatabase* database);
+    void RegisterDatabase(OdDbDatabase* database);
+    void UnregisterDatabase(OdDbDatabase* database);
+    bool FindDatabasePoints(OdDbDatabase* database, OdArray<OdDbObjectId>*& points);
+    void RemoveInferenceDictionary(OdDbDatabase* database);
 
 private:
-  CZrSystemServices* m_services;
-  std::map<OdDbDatabase*, OdArray<OdDbObjectId>> m_points;
+    CZrSystemServices* m_services;
+    std::map<OdDbDatabase*, OdArray<OdDbObjectId>> m_points;
 };

@@ -15,7 +15,6 @@ namespace {
 // True while the proxy dialog waits for the user: no reply is aborted then.
 bool g_proxyPromptOpen = false;
 
-
 bool fallsBack(QNetworkReply::NetworkError error)
 {
     return error == QNetworkReply::UnknownNetworkError || error == QNetworkReply::OperationCanceledError;
@@ -25,12 +24,18 @@ bool fallsBack(QNetworkReply::NetworkError error)
 int dialogTypeFor(QNetworkProxy::ProxyType type)
 {
     switch (type) {
-    case QNetworkProxy::DefaultProxy: return 0;
-    case QNetworkProxy::Socks5Proxy: return 1;
-    case QNetworkProxy::NoProxy: return 0;
-    case QNetworkProxy::HttpProxy: return 2;
-    case QNetworkProxy::HttpCachingProxy: return 3;
-    case QNetworkProxy::FtpCachingProxy: return 4;
+    case QNetworkProxy::DefaultProxy:
+        return 0;
+    case QNetworkProxy::Socks5Proxy:
+        return 1;
+    case QNetworkProxy::NoProxy:
+        return 0;
+    case QNetworkProxy::HttpProxy:
+        return 2;
+    case QNetworkProxy::HttpCachingProxy:
+        return 3;
+    case QNetworkProxy::FtpCachingProxy:
+        return 4;
     }
     return -1;
 }
@@ -38,12 +43,18 @@ int dialogTypeFor(QNetworkProxy::ProxyType type)
 std::optional<QNetworkProxy::ProxyType> proxyTypeFor(int dialogType)
 {
     switch (dialogType) {
-    case 0: return QNetworkProxy::NoProxy;
-    case 1: return QNetworkProxy::Socks5Proxy;
-    case 2: return QNetworkProxy::HttpProxy;
-    case 3: return QNetworkProxy::HttpCachingProxy;
-    case 4: return QNetworkProxy::FtpCachingProxy;
-    default: return std::nullopt;
+    case 0:
+        return QNetworkProxy::NoProxy;
+    case 1:
+        return QNetworkProxy::Socks5Proxy;
+    case 2:
+        return QNetworkProxy::HttpProxy;
+    case 3:
+        return QNetworkProxy::HttpCachingProxy;
+    case 4:
+        return QNetworkProxy::FtpCachingProxy;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -323,8 +334,8 @@ void CZrNetworkAccessManagerImpl::authenticationRequired(QNetworkReply* reply, Q
     ProxyDetailRequest request;
     request.credentialsOnly = true;
     request.title = tr("Authentication Required");
-    request.description =
-        tr("Specify username and password for \"%1\".").arg(reply ? reply->url().toString().toHtmlEscaped() : QString());
+    request.description = tr("Specify username and password for \"%1\".")
+                              .arg(reply ? reply->url().toString().toHtmlEscaped() : QString());
     const std::optional<ProxyDetailAnswer> answer = m_environment.AskProxyDetail(request);
     // Nothing is remembered: the next challenge asks again.
     if (answer && authenticator) {
@@ -333,11 +344,11 @@ void CZrNetworkAccessManagerImpl::authenticationRequired(QNetworkReply* reply, Q
     }
 }
 
-void CZrNetworkAccessManagerImpl::proxyAuthenticationRequired(const QNetworkProxy& proxy,
-                                                               QAuthenticator* authenticator)
+void CZrNetworkAccessManagerImpl::proxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator)
 {
     g_proxyPromptOpen = true;
-    struct PromptClosed {
+    struct PromptClosed
+    {
         ~PromptClosed() { g_proxyPromptOpen = false; }
     } closed;
     // The credentials of the proxy settings file answer without a dialog.

@@ -76,7 +76,8 @@ private slots:
     void proxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator);
 
 private:
-    struct TrackedRequest {
+    struct TrackedRequest
+    {
         CZrNetworkRequest record;
         bool retried = false;
     };

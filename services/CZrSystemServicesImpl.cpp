@@ -129,7 +129,8 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
     m_startup.SetStopHook(Step::WebRequest, [this] { m_http.reset(); });
     // The network access manager, with the proxy of the settings file.
     m_startup.SetStartHook(Step::Network, [this] {
-        m_ownNetworkAccessManager = std::make_unique<CZrNetworkAccessManagerImpl>(static_cast<NetworkEnvironment&>(*this));
+        m_ownNetworkAccessManager =
+            std::make_unique<CZrNetworkAccessManagerImpl>(static_cast<NetworkEnvironment&>(*this));
         m_ownNetworkAccessManager->ReadProxyConfig();
         m_networkAccessManager = m_ownNetworkAccessManager.get();
     });
@@ -408,10 +409,9 @@ int CZrSystemServicesImpl::GetFileName(int*, CZrString* path, quintptr, int type
     return result;
 }
 
-int CZrSystemServicesImpl::GetFileNames(int*, std::vector<CZrString>* paths, quintptr, int type,
-                                        const CZrString& title, const CZrString& defaultSuffix,
-                                        const CZrString& filter, const CZrString& initialPath, int*, CZrString*,
-                                        int, int*)
+int CZrSystemServicesImpl::GetFileNames(int*, std::vector<CZrString>* paths, quintptr, int type, const CZrString& title,
+                                        const CZrString& defaultSuffix, const CZrString& filter,
+                                        const CZrString& initialPath, int*, CZrString*, int, int*)
 {
     if (!paths)
         return OdRoadResult::kError;
@@ -469,7 +469,8 @@ void CZrSystemServicesImpl::PostCommand(const OdResBufPtr& chain)
         return;
     if (ServicesMainWindow* window = MainWindow())
         if (QObject* target = window->EventTarget())
-            QCoreApplication::postEvent(target, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::RunPostedCommand)));
+            QCoreApplication::postEvent(target,
+                                        new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::RunPostedCommand)));
 }
 
 void CZrSystemServicesImpl::PostCommandList(int firstTypeCode, ...)
@@ -504,7 +505,7 @@ OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateGeometryClipper()
 // Created through its registered class, so modules get the program's filer
 // while the platform runs and an error (not initialised) otherwise.
 OdSmartPtr<OdRxObject> CZrSystemServicesImpl::CreateBagFiler(OdDbDatabase* database, int version, hrt_resbufW* chain,
-                                                            bool includeDefaults)
+                                                             bool includeDefaults)
 {
     OdRxClass* filerClass = OdRxClass::cast(odrxClassDictionary()->getAt(OdString(u"CZrBagFilerImpl"))).get();
     if (!filerClass)
@@ -831,13 +832,20 @@ QString CZrSystemServicesImpl::Variable(const char* name)
     if (!m_hostAppServices)
         return {};
     const QByteArray variable(name);
-    if (variable == "LASTOPENFOLDER") return m_hostAppServices->getLASTOPENFOLDER().toQString();
-    if (variable == "LASTATTACHFOLDER") return m_hostAppServices->getLASTATTACHFOLDER().toQString();
-    if (variable == "LASTINSERTFOLDER") return m_hostAppServices->getLASTINSERTFOLDER().toQString();
-    if (variable == "LASTSHAPEFOLDER") return m_hostAppServices->getLASTSHAPEFOLDER().toQString();
-    if (variable == "LASTSCRIPTFOLDER") return m_hostAppServices->getLASTSCRIPTFOLDER().toQString();
-    if (variable == "LASTLISPFOLDER") return m_hostAppServices->getLASTLISPFOLDER().toQString();
-    if (variable == "SAVENAME") return m_hostAppServices->getSAVENAME().toQString();
+    if (variable == "LASTOPENFOLDER")
+        return m_hostAppServices->getLASTOPENFOLDER().toQString();
+    if (variable == "LASTATTACHFOLDER")
+        return m_hostAppServices->getLASTATTACHFOLDER().toQString();
+    if (variable == "LASTINSERTFOLDER")
+        return m_hostAppServices->getLASTINSERTFOLDER().toQString();
+    if (variable == "LASTSHAPEFOLDER")
+        return m_hostAppServices->getLASTSHAPEFOLDER().toQString();
+    if (variable == "LASTSCRIPTFOLDER")
+        return m_hostAppServices->getLASTSCRIPTFOLDER().toQString();
+    if (variable == "LASTLISPFOLDER")
+        return m_hostAppServices->getLASTLISPFOLDER().toQString();
+    if (variable == "SAVENAME")
+        return m_hostAppServices->getSAVENAME().toQString();
     return {};
 }
 
@@ -847,13 +855,20 @@ void CZrSystemServicesImpl::SetVariable(const char* name, const QString& value)
         return;
     const QByteArray variable(name);
     const OdString text(value);
-    if (variable == "LASTOPENFOLDER") m_hostAppServices->setLASTOPENFOLDER(text);
-    else if (variable == "LASTATTACHFOLDER") m_hostAppServices->setLASTATTACHFOLDER(text);
-    else if (variable == "LASTINSERTFOLDER") m_hostAppServices->setLASTINSERTFOLDER(text);
-    else if (variable == "LASTSHAPEFOLDER") m_hostAppServices->setLASTSHAPEFOLDER(text);
-    else if (variable == "LASTSCRIPTFOLDER") m_hostAppServices->setLASTSCRIPTFOLDER(text);
-    else if (variable == "LASTLISPFOLDER") m_hostAppServices->setLASTLISPFOLDER(text);
-    else if (variable == "SAVENAME") m_hostAppServices->setSAVENAME(text);
+    if (variable == "LASTOPENFOLDER")
+        m_hostAppServices->setLASTOPENFOLDER(text);
+    else if (variable == "LASTATTACHFOLDER")
+        m_hostAppServices->setLASTATTACHFOLDER(text);
+    else if (variable == "LASTINSERTFOLDER")
+        m_hostAppServices->setLASTINSERTFOLDER(text);
+    else if (variable == "LASTSHAPEFOLDER")
+        m_hostAppServices->setLASTSHAPEFOLDER(text);
+    else if (variable == "LASTSCRIPTFOLDER")
+        m_hostAppServices->setLASTSCRIPTFOLDER(text);
+    else if (variable == "LASTLISPFOLDER")
+        m_hostAppServices->setLASTLISPFOLDER(text);
+    else if (variable == "SAVENAME")
+        m_hostAppServices->setSAVENAME(text);
 }
 
 int CZrSystemServicesImpl::OpenFilterIndex()

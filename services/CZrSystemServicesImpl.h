@@ -105,7 +105,7 @@ public:
     void StoreFolderPath(int kind, const CZrString& path) override;
     CZrObjectManager* GetObjectManager() override { return m_objectManager; }
     OdSmartPtr<OdRxObject> CreateBagFiler(OdDbDatabase* database, int version, hrt_resbufW* chain,
-                                           bool includeDefaults) override;
+                                          bool includeDefaults) override;
     bool GetInputStateFlag() override { return m_inputStateFlag; }
     void SetInputStateFlag(bool flag) override { m_inputStateFlag = flag; }
     // Answers no service yet: callers of the inference points skip their step.
@@ -116,8 +116,7 @@ public:
     void SetSystemCodePage(OdCodePageId codePage) override { m_systemCodePage = codePage; }
     bool LaunchOleServer(const OdDbObjectId& oleFrame) override;
     bool LaunchNewOleObject(const OdDbObjectId& oleFrame) override;
-    bool CopyAsOleObject(QMimeData* mimeData, OdSmartPtr<CZrDatabase> database, int32_t width,
-                         int32_t height) override;
+    bool CopyAsOleObject(QMimeData* mimeData, OdSmartPtr<CZrDatabase> database, int32_t width, int32_t height) override;
     CZrGeomUtils* GetGeomUtils() override { return m_geomUtils; }
     int GetModelerGeometryCreatorKind() override;
     CZrString GetVersionString() override;
@@ -179,7 +178,8 @@ public:
 
     // Hooks for the parts of start-up that belong to other subsystems.
     PlatformStartup& Startup() { return m_startup; }
-    struct UserInterfaceHooks {
+    struct UserInterfaceHooks
+    {
         std::function<void()> initialize;
         std::function<int()> uninitialize;
         std::function<void()> loadStartupApplications;

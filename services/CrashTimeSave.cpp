@@ -42,8 +42,8 @@ QString ReserveRecoveryFile(const QString& drawing, const QStringList& drawingsF
         const QString name = CrashRecoveryFileName(drawing, drawingsFolders, QDate::currentDate());
         if (name.isEmpty())
             return {};
-        const int descriptor = ::open(QFile::encodeName(name).constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int descriptor =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             ::close(descriptor);
             return name;
@@ -125,13 +125,14 @@ void CZrSystemServicesImpl::SaveDocumentsOnCrash()
         attempted = true;
         QString savedAs;
         bool saved = SaveCopy(*database, drawing, drawingsFolders, false, savedAs);
-        if (!saved && (database->GetFileData()->IsAutoNamed() ||
-                       database->GetFileData()->GetFileType() == CZrFileData::kDWG)) {
+        if (!saved &&
+            (database->GetFileData()->IsAutoNamed() || database->GetFileData()->GetFileType() == CZrFileData::kDWG)) {
             // A new drawing goes out as DWG; where this platform cannot write
             // DWG the unsaved work would be lost, so it is copied as DXF instead.
             const QFileInfo info(drawing);
-            saved = SaveCopy(*database, info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf"),
-                             drawingsFolders, true, savedAs);
+            saved =
+                SaveCopy(*database, info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf"),
+                         drawingsFolders, true, savedAs);
         }
         if (!saved)
             failed.append(drawing);

@@ -255,7 +255,8 @@ QString FileFinder::DownloadStep(const QString& name, bool isCode)
         return name;
 
     if (!m_downloadFolder) {
-        m_downloadFolder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("orvel-downloads-XXXXXX")));
+        m_downloadFolder =
+            std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("orvel-downloads-XXXXXX")));
         if (!m_downloadFolder->isValid()) {
             m_downloadFolder.reset();
             return name;
@@ -330,8 +331,7 @@ QStringList FileFinder::GetFontNames(int kind)
     if (kind == 0 || kind == 1) {
         const FileSearchLocations locations = m_context.SearchLocations();
         for (const QString& folder : locations.fontsPaths) {
-            const QFileInfoList files =
-                QDir(folder).entryInfoList({QStringLiteral("*.shx")}, QDir::Files, QDir::Name);
+            const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.shx")}, QDir::Files, QDir::Name);
             for (const QFileInfo& file : files)
                 names << file.fileName();
         }

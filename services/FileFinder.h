@@ -11,7 +11,8 @@
 class QTemporaryDir;
 
 // Kinds of file a search is for, as the drawing platform numbers them.
-enum FindFileHintCode : int {
+enum FindFileHintCode : int
+{
     kFindAnyFile = 0,
     kFindFontFile = 1,
     kFindCompiledShapeFile = 2,
@@ -51,13 +52,18 @@ public:
     QString DownloadFolder() const;
 
 private:
-    struct CacheEntry {
+    struct CacheEntry
+    {
         QString requestedName;
         QString foundPath;
         bool found = false;
         bool messageShown = false;
     };
-    enum class SearchKind { General, Font };
+    enum class SearchKind
+    {
+        General,
+        Font
+    };
 
     static QString CacheKey(const QString& name);
     static QString DrawingKey(const QString& name);

@@ -10,7 +10,8 @@ class OdRxObject;
 // The current profile's folders that file finding walks. Lists hold folders
 // that already end in a separator; `hasProfile` is false when there is no
 // current profile (then only the working and program folders count).
-struct FileSearchLocations {
+struct FileSearchLocations
+{
     bool hasProfile = false;
     QStringList drawingsPaths;
     QString templateDwgPath;

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 QNetworkRequest requestFor(const QUrl& url)
 {
     QNetworkRequest request(url);
@@ -37,8 +36,7 @@ bool redirectionAllowed(const QUrl& from, const QUrl& to)
 
 HTTPServices::HTTPServices(CZrNetworkAccessManager* manager, DownloadProgressDisplay* display)
     : m_manager(manager), m_display(display)
-{
-}
+{}
 
 HTTPServices::~HTTPServices()
 {
@@ -117,8 +115,8 @@ void HTTPServices::ReplyFinished(QNetworkReply* reply)
         const QUrl target =
             reply->url().resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
         CZrNetworkAccessManager* manager = Manager();
-        if (++m_redirections > kMaxRedirections || !target.isValid() || !redirectionAllowed(reply->url(), target)
-            || !manager || !manager->Get(CZrNetworkRequest(this, requestFor(target), false))) {
+        if (++m_redirections > kMaxRedirections || !target.isValid() || !redirectionAllowed(reply->url(), target) ||
+            !manager || !manager->Get(CZrNetworkRequest(this, requestFor(target), false))) {
             Fail();
             return;
         }

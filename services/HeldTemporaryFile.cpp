@@ -25,7 +25,8 @@ QString HeldTemporaryFile::PrivateFolder()
 void HeldTemporaryFile::CreateTempFile(const QString& folder)
 {
     const QString base = folder.isEmpty() ? PrivateFolder() : folder;
-    const QString pattern = QDir::cleanPath(QDir::toNativeSeparators(base) + QDir::separator() + QStringLiteral("XXXXXX.tmp"));
+    const QString pattern =
+        QDir::cleanPath(QDir::toNativeSeparators(base) + QDir::separator() + QStringLiteral("XXXXXX.tmp"));
     m_file.reset();
     m_file = std::make_unique<QTemporaryFile>(pattern);
     m_file->setAutoRemove(true);

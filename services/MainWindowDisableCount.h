@@ -7,7 +7,12 @@
 class MainWindowDisableCount
 {
 public:
-    enum class Change { None, Disable, Enable };
+    enum class Change
+    {
+        None,
+        Disable,
+        Enable
+    };
 
     // Records one request and says whether the window's state must change now.
     Change Request(bool disable)

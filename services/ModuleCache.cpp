@@ -8,8 +8,7 @@
 
 ModuleCache::ModuleCache(ModuleLoadBackend& backend, QString programFolder)
     : m_backend(backend), m_programFolder(std::move(programFolder))
-{
-}
+{}
 
 QString ModuleCache::Folder() const
 {

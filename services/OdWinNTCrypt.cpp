@@ -58,7 +58,8 @@ const EVP_CIPHER* rc4Cipher()
     return ciphers.Rc4();
 }
 
-struct CipherContextFree {
+struct CipherContextFree
+{
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
 
@@ -125,8 +126,8 @@ QByteArray OdWinNTCrypt::Md5(const QByteArray& bytes)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
-    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &digestLength, EVP_md5(), nullptr) != 1
-        || digestLength != kMd5Bytes)
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &digestLength, EVP_md5(), nullptr) != 1 ||
+        digestLength != kMd5Bytes)
         return {};
     return QByteArray(reinterpret_cast<const char*>(digest), int(digestLength));
 }
@@ -149,10 +150,10 @@ bool OdWinNTCrypt::Rc4(const QByteArray& key, std::uint8_t* buffer, std::uint32_
         return false;
     const EVP_CIPHER* cipher = rc4Cipher();
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
-    if (!cipher || !context || EVP_CipherInit_ex(context.get(), cipher, nullptr, nullptr, nullptr, 1) != 1
-        || EVP_CIPHER_CTX_set_key_length(context.get(), int(key.size())) != 1
-        || EVP_CipherInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                             nullptr, 1) != 1)
+    if (!cipher || !context || EVP_CipherInit_ex(context.get(), cipher, nullptr, nullptr, nullptr, 1) != 1 ||
+        EVP_CIPHER_CTX_set_key_length(context.get(), int(key.size())) != 1 ||
+        EVP_CipherInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                          nullptr, 1) != 1)
         return false;
     // A stream cipher: the same operation both ways.
     std::uint32_t done = 0;

@@ -18,8 +18,8 @@ constexpr std::size_t kCompoundFileHeaderBytes = 512;
 
 bool IsCompoundFile(const std::vector<std::uint8_t>& bytes)
 {
-    return bytes.size() >= kCompoundFileSignature.size()
-           && std::equal(kCompoundFileSignature.begin(), kCompoundFileSignature.end(), bytes.begin());
+    return bytes.size() >= kCompoundFileSignature.size() &&
+           std::equal(kCompoundFileSignature.begin(), kCompoundFileSignature.end(), bytes.begin());
 }
 
 } // namespace
@@ -74,7 +74,8 @@ HRESULT CreateOleObjectForEditing(const CLSID& clsid, const OdDbObjectId& frameI
                                   const QString& objectName, quintptr parentWindow)
 {
     CComPtr<IOleObject> object;
-    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject, reinterpret_cast<void**>(&object));
+    HRESULT hr =
+        CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject, reinterpret_cast<void**>(&object));
     if (FAILED(hr))
         return hr;
     CComPtr<IPersistStorage> persist;

@@ -25,7 +25,8 @@ static_assert(countTexts() == 684, "the platform has a text for 684 of its codes
 // its source.
 QStringList conversionsOf(const QString& text)
 {
-    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(?:\\.[0-9]+)?(?:hh|h|ll|l|I64)?[a-zA-Z%]"));
+    static const QRegularExpression conversion(
+        QStringLiteral("%[-+ #0]*[0-9]*(?:\\.[0-9]+)?(?:hh|h|ll|l|I64)?[a-zA-Z%]"));
     QStringList found;
     for (auto it = conversion.globalMatch(text); it.hasNext();)
         found << it.next().captured();

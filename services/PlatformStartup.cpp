@@ -18,15 +18,37 @@ QString tr(const char* text)
 // back before the reactors that still watch it are removed, and the modules go
 // after the network and before the classes they registered.
 constexpr Step kStopOrder[] = {
-    Step::PdfUnderlayCommands, Step::PdfExtensions,
-    Step::TextEngine,          Step::MouseHookCommand,      Step::GeometryUtilities, Step::Validator,
-    Step::ObjectManager,       Step::Language,              Step::DialogsAndPlot,    Step::Profiles,
-    Step::DocumentManagerReactors, Step::OleServer,         Step::Automation,        Step::Reactors,
-    Step::Editor,              Step::GripReactor,           Step::Network,           Step::WebRequest,
-    Step::FeatureModules,      Step::DocumentClasses,       Step::ViewExtensions,    Step::LayoutPaper,
-    Step::EditorClasses,       Step::Overrule,              Step::Classes,           Step::HostAppServices,
-    Step::RegisterServices,    Step::ExtensionServices,
-    Step::RenderBase,          Step::Graphics,              Step::Platform,
+    Step::PdfUnderlayCommands,
+    Step::PdfExtensions,
+    Step::TextEngine,
+    Step::MouseHookCommand,
+    Step::GeometryUtilities,
+    Step::Validator,
+    Step::ObjectManager,
+    Step::Language,
+    Step::DialogsAndPlot,
+    Step::Profiles,
+    Step::DocumentManagerReactors,
+    Step::OleServer,
+    Step::Automation,
+    Step::Reactors,
+    Step::Editor,
+    Step::GripReactor,
+    Step::Network,
+    Step::WebRequest,
+    Step::FeatureModules,
+    Step::DocumentClasses,
+    Step::ViewExtensions,
+    Step::LayoutPaper,
+    Step::EditorClasses,
+    Step::Overrule,
+    Step::Classes,
+    Step::HostAppServices,
+    Step::RegisterServices,
+    Step::ExtensionServices,
+    Step::RenderBase,
+    Step::Graphics,
+    Step::Platform,
 };
 
 } // namespace
@@ -51,11 +73,11 @@ const QStringList& PlatformStartup::ShutdownUnloadOrder()
 {
     // The platform's own shut-down releases whatever is still loaded after
     // these (the 3D-mouse and PDF modules).
-    static const QStringList names = {
-        QStringLiteral("ZRGripPoints"),  QStringLiteral("ZRProperties"), QStringLiteral("ZRCurves"),
-        QStringLiteral("TD_DynBlocks"),  QStringLiteral("ZREvalWatcher"), QStringLiteral("ZrConstraints"),
-        QStringLiteral("ZRCommands"),    QStringLiteral("ZRDimCommands"), QStringLiteral("ZRCommandsPro"),
-        QStringLiteral("ExtCommands")};
+    static const QStringList names = {QStringLiteral("ZRGripPoints"),  QStringLiteral("ZRProperties"),
+                                      QStringLiteral("ZRCurves"),      QStringLiteral("TD_DynBlocks"),
+                                      QStringLiteral("ZREvalWatcher"), QStringLiteral("ZrConstraints"),
+                                      QStringLiteral("ZRCommands"),    QStringLiteral("ZRDimCommands"),
+                                      QStringLiteral("ZRCommandsPro"), QStringLiteral("ExtCommands")};
     return names;
 }
 

@@ -19,10 +19,11 @@ class PlatformStartup
 {
 public:
     // In the order start-up runs them.
-    enum class Step : int {
-        RegisterServices,   // the services object becomes the kernel's
-        Platform,           // odInitialize with the services' platform services
-        Graphics,           // odgsInitialize
+    enum class Step : int
+    {
+        RegisterServices, // the services object becomes the kernel's
+        Platform,         // odInitialize with the services' platform services
+        Graphics,         // odgsInitialize
         RenderBase,
         ExtensionServices,
         AssertHandler,
@@ -31,19 +32,19 @@ public:
         Classes,
         Overrule,
         EditorClasses,
-        Editor,             // the program's editor replaces the platform's
+        Editor, // the program's editor replaces the platform's
         LayoutPaper,
         ViewExtensions,
         DocumentClasses,
         WebRequest,
-        FeatureModules,     // counted
+        FeatureModules, // counted
         Profiles,
         Network,
         ConstraintsModule,
         Reactors,
         Language,
         Validator,
-        CommandModules,     // the optional professional module, then counted ones, then optional ones
+        CommandModules, // the optional professional module, then counted ones, then optional ones
         DialogsAndPlot,
         Automation,
         OleServer,

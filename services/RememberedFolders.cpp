@@ -8,14 +8,22 @@ namespace {
 const char* variableOfKind(int kind)
 {
     switch (kind) {
-    case 0: return "LASTOPENFOLDER";
-    case 1: return "LASTATTACHFOLDER";
-    case 2: return "LASTINSERTFOLDER";
-    case 3: return "LASTSHAPEFOLDER";
-    case 4: return "LASTSCRIPTFOLDER";
-    case 5: return "LASTLISPFOLDER";
-    case 6: return "LASTOPENFOLDER";
-    default: return nullptr;
+    case 0:
+        return "LASTOPENFOLDER";
+    case 1:
+        return "LASTATTACHFOLDER";
+    case 2:
+        return "LASTINSERTFOLDER";
+    case 3:
+        return "LASTSHAPEFOLDER";
+    case 4:
+        return "LASTSCRIPTFOLDER";
+    case 5:
+        return "LASTLISPFOLDER";
+    case 6:
+        return "LASTOPENFOLDER";
+    default:
+        return nullptr;
     }
 }
 
@@ -34,9 +42,15 @@ void RememberedFolders::GetFolderPath(int kind, QString& folder, const DrawingFo
             const FileSearchLocations locations = m_source.Locations();
             switch (kind) {
             case 0:
-            case 2: value = firstOf(locations.drawingsPaths); break;
-            case 1: value = locations.xrefPath; break;
-            default: value = firstOf(locations.supportPaths); break;
+            case 2:
+                value = firstOf(locations.drawingsPaths);
+                break;
+            case 1:
+                value = locations.xrefPath;
+                break;
+            default:
+                value = firstOf(locations.supportPaths);
+                break;
             }
         }
         folder = value;
@@ -79,14 +93,19 @@ void RememberedFolders::StoreFolderPath(int kind, const QString& path)
 QString RememberedFolders::GetOpenFilterExtension()
 {
     switch (m_source.OpenFilterIndex()) {
-    case 1: return QStringLiteral(".dxf");
-    case 2: return QStringLiteral(".dwf");
-    case 3: return QStringLiteral(".dwt");
-    case 4: return QStringLiteral(".shp");
+    case 1:
+        return QStringLiteral(".dxf");
+    case 2:
+        return QStringLiteral(".dwf");
+    case 3:
+        return QStringLiteral(".dwt");
+    case 4:
+        return QStringLiteral(".shp");
     case 5: {
         const QString legacy = m_source.LegacyFormatExtension();
         return legacy.isEmpty() ? QStringLiteral(".dwg") : legacy;
     }
-    default: return QStringLiteral(".dwg");
+    default:
+        return QStringLiteral(".dwg");
     }
 }

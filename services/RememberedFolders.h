@@ -20,7 +20,8 @@ public:
 };
 
 // What the folder for saving needs to know about a drawing.
-struct DrawingForFolder {
+struct DrawingForFolder
+{
     bool neverSaved = true;
     QString fileName;
 };

@@ -13,17 +13,17 @@ class CZrDocument;
 class CZrCustomEvent : public QEvent
 {
 public:
-  CZrCustomEvent(CZrDocument* document, int type, QString* text);
-  ~CZrCustomEvent() override;
+    CZrCustomEvent(CZrDocument* document, int type, QString* text);
+    ~CZrCustomEvent() override;
 
-  CZrCustomEvent(const CZrCustomEvent&) = delete;
-  CZrCustomEvent& operator=(const CZrCustomEvent&) = delete;
+    CZrCustomEvent(const CZrCustomEvent&) = delete;
+    CZrCustomEvent& operator=(const CZrCustomEvent&) = delete;
 
-  CZrDocument* document() const { return m_document; }
-  const QString* text() const { return m_text; }
-  std::unique_ptr<QString> TakeText();
+    CZrDocument* document() const { return m_document; }
+    const QString* text() const { return m_text; }
+    std::unique_ptr<QString> TakeText();
 
 private:
-  CZrDocument* m_document;
-  QString* m_text;
+    CZrDocument* m_document;
+    QString* m_text;
 };

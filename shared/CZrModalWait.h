@@ -11,8 +11,8 @@ class CZrDocument;
 class CZrModalWait
 {
 public:
-  virtual ~CZrModalWait() = default;
-  // An error raised while the wait handled an event is raised again here,
-  // after the wait has ended.
-  virtual OdResBufPtr WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks) = 0;
+    virtual ~CZrModalWait() = default;
+    // An error raised while the wait handled an event is raised again here,
+    // after the wait has ended.
+    virtual OdResBufPtr WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks) = 0;
 };

@@ -104,15 +104,13 @@ private:
             return QVariant(value.toQString());
         else if constexpr (std::is_enum_v<T>)
             return QVariant(static_cast<int>(value));
-        else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) == 8)
-        {
+        else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) == 8) {
             // int64_t is "long" on this platform; the file names the 64-bit types qlonglong/qulonglong.
             if constexpr (std::is_signed_v<T>)
                 return QVariant(static_cast<qlonglong>(value));
             else
                 return QVariant(static_cast<qulonglong>(value));
-        }
-        else
+        } else
             return QVariant::fromValue(value);
     }
 };

@@ -25,8 +25,7 @@ QStringList CZrSystemFiles::SplitList(const QString& text)
 {
     QStringList result;
     QSet<QString> seen;
-    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-    {
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString folded = part.toCaseFolded();
         if (seen.contains(folded))
             continue;

@@ -63,8 +63,8 @@ public:
     bool HasActivity(bool anyMouse, bool wheel, bool move, bool key) override
     {
         const unsigned word = g_activity.load(std::memory_order_relaxed);
-        return (anyMouse && (word & kActivityAnyMouse)) || (key && (word & kActivityKey)) || (wheel && (word & kActivityWheel)) ||
-               (move && (word & kActivityMove));
+        return (anyMouse && (word & kActivityAnyMouse)) || (key && (word & kActivityKey)) ||
+               (wheel && (word & kActivityWheel)) || (move && (word & kActivityMove));
     }
 
     void ClearActivity() override { StoreActivity(0); }

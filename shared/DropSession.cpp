@@ -25,7 +25,8 @@ DropSessionScope::DropSessionScope(const QMimeData* data, bool fromThisProcess)
 {
     quint64 words[2];
     QRandomGenerator::system()->fillRange(words);
-    m_token = QStringLiteral("DROP%1%2").arg(words[0], 16, 16, QLatin1Char('0')).arg(words[1], 16, 16, QLatin1Char('0'));
+    m_token =
+        QStringLiteral("DROP%1%2").arg(words[0], 16, 16, QLatin1Char('0')).arg(words[1], 16, 16, QLatin1Char('0'));
     DropSessions().insert(m_token, DropSessionEntry{data, fromThisProcess});
 }
 

@@ -12,7 +12,7 @@
 // An application-level variable, held by the host-application services.
 // Adds no data; carries the one routine that sets such a variable and its
 // value getter.
-template<std::uint16_t ID, class T>
+template <std::uint16_t ID, class T>
 class CZrSysVariable : public CZrVariable<ID, T>
 {
 public:

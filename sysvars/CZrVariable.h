@@ -17,7 +17,7 @@
 // m_value is value-initialised (zero for scalars), so that the first
 // comparison a setter makes never reads an unset value; owners then store
 // the table's default.
-template<std::uint16_t ID, class T>
+template <std::uint16_t ID, class T>
 class CZrVariable : public OdSysVarInfo
 {
 public:

@@ -7,7 +7,8 @@
 // Variable ids, one enumerator per row of the table: SysVarId::kATTREQ,
 // SysVarId::k3DMSENSITIVITY, SysVarId::kRE_INIT. The id is also the opcode
 // of the variable's undo records.
-enum class SysVarId : std::uint16_t {
+enum class SysVarId : std::uint16_t
+{
 #define SYSVAR(ID, NAME, IDENT, ...) k##IDENT = ID,
 #include "platform/tables/sysvar_table.def"
 };

@@ -9,7 +9,8 @@
 // range 0x1001-0x11C9, looked up in one table of 457 entries indexed by the
 // opcode minus 0x1001. Built from the variable table, so a new variable gets
 // its case without anyone touching the replay.
-enum class SysVarReplayKind : std::uint8_t {
+enum class SysVarReplayKind : std::uint8_t
+{
     Ignored,           // no case: the record ends after its opcode, nothing changes
     CommandMarker,     // 0x1001: command name and direction
     DocumentVariable,  // 0x1002-0x1022: the database's own setter of the variable
@@ -29,7 +30,7 @@ inline constexpr std::array<SysVarReplayKind, kUndoOpcodeCount> buildTable()
 #define SYSVAR_DOCUMENT(ID, ...) at(ID) = SysVarReplayKind::DocumentVariable;
     // Read-only platform-defined variables are never written, so a record
     // under their id is ignored.
-#define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...) \
+#define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                            \
     at(ID) = (READONLY) ? SysVarReplayKind::Ignored : SysVarReplayKind::PlatformVariable;
 #define SYSVAR_HOST(ID, ...) at(ID) = SysVarReplayKind::HostVariable;
 #include "platform/tables/sysvar_table.def"

@@ -9,7 +9,8 @@
 // The fifteen value types a variable object can hold. The C++ types are
 // given per row in the table; `long` and `unsigned long` of the platform are
 // int32_t and uint32_t here, whatever the width of the compiler's long.
-enum class SysVarType : std::uint8_t {
+enum class SysVarType : std::uint8_t
+{
     Short,        // short: 16-bit signed
     String,       // OdString: UTF-16 text
     Bool,         // bool: one byte, 0 or 1
@@ -30,7 +31,8 @@ inline constexpr int kSysVarTypeCount = 15;
 static_assert(static_cast<int>(SysVarType::ProxyImage) + 1 == kSysVarTypeCount);
 
 // Where a variable's value lives.
-enum class SysVarFamily : std::uint8_t {
+enum class SysVarFamily : std::uint8_t
+{
     Document,    // the program's own per-drawing variables, in the database object
     Platform,    // names the platform defines; the value stays with the platform
     Mirrored,    // application-level, also kept in the platform's host-services field
@@ -42,10 +44,16 @@ enum class SysVarFamily : std::uint8_t {
 };
 
 // How the profile treats a variable.
-enum class SysVarProfile : std::uint8_t { Saved, Loaded, No };
+enum class SysVarProfile : std::uint8_t
+{
+    Saved,
+    Loaded,
+    No
+};
 
 // The validity rule a setter slot applies before storing.
-enum class SysVarRule : std::uint8_t {
+enum class SysVarRule : std::uint8_t
+{
     NoRule, // database-held rows: their setters judge values themselves
     IsAlwaysValid,
     IsInRange,
@@ -57,7 +65,8 @@ enum class SysVarRule : std::uint8_t {
 };
 
 // How a variable's owner reads and writes it.
-enum class SysVarAccessor : std::uint8_t {
+enum class SysVarAccessor : std::uint8_t
+{
     Plain,       // getter answers the member, setter is the generated one
     Computed,    // getter answers a value function
     HandWritten, // setter (and for application rows the getter) written by hand
@@ -65,7 +74,7 @@ enum class SysVarAccessor : std::uint8_t {
 
 // A row's DEFAULT column as a value of the row's TYPE:
 // SysVarDefault<TYPE>(DEFAULT). Works for every column form, {} included.
-template<class T>
+template <class T>
 constexpr T SysVarDefault(T value)
 {
     return value;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace sysvar_rules {
 
 bool IsValidFolder(const OdString& path)

@@ -13,7 +13,7 @@ namespace sysvar_values {
 
 // Integers, truth values and the platform's 32-bit enumerations: exact.
 // Doubles: exact, with no tolerance, so a NaN is never unchanged.
-template<class T>
+template <class T>
 inline bool IsUnchanged(const T& stored, const T& proposed)
 {
     return stored == proposed;

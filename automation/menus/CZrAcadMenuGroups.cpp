@@ -24,7 +24,11 @@ namespace {
 using namespace MenuObjects;
 
 // The type library's AcMenuGroupType.
-enum : int32_t { acBaseMenuGroup = 0, acPartialMenuGroup = 1 };
+enum : int32_t
+{
+    acBaseMenuGroup = 0,
+    acPartialMenuGroup = 1
+};
 
 template <class Work>
 HRESULT WithGroup(CZrAcadMenuGroup& self, Work&& work)
@@ -97,43 +101,57 @@ const DispatchBindings<CZrAcadMenuGroup>& CZrAcadMenuGroup::Bindings()
     using Self = CZrAcadMenuGroup;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadMenuGroup, {
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
-             if (!self.Parent())
-                 return E_FAIL;
-             call.ReturnObject(static_cast<IDispatch*>(self.Parent()));
-             return S_OK;
-         }},
-        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
-             return WithGroup(self, [&](CZrUIGroup& group) { call.ReturnText(group.GetName().toQString()); return S_OK; });
-         }},
-        {{QStringLiteral("Type"), G}, [](Self& self, DispatchCall& call) {
-             return WithGroup(self, [&](CZrUIGroup& group) {
-                 call.ReturnInt32(group.IsMainGroup() ? acBaseMenuGroup : acPartialMenuGroup);
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadMenuGroup,
+        {
+            {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+            {{QStringLiteral("Parent"), G},
+             [](Self& self, DispatchCall& call) -> HRESULT {
+                 if (!self.Parent())
+                     return E_FAIL;
+                 call.ReturnObject(static_cast<IDispatch*>(self.Parent()));
                  return S_OK;
-             });
-         }},
-        {{QStringLiteral("MenuFileName"), G}, [](Self& self, DispatchCall& call) {
-             return WithGroup(self, [&](CZrUIGroup& group) { call.ReturnText(group.GetFileName().toQString()); return S_OK; });
-         }},
-        {{QStringLiteral("Menus"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
-             if (!self.Menus())
-                 return E_FAIL;
-             call.ReturnObject(self.Menus());
-             return S_OK;
-         }},
-        {{QStringLiteral("Toolbars"), G}, [](Self& self, DispatchCall& call) -> HRESULT {
-             if (!self.Toolbars())
-                 return E_FAIL;
-             call.ReturnObject(self.Toolbars());
-             return S_OK;
-         }},
-        // Groups are neither unloaded nor saved through automation.
-        {{QStringLiteral("Unload"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-        {{QStringLiteral("Save"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-        {{QStringLiteral("SaveAs"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-    });
+             }},
+            {{QStringLiteral("Name"), G},
+             [](Self& self, DispatchCall& call) {
+                 return WithGroup(self, [&](CZrUIGroup& group) {
+                     call.ReturnText(group.GetName().toQString());
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("Type"), G},
+             [](Self& self, DispatchCall& call) {
+                 return WithGroup(self, [&](CZrUIGroup& group) {
+                     call.ReturnInt32(group.IsMainGroup() ? acBaseMenuGroup : acPartialMenuGroup);
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("MenuFileName"), G},
+             [](Self& self, DispatchCall& call) {
+                 return WithGroup(self, [&](CZrUIGroup& group) {
+                     call.ReturnText(group.GetFileName().toQString());
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("Menus"), G},
+             [](Self& self, DispatchCall& call) -> HRESULT {
+                 if (!self.Menus())
+                     return E_FAIL;
+                 call.ReturnObject(self.Menus());
+                 return S_OK;
+             }},
+            {{QStringLiteral("Toolbars"), G},
+             [](Self& self, DispatchCall& call) -> HRESULT {
+                 if (!self.Toolbars())
+                     return E_FAIL;
+                 call.ReturnObject(self.Toolbars());
+                 return S_OK;
+             }},
+            // Groups are neither unloaded nor saved through automation.
+            {{QStringLiteral("Unload"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+            {{QStringLiteral("Save"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+            {{QStringLiteral("SaveAs"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+        });
     return bindings;
 }
 
@@ -229,33 +247,40 @@ const DispatchBindings<CZrAcadMenuGroups>& CZrAcadMenuGroups::Bindings()
     using Self = CZrAcadMenuGroups;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadMenuGroups, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
-             IDispatch* group = nullptr;
-             const HRESULT hr = self.Item(call.Arg(0), &group);
-             if (SUCCEEDED(hr))
-                 ReturnObject(call, group);
-             return hr;
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             return call.ReturnEnumeration(EnumerationOf(self.m_objects));
-         }},
-        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
-             return RunMember([&] { call.ReturnInt32(self.Count()); return S_OK; });
-         }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Load"), M}, [](Self& self, DispatchCall& call) {
-             QString file;
-             if (const HRESULT hr = call.Text(0, &file); FAILED(hr))
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadMenuGroups,
+        {
+            {{QStringLiteral("Item"), M},
+             [](Self& self, DispatchCall& call) {
+                 IDispatch* group = nullptr;
+                 const HRESULT hr = self.Item(call.Arg(0), &group);
+                 if (SUCCEEDED(hr))
+                     ReturnObject(call, group);
                  return hr;
-             IDispatch* group = nullptr;
-             const HRESULT hr = self.Load(file, &group); // the base-menu flag is not read
-             if (SUCCEEDED(hr))
-                 ReturnObject(call, group);
-             return hr;
-         }},
-    });
+             }},
+            {{QStringLiteral("_NewEnum"), G},
+             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_objects)); }},
+            {{QStringLiteral("Count"), G},
+             [](Self& self, DispatchCall& call) {
+                 return RunMember([&] {
+                     call.ReturnInt32(self.Count());
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+            {{QStringLiteral("Parent"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+            {{QStringLiteral("Load"), M},
+             [](Self& self, DispatchCall& call) {
+                 QString file;
+                 if (const HRESULT hr = call.Text(0, &file); FAILED(hr))
+                     return hr;
+                 IDispatch* group = nullptr;
+                 const HRESULT hr = self.Load(file, &group); // the base-menu flag is not read
+                 if (SUCCEEDED(hr))
+                     ReturnObject(call, group);
+                 return hr;
+             }},
+        });
     return bindings;
 }
 

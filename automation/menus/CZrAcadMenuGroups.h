@@ -32,7 +32,7 @@ public:
     IDispatch* Toolbars() const;
 
 private:
-    CComObject<CZrAcadPopupMenus>* m_menus = nullptr; // one reference
+    CComObject<CZrAcadPopupMenus>* m_menus = nullptr;  // one reference
     CComObject<CZrAcadToolbars>* m_toolbars = nullptr; // one reference
     CZrAcadMenuGroups* m_parent = nullptr;
     CZrUIGroup* m_group = nullptr;

@@ -30,7 +30,12 @@ namespace {
 using namespace MenuObjects;
 
 // The type library's AcMenuItemType.
-enum : int32_t { acMenuItem = 0, acMenuSeparator = 1, acMenuSubMenu = 2 };
+enum : int32_t
+{
+    acMenuItem = 0,
+    acMenuSeparator = 1,
+    acMenuSubMenu = 2
+};
 
 // The menus on the menu bar.
 CZrUIMenuItemCollection* MenuBarList()
@@ -137,51 +142,66 @@ const DispatchBindings<CZrAcadPopupMenuItem>& CZrAcadPopupMenuItem::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     static const DispatchBindings<Self> bindings = [=] {
-    DispatchBindings<Self> made(IID_IAcadPopupMenuItem, {
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
-        {{QStringLiteral("Label"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetLabel>},
-        {{QStringLiteral("Label"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetLabel>},
-        {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetUid>},
-        // The model keeps no enabled or checked state of an entry.
-        {{QStringLiteral("Enable"), G}, [](Self&, DispatchCall& call) { call.ReturnBool(false); return S_OK; }},
-        {{QStringLiteral("Enable"), P}, [](Self&, DispatchCall&) { return S_OK; }},
-        {{QStringLiteral("Check"), G}, [](Self&, DispatchCall& call) { call.ReturnBool(false); return S_OK; }},
-        {{QStringLiteral("Check"), P}, [](Self&, DispatchCall&) { return S_OK; }},
-        {{QStringLiteral("Type"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) {
-                 // A separator first: one made by AddSeparator has no entries either.
-                 call.ReturnInt32(item.IsSeparator() ? acMenuSeparator : item.HasNoSubItems() ? acMenuItem : acMenuSubMenu);
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("SubMenu"), G}, [](Self& self, DispatchCall& call) {
-             IDispatch* menu = nullptr;
-             const HRESULT hr = RunMember([&] { return self.SubMenu(&menu); });
-             if (SUCCEEDED(hr))
-                 ReturnObject(call, menu);
-             return hr;
-         }},
-        {{QStringLiteral("Caption"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
-                 CZrDocumentManager* manager = AutomationDocumentManager();
-                 CZrDocument* document = manager ? manager->GetCurrentDocument() : nullptr;
-                 if (!document)
-                     return E_FAIL;
-                 CZrDIESELParser diesel(document, true);
-                 const QString evaluated = diesel.Evaluate(item.GetLabel()).toQString();
-                 bool disabled = false;
-                 bool checked = false;
-                 call.ReturnText(ParseMenuLabelFlags(evaluated, &disabled, &checked));
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("TagString"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetUid>},
-        {{QStringLiteral("EndSubMenuLevel"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-        {{QStringLiteral("EndSubMenuLevel"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-    });
-    AddEntryMembers(made);
-    return made;
+        DispatchBindings<Self> made(
+            IID_IAcadPopupMenuItem,
+            {
+                {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+                {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+                {{QStringLiteral("Label"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetLabel>},
+                {{QStringLiteral("Label"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetLabel>},
+                {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetUid>},
+                // The model keeps no enabled or checked state of an entry.
+                {{QStringLiteral("Enable"), G},
+                 [](Self&, DispatchCall& call) {
+                     call.ReturnBool(false);
+                     return S_OK;
+                 }},
+                {{QStringLiteral("Enable"), P}, [](Self&, DispatchCall&) { return S_OK; }},
+                {{QStringLiteral("Check"), G},
+                 [](Self&, DispatchCall& call) {
+                     call.ReturnBool(false);
+                     return S_OK;
+                 }},
+                {{QStringLiteral("Check"), P}, [](Self&, DispatchCall&) { return S_OK; }},
+                {{QStringLiteral("Type"), G},
+                 [](Self& self, DispatchCall& call) {
+                     return WithItem(self, [&](CZrUIMenuItem& item) {
+                         // A separator first: one made by AddSeparator has no entries either.
+                         call.ReturnInt32(item.IsSeparator()     ? acMenuSeparator
+                                          : item.HasNoSubItems() ? acMenuItem
+                                                                 : acMenuSubMenu);
+                         return S_OK;
+                     });
+                 }},
+                {{QStringLiteral("SubMenu"), G},
+                 [](Self& self, DispatchCall& call) {
+                     IDispatch* menu = nullptr;
+                     const HRESULT hr = RunMember([&] { return self.SubMenu(&menu); });
+                     if (SUCCEEDED(hr))
+                         ReturnObject(call, menu);
+                     return hr;
+                 }},
+                {{QStringLiteral("Caption"), G},
+                 [](Self& self, DispatchCall& call) {
+                     return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
+                         CZrDocumentManager* manager = AutomationDocumentManager();
+                         CZrDocument* document = manager ? manager->GetCurrentDocument() : nullptr;
+                         if (!document)
+                             return E_FAIL;
+                         CZrDIESELParser diesel(document, true);
+                         const QString evaluated = diesel.Evaluate(item.GetLabel()).toQString();
+                         bool disabled = false;
+                         bool checked = false;
+                         call.ReturnText(ParseMenuLabelFlags(evaluated, &disabled, &checked));
+                         return S_OK;
+                     });
+                 }},
+                {{QStringLiteral("TagString"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetUid>},
+                {{QStringLiteral("EndSubMenuLevel"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+                {{QStringLiteral("EndSubMenuLevel"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+            });
+        AddEntryMembers(made);
+        return made;
     }();
     return bindings;
 }
@@ -241,7 +261,8 @@ HRESULT CZrAcadPopupMenu::Entry(const VARIANT& index, IDispatch** entry)
     });
 }
 
-HRESULT CZrAcadPopupMenu::AddEntry(int kind, const VARIANT& index, const QString& label, const QString& macro, IDispatch** added)
+HRESULT CZrAcadPopupMenu::AddEntry(int kind, const VARIANT& index, const QString& label, const QString& macro,
+                                   IDispatch** added)
 {
     uint16_t position = 0;
     if (const HRESULT hr = Position(index, &position); FAILED(hr))
@@ -275,76 +296,84 @@ const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadPopupMenu, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
-             IDispatch* entry = nullptr;
-             const HRESULT hr = self.Entry(call.Arg(0), &entry);
-             if (SUCCEEDED(hr))
-                 ReturnObject(call, entry);
-             return hr;
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             return call.ReturnEnumeration(EnumerationOf(self.m_entries));
-         }},
-        {{QStringLiteral("Count"), G}, &SubItemCountHandler<Self>},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
-        {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetLabel>},
-        {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetLabel>},
-        {{QStringLiteral("NameNoMnemonic"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) {
-                 QString name = item.GetLabel().toQString();
-                 if (const qsizetype at = name.indexOf(QLatin1Char('&')); at >= 0)
-                     name.remove(at, 1);
-                 call.ReturnText(name);
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("ShortcutMenu"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
-                 bool found = false;
-                 if (CZrUI* root = CustomisationRoot()) {
-                     const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
-                     for (; groups && !groups->IsDone() && !found; groups->Next())
-                         found = HoldsUid(groups->Current()->GetContextMenus(), item.GetUid());
-                 }
-                 call.ReturnBool(found);
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("OnMenuBar"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIMenuItem& item) {
-                 CZrUIMenuItemCollection* bar = MenuBarList();
-                 call.ReturnBool(bar && (bar->Contains(&item) || (!item.GetUid().isEmpty() && HoldsUid(bar, item.GetUid()))));
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("AddMenuItem"), M}, &AddHandler<0>},
-        {{QStringLiteral("AddSeparator"), M}, &AddHandler<1>},
-        {{QStringLiteral("AddSubMenu"), M}, &AddHandler<2>},
-        {{QStringLiteral("InsertInMenuBar"), M}, [](Self& self, DispatchCall& call) {
-             uint16_t position = 0;
-             if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadPopupMenu,
+        {
+            {{QStringLiteral("Item"), M},
+             [](Self& self, DispatchCall& call) {
+                 IDispatch* entry = nullptr;
+                 const HRESULT hr = self.Entry(call.Arg(0), &entry);
+                 if (SUCCEEDED(hr))
+                     ReturnObject(call, entry);
                  return hr;
-             return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
-                 CZrUIMenuItemCollection* bar = MenuBarList();
-                 if (!bar)
-                     return E_FAIL;
-                 InsertAt(*bar, position, &item);
-                 RebuildMenuBar();
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("RemoveFromMenuBar"), M}, [](Self& self, DispatchCall&) {
-             return WithItem(self, [&](CZrUIMenuItem& item) {
-                 if (CZrUIMenuItemCollection* bar = MenuBarList())
-                     bar->Remove(&item);
-                 RebuildMenuBar();
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetUid>},
-    });
+             }},
+            {{QStringLiteral("_NewEnum"), G},
+             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_entries)); }},
+            {{QStringLiteral("Count"), G}, &SubItemCountHandler<Self>},
+            {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+            {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+            {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetLabel>},
+            {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIMenuItem::SetLabel>},
+            {{QStringLiteral("NameNoMnemonic"), G},
+             [](Self& self, DispatchCall& call) {
+                 return WithItem(self, [&](CZrUIMenuItem& item) {
+                     QString name = item.GetLabel().toQString();
+                     if (const qsizetype at = name.indexOf(QLatin1Char('&')); at >= 0)
+                         name.remove(at, 1);
+                     call.ReturnText(name);
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("ShortcutMenu"), G},
+             [](Self& self, DispatchCall& call) {
+                 return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
+                     bool found = false;
+                     if (CZrUI* root = CustomisationRoot()) {
+                         const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root->CreateGroupIterator());
+                         for (; groups && !groups->IsDone() && !found; groups->Next())
+                             found = HoldsUid(groups->Current()->GetContextMenus(), item.GetUid());
+                     }
+                     call.ReturnBool(found);
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("OnMenuBar"), G},
+             [](Self& self, DispatchCall& call) {
+                 return WithItem(self, [&](CZrUIMenuItem& item) {
+                     CZrUIMenuItemCollection* bar = MenuBarList();
+                     call.ReturnBool(
+                         bar && (bar->Contains(&item) || (!item.GetUid().isEmpty() && HoldsUid(bar, item.GetUid()))));
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("AddMenuItem"), M}, &AddHandler<0>},
+            {{QStringLiteral("AddSeparator"), M}, &AddHandler<1>},
+            {{QStringLiteral("AddSubMenu"), M}, &AddHandler<2>},
+            {{QStringLiteral("InsertInMenuBar"), M},
+             [](Self& self, DispatchCall& call) {
+                 uint16_t position = 0;
+                 if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
+                     return hr;
+                 return WithItem(self, [&](CZrUIMenuItem& item) -> HRESULT {
+                     CZrUIMenuItemCollection* bar = MenuBarList();
+                     if (!bar)
+                         return E_FAIL;
+                     InsertAt(*bar, position, &item);
+                     RebuildMenuBar();
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("RemoveFromMenuBar"), M},
+             [](Self& self, DispatchCall&) {
+                 return WithItem(self, [&](CZrUIMenuItem& item) {
+                     if (CZrUIMenuItemCollection* bar = MenuBarList())
+                         bar->Remove(&item);
+                     RebuildMenuBar();
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIMenuItem::GetUid>},
+        });
     return bindings;
 }
 
@@ -374,58 +403,65 @@ const DispatchBindings<CZrAcadPopupMenus>& CZrAcadPopupMenus::Bindings()
     using Self = CZrAcadPopupMenus;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadPopupMenus, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
-             return ItemByPositionOrName(self, call, self.Menus(), &FindByLabel);
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             return call.ReturnEnumeration(EnumerationOf(self.m_objects));
-         }},
-        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
-             call.ReturnInt32(self.Menus() ? int32_t(self.Menus()->GetCount()) : 0);
-             return S_OK;
-         }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
-        // Not on the menu bar until a client puts it there.
-        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) {
-             return AddToGroupList(self, call, self.Menus(), [](const QString& name) { return MakeTemporaryMenuItem(name, false); });
-         }},
-        {{QStringLiteral("InsertMenuInMenuBar"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             uint16_t position = 0;
-             if (const HRESULT hr = Position(call.Arg(1), &position); FAILED(hr))
-                 return hr;
-             return RunMember([&]() -> HRESULT {
-                 CZrUIMenuItemCollection* bar = MenuBarList();
-                 if (CZrUIMenuItem* menu = FindByLabel(self.Menus(), name); menu && bar)
-                     InsertAt(*bar, position, menu);
-                 RebuildMenuBar();
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadPopupMenus,
+        {
+            {{QStringLiteral("Item"), M},
+             [](Self& self, DispatchCall& call) {
+                 return ItemByPositionOrName(self, call, self.Menus(), &FindByLabel);
+             }},
+            {{QStringLiteral("_NewEnum"), G},
+             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_objects)); }},
+            {{QStringLiteral("Count"), G},
+             [](Self& self, DispatchCall& call) {
+                 call.ReturnInt32(self.Menus() ? int32_t(self.Menus()->GetCount()) : 0);
                  return S_OK;
-             });
-         }},
-        {{QStringLiteral("RemoveMenuFromMenuBar"), M}, [](Self&, DispatchCall& call) -> HRESULT {
-             CZrUIMenuItemCollection* bar = MenuBarList();
-             CZrUIMenuItem* menu = nullptr;
-             uint16_t position = 0;
-             if (SUCCEEDED(Position(call.Arg(0), &position))) {
-                 menu = bar && position < bar->GetCount() ? bar->GetAt(position) : nullptr;
-             } else {
+             }},
+            {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+            {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+            // Not on the menu bar until a client puts it there.
+            {{QStringLiteral("Add"), M},
+             [](Self& self, DispatchCall& call) {
+                 return AddToGroupList(self, call, self.Menus(),
+                                       [](const QString& name) { return MakeTemporaryMenuItem(name, false); });
+             }},
+            {{QStringLiteral("InsertMenuInMenuBar"), M},
+             [](Self& self, DispatchCall& call) -> HRESULT {
                  QString name;
                  if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
                      return hr;
-                 menu = FindByLabel(bar, name);
-             }
-             return RunMember([&] {
-                 if (menu)
-                     bar->Remove(menu);
-                 RebuildMenuBar();
-                 return S_OK;
-             });
-         }},
-    });
+                 uint16_t position = 0;
+                 if (const HRESULT hr = Position(call.Arg(1), &position); FAILED(hr))
+                     return hr;
+                 return RunMember([&]() -> HRESULT {
+                     CZrUIMenuItemCollection* bar = MenuBarList();
+                     if (CZrUIMenuItem* menu = FindByLabel(self.Menus(), name); menu && bar)
+                         InsertAt(*bar, position, menu);
+                     RebuildMenuBar();
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("RemoveMenuFromMenuBar"), M},
+             [](Self&, DispatchCall& call) -> HRESULT {
+                 CZrUIMenuItemCollection* bar = MenuBarList();
+                 CZrUIMenuItem* menu = nullptr;
+                 uint16_t position = 0;
+                 if (SUCCEEDED(Position(call.Arg(0), &position))) {
+                     menu = bar && position < bar->GetCount() ? bar->GetAt(position) : nullptr;
+                 } else {
+                     QString name;
+                     if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                         return hr;
+                     menu = FindByLabel(bar, name);
+                 }
+                 return RunMember([&] {
+                     if (menu)
+                         bar->Remove(menu);
+                     RebuildMenuBar();
+                     return S_OK;
+                 });
+             }},
+        });
     return bindings;
 }
 
@@ -451,34 +487,38 @@ const DispatchBindings<CZrAcadMenuBar>& CZrAcadMenuBar::Bindings()
     using Self = CZrAcadMenuBar;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadMenuBar, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
-             uint16_t position = 0;
-             if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadMenuBar,
+        {
+            {{QStringLiteral("Item"), M},
+             [](Self& self, DispatchCall& call) -> HRESULT {
+                 uint16_t position = 0;
+                 if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
+                     return hr;
+                 CZrUIMenuItemCollection* bar = MenuBarList();
+                 CZrUIMenuItem* menu = bar && position < bar->GetCount() ? bar->GetAt(position) : nullptr;
+                 if (!menu)
+                     return E_FAIL;
+                 IDispatch* object = nullptr;
+                 const HRESULT hr = RunMember([&] {
+                     return WrapperFor(self.m_objects, menu, static_cast<IDispatch*>(nullptr), IID_IAcadPopupMenu,
+                                       &object);
+                 });
+                 if (SUCCEEDED(hr))
+                     ReturnObject(call, object);
                  return hr;
-             CZrUIMenuItemCollection* bar = MenuBarList();
-             CZrUIMenuItem* menu = bar && position < bar->GetCount() ? bar->GetAt(position) : nullptr;
-             if (!menu)
-                 return E_FAIL;
-             IDispatch* object = nullptr;
-             const HRESULT hr = RunMember([&] {
-                 return WrapperFor(self.m_objects, menu, static_cast<IDispatch*>(nullptr), IID_IAcadPopupMenu, &object);
-             });
-             if (SUCCEEDED(hr))
-                 ReturnObject(call, object);
-             return hr;
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             return call.ReturnEnumeration(EnumerationOf(self.m_objects));
-         }},
-        {{QStringLiteral("Count"), G}, [](Self&, DispatchCall& call) {
-             CZrUIMenuItemCollection* bar = MenuBarList();
-             call.ReturnInt32(bar ? int32_t(bar->GetCount()) : 0);
-             return S_OK;
-         }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-    });
+             }},
+            {{QStringLiteral("_NewEnum"), G},
+             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_objects)); }},
+            {{QStringLiteral("Count"), G},
+             [](Self&, DispatchCall& call) {
+                 CZrUIMenuItemCollection* bar = MenuBarList();
+                 call.ReturnInt32(bar ? int32_t(bar->GetCount()) : 0);
+                 return S_OK;
+             }},
+            {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+            {{QStringLiteral("Parent"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+        });
     return bindings;
 }
 

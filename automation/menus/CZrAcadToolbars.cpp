@@ -29,7 +29,13 @@ namespace {
 using namespace MenuObjects;
 
 // The type library's AcToolbarItemType.
-enum : int32_t { acToolbarButton = 0, acToolbarSeparator = 1, acToolbarControl = 2, acToolbarFlyout = 3 };
+enum : int32_t
+{
+    acToolbarButton = 0,
+    acToolbarSeparator = 1,
+    acToolbarControl = 2,
+    acToolbarFlyout = 3
+};
 
 // The live tool bars' side of the model, when the main frame shows tool bars.
 CZrToolBarModel* LiveToolBars()
@@ -50,7 +56,10 @@ CZrUIToolbarItem* MakeTemporaryToolbarItem(const QString& name, bool withDefinit
     });
 }
 
-HRESULT NotServed(CZrAcadToolbar&, DispatchCall&) { return E_NOTIMPL; }
+HRESULT NotServed(CZrAcadToolbar&, DispatchCall&)
+{
+    return E_NOTIMPL;
+}
 
 // AddToolbarButton (Index, Name, HelpString, Macro, FlyoutButton) and AddSeparator (Index).
 template <bool Button>
@@ -60,7 +69,8 @@ HRESULT AddButton(CZrAcadToolbar& self, DispatchCall& call)
     QString help;
     QString macro;
     if constexpr (Button) {
-        for (const auto& [at, text] : {std::pair{size_t(1), &name}, std::pair{size_t(2), &help}, std::pair{size_t(3), &macro}})
+        for (const auto& [at, text] :
+             {std::pair{size_t(1), &name}, std::pair{size_t(2), &help}, std::pair{size_t(3), &macro}})
             if (const HRESULT hr = call.Text(at, text); FAILED(hr))
                 return hr;
     }
@@ -121,73 +131,80 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
     static const DispatchBindings<Self> bindings = [=] {
-    DispatchBindings<Self> made(IID_IAcadToolbarItem, {
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
-        {{QStringLiteral("Flyout"), G}, &ParentHandler<Self>}, // the tool bar that holds the button
-        {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetName>},
-        {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetName>},
-        {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetUid>},
-        {{QStringLiteral("TagString"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetUid>},
-        {{QStringLiteral("Type"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) {
-                 // A separator first: one made by AddSeparator has no buttons either.
-                 call.ReturnInt32(item.IsSeparator() ? acToolbarSeparator
-                                  : item.HasNoSubItems() ? (item.GetType() == 1 ? acToolbarControl : acToolbarButton)
-                                                         : acToolbarFlyout);
-                 return S_OK;
-             });
-         }},
-        // The two names also come back as the result, for clients whose out
-        // arguments do not travel back (the channel's).
-        {{QStringLiteral("GetBitmaps"), M}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) {
-                 CZrUIItemDefinition* definition = item.GetDefinition();
-                 CZrString resource;
-                 const QString names[2] = {definition ? definition->GetSmallIconName(resource).toQString() : QString(),
-                                           definition ? definition->GetLargeIconName(resource).toQString() : QString()};
-                 for (size_t i = 0; i < 2; ++i) {
-                     VARIANT& out = *call.args[i];
-                     if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
-                         SysFreeString(*out.pbstrVal);
-                         *out.pbstrVal = SysAllocQString(names[i]);
-                     }
-                 }
-                 SAFEARRAY* both = SafeArrayCreateVector(VT_BSTR, 0, 2);
-                 if (!both)
-                     return E_FAIL;
-                 for (int32_t i = 0; i < 2; ++i) {
-                     BSTR name = SysAllocQString(names[i]);
-                     SafeArrayPutElement(both, &i, name);
-                     SysFreeString(name);
-                 }
-                 VariantClear(call.Out());
-                 call.Out()->vt = VT_ARRAY | VT_BSTR;
-                 call.Out()->parray = both;
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("SetBitmaps"), M}, [](Self& self, DispatchCall& call) {
-             QString small;
-             QString large;
-             if (const HRESULT hr = call.Text(0, &small); FAILED(hr))
-                 return hr;
-             if (const HRESULT hr = call.Text(1, &large); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIToolbarItem& item) {
-                 CZrUIItemDefinition* definition = item.GetDefinition();
-                 if (definition) {
-                     // The icons are loaded again from the names.
-                     definition->SetSmallIconName(CZrString(small), CZrString());
-                     definition->SetLargeIconName(CZrString(large), CZrString());
-                 }
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("AttachToolbarToFlyout"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-    });
-    AddEntryMembers(made);
-    return made;
+        DispatchBindings<Self> made(
+            IID_IAcadToolbarItem,
+            {
+                {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+                {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+                {{QStringLiteral("Flyout"), G}, &ParentHandler<Self>}, // the tool bar that holds the button
+                {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetName>},
+                {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetName>},
+                {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetUid>},
+                {{QStringLiteral("TagString"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetUid>},
+                {{QStringLiteral("Type"), G},
+                 [](Self& self, DispatchCall& call) {
+                     return WithItem(self, [&](CZrUIToolbarItem& item) {
+                         // A separator first: one made by AddSeparator has no buttons either.
+                         call.ReturnInt32(item.IsSeparator() ? acToolbarSeparator
+                                          : item.HasNoSubItems()
+                                              ? (item.GetType() == 1 ? acToolbarControl : acToolbarButton)
+                                              : acToolbarFlyout);
+                         return S_OK;
+                     });
+                 }},
+                // The two names also come back as the result, for clients whose out
+                // arguments do not travel back (the channel's).
+                {{QStringLiteral("GetBitmaps"), M},
+                 [](Self& self, DispatchCall& call) {
+                     return WithItem(self, [&](CZrUIToolbarItem& item) {
+                         CZrUIItemDefinition* definition = item.GetDefinition();
+                         CZrString resource;
+                         const QString names[2] = {
+                             definition ? definition->GetSmallIconName(resource).toQString() : QString(),
+                             definition ? definition->GetLargeIconName(resource).toQString() : QString()};
+                         for (size_t i = 0; i < 2; ++i) {
+                             VARIANT& out = *call.args[i];
+                             if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
+                                 SysFreeString(*out.pbstrVal);
+                                 *out.pbstrVal = SysAllocQString(names[i]);
+                             }
+                         }
+                         SAFEARRAY* both = SafeArrayCreateVector(VT_BSTR, 0, 2);
+                         if (!both)
+                             return E_FAIL;
+                         for (int32_t i = 0; i < 2; ++i) {
+                             BSTR name = SysAllocQString(names[i]);
+                             SafeArrayPutElement(both, &i, name);
+                             SysFreeString(name);
+                         }
+                         VariantClear(call.Out());
+                         call.Out()->vt = VT_ARRAY | VT_BSTR;
+                         call.Out()->parray = both;
+                         return S_OK;
+                     });
+                 }},
+                {{QStringLiteral("SetBitmaps"), M},
+                 [](Self& self, DispatchCall& call) {
+                     QString small;
+                     QString large;
+                     if (const HRESULT hr = call.Text(0, &small); FAILED(hr))
+                         return hr;
+                     if (const HRESULT hr = call.Text(1, &large); FAILED(hr))
+                         return hr;
+                     return WithItem(self, [&](CZrUIToolbarItem& item) {
+                         CZrUIItemDefinition* definition = item.GetDefinition();
+                         if (definition) {
+                             // The icons are loaded again from the names.
+                             definition->SetSmallIconName(CZrString(small), CZrString());
+                             definition->SetLargeIconName(CZrString(large), CZrString());
+                         }
+                         return S_OK;
+                     });
+                 }},
+                {{QStringLiteral("AttachToolbarToFlyout"), M}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+            });
+        AddEntryMembers(made);
+        return made;
     }();
     return bindings;
 }
@@ -219,65 +236,74 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static DispatchBindings<Self> bindings(IID_IAcadToolbar, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) -> HRESULT {
-             uint16_t position = 0;
-             if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIToolbarItem& toolbar) -> HRESULT {
-                 CZrUIToolbarItemCollection* buttons = toolbar.GetSubItems();
-                 if (!buttons || position >= buttons->GetCount())
-                     return S_OK; // past the end: nothing, and no failure
-                 IDispatch* button = nullptr;
-                 const HRESULT hr = self.ButtonFor(buttons->GetAt(position), &button);
-                 if (SUCCEEDED(hr))
-                     ReturnObject(call, button);
-                 return hr;
-             });
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             return call.ReturnEnumeration(EnumerationOf(self.m_buttons));
-         }},
-        {{QStringLiteral("Count"), G}, &SubItemCountHandler<Self>},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
-        {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetName>},
-        {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetName>},
-        {{QStringLiteral("Visible"), G}, [](Self& self, DispatchCall& call) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) { call.ReturnBool(item.IsVisible()); return S_OK; });
-         }},
-        {{QStringLiteral("Visible"), P}, [](Self& self, DispatchCall& call) {
-             int32_t value = 0;
-             if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
-                 return hr;
-             return WithItem(self, [&](CZrUIToolbarItem& item) {
-                 // Only the two boolean values act; the live tool bar follows, its toggle kept checked.
-                 if (value != VARIANT_TRUE && value != VARIANT_FALSE)
+    static DispatchBindings<Self> bindings(
+        IID_IAcadToolbar,
+        {
+            {{QStringLiteral("Item"), M},
+             [](Self& self, DispatchCall& call) -> HRESULT {
+                 uint16_t position = 0;
+                 if (const HRESULT hr = Position(call.Arg(0), &position); FAILED(hr))
+                     return hr;
+                 return WithItem(self, [&](CZrUIToolbarItem& toolbar) -> HRESULT {
+                     CZrUIToolbarItemCollection* buttons = toolbar.GetSubItems();
+                     if (!buttons || position >= buttons->GetCount())
+                         return S_OK; // past the end: nothing, and no failure
+                     IDispatch* button = nullptr;
+                     const HRESULT hr = self.ButtonFor(buttons->GetAt(position), &button);
+                     if (SUCCEEDED(hr))
+                         ReturnObject(call, button);
+                     return hr;
+                 });
+             }},
+            {{QStringLiteral("_NewEnum"), G},
+             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_buttons)); }},
+            {{QStringLiteral("Count"), G}, &SubItemCountHandler<Self>},
+            {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+            {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+            {{QStringLiteral("Name"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetName>},
+            {{QStringLiteral("Name"), P}, &ItemTextPutHandler<Self, &CZrUIToolbarItem::SetName>},
+            {{QStringLiteral("Visible"), G},
+             [](Self& self, DispatchCall& call) {
+                 return WithItem(self, [&](CZrUIToolbarItem& item) {
+                     call.ReturnBool(item.IsVisible());
                      return S_OK;
-                 if (CZrToolBarModel* live = LiveToolBars())
-                     live->SetToolbarVisible(&item, value == VARIANT_TRUE);
-                 else
-                     item.SetVisible(value == VARIANT_TRUE);
-                 return S_OK;
-             });
-         }},
-        {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetUid>},
-        {{QStringLiteral("AddToolbarButton"), M}, &AddButton<true>},
-        {{QStringLiteral("AddSeparator"), M}, &AddButton<false>},
-        // The model records no parent of a tool bar here: the collection's list stands for it.
-        {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) {
-             return WithItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
-                 auto* collection = static_cast<CZrAcadToolbars*>(self.Parent());
-                 if (!collection || !collection->Toolbars())
-                     return E_FAIL;
-                 collection->Toolbars()->Remove(&item);
-                 return S_OK;
-             });
-         }},
-    });
+                 });
+             }},
+            {{QStringLiteral("Visible"), P},
+             [](Self& self, DispatchCall& call) {
+                 int32_t value = 0;
+                 if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
+                     return hr;
+                 return WithItem(self, [&](CZrUIToolbarItem& item) {
+                     // Only the two boolean values act; the live tool bar follows, its toggle kept checked.
+                     if (value != VARIANT_TRUE && value != VARIANT_FALSE)
+                         return S_OK;
+                     if (CZrToolBarModel* live = LiveToolBars())
+                         live->SetToolbarVisible(&item, value == VARIANT_TRUE);
+                     else
+                         item.SetVisible(value == VARIANT_TRUE);
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("TagString"), G}, &ItemTextGetHandler<Self, &CZrUIToolbarItem::GetUid>},
+            {{QStringLiteral("AddToolbarButton"), M}, &AddButton<true>},
+            {{QStringLiteral("AddSeparator"), M}, &AddButton<false>},
+            // The model records no parent of a tool bar here: the collection's list stands for it.
+            {{QStringLiteral("Delete"), M},
+             [](Self& self, DispatchCall&) {
+                 return WithItem(self, [&](CZrUIToolbarItem& item) -> HRESULT {
+                     auto* collection = static_cast<CZrAcadToolbars*>(self.Parent());
+                     if (!collection || !collection->Toolbars())
+                         return E_FAIL;
+                     collection->Toolbars()->Remove(&item);
+                     return S_OK;
+                 });
+             }},
+        });
     // Docking, floating, geometry, button size and help are not served.
     static const bool notServed = [] {
-        for (const char* name : {"DockStatus", "LargeButtons", "left", "top", "Width", "Height", "FloatingRows", "HelpString", "Dock", "Float"})
+        for (const char* name : {"DockStatus", "LargeButtons", "left", "top", "Width", "Height", "FloatingRows",
+                                 "HelpString", "Dock", "Float"})
             bindings.Add(QString::fromLatin1(name), 0, &NotServed);
         return true;
     }();
@@ -312,29 +338,35 @@ const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadToolbars, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
-             return ItemByPositionOrName(self, call, self.Toolbars(), [](CZrUIToolbarItemCollection* toolbars, const QString& name) {
-                 for (unsigned i = 0; toolbars && i < toolbars->GetCount(); ++i)
-                     if (toolbars->GetAt(i)->GetName().toQString() == name)
-                         return toolbars->GetAt(i);
-                 return static_cast<CZrUIToolbarItem*>(nullptr);
-             });
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             return call.ReturnEnumeration(EnumerationOf(self.m_objects));
-         }},
-        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
-             call.ReturnInt32(self.Toolbars() ? int32_t(self.Toolbars()->GetCount()) : 0);
-             return S_OK;
-         }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
-        {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
-        {{QStringLiteral("LargeButtons"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-        {{QStringLiteral("LargeButtons"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
-        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) {
-             return AddToGroupList(self, call, self.Toolbars(), [](const QString& name) { return MakeTemporaryToolbarItem(name, false); });
-         }},
-    });
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadToolbars,
+        {
+            {{QStringLiteral("Item"), M},
+             [](Self& self, DispatchCall& call) {
+                 return ItemByPositionOrName(self, call, self.Toolbars(),
+                                             [](CZrUIToolbarItemCollection* toolbars, const QString& name) {
+                                                 for (unsigned i = 0; toolbars && i < toolbars->GetCount(); ++i)
+                                                     if (toolbars->GetAt(i)->GetName().toQString() == name)
+                                                         return toolbars->GetAt(i);
+                                                 return static_cast<CZrUIToolbarItem*>(nullptr);
+                                             });
+             }},
+            {{QStringLiteral("_NewEnum"), G},
+             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_objects)); }},
+            {{QStringLiteral("Count"), G},
+             [](Self& self, DispatchCall& call) {
+                 call.ReturnInt32(self.Toolbars() ? int32_t(self.Toolbars()->GetCount()) : 0);
+                 return S_OK;
+             }},
+            {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+            {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
+            {{QStringLiteral("LargeButtons"), G}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+            {{QStringLiteral("LargeButtons"), P}, [](Self&, DispatchCall&) { return E_NOTIMPL; }},
+            {{QStringLiteral("Add"), M},
+             [](Self& self, DispatchCall& call) {
+                 return AddToGroupList(self, call, self.Toolbars(),
+                                       [](const QString& name) { return MakeTemporaryToolbarItem(name, false); });
+             }},
+        });
     return bindings;
 }

@@ -201,7 +201,8 @@ void AddEntryMembers(DispatchBindings<Self>& bindings)
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     bindings.Add(QStringLiteral("Macro"), G, &DefinitionTextGetHandler<Self, &CZrUIItemDefinition::GetCommand>);
     bindings.Add(QStringLiteral("Macro"), P, &DefinitionTextPutHandler<Self, &CZrUIItemDefinition::SetCommand, true>);
-    bindings.Add(QStringLiteral("HelpString"), G, &DefinitionTextGetHandler<Self, &CZrUIItemDefinition::GetDescription>);
+    bindings.Add(QStringLiteral("HelpString"), G,
+                 &DefinitionTextGetHandler<Self, &CZrUIItemDefinition::GetDescription>);
     bindings.Add(QStringLiteral("HelpString"), P,
                  &DefinitionTextPutHandler<Self, &CZrUIItemDefinition::SetDescription, false>);
     bindings.Add(QStringLiteral("Index"), G, &IndexHandler<Self>);

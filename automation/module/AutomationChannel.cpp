@@ -47,20 +47,50 @@ QJsonObject ChannelValues::ToJson(const VARIANT& input)
     }
     json.insert(QStringLiteral("vt"), int(value->vt));
     switch (value->vt) {
-    case VT_EMPTY: case VT_NULL: break;
-    case VT_I2: json.insert(QStringLiteral("v"), value->iVal); break;
-    case VT_I4: case VT_INT: json.insert(QStringLiteral("v"), value->lVal); break;
-    case VT_UI2: json.insert(QStringLiteral("v"), value->uiVal); break;
-    case VT_UI4: case VT_UINT: json.insert(QStringLiteral("v"), qint64(value->ulVal)); break;
-    case VT_I1: json.insert(QStringLiteral("v"), value->cVal); break;
-    case VT_UI1: json.insert(QStringLiteral("v"), value->bVal); break;
-    case VT_I8: json.insert(QStringLiteral("v"), qint64(value->llVal)); break;
-    case VT_R4: json.insert(QStringLiteral("v"), double(value->fltVal)); break;
-    case VT_R8: case VT_DATE: json.insert(QStringLiteral("v"), value->dblVal); break;
-    case VT_BOOL: json.insert(QStringLiteral("v"), value->boolVal != VARIANT_FALSE); break;
-    case VT_ERROR: json.insert(QStringLiteral("v"), qint64(quint32(value->scode))); break;
-    case VT_BSTR: json.insert(QStringLiteral("v"), QStringFromBSTR(value->bstrVal)); break;
-    case VT_DISPATCH: case VT_UNKNOWN:
+    case VT_EMPTY:
+    case VT_NULL:
+        break;
+    case VT_I2:
+        json.insert(QStringLiteral("v"), value->iVal);
+        break;
+    case VT_I4:
+    case VT_INT:
+        json.insert(QStringLiteral("v"), value->lVal);
+        break;
+    case VT_UI2:
+        json.insert(QStringLiteral("v"), value->uiVal);
+        break;
+    case VT_UI4:
+    case VT_UINT:
+        json.insert(QStringLiteral("v"), qint64(value->ulVal));
+        break;
+    case VT_I1:
+        json.insert(QStringLiteral("v"), value->cVal);
+        break;
+    case VT_UI1:
+        json.insert(QStringLiteral("v"), value->bVal);
+        break;
+    case VT_I8:
+        json.insert(QStringLiteral("v"), qint64(value->llVal));
+        break;
+    case VT_R4:
+        json.insert(QStringLiteral("v"), double(value->fltVal));
+        break;
+    case VT_R8:
+    case VT_DATE:
+        json.insert(QStringLiteral("v"), value->dblVal);
+        break;
+    case VT_BOOL:
+        json.insert(QStringLiteral("v"), value->boolVal != VARIANT_FALSE);
+        break;
+    case VT_ERROR:
+        json.insert(QStringLiteral("v"), qint64(quint32(value->scode)));
+        break;
+    case VT_BSTR:
+        json.insert(QStringLiteral("v"), QStringFromBSTR(value->bstrVal));
+        break;
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
         json.insert(QStringLiteral("object"), value->punkVal ? qint64(HandleFor(value->punkVal)) : 0);
         break;
     default:
@@ -77,7 +107,8 @@ QJsonObject ChannelValues::ToJson(const VARIANT& input)
                 if (element == VT_VARIANT)
                     items.append(one);
                 else
-                    items.append(one.contains(QStringLiteral("object")) ? one.value(QStringLiteral("object")) : one.value(QStringLiteral("v")));
+                    items.append(one.contains(QStringLiteral("object")) ? one.value(QStringLiteral("object"))
+                                                                        : one.value(QStringLiteral("v")));
             }
             json.insert(QStringLiteral("v"), items);
             if (lower != 0)
@@ -100,15 +131,17 @@ HRESULT ChannelValues::FromJson(const QJsonObject& json, VARIANT* value) const
     if (vt & VT_ARRAY) {
         const VARTYPE element = VARTYPE(vt & ~VT_ARRAY);
         const QJsonArray items = v.toArray();
-        SAFEARRAY* array = SafeArrayCreateVector(element, json.value(QStringLiteral("lbound")).toInt(0), uint32_t(items.size()));
+        SAFEARRAY* array =
+            SafeArrayCreateVector(element, json.value(QStringLiteral("lbound")).toInt(0), uint32_t(items.size()));
         if (!array)
             return E_OUTOFMEMORY;
         for (qsizetype i = 0; i < items.size(); ++i) {
             VARIANT item;
-            const QJsonObject one = element == VT_VARIANT ? items[i].toObject()
-                                  : (element == VT_DISPATCH || element == VT_UNKNOWN)
-                                        ? QJsonObject{{QStringLiteral("vt"), int(element)}, {QStringLiteral("object"), items[i]}}
-                                        : QJsonObject{{QStringLiteral("vt"), int(element)}, {QStringLiteral("v"), items[i]}};
+            const QJsonObject one =
+                element == VT_VARIANT ? items[i].toObject()
+                : (element == VT_DISPATCH || element == VT_UNKNOWN)
+                    ? QJsonObject{{QStringLiteral("vt"), int(element)}, {QStringLiteral("object"), items[i]}}
+                    : QJsonObject{{QStringLiteral("vt"), int(element)}, {QStringLiteral("v"), items[i]}};
             const HRESULT hr = FromJson(one, &item);
             if (FAILED(hr)) {
                 SafeArrayDestroy(array);
@@ -124,16 +157,49 @@ HRESULT ChannelValues::FromJson(const QJsonObject& json, VARIANT* value) const
         return S_OK;
     }
     switch (vt) {
-    case VT_EMPTY: case VT_NULL: value->vt = vt; return S_OK;
-    case VT_I2: value->vt = vt; value->iVal = int16_t(v.toInt()); return S_OK;
-    case VT_I4: case VT_INT: value->vt = vt; value->lVal = int32_t(v.toInteger()); return S_OK;
-    case VT_UI2: value->vt = vt; value->uiVal = uint16_t(v.toInt()); return S_OK;
-    case VT_UI4: case VT_UINT: value->vt = vt; value->ulVal = uint32_t(v.toInteger()); return S_OK;
-    case VT_I1: value->vt = vt; value->cVal = int8_t(v.toInt()); return S_OK;
-    case VT_UI1: value->vt = vt; value->bVal = uint8_t(v.toInt()); return S_OK;
-    case VT_I8: value->vt = vt; value->llVal = v.toInteger(); return S_OK;
-    case VT_R4: value->vt = vt; value->fltVal = float(v.toDouble()); return S_OK;
-    case VT_R8: case VT_DATE: value->vt = vt; value->dblVal = v.toDouble(); return S_OK;
+    case VT_EMPTY:
+    case VT_NULL:
+        value->vt = vt;
+        return S_OK;
+    case VT_I2:
+        value->vt = vt;
+        value->iVal = int16_t(v.toInt());
+        return S_OK;
+    case VT_I4:
+    case VT_INT:
+        value->vt = vt;
+        value->lVal = int32_t(v.toInteger());
+        return S_OK;
+    case VT_UI2:
+        value->vt = vt;
+        value->uiVal = uint16_t(v.toInt());
+        return S_OK;
+    case VT_UI4:
+    case VT_UINT:
+        value->vt = vt;
+        value->ulVal = uint32_t(v.toInteger());
+        return S_OK;
+    case VT_I1:
+        value->vt = vt;
+        value->cVal = int8_t(v.toInt());
+        return S_OK;
+    case VT_UI1:
+        value->vt = vt;
+        value->bVal = uint8_t(v.toInt());
+        return S_OK;
+    case VT_I8:
+        value->vt = vt;
+        value->llVal = v.toInteger();
+        return S_OK;
+    case VT_R4:
+        value->vt = vt;
+        value->fltVal = float(v.toDouble());
+        return S_OK;
+    case VT_R8:
+    case VT_DATE:
+        value->vt = vt;
+        value->dblVal = v.toDouble();
+        return S_OK;
     case VT_BOOL:
         value->vt = vt;
         value->boolVal = (v.isBool() ? v.toBool() : v.toInteger() != 0) ? VARIANT_TRUE : VARIANT_FALSE;
@@ -142,8 +208,12 @@ HRESULT ChannelValues::FromJson(const QJsonObject& json, VARIANT* value) const
         value->vt = vt;
         value->scode = v.isUndefined() ? DISP_E_PARAMNOTFOUND : HRESULT(quint32(v.toInteger()));
         return S_OK;
-    case VT_BSTR: value->vt = vt; value->bstrVal = SysAllocQString(v.toString()); return S_OK;
-    case VT_DISPATCH: case VT_UNKNOWN: {
+    case VT_BSTR:
+        value->vt = vt;
+        value->bstrVal = SysAllocQString(v.toString());
+        return S_OK;
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
         const qint64 handle = json.value(QStringLiteral("object")).toInteger();
         IUnknown* object = handle ? ObjectFor(uint32_t(handle)) : nullptr;
         if (handle && !object)
@@ -151,7 +221,8 @@ HRESULT ChannelValues::FromJson(const QJsonObject& json, VARIANT* value) const
         value->vt = vt;
         value->punkVal = nullptr;
         if (object)
-            object->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, reinterpret_cast<void**>(&value->punkVal));
+            object->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
+                                   reinterpret_cast<void**>(&value->punkVal));
         return S_OK;
     }
     default:
@@ -213,7 +284,8 @@ class ChannelSink final : public IDispatch
 {
 public:
     ChannelSink(ChannelConnection* connection, const IID& events, uint32_t object)
-        : m_connection(connection), m_events(events), m_object(object) {}
+        : m_connection(connection), m_events(events), m_object(object)
+    {}
     void SetCookie(uint32_t cookie) { m_cookie = cookie; }
     void Disconnect() { m_connection = nullptr; }
 
@@ -253,8 +325,10 @@ public:
         QJsonArray args;
         for (uint32_t i = params ? params->cArgs : 0; i > 0; --i)
             args.append(m_connection->ToJson(params->rgvarg[i - 1]));
-        m_connection->Push({{QStringLiteral("event"), id}, {QStringLiteral("object"), qint64(m_object)},
-                            {QStringLiteral("cookie"), qint64(m_cookie)}, {QStringLiteral("args"), args}});
+        m_connection->Push({{QStringLiteral("event"), id},
+                            {QStringLiteral("object"), qint64(m_object)},
+                            {QStringLiteral("cookie"), qint64(m_cookie)},
+                            {QStringLiteral("args"), args}});
         return S_OK;
     }
 
@@ -358,7 +432,8 @@ void ChannelConnection::Read()
     // there (the socket does not signal again while its own signal is running).
     if (!m_scheduled) {
         m_scheduled = true;
-        QMetaObject::invokeMethod(this, [this] { RunFrames(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { RunFrames(); }, Qt::QueuedConnection);
     }
 }
 
@@ -399,7 +474,8 @@ void ChannelConnection::RunFrames()
         // prompt this one may wait in: no further read will announce them.
         if (!m_buffer.isEmpty() && !m_scheduled) {
             m_scheduled = true;
-            QMetaObject::invokeMethod(this, [this] { RunFrames(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { RunFrames(); }, Qt::QueuedConnection);
         }
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(body, &error);
@@ -431,7 +507,8 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         CComPtr<IUnknown> object;
         hr = op == QLatin1String("getActiveObject")
                  ? GetActiveObject(clsid, &object)
-                 : CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object));
+                 : CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                    reinterpret_cast<void**>(&object));
         QJsonObject reply = result(hr);
         if (SUCCEEDED(hr) && object)
             reply.insert(QStringLiteral("object"), qint64(HandleFor(object)));
@@ -454,7 +531,8 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
             pointers.push_back(text.c_str());
         std::vector<DISPID> ids(pointers.size(), DISPID_UNKNOWN);
         hr = pointers.empty() ? DISP_E_UNKNOWNNAME
-                              : dispatch->GetIDsOfNames(IID_NULL, pointers.data(), uint32_t(pointers.size()), LOCALE_USER_DEFAULT, ids.data());
+                              : dispatch->GetIDsOfNames(IID_NULL, pointers.data(), uint32_t(pointers.size()),
+                                                        LOCALE_USER_DEFAULT, ids.data());
         QJsonObject reply = result(hr);
         QJsonArray list;
         for (DISPID id : ids)
@@ -486,8 +564,8 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         object->Release();
         return result(S_OK);
     }
-    if (op == QLatin1String("next") || op == QLatin1String("skip") || op == QLatin1String("reset")
-        || op == QLatin1String("clone"))
+    if (op == QLatin1String("next") || op == QLatin1String("skip") || op == QLatin1String("reset") ||
+        op == QLatin1String("clone"))
         return Enumerate(op, request);
     if (op == QLatin1String("advise"))
         return Advise(request);

@@ -92,7 +92,8 @@ HRESULT CZrCOMModule::RegisterServer(bool perUser)
     Registrar registrar(ComRegistry());
     registrar.SetPerUser(perUser);
     registrar.AddReplacement(QStringLiteral("APPID"), QLatin1String(kAutomationAppId));
-    registrar.AddReplacement(QStringLiteral("MODULE"), u'"' + QString(module).replace(u'\'', QStringLiteral("''")) + u'"');
+    registrar.AddReplacement(QStringLiteral("MODULE"),
+                             u'"' + QString(module).replace(u'\'', QStringLiteral("''")) + u'"');
     HRESULT hr = registrar.Register(Script(101));
     for (int id : {103, 104, 105}) {
         if (FAILED(hr))
@@ -110,7 +111,8 @@ HRESULT CZrCOMModule::UnregisterServer(bool perUser)
     Registrar registrar(ComRegistry());
     registrar.SetPerUser(perUser);
     registrar.AddReplacement(QStringLiteral("APPID"), QLatin1String(kAutomationAppId));
-    registrar.AddReplacement(QStringLiteral("MODULE"), u'"' + QString(ModulePath()).replace(u'\'', QStringLiteral("''")) + u'"');
+    registrar.AddReplacement(QStringLiteral("MODULE"),
+                             u'"' + QString(ModulePath()).replace(u'\'', QStringLiteral("''")) + u'"');
     for (int id : {103, 104, 105})
         if (const HRESULT hr = registrar.Unregister(Script(id)); FAILED(hr))
             return hr;
@@ -180,10 +182,13 @@ void CZrCOMModule::LastUnlock()
     if (!m_monitor || m_quitPosted)
         return;
     // Every drop to zero starts the quiet period again; the timer lives on the GUI thread.
-    QMetaObject::invokeMethod(m_monitor.data(), [this] {
-        if (m_monitor)
-            m_monitor->start(m_timeout);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_monitor.data(),
+        [this] {
+            if (m_monitor)
+                m_monitor->start(m_timeout);
+        },
+        Qt::QueuedConnection);
 }
 
 void CZrCOMModule::QuietPeriodEnded()

@@ -40,7 +40,8 @@ public:
                 return CComAggObject<T>::CreateInstance(outer, made);
             });
         }
-        return Hand<CComObject<T>>(iid, object, [](CComObject<T>** made) { return CComObject<T>::CreateInstance(made); });
+        return Hand<CComObject<T>>(iid, object,
+                                   [](CComObject<T>** made) { return CComObject<T>::CreateInstance(made); });
     }
     HRESULT LockServer(bool lock) override
     {

@@ -20,7 +20,12 @@ namespace {
 constexpr double kZoomMargin = 1.02;
 
 // The type library's AcZoomScaleType.
-enum AcZoomScaleType : int32_t { acZoomScaledAbsolute = 0, acZoomScaledRelative = 1, acZoomScaledRelativePSpace = 2 };
+enum AcZoomScaleType : int32_t
+{
+    acZoomScaledAbsolute = 0,
+    acZoomScaledRelative = 1,
+    acZoomScaledRelativePSpace = 2
+};
 
 // The active view of the current drawing: S_FALSE without an active drawing.
 HRESULT ActiveViewOfApplication(CZrAcadApplication& self, CZrView** view)
@@ -187,10 +192,10 @@ void BindApplicationViewMembers(DispatchBindings<CZrAcadApplication>& bindings)
             return E_INVALIDARG;
         return ChangeActiveView(self, [&](CZrView& view) { view.Zoom(scale); });
     });
-    bindings.Add(QStringLiteral("ZoomWindow"), M, [](Self& self, DispatchCall& call) {
-        return ZoomToWindow(self, call.Arg(0), call.Arg(1));
-    });
-    bindings.Add(QStringLiteral("ZoomPickWindow"), M, [](Self& self, DispatchCall&) { return ZoomToPickedWindow(self); });
+    bindings.Add(QStringLiteral("ZoomWindow"), M,
+                 [](Self& self, DispatchCall& call) { return ZoomToWindow(self, call.Arg(0), call.Arg(1)); });
+    bindings.Add(QStringLiteral("ZoomPickWindow"), M,
+                 [](Self& self, DispatchCall&) { return ZoomToPickedWindow(self); });
     bindings.Add(QStringLiteral("ZoomPrevious"), M, [](Self& self, DispatchCall&) {
         CZrView* view = nullptr;
         if (const HRESULT hr = ActiveViewOfApplication(self, &view); hr != S_OK)

@@ -49,7 +49,12 @@ AutomationWindows* GetAutomationWindows();
 // The Application's children that live in libraries of their own: made through
 // factories the program registers (one reference for the caller). Without a
 // factory the member answers E_NOTIMPL.
-enum class AutomationChild { Preferences, MenuGroups, MenuBar };
+enum class AutomationChild
+{
+    Preferences,
+    MenuGroups,
+    MenuBar
+};
 inline constexpr int kAutomationChildCount = 3;
 using AutomationChildFactory = HRESULT (*)(IDispatch** object);
 void SetAutomationChildFactory(AutomationChild child, AutomationChildFactory factory);

@@ -27,14 +27,26 @@ namespace {
 
 // Application events that the program fires.
 namespace ApplicationEvent {
-enum : DISPID {
-    BeginLisp = 0x0F, EndLisp = 0x10, BeginCommand = 0x11, EndCommand = 0x12, BeginSave = 0x13,
-    EndSave = 0x14, BeginOpen = 0x15, EndOpen = 0x16, LispCancelled = 0x18
+enum : DISPID
+{
+    BeginLisp = 0x0F,
+    EndLisp = 0x10,
+    BeginCommand = 0x11,
+    EndCommand = 0x12,
+    BeginSave = 0x13,
+    EndSave = 0x14,
+    BeginOpen = 0x15,
+    EndOpen = 0x16,
+    LispCancelled = 0x18
 };
 } // namespace ApplicationEvent
 
 // Windows' show commands.
-enum : int { kHideWindow = 0, kShowWindow = 5 };
+enum : int
+{
+    kHideWindow = 0,
+    kShowWindow = 5
+};
 
 AutomationWindows* Windows()
 {
@@ -121,7 +133,8 @@ HRESULT GetInterfaceObject(const QString& progId, IDispatch** object)
         const QString versioned = QStringLiteral("%1.%2.%3").arg(cut).arg(3).arg(5);
         hr = CLSIDFromProgID(versioned, &clsid);
         if (FAILED(hr)) {
-            const QString other = prefix == QStringLiteral("ZEMB_DB_X") ? QStringLiteral("ZEMB_AC_X") : QStringLiteral("ZEMB_DB_X");
+            const QString other =
+                prefix == QStringLiteral("ZEMB_DB_X") ? QStringLiteral("ZEMB_AC_X") : QStringLiteral("ZEMB_DB_X");
             hr = CLSIDFromProgID(other + versioned.mid(prefix.size()), &clsid);
         }
     } else {
@@ -182,8 +195,14 @@ void ApplicationEventsReactor::FireText(DISPID id, const OdString& text)
     m_point.Fire(id, {argument});
 }
 
-void ApplicationEventsReactor::beginSave(OdDbDatabase*, const OdString& intendedName) { FireText(ApplicationEvent::BeginSave, intendedName); }
-void ApplicationEventsReactor::saveComplete(OdDbDatabase*, const OdString& actualName) { FireText(ApplicationEvent::EndSave, actualName); }
+void ApplicationEventsReactor::beginSave(OdDbDatabase*, const OdString& intendedName)
+{
+    FireText(ApplicationEvent::BeginSave, intendedName);
+}
+void ApplicationEventsReactor::saveComplete(OdDbDatabase*, const OdString& actualName)
+{
+    FireText(ApplicationEvent::EndSave, actualName);
+}
 
 void ApplicationEventsReactor::beginDwgOpen(const OdString& fileName)
 {
@@ -199,7 +218,10 @@ void ApplicationEventsReactor::beginDwgOpen(const OdString& fileName)
     SysFreeString(original);
 }
 
-void ApplicationEventsReactor::endDwgOpen(const OdString& fileName, OdDbDatabase*) { FireText(ApplicationEvent::EndOpen, fileName); }
+void ApplicationEventsReactor::endDwgOpen(const OdString& fileName, OdDbDatabase*)
+{
+    FireText(ApplicationEvent::EndOpen, fileName);
+}
 
 void ApplicationEventsReactor::commandWillStart(OdEdCommand* command, OdEdCommandContext*)
 {
@@ -213,16 +235,24 @@ void ApplicationEventsReactor::commandEnded(OdEdCommand* command, OdEdCommandCon
         FireText(ApplicationEvent::EndCommand, command->localName());
 }
 
-void ApplicationEventsReactor::lispWillStart(OdEdCommandContext*, const OdString& firstLine) { FireText(ApplicationEvent::BeginLisp, firstLine); }
-void ApplicationEventsReactor::lispEnded(OdEdCommandContext*) { m_point.Fire(ApplicationEvent::EndLisp); }
-void ApplicationEventsReactor::lispCancelled(OdEdCommandContext*) { m_point.Fire(ApplicationEvent::LispCancelled); }
+void ApplicationEventsReactor::lispWillStart(OdEdCommandContext*, const OdString& firstLine)
+{
+    FireText(ApplicationEvent::BeginLisp, firstLine);
+}
+void ApplicationEventsReactor::lispEnded(OdEdCommandContext*)
+{
+    m_point.Fire(ApplicationEvent::EndLisp);
+}
+void ApplicationEventsReactor::lispCancelled(OdEdCommandContext*)
+{
+    m_point.Fire(ApplicationEvent::LispCancelled);
+}
 
 // ---------------------------------------------------------------- object
 
 CZrAcadApplication::CZrAcadApplication()
     : m_events(Identity(), DIID__DAcadApplicationEvents, m_objectLock), m_reactor(m_events)
-{
-}
+{}
 
 CZrAcadApplication::~CZrAcadApplication() = default;
 
@@ -372,146 +402,197 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static DispatchBindings<Self> bindings(IID_IAcadApplication, {
-        {{QStringLiteral("Visible"), G}, [](Self&, DispatchCall& call) {
-             return WithMainWindow([&](AutomationWindows& w) { call.ReturnBool(w.IsVisible(nullptr)); return S_OK; });
-         }},
-        {{QStringLiteral("Visible"), P}, [](Self&, DispatchCall& call) {
-             // Only VARIANT_TRUE (-1) shows; 1 counts as false, as the type library's booleans do.
-             int32_t value = 0;
-             if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
-                 return hr;
-             return WithMainWindow([&](AutomationWindows& w) {
-                 w.Show(nullptr, value == VARIANT_TRUE ? kShowWindow : kHideWindow);
+    static DispatchBindings<Self> bindings(
+        IID_IAcadApplication,
+        {
+            {{QStringLiteral("Visible"), G},
+             [](Self&, DispatchCall& call) {
+                 return WithMainWindow([&](AutomationWindows& w) {
+                     call.ReturnBool(w.IsVisible(nullptr));
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("Visible"), P},
+             [](Self&, DispatchCall& call) {
+                 // Only VARIANT_TRUE (-1) shows; 1 counts as false, as the type library's booleans do.
+                 int32_t value = 0;
+                 if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
+                     return hr;
+                 return WithMainWindow([&](AutomationWindows& w) {
+                     w.Show(nullptr, value == VARIANT_TRUE ? kShowWindow : kHideWindow);
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("Name"), G},
+             [](Self& self, DispatchCall& call) { return ActiveDocumentText(self, call, &CZrAcadDocument::Name); }},
+            {{QStringLiteral("FullName"), G},
+             [](Self& self, DispatchCall& call) { return ActiveDocumentText(self, call, &CZrAcadDocument::FullName); }},
+            {{QStringLiteral("Path"), G},
+             [](Self& self, DispatchCall& call) { return ActiveDocumentText(self, call, &CZrAcadDocument::Path); }},
+            {{QStringLiteral("Caption"), G},
+             [](Self&, DispatchCall& call) {
+                 return WithMainWindow([&](AutomationWindows& w) {
+                     call.ReturnText(w.Title(nullptr).left(1022));
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("Application"), G},
+             [](Self& self, DispatchCall& call) {
+                 // The start-up instance; a process started for embedding has none, and answers with this object.
+                 CZrAcadApplication* application = GetZrAcadApplication();
+                 call.ReturnObject(application ? static_cast<IDispatch*>(application) : static_cast<IDispatch*>(&self));
                  return S_OK;
-             });
-         }},
-        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) { return ActiveDocumentText(self, call, &CZrAcadDocument::Name); }},
-        {{QStringLiteral("FullName"), G}, [](Self& self, DispatchCall& call) { return ActiveDocumentText(self, call, &CZrAcadDocument::FullName); }},
-        {{QStringLiteral("Path"), G}, [](Self& self, DispatchCall& call) { return ActiveDocumentText(self, call, &CZrAcadDocument::Path); }},
-        {{QStringLiteral("Caption"), G}, [](Self&, DispatchCall& call) {
-             return WithMainWindow([&](AutomationWindows& w) { call.ReturnText(w.Title(nullptr).left(1022)); return S_OK; });
-         }},
-        {{QStringLiteral("Application"), G}, [](Self& self, DispatchCall& call) {
-             // The start-up instance; a process started for embedding has none, and answers with this object.
-             CZrAcadApplication* application = GetZrAcadApplication();
-             call.ReturnObject(application ? static_cast<IDispatch*>(application) : static_cast<IDispatch*>(&self));
-             return S_OK;
-         }},
-        {{QStringLiteral("ActiveDocument"), G}, [](Self& self, DispatchCall& call) {
-             IDispatch* document = nullptr;
-             const HRESULT hr = self.get_ActiveDocument(&document);
-             if (SUCCEEDED(hr)) {
+             }},
+            {{QStringLiteral("ActiveDocument"), G},
+             [](Self& self, DispatchCall& call) {
+                 IDispatch* document = nullptr;
+                 const HRESULT hr = self.get_ActiveDocument(&document);
+                 if (SUCCEEDED(hr)) {
+                     VariantClear(call.Out());
+                     call.Out()->vt = VT_DISPATCH;
+                     call.Out()->pdispVal = document; // the reference goes to the caller
+                 }
+                 return hr;
+             }},
+            {{QStringLiteral("ActiveDocument"), P},
+             [](Self& self, DispatchCall& call) {
+                 IDispatch* document = nullptr;
+                 if (const HRESULT hr = call.Object(0, &document); FAILED(hr))
+                     return hr;
+                 return self.put_ActiveDocument(document);
+             }},
+            {{QStringLiteral("Height"), G}, [](Self&, DispatchCall& call) { return RectMember(call, &QRect::height); }},
+            {{QStringLiteral("Width"), G}, [](Self&, DispatchCall& call) { return RectMember(call, &QRect::width); }},
+            {{QStringLiteral("WindowLeft"), G},
+             [](Self&, DispatchCall& call) { return RectMember(call, &QRect::left); }},
+            {{QStringLiteral("WindowTop"), G}, [](Self&, DispatchCall& call) { return RectMember(call, &QRect::top); }},
+            {{QStringLiteral("Height"), P},
+             [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.setHeight(v); }); }},
+            {{QStringLiteral("Width"), P},
+             [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.setWidth(v); }); }},
+            {{QStringLiteral("WindowLeft"), P},
+             [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.moveLeft(v); }); }},
+            {{QStringLiteral("WindowTop"), P},
+             [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.moveTop(v); }); }},
+            {{QStringLiteral("WindowState"), G},
+             [](Self&, DispatchCall& call) {
+                 return WithMainWindow([&](AutomationWindows& w) {
+                     call.ReturnInt32(WindowStateOfShowCommand(w.ShowCommand(nullptr)));
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("WindowState"), P},
+             [](Self&, DispatchCall& call) {
+                 int32_t state = 0;
+                 if (const HRESULT hr = call.Int32(0, &state); FAILED(hr))
+                     return hr;
+                 return WithMainWindow([&](AutomationWindows& w) {
+                     w.Show(nullptr, state);
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("HWND"), G},
+             [](Self&, DispatchCall& call) {
+                 return WithMainWindow([&](AutomationWindows& w) {
+                     call.ReturnInt32(int32_t(w.Handle(nullptr)));
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("LocaleId"), G},
+             [](Self&, DispatchCall& call) {
+                 call.ReturnInt32(0x409); // numbers and texts are read under the C locale, which is English (US)
+                 return S_OK;
+             }},
+            {{QStringLiteral("Version"), G},
+             [](Self&, DispatchCall& call) {
+                 call.ReturnText(QStringLiteral("17.0"));
+                 return S_OK;
+             }},
+            {{QStringLiteral("Documents"), G},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.Documents())
+                     return E_FAIL;
+                 call.ReturnObject(static_cast<IDispatch*>(self.Documents()));
+                 return S_OK;
+             }},
+            {{QStringLiteral("Quit"), M},
+             [](Self&, DispatchCall&) {
+                 return WithMainWindow([](AutomationWindows& w) {
+                     w.CloseMainWindow();
+                     return S_OK;
+                 });
+             }},
+            {{QStringLiteral("ListArx"), M},
+             [](Self&, DispatchCall& call) {
+                 std::vector<CZrAppInfo*> records;
+                 CZrSystemServices* services = GetZrSystemServices();
+                 if (services && services->GetApplications())
+                     services->GetApplications()->CollectTypeOneApplications(records);
+                 QStringList files;
+                 for (CZrAppInfo* record : records)
+                     files.append(record->GetFile().toQString());
+                 return ReturnTextList(call, files);
+             }},
+            {{QStringLiteral("ListDrx"), M},
+             [](Self&, DispatchCall& call) {
+                 // The drawing platform's extension modules are the ".tx" files its linker holds.
+                 QStringList modules;
+                 if (OdRxDynamicLinker* linker = odrxDynamicLinker()) {
+                     for (std::uint32_t i = 0; i < linker->numModules(); ++i) {
+                         const OdRxModulePtr module = linker->getModule(i);
+                         const QString name = module.isNull() ? QString() : module->moduleName().toQString();
+                         if (QFileInfo(name).suffix().compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0)
+                             modules.append(name);
+                     }
+                 }
+                 return ReturnTextList(call, modules);
+             }},
+            {{QStringLiteral("GetInterfaceObject"), M},
+             [](Self&, DispatchCall& call) {
+                 QString progId;
+                 if (const HRESULT hr = call.Text(0, &progId); FAILED(hr))
+                     return hr;
+                 IDispatch* object = nullptr;
+                 const HRESULT hr = GetInterfaceObject(progId, &object);
                  VariantClear(call.Out());
                  call.Out()->vt = VT_DISPATCH;
-                 call.Out()->pdispVal = document; // the reference goes to the caller
-             }
-             return hr;
-         }},
-        {{QStringLiteral("ActiveDocument"), P}, [](Self& self, DispatchCall& call) {
-             IDispatch* document = nullptr;
-             if (const HRESULT hr = call.Object(0, &document); FAILED(hr))
+                 call.Out()->pdispVal = object;
                  return hr;
-             return self.put_ActiveDocument(document);
-         }},
-        {{QStringLiteral("Height"), G}, [](Self&, DispatchCall& call) { return RectMember(call, &QRect::height); }},
-        {{QStringLiteral("Width"), G}, [](Self&, DispatchCall& call) { return RectMember(call, &QRect::width); }},
-        {{QStringLiteral("WindowLeft"), G}, [](Self&, DispatchCall& call) { return RectMember(call, &QRect::left); }},
-        {{QStringLiteral("WindowTop"), G}, [](Self&, DispatchCall& call) { return RectMember(call, &QRect::top); }},
-        {{QStringLiteral("Height"), P}, [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.setHeight(v); }); }},
-        {{QStringLiteral("Width"), P}, [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.setWidth(v); }); }},
-        {{QStringLiteral("WindowLeft"), P}, [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.moveLeft(v); }); }},
-        {{QStringLiteral("WindowTop"), P}, [](Self&, DispatchCall& call) { return MoveMember(call, [](QRect& r, int v) { r.moveTop(v); }); }},
-        {{QStringLiteral("WindowState"), G}, [](Self&, DispatchCall& call) {
-             return WithMainWindow([&](AutomationWindows& w) { call.ReturnInt32(WindowStateOfShowCommand(w.ShowCommand(nullptr))); return S_OK; });
-         }},
-        {{QStringLiteral("WindowState"), P}, [](Self&, DispatchCall& call) {
-             int32_t state = 0;
-             if (const HRESULT hr = call.Int32(0, &state); FAILED(hr))
-                 return hr;
-             return WithMainWindow([&](AutomationWindows& w) { w.Show(nullptr, state); return S_OK; });
-         }},
-        {{QStringLiteral("HWND"), G}, [](Self&, DispatchCall& call) {
-             return WithMainWindow([&](AutomationWindows& w) { call.ReturnInt32(int32_t(w.Handle(nullptr))); return S_OK; });
-         }},
-        {{QStringLiteral("LocaleId"), G}, [](Self&, DispatchCall& call) {
-             call.ReturnInt32(0x409); // numbers and texts are read under the C locale, which is English (US)
-             return S_OK;
-         }},
-        {{QStringLiteral("Version"), G}, [](Self&, DispatchCall& call) {
-             call.ReturnText(QStringLiteral("17.0"));
-             return S_OK;
-         }},
-        {{QStringLiteral("Documents"), G}, [](Self& self, DispatchCall& call) {
-             if (!self.Documents())
-                 return E_FAIL;
-             call.ReturnObject(static_cast<IDispatch*>(self.Documents()));
-             return S_OK;
-         }},
-        {{QStringLiteral("Quit"), M}, [](Self&, DispatchCall&) {
-             return WithMainWindow([](AutomationWindows& w) { w.CloseMainWindow(); return S_OK; });
-         }},
-        {{QStringLiteral("ListArx"), M}, [](Self&, DispatchCall& call) {
-             std::vector<CZrAppInfo*> records;
-             CZrSystemServices* services = GetZrSystemServices();
-             if (services && services->GetApplications())
-                 services->GetApplications()->CollectTypeOneApplications(records);
-             QStringList files;
-             for (CZrAppInfo* record : records)
-                 files.append(record->GetFile().toQString());
-             return ReturnTextList(call, files);
-         }},
-        {{QStringLiteral("ListDrx"), M}, [](Self&, DispatchCall& call) {
-             // The drawing platform's extension modules are the ".tx" files its linker holds.
-             QStringList modules;
-             if (OdRxDynamicLinker* linker = odrxDynamicLinker()) {
-                 for (std::uint32_t i = 0; i < linker->numModules(); ++i) {
-                     const OdRxModulePtr module = linker->getModule(i);
-                     const QString name = module.isNull() ? QString() : module->moduleName().toQString();
-                     if (QFileInfo(name).suffix().compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0)
-                         modules.append(name);
+             }},
+            {{QStringLiteral("LoadArx"), M},
+             [](Self&, DispatchCall& call) {
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 // The outcome is the add-on registry's to report; the member only asks for the load.
+                 CZrSystemServices* services = GetZrSystemServices();
+                 if (services && services->GetApplications()) {
+                     CZrDocumentManager* manager = AutomationDocumentManager();
+                     services->GetApplications()->LoadApplication(manager ? manager->GetCurrentDocument() : nullptr,
+                                                                  CZrString(name));
                  }
-             }
-             return ReturnTextList(call, modules);
-         }},
-        {{QStringLiteral("GetInterfaceObject"), M}, [](Self&, DispatchCall& call) {
-             QString progId;
-             if (const HRESULT hr = call.Text(0, &progId); FAILED(hr))
-                 return hr;
-             IDispatch* object = nullptr;
-             const HRESULT hr = GetInterfaceObject(progId, &object);
-             VariantClear(call.Out());
-             call.Out()->vt = VT_DISPATCH;
-             call.Out()->pdispVal = object;
-             return hr;
-         }},
-        {{QStringLiteral("LoadArx"), M}, [](Self&, DispatchCall& call) {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             // The outcome is the add-on registry's to report; the member only asks for the load.
-             CZrSystemServices* services = GetZrSystemServices();
-             if (services && services->GetApplications()) {
-                 CZrDocumentManager* manager = AutomationDocumentManager();
-                 services->GetApplications()->LoadApplication(manager ? manager->GetCurrentDocument() : nullptr, CZrString(name));
-             }
-             return S_OK;
-         }},
-        {{QStringLiteral("UnloadArx"), M}, [](Self&, DispatchCall& call) {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             CZrSystemServices* services = GetZrSystemServices();
-             if (services && services->GetApplications()) {
-                 CZrDocumentManager* manager = AutomationDocumentManager();
-                 services->GetApplications()->UnloadApplication(manager ? manager->GetCurrentDocument() : nullptr, CZrString(name));
-             }
-             return S_OK;
-         }},
-        {{QStringLiteral("Preferences"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::Preferences); }},
-        {{QStringLiteral("MenuGroups"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::MenuGroups); }},
-        {{QStringLiteral("MenuBar"), G}, [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::MenuBar); }},
-    });
+                 return S_OK;
+             }},
+            {{QStringLiteral("UnloadArx"), M},
+             [](Self&, DispatchCall& call) {
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 CZrSystemServices* services = GetZrSystemServices();
+                 if (services && services->GetApplications()) {
+                     CZrDocumentManager* manager = AutomationDocumentManager();
+                     services->GetApplications()->UnloadApplication(manager ? manager->GetCurrentDocument() : nullptr,
+                                                                    CZrString(name));
+                 }
+                 return S_OK;
+             }},
+            {{QStringLiteral("Preferences"), G},
+             [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::Preferences); }},
+            {{QStringLiteral("MenuGroups"), G},
+             [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::MenuGroups); }},
+            {{QStringLiteral("MenuBar"), G},
+             [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::MenuBar); }},
+        });
     static const bool viewMembersBound = (BindApplicationViewMembers(bindings), true);
     (void)viewMembersBound;
     static const bool statusIdBound = (BindApplicationStatusId(bindings), true);

@@ -85,6 +85,6 @@ private:
 
     ConnectionPoint m_events;
     ApplicationEventsReactor m_reactor;
-    IDispatch* m_documents = nullptr; // one reference
+    IDispatch* m_documents = nullptr;                  // one reference
     IDispatch* m_children[kAutomationChildCount] = {}; // one reference each
 };

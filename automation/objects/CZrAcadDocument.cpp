@@ -34,7 +34,13 @@
 namespace {
 
 namespace DocumentEvent {
-enum : DISPID { BeginSave = 1, EndSave = 2, BeginCommand = 6, EndCommand = 7 };
+enum : DISPID
+{
+    BeginSave = 1,
+    EndSave = 2,
+    BeginCommand = 6,
+    EndCommand = 7
+};
 } // namespace DocumentEvent
 constexpr int32_t kOsnapSuspended = 16384;
 
@@ -42,13 +48,22 @@ constexpr int32_t kOsnapSuspended = 16384;
 VARTYPE CoercionFor(int resultType)
 {
     switch (resultType) {
-    case 5001: case 5004: case 5008: return VT_R8;
-    case 5003: case 280: return VT_I2;
-    case 5010: return VT_I4;
-    case 290: return VT_BOOL;
+    case 5001:
+    case 5004:
+    case 5008:
+        return VT_R8;
+    case 5003:
+    case 280:
+        return VT_I2;
+    case 5010:
+        return VT_I4;
+    case 290:
+        return VT_BOOL;
     case 5005:
-    case 5011: return VT_BSTR; // a colour is given as its colour text ("1" for an index)
-    default: return VT_EMPTY;
+    case 5011:
+        return VT_BSTR; // a colour is given as its colour text ("1" for an index)
+    default:
+        return VT_EMPTY;
     }
 }
 
@@ -80,7 +95,8 @@ HRESULT ForwardToDatabaseObject(CZrDocument* document, DispatchCall& call)
         params.rgdispidNamedArgs = &named;
         params.cNamedArgs = 1;
     }
-    return database->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, call.member->kind, &params, call.Out(), nullptr, nullptr);
+    return database->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, call.member->kind, &params, call.Out(), nullptr,
+                            nullptr);
 }
 
 AutomationWindows* DocumentWindows(CZrDocument* document)
@@ -139,8 +155,7 @@ void DocumentEventsReactor::commandEnded(OdEdCommand* command, OdEdCommandContex
 
 CZrAcadDocument::CZrAcadDocument()
     : m_events(Identity(), DIID__DAcadDocumentEvents, m_objectLock), m_reactor(m_events, m_document)
-{
-}
+{}
 
 CZrAcadDocument::~CZrAcadDocument() = default;
 
@@ -320,26 +335,54 @@ HRESULT CZrAcadDocument::GetVariable(const QString& name, VARIANT* value)
         if (buffer.isNull())
             return E_FAIL;
         OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-        OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
+        OdSysVarInfoPtr entry =
+            dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
         if (entry.isNull())
             return E_FAIL;
         if (entry->mapper)
             entry->mapper(database, buffer.get(), 0);
         VariantClear(value);
         switch (buffer->restype()) {
-        case 5003: value->vt = VT_I2; value->iVal = buffer->getInt16(); return S_OK;
-        case 5010: value->vt = VT_I4; value->lVal = buffer->getInt32(); return S_OK;
-        case 5001: case 5004: case 5008: value->vt = VT_R8; value->dblVal = buffer->getDouble(); return S_OK;
-        case 290: value->vt = VT_BOOL; value->boolVal = buffer->getBool() ? VARIANT_TRUE : VARIANT_FALSE; return S_OK;
-        case 280: value->vt = VT_I2; value->iVal = buffer->getInt8(); return S_OK;
-        case 5005: value->vt = VT_BSTR; value->bstrVal = SysAllocQString(buffer->getString().toQString()); return S_OK;
+        case 5003:
+            value->vt = VT_I2;
+            value->iVal = buffer->getInt16();
+            return S_OK;
+        case 5010:
+            value->vt = VT_I4;
+            value->lVal = buffer->getInt32();
+            return S_OK;
+        case 5001:
+        case 5004:
+        case 5008:
+            value->vt = VT_R8;
+            value->dblVal = buffer->getDouble();
+            return S_OK;
+        case 290:
+            value->vt = VT_BOOL;
+            value->boolVal = buffer->getBool() ? VARIANT_TRUE : VARIANT_FALSE;
+            return S_OK;
+        case 280:
+            value->vt = VT_I2;
+            value->iVal = buffer->getInt8();
+            return S_OK;
+        case 5005:
+            value->vt = VT_BSTR;
+            value->bstrVal = SysAllocQString(buffer->getString().toQString());
+            return S_OK;
         case 5011: // a colour reads as drafters type it
             value->vt = VT_BSTR;
             value->bstrVal = SysAllocQString(CZrUtils::ConvertToString(buffer.get()).toQString());
             return S_OK;
-        case 5002: { const OdGePoint2d p = buffer->getPoint2d(); return DoubleArrayFromPoint2d(p.x, p.y, value); }
-        case 5009: { const OdGePoint3d p = buffer->getPoint3d(); return DoubleArrayFromPoint3d(p.x, p.y, p.z, value); }
-        default: return E_FAIL;
+        case 5002: {
+            const OdGePoint2d p = buffer->getPoint2d();
+            return DoubleArrayFromPoint2d(p.x, p.y, value);
+        }
+        case 5009: {
+            const OdGePoint3d p = buffer->getPoint3d();
+            return DoubleArrayFromPoint3d(p.x, p.y, p.z, value);
+        }
+        default:
+            return E_FAIL;
         }
     });
 }
@@ -356,7 +399,8 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
         if (present.isNull())
             return E_FAIL;
         OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-        OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
+        OdSysVarInfoPtr entry =
+            dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
         if (entry.isNull())
             return E_FAIL;
         // A mapped variable is given in the form it is read in (CTAB: a
@@ -383,16 +427,28 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
             if (FAILED(hr))
                 return hr;
             switch (type) {
-            case 5001: case 5004: case 5008: buffer = OdResBuf::newRb(type, converted.dblVal); break;
-            case 5003: buffer = OdResBuf::newRb(5003, converted.iVal); break;
+            case 5001:
+            case 5004:
+            case 5008:
+                buffer = OdResBuf::newRb(type, converted.dblVal);
+                break;
+            case 5003:
+                buffer = OdResBuf::newRb(5003, converted.iVal);
+                break;
             case 280:
                 if (converted.iVal < -128 || converted.iVal > 255)
                     return DISP_E_OVERFLOW;
                 buffer = OdResBuf::newRb(280, std::int16_t(converted.iVal));
                 break;
-            case 5010: buffer = OdResBuf::newRb(5010, converted.lVal); break;
-            case 290: buffer = OdResBuf::newRb(290, converted.boolVal != VARIANT_FALSE); break;
-            default: buffer = OdResBuf::newRb(5005, OdString(QStringFromBSTR(converted.bstrVal))); break;
+            case 5010:
+                buffer = OdResBuf::newRb(5010, converted.lVal);
+                break;
+            case 290:
+                buffer = OdResBuf::newRb(290, converted.boolVal != VARIANT_FALSE);
+                break;
+            default:
+                buffer = OdResBuf::newRb(5005, OdString(QStringFromBSTR(converted.bstrVal)));
+                break;
             }
         }
         if (!entry->setter)
@@ -583,11 +639,32 @@ namespace {
 // The database members all go to the drawing platform's automation object.
 void BindDatabaseMembers(DispatchBindings<CZrAcadDocument>& bindings)
 {
-    for (const char* name : {"ModelSpace", "PaperSpace", "Blocks", "CopyObjects", "Groups", "DimStyles", "Layers",
-                             "Linetypes", "Dictionaries", "RegisteredApplications", "TextStyles",
-                             "UserCoordinateSystems", "Views", "Viewports", "ElevationModelSpace", "ElevationPaperSpace",
-                             "Limits", "HandleToObject", "ObjectIdToObject", "Layouts", "PlotConfigurations",
-                             "Preferences", "FileDependencies", "SummaryInfo", "SectionManager", "Materials"})
+    for (const char* name : {"ModelSpace",
+                             "PaperSpace",
+                             "Blocks",
+                             "CopyObjects",
+                             "Groups",
+                             "DimStyles",
+                             "Layers",
+                             "Linetypes",
+                             "Dictionaries",
+                             "RegisteredApplications",
+                             "TextStyles",
+                             "UserCoordinateSystems",
+                             "Views",
+                             "Viewports",
+                             "ElevationModelSpace",
+                             "ElevationPaperSpace",
+                             "Limits",
+                             "HandleToObject",
+                             "ObjectIdToObject",
+                             "Layouts",
+                             "PlotConfigurations",
+                             "Preferences",
+                             "FileDependencies",
+                             "SummaryInfo",
+                             "SectionManager",
+                             "Materials"})
         bindings.Add(QString::fromLatin1(name), 0, [](CZrAcadDocument& self, DispatchCall& call) {
             return ForwardToDatabaseObject(self.GetDocument(), call);
         });
@@ -601,233 +678,277 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static DispatchBindings<Self> bindings(IID_IAcadDocument, {
-        {{QStringLiteral("Utility"), G}, [](Self& self, DispatchCall& call) {
-             CComPtr<IDispatch> utility;
-             const HRESULT hr = self.Utility(&utility);
-             if (SUCCEEDED(hr)) call.ReturnObject(utility);
-             return hr;
-         }},
-        {{QStringLiteral("Plot"), G}, [](Self& self, DispatchCall& call) {
-             CComPtr<IDispatch> plot;
-             const HRESULT hr = self.Plot(&plot);
-             if (SUCCEEDED(hr)) call.ReturnObject(plot);
-             return hr;
-         }},
-        {{QStringLiteral("SelectionSets"), G}, [](Self& self, DispatchCall& call) {
-             CComPtr<IDispatch> sets;
-             const HRESULT hr = self.SelectionSets(&sets);
-             if (SUCCEEDED(hr)) call.ReturnObject(sets);
-             return hr;
-         }},
-        {{QStringLiteral("ActiveSelectionSet"), G}, [](Self& self, DispatchCall& call) {
-             CComPtr<IDispatch> set;
-             const HRESULT hr = self.ActiveSelectionSet(&set);
-             if (SUCCEEDED(hr)) call.ReturnObject(set);
-             return hr;
-         }},
-        {{QStringLiteral("PickfirstSelectionSet"), G}, [](Self& self, DispatchCall& call) {
-             CComPtr<IDispatch> set;
-             const HRESULT hr = self.PickfirstSelectionSet(&set);
-             if (SUCCEEDED(hr)) call.ReturnObject(set);
-             return hr;
-         }},
-        {{QStringLiteral("FullName"), G}, [](Self& self, DispatchCall& call) {
-             QString value;
-             const HRESULT hr = self.FullName(&value);
-             if (SUCCEEDED(hr)) call.ReturnText(value);
-             return hr;
-         }},
-        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
-             QString value;
-             const HRESULT hr = self.Name(&value);
-             if (SUCCEEDED(hr)) call.ReturnText(value);
-             return hr;
-         }},
-        {{QStringLiteral("Path"), G}, [](Self& self, DispatchCall& call) {
-             QString value;
-             const HRESULT hr = self.Path(&value);
-             if (SUCCEEDED(hr)) call.ReturnText(value);
-             return hr;
-         }},
-        {{QStringLiteral("SendCommand"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.m_document)
-                 return E_FAIL;
-             CComVariant command;
-             if (const HRESULT hr = VariantChangeType(&command, call.args[0], 0, VT_BSTR); FAILED(hr))
+    static DispatchBindings<Self> bindings(
+        IID_IAcadDocument,
+        {
+            {{QStringLiteral("Utility"), G},
+             [](Self& self, DispatchCall& call) {
+                 CComPtr<IDispatch> utility;
+                 const HRESULT hr = self.Utility(&utility);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(utility);
                  return hr;
-             return self.SendCommand(command);
-         }},
-        {{QStringLiteral("GetVariable"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.m_document)
-                 return E_FAIL;
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+             }},
+            {{QStringLiteral("Plot"), G},
+             [](Self& self, DispatchCall& call) {
+                 CComPtr<IDispatch> plot;
+                 const HRESULT hr = self.Plot(&plot);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(plot);
                  return hr;
-             return self.GetVariable(name, call.Out());
-         }},
-        {{QStringLiteral("SetVariable"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.m_document)
-                 return E_FAIL;
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+             }},
+            {{QStringLiteral("SelectionSets"), G},
+             [](Self& self, DispatchCall& call) {
+                 CComPtr<IDispatch> sets;
+                 const HRESULT hr = self.SelectionSets(&sets);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(sets);
                  return hr;
-             return self.SetVariable(name, call.Arg(1));
-         }},
-        {{QStringLiteral("ObjectSnapMode"), G}, [](Self& self, DispatchCall& call) {
-             VARIANT_BOOL on = 0;
-             const HRESULT hr = self.GetObjectSnapMode(&on);
-             if (SUCCEEDED(hr)) call.ReturnBool(on == VARIANT_TRUE);
-             return hr;
-         }},
-        {{QStringLiteral("ObjectSnapMode"), P}, [](Self& self, DispatchCall& call) {
-             int32_t value = 0;
-             if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
+             }},
+            {{QStringLiteral("ActiveSelectionSet"), G},
+             [](Self& self, DispatchCall& call) {
+                 CComPtr<IDispatch> set;
+                 const HRESULT hr = self.ActiveSelectionSet(&set);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(set);
                  return hr;
-             return self.PutObjectSnapMode(value == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE);
-         }},
-        {{QStringLiteral("ActiveSpace"), G}, [](Self& self, DispatchCall& call) {
-             CComVariant tileMode;
-             HRESULT hr = self.GetVariable(QStringLiteral("TILEMODE"), &tileMode);
-             if (SUCCEEDED(hr))
-                 hr = VariantChangeType(&tileMode, &tileMode, 0, VT_I4);
-             if (SUCCEEDED(hr))
-                 call.ReturnInt32(tileMode.lVal != 0 ? 1 : 0); // acModelSpace 1, acPaperSpace 0
-             return hr;
-         }},
-        {{QStringLiteral("ActiveSpace"), P}, [](Self& self, DispatchCall& call) {
-             if (!self.m_document)
-                 return E_FAIL;
-             int32_t space = 0;
-             if (const HRESULT hr = call.Int32(0, &space); FAILED(hr))
+             }},
+            {{QStringLiteral("PickfirstSelectionSet"), G},
+             [](Self& self, DispatchCall& call) {
+                 CComPtr<IDispatch> set;
+                 const HRESULT hr = self.PickfirstSelectionSet(&set);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(set);
                  return hr;
-             if (space != 0 && space != 1)
-                 return E_INVALIDARG;
-             return self.SetVariable(QStringLiteral("TILEMODE"), CComVariant(int32_t(space)));
-         }},
-        {{QStringLiteral("Saved"), G}, [](Self& self, DispatchCall& call) {
-             VARIANT_BOOL value = 0;
-             const HRESULT hr = self.IsSaved(&value);
-             if (SUCCEEDED(hr)) call.ReturnBool(value == VARIANT_TRUE);
-             return hr;
-         }},
-        {{QStringLiteral("Active"), G}, [](Self& self, DispatchCall& call) {
-             VARIANT_BOOL value = 0;
-             const HRESULT hr = self.IsActive(&value);
-             if (SUCCEEDED(hr)) call.ReturnBool(value == VARIANT_TRUE);
-             return hr;
-         }},
-        {{QStringLiteral("ReadOnly"), G}, [](Self& self, DispatchCall& call) {
-             VARIANT_BOOL value = 0;
-             const HRESULT hr = self.IsReadOnly(&value);
-             if (SUCCEEDED(hr)) call.ReturnBool(value == VARIANT_TRUE);
-             return hr;
-         }},
-        {{QStringLiteral("Activate"), M}, [](Self& self, DispatchCall&) { return self.Activate(); }},
-        {{QStringLiteral("Save"), M}, [](Self& self, DispatchCall&) { return self.Save(); }},
-        {{QStringLiteral("Open"), M}, [](Self& self, DispatchCall& call) {
-             // Another drawing, opened through the Application's Documents collection.
-             CZrAcadApplication* application = GetZrAcadApplication();
-             if (!self.m_document || !application || !application->Documents())
-                 return E_FAIL;
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+             }},
+            {{QStringLiteral("FullName"), G},
+             [](Self& self, DispatchCall& call) {
+                 QString value;
+                 const HRESULT hr = self.FullName(&value);
+                 if (SUCCEEDED(hr))
+                     call.ReturnText(value);
                  return hr;
-             IDispatch* opened = nullptr;
-             const HRESULT hr = application->Documents()->Open(name, CComVariant(false), call.Arg(1), &opened);
-             VariantClear(call.Out());
-             call.Out()->vt = VT_DISPATCH;
-             call.Out()->pdispVal = opened;
-             return hr;
-         }},
-        {{QStringLiteral("New"), M}, [](Self& self, DispatchCall& call) {
-             CZrAcadApplication* application = GetZrAcadApplication();
-             if (!self.m_document || !application || !application->Documents())
-                 return E_FAIL;
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+             }},
+            {{QStringLiteral("Name"), G},
+             [](Self& self, DispatchCall& call) {
+                 QString value;
+                 const HRESULT hr = self.Name(&value);
+                 if (SUCCEEDED(hr))
+                     call.ReturnText(value);
                  return hr;
-             IDispatch* made = nullptr;
-             const HRESULT hr = application->Documents()->AddDocument(CComVariant(name), &made);
-             VariantClear(call.Out());
-             call.Out()->vt = VT_DISPATCH;
-             call.Out()->pdispVal = made;
-             return hr;
-         }},
-        {{QStringLiteral("SaveAs"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.m_document)
-                 return E_FAIL;
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+             }},
+            {{QStringLiteral("Path"), G},
+             [](Self& self, DispatchCall& call) {
+                 QString value;
+                 const HRESULT hr = self.Path(&value);
+                 if (SUCCEEDED(hr))
+                     call.ReturnText(value);
                  return hr;
-             return self.SaveAs(name, call.Arg(1), call.Arg(2));
-         }},
-        {{QStringLiteral("Close"), M}, [](Self& self, DispatchCall& call) { return self.Close(call.Arg(0), call.Arg(1)); }},
-        {{QStringLiteral("StartUndoMark"), M}, [](Self& self, DispatchCall&) { return self.StartUndoMark(); }},
-        {{QStringLiteral("EndUndoMark"), M}, [](Self& self, DispatchCall&) { return self.EndUndoMark(); }},
-        {{QStringLiteral("Application"), G}, [](Self& self, DispatchCall& call) {
-             if (!self.m_document)
-                 return E_FAIL;
-             CZrAcadApplication* application = GetZrAcadApplication();
-             if (!application)
-                 return E_FAIL;
-             call.ReturnObject(static_cast<IDispatch*>(application));
-             return S_OK;
-         }},
-        {{QStringLiteral("Database"), G}, [](Self& self, DispatchCall& call) {
-             if (!self.m_document)
-                 return E_FAIL;
-             call.ReturnObject(static_cast<IDispatch*>(&self));
-             return S_OK;
-         }},
-        {{QStringLiteral("HWND"), G}, [](Self& self, DispatchCall& call) {
-             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-             if (!windows)
-                 return E_FAIL;
-             call.ReturnInt32(int32_t(windows->Handle(self.m_document)));
-             return S_OK;
-         }},
-        {{QStringLiteral("WindowTitle"), G}, [](Self& self, DispatchCall& call) {
-             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-             if (!windows)
-                 return E_FAIL;
-             call.ReturnText(windows->Title(self.m_document).left(1023));
-             return S_OK;
-         }},
-        {{QStringLiteral("Width"), G}, [](Self& self, DispatchCall& call) {
-             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-             if (!windows)
-                 return E_FAIL;
-             call.ReturnInt32(windows->Rect(self.m_document).width());
-             return S_OK;
-         }},
-        {{QStringLiteral("Height"), G}, [](Self& self, DispatchCall& call) {
-             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-             if (!windows)
-                 return E_FAIL;
-             call.ReturnInt32(windows->Rect(self.m_document).height());
-             return S_OK;
-         }},
-        {{QStringLiteral("WindowState"), G}, [](Self& self, DispatchCall& call) {
-             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-             if (!windows)
-                 return E_FAIL;
-             const int show = windows->ShowCommand(self.m_document);
-             call.ReturnInt32(WindowStateOfShowCommand(show));
-             return S_OK;
-         }},
-        {{QStringLiteral("WindowState"), P}, [](Self& self, DispatchCall& call) {
-             int32_t state = 0;
-             if (const HRESULT hr = call.Int32(0, &state); FAILED(hr))
+             }},
+            {{QStringLiteral("SendCommand"), M},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.m_document)
+                     return E_FAIL;
+                 CComVariant command;
+                 if (const HRESULT hr = VariantChangeType(&command, call.args[0], 0, VT_BSTR); FAILED(hr))
+                     return hr;
+                 return self.SendCommand(command);
+             }},
+            {{QStringLiteral("GetVariable"), M},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.m_document)
+                     return E_FAIL;
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 return self.GetVariable(name, call.Out());
+             }},
+            {{QStringLiteral("SetVariable"), M},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.m_document)
+                     return E_FAIL;
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 return self.SetVariable(name, call.Arg(1));
+             }},
+            {{QStringLiteral("ObjectSnapMode"), G},
+             [](Self& self, DispatchCall& call) {
+                 VARIANT_BOOL on = 0;
+                 const HRESULT hr = self.GetObjectSnapMode(&on);
+                 if (SUCCEEDED(hr))
+                     call.ReturnBool(on == VARIANT_TRUE);
                  return hr;
-             AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-             if (!windows)
-                 return E_FAIL;
-             if (state == acNorm || state == acMin || state == acMax)
-                 windows->Show(self.m_document, state);
-             return S_OK;
-         }},
-    });
+             }},
+            {{QStringLiteral("ObjectSnapMode"), P},
+             [](Self& self, DispatchCall& call) {
+                 int32_t value = 0;
+                 if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
+                     return hr;
+                 return self.PutObjectSnapMode(value == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE);
+             }},
+            {{QStringLiteral("ActiveSpace"), G},
+             [](Self& self, DispatchCall& call) {
+                 CComVariant tileMode;
+                 HRESULT hr = self.GetVariable(QStringLiteral("TILEMODE"), &tileMode);
+                 if (SUCCEEDED(hr))
+                     hr = VariantChangeType(&tileMode, &tileMode, 0, VT_I4);
+                 if (SUCCEEDED(hr))
+                     call.ReturnInt32(tileMode.lVal != 0 ? 1 : 0); // acModelSpace 1, acPaperSpace 0
+                 return hr;
+             }},
+            {{QStringLiteral("ActiveSpace"), P},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.m_document)
+                     return E_FAIL;
+                 int32_t space = 0;
+                 if (const HRESULT hr = call.Int32(0, &space); FAILED(hr))
+                     return hr;
+                 if (space != 0 && space != 1)
+                     return E_INVALIDARG;
+                 return self.SetVariable(QStringLiteral("TILEMODE"), CComVariant(int32_t(space)));
+             }},
+            {{QStringLiteral("Saved"), G},
+             [](Self& self, DispatchCall& call) {
+                 VARIANT_BOOL value = 0;
+                 const HRESULT hr = self.IsSaved(&value);
+                 if (SUCCEEDED(hr))
+                     call.ReturnBool(value == VARIANT_TRUE);
+                 return hr;
+             }},
+            {{QStringLiteral("Active"), G},
+             [](Self& self, DispatchCall& call) {
+                 VARIANT_BOOL value = 0;
+                 const HRESULT hr = self.IsActive(&value);
+                 if (SUCCEEDED(hr))
+                     call.ReturnBool(value == VARIANT_TRUE);
+                 return hr;
+             }},
+            {{QStringLiteral("ReadOnly"), G},
+             [](Self& self, DispatchCall& call) {
+                 VARIANT_BOOL value = 0;
+                 const HRESULT hr = self.IsReadOnly(&value);
+                 if (SUCCEEDED(hr))
+                     call.ReturnBool(value == VARIANT_TRUE);
+                 return hr;
+             }},
+            {{QStringLiteral("Activate"), M}, [](Self& self, DispatchCall&) { return self.Activate(); }},
+            {{QStringLiteral("Save"), M}, [](Self& self, DispatchCall&) { return self.Save(); }},
+            {{QStringLiteral("Open"), M},
+             [](Self& self, DispatchCall& call) {
+                 // Another drawing, opened through the Application's Documents collection.
+                 CZrAcadApplication* application = GetZrAcadApplication();
+                 if (!self.m_document || !application || !application->Documents())
+                     return E_FAIL;
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 IDispatch* opened = nullptr;
+                 const HRESULT hr = application->Documents()->Open(name, CComVariant(false), call.Arg(1), &opened);
+                 VariantClear(call.Out());
+                 call.Out()->vt = VT_DISPATCH;
+                 call.Out()->pdispVal = opened;
+                 return hr;
+             }},
+            {{QStringLiteral("New"), M},
+             [](Self& self, DispatchCall& call) {
+                 CZrAcadApplication* application = GetZrAcadApplication();
+                 if (!self.m_document || !application || !application->Documents())
+                     return E_FAIL;
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 IDispatch* made = nullptr;
+                 const HRESULT hr = application->Documents()->AddDocument(CComVariant(name), &made);
+                 VariantClear(call.Out());
+                 call.Out()->vt = VT_DISPATCH;
+                 call.Out()->pdispVal = made;
+                 return hr;
+             }},
+            {{QStringLiteral("SaveAs"), M},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.m_document)
+                     return E_FAIL;
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 return self.SaveAs(name, call.Arg(1), call.Arg(2));
+             }},
+            {{QStringLiteral("Close"), M},
+             [](Self& self, DispatchCall& call) { return self.Close(call.Arg(0), call.Arg(1)); }},
+            {{QStringLiteral("StartUndoMark"), M}, [](Self& self, DispatchCall&) { return self.StartUndoMark(); }},
+            {{QStringLiteral("EndUndoMark"), M}, [](Self& self, DispatchCall&) { return self.EndUndoMark(); }},
+            {{QStringLiteral("Application"), G},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.m_document)
+                     return E_FAIL;
+                 CZrAcadApplication* application = GetZrAcadApplication();
+                 if (!application)
+                     return E_FAIL;
+                 call.ReturnObject(static_cast<IDispatch*>(application));
+                 return S_OK;
+             }},
+            {{QStringLiteral("Database"), G},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.m_document)
+                     return E_FAIL;
+                 call.ReturnObject(static_cast<IDispatch*>(&self));
+                 return S_OK;
+             }},
+            {{QStringLiteral("HWND"), G},
+             [](Self& self, DispatchCall& call) {
+                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+                 if (!windows)
+                     return E_FAIL;
+                 call.ReturnInt32(int32_t(windows->Handle(self.m_document)));
+                 return S_OK;
+             }},
+            {{QStringLiteral("WindowTitle"), G},
+             [](Self& self, DispatchCall& call) {
+                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+                 if (!windows)
+                     return E_FAIL;
+                 call.ReturnText(windows->Title(self.m_document).left(1023));
+                 return S_OK;
+             }},
+            {{QStringLiteral("Width"), G},
+             [](Self& self, DispatchCall& call) {
+                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+                 if (!windows)
+                     return E_FAIL;
+                 call.ReturnInt32(windows->Rect(self.m_document).width());
+                 return S_OK;
+             }},
+            {{QStringLiteral("Height"), G},
+             [](Self& self, DispatchCall& call) {
+                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+                 if (!windows)
+                     return E_FAIL;
+                 call.ReturnInt32(windows->Rect(self.m_document).height());
+                 return S_OK;
+             }},
+            {{QStringLiteral("WindowState"), G},
+             [](Self& self, DispatchCall& call) {
+                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+                 if (!windows)
+                     return E_FAIL;
+                 const int show = windows->ShowCommand(self.m_document);
+                 call.ReturnInt32(WindowStateOfShowCommand(show));
+                 return S_OK;
+             }},
+            {{QStringLiteral("WindowState"), P},
+             [](Self& self, DispatchCall& call) {
+                 int32_t state = 0;
+                 if (const HRESULT hr = call.Int32(0, &state); FAILED(hr))
+                     return hr;
+                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
+                 if (!windows)
+                     return E_FAIL;
+                 if (state == acNorm || state == acMin || state == acMax)
+                     windows->Show(self.m_document, state);
+                 return S_OK;
+             }},
+        });
     static const bool databaseMembersBound = (BindDatabaseMembers(bindings), true);
     (void)databaseMembersBound;
     static const bool drawingMembersBound = (BindDocumentDrawingMembers(bindings), true);

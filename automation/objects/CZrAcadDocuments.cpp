@@ -205,7 +205,8 @@ HRESULT CZrAcadDocuments::AddDocument(const VARIANT& templateName, IDispatch** d
     });
 }
 
-HRESULT CZrAcadDocuments::Open(const QString& name, const VARIANT& readOnly, const VARIANT& password, IDispatch** document)
+HRESULT CZrAcadDocuments::Open(const QString& name, const VARIANT& readOnly, const VARIANT& password,
+                               IDispatch** document)
 {
     if (!document)
         return E_INVALIDARG;
@@ -266,55 +267,61 @@ const DispatchBindings<CZrAcadDocuments>& CZrAcadDocuments::Bindings()
     using Self = CZrAcadDocuments;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadDocuments, {
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
-             IDispatch* document = nullptr;
-             const HRESULT hr = self.Item(call.Arg(0), &document);
-             if (SUCCEEDED(hr)) {
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadDocuments,
+        {
+            {{QStringLiteral("Item"), M},
+             [](Self& self, DispatchCall& call) {
+                 IDispatch* document = nullptr;
+                 const HRESULT hr = self.Item(call.Arg(0), &document);
+                 if (SUCCEEDED(hr)) {
+                     VariantClear(call.Out());
+                     call.Out()->vt = VT_DISPATCH;
+                     call.Out()->pdispVal = document;
+                 }
+                 return hr;
+             }},
+            {{QStringLiteral("_NewEnum"), G},
+             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_documents)); }},
+            {{QStringLiteral("Count"), G},
+             [](Self& self, DispatchCall& call) {
+                 int32_t count = 0;
+                 const HRESULT hr = self.Count(&count);
+                 call.ReturnInt32(count);
+                 return hr;
+             }},
+            {{QStringLiteral("Application"), G},
+             [](Self& self, DispatchCall& call) {
+                 CZrAcadApplication* application = GetZrAcadApplication();
+                 if (!application)
+                     application = self.m_owner;
+                 if (!application)
+                     return E_FAIL;
+                 call.ReturnObject(static_cast<IDispatch*>(application));
+                 return S_OK;
+             }},
+            {{QStringLiteral("Add"), M},
+             [](Self& self, DispatchCall& call) {
+                 IDispatch* document = nullptr;
+                 const HRESULT hr = self.AddDocument(call.Arg(0), &document);
                  VariantClear(call.Out());
                  call.Out()->vt = VT_DISPATCH;
                  call.Out()->pdispVal = document;
-             }
-             return hr;
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             return call.ReturnEnumeration(EnumerationOf(self.m_documents));
-         }},
-        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
-             int32_t count = 0;
-             const HRESULT hr = self.Count(&count);
-             call.ReturnInt32(count);
-             return hr;
-         }},
-        {{QStringLiteral("Application"), G}, [](Self& self, DispatchCall& call) {
-             CZrAcadApplication* application = GetZrAcadApplication();
-             if (!application)
-                 application = self.m_owner;
-             if (!application)
-                 return E_FAIL;
-             call.ReturnObject(static_cast<IDispatch*>(application));
-             return S_OK;
-         }},
-        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) {
-             IDispatch* document = nullptr;
-             const HRESULT hr = self.AddDocument(call.Arg(0), &document);
-             VariantClear(call.Out());
-             call.Out()->vt = VT_DISPATCH;
-             call.Out()->pdispVal = document;
-             return hr;
-         }},
-        {{QStringLiteral("Open"), M}, [](Self& self, DispatchCall& call) {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
                  return hr;
-             IDispatch* document = nullptr;
-             const HRESULT hr = self.Open(name, call.Arg(1), call.Arg(2), &document);
-             VariantClear(call.Out());
-             call.Out()->vt = VT_DISPATCH;
-             call.Out()->pdispVal = document;
-             return hr;
-         }},
-        {{QStringLiteral("Close"), M}, [](Self& self, DispatchCall&) { return self.CloseAll(); }},
-    });
+             }},
+            {{QStringLiteral("Open"), M},
+             [](Self& self, DispatchCall& call) {
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 IDispatch* document = nullptr;
+                 const HRESULT hr = self.Open(name, call.Arg(1), call.Arg(2), &document);
+                 VariantClear(call.Out());
+                 call.Out()->vt = VT_DISPATCH;
+                 call.Out()->pdispVal = document;
+                 return hr;
+             }},
+            {{QStringLiteral("Close"), M}, [](Self& self, DispatchCall&) { return self.CloseAll(); }},
+        });
     return bindings;
 }

@@ -145,10 +145,10 @@ HRESULT CZrAcadPlot::RefusedEngine() const
 {
     if (!m_quietErrorMode)
         if (CZrSystemServices* services = GetZrSystemServices())
-            services->MessageBox(
-                CZrString(QCoreApplication::translate("CZrAcadPlot",
-                                                      "Print engine is busy. Only one print can be processed at time.")),
-                CZrString(QCoreApplication::translate("CZrAcadPlot", "Job Already In Progress")), kPlotInformationIcon);
+            services->MessageBox(CZrString(QCoreApplication::translate(
+                                     "CZrAcadPlot", "Print engine is busy. Only one print can be processed at time.")),
+                                 CZrString(QCoreApplication::translate("CZrAcadPlot", "Job Already In Progress")),
+                                 kPlotInformationIcon);
     return E_FAIL;
 }
 
@@ -213,8 +213,7 @@ HRESULT CZrAcadPlot::DisplayPlotPreview(int32_t)
     });
 }
 
-HRESULT CZrAcadPlot::PlotLayouts(bool toFile, const QString& plotFile, const VARIANT& plotConfig,
-                                 VARIANT_BOOL* success)
+HRESULT CZrAcadPlot::PlotLayouts(bool toFile, const QString& plotFile, const VARIANT& plotConfig, VARIANT_BOOL* success)
 {
     if (success)
         *success = VARIANT_FALSE;
@@ -292,75 +291,94 @@ const DispatchBindings<CZrAcadPlot>& CZrAcadPlot::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t P = DISPATCH_PROPERTYPUT;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadPlot, {
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) {
-             IDispatch* application = GetZrAcadApplicationDispatch();
-             if (!application)
-                 return E_FAIL;
-             call.ReturnObject(application);
-             application->Release();
-             return S_OK;
-         }},
-        {{QStringLiteral("QuietErrorMode"), G}, [](Self& self, DispatchCall& call) {
-             VARIANT_BOOL value = VARIANT_FALSE;
-             const HRESULT hr = self.get_QuietErrorMode(&value);
-             if (SUCCEEDED(hr)) call.ReturnBool(value == VARIANT_TRUE);
-             return hr;
-         }},
-        {{QStringLiteral("QuietErrorMode"), P}, [](Self& self, DispatchCall& call) {
-             HRESULT hr = S_OK;
-             const bool flag = PlotFlagOf(call.Arg(0), &hr);
-             return FAILED(hr) ? hr : self.put_QuietErrorMode(flag ? VARIANT_TRUE : VARIANT_FALSE);
-         }},
-        {{QStringLiteral("NumberOfCopies"), G}, [](Self& self, DispatchCall& call) {
-             int32_t value = 0;
-             const HRESULT hr = self.get_NumberOfCopies(&value);
-             if (SUCCEEDED(hr)) call.ReturnInt32(value);
-             return hr;
-         }},
-        {{QStringLiteral("NumberOfCopies"), P}, [](Self& self, DispatchCall& call) {
-             int32_t value = 0;
-             if (const HRESULT hr = call.Int32(0, &value); FAILED(hr)) return hr;
-             return self.put_NumberOfCopies(value);
-         }},
-        {{QStringLiteral("BatchPlotProgress"), G}, [](Self& self, DispatchCall& call) {
-             VARIANT_BOOL value = VARIANT_FALSE;
-             const HRESULT hr = self.get_BatchPlotProgress(&value);
-             if (SUCCEEDED(hr)) call.ReturnBool(value == VARIANT_TRUE);
-             return hr;
-         }},
-        {{QStringLiteral("BatchPlotProgress"), P}, [](Self& self, DispatchCall& call) {
-             HRESULT hr = S_OK;
-             const bool flag = PlotFlagOf(call.Arg(0), &hr);
-             return FAILED(hr) ? hr : self.put_BatchPlotProgress(flag ? VARIANT_TRUE : VARIANT_FALSE);
-         }},
-        {{QStringLiteral("DisplayPlotPreview"), M}, [](Self& self, DispatchCall& call) {
-             int32_t preview = 0;
-             if (const HRESULT hr = call.Int32(0, &preview); FAILED(hr)) return hr;
-             return self.DisplayPlotPreview(preview);
-         }},
-        {{QStringLiteral("PlotToFile"), M}, [](Self& self, DispatchCall& call) {
-             QString file;
-             if (const HRESULT hr = call.Text(0, &file); FAILED(hr)) return hr;
-             VARIANT_BOOL success = VARIANT_FALSE;
-             const HRESULT hr = self.PlotToFile(file, call.Arg(1), &success);
-             call.ReturnBool(success == VARIANT_TRUE);
-             return hr;
-         }},
-        {{QStringLiteral("PlotToDevice"), M}, [](Self& self, DispatchCall& call) {
-             VARIANT_BOOL success = VARIANT_FALSE;
-             const HRESULT hr = self.PlotToDevice(call.Arg(0), &success);
-             call.ReturnBool(success == VARIANT_TRUE);
-             return hr;
-         }},
-        {{QStringLiteral("SetLayoutsToPlot"), M}, [](Self& self, DispatchCall& call) {
-             return self.SetLayoutsToPlot(call.Arg(0));
-         }},
-        {{QStringLiteral("StartBatchMode"), M}, [](Self& self, DispatchCall& call) {
-             int32_t count = 0;
-             if (const HRESULT hr = call.Int32(0, &count); FAILED(hr)) return hr;
-             return self.StartBatchMode(count);
-         }},
-    });
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadPlot, {
+                           {{QStringLiteral("Application"), G},
+                            [](Self&, DispatchCall& call) {
+                                IDispatch* application = GetZrAcadApplicationDispatch();
+                                if (!application)
+                                    return E_FAIL;
+                                call.ReturnObject(application);
+                                application->Release();
+                                return S_OK;
+                            }},
+                           {{QStringLiteral("QuietErrorMode"), G},
+                            [](Self& self, DispatchCall& call) {
+                                VARIANT_BOOL value = VARIANT_FALSE;
+                                const HRESULT hr = self.get_QuietErrorMode(&value);
+                                if (SUCCEEDED(hr))
+                                    call.ReturnBool(value == VARIANT_TRUE);
+                                return hr;
+                            }},
+                           {{QStringLiteral("QuietErrorMode"), P},
+                            [](Self& self, DispatchCall& call) {
+                                HRESULT hr = S_OK;
+                                const bool flag = PlotFlagOf(call.Arg(0), &hr);
+                                return FAILED(hr) ? hr : self.put_QuietErrorMode(flag ? VARIANT_TRUE : VARIANT_FALSE);
+                            }},
+                           {{QStringLiteral("NumberOfCopies"), G},
+                            [](Self& self, DispatchCall& call) {
+                                int32_t value = 0;
+                                const HRESULT hr = self.get_NumberOfCopies(&value);
+                                if (SUCCEEDED(hr))
+                                    call.ReturnInt32(value);
+                                return hr;
+                            }},
+                           {{QStringLiteral("NumberOfCopies"), P},
+                            [](Self& self, DispatchCall& call) {
+                                int32_t value = 0;
+                                if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
+                                    return hr;
+                                return self.put_NumberOfCopies(value);
+                            }},
+                           {{QStringLiteral("BatchPlotProgress"), G},
+                            [](Self& self, DispatchCall& call) {
+                                VARIANT_BOOL value = VARIANT_FALSE;
+                                const HRESULT hr = self.get_BatchPlotProgress(&value);
+                                if (SUCCEEDED(hr))
+                                    call.ReturnBool(value == VARIANT_TRUE);
+                                return hr;
+                            }},
+                           {{QStringLiteral("BatchPlotProgress"), P},
+                            [](Self& self, DispatchCall& call) {
+                                HRESULT hr = S_OK;
+                                const bool flag = PlotFlagOf(call.Arg(0), &hr);
+                                return FAILED(hr) ? hr
+                                                  : self.put_BatchPlotProgress(flag ? VARIANT_TRUE : VARIANT_FALSE);
+                            }},
+                           {{QStringLiteral("DisplayPlotPreview"), M},
+                            [](Self& self, DispatchCall& call) {
+                                int32_t preview = 0;
+                                if (const HRESULT hr = call.Int32(0, &preview); FAILED(hr))
+                                    return hr;
+                                return self.DisplayPlotPreview(preview);
+                            }},
+                           {{QStringLiteral("PlotToFile"), M},
+                            [](Self& self, DispatchCall& call) {
+                                QString file;
+                                if (const HRESULT hr = call.Text(0, &file); FAILED(hr))
+                                    return hr;
+                                VARIANT_BOOL success = VARIANT_FALSE;
+                                const HRESULT hr = self.PlotToFile(file, call.Arg(1), &success);
+                                call.ReturnBool(success == VARIANT_TRUE);
+                                return hr;
+                            }},
+                           {{QStringLiteral("PlotToDevice"), M},
+                            [](Self& self, DispatchCall& call) {
+                                VARIANT_BOOL success = VARIANT_FALSE;
+                                const HRESULT hr = self.PlotToDevice(call.Arg(0), &success);
+                                call.ReturnBool(success == VARIANT_TRUE);
+                                return hr;
+                            }},
+                           {{QStringLiteral("SetLayoutsToPlot"), M},
+                            [](Self& self, DispatchCall& call) { return self.SetLayoutsToPlot(call.Arg(0)); }},
+                           {{QStringLiteral("StartBatchMode"), M},
+                            [](Self& self, DispatchCall& call) {
+                                int32_t count = 0;
+                                if (const HRESULT hr = call.Int32(0, &count); FAILED(hr))
+                                    return hr;
+                                return self.StartBatchMode(count);
+                            }},
+                       });
     return bindings;
 }

@@ -129,16 +129,16 @@ const DispatchBindings<CZrAcadSecurityParams>& CZrAcadSecurityParams::Bindings()
     constexpr uint16_t W = DISPATCH_PROPERTYPUT;
     static const DispatchBindings<CZrAcadSecurityParams> bindings(
         IID_IAcadSecurityParams,
-        {{{"Action", W}, &PutNumber<&P::nFlags>},            {{"Action", G}, &GetProperty<&P::nFlags>},
-         {{"Password", W}, &PutText<&P::password>},          {{"Password", G}, &GetPassword},
-         {{"ProviderType", W}, &PutNumber<&P::nProvType>},   {{"ProviderType", G}, &GetProperty<&P::nProvType>},
-         {{"ProviderName", W}, &PutText<&P::provName>},      {{"ProviderName", G}, &GetProperty<&P::provName>},
-         {{"Algorithm", W}, &PutNumber<&P::nAlgId>},         {{"Algorithm", G}, &GetProperty<&P::nAlgId>},
-         {{"KeyLength", W}, &PutNumber<&P::nKeyLength>},     {{"KeyLength", G}, &GetProperty<&P::nKeyLength>},
-         {{"Subject", W}, &PutText<&P::sSubject>},           {{"Subject", G}, &GetProperty<&P::sSubject>},
-         {{"Issuer", W}, &PutText<&P::sIssuer>},             {{"Issuer", G}, &GetProperty<&P::sIssuer>},
-         {{"SerialNumber", W}, &PutText<&P::sSerialNum>},    {{"SerialNumber", G}, &GetProperty<&P::sSerialNum>},
-         {{"Comment", W}, &PutText<&P::sComment>},           {{"Comment", G}, &GetProperty<&P::sComment>},
-         {{"TimeServer", W}, &PutText<&P::sTimeServer>},     {{"TimeServer", G}, &GetProperty<&P::sTimeServer>}});
+        {{{"Action", W}, &PutNumber<&P::nFlags>},          {{"Action", G}, &GetProperty<&P::nFlags>},
+         {{"Password", W}, &PutText<&P::password>},        {{"Password", G}, &GetPassword},
+         {{"ProviderType", W}, &PutNumber<&P::nProvType>}, {{"ProviderType", G}, &GetProperty<&P::nProvType>},
+         {{"ProviderName", W}, &PutText<&P::provName>},    {{"ProviderName", G}, &GetProperty<&P::provName>},
+         {{"Algorithm", W}, &PutNumber<&P::nAlgId>},       {{"Algorithm", G}, &GetProperty<&P::nAlgId>},
+         {{"KeyLength", W}, &PutNumber<&P::nKeyLength>},   {{"KeyLength", G}, &GetProperty<&P::nKeyLength>},
+         {{"Subject", W}, &PutText<&P::sSubject>},         {{"Subject", G}, &GetProperty<&P::sSubject>},
+         {{"Issuer", W}, &PutText<&P::sIssuer>},           {{"Issuer", G}, &GetProperty<&P::sIssuer>},
+         {{"SerialNumber", W}, &PutText<&P::sSerialNum>},  {{"SerialNumber", G}, &GetProperty<&P::sSerialNum>},
+         {{"Comment", W}, &PutText<&P::sComment>},         {{"Comment", G}, &GetProperty<&P::sComment>},
+         {{"TimeServer", W}, &PutText<&P::sTimeServer>},   {{"TimeServer", G}, &GetProperty<&P::sTimeServer>}});
     return bindings;
 }

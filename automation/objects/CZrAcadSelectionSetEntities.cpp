@@ -182,7 +182,8 @@ HRESULT CZrAcadSelectionSet::SelectAtPoint(const VARIANT& point, const VARIANT& 
     if (!set || !document)
         return E_FAIL;
     PickFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list); FAILED(hr))
+    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list);
+        FAILED(hr))
         return hr;
     OdGePoint3d given;
     if (const HRESULT hr = PointFromVariant(point, &given); FAILED(hr))
@@ -211,7 +212,8 @@ HRESULT CZrAcadSelectionSet::SelectOnScreen(const VARIANT& filterType, const VAR
     if (!set || !document)
         return E_FAIL;
     PickFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list); FAILED(hr))
+    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list);
+        FAILED(hr))
         return hr;
     // The empty prompts give the engine's own "Specify entities" and "Remove
     // entities". A cancelled selection is no failure of the call.

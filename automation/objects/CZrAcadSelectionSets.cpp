@@ -19,8 +19,17 @@ const IID IID_IAcadSelectionSets = GUID::Parse("{6CD414B6-7119-426F-B8A0-000855A
 
 namespace {
 
-enum AcSelect { kSelectWindow = 0, kSelectCrossing, kSelectFence, kSelectPrevious, kSelectLast, kSelectAll,
-                kSelectWindowPolygon, kSelectCrossingPolygon };
+enum AcSelect
+{
+    kSelectWindow = 0,
+    kSelectCrossing,
+    kSelectFence,
+    kSelectPrevious,
+    kSelectLast,
+    kSelectAll,
+    kSelectWindowPolygon,
+    kSelectCrossingPolygon
+};
 
 // A reference to a VARIANT stands for the VARIANT it refers to.
 HRESULT Dereferenced(const VARIANT& given, VARIANT* copy)
@@ -86,8 +95,10 @@ HRESULT ReadReference(hrt_resbufW* item, const VARIANT& value, OdDbDatabase* dat
     case HRTRT_STR:
         item->resval.rstring = HrtCopyStringW(handle.ascii().toQString());
         return item->resval.rstring ? S_OK : E_OUTOFMEMORY;
-    case HRTRT_ENAME: return CZrAPI::GetADSName(item->resval.rlname, id) == HRT_NORM ? S_OK : E_INVALIDARG;
-    default: return S_OK; // a code the list keeps no value for
+    case HRTRT_ENAME:
+        return CZrAPI::GetADSName(item->resval.rlname, id) == HRT_NORM ? S_OK : E_INVALIDARG;
+    default:
+        return S_OK; // a code the list keeps no value for
     }
 }
 
@@ -328,7 +339,8 @@ HRESULT CZrAcadSelectionSet::Select(int32_t mode, const VARIANT& first, const VA
     if (!set)
         return E_FAIL;
     SelectionFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list); FAILED(hr))
+    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list);
+        FAILED(hr))
         return hr;
     try {
         switch (mode) {
@@ -348,10 +360,17 @@ HRESULT CZrAcadSelectionSet::Select(int32_t mode, const VARIANT& first, const VA
                 set->SelectByCrossingWindow(corners[0], corners[1], nullptr, filter.list);
             break;
         }
-        case kSelectPrevious: set->SelectPrevious(m_document, filter.list); break;
-        case kSelectLast: set->SelectLast(m_document); break;
-        case kSelectAll: set->SelectAll(filter.list); break;
-        default: return E_FAIL;
+        case kSelectPrevious:
+            set->SelectPrevious(m_document, filter.list);
+            break;
+        case kSelectLast:
+            set->SelectLast(m_document);
+            break;
+        case kSelectAll:
+            set->SelectAll(filter.list);
+            break;
+        default:
+            return E_FAIL;
         }
     } catch (const OdError&) {
         set->ClearObjectFilters();
@@ -368,17 +387,25 @@ HRESULT CZrAcadSelectionSet::SelectByPolygon(int32_t mode, const VARIANT& points
     if (!set)
         return E_FAIL;
     SelectionFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list); FAILED(hr))
+    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list);
+        FAILED(hr))
         return hr;
     std::vector<OdGePoint3d> list;
     if (const HRESULT hr = PointListFromDoubleArray(points, &list); FAILED(hr))
         return hr;
     try {
         switch (mode) {
-        case kSelectFence: set->SelectByFence(list, nullptr, filter.list); break;
-        case kSelectWindowPolygon: set->SelectByPolygon(list, nullptr, filter.list); break;
-        case kSelectCrossingPolygon: set->SelectByCrossingPolygon(list, nullptr, filter.list); break;
-        default: return E_FAIL;
+        case kSelectFence:
+            set->SelectByFence(list, nullptr, filter.list);
+            break;
+        case kSelectWindowPolygon:
+            set->SelectByPolygon(list, nullptr, filter.list);
+            break;
+        case kSelectCrossingPolygon:
+            set->SelectByCrossingPolygon(list, nullptr, filter.list);
+            break;
+        default:
+            return E_FAIL;
         }
     } catch (const OdError&) {
         set->ClearObjectFilters();
@@ -411,73 +438,86 @@ const DispatchBindings<CZrAcadSelectionSet>& CZrAcadSelectionSet::Bindings()
     using Self = CZrAcadSelectionSet;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadSelectionSet, {
-        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
-             int32_t count = 0;
-             const HRESULT hr = self.Count(&count);
-             if (SUCCEEDED(hr)) call.ReturnInt32(count);
-             return hr;
-         }},
-        {{QStringLiteral("Name"), G}, [](Self& self, DispatchCall& call) {
-             QString name;
-             const HRESULT hr = self.Name(&name);
-             if (SUCCEEDED(hr)) call.ReturnText(name);
-             return hr;
-         }},
-        {{QStringLiteral("Highlight"), M}, [](Self& self, DispatchCall&) { return self.Highlight(); }},
-        {{QStringLiteral("Erase"), M}, [](Self& self, DispatchCall&) { return self.Erase(); }},
-        {{QStringLiteral("Clear"), M}, [](Self& self, DispatchCall&) { return self.Clear(); }},
-        {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) { return self.Delete(); }},
-        {{QStringLiteral("Select"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.IsBound())
-                 return E_FAIL;
-             int32_t mode = 0;
-             if (const HRESULT hr = call.Int32(0, &mode); FAILED(hr))
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadSelectionSet,
+        {
+            {{QStringLiteral("Count"), G},
+             [](Self& self, DispatchCall& call) {
+                 int32_t count = 0;
+                 const HRESULT hr = self.Count(&count);
+                 if (SUCCEEDED(hr))
+                     call.ReturnInt32(count);
                  return hr;
-             return self.Select(mode, call.Arg(1), call.Arg(2), call.Arg(3), call.Arg(4));
-         }},
-        {{QStringLiteral("SelectByPolygon"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.IsBound())
-                 return E_FAIL;
-             int32_t mode = 0;
-             if (const HRESULT hr = call.Int32(0, &mode); FAILED(hr))
+             }},
+            {{QStringLiteral("Name"), G},
+             [](Self& self, DispatchCall& call) {
+                 QString name;
+                 const HRESULT hr = self.Name(&name);
+                 if (SUCCEEDED(hr))
+                     call.ReturnText(name);
                  return hr;
-             return self.SelectByPolygon(mode, call.Arg(1), call.Arg(2), call.Arg(3));
-         }},
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
-             CComPtr<IDispatch> entity;
-             const HRESULT hr = self.Item(call.Arg(0), &entity);
-             if (SUCCEEDED(hr)) call.ReturnObject(entity);
-             return hr;
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             IUnknown* enumerator = nullptr;
-             const HRESULT hr = self.NewEnum(&enumerator);
-             if (SUCCEEDED(hr)) {
-                 VariantClear(call.Out());
-                 call.Out()->vt = VT_UNKNOWN;
-                 call.Out()->punkVal = enumerator; // the caller's reference
-             }
-             return hr;
-         }},
-        {{QStringLiteral("Application"), G}, [](Self& self, DispatchCall& call) {
-             if (!self.IsBound())
-                 return E_FAIL;
-             CComPtr<IDispatch> application;
-             const HRESULT hr = SelectionSetApplication(&application);
-             if (SUCCEEDED(hr)) call.ReturnObject(application);
-             return hr;
-         }},
-        {{QStringLiteral("Update"), M}, [](Self& self, DispatchCall&) { return self.Update(); }},
-        {{QStringLiteral("AddItems"), M}, [](Self& self, DispatchCall& call) { return self.AddItems(call.Arg(0)); }},
-        {{QStringLiteral("RemoveItems"), M}, [](Self& self, DispatchCall& call) { return self.RemoveItems(call.Arg(0)); }},
-        {{QStringLiteral("SelectAtPoint"), M}, [](Self& self, DispatchCall& call) {
-             return self.SelectAtPoint(call.Arg(0), call.Arg(1), call.Arg(2));
-         }},
-        {{QStringLiteral("SelectOnScreen"), M}, [](Self& self, DispatchCall& call) {
-             return self.SelectOnScreen(call.Arg(0), call.Arg(1));
-         }},
-    });
+             }},
+            {{QStringLiteral("Highlight"), M}, [](Self& self, DispatchCall&) { return self.Highlight(); }},
+            {{QStringLiteral("Erase"), M}, [](Self& self, DispatchCall&) { return self.Erase(); }},
+            {{QStringLiteral("Clear"), M}, [](Self& self, DispatchCall&) { return self.Clear(); }},
+            {{QStringLiteral("Delete"), M}, [](Self& self, DispatchCall&) { return self.Delete(); }},
+            {{QStringLiteral("Select"), M},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.IsBound())
+                     return E_FAIL;
+                 int32_t mode = 0;
+                 if (const HRESULT hr = call.Int32(0, &mode); FAILED(hr))
+                     return hr;
+                 return self.Select(mode, call.Arg(1), call.Arg(2), call.Arg(3), call.Arg(4));
+             }},
+            {{QStringLiteral("SelectByPolygon"), M},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.IsBound())
+                     return E_FAIL;
+                 int32_t mode = 0;
+                 if (const HRESULT hr = call.Int32(0, &mode); FAILED(hr))
+                     return hr;
+                 return self.SelectByPolygon(mode, call.Arg(1), call.Arg(2), call.Arg(3));
+             }},
+            {{QStringLiteral("Item"), M},
+             [](Self& self, DispatchCall& call) {
+                 CComPtr<IDispatch> entity;
+                 const HRESULT hr = self.Item(call.Arg(0), &entity);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(entity);
+                 return hr;
+             }},
+            {{QStringLiteral("_NewEnum"), G},
+             [](Self& self, DispatchCall& call) {
+                 IUnknown* enumerator = nullptr;
+                 const HRESULT hr = self.NewEnum(&enumerator);
+                 if (SUCCEEDED(hr)) {
+                     VariantClear(call.Out());
+                     call.Out()->vt = VT_UNKNOWN;
+                     call.Out()->punkVal = enumerator; // the caller's reference
+                 }
+                 return hr;
+             }},
+            {{QStringLiteral("Application"), G},
+             [](Self& self, DispatchCall& call) {
+                 if (!self.IsBound())
+                     return E_FAIL;
+                 CComPtr<IDispatch> application;
+                 const HRESULT hr = SelectionSetApplication(&application);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(application);
+                 return hr;
+             }},
+            {{QStringLiteral("Update"), M}, [](Self& self, DispatchCall&) { return self.Update(); }},
+            {{QStringLiteral("AddItems"), M},
+             [](Self& self, DispatchCall& call) { return self.AddItems(call.Arg(0)); }},
+            {{QStringLiteral("RemoveItems"), M},
+             [](Self& self, DispatchCall& call) { return self.RemoveItems(call.Arg(0)); }},
+            {{QStringLiteral("SelectAtPoint"), M},
+             [](Self& self, DispatchCall& call) { return self.SelectAtPoint(call.Arg(0), call.Arg(1), call.Arg(2)); }},
+            {{QStringLiteral("SelectOnScreen"), M},
+             [](Self& self, DispatchCall& call) { return self.SelectOnScreen(call.Arg(0), call.Arg(1)); }},
+        });
     return bindings;
 }
 
@@ -583,44 +623,54 @@ const DispatchBindings<CZrAcadSelectionSets>& CZrAcadSelectionSets::Bindings()
     using Self = CZrAcadSelectionSets;
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
-    static const DispatchBindings<Self> bindings(IID_IAcadSelectionSets, {
-        {{QStringLiteral("Count"), G}, [](Self& self, DispatchCall& call) {
-             int32_t count = 0;
-             const HRESULT hr = self.Count(&count);
-             if (SUCCEEDED(hr)) call.ReturnInt32(count);
-             return hr;
-         }},
-        {{QStringLiteral("Add"), M}, [](Self& self, DispatchCall& call) {
-             QString name;
-             if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                 return hr;
-             CComPtr<IDispatch> set;
-             const HRESULT hr = self.Add(name, &set);
-             if (SUCCEEDED(hr)) call.ReturnObject(set);
-             return hr;
-         }},
-        {{QStringLiteral("Item"), M}, [](Self& self, DispatchCall& call) {
-             CComPtr<IDispatch> set;
-             const HRESULT hr = self.Item(call.Arg(0), &set);
-             if (SUCCEEDED(hr)) call.ReturnObject(set);
-             return hr;
-         }},
-        {{QStringLiteral("_NewEnum"), G}, [](Self& self, DispatchCall& call) {
-             IUnknown* enumerator = nullptr;
-             const HRESULT hr = self.NewEnum(&enumerator);
-             if (SUCCEEDED(hr)) {
-                 VariantClear(call.Out());
-                 call.Out()->vt = VT_UNKNOWN;
-                 call.Out()->punkVal = enumerator; // the caller's reference
-             }
-             return hr;
-         }},
-        {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) {
-             CComPtr<IDispatch> application;
-             const HRESULT hr = SelectionSetApplication(&application);
-             if (SUCCEEDED(hr)) call.ReturnObject(application);
-             return hr;
-         }},
-    });
+    static const DispatchBindings<Self> bindings(
+        IID_IAcadSelectionSets, {
+                                    {{QStringLiteral("Count"), G},
+                                     [](Self& self, DispatchCall& call) {
+                                         int32_t count = 0;
+                                         const HRESULT hr = self.Count(&count);
+                                         if (SUCCEEDED(hr))
+                                             call.ReturnInt32(count);
+                                         return hr;
+                                     }},
+                                    {{QStringLiteral("Add"), M},
+                                     [](Self& self, DispatchCall& call) {
+                                         QString name;
+                                         if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                                             return hr;
+                                         CComPtr<IDispatch> set;
+                                         const HRESULT hr = self.Add(name, &set);
+                                         if (SUCCEEDED(hr))
+                                             call.ReturnObject(set);
+                                         return hr;
+                                     }},
+                                    {{QStringLiteral("Item"), M},
+                                     [](Self& self, DispatchCall& call) {
+                                         CComPtr<IDispatch> set;
+                                         const HRESULT hr = self.Item(call.Arg(0), &set);
+                                         if (SUCCEEDED(hr))
+                                             call.ReturnObject(set);
+                                         return hr;
+                                     }},
+                                    {{QStringLiteral("_NewEnum"), G},
+                                     [](Self& self, DispatchCall& call) {
+                                         IUnknown* enumerator = nullptr;
+                                         const HRESULT hr = self.NewEnum(&enumerator);
+                                         if (SUCCEEDED(hr)) {
+                                             VariantClear(call.Out());
+                                             call.Out()->vt = VT_UNKNOWN;
+                                             call.Out()->punkVal = enumerator; // the caller's reference
+                                         }
+                                         return hr;
+                                     }},
+                                    {{QStringLiteral("Application"), G},
+                                     [](Self&, DispatchCall& call) {
+                                         CComPtr<IDispatch> application;
+                                         const HRESULT hr = SelectionSetApplication(&application);
+                                         if (SUCCEEDED(hr))
+                                             call.ReturnObject(application);
+                                         return hr;
+                                     }},
+                                });
     return bindings;
 }

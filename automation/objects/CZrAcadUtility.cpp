@@ -182,16 +182,17 @@ HRESULT CZrAcadUtility::PolarPoint(const VARIANT& point, double angle, double di
     OdGePoint3d base;
     if (const HRESULT hr = PointFromVariant(point, &base); FAILED(hr))
         return hr;
-    return DoubleArrayFromPoint3d(base.x + distance * std::cos(angle), base.y + distance * std::sin(angle), base.z, out);
+    return DoubleArrayFromPoint3d(base.x + distance * std::cos(angle), base.y + distance * std::sin(angle), base.z,
+                                  out);
 }
 
 HRESULT CZrAcadUtility::CreateTypedArray(VARIANT* out, int32_t type, const VARIANT& values)
 {
     if (!m_document)
         return E_FAIL;
-    const SAFEARRAY* source = (values.vt & VT_ARRAY) ? ((values.vt & VT_BYREF) ? (values.pparray ? *values.pparray : nullptr)
-                                                                                : values.parray)
-                                                     : nullptr;
+    const SAFEARRAY* source =
+        (values.vt & VT_ARRAY) ? ((values.vt & VT_BYREF) ? (values.pparray ? *values.pparray : nullptr) : values.parray)
+                               : nullptr;
     if (!source)
         return E_INVALIDARG;
     if (!IsTypedArrayElement(type))
@@ -286,27 +287,30 @@ HRESULT CZrAcadUtility::InitializeUserInput(int32_t bits, const VARIANT& keyword
 
 HRESULT CZrAcadUtility::GetInteger(const VARIANT& prompt, int32_t* value)
 {
-    return AskUser(prompt, nullptr, value, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, int32_t& answer) {
-        const int none = 0;
-        return input.GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
-    });
+    return AskUser(prompt, nullptr, value,
+                   [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, int32_t& answer) {
+                       const int none = 0;
+                       return input.GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+                   });
 }
 
 HRESULT CZrAcadUtility::GetReal(const VARIANT& prompt, double* value)
 {
-    return AskUser(prompt, nullptr, value, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, double& answer) {
-        const double none = 0.0;
-        return input.GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
-    });
+    return AskUser(prompt, nullptr, value,
+                   [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, double& answer) {
+                       const double none = 0.0;
+                       return input.GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+                   });
 }
 
 HRESULT CZrAcadUtility::GetString(int32_t hasSpaces, const VARIANT& prompt, QString* value)
 {
     CZrString answer;
-    const HRESULT hr = AskUser(prompt, nullptr, value ? &answer : nullptr,
-                               [&](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, CZrString& given) {
-                                   return input.GetString(hasSpaces != 0 ? 1 : 0, text, CZrString(), given, nullptr, nullptr);
-                               });
+    const HRESULT hr =
+        AskUser(prompt, nullptr, value ? &answer : nullptr,
+                [&](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, CZrString& given) {
+                    return input.GetString(hasSpaces != 0 ? 1 : 0, text, CZrString(), given, nullptr, nullptr);
+                });
     if (hr == S_OK)
         *value = answer.toQString();
     return hr;
@@ -341,46 +345,53 @@ HRESULT CZrAcadUtility::GetInput(QString* value)
 HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
 {
     OdGePoint3d answer;
-    const HRESULT hr = AskUser(prompt, &point, out ? &answer : nullptr,
-                               [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, OdGePoint3d& given) {
-                                   const OdGePoint3d origin(0, 0, 0);
-                                   return input.GetPoint(text, &origin, &base, &given, nullptr, CZrString(), true, nullptr, nullptr);
-                               });
+    const HRESULT hr =
+        AskUser(prompt, &point, out ? &answer : nullptr,
+                [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, OdGePoint3d& given) {
+                    const OdGePoint3d origin(0, 0, 0);
+                    return input.GetPoint(text, &origin, &base, &given, nullptr, CZrString(), true, nullptr, nullptr);
+                });
     return hr == S_OK ? DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out) : hr;
 }
 
 HRESULT CZrAcadUtility::GetAngle(const VARIANT& point, const VARIANT& prompt, double* angle)
 {
-    return AskUser(prompt, &point, angle, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
-        const double none = 0.0;
-        return input.GetAngle(text, &none, &base, &answer, 0, nullptr, CZrString(), 0, nullptr, nullptr);
-    });
+    return AskUser(prompt, &point, angle,
+                   [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
+                       const double none = 0.0;
+                       return input.GetAngle(text, &none, &base, &answer, 0, nullptr, CZrString(), 0, nullptr, nullptr);
+                   });
 }
 
 HRESULT CZrAcadUtility::GetOrientation(const VARIANT& point, const VARIANT& prompt, double* angle)
 {
-    return AskUser(prompt, &point, angle, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
-        const double none = 0.0;
-        return input.GetOrientation(text, &none, &base, &answer, 0, nullptr, CZrString(), 0, nullptr, nullptr);
-    });
+    return AskUser(prompt, &point, angle,
+                   [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
+                       const double none = 0.0;
+                       return input.GetOrientation(text, &none, &base, &answer, 0, nullptr, CZrString(), 0, nullptr,
+                                                   nullptr);
+                   });
 }
 
 HRESULT CZrAcadUtility::GetDistance(const VARIANT& point, const VARIANT& prompt, double* distance)
 {
-    return AskUser(prompt, &point, distance, [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
-        const double none = 0.0;
-        return input.GetDistance(text, &none, &base, &answer, nullptr, nullptr, CZrString(), true, nullptr, nullptr);
-    });
+    return AskUser(prompt, &point, distance,
+                   [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
+                       const double none = 0.0;
+                       return input.GetDistance(text, &none, &base, &answer, nullptr, nullptr, CZrString(), true,
+                                                nullptr, nullptr);
+                   });
 }
 
 HRESULT CZrAcadUtility::GetCorner(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
 {
     OdGePoint3d answer;
-    const HRESULT hr = AskUser(prompt, &point, out ? &answer : nullptr,
-                               [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& first, OdGePoint3d& given) {
-                                   const OdGePoint3d origin(0, 0, 0);
-                                   return input.GetCorner(text, &origin, first, &given, nullptr, CZrString(), nullptr, nullptr);
-                               });
+    const HRESULT hr =
+        AskUser(prompt, &point, out ? &answer : nullptr,
+                [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& first, OdGePoint3d& given) {
+                    const OdGePoint3d origin(0, 0, 0);
+                    return input.GetCorner(text, &origin, first, &given, nullptr, CZrString(), nullptr, nullptr);
+                });
     return hr == S_OK ? DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out) : hr;
 }
 
@@ -399,8 +410,8 @@ HRESULT CZrAcadUtility::GetEntity(IDispatch** object, VARIANT* pickedPoint, cons
     OdGePoint3d point;
     bool pointGiven = false;
     AutomationPromptScope typing(*document);
-    const int code = document->GetInputEngine().Entsel(text, picked.get(), nullptr, point, pointGiven,
-                                                       kUtilityPickMode, kUtilityPickRemoveFlags, nullptr);
+    const int code = document->GetInputEngine().Entsel(text, picked.get(), nullptr, point, pointGiven, kUtilityPickMode,
+                                                       kUtilityPickRemoveFlags, nullptr);
     if (code != OdRoadResult::kNormal)
         return S_FALSE;
     if (const HRESULT hr = DoubleArrayFromPoint3d(point.x, point.y, point.z, pickedPoint); FAILED(hr))
@@ -429,9 +440,18 @@ namespace {
 // The members of one shape share one handler: the arguments read in order,
 // the member called, its answer returned on success.
 
-void Return(DispatchCall& call, int32_t value) { call.ReturnInt32(value); }
-void Return(DispatchCall& call, double value) { call.ReturnDouble(value); }
-void Return(DispatchCall& call, const QString& value) { call.ReturnText(value); }
+void Return(DispatchCall& call, int32_t value)
+{
+    call.ReturnInt32(value);
+}
+void Return(DispatchCall& call, double value)
+{
+    call.ReturnDouble(value);
+}
+void Return(DispatchCall& call, const QString& value)
+{
+    call.ReturnText(value);
+}
 
 // AngleToReal, DistanceToReal (Text, Unit): the value is returned even when the text is refused.
 template <HRESULT (CZrAcadUtility::*Read)(const QString&, int32_t, double*)>
@@ -508,110 +528,141 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
 {
     using Self = CZrAcadUtility;
     static const DispatchBindings<Self> bindings = [] {
-    constexpr uint16_t M = DISPATCH_METHOD;
-    DispatchBindings<Self> made(IID_IAcadUtility, {
-        {{QStringLiteral("AngleToReal"), M}, &ReadHandler<&Self::AngleToReal>},
-        {{QStringLiteral("DistanceToReal"), M}, &ReadHandler<&Self::DistanceToReal>},
-        {{QStringLiteral("AngleToString"), M}, &WriteHandler<&Self::AngleToString>},
-        {{QStringLiteral("RealToString"), M}, &WriteHandler<&Self::RealToString>},
-        {{QStringLiteral("TranslateCoordinates"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             int32_t from = 0;
-             int32_t to = 0;
-             int32_t displacement = 0;
-             if (const HRESULT hr = call.Int32(1, &from); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Int32(2, &to); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Int32(3, &displacement); FAILED(hr)) return hr;
-             return self.TranslateCoordinates(call.Arg(0), from, to, displacement, call.Arg(4), call.Out());
-         }},
-        {{QStringLiteral("AngleFromXAxis"), M}, [](Self& self, DispatchCall& call) {
-             double angle = 0.0;
-             const HRESULT hr = self.AngleFromXAxis(call.Arg(0), call.Arg(1), &angle);
-             if (SUCCEEDED(hr)) call.ReturnDouble(angle);
-             return hr;
-         }},
-        {{QStringLiteral("PolarPoint"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             double angle = 0.0;
-             double distance = 0.0;
-             if (const HRESULT hr = call.Double(1, &angle); FAILED(hr)) return hr;
-             if (const HRESULT hr = call.Double(2, &distance); FAILED(hr)) return hr;
-             return self.PolarPoint(call.Arg(0), angle, distance, call.Out());
-         }},
-        {{QStringLiteral("CreateTypedArray"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             int32_t type = 0;
-             if (const HRESULT hr = call.Int32(1, &type); FAILED(hr)) return hr;
-             // The array comes back through the client's by-reference VARIANT
-             // when it gave one, and as the result as well.
-             CComVariant made;
-             const HRESULT hr = self.CreateTypedArray(&made, type, call.Arg(2));
-             if (FAILED(hr)) return hr;
-             VARIANT& target = *call.args[0];
-             if (target.vt == (VT_VARIANT | VT_BYREF) && target.pvarVal)
-                 VariantCopy(target.pvarVal, &made);
-             return VariantCopy(call.Out(), &made);
-         }},
-        {{QStringLiteral("InitializeUserInput"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             int32_t bits = 0;
-             if (const HRESULT hr = call.Int32(0, &bits); FAILED(hr)) return hr;
-             return self.InitializeUserInput(bits, call.Arg(1));
-         }},
-        {{QStringLiteral("GetInteger"), M}, &PromptHandler<int32_t, &Self::GetInteger>},
-        {{QStringLiteral("GetReal"), M}, &PromptHandler<double, &Self::GetReal>},
-        {{QStringLiteral("GetString"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             int32_t spaces = 0;
-             if (const HRESULT hr = call.Int32(0, &spaces); FAILED(hr)) return hr;
-             QString value;
-             const HRESULT hr = self.GetString(spaces, call.Arg(1), &value);
-             if (hr == S_OK) call.ReturnText(value);
-             return hr;
-         }},
-        {{QStringLiteral("GetKeyword"), M}, &PromptHandler<QString, &Self::GetKeyword>},
-        {{QStringLiteral("GetInput"), M}, [](Self& self, DispatchCall& call) {
-             QString value;
-             const HRESULT hr = self.GetInput(&value);
-             if (hr == S_OK) call.ReturnText(value);
-             return hr;
-         }},
-        {{QStringLiteral("GetPoint"), M}, &PointFromPointHandler<&Self::GetPoint>},
-        {{QStringLiteral("GetAngle"), M}, &PromptFromPointHandler<&Self::GetAngle>},
-        {{QStringLiteral("GetOrientation"), M}, &PromptFromPointHandler<&Self::GetOrientation>},
-        {{QStringLiteral("GetDistance"), M}, &PromptFromPointHandler<&Self::GetDistance>},
-        {{QStringLiteral("GetCorner"), M}, &PointFromPointHandler<&Self::GetCorner>},
-        {{QStringLiteral("GetEntity"), M}, [](Self& self, DispatchCall& call) {
-             CComPtr<IDispatch> object;
-             CComVariant picked;
-             const HRESULT hr = self.GetEntity(&object, &picked, call.Arg(2));
-             if (hr != S_OK)
-                 return hr;
-             // Both come back through the client's by-reference arguments when
-             // it gave them, and the entity as the result as well.
-             VARIANT& objectTarget = *call.args[0];
-             if (objectTarget.vt == (VT_VARIANT | VT_BYREF) && objectTarget.pvarVal) {
-                 CComVariant entity(object.p);
-                 VariantCopy(objectTarget.pvarVal, &entity);
-             }
-             VARIANT& pointTarget = *call.args[1];
-             if (pointTarget.vt == (VT_VARIANT | VT_BYREF) && pointTarget.pvarVal)
-                 VariantCopy(pointTarget.pvarVal, &picked);
-             call.ReturnObject(object);
-             return hr;
-         }},
-        {{QStringLiteral("Prompt"), M}, [](Self& self, DispatchCall& call) {
-             if (!self.HasDocument()) return E_FAIL;
-             QString text;
-             if (const HRESULT hr = call.Text(0, &text); FAILED(hr)) return hr;
-             return self.Prompt(text);
-         }},
-    });
-    // Remote files and sub-entities are not offered.
-    for (const char* name : {"GetSubEntity", "IsURL", "GetRemoteFile", "PutRemoteFile", "IsRemoteFile", "LaunchBrowserDialog"})
-        made.Add(QString::fromLatin1(name), 0,
-                 [](Self& self, DispatchCall&) { return self.HasDocument() ? E_NOTIMPL : E_FAIL; });
-    return made;
+        constexpr uint16_t M = DISPATCH_METHOD;
+        DispatchBindings<Self> made(
+            IID_IAcadUtility,
+            {
+                {{QStringLiteral("AngleToReal"), M}, &ReadHandler<&Self::AngleToReal>},
+                {{QStringLiteral("DistanceToReal"), M}, &ReadHandler<&Self::DistanceToReal>},
+                {{QStringLiteral("AngleToString"), M}, &WriteHandler<&Self::AngleToString>},
+                {{QStringLiteral("RealToString"), M}, &WriteHandler<&Self::RealToString>},
+                {{QStringLiteral("TranslateCoordinates"), M},
+                 [](Self& self, DispatchCall& call) {
+                     if (!self.HasDocument())
+                         return E_FAIL;
+                     int32_t from = 0;
+                     int32_t to = 0;
+                     int32_t displacement = 0;
+                     if (const HRESULT hr = call.Int32(1, &from); FAILED(hr))
+                         return hr;
+                     if (const HRESULT hr = call.Int32(2, &to); FAILED(hr))
+                         return hr;
+                     if (const HRESULT hr = call.Int32(3, &displacement); FAILED(hr))
+                         return hr;
+                     return self.TranslateCoordinates(call.Arg(0), from, to, displacement, call.Arg(4), call.Out());
+                 }},
+                {{QStringLiteral("AngleFromXAxis"), M},
+                 [](Self& self, DispatchCall& call) {
+                     double angle = 0.0;
+                     const HRESULT hr = self.AngleFromXAxis(call.Arg(0), call.Arg(1), &angle);
+                     if (SUCCEEDED(hr))
+                         call.ReturnDouble(angle);
+                     return hr;
+                 }},
+                {{QStringLiteral("PolarPoint"), M},
+                 [](Self& self, DispatchCall& call) {
+                     if (!self.HasDocument())
+                         return E_FAIL;
+                     double angle = 0.0;
+                     double distance = 0.0;
+                     if (const HRESULT hr = call.Double(1, &angle); FAILED(hr))
+                         return hr;
+                     if (const HRESULT hr = call.Double(2, &distance); FAILED(hr))
+                         return hr;
+                     return self.PolarPoint(call.Arg(0), angle, distance, call.Out());
+                 }},
+                {{QStringLiteral("CreateTypedArray"), M},
+                 [](Self& self, DispatchCall& call) {
+                     if (!self.HasDocument())
+                         return E_FAIL;
+                     int32_t type = 0;
+                     if (const HRESULT hr = call.Int32(1, &type); FAILED(hr))
+                         return hr;
+                     // The array comes back through the client's by-reference VARIANT
+                     // when it gave one, and as the result as well.
+                     CComVariant made;
+                     const HRESULT hr = self.CreateTypedArray(&made, type, call.Arg(2));
+                     if (FAILED(hr))
+                         return hr;
+                     VARIANT& target = *call.args[0];
+                     if (target.vt == (VT_VARIANT | VT_BYREF) && target.pvarVal)
+                         VariantCopy(target.pvarVal, &made);
+                     return VariantCopy(call.Out(), &made);
+                 }},
+                {{QStringLiteral("InitializeUserInput"), M},
+                 [](Self& self, DispatchCall& call) {
+                     if (!self.HasDocument())
+                         return E_FAIL;
+                     int32_t bits = 0;
+                     if (const HRESULT hr = call.Int32(0, &bits); FAILED(hr))
+                         return hr;
+                     return self.InitializeUserInput(bits, call.Arg(1));
+                 }},
+                {{QStringLiteral("GetInteger"), M}, &PromptHandler<int32_t, &Self::GetInteger>},
+                {{QStringLiteral("GetReal"), M}, &PromptHandler<double, &Self::GetReal>},
+                {{QStringLiteral("GetString"), M},
+                 [](Self& self, DispatchCall& call) {
+                     if (!self.HasDocument())
+                         return E_FAIL;
+                     int32_t spaces = 0;
+                     if (const HRESULT hr = call.Int32(0, &spaces); FAILED(hr))
+                         return hr;
+                     QString value;
+                     const HRESULT hr = self.GetString(spaces, call.Arg(1), &value);
+                     if (hr == S_OK)
+                         call.ReturnText(value);
+                     return hr;
+                 }},
+                {{QStringLiteral("GetKeyword"), M}, &PromptHandler<QString, &Self::GetKeyword>},
+                {{QStringLiteral("GetInput"), M},
+                 [](Self& self, DispatchCall& call) {
+                     QString value;
+                     const HRESULT hr = self.GetInput(&value);
+                     if (hr == S_OK)
+                         call.ReturnText(value);
+                     return hr;
+                 }},
+                {{QStringLiteral("GetPoint"), M}, &PointFromPointHandler<&Self::GetPoint>},
+                {{QStringLiteral("GetAngle"), M}, &PromptFromPointHandler<&Self::GetAngle>},
+                {{QStringLiteral("GetOrientation"), M}, &PromptFromPointHandler<&Self::GetOrientation>},
+                {{QStringLiteral("GetDistance"), M}, &PromptFromPointHandler<&Self::GetDistance>},
+                {{QStringLiteral("GetCorner"), M}, &PointFromPointHandler<&Self::GetCorner>},
+                {{QStringLiteral("GetEntity"), M},
+                 [](Self& self, DispatchCall& call) {
+                     CComPtr<IDispatch> object;
+                     CComVariant picked;
+                     const HRESULT hr = self.GetEntity(&object, &picked, call.Arg(2));
+                     if (hr != S_OK)
+                         return hr;
+                     // Both come back through the client's by-reference arguments when
+                     // it gave them, and the entity as the result as well.
+                     VARIANT& objectTarget = *call.args[0];
+                     if (objectTarget.vt == (VT_VARIANT | VT_BYREF) && objectTarget.pvarVal) {
+                         CComVariant entity(object.p);
+                         VariantCopy(objectTarget.pvarVal, &entity);
+                     }
+                     VARIANT& pointTarget = *call.args[1];
+                     if (pointTarget.vt == (VT_VARIANT | VT_BYREF) && pointTarget.pvarVal)
+                         VariantCopy(pointTarget.pvarVal, &picked);
+                     call.ReturnObject(object);
+                     return hr;
+                 }},
+                {{QStringLiteral("Prompt"), M},
+                 [](Self& self, DispatchCall& call) {
+                     if (!self.HasDocument())
+                         return E_FAIL;
+                     QString text;
+                     if (const HRESULT hr = call.Text(0, &text); FAILED(hr))
+                         return hr;
+                     return self.Prompt(text);
+                 }},
+            });
+        // Remote files and sub-entities are not offered.
+        for (const char* name :
+             {"GetSubEntity", "IsURL", "GetRemoteFile", "PutRemoteFile", "IsRemoteFile", "LaunchBrowserDialog"})
+            made.Add(QString::fromLatin1(name), 0,
+                     [](Self& self, DispatchCall&) { return self.HasDocument() ? E_NOTIMPL : E_FAIL; });
+        return made;
     }();
     return bindings;
 }

@@ -53,7 +53,8 @@ HRESULT DisplayToWorld(CZrDatabase& database, OdGeMatrix3d* matrix)
     }
     OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database.getPaperSpaceId().openObject());
     OdDbLayoutPtr layout = paper.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(paper->getLayoutId().openObject());
-    OdDbViewportPtr viewport = layout.isNull() ? OdDbViewportPtr() : OdDbViewport::cast(layout->activeViewportId().openObject());
+    OdDbViewportPtr viewport =
+        layout.isNull() ? OdDbViewportPtr() : OdDbViewport::cast(layout->activeViewportId().openObject());
     if (viewport.isNull())
         return E_FAIL;
     *matrix = EyeToWorld(viewport->viewTarget(), viewport->viewDirection(), viewport->twistAngle());
@@ -68,7 +69,8 @@ HRESULT PaperDisplayToWorld(CZrDatabase& database, OdGeMatrix3d* matrix)
         return E_FAIL;
     OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database.getPaperSpaceId().openObject());
     OdDbLayoutPtr layout = paper.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(paper->getLayoutId().openObject());
-    OdDbViewportPtr viewport = layout.isNull() ? OdDbViewportPtr() : OdDbViewport::cast(layout->activeViewportId().openObject());
+    OdDbViewportPtr viewport =
+        layout.isNull() ? OdDbViewportPtr() : OdDbViewport::cast(layout->activeViewportId().openObject());
     if (viewport.isNull())
         return E_FAIL;
     if (viewport->number() == 1) {
@@ -92,10 +94,15 @@ HRESULT CoordinateSystemToWorld(int32_t code, CZrDatabase& database, const VARIA
 {
     try {
         switch (code) {
-        case kCoordinatesWorld: matrix->setToIdentity(); return S_OK;
-        case kCoordinatesUcs: return UcsToWorld(database, matrix);
-        case kCoordinatesDisplay: return DisplayToWorld(database, matrix);
-        case kCoordinatesPaperDisplay: return PaperDisplayToWorld(database, matrix);
+        case kCoordinatesWorld:
+            matrix->setToIdentity();
+            return S_OK;
+        case kCoordinatesUcs:
+            return UcsToWorld(database, matrix);
+        case kCoordinatesDisplay:
+            return DisplayToWorld(database, matrix);
+        case kCoordinatesPaperDisplay:
+            return PaperDisplayToWorld(database, matrix);
         case kCoordinatesObject: {
             OdGeVector3d normal(0, 0, 1);
             if (ocsNormal.vt != VT_EMPTY && ocsNormal.vt != VT_ERROR) {
@@ -110,7 +117,8 @@ HRESULT CoordinateSystemToWorld(int32_t code, CZrDatabase& database, const VARIA
             matrix->setToPlaneToWorld(normal.normal());
             return S_OK;
         }
-        default: return E_FAIL;
+        default:
+            return E_FAIL;
         }
     } catch (const OdError&) {
         return E_FAIL;

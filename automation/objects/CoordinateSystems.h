@@ -7,7 +7,8 @@ class CZrDatabase;
 
 // The coordinate systems a client names by number (the type library's
 // AcCoordinateSystem).
-enum AutomationCoordinateSystem : int32_t {
+enum AutomationCoordinateSystem : int32_t
+{
     kCoordinatesWorld = 0,
     kCoordinatesUcs = 1,
     kCoordinatesDisplay = 2,

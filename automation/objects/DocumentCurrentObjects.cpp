@@ -23,7 +23,8 @@ OdDbLayoutPtr DrawingCurrentLayout(OdDbDatabase* database, OdDb::OpenMode mode)
 {
     if (!database)
         return OdDbLayoutPtr();
-    const OdDbObjectId spaceId = database->getTILEMODE() != 0 ? database->getModelSpaceId() : database->getPaperSpaceId();
+    const OdDbObjectId spaceId =
+        database->getTILEMODE() != 0 ? database->getModelSpaceId() : database->getPaperSpaceId();
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
     return space.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(space->getLayoutId().openObject(mode));
 }
@@ -177,7 +178,8 @@ HRESULT GetCurrentObject(CZrAcadDocument& self, DispatchCall& call)
         CComPtr<IDispatch> object;
         const OdDbObjectId id = property.read(database);
         // No current UCS means the world system: no object.
-        const HRESULT hr = id.isNull() && property.iid == &IID_IAcadUCS ? S_OK : CurrentObjectOf(id, *property.iid, &object);
+        const HRESULT hr =
+            id.isNull() && property.iid == &IID_IAcadUCS ? S_OK : CurrentObjectOf(id, *property.iid, &object);
         if (SUCCEEDED(hr))
             call.ReturnObject(object);
         return hr;
@@ -204,8 +206,10 @@ HRESULT PutCurrentObject(CZrAcadDocument& self, DispatchCall& call)
 template <size_t... Rows>
 void BindCurrentObjectRows(DispatchBindings<CZrAcadDocument>& bindings, std::index_sequence<Rows...>)
 {
-    ((bindings.Add(QString::fromLatin1(kCurrentObjectProperties[Rows].name), DISPATCH_PROPERTYGET, &GetCurrentObject<Rows>),
-      bindings.Add(QString::fromLatin1(kCurrentObjectProperties[Rows].name), DISPATCH_PROPERTYPUT, &PutCurrentObject<Rows>)),
+    ((bindings.Add(QString::fromLatin1(kCurrentObjectProperties[Rows].name), DISPATCH_PROPERTYGET,
+                   &GetCurrentObject<Rows>),
+      bindings.Add(QString::fromLatin1(kCurrentObjectProperties[Rows].name), DISPATCH_PROPERTYPUT,
+                   &PutCurrentObject<Rows>)),
      ...);
 }
 
@@ -298,18 +302,14 @@ void BindDocumentCurrentObjects(DispatchBindings<CZrAcadDocument>& bindings)
 {
     using Self = CZrAcadDocument;
     BindCurrentObjectRows(bindings, std::make_index_sequence<std::size(kCurrentObjectProperties)>());
-    bindings.Add(QStringLiteral("ActiveViewport"), DISPATCH_PROPERTYGET, [](Self& self, DispatchCall& call) {
-        return GetActiveViewport(self, call, IID_IAcadViewport);
-    });
-    bindings.Add(QStringLiteral("ActivePViewport"), DISPATCH_PROPERTYGET, [](Self& self, DispatchCall& call) {
-        return GetActiveViewport(self, call, IID_IAcadPViewport);
-    });
-    bindings.Add(QStringLiteral("ActiveViewport"), DISPATCH_PROPERTYPUT, [](Self& self, DispatchCall& call) {
-        return PutActiveViewport(self, call, false);
-    });
-    bindings.Add(QStringLiteral("ActivePViewport"), DISPATCH_PROPERTYPUT, [](Self& self, DispatchCall& call) {
-        return PutActiveViewport(self, call, true);
-    });
+    bindings.Add(QStringLiteral("ActiveViewport"), DISPATCH_PROPERTYGET,
+                 [](Self& self, DispatchCall& call) { return GetActiveViewport(self, call, IID_IAcadViewport); });
+    bindings.Add(QStringLiteral("ActivePViewport"), DISPATCH_PROPERTYGET,
+                 [](Self& self, DispatchCall& call) { return GetActiveViewport(self, call, IID_IAcadPViewport); });
+    bindings.Add(QStringLiteral("ActiveViewport"), DISPATCH_PROPERTYPUT,
+                 [](Self& self, DispatchCall& call) { return PutActiveViewport(self, call, false); });
+    bindings.Add(QStringLiteral("ActivePViewport"), DISPATCH_PROPERTYPUT,
+                 [](Self& self, DispatchCall& call) { return PutActiveViewport(self, call, true); });
 }
 
 void BindApplicationStatusId(DispatchBindings<CZrAcadApplication>& bindings)

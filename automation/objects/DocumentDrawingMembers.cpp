@@ -27,7 +27,11 @@
 namespace {
 
 // The type library's AcRegenType.
-enum AcRegenType : int32_t { acActiveViewport = 0, acAllViewports = 1 };
+enum AcRegenType : int32_t
+{
+    acActiveViewport = 0,
+    acAllViewports = 1
+};
 
 OdDbDatabase* DrawingOf(CZrAcadDocument& self)
 {
@@ -126,8 +130,8 @@ HRESULT PutMSpace(CZrAcadDocument& self, bool modelSpace)
         if (ShowsSheet(layout.get(), viewports) != modelSpace)
             return S_OK; // already there
         // Into model space through the first floating viewport; back to the sheet through its own.
-        const OdDbObjectId target = modelSpace ? (viewports.floating.empty() ? OdDbObjectId() : viewports.floating.front())
-                                               : viewports.overall;
+        const OdDbObjectId target =
+            modelSpace ? (viewports.floating.empty() ? OdDbObjectId() : viewports.floating.front()) : viewports.overall;
         if (target.isNull())
             return E_FAIL;
         layout->setActiveViewportId(target);
@@ -142,9 +146,9 @@ HRESULT PurgeDrawing(CZrAcadDocument& self)
         return E_FAIL;
     return RunMember([&] {
         std::vector<OdDbObjectId> ids;
-        for (const OdDbObjectId& tableId : {database->getLayerTableId(), database->getLinetypeTableId(),
-                                            database->getTextStyleTableId(), database->getDimStyleTableId(),
-                                            database->getBlockTableId()}) {
+        for (const OdDbObjectId& tableId :
+             {database->getLayerTableId(), database->getLinetypeTableId(), database->getTextStyleTableId(),
+              database->getDimStyleTableId(), database->getBlockTableId()}) {
             OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
             if (table.isNull())
                 continue;
@@ -273,8 +277,10 @@ HRESULT ExportView(CZrAcadDocument& self, const QString& fileName, const QString
             target += suffix;
         CZrExportSettings settings(database->currentLayoutId(), CZrString(target));
         settings.SetDPI(dpi);
-        const double widthMm = settings.ConvertUnits(width, CZrExportSettings::kPixels, CZrExportSettings::kMillimetres);
-        const double heightMm = settings.ConvertUnits(height, CZrExportSettings::kPixels, CZrExportSettings::kMillimetres);
+        const double widthMm =
+            settings.ConvertUnits(width, CZrExportSettings::kPixels, CZrExportSettings::kMillimetres);
+        const double heightMm =
+            settings.ConvertUnits(height, CZrExportSettings::kPixels, CZrExportSettings::kMillimetres);
         settings.SetPaperRect_mm(QRectF(0, 0, widthMm, heightMm));
         settings.SetPageRect_mm(QRectF(0, 0, widthMm, heightMm));
         return CZrExport::Export(format, settings) ? S_OK : E_FAIL;

@@ -33,7 +33,8 @@ HRESULT IdsOfSet(IDispatch* set, OdDbDatabase* database, std::vector<OdDbObjectI
     if (!enumeration.punkVal)
         return E_INVALIDARG;
     CComPtr<IEnumVARIANT> items;
-    if (const HRESULT hr = enumeration.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&items)); FAILED(hr))
+    if (const HRESULT hr = enumeration.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&items));
+        FAILED(hr))
         return hr;
     items->Reset();
     const char16_t* names[] = {u"Count"};

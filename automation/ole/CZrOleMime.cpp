@@ -51,8 +51,8 @@ std::vector<FORMATETC> CZrOleMime::formatsForMime(const QString& mimeType, const
 
 bool CZrOleMime::canConvertFromMime(const FORMATETC& format, const QMimeData*) const
 {
-    return format.cfFormat == m_embedSource || format.cfFormat == CF_ENHMETAFILE
-           || format.cfFormat == CF_METAFILEPICT || format.cfFormat == CF_BITMAP;
+    return format.cfFormat == m_embedSource || format.cfFormat == CF_ENHMETAFILE ||
+           format.cfFormat == CF_METAFILEPICT || format.cfFormat == CF_BITMAP;
 }
 
 bool CZrOleMime::convertFromMime(const FORMATETC& format, const QMimeData* mimeData, STGMEDIUM* medium) const

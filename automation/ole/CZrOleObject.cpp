@@ -177,8 +177,8 @@ void CZrOleObject::OpenDocument(bool isNew)
     CZrDocumentManager* manager = DocumentManager();
     if (!manager)
         return;
-    CZrDocument* document = manager->NewDocument(CZrString(start), CZrNewDocumentRequest{}, OdString(),
-                                                 CZrString(GetDisplayName()));
+    CZrDocument* document =
+        manager->NewDocument(CZrString(start), CZrNewDocumentRequest{}, OdString(), CZrString(GetDisplayName()));
     if (!document)
         return;
     OdSmartPtr<CZrDatabase> database(CZrDatabase::cast(document->GetZrDatabase().get()));
@@ -221,8 +221,8 @@ HRESULT CZrOleObject::Close(uint32_t saveOption)
         CZrSystemServices* services = GetZrSystemServices();
         const QString text = QStringLiteral("Save changes to %1?").arg(GetDisplayName());
         // Yes (6) saves; No and Cancel close without saving.
-        save = services && services->MessageBox(CZrString(text), CZrString(CZrResources().getProgramNamePretty()),
-                                                0x4 | 0x20) == 6;
+        save = services &&
+               services->MessageBox(CZrString(text), CZrString(CZrResources().getProgramNamePretty()), 0x4 | 0x20) == 6;
     }
     if (save && m_site && IsDirty() == S_OK)
         m_site->SaveObject();
@@ -327,15 +327,20 @@ HRESULT CZrOleObject::GetUserType(uint32_t form, char16_t** type)
     const QString full = program + QStringLiteral(" Document");
     QString text;
     switch (form) {
-    case 1: text = full; break;
+    case 1:
+        text = full;
+        break;
     case 2: {
         CZrDocument* document = FindDocument();
         QWidget* window = document ? document->GetDocumentWindow() : nullptr;
         text = window ? window->windowTitle() : full;
         break;
     }
-    case 3: text = program; break;
-    default: return E_INVALIDARG;
+    case 3:
+        text = program;
+        break;
+    default:
+        return E_INVALIDARG;
     }
     *type = CopyToTaskMemString(text);
     return *type ? S_OK : E_OUTOFMEMORY;

@@ -85,7 +85,10 @@ public:
 
     // ---- IViewObject2: the picture goes through GetData only.
     HRESULT Draw(uint32_t, int32_t, void*, DVTARGETDEVICE*, void*, void*, const RECT*, const RECT*, void*,
-                 quintptr) override { return S_OK; }
+                 quintptr) override
+    {
+        return S_OK;
+    }
     HRESULT GetColorSet(uint32_t, int32_t, void*, DVTARGETDEVICE*, void*, LOGPALETTE**) override { return E_NOTIMPL; }
     HRESULT Freeze(uint32_t, int32_t, void*, uint32_t*) override { return E_NOTIMPL; }
     HRESULT Unfreeze(uint32_t) override { return E_NOTIMPL; }

@@ -105,8 +105,8 @@ HRESULT CZrOleObject::DAdvise(const FORMATETC* format, uint32_t flags, IAdviseSi
     FORMATETC checked = *format;
     if (checked.cfFormat == CF_METAFILEPICT && checked.dwAspect == DVASPECT_ICON)
         checked.dwAspect = DVASPECT_CONTENT;
-    const bool wildcard = checked.cfFormat == 0 && checked.ptd == nullptr && checked.dwAspect == uint32_t(-1)
-                          && checked.lindex == -1 && checked.tymed == uint32_t(-1);
+    const bool wildcard = checked.cfFormat == 0 && checked.ptd == nullptr && checked.dwAspect == uint32_t(-1) &&
+                          checked.lindex == -1 && checked.tymed == uint32_t(-1);
     if (!wildcard && QueryGetData(&checked) != S_OK)
         return DV_E_FORMATETC;
     if (!m_dataAdviseHolder && FAILED(CreateDataAdviseHolder(&m_dataAdviseHolder)))

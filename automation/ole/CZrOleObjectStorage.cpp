@@ -128,8 +128,9 @@ QString CZrOleObject::MakeTempFileName()
         folder += QLatin1Char('/');
     const CZrFileDataPtr naming = CZrFileData::Create(CZrString());
     m_baseName = QFileInfo(naming->GetAutoName().toQString()).baseName();
-    m_tempPath = QStringLiteral("%1%2_%3.%4")
-                     .arg(folder, m_baseName, QString::number(QCoreApplication::applicationPid()), QStringLiteral("dxf"));
+    m_tempPath =
+        QStringLiteral("%1%2_%3.%4")
+            .arg(folder, m_baseName, QString::number(QCoreApplication::applicationPid()), QStringLiteral("dxf"));
     return m_tempPath;
 }
 

@@ -45,8 +45,8 @@ CZrDocumentManager* ServerDocumentManager()
 // the status containers read before they embed or copy one.
 void RecordClassEntries()
 {
-    OleRegSetVerbs(CLSID_ZrEmbeddedDrawing, {OLEVERB{OLEIVERB_PRIMARY, QStringLiteral("&Edit"), 0,
-                                                     OLEVERBATTRIB_ONCONTAINERMENU}});
+    OleRegSetVerbs(CLSID_ZrEmbeddedDrawing,
+                   {OLEVERB{OLEIVERB_PRIMARY, QStringLiteral("&Edit"), 0, OLEVERBATTRIB_ONCONTAINERMENU}});
     OleRegSetMiscStatus(CLSID_ZrEmbeddedDrawing, DVASPECT_CONTENT, OLEMISC_CANLINKBYOLE1);
 }
 
@@ -196,8 +196,8 @@ bool CZrOleServer::FillClipboardData(QMimeData* mime, OdSmartPtr<CZrDatabase> da
     made->SetPictureSize(width, height);
 
     CComPtr<IStorage> storage;
-    if (FAILED(StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
-                                0, &storage)))
+    if (FAILED(StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE, 0,
+                                &storage)))
         return false;
     storage->SetClass(CLSID_ZrEmbeddedDrawing);
     if (FAILED(OleSave(static_cast<IPersistStorage*>(made), storage, false)))

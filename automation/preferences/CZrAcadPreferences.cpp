@@ -5,8 +5,8 @@ namespace {
 const IID IID_IAcadPreferences = GUID::Parse("{F28FCDC3-BC4B-4AF6-BEE1-4471DA10ECE4}");
 
 // The root's members after Application, in the order of its page pointers.
-const char* const kPageNames[kPreferencesPageCount] = {"Files", "Display", "OpenSave", "Output", "System",
-                                                       "User", "Drafting", "Selection", "Profiles"};
+const char* const kPageNames[kPreferencesPageCount] = {"Files", "Display",  "OpenSave",  "Output",  "System",
+                                                       "User",  "Drafting", "Selection", "Profiles"};
 
 const DispatchInterface& RootInterface()
 {
@@ -25,7 +25,8 @@ HRESULT CZrAcadPreferences::FinalConstruct()
 {
     for (int i = 0; i < kPreferencesPageCount; ++i) {
         CComObject<CZrAcadPreferencesPage>* page = nullptr;
-        const HRESULT hr = CComObject<CZrAcadPreferencesPage>::CreateInstance(&page, PreferencesTable(PreferencesPageKind(i)));
+        const HRESULT hr =
+            CComObject<CZrAcadPreferencesPage>::CreateInstance(&page, PreferencesTable(PreferencesPageKind(i)));
         if (FAILED(hr))
             return hr; // the pages already made go with the root
         page->AddRef();

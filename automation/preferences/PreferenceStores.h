@@ -184,7 +184,11 @@ HRESULT VariableBoolPut(const VARIANT& argument)
 
 // One bit of an integer variable. A Bool bit is set by VARIANT_TRUE and reads as
 // a VARIANT_BOOL; a Low bit takes the argument's lowest bit and reads 0 or 1.
-enum class BitForm { Bool, Low };
+enum class BitForm
+{
+    Bool,
+    Low
+};
 
 template <class Host, auto Get, int Mask, BitForm Form>
 HRESULT BitGet(VARIANT* out)

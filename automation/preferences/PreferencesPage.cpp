@@ -15,7 +15,8 @@ HRESULT PreferencesApplication(VARIANT* out)
     return S_OK;
 }
 
-DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid, const std::vector<PreferenceProperty>& rows)
+DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid,
+                                          const std::vector<PreferenceProperty>& rows)
 {
     constexpr DISPID kBase = 0x60020000;
     DispatchInterface dispatch{name, iid, {}};

@@ -28,7 +28,18 @@ struct PreferencesPageTable
     DispatchInterface dispatch;
 };
 
-enum class PreferencesPageKind { Files, Display, OpenSave, Output, System, User, Drafting, Selection, Profiles };
+enum class PreferencesPageKind
+{
+    Files,
+    Display,
+    OpenSave,
+    Output,
+    System,
+    User,
+    Drafting,
+    Selection,
+    Profiles
+};
 inline constexpr int kPreferencesPageCount = 9;
 
 const PreferencesPageTable& PreferencesTable(PreferencesPageKind kind);
@@ -74,4 +85,5 @@ private:
 HRESULT PreferencesApplication(VARIANT* out);
 // A page table's dispatch rows: Application first, then every row (a get and its
 // put share an id), numbered by slot from 0x60020000.
-DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid, const std::vector<PreferenceProperty>& rows);
+DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid,
+                                          const std::vector<PreferenceProperty>& rows);

@@ -2,7 +2,6 @@
 
 #include "platform/com/ComObjects.h"
 
-
 // The integration component's interface, after IDispatch's members in its
 // declared order.
 extern const CLSID CLSID_VstaIntegration; // {C01AC88E-3AEF-4C32-BDB1-BAF9F3867033}

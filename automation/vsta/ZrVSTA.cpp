@@ -66,7 +66,8 @@ public:
     CZrVSTAImpl()
     {
         void* made = nullptr;
-        if (SUCCEEDED(CoCreateInstance(CLSID_VstaIntegration, nullptr, CLSCTX_ALL, IID_IVstaIntegration, &made)) && made)
+        if (SUCCEEDED(CoCreateInstance(CLSID_VstaIntegration, nullptr, CLSCTX_ALL, IID_IVstaIntegration, &made)) &&
+            made)
             m_integration.Attach(static_cast<IVstaIntegration*>(made));
         else
             TellVSTAUser("VSTA Application Integration failed to load!");

@@ -18,43 +18,43 @@
 
 inline double BenchSecondsOf(const std::function<void()>& work)
 {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 struct AddOnBenchDrawing
 {
-  AddOnBenchDrawing()
-  {
-    odInitialize(nullptr);
-    RegisterShellCommands(odedRegCmds());
-    DocumentEnvironment environment;
-    environment.createDatabase = [this](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
-    environment.makeAddOnInterface = [this](CZrDocumentImpl& owner) -> CZrAPI* {
-      return new CHRTWrapper(owner, addOnEnvironment);
-    };
-    manager = std::make_unique<CZrDocumentManagerImpl>(std::move(environment));
-    document = dynamic_cast<CZrDocumentImpl*>(
-      manager->NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString()));
-    api = document ? dynamic_cast<CHRTWrapper*>(document->GetAPI()) : nullptr;
-    database = document ? dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get()) : nullptr;
-  }
-  ~AddOnBenchDrawing()
-  {
-    manager->CloseAllDocuments();
-    manager.reset();
-    UnregisterShellCommands(odedRegCmds());
-    odUninitialize();
-  }
-  AddOnBenchDrawing(const AddOnBenchDrawing&) = delete;
-  AddOnBenchDrawing& operator=(const AddOnBenchDrawing&) = delete;
+    AddOnBenchDrawing()
+    {
+        odInitialize(nullptr);
+        RegisterShellCommands(odedRegCmds());
+        DocumentEnvironment environment;
+        environment.createDatabase = [this](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
+        environment.makeAddOnInterface = [this](CZrDocumentImpl& owner) -> CZrAPI* {
+            return new CHRTWrapper(owner, addOnEnvironment);
+        };
+        manager = std::make_unique<CZrDocumentManagerImpl>(std::move(environment));
+        document = dynamic_cast<CZrDocumentImpl*>(
+            manager->NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString()));
+        api = document ? dynamic_cast<CHRTWrapper*>(document->GetAPI()) : nullptr;
+        database = document ? dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get()) : nullptr;
+    }
+    ~AddOnBenchDrawing()
+    {
+        manager->CloseAllDocuments();
+        manager.reset();
+        UnregisterShellCommands(odedRegCmds());
+        odUninitialize();
+    }
+    AddOnBenchDrawing(const AddOnBenchDrawing&) = delete;
+    AddOnBenchDrawing& operator=(const AddOnBenchDrawing&) = delete;
 
-  OdStaticRxObject<OdDbHostAppServices> services;
-  AddOnInterfaceEnvironment addOnEnvironment;
-  std::unique_ptr<CZrDocumentManagerImpl> manager;
-  CZrDocumentImpl* document = nullptr;
-  CHRTWrapper* api = nullptr;
-  OdDbDatabase* database = nullptr;
+    OdStaticRxObject<OdDbHostAppServices> services;
+    AddOnInterfaceEnvironment addOnEnvironment;
+    std::unique_ptr<CZrDocumentManagerImpl> manager;
+    CZrDocumentImpl* document = nullptr;
+    CHRTWrapper* api = nullptr;
+    OdDbDatabase* database = nullptr;
 };

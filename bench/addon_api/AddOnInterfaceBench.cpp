@@ -17,61 +17,61 @@ constexpr int kCycles = 100000;
 
 double SecondsOf(const std::function<void()>& loop)
 {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  loop();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    loop();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 class DetachedInterface final : public CZrAPIImpl
 {
 public:
-  CZrAPI* Destroy(unsigned flags) override
-  {
-    this->~DetachedInterface();
-    if (flags & 1u)
-      ::operator delete(this);
-    return this;
-  }
+    CZrAPI* Destroy(unsigned flags) override
+    {
+        this->~DetachedInterface();
+        if (flags & 1u)
+            ::operator delete(this);
+        return this;
+    }
 };
 
 void BuildDuplicateFree(benchmark::State& state)
 {
-  DetachedInterface api;
-  const double point[3] = {1, 2, 3};
-  double interfaceTime = 0.0;
-  double rawTime = 0.0;
-  for (auto _ : state) {
-    interfaceTime += SecondsOf([&] {
-      for (int i = 0; i < kCycles; ++i) {
-        hrt_resbufW* list = api.BuildListW(5020, u"LINE", 8, u"0", 10, point, 11, point, 40, 2.5, 62, 1, 70, 0, 90,
-                                           7, 1, u"text", 5001, 1.0, 0);
-        hrt_resbufW* copy = nullptr;
-        api.DuplicateListW(list, &copy);
-        api.FreeListW(list);
-        api.FreeListW(copy);
-      }
-    });
-    // The same blocks: ten records with their trailers, one header, three
-    // texts, twice over.
-    rawTime += SecondsOf([&] {
-      std::vector<void*> blocks;
-      blocks.reserve(28);
-      for (int i = 0; i < kCycles; ++i) {
-        for (int copy = 0; copy < 2; ++copy) {
-          blocks.push_back(odrxAlloc(24));
-          for (int item = 0; item < 10; ++item)
-            blocks.push_back(odrxAlloc(56));
-          for (int text = 0; text < 3; ++text)
-            blocks.push_back(odrxAlloc(12));
-        }
-        for (void* block : blocks)
-          odrxFree(block);
-        blocks.clear();
-      }
-    });
-  }
-  state.counters["interface_per_raw"] = rawTime > 0.0 ? interfaceTime / rawTime : 0.0;
+    DetachedInterface api;
+    const double point[3] = {1, 2, 3};
+    double interfaceTime = 0.0;
+    double rawTime = 0.0;
+    for (auto _ : state) {
+        interfaceTime += SecondsOf([&] {
+            for (int i = 0; i < kCycles; ++i) {
+                hrt_resbufW* list = api.BuildListW(5020, u"LINE", 8, u"0", 10, point, 11, point, 40, 2.5, 62, 1, 70, 0,
+                                                   90, 7, 1, u"text", 5001, 1.0, 0);
+                hrt_resbufW* copy = nullptr;
+                api.DuplicateListW(list, &copy);
+                api.FreeListW(list);
+                api.FreeListW(copy);
+            }
+        });
+        // The same blocks: ten records with their trailers, one header, three
+        // texts, twice over.
+        rawTime += SecondsOf([&] {
+            std::vector<void*> blocks;
+            blocks.reserve(28);
+            for (int i = 0; i < kCycles; ++i) {
+                for (int copy = 0; copy < 2; ++copy) {
+                    blocks.push_back(odrxAlloc(24));
+                    for (int item = 0; item < 10; ++item)
+                        blocks.push_back(odrxAlloc(56));
+                    for (int text = 0; text < 3; ++text)
+                        blocks.push_back(odrxAlloc(12));
+                }
+                for (void* block : blocks)
+                    odrxFree(block);
+                blocks.clear();
+            }
+        });
+    }
+    state.counters["interface_per_raw"] = rawTime > 0.0 ? interfaceTime / rawTime : 0.0;
 }
 
 } // namespace

@@ -119,7 +119,8 @@ void GetVariable(benchmark::State& state)
                 DISPID looked = 0;
                 dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &looked);
                 VARIANT value;
-                dispatch->Invoke(looked, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &value, nullptr, nullptr);
+                dispatch->Invoke(looked, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &value, nullptr,
+                                 nullptr);
                 benchmark::DoNotOptimize(value.dblVal);
             }
         });

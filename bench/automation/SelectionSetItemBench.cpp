@@ -88,13 +88,14 @@ void CountAndItem(benchmark::State& state)
             checksum += count;
         });
         copying += SetBenchSeconds([&] {
-            for (int32_t i = 0; i < kCopyingSample; ++i) {
-                const int32_t count = int32_t(set->objectIdArray().size());
-                const std::vector<OdDbObjectId> ids = set->objectIdArray();
-                if (i < count)
-                    TouchEntityObject(ids[std::size_t(i)]);
-            }
-        }) * (double(kSetEntities) / kCopyingSample);
+                       for (int32_t i = 0; i < kCopyingSample; ++i) {
+                           const int32_t count = int32_t(set->objectIdArray().size());
+                           const std::vector<OdDbObjectId> ids = set->objectIdArray();
+                           if (i < count)
+                               TouchEntityObject(ids[std::size_t(i)]);
+                       }
+                   }) *
+                   (double(kSetEntities) / kCopyingSample);
     }
     benchmark::DoNotOptimize(checksum);
     state.counters["members_ms"] = members * 1e3 / double(state.iterations());

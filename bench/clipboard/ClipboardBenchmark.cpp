@@ -18,60 +18,60 @@ constexpr int kEntities = 100000;
 
 struct ClipboardFixture
 {
-  ClipboardFixture()
-  {
-    odInitialize(nullptr);
-    db = services.createDatabase(true);
-    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
-    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
-    layer->setName(OdString(u"PARTS"));
-    const OdDbObjectId layerId = layers->add(layer);
-    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-    for (int i = 0; i < kEntities; ++i) {
-      const double x = i * 0.37, y = (i % 100) * 1.13;
-      if (i % 2 == 0) {
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(OdGePoint3d(x, y, 0));
-        line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
-        ids.push_back(ms->appendOdDbEntity(line));
-        line->setLayer(layerId);
-      } else {
-        OdDbCirclePtr circle = OdDbCircle::createObject();
-        circle->setCenter(OdGePoint3d(x, y, 0));
-        circle->setRadius(0.5 + (i % 7) * 0.1);
-        ids.push_back(ms->appendOdDbEntity(circle));
-      }
+    ClipboardFixture()
+    {
+        odInitialize(nullptr);
+        db = services.createDatabase(true);
+        OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+        layer->setName(OdString(u"PARTS"));
+        const OdDbObjectId layerId = layers->add(layer);
+        OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        for (int i = 0; i < kEntities; ++i) {
+            const double x = i * 0.37, y = (i % 100) * 1.13;
+            if (i % 2 == 0) {
+                OdDbLinePtr line = OdDbLine::createObject();
+                line->setStartPoint(OdGePoint3d(x, y, 0));
+                line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
+                ids.push_back(ms->appendOdDbEntity(line));
+                line->setLayer(layerId);
+            } else {
+                OdDbCirclePtr circle = OdDbCircle::createObject();
+                circle->setCenter(OdGePoint3d(x, y, 0));
+                circle->setRadius(0.5 + (i % 7) * 0.1);
+                ids.push_back(ms->appendOdDbEntity(circle));
+            }
+        }
     }
-  }
 
-  OdStaticRxObject<OdDbHostAppServices> services;
-  OdDbDatabasePtr db;
-  std::vector<OdDbObjectId> ids;
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db;
+    std::vector<OdDbObjectId> ids;
 };
 
 ClipboardFixture& Drawing()
 {
-  static ClipboardFixture fixture;
-  return fixture;
+    static ClipboardFixture fixture;
+    return fixture;
 }
 
 // The baseline: the drawing's DXF written once.
 void BM_WriteDxfOnce(benchmark::State& state)
 {
-  ClipboardFixture& fixture = Drawing();
-  for (auto _ : state) {
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    fixture.db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-    benchmark::DoNotOptimize(stream->bytes().size());
-  }
+    ClipboardFixture& fixture = Drawing();
+    for (auto _ : state) {
+        OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+        fixture.db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
+        benchmark::DoNotOptimize(stream->bytes().size());
+    }
 }
 BENCHMARK(BM_WriteDxfOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ClipboardCopyOfAll(benchmark::State& state)
 {
-  ClipboardFixture& fixture = Drawing();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(ClipboardDrawingData(*fixture.db, fixture.ids).size());
+    ClipboardFixture& fixture = Drawing();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClipboardDrawingData(*fixture.db, fixture.ids).size());
 }
 BENCHMARK(BM_ClipboardCopyOfAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 

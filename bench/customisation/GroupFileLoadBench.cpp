@@ -15,8 +15,7 @@ namespace {
 QString MakeFile(const QTemporaryDir& dir)
 {
     QByteArray text = "<ui><partial_file_list/><group name=\"Bench\" id=\"{b}\"><menus>";
-    for (int menu = 0; menu < 100; ++menu)
-    {
+    for (int menu = 0; menu < 100; ++menu) {
         text += "<menu UID=\"M" + QByteArray::number(menu) + "\" name=\"Menu\" definition_ref=\"\">";
         for (int entry = 0; entry < 50; ++entry)
             text += "<menu UID=\"E" + QByteArray::number(menu * 50 + entry) + "\" name=\"Entry\" definition_ref=\"ID_" +
@@ -25,7 +24,8 @@ QString MakeFile(const QTemporaryDir& dir)
     }
     text += "</menus><toolbars/><definitions>";
     for (int id = 0; id < 4900; ++id)
-        text += "<definition id=\"ID_" + QByteArray::number(id) + "\" name=\"Command\" command=\"^C^C_LINE\" "
+        text += "<definition id=\"ID_" + QByteArray::number(id) +
+                "\" name=\"Command\" command=\"^C^C_LINE\" "
                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"Draws\"/>";
     text += "</definitions></group></ui>";
     const QString path = dir.filePath(QStringLiteral("group.xml"));
@@ -44,8 +44,7 @@ const QString& File()
 
 void BareReaderPass(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         QFile file(File());
         file.open(QIODevice::ReadOnly);
         QXmlStreamReader reader(&file);
@@ -61,8 +60,7 @@ BENCHMARK(BareReaderPass)->Unit(benchmark::kMillisecond);
 void LoadGroupFile(benchmark::State& state)
 {
     CZrUIImpl root;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CZrUIGroupImpl group(root);
         benchmark::DoNotOptimize(group.Load(File()));
     }

@@ -19,13 +19,11 @@ QString MakeMenuFile(const QTemporaryDir& dir)
 {
     QByteArray text = "***MENUGROUP=Bench\n***AUX1\n;\n^C^C\n";
     int lines = 4;
-    for (int menu = 1; lines < 20000; ++menu)
-    {
+    for (int menu = 1; lines < 20000; ++menu) {
         text += "***POP" + QByteArray::number(menu) + "\n**M" + QByteArray::number(menu) + "\nID_M" +
                 QByteArray::number(menu) + " [/MMenu]\n";
         lines += 3;
-        for (int entry = 0; entry < 195 && lines < 20000; ++entry, ++lines)
-        {
+        for (int entry = 0; entry < 195 && lines < 20000; ++entry, ++lines) {
             const QByteArray id = QByteArray::number(menu * 1000 + entry);
             if (entry % 20 == 19)
                 text += "[--]\n";
@@ -52,8 +50,7 @@ const QString& MenuFile()
 
 void PlainLineReading(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         QFile file(MenuFile());
         file.open(QIODevice::ReadOnly | QIODevice::Text);
         QTextStream stream(&file);
@@ -68,8 +65,7 @@ BENCHMARK(PlainLineReading)->Unit(benchmark::kMillisecond);
 void ConvertMenuFile(benchmark::State& state)
 {
     CZrUIImpl root;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         auto group = std::make_unique<CZrUIGroupImpl>(root);
         benchmark::DoNotOptimize(CZrMenuFileConverter(*group).Convert(MenuFile()));
         // Only the conversion is timed, not taking the group down again.

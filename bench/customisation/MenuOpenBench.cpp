@@ -22,15 +22,16 @@ constexpr int kEntries = 200;
 
 CZrUIGroupImpl* BenchGroup(CZrUIImpl& root, int number, bool withMenu)
 {
-    QByteArray text = "<ui><group name=\"G" + QByteArray::number(number) + "\" id=\"g" + QByteArray::number(number) +
-                      "\"><menus>";
-    if (withMenu)
-    {
+    QByteArray text =
+        "<ui><group name=\"G" + QByteArray::number(number) + "\" id=\"g" + QByteArray::number(number) + "\"><menus>";
+    if (withMenu) {
         text += "<menu UID=\"M\" name=\"&amp;Draw\" definition_ref=\"\">";
         for (int entry = 0; entry < kEntries; ++entry)
             text += "<menu UID=\"E" + QByteArray::number(entry) + "\" name=\"" +
-                    (entry % 3 == 0 ? "!." : entry % 3 == 1 ? "~" : "") + "Entry $(getvar,clayer)\" definition_ref=\"ID_" +
-                    QByteArray::number(entry) + "\"/>";
+                    (entry % 3 == 0   ? "!."
+                     : entry % 3 == 1 ? "~"
+                                      : "") +
+                    "Entry $(getvar,clayer)\" definition_ref=\"ID_" + QByteArray::number(entry) + "\"/>";
         text += "</menu>";
     }
     text += "</menus><shortcut_keys>";
@@ -55,11 +56,9 @@ CZrUIGroupImpl* BenchGroup(CZrUIImpl& root, int number, bool withMenu)
 
 void PlainActions(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         QMenu menu;
-        for (int entry = 0; entry < kEntries; ++entry)
-        {
+        for (int entry = 0; entry < kEntries; ++entry) {
             auto* action = new QAction(QStringLiteral("Entry %1").arg(entry), &menu);
             menu.addAction(action);
         }
@@ -77,8 +76,7 @@ void OpenModelMenu(benchmark::State& state)
     CZrUIGroupImpl* group = BenchGroup(root, 1, true);
     BenchGroup(root, 2, false);
     BenchGroup(root, 3, false);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CZrMenuImpl menu(group->Menus().ItemAt(0), nullptr);
         emit menu.aboutToShow();
         benchmark::DoNotOptimize(menu.actions().size());

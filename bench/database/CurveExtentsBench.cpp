@@ -17,51 +17,57 @@ constexpr int kObjects = 100'000;
 
 struct Curves
 {
-  Curves()
-  {
-    for (int i = 0; i < kObjects; ++i) {
-      if (i % 2 == 0) {
-        OdDbArcPtr arc = OdDbArc::createObject();
-        arc->setCenter(OdGePoint3d(i, 0, 0));
-        arc->setRadius(1 + i % 7);
-        arc->setStartAngle(0.1 * (i % 13));
-        arc->setEndAngle(std::numbers::pi + 0.2 * (i % 5));
-        objects.push_back(arc);
-      } else {
-        OdDbPolylinePtr polyline = OdDbPolyline::createObject();
-        for (unsigned int k = 0; k < 4; ++k)
-          polyline->addVertexAt(k, OdGePoint2d(i + k, k * k), k % 2 ? 0.5 : 0.0);
-        objects.push_back(polyline);
-      }
+    Curves()
+    {
+        for (int i = 0; i < kObjects; ++i) {
+            if (i % 2 == 0) {
+                OdDbArcPtr arc = OdDbArc::createObject();
+                arc->setCenter(OdGePoint3d(i, 0, 0));
+                arc->setRadius(1 + i % 7);
+                arc->setStartAngle(0.1 * (i % 13));
+                arc->setEndAngle(std::numbers::pi + 0.2 * (i % 5));
+                objects.push_back(arc);
+            } else {
+                OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+                for (unsigned int k = 0; k < 4; ++k)
+                    polyline->addVertexAt(k, OdGePoint2d(i + k, k * k), k % 2 ? 0.5 : 0.0);
+                objects.push_back(polyline);
+            }
+        }
     }
-  }
-  std::vector<OdDbEntityPtr> objects;
+    std::vector<OdDbEntityPtr> objects;
 };
 
 void Measure(benchmark::State& state, bool useCache)
 {
-  InstallPlatformExtensions();
-  {
-    Curves curves;
-    CZrDbExtension& ext = *GetZrDbExtension();
-    OdGeExtents3d box;
-    for (const OdDbEntityPtr& object : curves.objects)
-      ext.GetCurveExtents(object.get(), box, false, useCache);
-    for (auto _ : state) {
-      double sum = 0;
-      for (const OdDbEntityPtr& object : curves.objects) {
-        ext.GetCurveExtents(object.get(), box, false, useCache);
-        sum += box.maxPoint().x;
-      }
-      benchmark::DoNotOptimize(sum);
+    InstallPlatformExtensions();
+    {
+        Curves curves;
+        CZrDbExtension& ext = *GetZrDbExtension();
+        OdGeExtents3d box;
+        for (const OdDbEntityPtr& object : curves.objects)
+            ext.GetCurveExtents(object.get(), box, false, useCache);
+        for (auto _ : state) {
+            double sum = 0;
+            for (const OdDbEntityPtr& object : curves.objects) {
+                ext.GetCurveExtents(object.get(), box, false, useCache);
+                sum += box.maxPoint().x;
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+        state.SetItemsProcessed(state.iterations() * kObjects);
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
-  }
-  UninstallPlatformExtensions();
+    UninstallPlatformExtensions();
 }
 
-void BM_CurveExtentsMeasuredEachTime(benchmark::State& state) { Measure(state, false); }
-void BM_CurveExtentsFromTheCache(benchmark::State& state) { Measure(state, true); }
+void BM_CurveExtentsMeasuredEachTime(benchmark::State& state)
+{
+    Measure(state, false);
+}
+void BM_CurveExtentsFromTheCache(benchmark::State& state)
+{
+    Measure(state, true);
+}
 
 } // namespace
 

@@ -16,13 +16,14 @@ constexpr int kRecords = 1'000'000;
 
 // A variable record as the database writes it: class tag, 16-bit opcode,
 // variant type code and a double.
-struct VariableRecord {
+struct VariableRecord
+{
     char bytes[8 + 2 + 2 + 8];
 };
 
 VariableRecord MakeRecord(int i)
 {
-    VariableRecord r {};
+    VariableRecord r{};
     const std::uint16_t opcode = 0x1003;
     const std::uint16_t type = 5001;
     const double value = i * 0.5;

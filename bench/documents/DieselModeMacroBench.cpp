@@ -27,51 +27,51 @@ const char16_t* const kNames[] = {u"CVPORT", u"LTSCALE", u"GRIDMODE", u"SNAPMODE
 
 void DieselModeMacro(benchmark::State& state)
 {
-  odInitialize(nullptr);
-  RegisterShellCommands(odedRegCmds()); // DOCINIT makes the drawing
-  OdStaticRxObject<OdDbHostAppServices> services;
-  DocumentEnvironment environment;
-  environment.createDatabase = [&services](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
-  CZrDocumentManagerImpl manager(std::move(environment));
-  CZrDocument* document = manager.NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString());
-  auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+    odInitialize(nullptr);
+    RegisterShellCommands(odedRegCmds()); // DOCINIT makes the drawing
+    OdStaticRxObject<OdDbHostAppServices> services;
+    DocumentEnvironment environment;
+    environment.createDatabase = [&services](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
+    CZrDocumentManagerImpl manager(std::move(environment));
+    CZrDocument* document = manager.NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString());
+    auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
 
-  const CZrString macro(u"V$(getvar,cvport) L$(getvar,ltscale) $(if,$(getvar,gridmode),GRID,) "
-                        u"$(if,$(getvar,snapmode),SNAP)");
-  CZrDIESELParser parser(document, true);
-  using Clock = std::chrono::steady_clock;
-  double dieselSeconds = 0.0;
-  double directSeconds = 0.0;
-  for (auto _ : state) {
-    const Clock::time_point dieselStart = Clock::now();
-    CZrString shown;
-    for (int i = 0; i < kEvaluations; ++i)
-      shown = parser.Evaluate(macro);
-    dieselSeconds += std::chrono::duration<double>(Clock::now() - dieselStart).count();
-    // An evaluation that failed would be timed writing a marker.
-    if (shown.toQString().contains(QLatin1Char('$'))) {
-      state.SkipWithError("the mode macro did not evaluate");
-      break;
+    const CZrString macro(u"V$(getvar,cvport) L$(getvar,ltscale) $(if,$(getvar,gridmode),GRID,) "
+                          u"$(if,$(getvar,snapmode),SNAP)");
+    CZrDIESELParser parser(document, true);
+    using Clock = std::chrono::steady_clock;
+    double dieselSeconds = 0.0;
+    double directSeconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point dieselStart = Clock::now();
+        CZrString shown;
+        for (int i = 0; i < kEvaluations; ++i)
+            shown = parser.Evaluate(macro);
+        dieselSeconds += std::chrono::duration<double>(Clock::now() - dieselStart).count();
+        // An evaluation that failed would be timed writing a marker.
+        if (shown.toQString().contains(QLatin1Char('$'))) {
+            state.SkipWithError("the mode macro did not evaluate");
+            break;
+        }
+
+        const Clock::time_point directStart = Clock::now();
+        std::size_t length = 0;
+        for (int i = 0; i < kEvaluations; ++i)
+            for (const char16_t* name : kNames) {
+                OdSysVarInfoPtr entry = OdSysVarInfo::cast(odrxSysVarDictionary()->getAt(OdString(name)).get());
+                OdResBufPtr value = entry->getter(drawing);
+                length += CZrUtils::ConvertToString(value.get()).toQString().size();
+            }
+        directSeconds += std::chrono::duration<double>(Clock::now() - directStart).count();
+        benchmark::DoNotOptimize(length);
     }
+    state.counters["diesel_s"] = dieselSeconds;
+    state.counters["dictionary_s"] = directSeconds;
+    state.counters["diesel_per_dictionary"] = directSeconds > 0.0 ? dieselSeconds / directSeconds : 0.0;
 
-    const Clock::time_point directStart = Clock::now();
-    std::size_t length = 0;
-    for (int i = 0; i < kEvaluations; ++i)
-      for (const char16_t* name : kNames) {
-        OdSysVarInfoPtr entry = OdSysVarInfo::cast(odrxSysVarDictionary()->getAt(OdString(name)).get());
-        OdResBufPtr value = entry->getter(drawing);
-        length += CZrUtils::ConvertToString(value.get()).toQString().size();
-      }
-    directSeconds += std::chrono::duration<double>(Clock::now() - directStart).count();
-    benchmark::DoNotOptimize(length);
-  }
-  state.counters["diesel_s"] = dieselSeconds;
-  state.counters["dictionary_s"] = directSeconds;
-  state.counters["diesel_per_dictionary"] = directSeconds > 0.0 ? dieselSeconds / directSeconds : 0.0;
-
-  manager.CloseAllDocuments();
-  UnregisterShellCommands(odedRegCmds());
-  odUninitialize();
+    manager.CloseAllDocuments();
+    UnregisterShellCommands(odedRegCmds());
+    odUninitialize();
 }
 
 BENCHMARK(DieselModeMacro)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -22,94 +22,93 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 constexpr int kEntities = 100000;
 
 struct Fixture
 {
-  Fixture()
-  {
-    odInitialize(nullptr);
-    db = services.createDatabase(true);
-    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-    for (int i = 0; i < kEntities; ++i) {
-      const double x = i * 0.37, y = (i % 100) * 1.13;
-      if (i % 3 == 0) {
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(OdGePoint3d(x, y, 0));
-        line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
-        ms->appendOdDbEntity(line);
-      } else if (i % 3 == 1) {
-        OdDbCirclePtr circle = OdDbCircle::createObject();
-        circle->setCenter(OdGePoint3d(x, y, 0));
-        circle->setRadius(0.5 + (i % 7) * 0.1);
-        ms->appendOdDbEntity(circle);
-      } else {
-        OdDbTextPtr text = OdDbText::createObject();
-        text->setPosition(OdGePoint3d(x, y, 0));
-        text->setTextString(OdString(QStringLiteral("Label %1").arg(i)));
-        ms->appendOdDbEntity(text);
-      }
+    Fixture()
+    {
+        odInitialize(nullptr);
+        db = services.createDatabase(true);
+        OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        for (int i = 0; i < kEntities; ++i) {
+            const double x = i * 0.37, y = (i % 100) * 1.13;
+            if (i % 3 == 0) {
+                OdDbLinePtr line = OdDbLine::createObject();
+                line->setStartPoint(OdGePoint3d(x, y, 0));
+                line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
+                ms->appendOdDbEntity(line);
+            } else if (i % 3 == 1) {
+                OdDbCirclePtr circle = OdDbCircle::createObject();
+                circle->setCenter(OdGePoint3d(x, y, 0));
+                circle->setRadius(0.5 + (i % 7) * 0.1);
+                ms->appendOdDbEntity(circle);
+            } else {
+                OdDbTextPtr text = OdDbText::createObject();
+                text->setPosition(OdGePoint3d(x, y, 0));
+                text->setTextString(OdString(QStringLiteral("Label %1").arg(i)));
+                ms->appendOdDbEntity(text);
+            }
+        }
+        OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+        db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
+        path = dir.filePath(QStringLiteral("bench.dxf"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(stream->bytes().data()), static_cast<qsizetype>(stream->bytes().size()));
+        size = static_cast<std::int64_t>(stream->bytes().size());
     }
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-    path = dir.filePath(QStringLiteral("bench.dxf"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(reinterpret_cast<const char*>(stream->bytes().data()), static_cast<qsizetype>(stream->bytes().size()));
-    size = static_cast<std::int64_t>(stream->bytes().size());
-  }
 
-  OdStaticRxObject<OdDbHostAppServices> services;
-  OdDbDatabasePtr db;
-  QTemporaryDir dir;
-  QString path;
-  std::int64_t size = 0;
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db;
+    QTemporaryDir dir;
+    QString path;
+    std::int64_t size = 0;
 };
 
 Fixture& fixture()
 {
-  static Fixture f;
-  return f;
+    static Fixture f;
+    return f;
 }
 
 void BM_PlainGroupParse_Baseline(benchmark::State& state)
 {
-  Fixture& f = fixture();
-  const QByteArray path = f.path.toLocal8Bit();
-  std::size_t groups = 0;
-  for (auto _ : state) {
-    const PlainParseSummary parsed = parsePlainly(path.constData());
-    groups = parsed.groups;
-    benchmark::DoNotOptimize(parsed);
-  }
-  state.counters["groups"] = static_cast<double>(groups);
-  state.SetBytesProcessed(state.iterations() * f.size);
+    Fixture& f = fixture();
+    const QByteArray path = f.path.toLocal8Bit();
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        const PlainParseSummary parsed = parsePlainly(path.constData());
+        groups = parsed.groups;
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.counters["groups"] = static_cast<double>(groups);
+    state.SetBytesProcessed(state.iterations() * f.size);
 }
 
 void BM_WriteDxf(benchmark::State& state)
 {
-  Fixture& f = fixture();
-  for (auto _ : state) {
-    OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
-    stream->open(OdString(f.dir.filePath(QStringLiteral("saved.dxf"))), Oda::kShareDenyNo, Oda::kFileWrite,
-                 Oda::kCreateAlways);
-    f.db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-    stream->close();
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * f.size);
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
+        stream->open(OdString(f.dir.filePath(QStringLiteral("saved.dxf"))), Oda::kShareDenyNo, Oda::kFileWrite,
+                     Oda::kCreateAlways);
+        f.db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
+        stream->close();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * f.size);
 }
 
 void BM_ReadDxf(benchmark::State& state)
 {
-  Fixture& f = fixture();
-  for (auto _ : state) {
-    OdDbDatabasePtr db = f.services.readFile(OdString(f.path));
-    benchmark::DoNotOptimize(db.get());
-  }
-  state.SetBytesProcessed(state.iterations() * f.size);
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        OdDbDatabasePtr db = f.services.readFile(OdString(f.path));
+        benchmark::DoNotOptimize(db.get());
+    }
+    state.SetBytesProcessed(state.iterations() * f.size);
 }
 } // namespace
 

@@ -28,7 +28,8 @@ struct BenchDrawing
     BenchDrawing()
     {
         drawing = host.createDatabase(true, OdDb::kMetric);
-        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
         for (int i = 0; i < kLines; ++i) {
             OdDbLinePtr line = OdDbLine::createObject();
             line->setStartPoint(OdGePoint3d(0, i, 0));

@@ -24,32 +24,32 @@ constexpr int kEntities = 100000;
 
 struct OleCopyDrawing
 {
-  OleCopyDrawing()
-  {
-    database = drawings.NewDatabase();
-    OdDbBlockTableRecordPtr model =
-        OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject(OdDb::kForWrite));
-    for (int i = 0; i < kEntities; ++i) {
-      const double x = i * 0.37, y = (i % 100) * 1.13;
-      if (i % 2 == 0) {
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(OdGePoint3d(x, y, 0));
-        line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
-        model->appendOdDbEntity(line);
-      } else {
-        OdDbCirclePtr circle = OdDbCircle::createObject();
-        circle->setCenter(OdGePoint3d(x, y, 0));
-        circle->setRadius(0.5 + (i % 7) * 0.1);
-        model->appendOdDbEntity(circle);
-      }
+    OleCopyDrawing()
+    {
+        database = drawings.NewDatabase();
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject(OdDb::kForWrite));
+        for (int i = 0; i < kEntities; ++i) {
+            const double x = i * 0.37, y = (i % 100) * 1.13;
+            if (i % 2 == 0) {
+                OdDbLinePtr line = OdDbLine::createObject();
+                line->setStartPoint(OdGePoint3d(x, y, 0));
+                line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
+                model->appendOdDbEntity(line);
+            } else {
+                OdDbCirclePtr circle = OdDbCircle::createObject();
+                circle->setCenter(OdGePoint3d(x, y, 0));
+                circle->setRadius(0.5 + (i % 7) * 0.1);
+                model->appendOdDbEntity(circle);
+            }
+        }
     }
-  }
 
-  QuietDatabaseServices services;
-  ScopedDatabaseServices scope{&services};
-  OdStaticRxObject<ProgramDrawingHost> host;
-  ProgramDrawings drawings{host};
-  CZrDatabaseImpl* database = nullptr;
+    QuietDatabaseServices services;
+    ScopedDatabaseServices scope{&services};
+    OdStaticRxObject<ProgramDrawingHost> host;
+    ProgramDrawings drawings{host};
+    CZrDatabaseImpl* database = nullptr;
 };
 
 std::unique_ptr<OleCopyDrawing> g_drawing;
@@ -57,24 +57,24 @@ std::unique_ptr<OleCopyDrawing> g_drawing;
 // The baseline: the drawing's DXF written once.
 void WriteDxfOnce(benchmark::State& state)
 {
-  for (auto _ : state) {
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    g_drawing->database->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-    benchmark::DoNotOptimize(stream->bytes().size());
-  }
+    for (auto _ : state) {
+        OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+        g_drawing->database->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
+        benchmark::DoNotOptimize(stream->bytes().size());
+    }
 }
 BENCHMARK(WriteDxfOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void CopyAsEmbeddedObject(benchmark::State& state)
 {
-  CZrOleServer server;
-  for (auto _ : state) {
-    QMimeData mime;
-    const bool copied = server.FillClipboardData(&mime, OdSmartPtr<CZrDatabase>(g_drawing->database), 960, 480);
-    if (!copied)
-      state.SkipWithError("the drawing was not copied");
-    benchmark::DoNotOptimize(mime.formats().size());
-  }
+    CZrOleServer server;
+    for (auto _ : state) {
+        QMimeData mime;
+        const bool copied = server.FillClipboardData(&mime, OdSmartPtr<CZrDatabase>(g_drawing->database), 960, 480);
+        if (!copied)
+            state.SkipWithError("the drawing was not copied");
+        benchmark::DoNotOptimize(mime.formats().size());
+    }
 }
 BENCHMARK(CopyAsEmbeddedObject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -82,11 +82,11 @@ BENCHMARK(CopyAsEmbeddedObject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  g_drawing = std::make_unique<OleCopyDrawing>();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  g_drawing.reset();
-  return 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    g_drawing = std::make_unique<OleCopyDrawing>();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_drawing.reset();
+    return 0;
 }

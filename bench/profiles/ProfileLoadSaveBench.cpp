@@ -39,7 +39,9 @@ constexpr int kKeysPerGroup = 50;
 class BenchLocations final : public HostServicesFileLocations
 {
 public:
-    BenchLocations(CZrHostAppServicesImpl& host, QString root) : HostServicesFileLocations(host), m_root(std::move(root)) {}
+    BenchLocations(CZrHostAppServicesImpl& host, QString root)
+        : HostServicesFileLocations(host), m_root(std::move(root))
+    {}
     QString ProgramFolder() const override { return QDir(m_root).filePath(QStringLiteral("bin")); }
     QString DocumentsFolder() const override { return QDir(m_root).filePath(QStringLiteral("documents")); }
 
@@ -60,18 +62,23 @@ struct LargeProfile
         auto profile = std::make_unique<CZrProfileImpl>(context, QString(), false);
         profile->SetName(QStringLiteral("Large"));
         CZrSettingsImpl* store = profile->GetMainStore();
-        for (int g = 0; g < kGroups; ++g)
-        {
+        for (int g = 0; g < kGroups; ++g) {
             const QString group = QStringLiteral("Group %1").arg(g);
-            for (int k = 0; k < kKeysPerGroup; ++k)
-            {
+            for (int k = 0; k < kKeysPerGroup; ++k) {
                 const QString key = QStringLiteral("Key%1").arg(k);
-                switch (k % 4)
-                {
-                case 0: store->SetValue(group, key, k * g); break;
-                case 1: store->SetValue(group, key, k * 0.25); break;
-                case 2: store->SetValue(group, key, QStringLiteral("text value %1/%2").arg(g).arg(k)); break;
-                default: store->SetValue(group, key, (k & 1) != 0); break;
+                switch (k % 4) {
+                case 0:
+                    store->SetValue(group, key, k * g);
+                    break;
+                case 1:
+                    store->SetValue(group, key, k * 0.25);
+                    break;
+                case 2:
+                    store->SetValue(group, key, QStringLiteral("text value %1/%2").arg(g).arg(k));
+                    break;
+                default:
+                    store->SetValue(group, key, (k & 1) != 0);
+                    break;
                 }
             }
         }
@@ -103,8 +110,7 @@ qsizetype PlainStreamingPass(const QString& path)
     file.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&file);
     qsizetype attributes = 0;
-    while (!reader.atEnd())
-    {
+    while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement)
             attributes += reader.attributes().size();
     }
@@ -127,15 +133,12 @@ PlainElement ReadPlainElements(const QString& path)
     QXmlStreamReader reader(&file);
     PlainElement document;
     std::vector<PlainElement*> open{&document};
-    while (!reader.atEnd())
-    {
+    while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement)
-        {
+        if (token == QXmlStreamReader::StartElement) {
             open.back()->children.push_back({reader.name().toString(), reader.attributes(), {}});
             open.push_back(&open.back()->children.back());
-        }
-        else if (token == QXmlStreamReader::EndElement)
+        } else if (token == QXmlStreamReader::EndElement)
             open.pop_back();
     }
     return document;
@@ -185,7 +188,7 @@ struct PairedTimes
     double workWall = 0.0;
     double baselineWall = 0.0;
 
-    template<class Work>
+    template <class Work>
     static void Time(Work&& work, double& cpu, double& wall)
     {
         QElapsedTimer timer;
@@ -216,14 +219,12 @@ bool HoldsTheRealGroups(const QString& path)
 void BM_LoadProfile(benchmark::State& state)
 {
     LargeProfile& fixture = Fixture();
-    if (!HoldsTheRealGroups(fixture.file))
-    {
+    if (!HoldsTheRealGroups(fixture.file)) {
         state.SkipWithError("the profile lacks its preference groups, locations or variables");
         return;
     }
     PairedTimes times;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         PairedTimes::Time([&] { benchmark::DoNotOptimize(PlainStreamingPass(fixture.file)); }, times.baseline,
                           times.baselineWall);
         PairedTimes::Time(
@@ -248,8 +249,7 @@ void BM_SaveProfile(benchmark::State& state)
     const QString plainCopy = QDir(fixture.dir.path()).filePath(QStringLiteral("plain.xml"));
     PairedTimes times;
     int round = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         PairedTimes::Time([&] { benchmark::DoNotOptimize(PlainStreamingWrite(document, plainCopy)); }, times.baseline,
                           times.baselineWall);
         PairedTimes::Time(

@@ -127,17 +127,41 @@ void ViewFrame(benchmark::State& state, double zoom, Change change)
 
 // Zoom 10 in both directions shows 1 % of the area.
 BENCHMARK_CAPTURE(Baseline, extents, 1.0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(ViewFrame, extents_redraw, 1.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(ViewFrame, extents_repaint, 1.0, Change::None)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(ViewFrame, extents_pan_step, 1.0, Change::Pan)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, extents_redraw, 1.0, Change::Redraw)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, extents_repaint, 1.0, Change::None)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, extents_pan_step, 1.0, Change::Pan)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 // Zoomed in 3 and 5 times, the frames between the whole drawing and 1 %:
 // a ninth of the lines, a few pixels long (still drawn in bands), and a
 // twenty-fifth, about half of them too long to be written straight in.
-BENCHMARK_CAPTURE(ViewFrame, zoom3_redraw, 3.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(ViewFrame, zoom5_redraw, 5.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(ViewFrame, one_percent_redraw, 10.0, Change::Redraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(ViewFrame, one_percent_repaint, 10.0, Change::None)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, Change::Pan)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, zoom3_redraw, 3.0, Change::Redraw)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, zoom5_redraw, 5.0, Change::Redraw)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, one_percent_redraw, 10.0, Change::Redraw)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, one_percent_repaint, 10.0, Change::None)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, Change::Pan)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 

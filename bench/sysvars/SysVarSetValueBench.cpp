@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kCalls = 1000000;
 
-struct Variables {
+struct Variables
+{
     OdStaticRxObject<CZrSysVariable<0x1023, short>> shortVar;
     OdStaticRxObject<CZrSysVariable<0x1045, std::int32_t>> longVar;
     OdStaticRxObject<CZrSysVariable<0x1066, double>> doubleVar;
@@ -24,7 +25,8 @@ struct Variables {
     OdStaticRxObject<CZrSysVariable<0x1030, OdString>> stringVar;
 };
 
-struct PlainMembers {
+struct PlainMembers
+{
     short shortVar = 0;
     std::int32_t longVar = 0;
     double doubleVar = 0;
@@ -42,9 +44,10 @@ double variableRound(Variables& v, int i, const CZrString& name)
     CZrSysVariable<0x1066, double>::SetValue(&v.doubleVar, i * 0.5, name, true, nullptr);
     CZrSysVariable<0x1026, bool>::SetValue(&v.boolVar, (i & 1) != 0, name, true, nullptr);
     CZrSysVariable<0x1030, OdString>::SetValue(&v.stringVar, kTexts[i & 1], name, true, nullptr);
-    return CZrSysVariable<0x1023, short>::GetValue(&v.shortVar) + CZrSysVariable<0x1045, std::int32_t>::GetValue(&v.longVar)
-           + CZrSysVariable<0x1066, double>::GetValue(&v.doubleVar) + CZrSysVariable<0x1026, bool>::GetValue(&v.boolVar)
-           + CZrSysVariable<0x1030, OdString>::GetValue(&v.stringVar).getLength();
+    return CZrSysVariable<0x1023, short>::GetValue(&v.shortVar) +
+           CZrSysVariable<0x1045, std::int32_t>::GetValue(&v.longVar) +
+           CZrSysVariable<0x1066, double>::GetValue(&v.doubleVar) + CZrSysVariable<0x1026, bool>::GetValue(&v.boolVar) +
+           CZrSysVariable<0x1030, OdString>::GetValue(&v.stringVar).getLength();
 }
 
 double plainRound(PlainMembers& p, int i)
@@ -57,7 +60,7 @@ double plainRound(PlainMembers& p, int i)
     return p.shortVar + p.longVar + p.doubleVar + p.boolVar + OdString(p.stringVar).getLength();
 }
 
-template<class Round>
+template <class Round>
 double secondsFor(Round round)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -122,10 +125,12 @@ void BM_UnchangedSetValue(benchmark::State& state)
             benchmark::ClobberMemory();
             int kept = 0;
             kept += CZrSysVariable<0x1023, short>::SetValue(&variables.shortVar, same.shortVar, name, true, nullptr);
-            kept += CZrSysVariable<0x1045, std::int32_t>::SetValue(&variables.longVar, same.longVar, name, true, nullptr);
+            kept +=
+                CZrSysVariable<0x1045, std::int32_t>::SetValue(&variables.longVar, same.longVar, name, true, nullptr);
             kept += CZrSysVariable<0x1066, double>::SetValue(&variables.doubleVar, same.doubleVar, name, true, nullptr);
             kept += CZrSysVariable<0x1026, bool>::SetValue(&variables.boolVar, same.boolVar, name, true, nullptr);
-            kept += CZrSysVariable<0x1030, OdString>::SetValue(&variables.stringVar, same.stringVar, name, true, nullptr);
+            kept +=
+                CZrSysVariable<0x1030, OdString>::SetValue(&variables.stringVar, same.stringVar, name, true, nullptr);
             return double(kept);
         });
     }

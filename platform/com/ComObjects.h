@@ -59,7 +59,8 @@ struct IDispatch : IUnknown
 {
     virtual HRESULT GetTypeInfoCount(uint32_t* count) = 0;
     virtual HRESULT GetTypeInfo(uint32_t index, LCID locale, ITypeInfo** info) = 0;
-    virtual HRESULT GetIDsOfNames(const IID& iid, const char16_t* const* names, uint32_t count, LCID locale, DISPID* ids) = 0;
+    virtual HRESULT GetIDsOfNames(const IID& iid, const char16_t* const* names, uint32_t count, LCID locale,
+                                  DISPID* ids) = 0;
     virtual HRESULT Invoke(DISPID id, const IID& iid, LCID locale, uint16_t flags, DISPPARAMS* params, VARIANT* result,
                            EXCEPINFO* exception, uint32_t* argumentError) = 0;
 
@@ -107,17 +108,47 @@ class CComPtr
 {
 public:
     CComPtr() = default;
-    CComPtr(T* object) : p(object) { if (p) p->AddRef(); }
+    CComPtr(T* object) : p(object)
+    {
+        if (p)
+            p->AddRef();
+    }
     CComPtr(const CComPtr& other) : CComPtr(other.p) {}
     CComPtr(CComPtr&& other) noexcept : p(other.p) { other.p = nullptr; }
-    ~CComPtr() { if (p) p->Release(); }
-    CComPtr& operator=(CComPtr other) { std::swap(p, other.p); return *this; }
+    ~CComPtr()
+    {
+        if (p)
+            p->Release();
+    }
+    CComPtr& operator=(CComPtr other)
+    {
+        std::swap(p, other.p);
+        return *this;
+    }
     T* operator->() const { return p; }
     operator T*() const { return p; }
-    T** operator&() { Reset(); return &p; }
-    void Reset() { if (p) p->Release(); p = nullptr; }
-    T* Detach() { T* out = p; p = nullptr; return out; }
-    void Attach(T* object) { Reset(); p = object; }
+    T** operator&()
+    {
+        Reset();
+        return &p;
+    }
+    void Reset()
+    {
+        if (p)
+            p->Release();
+        p = nullptr;
+    }
+    T* Detach()
+    {
+        T* out = p;
+        p = nullptr;
+        return out;
+    }
+    void Attach(T* object)
+    {
+        Reset();
+        p = object;
+    }
     T* p = nullptr;
 };
 
@@ -160,7 +191,10 @@ class CComObject final : public T
 {
 public:
     template <class... Args>
-    explicit CComObject(Args&&... args) : T(std::forward<Args>(args)...) { ComModule::Instance().Lock(); }
+    explicit CComObject(Args&&... args) : T(std::forward<Args>(args)...)
+    {
+        ComModule::Instance().Lock();
+    }
     ~CComObject() override
     {
         T::FinalRelease();

@@ -116,7 +116,8 @@ HRESULT CLSIDFromProgID(const QString& progId, CLSID* clsid)
     RegistryStore& registry = ComRegistry();
     registry.Load();
     QString text;
-    for (const QString& root : {QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes\\"), QStringLiteral("HKEY_CLASSES_ROOT\\")}) {
+    for (const QString& root :
+         {QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes\\"), QStringLiteral("HKEY_CLASSES_ROOT\\")}) {
         if (!progId.isEmpty() && registry.Value(root + progId + QStringLiteral("\\CLSID"), QString(), &text) &&
             GUID::FromString(text, clsid))
             return S_OK;

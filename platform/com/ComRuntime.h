@@ -14,7 +14,8 @@ class RegistryStore;
 RegistryStore& ComRegistry();
 void SetComRegistryFile(const QString& path);
 
-HRESULT CoRegisterClassObject(const CLSID& clsid, IUnknown* factory, uint32_t context, uint32_t flags, uint32_t* cookie);
+HRESULT CoRegisterClassObject(const CLSID& clsid, IUnknown* factory, uint32_t context, uint32_t flags,
+                              uint32_t* cookie);
 HRESULT CoRevokeClassObject(uint32_t cookie);
 HRESULT CoGetClassObject(const CLSID& clsid, const IID& iid, void** object);
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, uint32_t context, const IID& iid, void** object);

@@ -31,7 +31,10 @@ bool GUID::operator<(const GUID& other) const
 
 QString GUID::ToString() const
 {
-    QString text = QStringLiteral("{%1-%2-%3-").arg(data1, 8, 16, QChar(u'0')).arg(data2, 4, 16, QChar(u'0')).arg(data3, 4, 16, QChar(u'0'));
+    QString text = QStringLiteral("{%1-%2-%3-")
+                       .arg(data1, 8, 16, QChar(u'0'))
+                       .arg(data2, 4, 16, QChar(u'0'))
+                       .arg(data3, 4, 16, QChar(u'0'));
     for (int i = 0; i < 8; ++i) {
         if (i == 2)
             text += u'-';
@@ -173,7 +176,8 @@ HRESULT VariantCopy(VARIANT* destination, const VARIANT* source)
                     return hr;
             }
         } else if (source->vt == VT_BSTR) {
-            copy.bstrVal = source->bstrVal ? SysAllocStringLen(source->bstrVal, SysStringLen(source->bstrVal)) : nullptr;
+            copy.bstrVal =
+                source->bstrVal ? SysAllocStringLen(source->bstrVal, SysStringLen(source->bstrVal)) : nullptr;
         } else if ((source->vt == VT_DISPATCH || source->vt == VT_UNKNOWN) && source->punkVal) {
             source->punkVal->AddRef();
         }
@@ -224,18 +228,45 @@ HRESULT ToInteger(double value, double low, double high, int64_t* result)
 HRESULT AsNumber(const VARIANT& source, double* value)
 {
     switch (source.vt) {
-    case VT_EMPTY: *value = 0; return S_OK;
-    case VT_I2: *value = source.iVal; return S_OK;
-    case VT_I4: case VT_INT: *value = source.lVal; return S_OK;
-    case VT_R4: *value = source.fltVal; return S_OK;
-    case VT_R8: case VT_DATE: *value = source.dblVal; return S_OK;
-    case VT_BOOL: *value = source.boolVal ? -1 : 0; return S_OK;
-    case VT_I1: *value = source.cVal; return S_OK;
-    case VT_UI1: *value = source.bVal; return S_OK;
-    case VT_UI2: *value = source.uiVal; return S_OK;
-    case VT_UI4: case VT_UINT: *value = source.ulVal; return S_OK;
-    case VT_I8: *value = double(source.llVal); return S_OK;
-    case VT_UI8: *value = double(source.ullVal); return S_OK;
+    case VT_EMPTY:
+        *value = 0;
+        return S_OK;
+    case VT_I2:
+        *value = source.iVal;
+        return S_OK;
+    case VT_I4:
+    case VT_INT:
+        *value = source.lVal;
+        return S_OK;
+    case VT_R4:
+        *value = source.fltVal;
+        return S_OK;
+    case VT_R8:
+    case VT_DATE:
+        *value = source.dblVal;
+        return S_OK;
+    case VT_BOOL:
+        *value = source.boolVal ? -1 : 0;
+        return S_OK;
+    case VT_I1:
+        *value = source.cVal;
+        return S_OK;
+    case VT_UI1:
+        *value = source.bVal;
+        return S_OK;
+    case VT_UI2:
+        *value = source.uiVal;
+        return S_OK;
+    case VT_UI4:
+    case VT_UINT:
+        *value = source.ulVal;
+        return S_OK;
+    case VT_I8:
+        *value = double(source.llVal);
+        return S_OK;
+    case VT_UI8:
+        *value = double(source.ullVal);
+        return S_OK;
     case VT_BSTR: {
         const QString text = QStringFromBSTR(source.bstrVal);
         if (ParseNumber(text, value))
@@ -251,7 +282,8 @@ HRESULT AsNumber(const VARIANT& source, double* value)
         }
         return DISP_E_TYPEMISMATCH;
     }
-    default: return DISP_E_TYPEMISMATCH;
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -326,28 +358,59 @@ HRESULT VariantChangeType(VARIANT* destination, const VARIANT* input, uint16_t /
             result.fltVal = float(number);
         }
         break;
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_INT: case VT_UI4: case VT_UINT:
-    case VT_I8: case VT_UI8: {
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_INT:
+    case VT_UI4:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8: {
         if (FAILED(hr = AsNumber(source, &number)))
             break;
-        struct Range { double low, high; };
-        const Range range = type == VT_I1 ? Range{-128, 127} : type == VT_UI1 ? Range{0, 255}
-                          : type == VT_I2 ? Range{-32768, 32767} : type == VT_UI2 ? Range{0, 65535}
-                          : (type == VT_I4 || type == VT_INT) ? Range{-2147483648.0, 2147483647.0}
-                          : (type == VT_UI4 || type == VT_UINT) ? Range{0, 4294967295.0}
-                          : type == VT_I8 ? Range{-9223372036854775808.0, 9223372036854775807.0}
-                                          : Range{0, 18446744073709551615.0};
+        struct Range
+        {
+            double low, high;
+        };
+        const Range range = type == VT_I1                         ? Range{-128, 127}
+                            : type == VT_UI1                      ? Range{0, 255}
+                            : type == VT_I2                       ? Range{-32768, 32767}
+                            : type == VT_UI2                      ? Range{0, 65535}
+                            : (type == VT_I4 || type == VT_INT)   ? Range{-2147483648.0, 2147483647.0}
+                            : (type == VT_UI4 || type == VT_UINT) ? Range{0, 4294967295.0}
+                            : type == VT_I8                       ? Range{-9223372036854775808.0, 9223372036854775807.0}
+                                                                  : Range{0, 18446744073709551615.0};
         if (FAILED(hr = ToInteger(number, range.low, range.high, &whole)))
             break;
         switch (type) {
-        case VT_I1: result.cVal = int8_t(whole); break;
-        case VT_UI1: result.bVal = uint8_t(whole); break;
-        case VT_I2: result.iVal = int16_t(whole); break;
-        case VT_UI2: result.uiVal = uint16_t(whole); break;
-        case VT_I4: case VT_INT: result.lVal = int32_t(whole); break;
-        case VT_UI4: case VT_UINT: result.ulVal = uint32_t(whole); break;
-        case VT_I8: result.llVal = whole; break;
-        default: result.ullVal = uint64_t(whole); break;
+        case VT_I1:
+            result.cVal = int8_t(whole);
+            break;
+        case VT_UI1:
+            result.bVal = uint8_t(whole);
+            break;
+        case VT_I2:
+            result.iVal = int16_t(whole);
+            break;
+        case VT_UI2:
+            result.uiVal = uint16_t(whole);
+            break;
+        case VT_I4:
+        case VT_INT:
+            result.lVal = int32_t(whole);
+            break;
+        case VT_UI4:
+        case VT_UINT:
+            result.ulVal = uint32_t(whole);
+            break;
+        case VT_I8:
+            result.llVal = whole;
+            break;
+        default:
+            result.ullVal = uint64_t(whole);
+            break;
         }
         break;
     }
@@ -494,20 +557,44 @@ HRESULT SafeArrayGetElement(const SAFEARRAY* array, const int32_t* indices, void
         return VariantCopy(out, &element);
     }
     case VT_BSTR:
-        *static_cast<BSTR*>(value) = element.bstrVal ? SysAllocStringLen(element.bstrVal, SysStringLen(element.bstrVal)) : nullptr;
+        *static_cast<BSTR*>(value) =
+            element.bstrVal ? SysAllocStringLen(element.bstrVal, SysStringLen(element.bstrVal)) : nullptr;
         return S_OK;
-    case VT_DISPATCH: case VT_UNKNOWN:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
         *static_cast<IUnknown**>(value) = element.punkVal;
         if (element.punkVal)
             element.punkVal->AddRef();
         return S_OK;
-    case VT_R8: case VT_DATE: *static_cast<double*>(value) = element.dblVal; return S_OK;
-    case VT_R4: *static_cast<float*>(value) = element.fltVal; return S_OK;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: *static_cast<int32_t*>(value) = element.lVal; return S_OK;
-    case VT_I2: case VT_UI2: case VT_BOOL: *static_cast<int16_t*>(value) = element.iVal; return S_OK;
-    case VT_I1: case VT_UI1: *static_cast<int8_t*>(value) = element.cVal; return S_OK;
-    case VT_I8: case VT_UI8: *static_cast<int64_t*>(value) = element.llVal; return S_OK;
-    default: return DISP_E_BADVARTYPE;
+    case VT_R8:
+    case VT_DATE:
+        *static_cast<double*>(value) = element.dblVal;
+        return S_OK;
+    case VT_R4:
+        *static_cast<float*>(value) = element.fltVal;
+        return S_OK;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+        *static_cast<int32_t*>(value) = element.lVal;
+        return S_OK;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        *static_cast<int16_t*>(value) = element.iVal;
+        return S_OK;
+    case VT_I1:
+    case VT_UI1:
+        *static_cast<int8_t*>(value) = element.cVal;
+        return S_OK;
+    case VT_I8:
+    case VT_UI8:
+        *static_cast<int64_t*>(value) = element.llVal;
+        return S_OK;
+    default:
+        return DISP_E_BADVARTYPE;
     }
 }
 
@@ -522,7 +609,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void
         return HRESULT(0x8002000Du);
     VARIANT& element = array->elements[at];
     switch (array->vt) {
-    case VT_VARIANT: return VariantCopy(&element, static_cast<const VARIANT*>(value));
+    case VT_VARIANT:
+        return VariantCopy(&element, static_cast<const VARIANT*>(value));
     case VT_BSTR: {
         // As with Windows, the BSTR itself is passed, not its address.
         const BSTR text = static_cast<BSTR>(const_cast<void*>(value));
@@ -530,7 +618,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void
         element.bstrVal = text ? SysAllocStringLen(text, SysStringLen(text)) : nullptr;
         return S_OK;
     }
-    case VT_DISPATCH: case VT_UNKNOWN: {
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
         auto* object = static_cast<IUnknown*>(const_cast<void*>(value));
         if (object)
             object->AddRef();
@@ -539,13 +628,35 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void
         element.punkVal = object;
         return S_OK;
     }
-    case VT_R8: case VT_DATE: element.dblVal = *static_cast<const double*>(value); return S_OK;
-    case VT_R4: element.fltVal = *static_cast<const float*>(value); return S_OK;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: element.lVal = *static_cast<const int32_t*>(value); return S_OK;
-    case VT_I2: case VT_UI2: case VT_BOOL: element.iVal = *static_cast<const int16_t*>(value); return S_OK;
-    case VT_I1: case VT_UI1: element.cVal = *static_cast<const int8_t*>(value); return S_OK;
-    case VT_I8: case VT_UI8: element.llVal = *static_cast<const int64_t*>(value); return S_OK;
-    default: return DISP_E_BADVARTYPE;
+    case VT_R8:
+    case VT_DATE:
+        element.dblVal = *static_cast<const double*>(value);
+        return S_OK;
+    case VT_R4:
+        element.fltVal = *static_cast<const float*>(value);
+        return S_OK;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+        element.lVal = *static_cast<const int32_t*>(value);
+        return S_OK;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        element.iVal = *static_cast<const int16_t*>(value);
+        return S_OK;
+    case VT_I1:
+    case VT_UI1:
+        element.cVal = *static_cast<const int8_t*>(value);
+        return S_OK;
+    case VT_I8:
+    case VT_UI8:
+        element.llVal = *static_cast<const int64_t*>(value);
+        return S_OK;
+    default:
+        return DISP_E_BADVARTYPE;
     }
 }
 

@@ -69,12 +69,33 @@ void SysFreeString(BSTR text);
 uint32_t SysStringLen(BSTR text);
 QString QStringFromBSTR(BSTR text);
 
-enum VARENUM : VARTYPE {
-    VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_R4 = 4, VT_R8 = 5, VT_CY = 6, VT_DATE = 7,
-    VT_BSTR = 8, VT_DISPATCH = 9, VT_ERROR = 10, VT_BOOL = 11, VT_VARIANT = 12, VT_UNKNOWN = 13,
-    VT_DECIMAL = 14, VT_I1 = 16, VT_UI1 = 17, VT_UI2 = 18, VT_UI4 = 19, VT_I8 = 20, VT_UI8 = 21,
-    VT_INT = 22, VT_UINT = 23,
-    VT_ARRAY = 0x2000, VT_BYREF = 0x4000
+enum VARENUM : VARTYPE
+{
+    VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
+    VT_I4 = 3,
+    VT_R4 = 4,
+    VT_R8 = 5,
+    VT_CY = 6,
+    VT_DATE = 7,
+    VT_BSTR = 8,
+    VT_DISPATCH = 9,
+    VT_ERROR = 10,
+    VT_BOOL = 11,
+    VT_VARIANT = 12,
+    VT_UNKNOWN = 13,
+    VT_DECIMAL = 14,
+    VT_I1 = 16,
+    VT_UI1 = 17,
+    VT_UI2 = 18,
+    VT_UI4 = 19,
+    VT_I8 = 20,
+    VT_UI8 = 21,
+    VT_INT = 22,
+    VT_UINT = 23,
+    VT_ARRAY = 0x2000,
+    VT_BYREF = 0x4000
 };
 
 struct IUnknown;
@@ -85,7 +106,8 @@ struct VARIANT;
 struct VARIANT
 {
     VARTYPE vt = VT_EMPTY;
-    union {
+    union
+    {
         int16_t iVal;
         int32_t lVal;
         float fltVal;
@@ -129,12 +151,36 @@ public:
     CComVariant() { vt = VT_EMPTY; }
     CComVariant(const CComVariant& other) : VARIANT() { VariantCopy(this, &other); }
     CComVariant(const VARIANT& other) : VARIANT() { VariantCopy(this, &other); }
-    CComVariant(int32_t value) { vt = VT_I4; lVal = value; }
-    CComVariant(int16_t value) { vt = VT_I2; iVal = value; }
-    CComVariant(double value) { vt = VT_R8; dblVal = value; }
-    CComVariant(bool value) { vt = VT_BOOL; boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; }
-    CComVariant(const QString& text) { vt = VT_BSTR; bstrVal = SysAllocQString(text); }
-    CComVariant(const char16_t* text) { vt = VT_BSTR; bstrVal = SysAllocString(text); }
+    CComVariant(int32_t value)
+    {
+        vt = VT_I4;
+        lVal = value;
+    }
+    CComVariant(int16_t value)
+    {
+        vt = VT_I2;
+        iVal = value;
+    }
+    CComVariant(double value)
+    {
+        vt = VT_R8;
+        dblVal = value;
+    }
+    CComVariant(bool value)
+    {
+        vt = VT_BOOL;
+        boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    }
+    CComVariant(const QString& text)
+    {
+        vt = VT_BSTR;
+        bstrVal = SysAllocQString(text);
+    }
+    CComVariant(const char16_t* text)
+    {
+        vt = VT_BSTR;
+        bstrVal = SysAllocString(text);
+    }
     explicit CComVariant(IDispatch* object);
     ~CComVariant() { VariantClear(this); }
     CComVariant& operator=(const CComVariant& other)

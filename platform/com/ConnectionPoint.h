@@ -12,7 +12,8 @@ class ConnectionPoint final : public IConnectionPoint
 {
 public:
     ConnectionPoint(IUnknown* owner, const IID& eventsIid, std::recursive_mutex& lock)
-        : m_owner(owner), m_iid(eventsIid), m_lock(lock) {}
+        : m_owner(owner), m_iid(eventsIid), m_lock(lock)
+    {}
     ~ConnectionPoint();
 
     HRESULT QueryInterface(const IID& iid, void** object) override;

@@ -114,7 +114,8 @@ HRESULT DispatchTypeLibraryState()
     static bool loaded = false;
     if (loaded)
         return S_OK;
-    const HRESULT hr = LoadRegTypeLib(TypeLibrary::kLibraryId, TypeLibrary::kMajor, TypeLibrary::kMinor, TypeLibrary::kLocale);
+    const HRESULT hr =
+        LoadRegTypeLib(TypeLibrary::kLibraryId, TypeLibrary::kMajor, TypeLibrary::kMinor, TypeLibrary::kLocale);
     loaded = SUCCEEDED(hr);
     return hr;
 }
@@ -133,7 +134,8 @@ HRESULT DispatchGetIDsOfNames(const DispatchInterface* table, const char16_t* co
 }
 
 HRESULT DispatchInvoke(const DispatchInterface* table, DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                       uint32_t* argumentError, const std::function<HRESULT(const DispatchMember&, DispatchCall&)>& call)
+                       uint32_t* argumentError,
+                       const std::function<HRESULT(const DispatchMember&, DispatchCall&)>& call)
 {
     if (!table)
         return DISP_E_MEMBERNOTFOUND;
@@ -148,8 +150,10 @@ HRESULT DispatchInvoke(const DispatchInterface* table, DISPID id, uint16_t flags
     if (!member && (flags & DISPATCH_PROPERTYGET))
         member = table->Find(id, DISPATCH_PROPERTYGET);
     if (!member)
-        return table->Find(id, DISPATCH_METHOD) || table->Find(id, DISPATCH_PROPERTYGET) || table->Find(id, DISPATCH_PROPERTYPUT)
-                   ? DISP_E_MEMBERNOTFOUND : DISP_E_MEMBERNOTFOUND;
+        return table->Find(id, DISPATCH_METHOD) || table->Find(id, DISPATCH_PROPERTYGET) ||
+                       table->Find(id, DISPATCH_PROPERTYPUT)
+                   ? DISP_E_MEMBERNOTFOUND
+                   : DISP_E_MEMBERNOTFOUND;
     // Named arguments other than a put's value are not supported, as in the class library.
     const bool put = member->kind == DISPATCH_PROPERTYPUT;
     if (params->cNamedArgs > (put ? 1u : 0u) ||

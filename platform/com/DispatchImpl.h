@@ -42,10 +42,10 @@ template <class T>
 class DispatchBindings
 {
 public:
-    DispatchBindings(const IID& iid, std::initializer_list<std::pair<std::pair<QString, uint16_t>, DispatchHandler<T>>> members)
+    DispatchBindings(const IID& iid,
+                     std::initializer_list<std::pair<std::pair<QString, uint16_t>, DispatchHandler<T>>> members)
         : DispatchBindings(TypeLibrary::Find(iid), members)
-    {
-    }
+    {}
     // Over a table of another library than the program's own.
     DispatchBindings(const DispatchInterface* table,
                      std::initializer_list<std::pair<std::pair<QString, uint16_t>, DispatchHandler<T>>> members)
@@ -79,8 +79,10 @@ private:
 
 // Invokes a member of a table-described interface on an object.
 HRESULT DispatchInvoke(const DispatchInterface* table, DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                       uint32_t* argumentError, const std::function<HRESULT(const DispatchMember&, DispatchCall&)>& call);
-HRESULT DispatchGetIDsOfNames(const DispatchInterface* table, const char16_t* const* names, uint32_t count, DISPID* ids);
+                       uint32_t* argumentError,
+                       const std::function<HRESULT(const DispatchMember&, DispatchCall&)>& call);
+HRESULT DispatchGetIDsOfNames(const DispatchInterface* table, const char16_t* const* names, uint32_t count,
+                              DISPID* ids);
 HRESULT DispatchTypeLibraryState(); // S_OK once the type library is registered (cached), else its load code
 
 // IDispatch over the type library for the primary interface of T, which provides

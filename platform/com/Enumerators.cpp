@@ -229,7 +229,8 @@ HRESULT CreateConnectionsEnumerator(const std::vector<CONNECTDATA>& connections,
     return MakeEnumerator<IEnumConnections, ConnectionElement>(IID_IEnumConnections, connections, enumerator);
 }
 
-HRESULT CreateConnectionPointsEnumerator(const std::vector<IConnectionPoint*>& points, IEnumConnectionPoints** enumerator)
+HRESULT CreateConnectionPointsEnumerator(const std::vector<IConnectionPoint*>& points,
+                                         IEnumConnectionPoints** enumerator)
 {
     return MakeEnumerator<IEnumConnectionPoints, PointElement>(IID_IEnumConnectionPoints, points, enumerator);
 }

@@ -60,7 +60,8 @@ HRESULT CreateDispatchEnumerator(const std::vector<IDispatch*>& objects, IUnknow
 // An enumerator of any VARIANT elements, each copied.
 HRESULT CreateVariantEnumerator(const std::vector<VARIANT>& items, IUnknown** enumerator);
 HRESULT CreateConnectionsEnumerator(const std::vector<CONNECTDATA>& connections, IEnumConnections** enumerator);
-HRESULT CreateConnectionPointsEnumerator(const std::vector<IConnectionPoint*>& points, IEnumConnectionPoints** enumerator);
+HRESULT CreateConnectionPointsEnumerator(const std::vector<IConnectionPoint*>& points,
+                                         IEnumConnectionPoints** enumerator);
 
 // A collection's map of objects as the list an enumerator copies, in the map's order.
 template <class Map>

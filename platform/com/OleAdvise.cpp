@@ -32,10 +32,7 @@ public:
         m_sinks[*cookie] = CComPtr<IAdviseSink>(sink);
         return S_OK;
     }
-    HRESULT Unadvise(uint32_t cookie) override
-    {
-        return m_sinks.erase(cookie) ? S_OK : OLE_E_NOCONNECTION;
-    }
+    HRESULT Unadvise(uint32_t cookie) override { return m_sinks.erase(cookie) ? S_OK : OLE_E_NOCONNECTION; }
     HRESULT SendOnRename(IMoniker* moniker) override
     {
         for (const auto& [cookie, sink] : Snapshot())
@@ -87,10 +84,7 @@ public:
         m_connections[*cookie] = DataConnection{*format, flags, CComPtr<IAdviseSink>(sink)};
         return S_OK;
     }
-    HRESULT Unadvise(uint32_t cookie) override
-    {
-        return m_connections.erase(cookie) ? S_OK : OLE_E_NOCONNECTION;
-    }
+    HRESULT Unadvise(uint32_t cookie) override { return m_connections.erase(cookie) ? S_OK : OLE_E_NOCONNECTION; }
     HRESULT SendOnDataChange(IDataObject* data, uint32_t, uint32_t) override
     {
         const std::map<uint32_t, DataConnection> snapshot = m_connections;

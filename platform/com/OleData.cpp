@@ -114,8 +114,12 @@ void ReleaseStgMedium(STGMEDIUM* medium)
         medium->pUnkForRelease->Release();
     } else {
         switch (medium->tymed) {
-        case TYMED_HGLOBAL: GlobalFree(medium->hGlobal); break;
-        case TYMED_ENHMF: DeleteEnhMetaFile(medium->hEnhMetaFile); break;
+        case TYMED_HGLOBAL:
+            GlobalFree(medium->hGlobal);
+            break;
+        case TYMED_ENHMF:
+            DeleteEnhMetaFile(medium->hEnhMetaFile);
+            break;
         case TYMED_MFPICT:
             if (medium->hGlobal) {
                 auto* picture = static_cast<METAFILEPICT*>(GlobalLock(medium->hGlobal));
@@ -133,7 +137,8 @@ void ReleaseStgMedium(STGMEDIUM* medium)
             if (medium->pstg)
                 medium->pstg->Release();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     medium->tymed = TYMED_NULL;

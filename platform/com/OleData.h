@@ -75,7 +75,8 @@ struct FORMATETC
 struct STGMEDIUM
 {
     uint32_t tymed = TYMED_NULL;
-    union {
+    union
+    {
         HGLOBAL hGlobal;
         HENHMETAFILE hEnhMetaFile;
         IStream* pstm;

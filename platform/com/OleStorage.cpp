@@ -63,7 +63,9 @@ bool Writable(uint32_t mode)
 class MemoryStream final : public Counted<IStream>
 {
 public:
-    MemoryStream(Bytes bytes, QString name, bool writable) : m_bytes(std::move(bytes)), m_name(std::move(name)), m_writable(writable) {}
+    MemoryStream(Bytes bytes, QString name, bool writable)
+        : m_bytes(std::move(bytes)), m_name(std::move(name)), m_writable(writable)
+    {}
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -114,10 +116,17 @@ public:
     {
         int64_t base = 0;
         switch (origin) {
-        case STREAM_SEEK_SET: base = 0; break;
-        case STREAM_SEEK_CUR: base = int64_t(m_position); break;
-        case STREAM_SEEK_END: base = int64_t(m_bytes->size()); break;
-        default: return STG_E_INVALIDFUNCTION;
+        case STREAM_SEEK_SET:
+            base = 0;
+            break;
+        case STREAM_SEEK_CUR:
+            base = int64_t(m_position);
+            break;
+        case STREAM_SEEK_END:
+            base = int64_t(m_bytes->size());
+            break;
+        default:
+            return STG_E_INVALIDFUNCTION;
         }
         if (base + offset < 0)
             return STG_E_INVALIDFUNCTION;
@@ -379,8 +388,8 @@ public:
         FormReader reader(form);
         const char* data = nullptr;
         uint32_t version = 0, count = 0;
-        if (!reader.Take(sizeof kStorageMagic, &data) || std::memcmp(data, kStorageMagic, sizeof kStorageMagic) != 0
-            || !reader.Uint32(&version) || version != kStorageFormVersion)
+        if (!reader.Take(sizeof kStorageMagic, &data) || std::memcmp(data, kStorageMagic, sizeof kStorageMagic) != 0 ||
+            !reader.Uint32(&version) || version != kStorageFormVersion)
             return STG_E_INVALIDHEADER;
         CLSID clsid;
         if (!reader.Uint32(&clsid.data1) || !reader.Take(4, &data))
@@ -482,8 +491,7 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, uint32_t mode, uint3
     return S_OK;
 }
 
-HRESULT StgOpenStorageOnILockBytes(ILockBytes* lockBytes, IStorage*, uint32_t mode, void*, uint32_t,
-                                   IStorage** storage)
+HRESULT StgOpenStorageOnILockBytes(ILockBytes* lockBytes, IStorage*, uint32_t mode, void*, uint32_t, IStorage** storage)
 {
     if (!storage)
         return STG_E_INVALIDPOINTER;

@@ -10,7 +10,15 @@ inline constexpr HRESULT kScriptError = HRESULT(0x80020009u); // DISP_E_EXCEPTIO
 
 struct Token
 {
-    enum Kind { Word, Text, Open, Close, Equals, End } kind = End;
+    enum Kind
+    {
+        Word,
+        Text,
+        Open,
+        Close,
+        Equals,
+        End
+    } kind = End;
     QString text;
 };
 
@@ -64,7 +72,13 @@ std::vector<Token> Tokens(const QString& script)
 struct Node
 {
     QString name;
-    enum Flag { Normal, NoRemove, ForceRemove, Delete } flag = Normal;
+    enum Flag
+    {
+        Normal,
+        NoRemove,
+        ForceRemove,
+        Delete
+    } flag = Normal;
     bool hasDefault = false;
     QString defaultValue;
     QMap<QString, QString> values;
@@ -113,7 +127,8 @@ public:
         if (Peek().kind == Token::Open) {
             Take();
             while (Peek().kind == Token::Word || Peek().kind == Token::Text) {
-                if (Peek().kind == Token::Word && Peek().text.compare(QStringLiteral("val"), Qt::CaseInsensitive) == 0) {
+                if (Peek().kind == Token::Word &&
+                    Peek().text.compare(QStringLiteral("val"), Qt::CaseInsensitive) == 0) {
                     Take();
                     if (Peek().kind != Token::Word && Peek().kind != Token::Text)
                         return false;

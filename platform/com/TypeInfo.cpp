@@ -11,10 +11,14 @@ namespace {
 INVOKEKIND KindOf(const DispatchMember& member)
 {
     switch (member.kind) {
-    case DISPATCH_PROPERTYGET: return INVOKE_PROPERTYGET;
-    case DISPATCH_PROPERTYPUT: return INVOKE_PROPERTYPUT;
-    case DISPATCH_PROPERTYPUTREF: return INVOKE_PROPERTYPUTREF;
-    default: return INVOKE_FUNC;
+    case DISPATCH_PROPERTYGET:
+        return INVOKE_PROPERTYGET;
+    case DISPATCH_PROPERTYPUT:
+        return INVOKE_PROPERTYPUT;
+    case DISPATCH_PROPERTYPUTREF:
+        return INVOKE_PROPERTYPUTREF;
+    default:
+        return INVOKE_FUNC;
     }
 }
 
@@ -91,8 +95,8 @@ public:
     {
         return DispatchGetIDsOfNames(&m_table, names, count, ids);
     }
-    HRESULT Invoke(void* instance, MEMBERID id, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                   uint32_t* argumentError) override
+    HRESULT Invoke(void* instance, MEMBERID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, uint32_t* argumentError) override
     {
         if (!instance)
             return E_INVALIDARG;

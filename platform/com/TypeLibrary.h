@@ -30,7 +30,7 @@ struct DispatchInterface
 };
 
 namespace TypeLibrary {
-extern const GUID kLibraryId;           // {2270C89B-AC1F-4094-AB3D-46D71F9AF36B}
+extern const GUID kLibraryId; // {2270C89B-AC1F-4094-AB3D-46D71F9AF36B}
 inline constexpr uint16_t kMajor = 3;
 inline constexpr uint16_t kMinor = 5;
 inline constexpr LCID kLocale = 0x409;

@@ -17,26 +17,26 @@ class QMimeData;
 class CZrShellCommandHost
 {
 public:
-  virtual ~CZrShellCommandHost() = default;
-  virtual bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
-  virtual bool Undo(CZrDocument* document, int steps, CZrString& error) = 0;
-  virtual bool Redo(CZrDocument* document, CZrString& error) = 0;
-  virtual bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
-  // Runs the script last run in the document again; nothing when there was none.
-  virtual bool RunLastScript(CZrDocument* /*document*/, CZrString& error)
-  {
-    error = CZrString("Scripts are not available.");
-    return false;
-  }
-  virtual void Exit() = 0;
-  // The main frame's live tool bars by title, each with whether it is shown;
-  // none without a main frame.
-  virtual std::vector<std::pair<CZrString, bool>> ToolBars() { return {}; }
-  // Shows or hides the tool bar with that title (case ignored); false when none has it.
-  virtual bool ShowToolBar(const CZrString& /*title*/, bool /*show*/) { return false; }
-  // The newest drawing data on the clipboard's mime data, read through the
-  // program's clipboard converter; empty when there is none (or no converter).
-  virtual QByteArray NewestClipboardDrawing(const QMimeData*) { return {}; }
+    virtual ~CZrShellCommandHost() = default;
+    virtual bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
+    virtual bool Undo(CZrDocument* document, int steps, CZrString& error) = 0;
+    virtual bool Redo(CZrDocument* document, CZrString& error) = 0;
+    virtual bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
+    // Runs the script last run in the document again; nothing when there was none.
+    virtual bool RunLastScript(CZrDocument* /*document*/, CZrString& error)
+    {
+        error = CZrString("Scripts are not available.");
+        return false;
+    }
+    virtual void Exit() = 0;
+    // The main frame's live tool bars by title, each with whether it is shown;
+    // none without a main frame.
+    virtual std::vector<std::pair<CZrString, bool>> ToolBars() { return {}; }
+    // Shows or hides the tool bar with that title (case ignored); false when none has it.
+    virtual bool ShowToolBar(const CZrString& /*title*/, bool /*show*/) { return false; }
+    // The newest drawing data on the clipboard's mime data, read through the
+    // program's clipboard converter; empty when there is none (or no converter).
+    virtual QByteArray NewestClipboardDrawing(const QMimeData*) { return {}; }
 };
 
 void SetShellCommandHost(CZrShellCommandHost* host);

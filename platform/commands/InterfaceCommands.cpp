@@ -20,109 +20,109 @@ namespace {
 
 QString InterfaceText(const char* text)
 {
-  return QCoreApplication::translate("InterfaceCommands", text);
+    return QCoreApplication::translate("InterfaceCommands", text);
 }
 
 OdEdUserIO& InterfaceUserIO(OdEdCommandContext* context)
 {
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (io == nullptr)
-    throw OdError(eNotInitializedYet);
-  return *io;
+    OdEdUserIO* io = context ? context->userIO() : nullptr;
+    if (io == nullptr)
+        throw OdError(eNotInitializedYet);
+    return *io;
 }
 
 [[noreturn]] void RefuseInterface(OdEdUserIO& io, const QString& message, OdResult code)
 {
-  io.putString(OdString(message));
-  throw OdError(code);
+    io.putString(OdString(message));
+    throw OdError(code);
 }
 
 // LOCKUI is an application variable: it is set through the variable
 // dictionary, so the change is announced like any other.
 void LockUI(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = InterfaceUserIO(context);
-  OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-  OdSysVarInfoPtr entry =
-    dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(u"LOCKUI")).get());
-  if (entry.isNull() || entry->getter == nullptr || entry->setter == nullptr)
-    RefuseInterface(io, InterfaceText("Unknown variable name."), eKeyNotFound);
-  auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
-  OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
-  const OdResBufPtr current = entry->getter(database);
-  const int now = current.isNull() ? 0 : int(current->getInt16());
-  const int value = io.getInt(OdString(InterfaceText("Enter new value for LOCKUI <%1>: ").arg(now)), 0, now);
-  if (value < 0 || value > 15)
-    RefuseInterface(io, InterfaceText("Requires an integer between 0 and 15."), eInvalidInput);
-  entry->setter(database, OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value)).get());
+    OdEdUserIO& io = InterfaceUserIO(context);
+    OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+    OdSysVarInfoPtr entry =
+        dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(u"LOCKUI")).get());
+    if (entry.isNull() || entry->getter == nullptr || entry->setter == nullptr)
+        RefuseInterface(io, InterfaceText("Unknown variable name."), eKeyNotFound);
+    auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
+    OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
+    const OdResBufPtr current = entry->getter(database);
+    const int now = current.isNull() ? 0 : int(current->getInt16());
+    const int value = io.getInt(OdString(InterfaceText("Enter new value for LOCKUI <%1>: ").arg(now)), 0, now);
+    if (value < 0 || value > 15)
+        RefuseInterface(io, InterfaceText("Requires an integer between 0 and 15."), eInvalidInput);
+    entry->setter(database, OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value)).get());
 }
 
 void ToolBars(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = InterfaceUserIO(context);
-  CZrShellCommandHost* host = GetShellCommandHost();
-  const auto bars = host ? host->ToolBars() : std::vector<std::pair<CZrString, bool>>();
-  if (bars.empty()) {
-    io.putString(OdString(InterfaceText("No toolbars are loaded.")));
-    return;
-  }
-  for (const auto& [title, shown] : bars)
-    io.putString(OdString(InterfaceText(shown ? "  %1 (shown)" : "  %1 (hidden)").arg(title.toQString())));
-  const OdString name = io.getString(OdString(InterfaceText("Enter toolbar name to show or hide <done>: ")));
-  if (name.isEmpty())
-    return;
-  const QString option =
-    io.getString(OdString(InterfaceText("Enter an option [Show/Hide] <Show>: "))).toQString().trimmed().toUpper();
-  bool show = true;
-  if (option == QLatin1String("H") || option == QLatin1String("HIDE") || option == QLatin1String("_HIDE"))
-    show = false;
-  else if (!option.isEmpty() && option != QLatin1String("S") && option != QLatin1String("SHOW") &&
-           option != QLatin1String("_SHOW"))
-    RefuseInterface(io, InterfaceText("Invalid option."), eInvalidInput);
-  if (!host->ShowToolBar(CZrString(name), show))
-    RefuseInterface(io, InterfaceText("Toolbar \"%1\" not found.").arg(name.toQString()), eKeyNotFound);
+    OdEdUserIO& io = InterfaceUserIO(context);
+    CZrShellCommandHost* host = GetShellCommandHost();
+    const auto bars = host ? host->ToolBars() : std::vector<std::pair<CZrString, bool>>();
+    if (bars.empty()) {
+        io.putString(OdString(InterfaceText("No toolbars are loaded.")));
+        return;
+    }
+    for (const auto& [title, shown] : bars)
+        io.putString(OdString(InterfaceText(shown ? "  %1 (shown)" : "  %1 (hidden)").arg(title.toQString())));
+    const OdString name = io.getString(OdString(InterfaceText("Enter toolbar name to show or hide <done>: ")));
+    if (name.isEmpty())
+        return;
+    const QString option =
+        io.getString(OdString(InterfaceText("Enter an option [Show/Hide] <Show>: "))).toQString().trimmed().toUpper();
+    bool show = true;
+    if (option == QLatin1String("H") || option == QLatin1String("HIDE") || option == QLatin1String("_HIDE"))
+        show = false;
+    else if (!option.isEmpty() && option != QLatin1String("S") && option != QLatin1String("SHOW") &&
+             option != QLatin1String("_SHOW"))
+        RefuseInterface(io, InterfaceText("Invalid option."), eInvalidInput);
+    if (!host->ShowToolBar(CZrString(name), show))
+        RefuseInterface(io, InterfaceText("Toolbar \"%1\" not found.").arg(name.toQString()), eKeyNotFound);
 }
 
 void Customize(OdEdCommandContext* context)
 {
-  InterfaceUserIO(context).putString(OdString(InterfaceText("The interface editor is not part of this build.")));
+    InterfaceUserIO(context).putString(OdString(InterfaceText("The interface editor is not part of this build.")));
 }
 
 struct InterfaceCommandRow
 {
-  const char16_t* name;
-  std::uint32_t flags;
-  void (*body)(OdEdCommandContext*);
+    const char16_t* name;
+    std::uint32_t flags;
+    void (*body)(OdEdCommandContext*);
 };
 
 const InterfaceCommandRow kInterfaceCommands[] = {
-  {u"LOCKUI", OdEdCommand::kTransparent | OdEdCommand::kNoUndoMarker, LockUI},
-  {u"TOOLBARS", OdEdCommand::kNoUndoMarker, ToolBars},
-  {u"CUSTOMIZE", OdEdCommand::kNoUndoMarker, Customize},
+    {u"LOCKUI", OdEdCommand::kTransparent | OdEdCommand::kNoUndoMarker, LockUI},
+    {u"TOOLBARS", OdEdCommand::kNoUndoMarker, ToolBars},
+    {u"CUSTOMIZE", OdEdCommand::kNoUndoMarker, Customize},
 };
 
 } // namespace
 
 void RegisterInterfaceCommands(OdEdCommandStack* stack)
 {
-  if (stack == nullptr)
-    return;
-  for (const InterfaceCommandRow& row : kInterfaceCommands)
-    stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), row.flags,
-                                                                                 CZrShellCommand::Body(row.body))
-                        .get());
+    if (stack == nullptr)
+        return;
+    for (const InterfaceCommandRow& row : kInterfaceCommands)
+        stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), row.flags,
+                                                                                     CZrShellCommand::Body(row.body))
+                              .get());
 }
 
 void UnregisterInterfaceCommands(OdEdCommandStack* stack)
 {
-  if (stack == nullptr)
-    return;
-  const OdString group(CZrCommand::GetBuiltInGroupName().str());
-  for (const InterfaceCommandRow& row : kInterfaceCommands) {
-    try {
-      stack->removeCmd(group, OdString(row.name));
-    } catch (const OdError&) {
-      // Already removed: nothing to do.
+    if (stack == nullptr)
+        return;
+    const OdString group(CZrCommand::GetBuiltInGroupName().str());
+    for (const InterfaceCommandRow& row : kInterfaceCommands) {
+        try {
+            stack->removeCmd(group, OdString(row.name));
+        } catch (const OdError&) {
+            // Already removed: nothing to do.
+        }
     }
-  }
 }

@@ -113,9 +113,8 @@ void Print(OdEdCommandContext* context)
     }
 
     const QString offered = DefaultPdfName(*database, layoutName);
-    QString file = io.getString(OdString(PrintText("Enter PDF file name <%1>: ").arg(offered)), 1)
-                       .toQString()
-                       .trimmed();
+    QString file =
+        io.getString(OdString(PrintText("Enter PDF file name <%1>: ").arg(offered)), 1).toQString().trimmed();
     if (file.isEmpty())
         file = offered;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

@@ -28,203 +28,205 @@ namespace {
 
 OdString SheetTr(const char* text)
 {
-  return OdString(QCoreApplication::translate("SheetCommands", text));
+    return OdString(QCoreApplication::translate("SheetCommands", text));
 }
 
 OdEdUserIO& SheetUserIO(OdEdCommandContext* context)
 {
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (io == nullptr)
-    throw OdError(eNotInitializedYet);
-  return *io;
+    OdEdUserIO* io = context ? context->userIO() : nullptr;
+    if (io == nullptr)
+        throw OdError(eNotInitializedYet);
+    return *io;
 }
 
 OdDbDatabase& SheetDrawing(OdEdCommandContext* context)
 {
-  auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
-  OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
-  if (database == nullptr)
-    throw OdError(eNotInitializedYet);
-  return *database;
+    auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
+    OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
+    if (database == nullptr)
+        throw OdError(eNotInitializedYet);
+    return *database;
 }
 
 OdDbLayoutManager& SheetLayouts(OdDbDatabase& database)
 {
-  OdDbHostAppServices* services = database.appServices();
-  OdDbLayoutManager* manager = services ? services->layoutManager() : nullptr;
-  if (manager == nullptr)
-    throw OdError(eNotInitializedYet);
-  return *manager;
+    OdDbHostAppServices* services = database.appServices();
+    OdDbLayoutManager* manager = services ? services->layoutManager() : nullptr;
+    if (manager == nullptr)
+        throw OdError(eNotInitializedYet);
+    return *manager;
 }
 
 // A refusal the user reads; nothing has changed.
 [[noreturn]] void RefuseSheet(OdEdUserIO& io, const QString& message, OdResult code)
 {
-  io.putString(OdString(message));
-  throw OdError(code);
+    io.putString(OdString(message));
+    throw OdError(code);
 }
 
 QString SheetText(const char* source, const OdString& name)
 {
-  return QCoreApplication::translate("SheetCommands", source).arg(name.toQString());
+    return QCoreApplication::translate("SheetCommands", source).arg(name.toQString());
 }
 
 OdDbObjectId ExistingSheet(OdEdUserIO& io, OdDbDatabase& database, const OdString& name)
 {
-  const OdDbObjectId id = database.findLayoutNamed(name);
-  if (id.isNull())
-    RefuseSheet(io, SheetText("Sheet \"%1\" not found.", name), eKeyNotFound);
-  return id;
+    const OdDbObjectId id = database.findLayoutNamed(name);
+    if (id.isNull())
+        RefuseSheet(io, SheetText("Sheet \"%1\" not found.", name), eKeyNotFound);
+    return id;
 }
 
 void RequireFreeName(OdEdUserIO& io, OdDbDatabase& database, const OdString& name)
 {
-  if (name.isEmpty())
-    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
-  if (!database.findLayoutNamed(name).isNull())
-    RefuseSheet(io, SheetText("Sheet \"%1\" already exists.", name), eDuplicateKey);
+    if (name.isEmpty())
+        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+    if (!database.findLayoutNamed(name).isNull())
+        RefuseSheet(io, SheetText("Sheet \"%1\" already exists.", name), eDuplicateKey);
 }
 
 int Position(OdEdUserIO& io)
 {
-  bool ok = false;
-  const int position = io.getString(SheetTr("Enter position: ")).toQString().trimmed().toInt(&ok);
-  if (!ok || position < 0)
-    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid position."), eInvalidInput);
-  return position;
+    bool ok = false;
+    const int position = io.getString(SheetTr("Enter position: ")).toQString().trimmed().toInt(&ok);
+    if (!ok || position < 0)
+        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid position."), eInvalidInput);
+    return position;
 }
 
 // An entity of one drawing made anew in another, through its filed form, so
 // that names (layers, styles) are looked up in the drawing it joins.
 OdDbEntityPtr EntityCopyFor(const OdDbEntity* entity, OdDbDatabase* into)
 {
-  OdDbEntityPtr copy = OdDbEntity::cast(entity->isA()->create());
-  if (copy.isNull())
+    OdDbEntityPtr copy = OdDbEntity::cast(entity->isA()->create());
+    if (copy.isNull())
+        return copy;
+    DxfItemFiler out(entity->database());
+    entity->dxfOut(&out);
+    DxfItemFiler in(into, out.takeItems());
+    copy->dxfIn(&in);
     return copy;
-  DxfItemFiler out(entity->database());
-  entity->dxfOut(&out);
-  DxfItemFiler in(into, out.takeItems());
-  copy->dxfIn(&in);
-  return copy;
 }
 
 void CopyBlockContents(OdDbObjectId fromBlock, OdDbObjectId toBlock, OdDbDatabase* into)
 {
-  OdDbBlockTableRecordPtr from = OdDbBlockTableRecord::cast(fromBlock.openObject());
-  OdDbBlockTableRecordPtr to = OdDbBlockTableRecord::cast(toBlock.openObject(OdDb::kForWrite));
-  if (from.isNull() || to.isNull())
-    return;
-  for (OdDbObjectIteratorPtr it = from->newIterator(); !it->done(); it->step()) {
-    OdDbEntityPtr entity = OdDbEntity::cast(it->entity());
-    if (entity.isNull())
-      continue;
-    if (OdDbEntityPtr copy = EntityCopyFor(entity.get(), into); !copy.isNull())
-      to->appendOdDbEntity(copy.get());
-  }
+    OdDbBlockTableRecordPtr from = OdDbBlockTableRecord::cast(fromBlock.openObject());
+    OdDbBlockTableRecordPtr to = OdDbBlockTableRecord::cast(toBlock.openObject(OdDb::kForWrite));
+    if (from.isNull() || to.isNull())
+        return;
+    for (OdDbObjectIteratorPtr it = from->newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr entity = OdDbEntity::cast(it->entity());
+        if (entity.isNull())
+            continue;
+        if (OdDbEntityPtr copy = EntityCopyFor(entity.get(), into); !copy.isNull())
+            to->appendOdDbEntity(copy.get());
+    }
 }
 
 // The drawing a new sheet takes its first sheet from: a DXF file (the
 // drawing formats of other kinds cannot be read here).
 OdDbDatabasePtr ReadTemplate(OdEdUserIO& io, OdDbDatabase& database, const OdString& path)
 {
-  const QFileInfo file(path.toQString());
-  if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-    RefuseSheet(io, SheetText("Cannot use \"%1\" as a template: only DXF drawings can be read.", path),
-                eCantOpenFile);
-  OdDbHostAppServices* services = database.appServices();
-  OdDbDatabasePtr source;
-  try {
-    source = services ? services->readFile(path) : OdDbDatabasePtr();
-  } catch (const OdError&) {
-    source = OdDbDatabasePtr();
-  }
-  if (source.isNull())
-    RefuseSheet(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
-  return source;
+    const QFileInfo file(path.toQString());
+    if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
+        RefuseSheet(io, SheetText("Cannot use \"%1\" as a template: only DXF drawings can be read.", path),
+                    eCantOpenFile);
+    OdDbHostAppServices* services = database.appServices();
+    OdDbDatabasePtr source;
+    try {
+        source = services ? services->readFile(path) : OdDbDatabasePtr();
+    } catch (const OdError&) {
+        source = OdDbDatabasePtr();
+    }
+    if (source.isNull())
+        RefuseSheet(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
+    return source;
 }
 
 void SheetControl(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = SheetUserIO(context);
-  OdDbDatabase& database = SheetDrawing(context);
-  OdDbLayoutManager& layouts = SheetLayouts(database);
-  QString option = io.getString(SheetTr("Enter sheet option [New/Template/Delete/Activate/Rename/Taborder/Copy]: "))
-                     .toQString()
-                     .toUpper();
-  if (option.startsWith(QLatin1Char('_')))
-    option.remove(0, 1);
+    OdEdUserIO& io = SheetUserIO(context);
+    OdDbDatabase& database = SheetDrawing(context);
+    OdDbLayoutManager& layouts = SheetLayouts(database);
+    QString option = io.getString(SheetTr("Enter sheet option [New/Template/Delete/Activate/Rename/Taborder/Copy]: "))
+                         .toQString()
+                         .toUpper();
+    if (option.startsWith(QLatin1Char('_')))
+        option.remove(0, 1);
 
-  if (option == QLatin1String("NEW") || option == QLatin1String("TEMPLATE")) {
-    const OdString name = io.getString(SheetTr("Enter new sheet name: "));
-    RequireFreeName(io, database, name);
-    // A template's first sheet is read before anything changes, so a file
-    // that cannot be read leaves the drawing as it was.
-    OdDbDatabasePtr source;
-    if (option == QLatin1String("TEMPLATE"))
-      source = ReadTemplate(io, database, io.getString(SheetTr("Enter template file name: ")));
-    OdDbObjectId layout;
-    OdDbObjectId block;
-    if (layouts.createLayout(name, layout, &block, &database) != eOk)
-      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
-    if (!source.isNull())
-      CopyBlockContents(source->getPaperSpaceId(), block, &database);
-    layouts.setCurrentLayoutId(layout);
-  } else if (option == QLatin1String("DELETE")) {
-    const OdString name = io.getString(SheetTr("Enter name of sheet to delete: "));
-    const OdDbObjectId id = ExistingSheet(io, database, name);
-    OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject());
-    if (layout->getBlockTableRecordId() == database.getModelSpaceId())
-      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be deleted."), eInvalidInput);
-    layouts.deleteLayout(name, &database);
-  } else if (option == QLatin1String("ACTIVATE")) {
-    const OdString name = io.getString(SheetTr("Enter sheet to make current: "));
-    layouts.setCurrentLayoutId(ExistingSheet(io, database, name));
-  } else if (option == QLatin1String("RENAME")) {
-    const OdString oldName = io.getString(SheetTr("Enter sheet to rename: "));
-    const OdString newName = io.getString(SheetTr("Enter new sheet name: "));
-    const OdDbObjectId id = ExistingSheet(io, database, oldName);
-    const OdDbObjectId taken = newName.isEmpty() ? OdDbObjectId() : database.findLayoutNamed(newName);
-    if (!taken.isNull() && taken != id)
-      RefuseSheet(io, SheetText("Sheet \"%1\" already exists.", newName), eDuplicateKey);
-    if (layouts.renameLayout(oldName, newName, &database) != eOk)
-      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
-  } else if (option == QLatin1String("TABORDER")) {
-    const OdString name = io.getString(SheetTr("Enter sheet to move: "));
-    ExistingSheet(io, database, name);
-    layouts.setTabOrder(name, Position(io), &database);
-  } else if (option == QLatin1String("COPY")) {
-    const OdString name = io.getString(SheetTr("Enter sheet to copy: "));
-    const OdString copyName = io.getString(SheetTr("Enter new sheet name: "));
-    const OdDbObjectId source = ExistingSheet(io, database, name);
-    const int position = Position(io);
-    OdDbLayoutPtr original = OdDbLayout::cast(source.openObject());
-    if (original->getBlockTableRecordId() == database.getModelSpaceId())
-      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be copied."), eInvalidInput);
-    RequireFreeName(io, database, copyName);
-    OdDbObjectId layout;
-    OdDbObjectId block;
-    if (layouts.createLayout(copyName, layout, &block, &database) != eOk)
-      RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
-    CopyBlockContents(original->getBlockTableRecordId(), block, &database);
-    layouts.setTabOrder(copyName, position, &database);
-  } else {
-    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid option."), eInvalidInput);
-  }
+    if (option == QLatin1String("NEW") || option == QLatin1String("TEMPLATE")) {
+        const OdString name = io.getString(SheetTr("Enter new sheet name: "));
+        RequireFreeName(io, database, name);
+        // A template's first sheet is read before anything changes, so a file
+        // that cannot be read leaves the drawing as it was.
+        OdDbDatabasePtr source;
+        if (option == QLatin1String("TEMPLATE"))
+            source = ReadTemplate(io, database, io.getString(SheetTr("Enter template file name: ")));
+        OdDbObjectId layout;
+        OdDbObjectId block;
+        if (layouts.createLayout(name, layout, &block, &database) != eOk)
+            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+        if (!source.isNull())
+            CopyBlockContents(source->getPaperSpaceId(), block, &database);
+        layouts.setCurrentLayoutId(layout);
+    } else if (option == QLatin1String("DELETE")) {
+        const OdString name = io.getString(SheetTr("Enter name of sheet to delete: "));
+        const OdDbObjectId id = ExistingSheet(io, database, name);
+        OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject());
+        if (layout->getBlockTableRecordId() == database.getModelSpaceId())
+            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be deleted."),
+                        eInvalidInput);
+        layouts.deleteLayout(name, &database);
+    } else if (option == QLatin1String("ACTIVATE")) {
+        const OdString name = io.getString(SheetTr("Enter sheet to make current: "));
+        layouts.setCurrentLayoutId(ExistingSheet(io, database, name));
+    } else if (option == QLatin1String("RENAME")) {
+        const OdString oldName = io.getString(SheetTr("Enter sheet to rename: "));
+        const OdString newName = io.getString(SheetTr("Enter new sheet name: "));
+        const OdDbObjectId id = ExistingSheet(io, database, oldName);
+        const OdDbObjectId taken = newName.isEmpty() ? OdDbObjectId() : database.findLayoutNamed(newName);
+        if (!taken.isNull() && taken != id)
+            RefuseSheet(io, SheetText("Sheet \"%1\" already exists.", newName), eDuplicateKey);
+        if (layouts.renameLayout(oldName, newName, &database) != eOk)
+            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+    } else if (option == QLatin1String("TABORDER")) {
+        const OdString name = io.getString(SheetTr("Enter sheet to move: "));
+        ExistingSheet(io, database, name);
+        layouts.setTabOrder(name, Position(io), &database);
+    } else if (option == QLatin1String("COPY")) {
+        const OdString name = io.getString(SheetTr("Enter sheet to copy: "));
+        const OdString copyName = io.getString(SheetTr("Enter new sheet name: "));
+        const OdDbObjectId source = ExistingSheet(io, database, name);
+        const int position = Position(io);
+        OdDbLayoutPtr original = OdDbLayout::cast(source.openObject());
+        if (original->getBlockTableRecordId() == database.getModelSpaceId())
+            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be copied."),
+                        eInvalidInput);
+        RequireFreeName(io, database, copyName);
+        OdDbObjectId layout;
+        OdDbObjectId block;
+        if (layouts.createLayout(copyName, layout, &block, &database) != eOk)
+            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+        CopyBlockContents(original->getBlockTableRecordId(), block, &database);
+        layouts.setTabOrder(copyName, position, &database);
+    } else {
+        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid option."), eInvalidInput);
+    }
 }
 
 // TILEMODE 1 shows the model layout, 0 the last sheet (the one whose block is
 // the paper space block).
 void TileMode(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = SheetUserIO(context);
-  OdDbDatabase& database = SheetDrawing(context);
-  const int value = io.getInt(SheetTr("Enter new value for TILEMODE: "));
-  if (value != 0 && value != 1)
-    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Requires 0 or 1."), eInvalidInput);
-  const OdDbObjectId block = value == 1 ? database.getModelSpaceId() : database.getPaperSpaceId();
-  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
-  if (!record.isNull())
-    SheetLayouts(database).setCurrentLayoutId(record->getLayoutId());
+    OdEdUserIO& io = SheetUserIO(context);
+    OdDbDatabase& database = SheetDrawing(context);
+    const int value = io.getInt(SheetTr("Enter new value for TILEMODE: "));
+    if (value != 0 && value != 1)
+        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Requires 0 or 1."), eInvalidInput);
+    const OdDbObjectId block = value == 1 ? database.getModelSpaceId() : database.getPaperSpaceId();
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
+    if (!record.isNull())
+        SheetLayouts(database).setCurrentLayoutId(record->getLayoutId());
 }
 
 // MODELMODE works in model space through a floating viewport of the current
@@ -232,132 +234,131 @@ void TileMode(OdEdCommandContext* context)
 // sheet's paper. Neither has a meaning in the model layout.
 OdDbLayoutPtr CurrentSheet(OdEdUserIO& io, OdDbDatabase& database)
 {
-  OdDbLayoutPtr layout = OdDbLayout::cast(database.currentLayoutId().openObject());
-  if (layout.isNull() || layout->getBlockTableRecordId() == database.getModelSpaceId())
-    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Not available in the Model tab."), eInvalidInput);
-  return layout;
+    OdDbLayoutPtr layout = OdDbLayout::cast(database.currentLayoutId().openObject());
+    if (layout.isNull() || layout->getBlockTableRecordId() == database.getModelSpaceId())
+        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Not available in the Model tab."), eInvalidInput);
+    return layout;
 }
 
 void ModelMode(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = SheetUserIO(context);
-  OdDbDatabase& database = SheetDrawing(context);
-  OdDbLayoutPtr sheet = CurrentSheet(io, database);
-  if (!SheetModelViewportId(&database).isNull())
-    return;
-  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(sheet->getBlockTableRecordId().openObject());
-  OdDbObjectId chosen;
-  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step()) {
-    OdDbViewportPtr viewport = OdDbViewport::cast(it->entity().get());
-    if (viewport.isNull() || viewport->number() == 1 || viewport->viewHeight() <= 0 || viewport->height() <= 0)
-      continue;
-    if (chosen.isNull() || viewport->number() == database.getCVPORT())
-      chosen = it->objectId();
-  }
-  if (chosen.isNull())
-    RefuseSheet(io, QCoreApplication::translate("SheetCommands", "This sheet has no viewport to work in."),
-                eInvalidInput);
-  SetSheetModelViewport(&database, chosen);
+    OdEdUserIO& io = SheetUserIO(context);
+    OdDbDatabase& database = SheetDrawing(context);
+    OdDbLayoutPtr sheet = CurrentSheet(io, database);
+    if (!SheetModelViewportId(&database).isNull())
+        return;
+    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(sheet->getBlockTableRecordId().openObject());
+    OdDbObjectId chosen;
+    for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step()) {
+        OdDbViewportPtr viewport = OdDbViewport::cast(it->entity().get());
+        if (viewport.isNull() || viewport->number() == 1 || viewport->viewHeight() <= 0 || viewport->height() <= 0)
+            continue;
+        if (chosen.isNull() || viewport->number() == database.getCVPORT())
+            chosen = it->objectId();
+    }
+    if (chosen.isNull())
+        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "This sheet has no viewport to work in."),
+                    eInvalidInput);
+    SetSheetModelViewport(&database, chosen);
 }
 
 void SheetMode(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = SheetUserIO(context);
-  OdDbDatabase& database = SheetDrawing(context);
-  CurrentSheet(io, database);
-  SetSheetModelViewport(&database, OdDbObjectId());
+    OdEdUserIO& io = SheetUserIO(context);
+    OdDbDatabase& database = SheetDrawing(context);
+    CurrentSheet(io, database);
+    SetSheetModelViewport(&database, OdDbObjectId());
 }
 
 // Inserts a DXF drawing as a block named after its file at a point of the
 // current space.
 void InsertBlock(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = SheetUserIO(context);
-  OdDbDatabase& database = SheetDrawing(context);
-  const OdString path = io.getString(SheetTr("Enter name of drawing to insert: "));
-  const QFileInfo file(path.toQString());
-  if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-    RefuseSheet(io, SheetText("Cannot insert \"%1\": only DXF drawings can be inserted.", path), eCantOpenFile);
-  OdDbHostAppServices* services = database.appServices();
-  OdDbDatabasePtr source;
-  try {
-    source = services ? services->readFile(path) : OdDbDatabasePtr();
-  } catch (const OdError&) {
-    source = OdDbDatabasePtr();
-  }
-  if (source.isNull())
-    RefuseSheet(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
-
-  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database.getBlockTableId().openObject(OdDb::kForWrite));
-  const OdString name(file.completeBaseName());
-  OdDbObjectId blockId = blocks->getAt(name);
-  if (blockId.isNull()) {
-    // Copying the drawing in attaches it to this one: the editor's reactors
-    // hear of its start and of its end, or that it was abandoned.
-    const OdEditorPtr holder = odedEditor();
-    auto* editor = dynamic_cast<OdEditorImpl*>(holder.get());
-    if (editor)
-      editor->fire_beginAttach(&database, path, source.get());
+    OdEdUserIO& io = SheetUserIO(context);
+    OdDbDatabase& database = SheetDrawing(context);
+    const OdString path = io.getString(SheetTr("Enter name of drawing to insert: "));
+    const QFileInfo file(path.toQString());
+    if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
+        RefuseSheet(io, SheetText("Cannot insert \"%1\": only DXF drawings can be inserted.", path), eCantOpenFile);
+    OdDbHostAppServices* services = database.appServices();
+    OdDbDatabasePtr source;
     try {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-      block->setName(name);
-      blockId = blocks->add(block);
-      CopyBlockContents(source->getModelSpaceId(), blockId, &database);
-    } catch (...) {
-      if (editor)
-        editor->fire_abortAttach(&database);
-      throw;
+        source = services ? services->readFile(path) : OdDbDatabasePtr();
+    } catch (const OdError&) {
+        source = OdDbDatabasePtr();
     }
-    if (editor)
-      editor->fire_endAttach(&database);
-  }
-  auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
-  const OdGePoint3d origin;
-  const OdGePoint3d at = pointIO ? pointIO->getPoint(SheetTr("Specify insertion point <0,0,0>: "), 0, &origin) : origin;
-  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
-  reference->setDatabaseDefaults(&database);
-  reference->setBlockTableRecord(blockId);
-  reference->setPosition(at);
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database.getActiveLayoutBTRId().openObject(OdDb::kForWrite));
-  space->appendOdDbEntity(reference.get());
+    if (source.isNull())
+        RefuseSheet(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
+
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database.getBlockTableId().openObject(OdDb::kForWrite));
+    const OdString name(file.completeBaseName());
+    OdDbObjectId blockId = blocks->getAt(name);
+    if (blockId.isNull()) {
+        // Copying the drawing in attaches it to this one: the editor's reactors
+        // hear of its start and of its end, or that it was abandoned.
+        const OdEditorPtr holder = odedEditor();
+        auto* editor = dynamic_cast<OdEditorImpl*>(holder.get());
+        if (editor)
+            editor->fire_beginAttach(&database, path, source.get());
+        try {
+            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+            block->setName(name);
+            blockId = blocks->add(block);
+            CopyBlockContents(source->getModelSpaceId(), blockId, &database);
+        } catch (...) {
+            if (editor)
+                editor->fire_abortAttach(&database);
+            throw;
+        }
+        if (editor)
+            editor->fire_endAttach(&database);
+    }
+    auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
+    const OdGePoint3d origin;
+    const OdGePoint3d at =
+        pointIO ? pointIO->getPoint(SheetTr("Specify insertion point <0,0,0>: "), 0, &origin) : origin;
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setDatabaseDefaults(&database);
+    reference->setBlockTableRecord(blockId);
+    reference->setPosition(at);
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(database.getActiveLayoutBTRId().openObject(OdDb::kForWrite));
+    space->appendOdDbEntity(reference.get());
 }
 
 struct SheetCommandRow
 {
-  const char16_t* name;
-  void (*body)(OdEdCommandContext*);
+    const char16_t* name;
+    void (*body)(OdEdCommandContext*);
 };
 
 const SheetCommandRow kSheetCommands[] = {
-  {u"SHEET_CONTROL", SheetControl},
-  {u"TILEMODE", TileMode},
-  {u"MODELMODE", ModelMode},
-  {u"SHEETMODE", SheetMode},
-  {u"-INSERTBLOCK", InsertBlock},
+    {u"SHEET_CONTROL", SheetControl}, {u"TILEMODE", TileMode},        {u"MODELMODE", ModelMode},
+    {u"SHEETMODE", SheetMode},        {u"-INSERTBLOCK", InsertBlock},
 };
 
 } // namespace
 
 void RegisterSheetCommands(OdEdCommandStack* stack)
 {
-  if (stack == nullptr)
-    return;
-  for (const SheetCommandRow& row : kSheetCommands)
-    stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), 0,
-                                                                                 CZrShellCommand::Body(row.body))
-                        .get());
+    if (stack == nullptr)
+        return;
+    for (const SheetCommandRow& row : kSheetCommands)
+        stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), 0,
+                                                                                     CZrShellCommand::Body(row.body))
+                              .get());
 }
 
 void UnregisterSheetCommands(OdEdCommandStack* stack)
 {
-  if (stack == nullptr)
-    return;
-  const OdString group(CZrCommand::GetBuiltInGroupName().str());
-  for (const SheetCommandRow& row : kSheetCommands) {
-    try {
-      stack->removeCmd(group, OdString(row.name));
-    } catch (const OdError&) {
-      // Already removed: nothing to do.
+    if (stack == nullptr)
+        return;
+    const OdString group(CZrCommand::GetBuiltInGroupName().str());
+    for (const SheetCommandRow& row : kSheetCommands) {
+        try {
+            stack->removeCmd(group, OdString(row.name));
+        } catch (const OdError&) {
+            // Already removed: nothing to do.
+        }
     }
-  }
 }

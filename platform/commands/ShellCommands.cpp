@@ -42,455 +42,457 @@ constexpr std::uint32_t kWithoutDocument = 0x40000000;
 
 OdString Tr(const char* text)
 {
-  return OdString(QCoreApplication::translate("ShellCommands", text));
+    return OdString(QCoreApplication::translate("ShellCommands", text));
 }
 
 OdEdUserIO& UserIO(OdEdCommandContext* context)
 {
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (io == nullptr)
-    throw OdError(eNotInitializedYet);
-  return *io;
+    OdEdUserIO* io = context ? context->userIO() : nullptr;
+    if (io == nullptr)
+        throw OdError(eNotInitializedYet);
+    return *io;
 }
 
 CZrDocument& Document(OdEdCommandContext* context)
 {
-  auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
-  CZrDocument* document = commandContext ? commandContext->GetDocument() : nullptr;
-  if (document == nullptr)
-    throw OdError(eNotInitializedYet);
-  return *document;
+    auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
+    CZrDocument* document = commandContext ? commandContext->GetDocument() : nullptr;
+    if (document == nullptr)
+        throw OdError(eNotInitializedYet);
+    return *document;
 }
 
 CZrDocumentManager& Manager(OdEdCommandContext* context)
 {
-  CZrDocumentManager* manager = Document(context).GetDocumentManager();
-  if (manager == nullptr)
-    throw OdError(eNotInitializedYet);
-  return *manager;
+    CZrDocumentManager* manager = Document(context).GetDocumentManager();
+    if (manager == nullptr)
+        throw OdError(eNotInitializedYet);
+    return *manager;
 }
 
 OdDbDatabase* Drawing(OdEdCommandContext* context)
 {
-  auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
-  return databaseContext ? databaseContext->database() : nullptr;
+    auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
+    return databaseContext ? databaseContext->database() : nullptr;
 }
 
 CZrShellCommandHost& Host(OdEdCommandContext* context, const char* what)
 {
-  CZrShellCommandHost* host = GetShellCommandHost();
-  if (host == nullptr) {
-    UserIO(context).putString(OdString(QCoreApplication::translate("ShellCommands", "%1 is not available.")
-                                         .arg(QString::fromLatin1(what))));
-    throw OdError(eNotImplementedYet);
-  }
-  return *host;
+    CZrShellCommandHost* host = GetShellCommandHost();
+    if (host == nullptr) {
+        UserIO(context).putString(OdString(
+            QCoreApplication::translate("ShellCommands", "%1 is not available.").arg(QString::fromLatin1(what))));
+        throw OdError(eNotImplementedYet);
+    }
+    return *host;
 }
 
 void Refuse(OdEdCommandContext* context, const CZrString& error, OdResult code)
 {
-  if (!error.isEmpty())
-    UserIO(context).putString(OdString(error.str()));
-  throw OdError(code);
+    if (!error.isEmpty())
+        UserIO(context).putString(OdString(error.str()));
+    throw OdError(code);
 }
 
 // ---- DOCINIT: the first command of a new document; it answers the document
 // manager with the second phase of the request it was started for.
 void DocInit(OdEdCommandContext* context)
 {
-  CZrDocument& document = Document(context);
-  CZrDocumentManager& manager = Manager(context);
-  OdEdUserIO& io = UserIO(context);
+    CZrDocument& document = Document(context);
+    CZrDocumentManager& manager = Manager(context);
+    OdEdUserIO& io = UserIO(context);
 
-  const int request = io.getInt(OdString());
-  switch (request) {
-  case 41: {
-    CZrOpenDocumentRequest open;
-    open.code = 43;
-    open.document = &document;
-    open.previousNumber = io.getInt(OdString());
-    open.userValue = io.getInt(OdString());
-    const int codePage = io.getInt(OdString());
-    open.flags = io.getInt(OdString());
-    const OdString password = io.getString(OdString());
-    io.getString(OdString());
-    const OdString path = io.getString(OdString());
-    const OdCodePageId codePageId = static_cast<OdCodePageId>(codePage);
-    manager.OpenDocument(CZrString(path.text()), codePage >= 0 ? &codePageId : nullptr, open, password);
-    break;
-  }
-  case 32:
-  case 34:
-  case 35:
-  case 36: {
-    CZrOpenDocumentRequest open;
-    open.code = 43;
-    open.document = &document;
-    open.previousNumber = io.getInt(OdString());
-    open.userValue = io.getInt(OdString());
-    const OdString path = io.getString(OdString());
-    manager.OpenDocument(CZrString(path.text()), nullptr, open, OdString());
-    break;
-  }
-  case 42: {
-    CZrNewDocumentRequest create;
-    create.code = 44;
-    create.document = &document;
-    create.previousNumber = io.getInt(OdString());
-    io.getInt(OdString());
-    io.getInt(OdString());
-    create.measurement = io.getInt(OdString());
-    const OdString text = io.getString(OdString());
-    const OdString name = io.getString(OdString());
-    const OdString templatePath = io.getString(OdString());
-    manager.NewDocument(CZrString(templatePath.text()), create, text, CZrString(name.text()));
-    break;
-  }
-  case 38:
-  case 40: {
-    CZrNewDocumentRequest create;
-    create.code = 44;
-    create.document = &document;
-    create.previousNumber = io.getInt(OdString());
-    io.getInt(OdString());
-    manager.NewDocument(CZrString(), create, OdString(), CZrString());
-    break;
-  }
-  default:
-    throw OdError(eInvalidInput);
-  }
-  if (document.GetZrDatabase().isNull())
-    throw OdError(eCantOpenFile);
+    const int request = io.getInt(OdString());
+    switch (request) {
+    case 41: {
+        CZrOpenDocumentRequest open;
+        open.code = 43;
+        open.document = &document;
+        open.previousNumber = io.getInt(OdString());
+        open.userValue = io.getInt(OdString());
+        const int codePage = io.getInt(OdString());
+        open.flags = io.getInt(OdString());
+        const OdString password = io.getString(OdString());
+        io.getString(OdString());
+        const OdString path = io.getString(OdString());
+        const OdCodePageId codePageId = static_cast<OdCodePageId>(codePage);
+        manager.OpenDocument(CZrString(path.text()), codePage >= 0 ? &codePageId : nullptr, open, password);
+        break;
+    }
+    case 32:
+    case 34:
+    case 35:
+    case 36: {
+        CZrOpenDocumentRequest open;
+        open.code = 43;
+        open.document = &document;
+        open.previousNumber = io.getInt(OdString());
+        open.userValue = io.getInt(OdString());
+        const OdString path = io.getString(OdString());
+        manager.OpenDocument(CZrString(path.text()), nullptr, open, OdString());
+        break;
+    }
+    case 42: {
+        CZrNewDocumentRequest create;
+        create.code = 44;
+        create.document = &document;
+        create.previousNumber = io.getInt(OdString());
+        io.getInt(OdString());
+        io.getInt(OdString());
+        create.measurement = io.getInt(OdString());
+        const OdString text = io.getString(OdString());
+        const OdString name = io.getString(OdString());
+        const OdString templatePath = io.getString(OdString());
+        manager.NewDocument(CZrString(templatePath.text()), create, text, CZrString(name.text()));
+        break;
+    }
+    case 38:
+    case 40: {
+        CZrNewDocumentRequest create;
+        create.code = 44;
+        create.document = &document;
+        create.previousNumber = io.getInt(OdString());
+        io.getInt(OdString());
+        manager.NewDocument(CZrString(), create, OdString(), CZrString());
+        break;
+    }
+    default:
+        throw OdError(eInvalidInput);
+    }
+    if (document.GetZrDatabase().isNull())
+        throw OdError(eCantOpenFile);
 }
 
 // ---- SETVAR: a variable by name through the platform's variable dictionary.
 OdResBufPtr ParseValue(int type, QStringView text)
 {
-  bool ok = true;
-  OdResBufPtr value;
-  switch (type) {
-  case OdResBuf::kRtDouble:
-  case OdResBuf::kRtAngle:
-  case OdResBuf::kRtOrient:
-  {
-    // The number reader takes "nan" and "inf" too; no variable holds them.
-    const double number = text.toDouble(&ok);
-    ok = ok && std::isfinite(number);
-    value = OdResBuf::newRb(type, number);
-    break;
-  }
-  case OdResBuf::kRtInt16:
-    value = OdResBuf::newRb(type, static_cast<std::int16_t>(text.toShort(&ok)));
-    break;
-  case OdResBuf::kRtInt32:
-    value = OdResBuf::newRb(type, static_cast<std::int32_t>(text.toInt(&ok)));
-    break;
-  case OdResBuf::kRtColor: // typed as a colour text, which the variable's mapper reads
-  case OdResBuf::kRtString:
-    value = OdResBuf::newRb(OdResBuf::kRtString, OdString(std::u16string_view(text.utf16(), std::size_t(text.size()))));
-    break;
-  case 280: { // an 8-bit integer
-    const int number = text.toInt(&ok);
-    ok = ok && number >= -128 && number <= 127;
-    value = OdResBuf::newRb(type);
-    if (ok)
-      value->setInt8(static_cast<std::int8_t>(number));
-    break;
-  }
-  case 290: { // a yes/no value written as 0 or 1
-    const int number = text.toInt(&ok);
-    ok = ok && (number == 0 || number == 1);
-    value = OdResBuf::newRb(type, number == 1);
-    break;
-  }
-  default:
-    ok = false;
-  }
-  return ok ? value : OdResBufPtr();
+    bool ok = true;
+    OdResBufPtr value;
+    switch (type) {
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle:
+    case OdResBuf::kRtOrient: {
+        // The number reader takes "nan" and "inf" too; no variable holds them.
+        const double number = text.toDouble(&ok);
+        ok = ok && std::isfinite(number);
+        value = OdResBuf::newRb(type, number);
+        break;
+    }
+    case OdResBuf::kRtInt16:
+        value = OdResBuf::newRb(type, static_cast<std::int16_t>(text.toShort(&ok)));
+        break;
+    case OdResBuf::kRtInt32:
+        value = OdResBuf::newRb(type, static_cast<std::int32_t>(text.toInt(&ok)));
+        break;
+    case OdResBuf::kRtColor: // typed as a colour text, which the variable's mapper reads
+    case OdResBuf::kRtString:
+        value =
+            OdResBuf::newRb(OdResBuf::kRtString, OdString(std::u16string_view(text.utf16(), std::size_t(text.size()))));
+        break;
+    case 280: { // an 8-bit integer
+        const int number = text.toInt(&ok);
+        ok = ok && number >= -128 && number <= 127;
+        value = OdResBuf::newRb(type);
+        if (ok)
+            value->setInt8(static_cast<std::int8_t>(number));
+        break;
+    }
+    case 290: { // a yes/no value written as 0 or 1
+        const int number = text.toInt(&ok);
+        ok = ok && (number == 0 || number == 1);
+        value = OdResBuf::newRb(type, number == 1);
+        break;
+    }
+    default:
+        ok = false;
+    }
+    return ok ? value : OdResBufPtr();
 }
 
 // The pattern with each "%1" and "%2" given its text, in whatever order the
 // translation puts them.
 OdString FillIn(const QString& pattern, std::u16string_view first, std::u16string_view second)
 {
-  std::u16string text;
-  text.reserve(std::size_t(pattern.size()) + first.size() + second.size());
-  const std::u16string_view source(reinterpret_cast<const char16_t*>(pattern.utf16()), std::size_t(pattern.size()));
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    if (source[i] == u'%' && i + 1 < source.size() && (source[i + 1] == u'1' || source[i + 1] == u'2')) {
-      text += source[i + 1] == u'1' ? first : second;
-      ++i;
-    } else {
-      text += source[i];
+    std::u16string text;
+    text.reserve(std::size_t(pattern.size()) + first.size() + second.size());
+    const std::u16string_view source(reinterpret_cast<const char16_t*>(pattern.utf16()), std::size_t(pattern.size()));
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == u'%' && i + 1 < source.size() && (source[i + 1] == u'1' || source[i + 1] == u'2')) {
+            text += source[i + 1] == u'1' ? first : second;
+            ++i;
+        } else {
+            text += source[i];
+        }
     }
-  }
-  return OdString(std::move(text));
+    return OdString(std::move(text));
 }
 
 void SetVar(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = UserIO(context);
-  const OdString name = io.getString(Tr("Enter variable name: "));
-  if (name.isEmpty())
-    return;
+    OdEdUserIO& io = UserIO(context);
+    const OdString name = io.getString(Tr("Enter variable name: "));
+    if (name.isEmpty())
+        return;
 
-  OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-  OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(name).get());
-  if (entry.isNull() || entry->getter == nullptr) {
-    io.putString(Tr("Unknown variable name."));
-    throw OdError(eKeyNotFound);
-  }
-  OdDbDatabase* database = Drawing(context);
-  // A variable with a value mapper is shown and typed in its mapped form
-  // (CTAB: the layout's name, stored as the layout's id).
-  const OdResBufPtr current = entry->getter(database);
-  if (entry->mapper != nullptr && !current.isNull())
-    entry->mapper(database, current.get(), 0);
-  const CZrString shown = current.isNull() ? CZrString() : CZrUtils::ConvertToString(current.get());
-  if (entry->setter == nullptr) {
-    // Reading a read-only variable is what SETVAR is for here: it shows the value.
-    io.putString(OdString(QCoreApplication::translate("ShellCommands", "%1 = %2 (read only)")
-                            .arg(name.toQString().toUpper(), shown.toQString())));
-    return;
-  }
+    OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+    OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(name).get());
+    if (entry.isNull() || entry->getter == nullptr) {
+        io.putString(Tr("Unknown variable name."));
+        throw OdError(eKeyNotFound);
+    }
+    OdDbDatabase* database = Drawing(context);
+    // A variable with a value mapper is shown and typed in its mapped form
+    // (CTAB: the layout's name, stored as the layout's id).
+    const OdResBufPtr current = entry->getter(database);
+    if (entry->mapper != nullptr && !current.isNull())
+        entry->mapper(database, current.get(), 0);
+    const CZrString shown = current.isNull() ? CZrString() : CZrUtils::ConvertToString(current.get());
+    if (entry->setter == nullptr) {
+        // Reading a read-only variable is what SETVAR is for here: it shows the value.
+        io.putString(OdString(QCoreApplication::translate("ShellCommands", "%1 = %2 (read only)")
+                                  .arg(name.toQString().toUpper(), shown.toQString())));
+        return;
+    }
 
-  const OdString prompt =
-    FillIn(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: "), name.text(), shown.view());
-  const bool isPoint =
-    !current.isNull() && (current->restype() == OdResBuf::kRtPoint || current->restype() == OdResBuf::kRtPoint3d);
-  auto* pointIO = isPoint ? dynamic_cast<OdDbUserIO*>(&io) : nullptr;
-  if (pointIO) {
-    // A point is asked as a point: typed coordinates, a relative or polar
-    // point, or a pick in the view. Enter keeps the current value.
-    const bool flat = current->restype() == OdResBuf::kRtPoint;
-    const OdGePoint3d now =
-      flat ? OdGePoint3d(current->getPoint2d().x, current->getPoint2d().y, 0.0) : current->getPoint3d();
-    const OdGePoint3d chosen = pointIO->getPoint(prompt, 0, &now);
-    if (chosen.x == now.x && chosen.y == now.y && chosen.z == now.z)
-      return;
-    const OdResBufPtr value = flat ? OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(chosen.x, chosen.y))
-                                   : OdResBuf::newRb(OdResBuf::kRtPoint3d, chosen);
-    entry->setter(database, value.get());
-    return;
-  }
-  const OdString typed = io.getString(prompt);
-  if (typed.isEmpty() || current.isNull())
-    return;
-  const OdResBufPtr value = ParseValue(current->restype(), QStringView(typed.c_str(), typed.getLength()).trimmed());
-  if (value.isNull()) {
-    io.putString(Tr("Invalid value."));
-    throw OdError(eInvalidInput);
-  }
-  if (entry->mapper != nullptr)
-    entry->mapper(database, value.get(), 1);
-  try {
-    entry->setter(database, value.get());
-  } catch (const OdError_InvalidSysvarValue& refused) {
-    // Said here, since a failed command is only reported as failed; the
-    // error goes on, so that a script stops at the refused value.
-    io.putString(refused.description());
-    throw;
-  }
+    const OdString prompt = FillIn(QCoreApplication::translate("ShellCommands", "Enter new value for %1 <%2>: "),
+                                   name.text(), shown.view());
+    const bool isPoint =
+        !current.isNull() && (current->restype() == OdResBuf::kRtPoint || current->restype() == OdResBuf::kRtPoint3d);
+    auto* pointIO = isPoint ? dynamic_cast<OdDbUserIO*>(&io) : nullptr;
+    if (pointIO) {
+        // A point is asked as a point: typed coordinates, a relative or polar
+        // point, or a pick in the view. Enter keeps the current value.
+        const bool flat = current->restype() == OdResBuf::kRtPoint;
+        const OdGePoint3d now =
+            flat ? OdGePoint3d(current->getPoint2d().x, current->getPoint2d().y, 0.0) : current->getPoint3d();
+        const OdGePoint3d chosen = pointIO->getPoint(prompt, 0, &now);
+        if (chosen.x == now.x && chosen.y == now.y && chosen.z == now.z)
+            return;
+        const OdResBufPtr value = flat ? OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(chosen.x, chosen.y))
+                                       : OdResBuf::newRb(OdResBuf::kRtPoint3d, chosen);
+        entry->setter(database, value.get());
+        return;
+    }
+    const OdString typed = io.getString(prompt);
+    if (typed.isEmpty() || current.isNull())
+        return;
+    const OdResBufPtr value = ParseValue(current->restype(), QStringView(typed.c_str(), typed.getLength()).trimmed());
+    if (value.isNull()) {
+        io.putString(Tr("Invalid value."));
+        throw OdError(eInvalidInput);
+    }
+    if (entry->mapper != nullptr)
+        entry->mapper(database, value.get(), 1);
+    try {
+        entry->setter(database, value.get());
+    } catch (const OdError_InvalidSysvarValue& refused) {
+        // Said here, since a failed command is only reported as failed; the
+        // error goes on, so that a script stops at the refused value.
+        io.putString(refused.description());
+        throw;
+    }
 }
 
 // ---- the commands the shell runs through the runner.
 void SetActiveDocument(OdEdCommandContext* context)
 {
-  OdEdUserIO& io = UserIO(context);
-  QString word = io.getString(OdString()).toQString();
-  if (word.compare(QLatin1String("_NU"), Qt::CaseInsensitive) == 0 ||
-      word.compare(QLatin1String("NU"), Qt::CaseInsensitive) == 0)
-    word = QString::number(io.getInt(OdString()));
-  bool ok = false;
-  const int number = word.toInt(&ok);
-  CZrDocumentManager& manager = Manager(context);
-  CZrDocument* target = ok ? manager.GetDocumentByNumber(number) : nullptr;
-  if (target == nullptr)
-    throw OdError(eInvalidInput);
-  manager.ActivateDocument(target);
+    OdEdUserIO& io = UserIO(context);
+    QString word = io.getString(OdString()).toQString();
+    if (word.compare(QLatin1String("_NU"), Qt::CaseInsensitive) == 0 ||
+        word.compare(QLatin1String("NU"), Qt::CaseInsensitive) == 0)
+        word = QString::number(io.getInt(OdString()));
+    bool ok = false;
+    const int number = word.toInt(&ok);
+    CZrDocumentManager& manager = Manager(context);
+    CZrDocument* target = ok ? manager.GetDocumentByNumber(number) : nullptr;
+    if (target == nullptr)
+        throw OdError(eInvalidInput);
+    manager.ActivateDocument(target);
 }
 
 void Close(OdEdCommandContext* context)
 {
-  CZrDocument& document = Document(context);
-  Manager(context).CloseDocument(&document);
+    CZrDocument& document = Document(context);
+    Manager(context).CloseDocument(&document);
 }
 
 // NEW also runs with no drawing open (the start-up menu offers it); then the
 // services' document manager makes the drawing.
 void New(OdEdCommandContext* context)
 {
-  auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
-  CZrDocument* document = commandContext ? commandContext->GetDocument() : nullptr;
-  CZrSystemServices* services = GetZrSystemServices();
-  CZrDocumentManager* manager = document ? document->GetDocumentManager()
-                                         : services ? services->GetDocumentManager() : nullptr;
-  if (manager == nullptr)
-    throw OdError(eNotInitializedYet);
-  CZrNewDocumentRequest request;
-  if (manager->NewDocument(CZrString(), request, OdString(), CZrString()) == nullptr)
-    throw OdError(eCantOpenFile);
+    auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
+    CZrDocument* document = commandContext ? commandContext->GetDocument() : nullptr;
+    CZrSystemServices* services = GetZrSystemServices();
+    CZrDocumentManager* manager = document   ? document->GetDocumentManager()
+                                  : services ? services->GetDocumentManager()
+                                             : nullptr;
+    if (manager == nullptr)
+        throw OdError(eNotInitializedYet);
+    CZrNewDocumentRequest request;
+    if (manager->NewDocument(CZrString(), request, OdString(), CZrString()) == nullptr)
+        throw OdError(eCantOpenFile);
 }
 
 void Open(OdEdCommandContext* context)
 {
-  const OdString path = UserIO(context).getFilePath(Tr("Enter name of drawing to open: "));
-  if (path.isEmpty())
-    return;
-  CZrOpenDocumentRequest request;
-  if (Manager(context).OpenDocument(CZrString(path.text()), nullptr, request, OdString()) == nullptr)
-    throw OdError(eCantOpenFile);
+    const OdString path = UserIO(context).getFilePath(Tr("Enter name of drawing to open: "));
+    if (path.isEmpty())
+        return;
+    CZrOpenDocumentRequest request;
+    if (Manager(context).OpenDocument(CZrString(path.text()), nullptr, request, OdString()) == nullptr)
+        throw OdError(eCantOpenFile);
 }
 
 void Save(OdEdCommandContext* context)
 {
-  CZrDocument& document = Document(context);
-  CZrShellCommandHost& host = Host(context, "Saving");
-  const OdString path = UserIO(context).getFilePath(Tr("Save drawing as: "), OdEd::kGfpForSave, OdString(), OdString(u"dxf"),
-                                                    OdString(document.GetFileName().str()));
-  if (path.isEmpty())
-    throw OdEdCancel();
-  CZrString error;
-  if (!host.SaveDrawing(&document, CZrString(path.text()), error))
-    Refuse(context, error, eCantOpenFile);
-  document.SetFileName(CZrString(path.text()));
+    CZrDocument& document = Document(context);
+    CZrShellCommandHost& host = Host(context, "Saving");
+    const OdString path = UserIO(context).getFilePath(Tr("Save drawing as: "), OdEd::kGfpForSave, OdString(),
+                                                      OdString(u"dxf"), OdString(document.GetFileName().str()));
+    if (path.isEmpty())
+        throw OdEdCancel();
+    CZrString error;
+    if (!host.SaveDrawing(&document, CZrString(path.text()), error))
+        Refuse(context, error, eCantOpenFile);
+    document.SetFileName(CZrString(path.text()));
 }
 
 // The options of UNDO besides a count: a group of commands that is undone as
 // one step, and a mark that "Back" undoes to.
 void UndoOption(OdEdCommandContext* context, OdDbDatabase& drawing, int option)
 {
-  switch (option) {
-  case 0: // Begin
-    drawing.startUndoBlock();
-    return;
-  case 1: // End
-    if (drawing.isUndoBlockStarted())
-      drawing.endUndoBlock();
-    return;
-  case 2: // Mark
-    drawing.setUndoMark();
-    return;
-  default: // Back
-    if (!drawing.undoBack())
-      UserIO(context).putString(Tr("Everything has been undone."));
-    else
-      UserIO(context).putString(Tr("Mark encountered"));
-    return;
-  }
+    switch (option) {
+    case 0: // Begin
+        drawing.startUndoBlock();
+        return;
+    case 1: // End
+        if (drawing.isUndoBlockStarted())
+            drawing.endUndoBlock();
+        return;
+    case 2: // Mark
+        drawing.setUndoMark();
+        return;
+    default: // Back
+        if (!drawing.undoBack())
+            UserIO(context).putString(Tr("Everything has been undone."));
+        else
+            UserIO(context).putString(Tr("Mark encountered"));
+        return;
+    }
 }
 
 // Undo and redo replay the drawing's own undo steps; a document whose drawing is
 // not a platform database asks the program's host.
 void Undo(OdEdCommandContext* context)
 {
-  OdDbDatabase* drawing = Drawing(context);
-  int steps = 1;
-  try {
-    steps = UserIO(context).getInt(drawing ? Tr("Enter the number of operations to undo or [Begin/End/Mark/Back] <1>: ")
+    OdDbDatabase* drawing = Drawing(context);
+    int steps = 1;
+    try {
+        steps =
+            UserIO(context).getInt(drawing ? Tr("Enter the number of operations to undo or [Begin/End/Mark/Back] <1>: ")
                                            : Tr("Enter the number of operations to undo <1>: "),
                                    0, 1, drawing ? OdString(u"Begin End Mark Back") : OdString());
-  } catch (const OdEdKeyword& keyword) {
-    if (drawing == nullptr)
-      throw;
-    UndoOption(context, *drawing, keyword.keywordIndex());
-    return;
-  }
-  if (steps < 1) {
-    UserIO(context).putString(Tr("Requires a positive number of operations."));
-    throw OdError(eInvalidInput);
-  }
-  if (drawing) {
-    for (int i = 0; i < steps; ++i) {
-      if (!drawing->undo()) {
-        UserIO(context).putString(Tr("Everything has been undone."));
-        break;
-      }
+    } catch (const OdEdKeyword& keyword) {
+        if (drawing == nullptr)
+            throw;
+        UndoOption(context, *drawing, keyword.keywordIndex());
+        return;
     }
-    return;
-  }
-  CZrString error;
-  if (!Host(context, "Undo").Undo(&Document(context), steps, error))
-    Refuse(context, error, eInvalidInput);
+    if (steps < 1) {
+        UserIO(context).putString(Tr("Requires a positive number of operations."));
+        throw OdError(eInvalidInput);
+    }
+    if (drawing) {
+        for (int i = 0; i < steps; ++i) {
+            if (!drawing->undo()) {
+                UserIO(context).putString(Tr("Everything has been undone."));
+                break;
+            }
+        }
+        return;
+    }
+    CZrString error;
+    if (!Host(context, "Undo").Undo(&Document(context), steps, error))
+        Refuse(context, error, eInvalidInput);
 }
 
 void Redo(OdEdCommandContext* context)
 {
-  if (OdDbDatabase* drawing = Drawing(context)) {
-    drawing->redo();
-    return;
-  }
-  CZrString error;
-  if (!Host(context, "Redo").Redo(&Document(context), error))
-    Refuse(context, error, eInvalidInput);
+    if (OdDbDatabase* drawing = Drawing(context)) {
+        drawing->redo();
+        return;
+    }
+    CZrString error;
+    if (!Host(context, "Redo").Redo(&Document(context), error))
+        Refuse(context, error, eInvalidInput);
 }
 
 void LoadScript(OdEdCommandContext* context)
 {
-  CZrShellCommandHost& host = Host(context, "Scripts");
-  const OdString path = UserIO(context).getString(Tr("Enter script file name: "));
-  if (path.isEmpty())
-    throw OdEdCancel();
-  CZrString error;
-  if (!host.LoadScript(&Document(context), CZrString(path.text()), error))
-    Refuse(context, error, eCantOpenFile);
+    CZrShellCommandHost& host = Host(context, "Scripts");
+    const OdString path = UserIO(context).getString(Tr("Enter script file name: "));
+    if (path.isEmpty())
+        throw OdEdCancel();
+    CZrString error;
+    if (!host.LoadScript(&Document(context), CZrString(path.text()), error))
+        Refuse(context, error, eCantOpenFile);
 }
 
 void RunLastScript(OdEdCommandContext* context)
 {
-  CZrString error;
-  if (!Host(context, "Scripts").RunLastScript(&Document(context), error))
-    Refuse(context, error, eCantOpenFile);
+    CZrString error;
+    if (!Host(context, "Scripts").RunLastScript(&Document(context), error))
+        Refuse(context, error, eCantOpenFile);
 }
 
 void Exit(OdEdCommandContext* context)
 {
-  Host(context, "Exit").Exit();
+    Host(context, "Exit").Exit();
 }
 
 void Help(OdEdCommandContext* context)
 {
-  if (CZrSystemServices* services = GetZrSystemServices()) {
-    services->OpenHelp(0);
-    return;
-  }
-  UserIO(context).putString(Tr("No help is available."));
+    if (CZrSystemServices* services = GetZrSystemServices()) {
+        services->OpenHelp(0);
+        return;
+    }
+    UserIO(context).putString(Tr("No help is available."));
 }
 
 struct CommandRow
 {
-  const char16_t* name;
-  std::uint32_t flags;
-  void (*body)(OdEdCommandContext*);
+    const char16_t* name;
+    std::uint32_t flags;
+    void (*body)(OdEdCommandContext*);
 };
 
 const CommandRow kCommands[] = {
-  {u"DOCINIT", kStartupScripts | kNoHistory | kNoUndo, DocInit},
-  {u"SETVAR", kTransparent, SetVar},
-  {u"SETACTIVEDOCUMENT", kNoUndo, SetActiveDocument},
-  {u"CLOSE", kNoUndo, Close},
-  {u"NEW", kNoUndo | kWithoutDocument, New},
-  {u"OPEN", kNoUndo, Open},
-  {u"SAVE", kNoUndo, Save},
-  {u"UNDO", kNoUndo, Undo},
-  {u"REDO", kNoUndo, Redo},
-  {u"LOADSCRIPT", kNoUndo, LoadScript},
-  {u"RUNLASTSCRIPT", kNoUndo, RunLastScript},
-  {u"EXIT", kNoUndo | kWithoutDocument, Exit},
-  {u"HELP", kTransparent | kNoHistory | kNoUndo, Help},
-  {u"REPEAT", kNoUndo, [](OdEdCommandContext*) {}},
-  {u"DELETE", OdEdCommand::kUsePickset, SelectionCommands::Delete},
-  {u"MAINSELECT", kNoUndo, SelectionCommands::MainSelect},
-  // Both leave their result in the pick-first set, which must outlast them.
-  {u"PSELECT", OdEdCommand::kUsePickset | kNoUndo, SelectionCommands::PSelect},
-  {u"SMARTSELECT", OdEdCommand::kUsePickset | kTransparent | kNoUndo, SelectionCommands::SmartSelect},
-  // The view changes made by the mouse, and grip editing of the pick-first set.
-  {u"ZOOM", kTransparent, ViewCommands::Zoom},
-  // A view change: a click in another viewport while it waits answers it
-  // rather than making that viewport current.
-  {u"PAN", kTransparent | OdEdCommand::kSmartViewChange, ViewCommands::Pan},
-  {u"SNAPGRIP", OdEdCommand::kUsePickset, GripCommands::SnapGrip},
-  {u"GRIP_MOVE", OdEdCommand::kUsePickset, GripCommands::GripMove},
+    {u"DOCINIT", kStartupScripts | kNoHistory | kNoUndo, DocInit},
+    {u"SETVAR", kTransparent, SetVar},
+    {u"SETACTIVEDOCUMENT", kNoUndo, SetActiveDocument},
+    {u"CLOSE", kNoUndo, Close},
+    {u"NEW", kNoUndo | kWithoutDocument, New},
+    {u"OPEN", kNoUndo, Open},
+    {u"SAVE", kNoUndo, Save},
+    {u"UNDO", kNoUndo, Undo},
+    {u"REDO", kNoUndo, Redo},
+    {u"LOADSCRIPT", kNoUndo, LoadScript},
+    {u"RUNLASTSCRIPT", kNoUndo, RunLastScript},
+    {u"EXIT", kNoUndo | kWithoutDocument, Exit},
+    {u"HELP", kTransparent | kNoHistory | kNoUndo, Help},
+    {u"REPEAT", kNoUndo, [](OdEdCommandContext*) {}},
+    {u"DELETE", OdEdCommand::kUsePickset, SelectionCommands::Delete},
+    {u"MAINSELECT", kNoUndo, SelectionCommands::MainSelect},
+    // Both leave their result in the pick-first set, which must outlast them.
+    {u"PSELECT", OdEdCommand::kUsePickset | kNoUndo, SelectionCommands::PSelect},
+    {u"SMARTSELECT", OdEdCommand::kUsePickset | kTransparent | kNoUndo, SelectionCommands::SmartSelect},
+    // The view changes made by the mouse, and grip editing of the pick-first set.
+    {u"ZOOM", kTransparent, ViewCommands::Zoom},
+    // A view change: a click in another viewport while it waits answers it
+    // rather than making that viewport current.
+    {u"PAN", kTransparent | OdEdCommand::kSmartViewChange, ViewCommands::Pan},
+    {u"SNAPGRIP", OdEdCommand::kUsePickset, GripCommands::SnapGrip},
+    {u"GRIP_MOVE", OdEdCommand::kUsePickset, GripCommands::GripMove},
 };
 
 CZrShellCommandHost* g_host = nullptr;
@@ -499,34 +501,34 @@ CZrShellCommandHost* g_host = nullptr;
 
 void SetShellCommandHost(CZrShellCommandHost* host)
 {
-  g_host = host;
+    g_host = host;
 }
 
 CZrShellCommandHost* GetShellCommandHost()
 {
-  return g_host;
+    return g_host;
 }
 
 void RegisterShellCommands(OdEdCommandStack* stack)
 {
-  if (stack == nullptr)
-    return;
-  for (const CommandRow& row : kCommands)
-    stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), row.flags,
-                                                                                 CZrShellCommand::Body(row.body))
-                        .get());
+    if (stack == nullptr)
+        return;
+    for (const CommandRow& row : kCommands)
+        stack->addCommand(OdRxObjectImpl<CZrShellCommand, OdEdCommand>::createObject(OdString(row.name), row.flags,
+                                                                                     CZrShellCommand::Body(row.body))
+                              .get());
 }
 
 void UnregisterShellCommands(OdEdCommandStack* stack)
 {
-  if (stack == nullptr)
-    return;
-  const OdString group(CZrCommand::GetBuiltInGroupName().str());
-  for (const CommandRow& row : kCommands) {
-    try {
-      stack->removeCmd(group, OdString(row.name));
-    } catch (const OdError&) {
-      // Already removed: nothing to do.
+    if (stack == nullptr)
+        return;
+    const OdString group(CZrCommand::GetBuiltInGroupName().str());
+    for (const CommandRow& row : kCommands) {
+        try {
+            stack->removeCmd(group, OdString(row.name));
+        } catch (const OdError&) {
+            // Already removed: nothing to do.
+        }
     }
-  }
 }

@@ -23,23 +23,23 @@ namespace {
 
 CZrString ViewTr(const char* text)
 {
-  return CZrString(u"\n") + CZrString(QCoreApplication::translate("ViewCommands", text));
+    return CZrString(u"\n") + CZrString(QCoreApplication::translate("ViewCommands", text));
 }
 
 CZrUserIO& ViewEngine(OdEdCommandContext* context)
 {
-  auto* engine = context ? dynamic_cast<CZrUserIO*>(context->userIO()) : nullptr;
-  if (!engine)
-    throw OdError(eNotInitializedYet);
-  return *engine;
+    auto* engine = context ? dynamic_cast<CZrUserIO*>(context->userIO()) : nullptr;
+    if (!engine)
+        throw OdError(eNotInitializedYet);
+    return *engine;
 }
 
 CZrView& ActiveView(CZrUserIO& engine)
 {
-  auto* manager = dynamic_cast<CZrInputPointManagerImpl*>(&engine);
-  if (!manager)
-    throw OdError(eNotInitializedYet);
-  return *manager->GetActiveView();
+    auto* manager = dynamic_cast<CZrInputPointManagerImpl*>(&engine);
+    if (!manager)
+        throw OdError(eNotInitializedYet);
+    return *manager->GetActiveView();
 }
 
 // The outcome of a point request of the kernel face, failures as exceptions: the
@@ -47,38 +47,37 @@ CZrView& ActiveView(CZrUserIO& engine)
 // text come back in `text`.
 bool TakeAnswer(CZrUserIO& engine, int code, CZrString* text)
 {
-  switch (code) {
-  case CZrUserIO::kNormal:
-    return true;
-  case CZrUserIO::kCancel:
-    throw OdEdCancel();
-  case CZrUserIO::kKeyword:
-    if (text)
-      engine.GetInput(*text);
-    return false;
-  default:
-    throw OdError(eInvalidInput);
-  }
+    switch (code) {
+    case CZrUserIO::kNormal:
+        return true;
+    case CZrUserIO::kCancel:
+        throw OdEdCancel();
+    case CZrUserIO::kKeyword:
+        if (text)
+            engine.GetInput(*text);
+        return false;
+    default:
+        throw OdError(eInvalidInput);
+    }
 }
 
 bool AskPoint(CZrUserIO& engine, const CZrString& prompt, const OdGePoint3d* base, OdGePoint3d& point, CZrString* text)
 {
-  CZrEdInputTracker tracker;
-  return TakeAnswer(engine,
-                    engine.GetPoint(prompt, nullptr, base, &point, &tracker, CZrString(), base != nullptr, nullptr,
-                                    nullptr),
-                    text);
+    CZrEdInputTracker tracker;
+    return TakeAnswer(
+        engine,
+        engine.GetPoint(prompt, nullptr, base, &point, &tracker, CZrString(), base != nullptr, nullptr, nullptr), text);
 }
 
 // The opposite corner of a window: the rectangle from the first corner
 // follows the cursor while it is asked for.
 bool AskCorner(CZrUserIO& engine, const OdGePoint3d& first, OdGePoint3d& point)
 {
-  CZrEdInputTracker tracker;
-  return TakeAnswer(engine,
-                    engine.GetCorner(ViewTr("Specify opposite corner: "), nullptr, first, &point, &tracker,
-                                     CZrString(), nullptr, nullptr),
-                    nullptr);
+    CZrEdInputTracker tracker;
+    return TakeAnswer(engine,
+                      engine.GetCorner(ViewTr("Specify opposite corner: "), nullptr, first, &point, &tracker,
+                                       CZrString(), nullptr, nullptr),
+                      nullptr);
 }
 
 } // namespace
@@ -87,55 +86,55 @@ namespace ViewCommands {
 
 void Zoom(OdEdCommandContext* context)
 {
-  CZrUserIO& engine = ViewEngine(context);
-  CZrView& view = ActiveView(engine);
-  engine.InitGet(CZrUserIO::kArbitraryText, {u"_Fit", u"_Extents", u"_Window"}, {u"Fit", u"Extents", u"Window"});
-  OdGePoint3d first;
-  CZrString text;
-  if (AskPoint(engine,
-               ViewTr("Specify corner of window, enter a scale factor (nX or nXP), or [Fit/Extents/Window]: "),
-               nullptr, first, &text)) {
-    OdGePoint3d second;
-    if (AskCorner(engine, first, second))
-      view.ZoomWindow(first, second);
-    return;
-  }
-  const QString word = text.toQString().trimmed();
-  if (word.isEmpty())
-    return;
-  if (word.compare(QLatin1String("_Fit"), Qt::CaseInsensitive) == 0 ||
-      word.compare(QLatin1String("_Extents"), Qt::CaseInsensitive) == 0) {
-    view.ZoomExtents();
-    return;
-  }
-  if (word.compare(QLatin1String("_Window"), Qt::CaseInsensitive) == 0) {
-    OdGePoint3d second;
-    if (AskPoint(engine, ViewTr("Specify first corner: "), nullptr, first, nullptr) &&
-        AskCorner(engine, first, second))
-      view.ZoomWindow(first, second);
-    return;
-  }
-  double factor = 0.0;
-  if (engine.ParseZoomScale(&factor, CZrString(word), &view) != CZrUserIO::kNormal || !(factor > 0.0)) {
-    engine.putString(OdString(ViewTr("Requires a point, a scale factor or an option keyword.").str()));
-    return;
-  }
-  view.Zoom(factor);
+    CZrUserIO& engine = ViewEngine(context);
+    CZrView& view = ActiveView(engine);
+    engine.InitGet(CZrUserIO::kArbitraryText, {u"_Fit", u"_Extents", u"_Window"}, {u"Fit", u"Extents", u"Window"});
+    OdGePoint3d first;
+    CZrString text;
+    if (AskPoint(engine,
+                 ViewTr("Specify corner of window, enter a scale factor (nX or nXP), or [Fit/Extents/Window]: "),
+                 nullptr, first, &text)) {
+        OdGePoint3d second;
+        if (AskCorner(engine, first, second))
+            view.ZoomWindow(first, second);
+        return;
+    }
+    const QString word = text.toQString().trimmed();
+    if (word.isEmpty())
+        return;
+    if (word.compare(QLatin1String("_Fit"), Qt::CaseInsensitive) == 0 ||
+        word.compare(QLatin1String("_Extents"), Qt::CaseInsensitive) == 0) {
+        view.ZoomExtents();
+        return;
+    }
+    if (word.compare(QLatin1String("_Window"), Qt::CaseInsensitive) == 0) {
+        OdGePoint3d second;
+        if (AskPoint(engine, ViewTr("Specify first corner: "), nullptr, first, nullptr) &&
+            AskCorner(engine, first, second))
+            view.ZoomWindow(first, second);
+        return;
+    }
+    double factor = 0.0;
+    if (engine.ParseZoomScale(&factor, CZrString(word), &view) != CZrUserIO::kNormal || !(factor > 0.0)) {
+        engine.putString(OdString(ViewTr("Requires a point, a scale factor or an option keyword.").str()));
+        return;
+    }
+    view.Zoom(factor);
 }
 
 void Pan(OdEdCommandContext* context)
 {
-  CZrUserIO& engine = ViewEngine(context);
-  CZrView& view = ActiveView(engine);
-  OdGePoint3d from;
-  OdGePoint3d to;
-  if (!AskPoint(engine, ViewTr("Specify base point: "), nullptr, from, nullptr) ||
-      !AskPoint(engine, ViewTr("Specify second point: "), &from, to, nullptr))
-    return;
-  // The drawing moves with the cursor: the view goes the other way.
-  OdGeVector3d shift = from - to;
-  shift.transformBy(view.GetViewingMatrix());
-  view.Dolly(shift);
+    CZrUserIO& engine = ViewEngine(context);
+    CZrView& view = ActiveView(engine);
+    OdGePoint3d from;
+    OdGePoint3d to;
+    if (!AskPoint(engine, ViewTr("Specify base point: "), nullptr, from, nullptr) ||
+        !AskPoint(engine, ViewTr("Specify second point: "), &from, to, nullptr))
+        return;
+    // The drawing moves with the cursor: the view goes the other way.
+    OdGeVector3d shift = from - to;
+    shift.transformBy(view.GetViewingMatrix());
+    view.Dolly(shift);
 }
 
 } // namespace ViewCommands

@@ -4,5 +4,5 @@
 
 OdGePoint3d CZrCursor::GetFinalPoint(const CZrInputPointManagerImpl* manager)
 {
-  return manager ? manager->GetHitTestInfo().GetFinalPoint() : OdGePoint3d();
+    return manager ? manager->GetHitTestInfo().GetFinalPoint() : OdGePoint3d();
 }

@@ -8,7 +8,7 @@ class CZrInputPointManagerImpl;
 class CZrCursor
 {
 public:
-  // The point a pick settles on after the latest input event of the
-  // manager's views (the cursor point; object snaps come later).
-  static OdGePoint3d GetFinalPoint(const CZrInputPointManagerImpl* manager);
+    // The point a pick settles on after the latest input event of the
+    // manager's views (the cursor point; object snaps come later).
+    static OdGePoint3d GetFinalPoint(const CZrInputPointManagerImpl* manager);
 };

@@ -8,8 +8,7 @@
 CZrDefinitionAction::CZrDefinitionAction(QWidget* parent, CZrUIItemDefinition* definition)
     : QAction(parent), CZrUIControl(nullptr, true), m_definition(definition)
 {
-    if (m_definition)
-    {
+    if (m_definition) {
         const QIcon small = m_definition->GetSmallIcon();
         setIcon(small.isNull() ? m_definition->GetLargeIcon() : small);
         setText(m_definition->GetName().toQString());

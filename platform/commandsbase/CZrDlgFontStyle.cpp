@@ -28,11 +28,21 @@ CZrDlgFontStyle::CZrDlgFontStyle(int fontType, const QString& fontName, QWidget*
 
     QString kind;
     switch (fontType) {
-    case 1: kind = Translate("SHX font file (*.shx)"); break;
-    case 2: kind = Translate("TrueType font file (*.ttf, *.ttc)"); break;
-    case 3: kind = Translate("Shape file (*.shx)"); break;
-    case 4: kind = Translate("Big font file (*.shx)"); break;
-    default: kind = Translate("Font file"); break;
+    case 1:
+        kind = Translate("SHX font file (*.shx)");
+        break;
+    case 2:
+        kind = Translate("TrueType font file (*.ttf, *.ttc)");
+        break;
+    case 3:
+        kind = Translate("Shape file (*.shx)");
+        break;
+    case 4:
+        kind = Translate("Big font file (*.shx)");
+        break;
+    default:
+        kind = Translate("Font file");
+        break;
     }
     setWindowTitle(Translate("Specify Font"));
     m_prompt->setText(Translate("Cannot find the font \"%1\". Specify a %2 to use instead:").arg(fontName, kind));

@@ -24,8 +24,8 @@ public:
     // answers, so the setting is kept for the caller.
     void setWriteForeground(bool write) { m_writeForeground = write; }
     bool writesForeground() const { return m_writeForeground; }
-  QColor initialColor() const { return m_initial; }
-  bool callerFlag() const { return m_flag; }
+    QColor initialColor() const { return m_initial; }
+    bool callerFlag() const { return m_flag; }
     void setColor(const OdCmColor& colour);
     QString getColor() const;
     // Chooses by the text getColor() answers; false for a text not offered.

@@ -12,8 +12,7 @@
 #include <QCoreApplication>
 #include <QSignalBlocker>
 
-CZrQtComboBox::CZrQtComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument,
-                             const char* variable)
+CZrQtComboBox::CZrQtComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument, const char* variable)
     : QComboBox(parent), CZrUIControl(database, followActiveDocument), m_variable(QString::fromLatin1(variable))
 {
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -24,8 +23,7 @@ CZrQtComboBox::CZrQtComboBox(QWidget* parent, OdDbDatabase* database, bool follo
 
 QVariant CZrQtComboBox::ReadValue(const OdDbDatabase& database) const
 {
-    try
-    {
+    try {
         OdResBufPtr value = database.getSysVar(OdString(m_variable));
         if (value.isNull())
             return {};
@@ -38,9 +36,7 @@ QVariant CZrQtComboBox::ReadValue(const OdDbDatabase& database) const
             return color.isByColor() ? QVariant(odcmColorText(color).toQString()) : QVariant(int(color.colorIndex()));
         }
         return QVariant(value->getString().toQString());
-    }
-    catch (const OdError&)
-    {
+    } catch (const OdError&) {
         return {};
     }
 }
@@ -50,13 +46,10 @@ bool CZrQtComboBox::WriteValue(OdDbDatabase& database, const QVariant& value)
     OdResBufPtr buffer = value.typeId() == QMetaType::Int
                              ? OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value.toInt()))
                              : OdResBuf::newRb(OdResBuf::kRtString, OdString(value.toString()));
-    try
-    {
+    try {
         database.setSysVar(OdString(m_variable), buffer.get());
         return true;
-    }
-    catch (const OdError&)
-    {
+    } catch (const OdError&) {
         return false;
     }
 }
@@ -154,18 +147,15 @@ void CZrQtComboBox::UpdateInternal()
     const QSignalBlocker blocker(this);
     m_filling = true;
     clear();
-    if (OdDbDatabase* database = EntriesDatabase())
-    {
+    if (OdDbDatabase* database = EntriesDatabase()) {
         for (const Entry& entry : ListEntries(*database))
             addItem(EntryIcon(*database, entry), entry.text, entry.value);
-        if (IsShowingObjects())
-        {
+        if (IsShowingObjects()) {
             // The objects' common value, else the varies text (an entry
             // that chooses nothing).
             QVariant common;
             bool varies = false;
-            for (unsigned int i = 0; i < m_ids.size() && !varies; ++i)
-            {
+            for (unsigned int i = 0; i < m_ids.size() && !varies; ++i) {
                 OdDbEntityPtr entity = OdDbEntity::cast(m_ids[i].openObject());
                 const QVariant value = entity.isNull() ? QVariant() : ReadObjectValue(*entity);
                 if (i == 0)
@@ -176,12 +166,10 @@ void CZrQtComboBox::UpdateInternal()
             int index = varies || !common.isValid() ? -1 : findData(common);
             if (index < 0 && !varies && common.typeId() == QMetaType::QString)
                 index = findText(common.toString(), Qt::MatchFixedString);
-            if (index < 0)
-            {
+            if (index < 0) {
                 // A value the list does not hold is shown as it is.
-                const QString variesText = m_variesText.isEmpty()
-                                               ? QCoreApplication::translate("CZrQtComboBox", "*VARIES*")
-                                               : m_variesText;
+                const QString variesText =
+                    m_variesText.isEmpty() ? QCoreApplication::translate("CZrQtComboBox", "*VARIES*") : m_variesText;
                 addItem(!varies && common.isValid() ? common.toString() : variesText, QVariant());
                 index = count() - 1;
             }
@@ -194,8 +182,7 @@ void CZrQtComboBox::UpdateInternal()
         int index = current.isValid() ? findData(current) : -1;
         if (index < 0 && current.typeId() == QMetaType::QString)
             index = findText(current.toString(), Qt::MatchFixedString);
-        if (index < 0 && current.isValid())
-        {
+        if (index < 0 && current.isValid()) {
             addItem(m_variesText.isEmpty() ? current.toString() : m_variesText, current);
             index = count() - 1;
         }
@@ -208,12 +195,19 @@ namespace {
 OdSmartPtr<OdDbSymbolTable> OpenTable(const OdDbDatabase& database, int table)
 {
     OdDbObjectId tableId;
-    switch (table)
-    {
-    case 0: tableId = database.getLayerTableId(); break;
-    case 1: tableId = database.getLinetypeTableId(); break;
-    case 2: tableId = database.getTextStyleTableId(); break;
-    default: tableId = database.getDimStyleTableId(); break;
+    switch (table) {
+    case 0:
+        tableId = database.getLayerTableId();
+        break;
+    case 1:
+        tableId = database.getLinetypeTableId();
+        break;
+    case 2:
+        tableId = database.getTextStyleTableId();
+        break;
+    default:
+        tableId = database.getDimStyleTableId();
+        break;
     }
     OdDbObjectPtr tableObject = tableId.openObject(OdDb::kForRead);
     return OdDbSymbolTable::cast(tableObject.get());
@@ -230,12 +224,19 @@ QString RecordName(const OdDbObjectId& id)
 QVariant CZrQtComboBox::CurrentRecordName(const OdDbDatabase& database, Table table)
 {
     OdDbObjectId id;
-    switch (table)
-    {
-    case Table::Layers: id = database.getCLAYER(); break;
-    case Table::Linetypes: id = database.getCELTYPE(); break;
-    case Table::TextStyles: id = database.getTEXTSTYLE(); break;
-    case Table::DimStyles: id = database.getDIMSTYLE(); break;
+    switch (table) {
+    case Table::Layers:
+        id = database.getCLAYER();
+        break;
+    case Table::Linetypes:
+        id = database.getCELTYPE();
+        break;
+    case Table::TextStyles:
+        id = database.getTEXTSTYLE();
+        break;
+    case Table::DimStyles:
+        id = database.getDIMSTYLE();
+        break;
     }
     const QString name = RecordName(id);
     return name.isEmpty() ? QVariant() : QVariant(name);
@@ -249,19 +250,23 @@ bool CZrQtComboBox::MakeRecordCurrent(OdDbDatabase& database, Table table, const
     const OdDbObjectId id = records->getAt(OdString(name));
     if (id.isNull())
         return false;
-    try
-    {
-        switch (table)
-        {
-        case Table::Layers: database.setCLAYER(id); break;
-        case Table::Linetypes: database.setCELTYPE(id); break;
-        case Table::TextStyles: database.setTEXTSTYLE(id); break;
-        case Table::DimStyles: database.setDIMSTYLE(id); break;
+    try {
+        switch (table) {
+        case Table::Layers:
+            database.setCLAYER(id);
+            break;
+        case Table::Linetypes:
+            database.setCELTYPE(id);
+            break;
+        case Table::TextStyles:
+            database.setTEXTSTYLE(id);
+            break;
+        case Table::DimStyles:
+            database.setDIMSTYLE(id);
+            break;
         }
         return true;
-    }
-    catch (const OdError&)
-    {
+    } catch (const OdError&) {
         return false;
     }
 }
@@ -272,12 +277,10 @@ std::vector<CZrQtComboBox::Entry> CZrQtComboBox::SymbolTableNames(const OdDbData
     OdSmartPtr<OdDbSymbolTable> table = OpenTable(database, int(kind));
     if (table.isNull())
         return names;
-    for (OdDbObjectIteratorPtr it = table->newIterator(); !it->done(); it->step())
-    {
+    for (OdDbObjectIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
         OdDbObjectPtr recordObject = it->objectId().openObject(OdDb::kForRead);
         OdSmartPtr<OdDbSymbolTableRecord> record = OdDbSymbolTableRecord::cast(recordObject.get());
-        if (!record.isNull())
-        {
+        if (!record.isNull()) {
             const QString name = record->getName().toQString();
             names.push_back({name, name});
         }
@@ -296,8 +299,7 @@ std::vector<CZrQtComboBox::Entry> CZrQtComboBox::DictionaryNames(const OdDbDatab
     OdDbDictionaryPtr dictionary = OdDbDictionary::cast(root->getAt(OdString(dictionaryName), OdDb::kForRead).get());
     if (dictionary.isNull())
         return names;
-    for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(); !it->done(); it->next())
-    {
+    for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(); !it->done(); it->next()) {
         const QString name = it->name().toQString();
         names.push_back({name, name});
     }

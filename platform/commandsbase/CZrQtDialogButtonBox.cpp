@@ -2,5 +2,4 @@
 
 CZrQtDialogButtonBox::CZrQtDialogButtonBox(QWidget* parent)
     : QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, parent)
-{
-}
+{}

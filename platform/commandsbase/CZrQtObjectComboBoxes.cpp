@@ -16,8 +16,7 @@
 
 CZrQtLayerComboBox::CZrQtLayerComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)
     : CZrQtDetailedLayerComboBox(parent, database, followActiveDocument)
-{
-}
+{}
 
 QIcon CZrQtLayerComboBox::EntryIcon(OdDbDatabase& database, const Entry& entry) const
 {

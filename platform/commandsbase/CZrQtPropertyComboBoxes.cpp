@@ -25,8 +25,8 @@ CZrQtStandardColorComboBox::CZrQtStandardColorComboBox(QWidget* parent, OdDbData
 std::vector<CZrQtComboBox::Entry> CZrQtStandardColorComboBox::ListEntries(OdDbDatabase&) const
 {
     // The colour numbers the drawing stores: 256 follows the layer, 0 the block.
-    return {{Tr("ByLayer"), 256}, {Tr("ByBlock"), 0},  {Tr("Red"), 1},     {Tr("Yellow"), 2}, {Tr("Green"), 3},
-            {Tr("Cyan"), 4},      {Tr("Blue"), 5},     {Tr("Magenta"), 6}, {Tr("White"), 7}};
+    return {{Tr("ByLayer"), 256}, {Tr("ByBlock"), 0}, {Tr("Red"), 1},     {Tr("Yellow"), 2}, {Tr("Green"), 3},
+            {Tr("Cyan"), 4},      {Tr("Blue"), 5},    {Tr("Magenta"), 6}, {Tr("White"), 7}};
 }
 
 CZrQtLineTypeComboBox::CZrQtLineTypeComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)
@@ -45,8 +45,7 @@ std::vector<CZrQtComboBox::Entry> CZrQtLineTypeComboBox::ListEntries(OdDbDatabas
 {
     std::vector<Entry> names = SymbolTableNames(database, Table::Linetypes);
     if (m_showByLayerAndByBlock || IsShowingObjects())
-        for (const char* special : {"ByBlock", "ByLayer"})
-        {
+        for (const char* special : {"ByBlock", "ByLayer"}) {
             const QString name = QString::fromLatin1(special);
             bool present = false;
             for (const Entry& entry : names)
@@ -66,7 +65,7 @@ CZrQtStandardLineWeightCombobox::CZrQtStandardLineWeightCombobox(QWidget* parent
 std::vector<CZrQtComboBox::Entry> CZrQtStandardLineWeightCombobox::ListEntries(OdDbDatabase&) const
 {
     // Hundredths of a millimetre; -1 follows the layer, -2 the block, -3 the default.
-    static const std::array<int, 24> kWeights = {0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+    static const std::array<int, 24> kWeights = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                                  53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     std::vector<Entry> entries = {{Tr("ByLayer"), -1}, {Tr("ByBlock"), -2}, {Tr("Default"), -3}};
     for (int weight : kWeights)
@@ -86,9 +85,8 @@ std::vector<CZrQtComboBox::Entry> CZrQtDetailedLayerComboBox::ListEntries(OdDbDa
     return SymbolTableNames(database, Table::Layers);
 }
 
-CZrQtPlotStylePropertiesComboBox::CZrQtPlotStylePropertiesComboBox(bool listByLayer, bool listByBlock,
-                                                                   QWidget* parent, OdDbDatabase* database,
-                                                                   bool followActiveDocument)
+CZrQtPlotStylePropertiesComboBox::CZrQtPlotStylePropertiesComboBox(bool listByLayer, bool listByBlock, QWidget* parent,
+                                                                   OdDbDatabase* database, bool followActiveDocument)
     : CZrQtComboBox(parent, database, followActiveDocument, "CPLOTSTYLE"), m_listByLayer(listByLayer),
       m_listByBlock(listByBlock)
 {

@@ -7,5 +7,5 @@
 class CZrRectTracker : public CZrFrameTracker
 {
 public:
-  explicit CZrRectTracker(const OdGePoint3d& anchor) : CZrFrameTracker(0, -1, {anchor}) {}
+    explicit CZrRectTracker(const OdGePoint3d& anchor) : CZrFrameTracker(0, -1, {anchor}) {}
 };

@@ -12,8 +12,8 @@ class OdResBuf;
 class CZrSetVarValidator
 {
 public:
-  // The process's validator.
-  static CZrSetVarValidator* GetValidator();
+    // The process's validator.
+    static CZrSetVarValidator* GetValidator();
 
-  bool IsValid(const OdString& name, const OdResBuf* value, OdDbDatabase* database) const;
+    bool IsValid(const OdString& name, const OdResBuf* value, OdDbDatabase* database) const;
 };

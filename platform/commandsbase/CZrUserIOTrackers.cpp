@@ -9,48 +9,45 @@
 #include <QPen>
 #include <QPolygonF>
 
-CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, CZrTrackerName name)
-  : CZrTracker(name), m_caller(caller)
-{
-}
+CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, CZrTrackerName name) : CZrTracker(name), m_caller(caller)
+{}
 
 void CZrUserIOTracker::Update(const OdGePoint3d& point)
 {
-  m_cursor = point;
-  m_hasCursor = true;
-  if (m_caller)
-    m_caller->SetPointValue(point);
+    m_cursor = point;
+    m_hasCursor = true;
+    if (m_caller)
+        m_caller->SetPointValue(point);
 }
 
 void CZrUserIOTracker::DrawTrackIcon(QPainter* painter, const QPointF& at, int kind, int size)
 {
-  if (!painter)
-    return;
-  const double half = size / 2.0;
-  const QRectF box(at.x() - half, at.y() - half, size, size);
-  painter->save();
-  painter->setPen(QPen(QColor(255, 200, 0), 2));
-  if (kind == 5 || kind == 7) {
-    painter->drawLine(box.topLeft(), box.bottomRight());
-    painter->drawLine(box.topRight(), box.bottomLeft());
-  }
-  if (kind != 5)
-    painter->drawRect(box);
-  painter->restore();
+    if (!painter)
+        return;
+    const double half = size / 2.0;
+    const QRectF box(at.x() - half, at.y() - half, size, size);
+    painter->save();
+    painter->setPen(QPen(QColor(255, 200, 0), 2));
+    if (kind == 5 || kind == 7) {
+        painter->drawLine(box.topLeft(), box.bottomRight());
+        painter->drawLine(box.topRight(), box.bottomLeft());
+    }
+    if (kind != 5)
+        painter->drawRect(box);
+    painter->restore();
 }
 
 CZrUserIOLineTracker::CZrUserIOLineTracker(CZrEdInputTracker* caller, const OdGePoint3d& base, bool dashed, bool flag)
-  : CZrUserIOTracker(caller, u"CZrUserIOLineTracker"), m_base(base), m_dashed(dashed), m_flag(flag)
-{
-}
+    : CZrUserIOTracker(caller, u"CZrUserIOLineTracker"), m_base(base), m_dashed(dashed), m_flag(flag)
+{}
 
 void CZrUserIOLineTracker::DrawTracker(QPainter* painter)
 {
-  const TrackerCanvas canvas(painter);
-  if (!canvas || !HasCursor())
-    return;
-  canvas.Painter().setPen(QPen(canvas.Ink(), 1, m_dashed ? Qt::DashLine : Qt::SolidLine));
-  canvas.Painter().drawLine(canvas.ToScreen(m_base), canvas.ToScreen(GetCursor()));
+    const TrackerCanvas canvas(painter);
+    if (!canvas || !HasCursor())
+        return;
+    canvas.Painter().setPen(QPen(canvas.Ink(), 1, m_dashed ? Qt::DashLine : Qt::SolidLine));
+    canvas.Painter().drawLine(canvas.ToScreen(m_base), canvas.ToScreen(GetCursor()));
 }
 
 namespace {
@@ -63,94 +60,92 @@ const QColor kCrossingColour(40, 200, 90);
 
 void CZrFrameTracker::DrawTracker(QPainter* painter)
 {
-  const TrackerCanvas canvas(painter);
-  if (!canvas || m_corners.empty())
-    return;
-  QPolygonF figure;
-  for (const OdGePoint3d& corner : m_corners)
-    figure << canvas.ToScreen(corner);
-  const QPointF cursor = canvas.ToScreen(m_cursor);
-  if (m_frameMode == 0) {
-    const QPointF first = figure.front();
-    figure = QPolygonF({first, QPointF(cursor.x(), first.y()), cursor, QPointF(first.x(), cursor.y())});
-  } else {
-    figure << cursor;
-  }
-  // A box from one point is a window while the cursor is right of where it
-  // started and a crossing to its left.
-  int colour = m_colourMode;
-  if (colour == 0)
-    colour = cursor.x() >= figure.front().x() ? 1 : 2;
-  QPainter& p = canvas.Painter();
-  p.setRenderHint(QPainter::Antialiasing, false);
-  if ((colour == 1 || colour == 2) && m_frameMode != 2 && canvas.Variable(u"SELECTIONAREA", 1) != 0) {
-    QColor area = colour == 1 ? kWindowColour : kCrossingColour;
-    area.setAlpha(qBound(0, canvas.Variable(u"SELECTIONAREAOPACITY", 25), 100) * 255 / 100);
-    p.setPen(Qt::NoPen);
-    p.setBrush(area);
-    p.drawPolygon(figure);
-  }
-  const bool dashed = colour == 2 || colour == -1;
-  const QColor outline = colour == 1 ? kWindowColour : colour == 2 ? kCrossingColour : canvas.Ink();
-  p.setPen(QPen(outline, 1, dashed ? Qt::DashLine : Qt::SolidLine));
-  p.setBrush(Qt::NoBrush);
-  if (m_frameMode == 2)
-    p.drawPolyline(figure);
-  else
-    p.drawPolygon(figure);
+    const TrackerCanvas canvas(painter);
+    if (!canvas || m_corners.empty())
+        return;
+    QPolygonF figure;
+    for (const OdGePoint3d& corner : m_corners)
+        figure << canvas.ToScreen(corner);
+    const QPointF cursor = canvas.ToScreen(m_cursor);
+    if (m_frameMode == 0) {
+        const QPointF first = figure.front();
+        figure = QPolygonF({first, QPointF(cursor.x(), first.y()), cursor, QPointF(first.x(), cursor.y())});
+    } else {
+        figure << cursor;
+    }
+    // A box from one point is a window while the cursor is right of where it
+    // started and a crossing to its left.
+    int colour = m_colourMode;
+    if (colour == 0)
+        colour = cursor.x() >= figure.front().x() ? 1 : 2;
+    QPainter& p = canvas.Painter();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if ((colour == 1 || colour == 2) && m_frameMode != 2 && canvas.Variable(u"SELECTIONAREA", 1) != 0) {
+        QColor area = colour == 1 ? kWindowColour : kCrossingColour;
+        area.setAlpha(qBound(0, canvas.Variable(u"SELECTIONAREAOPACITY", 25), 100) * 255 / 100);
+        p.setPen(Qt::NoPen);
+        p.setBrush(area);
+        p.drawPolygon(figure);
+    }
+    const bool dashed = colour == 2 || colour == -1;
+    const QColor outline = colour == 1 ? kWindowColour : colour == 2 ? kCrossingColour : canvas.Ink();
+    p.setPen(QPen(outline, 1, dashed ? Qt::DashLine : Qt::SolidLine));
+    p.setBrush(Qt::NoBrush);
+    if (m_frameMode == 2)
+        p.drawPolyline(figure);
+    else
+        p.drawPolygon(figure);
 }
 
 void CZrPickboxCursor::DrawTracker(QPainter* painter)
 {
-  const TrackerCanvas canvas(painter);
-  if (!canvas || !m_cursor)
-    return;
-  const double half = canvas.Variable(u"PICKBOX", 3);
-  const QPointF at = canvas.ToScreen(*m_cursor);
-  canvas.Painter().setRenderHint(QPainter::Antialiasing, false);
-  canvas.Painter().setPen(QPen(canvas.Ink(), 1));
-  canvas.Painter().setBrush(Qt::NoBrush);
-  canvas.Painter().drawRect(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half));
+    const TrackerCanvas canvas(painter);
+    if (!canvas || !m_cursor)
+        return;
+    const double half = canvas.Variable(u"PICKBOX", 3);
+    const QPointF at = canvas.ToScreen(*m_cursor);
+    canvas.Painter().setRenderHint(QPainter::Antialiasing, false);
+    canvas.Painter().setPen(QPen(canvas.Ink(), 1));
+    canvas.Painter().setBrush(Qt::NoBrush);
+    canvas.Painter().drawRect(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half));
 }
 
 void CZrBigCrossCursor::DrawTracker(QPainter* painter)
 {
-  const TrackerCanvas canvas(painter);
-  if (!canvas || !m_cursor)
-    return;
-  const QPointF at = canvas.ToScreen(*m_cursor);
-  const QRectF bounds = canvas.Bounds();
-  QColor ink = canvas.Ink();
-  ink.setAlpha(160);
-  canvas.Painter().setRenderHint(QPainter::Antialiasing, false);
-  canvas.Painter().setPen(QPen(ink, 1));
-  canvas.Painter().drawLine(QPointF(bounds.left(), at.y()), QPointF(bounds.right(), at.y()));
-  canvas.Painter().drawLine(QPointF(at.x(), bounds.top()), QPointF(at.x(), bounds.bottom()));
+    const TrackerCanvas canvas(painter);
+    if (!canvas || !m_cursor)
+        return;
+    const QPointF at = canvas.ToScreen(*m_cursor);
+    const QRectF bounds = canvas.Bounds();
+    QColor ink = canvas.Ink();
+    ink.setAlpha(160);
+    canvas.Painter().setRenderHint(QPainter::Antialiasing, false);
+    canvas.Painter().setPen(QPen(ink, 1));
+    canvas.Painter().drawLine(QPointF(bounds.left(), at.y()), QPointF(bounds.right(), at.y()));
+    canvas.Painter().drawLine(QPointF(at.x(), bounds.top()), QPointF(at.x(), bounds.bottom()));
 }
 
 CZrFrameTracker::CZrFrameTracker(const OdGePoint3d& first)
-  : CZrTracker(u"CZrFrameTracker"), m_frameMode(0), m_colourMode(0), m_corners{first}, m_cursor(first)
-{
-}
+    : CZrTracker(u"CZrFrameTracker"), m_frameMode(0), m_colourMode(0), m_corners{first}, m_cursor(first)
+{}
 
 bool CZrShiftTracker::DoAction(QEvent* event)
 {
-  switch (event->type()) {
-  case QEvent::KeyPress:
-  case QEvent::KeyRelease:
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonRelease:
-  case QEvent::MouseMove:
-    m_held = static_cast<QInputEvent*>(event)->modifiers() & Qt::ShiftModifier;
-    break;
-  default:
-    break;
-  }
-  return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        m_held = static_cast<QInputEvent*>(event)->modifiers() & Qt::ShiftModifier;
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 CZrFrameTracker::CZrFrameTracker(int frameMode, int colourMode, const std::vector<OdGePoint3d>& corners)
-  : CZrTracker(u"CZrFrameTracker"), m_frameMode(frameMode), m_colourMode(colourMode), m_corners(corners),
-    m_cursor(corners.empty() ? OdGePoint3d() : corners.back())
-{
-}
+    : CZrTracker(u"CZrFrameTracker"), m_frameMode(frameMode), m_colourMode(colourMode), m_corners(corners),
+      m_cursor(corners.empty() ? OdGePoint3d() : corners.back())
+{}

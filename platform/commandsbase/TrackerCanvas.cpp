@@ -8,29 +8,29 @@
 
 TrackerCanvas::TrackerCanvas(QPainter* painter) : m_painter(painter)
 {
-  if (!m_painter)
-    return;
-  m_window = dynamic_cast<CZrOverallWindow*>(m_painter->device());
-  if (m_window)
-    m_database = m_window->Database();
+    if (!m_painter)
+        return;
+    m_window = dynamic_cast<CZrOverallWindow*>(m_painter->device());
+    if (m_window)
+        m_database = m_window->Database();
 }
 
 QPointF TrackerCanvas::ToScreen(const OdGePoint3d& point) const
 {
-  return m_window->WorldToScreen(point);
+    return m_window->WorldToScreen(point);
 }
 
 QRectF TrackerCanvas::Bounds() const
 {
-  return QRectF(m_window->rect());
+    return QRectF(m_window->rect());
 }
 
 QColor TrackerCanvas::Ink() const
 {
-  return ViewBackground(m_database).lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    return ViewBackground(m_database).lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 int TrackerCanvas::Variable(const char16_t* name, int fallback) const
 {
-  return ViewVariable(m_database, name, fallback);
+    return ViewVariable(m_database, name, fallback);
 }

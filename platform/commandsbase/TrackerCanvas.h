@@ -18,18 +18,18 @@ class QPainter;
 class TrackerCanvas
 {
 public:
-  explicit TrackerCanvas(QPainter* painter);
-  explicit operator bool() const { return m_window != nullptr; }
+    explicit TrackerCanvas(QPainter* painter);
+    explicit operator bool() const { return m_window != nullptr; }
 
-  QPainter& Painter() const { return *m_painter; }
-  QPointF ToScreen(const OdGePoint3d& point) const;
-  QRectF Bounds() const;
-  // White on model space's dark background, black on paper.
-  QColor Ink() const;
-  int Variable(const char16_t* name, int fallback) const;
+    QPainter& Painter() const { return *m_painter; }
+    QPointF ToScreen(const OdGePoint3d& point) const;
+    QRectF Bounds() const;
+    // White on model space's dark background, black on paper.
+    QColor Ink() const;
+    int Variable(const char16_t* name, int fallback) const;
 
 private:
-  QPainter* m_painter;
-  CZrOverallWindow* m_window = nullptr;
-  OdDbDatabase* m_database = nullptr;
+    QPainter* m_painter;
+    CZrOverallWindow* m_window = nullptr;
+    OdDbDatabase* m_database = nullptr;
 };

@@ -7,14 +7,14 @@
 
 CZrView* GetZrViewForZoomPan(CZrDocument* document)
 {
-  CZrInputPointManagerImpl* manager = document ? document->GetZrInputPointManager() : nullptr;
-  return manager ? manager->GetActiveView() : nullptr;
+    CZrInputPointManagerImpl* manager = document ? document->GetZrInputPointManager() : nullptr;
+    return manager ? manager->GetActiveView() : nullptr;
 }
 
 bool IsViewChangingCommandActive(CZrDocument* document)
 {
-  CZrCommandContext* context = document ? document->GetCommandContext() : nullptr;
-  const CZrCommandToken* top = context ? context->GetTop() : nullptr;
-  const OdEdCommand* command = top ? top->GetCommand() : nullptr;
-  return command && (command->flags() & OdEdCommand::kSmartViewChange) != 0;
+    CZrCommandContext* context = document ? document->GetCommandContext() : nullptr;
+    const CZrCommandToken* top = context ? context->GetTop() : nullptr;
+    const OdEdCommand* command = top ? top->GetCommand() : nullptr;
+    return command && (command->flags() & OdEdCommand::kSmartViewChange) != 0;
 }

@@ -134,16 +134,16 @@ QString CZrCrashManager::TakeUntoldReport(const QString& reportsFolder)
 
 bool CZrCrashManager::WriteReportFolder(const QString& reason, uint32_t code)
 {
-    QString base = !m_reportsFolder.isEmpty() ? m_reportsFolder
+    QString base = !m_reportsFolder.isEmpty()    ? m_reportsFolder
                    : m_temporaryFolder.isEmpty() ? QDir::tempPath()
                                                  : m_temporaryFolder;
     if (!QFileInfo(base).isDir())
         base = QDir::tempPath();
     const QString program = m_programName.isEmpty() ? QStringLiteral("program") : m_programName;
     // A new folder of this user's alone, whoever else writes to the temporary folder.
-    QByteArray pattern = QFile::encodeName(
-        QDir(base).filePath(QStringLiteral("%1_crash_%2_XXXXXX")
-                                .arg(program, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))));
+    QByteArray pattern = QFile::encodeName(QDir(base).filePath(
+        QStringLiteral("%1_crash_%2_XXXXXX")
+            .arg(program, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))));
     if (!::mkdtemp(pattern.data()))
         return false;
     const QString folder = QFile::decodeName(pattern);

@@ -128,12 +128,18 @@ pid_t ForkFromHandler()
 const char* SignalName(int signalNumber)
 {
     switch (signalNumber) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    default: return "";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "";
     }
 }
 
@@ -212,8 +218,9 @@ void RunReportInChild(int signalNumber, uint32_t code)
         ::sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
         ::alarm(g_timeLimitSeconds.load());
         const QString reason =
-            signalNumber ? QStringLiteral("signal %1 (%2)").arg(signalNumber).arg(QLatin1String(SignalName(signalNumber)))
-                         : QStringLiteral("exception code 0x%1").arg(QString::number(code, 16).toUpper());
+            signalNumber
+                ? QStringLiteral("signal %1 (%2)").arg(signalNumber).arg(QLatin1String(SignalName(signalNumber)))
+                : QStringLiteral("exception code 0x%1").arg(QString::number(code, 16).toUpper());
         manager->RunReport(reason, code, false);
         ::_exit(0);
     }

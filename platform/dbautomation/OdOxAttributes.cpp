@@ -61,15 +61,21 @@ void OxAddAttributesFromBlock(OdDbBlockReference& reference)
 const OxMembers& OxAttributeDefinitionMembers()
 {
     static const OxMembers members{
-        {"TagString", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbAttributeDefinition>(self, [&](OdDbAttributeDefinition& e) { call.ReturnText(e.tag().toQString()); });
+        {"TagString", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbAttributeDefinition>(
+                 self, [&](OdDbAttributeDefinition& e) { call.ReturnText(e.tag().toQString()); });
          }},
-        {"PromptString", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbAttributeDefinition>(self, [&](OdDbAttributeDefinition& e) { call.ReturnText(e.prompt().toQString()); });
+        {"PromptString", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbAttributeDefinition>(
+                 self, [&](OdDbAttributeDefinition& e) { call.ReturnText(e.prompt().toQString()); });
          }},
         // The attribute flags: 1 invisible, 2 constant, 4 verify, 8 preset.
-        {"Mode", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbAttributeDefinition>(self, [&](OdDbAttributeDefinition& e) { call.ReturnInt32(e.flags()); });
+        {"Mode", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbAttributeDefinition>(self,
+                                                    [&](OdDbAttributeDefinition& e) { call.ReturnInt32(e.flags()); });
          }},
     };
     return members;

@@ -14,7 +14,9 @@ OxBoundInterface::OxBoundInterface(const char* name, const IID& iid, std::vector
         const QString memberName = QString::fromLatin1(row.name);
         DISPID id = m_table.IdOfName(memberName);
         if (id == DISPID_UNKNOWN)
-            id = memberName == QLatin1String("Item") ? 0 : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM : next++;
+            id = memberName == QLatin1String("Item")       ? 0
+                 : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM
+                                                           : next++;
         m_table.members.push_back(DispatchMember{memberName, row.kind, row.params, row.optional, id});
     }
 }

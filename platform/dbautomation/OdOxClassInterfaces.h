@@ -12,7 +12,7 @@ extern const IID IID_IAcadLineType;
 extern const IID IID_IAcadTextStyle;
 extern const IID IID_IAcadDimStyle;
 extern const IID IID_IAcadUCS;
-extern const IID IID_IAcadViewport;  // a viewport record of model space
+extern const IID IID_IAcadViewport; // a viewport record of model space
 extern const IID IID_IAcadLayout;
 extern const IID IID_IAcadPViewport; // a floating viewport of a sheet
 

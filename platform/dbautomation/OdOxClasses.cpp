@@ -21,16 +21,15 @@
 
 namespace {
 
-#define OX_CLASS(FUNCTION, NAME, IID_TEXT, ...)                                                              \
-    const OxClass& FUNCTION()                                                                                \
-    {                                                                                                        \
-        static const OxClass made(NAME, GUID::Parse(IID_TEXT), __VA_ARGS__);                                  \
-        return made;                                                                                         \
+#define OX_CLASS(FUNCTION, NAME, IID_TEXT, ...)                                                                        \
+    const OxClass& FUNCTION()                                                                                          \
+    {                                                                                                                  \
+        static const OxClass made(NAME, GUID::Parse(IID_TEXT), __VA_ARGS__);                                           \
+        return made;                                                                                                   \
     }
 
 OX_CLASS(ObjectClass, "IAcadObject", "{2A3D5C61-8E47-4B19-A0F2-6C5D7E3B9A14}", {&OxObjectMembers()})
-OX_CLASS(RecordClass, "IAcadObject", "{2A3D5C61-8E47-4B19-A0F2-6C5D7E3B9A14}",
-         {&OxObjectMembers(), &OxNamedMembers()})
+OX_CLASS(RecordClass, "IAcadObject", "{2A3D5C61-8E47-4B19-A0F2-6C5D7E3B9A14}", {&OxObjectMembers(), &OxNamedMembers()})
 OX_CLASS(LayoutClass, "IAcadLayout", "{B5B54B3E-476B-4B6A-9795-5A774881B1E6}",
          {&OxObjectMembers(), &OxNamedMembers(), &OxLayoutMembers(), &OxPlotConfigurationMembers()})
 OX_CLASS(PlotConfigurationClass, "IAcadPlotConfiguration", "{7A3F0C92-5B1E-4D68-8E27-C4B9A61D30F5}",
@@ -57,8 +56,8 @@ OX_CLASS(GroupClass, "IAcadGroup", "{E2B85F39-1A47-4D6C-9B03-8C5F2E7A1D96}",
          {&OxObjectMembers(), &OxNamedMembers(), &OxCollectionMembers()}, OxElements::GroupEntities)
 OX_CLASS(LayoutsClass, "IAcadLayouts", "{93F1C6B8-4E05-4A7D-B628-0D9E3F5A7C21}",
          {&OxObjectMembers(), &OxCollectionMembers(), &OxLayoutsAddMembers()}, OxElements::Layouts)
-OX_CLASS(EntityClass, "IAcadEntity", "{FFE64704-CEBD-4C88-A867-E7C821AFE488}",
-         {&OxObjectMembers(), &OxEntityMembers()}, OxElements::None, true)
+OX_CLASS(EntityClass, "IAcadEntity", "{FFE64704-CEBD-4C88-A867-E7C821AFE488}", {&OxObjectMembers(), &OxEntityMembers()},
+         OxElements::None, true)
 OX_CLASS(LineClass, "IAcadLine", "{6C1E8A47-B2D9-4F53-A0E6-2B7D5C9F1E38}",
          {&OxObjectMembers(), &OxEntityMembers(), &OxLineMembers()}, OxElements::None, true)
 OX_CLASS(CircleClass, "IAcadCircle", "{1B9D4F62-E873-4A15-96C0-7F2A8E3D5B04}",

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The element a name picks, for the collections that know their elements by name.
 OdDbObjectId ElementNamed(OxObject& self, const QString& name)
 {
@@ -196,7 +195,8 @@ const OxMembers& OxCollectionMembers()
     static const OxMembers members{
         {"Item", kOxMethod, 1, &Item},
         {"_NewEnum", kOxGet, 0, &NewEnum},
-        {"Count", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Count", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              call.ReturnInt32(int32_t(self.Elements().size()));
              return S_OK;
          }},

@@ -26,30 +26,35 @@ HRESULT Collection(OxBound& self, DispatchCall& call, const OdDbObjectId& id, co
     return OxReturnObject(call, id, self.Application(), cls);
 }
 
-#define OX_COLLECTION(NAME, ID_EXPRESSION)                                                                     \
-    {NAME, kOxGet, 0, [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {                          \
-         return Collection(self, call, ID_EXPRESSION);                                                         \
-     }}
+#define OX_COLLECTION(NAME, ID_EXPRESSION)                                                                             \
+    {                                                                                                                  \
+        NAME, kOxGet, 0, [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {                               \
+            return Collection(self, call, ID_EXPRESSION);                                                              \
+        }                                                                                                              \
+    }
 
 // An object that stands for the drawing as a whole, made for each request.
-#define OX_CHILD(NAME, TYPE)                                                                                   \
-    {NAME, kOxGet, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                              \
-         return OxReturnBound(call, &database, TYPE);                                                          \
-     }}
+#define OX_CHILD(NAME, TYPE)                                                                                           \
+    {                                                                                                                  \
+        NAME, kOxGet, 0,                                                                                               \
+            [](OxBound&, OdDbDatabase& database, DispatchCall& call) { return OxReturnBound(call, &database, TYPE); }  \
+    }
 
-#define OX_ELEVATION(NAME, GETTER, SETTER)                                                                     \
-    {NAME, kOxGet, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                               \
-         call.ReturnDouble(database.GETTER());                                                                 \
-         return S_OK;                                                                                          \
-     }},                                                                                                       \
-    {NAME, kOxPut, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                               \
-         double value = 0;                                                                                     \
-         if (FAILED(OxNumberArgument(call, 0, &value)))                                                        \
-             return E_INVALIDARG;                                                                              \
-         OxBeginChange(&database);                                                                             \
-         database.SETTER(value);                                                                               \
-         return S_OK;                                                                                          \
-     }}
+#define OX_ELEVATION(NAME, GETTER, SETTER)                                                                             \
+    {NAME, kOxGet, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                                       \
+         call.ReturnDouble(database.GETTER());                                                                         \
+         return S_OK;                                                                                                  \
+     }},                                                                                                               \
+    {                                                                                                                  \
+        NAME, kOxPut, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                                    \
+            double value = 0;                                                                                          \
+            if (FAILED(OxNumberArgument(call, 0, &value)))                                                             \
+                return E_INVALIDARG;                                                                                   \
+            OxBeginChange(&database);                                                                                  \
+            database.SETTER(value);                                                                                    \
+            return S_OK;                                                                                               \
+        }                                                                                                              \
+    }
 
 // The entities of Objects copied into Owner (a block of the same drawing; the
 // block each entity is in when omitted). Entities that carry others (a
@@ -67,7 +72,8 @@ HRESULT CopyObjects(OxBound& self, OdDbDatabase& database, DispatchCall& call)
         if (!object || FAILED(OdOxObjectIdOf(object, &id)) || id.database() != &database || id.isErased())
             return E_INVALIDARG;
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-        if (entity.isNull() || !entity->subentityIds().empty() || !OdDbBlockTableRecord::cast(entity->ownerId().openObject()).get())
+        if (entity.isNull() || !entity->subentityIds().empty() ||
+            !OdDbBlockTableRecord::cast(entity->ownerId().openObject()).get())
             return E_INVALIDARG;
         sources.push_back(id);
     }
@@ -94,67 +100,73 @@ HRESULT CopyObjects(OxBound& self, OdDbDatabase& database, DispatchCall& call)
 
 const OxBoundInterface& DatabaseInterface()
 {
-    static const OxBoundInterface made("IAcadDatabase", IID_IAcadDatabase, {
-        OX_COLLECTION("ModelSpace", database.getModelSpaceId()),
-        OX_COLLECTION("PaperSpace", database.getPaperSpaceId()),
-        OX_COLLECTION("Blocks", database.getBlockTableId()),
-        {"CopyObjects", kOxMethod, 3, &CopyObjects, 2},
-        OX_COLLECTION("Groups", database.getGroupDictionaryId(false)),
-        OX_COLLECTION("DimStyles", database.getDimStyleTableId()),
-        OX_COLLECTION("Layers", database.getLayerTableId()),
-        OX_COLLECTION("Linetypes", database.getLinetypeTableId()),
-        OX_COLLECTION("Dictionaries", database.getNamedObjectsDictionaryId()),
-        OX_COLLECTION("RegisteredApplications", database.getRegAppTableId()),
-        OX_COLLECTION("TextStyles", database.getTextStyleTableId()),
-        OX_COLLECTION("UserCoordinateSystems", database.getUCSTableId()),
-        OX_COLLECTION("Views", database.getViewTableId()),
-        OX_COLLECTION("Viewports", database.getViewportTableId()),
-        OX_ELEVATION("ElevationModelSpace", getELEVATION, setELEVATION),
-        OX_ELEVATION("ElevationPaperSpace", getPELEVATION, setPELEVATION),
-        // The drawing's limits as four numbers: the lower-left and the upper-right corner.
-        {"Limits", kOxGet, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
-             const OdGePoint2d low = database.getLIMMIN(), high = database.getLIMMAX();
-             OxReturnDoubles(call, {low.x, low.y, high.x, high.y});
-             return S_OK;
-         }},
-        {"Limits", kOxPut, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
-             std::vector<double> corners;
-             if (FAILED(OxDoublesArgument(call, 0, &corners)) || corners.size() != 4 || corners[0] >= corners[2] ||
-                 corners[1] >= corners[3])
-                 return E_INVALIDARG;
-             OxBeginChange(&database);
-             database.setLIMMIN(OdGePoint2d(corners[0], corners[1]));
-             database.setLIMMAX(OdGePoint2d(corners[2], corners[3]));
-             return S_OK;
-         }},
-        {"HandleToObject", kOxMethod, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
-             if (call.Arg(0).vt != VT_BSTR)
-                 return E_INVALIDARG;
-             CComPtr<IDispatch> object;
-             const HRESULT hr = OdOxObjectOfHandle(&database, QStringFromBSTR(call.Arg(0).bstrVal), &object);
-             if (SUCCEEDED(hr))
-                 call.ReturnObject(object);
-             return hr;
-         }},
-        {"ObjectIdToObject", kOxMethod, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
-             int32_t number = 0;
-             if (call.Arg(0).vt == VT_BSTR || FAILED(call.Int32(0, &number)))
-                 return E_INVALIDARG;
-             CComPtr<IDispatch> object;
-             const HRESULT hr = OdOxObjectOfNumber(&database, number, &object);
-             if (SUCCEEDED(hr))
-                 call.ReturnObject(object);
-             return hr;
-         }},
-        OX_COLLECTION("Layouts", database.getLayoutDictionaryId(false)),
-        // The named page setups, which layouts copy their plot settings from.
-        OX_COLLECTION("PlotConfigurations", database.getPlotSettingsDictionaryId(false)),
-        OX_CHILD("Preferences", OxDatabasePreferencesInterface()),
-        OX_CHILD("FileDependencies", OxFileDependenciesInterface()),
-        OX_CHILD("SummaryInfo", OxSummaryInfoInterface()),
-        OX_CHILD("SectionManager", OxSectionManagerInterface()),
-        OX_COLLECTION("Materials", database.getMaterialDictionaryId(false)),
-    });
+    static const OxBoundInterface made(
+        "IAcadDatabase", IID_IAcadDatabase,
+        {
+            OX_COLLECTION("ModelSpace", database.getModelSpaceId()),
+            OX_COLLECTION("PaperSpace", database.getPaperSpaceId()),
+            OX_COLLECTION("Blocks", database.getBlockTableId()),
+            {"CopyObjects", kOxMethod, 3, &CopyObjects, 2},
+            OX_COLLECTION("Groups", database.getGroupDictionaryId(false)),
+            OX_COLLECTION("DimStyles", database.getDimStyleTableId()),
+            OX_COLLECTION("Layers", database.getLayerTableId()),
+            OX_COLLECTION("Linetypes", database.getLinetypeTableId()),
+            OX_COLLECTION("Dictionaries", database.getNamedObjectsDictionaryId()),
+            OX_COLLECTION("RegisteredApplications", database.getRegAppTableId()),
+            OX_COLLECTION("TextStyles", database.getTextStyleTableId()),
+            OX_COLLECTION("UserCoordinateSystems", database.getUCSTableId()),
+            OX_COLLECTION("Views", database.getViewTableId()),
+            OX_COLLECTION("Viewports", database.getViewportTableId()),
+            OX_ELEVATION("ElevationModelSpace", getELEVATION, setELEVATION),
+            OX_ELEVATION("ElevationPaperSpace", getPELEVATION, setPELEVATION),
+            // The drawing's limits as four numbers: the lower-left and the upper-right corner.
+            {"Limits", kOxGet, 0,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+                 const OdGePoint2d low = database.getLIMMIN(), high = database.getLIMMAX();
+                 OxReturnDoubles(call, {low.x, low.y, high.x, high.y});
+                 return S_OK;
+             }},
+            {"Limits", kOxPut, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+                 std::vector<double> corners;
+                 if (FAILED(OxDoublesArgument(call, 0, &corners)) || corners.size() != 4 || corners[0] >= corners[2] ||
+                     corners[1] >= corners[3])
+                     return E_INVALIDARG;
+                 OxBeginChange(&database);
+                 database.setLIMMIN(OdGePoint2d(corners[0], corners[1]));
+                 database.setLIMMAX(OdGePoint2d(corners[2], corners[3]));
+                 return S_OK;
+             }},
+            {"HandleToObject", kOxMethod, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+                 if (call.Arg(0).vt != VT_BSTR)
+                     return E_INVALIDARG;
+                 CComPtr<IDispatch> object;
+                 const HRESULT hr = OdOxObjectOfHandle(&database, QStringFromBSTR(call.Arg(0).bstrVal), &object);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(object);
+                 return hr;
+             }},
+            {"ObjectIdToObject", kOxMethod, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+                 int32_t number = 0;
+                 if (call.Arg(0).vt == VT_BSTR || FAILED(call.Int32(0, &number)))
+                     return E_INVALIDARG;
+                 CComPtr<IDispatch> object;
+                 const HRESULT hr = OdOxObjectOfNumber(&database, number, &object);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(object);
+                 return hr;
+             }},
+            OX_COLLECTION("Layouts", database.getLayoutDictionaryId(false)),
+            // The named page setups, which layouts copy their plot settings from.
+            OX_COLLECTION("PlotConfigurations", database.getPlotSettingsDictionaryId(false)),
+            OX_CHILD("Preferences", OxDatabasePreferencesInterface()),
+            OX_CHILD("FileDependencies", OxFileDependenciesInterface()),
+            OX_CHILD("SummaryInfo", OxSummaryInfoInterface()),
+            OX_CHILD("SectionManager", OxSectionManagerInterface()),
+            OX_COLLECTION("Materials", database.getMaterialDictionaryId(false)),
+        });
     return made;
 }
 

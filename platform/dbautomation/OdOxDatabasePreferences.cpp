@@ -69,23 +69,32 @@ HRESULT PutSortBit(OxBound&, OdDbDatabase& database, DispatchCall& call)
     if (call.Arg(0).vt == VT_BSTR || FAILED(call.Bool(0, &on)))
         return E_INVALIDARG;
     const std::int16_t sorts = database.getSORTENTS();
-    return Store(database, &OdDbDatabase::setSORTENTS, std::int16_t(on != VARIANT_FALSE ? (sorts | Bit) : (sorts & ~Bit)));
+    return Store(database, &OdDbDatabase::setSORTENTS,
+                 std::int16_t(on != VARIANT_FALSE ? (sorts | Bit) : (sorts & ~Bit)));
 }
 
-#define OX_HEADER_SWITCH(NAME, VARIABLE)                                                                              \
-    {NAME, DISPATCH_PROPERTYGET, 0, &GetSwitch<&OdDbDatabase::get##VARIABLE>},                                 \
-    {NAME, DISPATCH_PROPERTYPUT, 1, &PutSwitch<&OdDbDatabase::set##VARIABLE>}
-#define OX_HEADER_NUMBER(NAME, VARIABLE)                                                                              \
-    {NAME, DISPATCH_PROPERTYGET, 0, &GetNumber<&OdDbDatabase::get##VARIABLE>},                                 \
-    {NAME, DISPATCH_PROPERTYPUT, 1, &PutNumber<&OdDbDatabase::set##VARIABLE>}
-#define OX_HEADER_SORT(NAME, BIT)                                                                                     \
-    {NAME, DISPATCH_PROPERTYGET, 0, &GetSortBit<BIT>}, {NAME, DISPATCH_PROPERTYPUT, 1, &PutSortBit<BIT>}
+#define OX_HEADER_SWITCH(NAME, VARIABLE)                                                                               \
+    {NAME, DISPATCH_PROPERTYGET, 0, &GetSwitch<&OdDbDatabase::get##VARIABLE>},                                         \
+    {                                                                                                                  \
+        NAME, DISPATCH_PROPERTYPUT, 1, &PutSwitch<&OdDbDatabase::set##VARIABLE>                                        \
+    }
+#define OX_HEADER_NUMBER(NAME, VARIABLE)                                                                               \
+    {NAME, DISPATCH_PROPERTYGET, 0, &GetNumber<&OdDbDatabase::get##VARIABLE>},                                         \
+    {                                                                                                                  \
+        NAME, DISPATCH_PROPERTYPUT, 1, &PutNumber<&OdDbDatabase::set##VARIABLE>                                        \
+    }
+#define OX_HEADER_SORT(NAME, BIT)                                                                                      \
+    {NAME, DISPATCH_PROPERTYGET, 0, &GetSortBit<BIT>},                                                                 \
+    {                                                                                                                  \
+        NAME, DISPATCH_PROPERTYPUT, 1, &PutSortBit<BIT>                                                                \
+    }
 
 } // namespace
 
 const OxBoundInterface& OxDatabasePreferencesInterface()
 {
-    static const OxBoundInterface made("IAcadDatabasePreferences", GUID::Parse("{93B5E0C4-1F27-4A8D-9C63-E58A2D71B406}"),
+    static const OxBoundInterface made("IAcadDatabasePreferences",
+                                       GUID::Parse("{93B5E0C4-1F27-4A8D-9C63-E58A2D71B406}"),
                                        {
                                            OxBoundApplicationMember(),
                                            OX_HEADER_SWITCH("SolidFill", FILLMODE),

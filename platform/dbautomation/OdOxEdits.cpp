@@ -40,7 +40,8 @@ bool OxMayDelete(OdDbDatabase* database, const OdDbObject* object)
     const OdDbObjectId id = object->objectId();
     if (OdDbEntity::cast(object).get())
         return true;
-    if (OdDbSymbolTable::cast(object).get() || OdDbLayout::cast(object).get() || id == database->getNamedObjectsDictionaryId())
+    if (OdDbSymbolTable::cast(object).get() || OdDbLayout::cast(object).get() ||
+        id == database->getNamedObjectsDictionaryId())
         return false;
     if (auto block = OdDbBlockTableRecord::cast(object); !block.isNull() && block->isLayout())
         return false;

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // A record of the drawing named by a text argument, in the table `tableId`.
 HRESULT RecordArgument(OxObject& self, DispatchCall& call, OdDbObjectId tableId, OdDbObjectId* id)
 {
@@ -40,28 +39,32 @@ HRESULT PositiveArgument(DispatchCall& call, size_t index, double* value)
 }
 
 // A get and a put of a point of the entity.
-#define OX_POINT(NAME, TYPE, GETTER, SETTER)                                                                   \
-    {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                   \
-         return OxRead<TYPE>(self, [&](TYPE& e) { OxReturnPoint(call, e.GETTER()); });                           \
-     }},                                                                                                       \
-    {NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                   \
-         OdGePoint3d p;                                                                                        \
-         if (FAILED(OxPointArgument(call, 0, &p)))                                                             \
-             return E_INVALIDARG;                                                                              \
-         return OxChange<TYPE>(self, [&](TYPE& e) { e.SETTER(p); });                                             \
-     }}
+#define OX_POINT(NAME, TYPE, GETTER, SETTER)                                                                           \
+    {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                         \
+         return OxRead<TYPE>(self, [&](TYPE& e) { OxReturnPoint(call, e.GETTER()); });                                 \
+     }},                                                                                                               \
+    {                                                                                                                  \
+        NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                      \
+            OdGePoint3d p;                                                                                             \
+            if (FAILED(OxPointArgument(call, 0, &p)))                                                                  \
+                return E_INVALIDARG;                                                                                   \
+            return OxChange<TYPE>(self, [&](TYPE& e) { e.SETTER(p); });                                                \
+        }                                                                                                              \
+    }
 
 // A get and a put of a number of the entity; CHECK is the argument's test.
-#define OX_NUMBER(NAME, TYPE, GETTER, SETTER, CHECK)                                                           \
-    {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                   \
-         return OxRead<TYPE>(self, [&](TYPE& e) { call.ReturnDouble(e.GETTER()); });                             \
-     }},                                                                                                       \
-    {NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                   \
-         double value = 0;                                                                                     \
-         if (const HRESULT hr = CHECK(call, 0, &value); FAILED(hr))                                            \
-             return hr;                                                                                        \
-         return OxChange<TYPE>(self, [&](TYPE& e) { e.SETTER(value); });                                         \
-     }}
+#define OX_NUMBER(NAME, TYPE, GETTER, SETTER, CHECK)                                                                   \
+    {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                         \
+         return OxRead<TYPE>(self, [&](TYPE& e) { call.ReturnDouble(e.GETTER()); });                                   \
+     }},                                                                                                               \
+    {                                                                                                                  \
+        NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                      \
+            double value = 0;                                                                                          \
+            if (const HRESULT hr = CHECK(call, 0, &value); FAILED(hr))                                                 \
+                return hr;                                                                                             \
+            return OxChange<TYPE>(self, [&](TYPE& e) { e.SETTER(value); });                                            \
+        }                                                                                                              \
+    }
 
 std::vector<double> CoordinatesOf(const OdDbPolyline& polyline)
 {
@@ -99,39 +102,48 @@ void SetVertices(OdDbPolyline& polyline, const std::vector<OdGePoint2d>& points)
 const OxMembers& OxEntityMembers()
 {
     static const OxMembers members{
-        {"Layer", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Layer", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnText(e.layer().toQString()); });
          }},
-        {"Layer", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
+        {"Layer", kOxPut, 1,
+         [](OxObject& self, DispatchCall& call) {
              OdDbObjectId layer;
              if (const HRESULT hr = RecordArgument(self, call, self.Database()->getLayerTableId(), &layer); FAILED(hr))
                  return hr;
              return OxChange<OdDbEntity>(self, [&](OdDbEntity& e) { e.setLayer(layer); });
          }},
-        {"Color", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Color", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnInt32(e.colorIndex()); });
          }},
         // A color number: 0 by block, 1 to 255, 256 by layer.
-        {"Color", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
+        {"Color", kOxPut, 1,
+         [](OxObject& self, DispatchCall& call) {
              int32_t color = -1;
              if (call.Arg(0).vt == VT_BSTR || FAILED(call.Int32(0, &color)) || color < 0 || color > 256)
                  return E_INVALIDARG;
              return OxChange<OdDbEntity>(self, [&](OdDbEntity& e) { e.setColorIndex(int16_t(color)); });
          }},
-        {"Linetype", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Linetype", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnText(e.linetype().toQString()); });
          }},
-        {"Linetype", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
+        {"Linetype", kOxPut, 1,
+         [](OxObject& self, DispatchCall& call) {
              OdDbObjectId linetype;
-             if (const HRESULT hr = RecordArgument(self, call, self.Database()->getLinetypeTableId(), &linetype); FAILED(hr))
+             if (const HRESULT hr = RecordArgument(self, call, self.Database()->getLinetypeTableId(), &linetype);
+                 FAILED(hr))
                  return hr;
              return OxChange<OdDbEntity>(self, [&](OdDbEntity& e) { e.setLinetype(linetype); });
          }},
         OX_NUMBER("LinetypeScale", OdDbEntity, linetypeScale, setLinetypeScale, PositiveArgument),
-        {"Visible", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Visible", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnBool(e.visibility()); });
          }},
-        {"Visible", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
+        {"Visible", kOxPut, 1,
+         [](OxObject& self, DispatchCall& call) {
              VARIANT_BOOL visible = VARIANT_FALSE;
              if (call.Arg(0).vt == VT_BSTR || FAILED(call.Bool(0, &visible)))
                  return E_INVALIDARG;
@@ -149,8 +161,10 @@ const OxMembers& OxLineMembers()
     static const OxMembers members{
         OX_POINT("StartPoint", OdDbLine, startPoint, setStartPoint),
         OX_POINT("EndPoint", OdDbLine, endPoint, setEndPoint),
-        {"Length", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbLine>(self, [&](OdDbLine& e) { call.ReturnDouble(e.startPoint().distanceTo(e.endPoint())); });
+        {"Length", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbLine>(self,
+                                     [&](OdDbLine& e) { call.ReturnDouble(e.startPoint().distanceTo(e.endPoint())); });
          }},
     };
     return members;
@@ -177,10 +191,12 @@ const OxMembers& OxArcMembers()
 const OxMembers& OxTextMembers()
 {
     static const OxMembers members{
-        {"TextString", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"TextString", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbText>(self, [&](OdDbText& e) { call.ReturnText(e.textString().toQString()); });
          }},
-        {"TextString", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
+        {"TextString", kOxPut, 1,
+         [](OxObject& self, DispatchCall& call) {
              if (call.Arg(0).vt != VT_BSTR)
                  return E_INVALIDARG;
              const OdString text(QStringFromBSTR(call.Arg(0).bstrVal));
@@ -196,10 +212,12 @@ const OxMembers& OxTextMembers()
 const OxMembers& OxAttributeMembers()
 {
     static const OxMembers members{
-        {"TagString", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"TagString", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbAttribute>(self, [&](OdDbAttribute& e) { call.ReturnText(e.tag().toQString()); });
          }},
-        {"TagString", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
+        {"TagString", kOxPut, 1,
+         [](OxObject& self, DispatchCall& call) {
              if (call.Arg(0).vt != VT_BSTR || !OxIsTag(QStringFromBSTR(call.Arg(0).bstrVal)))
                  return E_INVALIDARG;
              const OdString tag(QStringFromBSTR(call.Arg(0).bstrVal));
@@ -212,19 +230,23 @@ const OxMembers& OxAttributeMembers()
 const OxMembers& OxPolylineMembers()
 {
     static const OxMembers members{
-        {"Coordinates", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Coordinates", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbPolyline>(self, [&](OdDbPolyline& e) { OxReturnDoubles(call, CoordinatesOf(e)); });
          }},
-        {"Coordinates", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
+        {"Coordinates", kOxPut, 1,
+         [](OxObject& self, DispatchCall& call) {
              std::vector<OdGePoint2d> points;
              if (FAILED(VerticesArgument(call, 0, &points)))
                  return E_INVALIDARG;
              return OxChange<OdDbPolyline>(self, [&](OdDbPolyline& e) { SetVertices(e, points); });
          }},
-        {"Closed", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Closed", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbPolyline>(self, [&](OdDbPolyline& e) { call.ReturnBool(e.isClosed()); });
          }},
-        {"Closed", kOxPut, 1, [](OxObject& self, DispatchCall& call) {
+        {"Closed", kOxPut, 1,
+         [](OxObject& self, DispatchCall& call) {
              VARIANT_BOOL closed = VARIANT_FALSE;
              if (call.Arg(0).vt == VT_BSTR || FAILED(call.Bool(0, &closed)))
                  return E_INVALIDARG;
@@ -237,7 +259,8 @@ const OxMembers& OxPolylineMembers()
 const OxMembers& OxBlockReferenceMembers()
 {
     static const OxMembers members{
-        {"Name", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Name", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              OdDbBlockReferencePtr reference = OdDbBlockReference::cast(self.Open());
              OdDbSymbolTableRecordPtr block =
                  reference.isNull() ? OdDbSymbolTableRecordPtr()
@@ -249,21 +272,28 @@ const OxMembers& OxBlockReferenceMembers()
          }},
         OX_POINT("InsertionPoint", OdDbBlockReference, position, setPosition),
         OX_NUMBER("Rotation", OdDbBlockReference, rotation, setRotation, OxNumberArgument),
-        {"XScaleFactor", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().x); });
+        {"XScaleFactor", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbBlockReference>(self,
+                                               [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().x); });
          }},
-        {"YScaleFactor", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().y); });
+        {"YScaleFactor", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbBlockReference>(self,
+                                               [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().y); });
          }},
-        {"ZScaleFactor", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbBlockReference>(self, [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().z); });
+        {"ZScaleFactor", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbBlockReference>(self,
+                                               [&](OdDbBlockReference& e) { call.ReturnDouble(e.scaleFactors().z); });
          }},
-        {"HasAttributes", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbBlockReference>(self, [&](OdDbBlockReference& e) {
-                 call.ReturnBool(!e.attributeIds().empty());
-             });
+        {"HasAttributes", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbBlockReference>(
+                 self, [&](OdDbBlockReference& e) { call.ReturnBool(!e.attributeIds().empty()); });
          }},
-        {"GetAttributes", kOxMethod, 0, [](OxObject& self, DispatchCall& call) {
+        {"GetAttributes", kOxMethod, 0,
+         [](OxObject& self, DispatchCall& call) {
              OdDbBlockReferencePtr reference = OdDbBlockReference::cast(self.Open());
              if (reference.isNull())
                  return E_FAIL;
@@ -388,7 +418,8 @@ HRESULT AddAttribute(OxObject& self, DispatchCall& call)
     if (id.isNull())
         return E_FAIL;
     // The block now tells readers it holds attribute definitions.
-    if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(self.Id().safeOpenObject(OdDb::kForWrite)); !block.isNull())
+    if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(self.Id().safeOpenObject(OdDb::kForWrite));
+        !block.isNull())
         block->setBlockFlags(int16_t(block->blockFlags() | 2));
     return OxReturnObject(call, id, self.ApplicationObject());
 }
@@ -437,10 +468,13 @@ const OxMembers& OxBlockAddMembers()
         {"AddLightWeightPolyline", kOxMethod, 1, &AddPolyline},
         {"InsertBlock", kOxMethod, 7, &InsertBlock, 1},
         {"AddAttribute", kOxMethod, 6, &AddAttribute},
-        {"Origin", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbBlockTableRecord>(self, [&](OdDbBlockTableRecord& e) { OxReturnPoint(call, e.origin()); });
+        {"Origin", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbBlockTableRecord>(self,
+                                                 [&](OdDbBlockTableRecord& e) { OxReturnPoint(call, e.origin()); });
          }},
-        {"IsLayout", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"IsLayout", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbBlockTableRecord>(self, [&](OdDbBlockTableRecord& e) { call.ReturnBool(e.isLayout()); });
          }},
     };

@@ -53,7 +53,8 @@ void NoteDefinitions(std::vector<Dependency>& list, OdDbDatabase& database)
         for (const OdDbDictionary::Entry& item : inner->entries()) {
             OdDbObjectPtr object = item.id.openObject();
             if (auto image = OdDbRasterImageDef::cast(object.get()); !image.isNull())
-                Note(list, QStringLiteral("Acad:Image"), image->sourceFileName(), OdDbHostAppServicesFind::kEmbeddedImageFile, true);
+                Note(list, QStringLiteral("Acad:Image"), image->sourceFileName(),
+                     OdDbHostAppServicesFind::kEmbeddedImageFile, true);
             else if (auto pdf = OdDbPdfDefinition::cast(object.get()); !pdf.isNull())
                 Note(list, QStringLiteral("Acad:PDF"), pdf->sourceFileName(), OdDbHostAppServicesFind::kDefault, true);
         }
@@ -106,10 +107,12 @@ HRESULT WithDependency(OxBound& self, OdDbDatabase& database, F&& use)
     return S_OK;
 }
 
-#define OX_DEPENDENCY(NAME, BODY)                                                                              \
-    {NAME, DISPATCH_PROPERTYGET, 0, [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {             \
-         return WithDependency(self, database, [&](const Dependency& d) { BODY; });                           \
-     }}
+#define OX_DEPENDENCY(NAME, BODY)                                                                                      \
+    {                                                                                                                  \
+        NAME, DISPATCH_PROPERTYGET, 0, [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {                 \
+            return WithDependency(self, database, [&](const Dependency& d) { BODY; });                                 \
+        }                                                                                                              \
+    }
 
 // A position in the list, from 0.
 HRESULT IndexArgument(const DispatchCall& call, OdDbDatabase& database, int* index)
@@ -133,19 +136,23 @@ const OxBoundInterface& OxFileDependencyInterface()
             OX_DEPENDENCY("Feature", call.ReturnText(d.feature)),
             OX_DEPENDENCY("FullFileName", call.ReturnText(d.name)),
             OX_DEPENDENCY("FileName", call.ReturnText(QFileInfo(d.name).fileName())),
-            OX_DEPENDENCY("FoundPath", {
-                const QString found = FoundFile(database, d);
-                call.ReturnText(found.isEmpty() ? QString() : QFileInfo(found).absolutePath());
-            }),
+            OX_DEPENDENCY("FoundPath",
+                          {
+                              const QString found = FoundFile(database, d);
+                              call.ReturnText(found.isEmpty() ? QString() : QFileInfo(found).absolutePath());
+                          }),
             OX_DEPENDENCY("FileSize", call.ReturnInt32(int32_t(QFileInfo(FoundFile(database, d)).size()))),
             // Seconds since 1970 of the found file's last change, 0 when not found.
-            OX_DEPENDENCY("TimeStamp", {
-                const QString found = FoundFile(database, d);
-                call.ReturnInt32(found.isEmpty() ? 0 : int32_t(QFileInfo(found).lastModified().toSecsSinceEpoch()));
-            }),
+            OX_DEPENDENCY("TimeStamp",
+                          {
+                              const QString found = FoundFile(database, d);
+                              call.ReturnInt32(
+                                  found.isEmpty() ? 0 : int32_t(QFileInfo(found).lastModified().toSecsSinceEpoch()));
+                          }),
             OX_DEPENDENCY("AffectsGraphics", call.ReturnBool(d.affectsGraphics)),
             OX_DEPENDENCY("ReferenceCount", call.ReturnInt32(d.references)),
-            {"Index", DISPATCH_PROPERTYGET, 0, [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {
+            {"Index", DISPATCH_PROPERTYGET, 0,
+             [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {
                  return WithDependency(self, database, [&](const Dependency&) { call.ReturnInt32(self.Index()); });
              }},
         });
@@ -158,17 +165,20 @@ const OxBoundInterface& OxFileDependenciesInterface()
         "IAcadFileDependencies", GUID::Parse("{E1C47B26-8A03-4F95-B6D2-7C39A0E5F184}"),
         {
             OxBoundApplicationMember(),
-            {"Count", DISPATCH_PROPERTYGET, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"Count", DISPATCH_PROPERTYGET, 0,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  call.ReturnInt32(int32_t(DependenciesOf(database).size()));
                  return S_OK;
              }},
-            {"Item", DISPATCH_METHOD, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"Item", DISPATCH_METHOD, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  int index = 0;
                  if (FAILED(IndexArgument(call, database, &index)))
                      return E_INVALIDARG;
                  return OxReturnBound(call, &database, OxFileDependencyInterface(), index);
              }},
-            {"_NewEnum", DISPATCH_PROPERTYGET, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"_NewEnum", DISPATCH_PROPERTYGET, 0,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  std::vector<CComPtr<IDispatch>> made;
                  for (size_t i = 0; i < DependenciesOf(database).size(); ++i) {
                      CComPtr<IDispatch> entry;
@@ -182,7 +192,8 @@ const OxBoundInterface& OxFileDependenciesInterface()
              }},
             // The list is the drawing's own at every call: nothing to gather.
             {"CreateEntries", DISPATCH_METHOD, 0, [](OxBound&, OdDbDatabase&, DispatchCall&) { return S_OK; }},
-            {"IndexOf", DISPATCH_METHOD, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"IndexOf", DISPATCH_METHOD, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  if (call.Arg(0).vt != VT_BSTR)
                      return E_INVALIDARG;
                  const QString name = QStringFromBSTR(call.Arg(0).bstrVal);
@@ -196,12 +207,15 @@ const OxBoundInterface& OxFileDependenciesInterface()
              }},
             // Every entry is something the drawing uses: none can be taken
             // out while the drawing still names its file.
-            {"Remove", DISPATCH_METHOD, 2, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"Remove", DISPATCH_METHOD, 2,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  int index = 0;
                  return FAILED(IndexArgument(call, database, &index)) ? E_INVALIDARG : E_FAIL;
-             }, 1},
+             },
+             1},
             // Found path, size and time are read afresh at every call.
-            {"UpdateEntry", DISPATCH_METHOD, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"UpdateEntry", DISPATCH_METHOD, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  int index = 0;
                  return FAILED(IndexArgument(call, database, &index)) ? E_INVALIDARG : S_OK;
              }},

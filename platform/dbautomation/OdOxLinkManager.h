@@ -62,7 +62,7 @@ public:
 private:
     struct Links
     {
-        IUnknown* object = nullptr;    // one reference
+        IUnknown* object = nullptr;        // one reference
         std::vector<IDispatch*> documents; // oldest first, no reference
         uint64_t changes = 1;
         std::shared_ptr<bool> alive;
@@ -78,9 +78,18 @@ private:
         explicit GoodbyeWatcher(OdOxOleLinkManager& owner) : m_owner(owner) {}
         void goodbye(const OdDbDatabase* database) override { m_owner.Forget(database); }
         void objectAppended(const OdDbDatabase* database, const OdDbObject*) override { m_owner.NoteChange(database); }
-        void objectUnAppended(const OdDbDatabase* database, const OdDbObject*) override { m_owner.NoteChange(database); }
-        void objectReAppended(const OdDbDatabase* database, const OdDbObject*) override { m_owner.NoteChange(database); }
-        void objectErased(const OdDbDatabase* database, const OdDbObject*, bool) override { m_owner.NoteChange(database); }
+        void objectUnAppended(const OdDbDatabase* database, const OdDbObject*) override
+        {
+            m_owner.NoteChange(database);
+        }
+        void objectReAppended(const OdDbDatabase* database, const OdDbObject*) override
+        {
+            m_owner.NoteChange(database);
+        }
+        void objectErased(const OdDbDatabase* database, const OdDbObject*, bool) override
+        {
+            m_owner.NoteChange(database);
+        }
 
     private:
         OdOxOleLinkManager& m_owner;

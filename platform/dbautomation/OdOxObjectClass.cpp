@@ -24,7 +24,9 @@ OxClass::OxClass(const char* name, const IID& iid, std::initializer_list<const O
             const QString memberName = QString::fromLatin1(row.name);
             DISPID id = m_table.IdOfName(memberName);
             if (id == DISPID_UNKNOWN)
-                id = memberName == QLatin1String("Item") ? 0 : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM : next++;
+                id = memberName == QLatin1String("Item")       ? 0
+                     : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM
+                                                               : next++;
             else if (m_table.Find(id, row.kind))
                 continue; // a later part declares the member again: the first one stands
             m_table.members.push_back(DispatchMember{memberName, row.kind, row.params, row.optional, id});
@@ -169,7 +171,8 @@ std::vector<OdDbObjectId> ReadElements(OxElements kind, const OdDbObject* object
             group->allEntityIds(ids);
         break;
     case OxElements::Layouts:
-        if (OdDbLayoutManager* layouts = database && database->appServices() ? database->appServices()->layoutManager() : nullptr)
+        if (OdDbLayoutManager* layouts =
+                database && database->appServices() ? database->appServices()->layoutManager() : nullptr)
             ids = layouts->layoutsInTabOrder(database);
         break;
     case OxElements::None:
@@ -190,7 +193,8 @@ const std::vector<OdDbObjectId>& OxObject::Elements()
                           m_class->Elements() == OxElements::DictionaryEntries;
     if (!m_elementsKnown || serial != m_elementsSerial || !keepable) {
         OdDbObjectPtr object = Open();
-        m_elements = object.isNull() ? std::vector<OdDbObjectId>() : ReadElements(m_class->Elements(), object.get(), database);
+        m_elements =
+            object.isNull() ? std::vector<OdDbObjectId>() : ReadElements(m_class->Elements(), object.get(), database);
         m_elementsSerial = serial;
         m_elementsKnown = true;
     }

@@ -109,7 +109,8 @@ private:
 // The automation object of an id, of the class its object's kind calls for
 // (or `cls` when given), returned to the caller through `call`. E_INVALIDARG
 // for a null or dead id.
-HRESULT OxReturnObject(DispatchCall& call, const OdDbObjectId& id, IDispatch* application, const OxClass* cls = nullptr);
+HRESULT OxReturnObject(DispatchCall& call, const OdDbObjectId& id, IDispatch* application,
+                       const OxClass* cls = nullptr);
 
 // The automation objects of the live ids among `ids`, in order, each held by the
 // vector; and their plain pointers, for a result that adds its own references.

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 OdDbLayoutManager* LayoutManagerOf(OdDbDatabase* database)
 {
     return database->appServices() ? database->appServices()->layoutManager() : nullptr;
@@ -55,7 +54,8 @@ HRESULT DeleteObject(OxObject& self, DispatchCall&)
 const OxMembers& OxObjectMembers()
 {
     static const OxMembers members{
-        {"Handle", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Handle", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              call.ReturnText(self.Id().getHandle().ascii().toQString());
              return S_OK;
          }},
@@ -63,17 +63,20 @@ const OxMembers& OxObjectMembers()
         {"GetXData", kOxMethod, 3},
         {"SetXData", kOxMethod, 2},
         {"Delete", kOxMethod, 0, &DeleteObject},
-        {"ObjectID", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"ObjectID", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              call.ReturnInt32(OdOxGetOleLinkManager()->NumberOf(self.Id()));
              return S_OK;
          }},
-        {"Application", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Application", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              if (!self.ApplicationObject())
                  return E_FAIL;
              call.ReturnObject(self.ApplicationObject());
              return S_OK;
          }},
-        {"Database", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Database", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              CComPtr<IDispatch> database;
              database.Attach(OdOxDatabaseObjectOf(self.Database()));
              if (!database)
@@ -83,7 +86,8 @@ const OxMembers& OxObjectMembers()
          }},
         {"HasExtensionDictionary", kOxGet, 0},
         {"GetExtensionDictionary", kOxMethod, 0},
-        {"OwnerID", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"OwnerID", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              OdDbObjectPtr object = self.Open();
              if (object.isNull())
                  return E_FAIL;
@@ -92,7 +96,8 @@ const OxMembers& OxObjectMembers()
          }},
         // The drawing's automation document, as the program linked it to the
         // database; E_FAIL while it has none.
-        {"Document", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Document", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              IDispatch* linked = OdOxGetOleLinkManager()->GetDocument(self.Database());
              if (!linked)
                  return E_FAIL;
@@ -203,13 +208,15 @@ const OxMembers& OxNamedMembers()
 const OxMembers& OxLayoutMembers()
 {
     static const OxMembers members{
-        {"Block", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"Block", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              OdDbLayoutPtr layout = OdDbLayout::cast(self.Open());
              if (layout.isNull())
                  return E_FAIL;
              return OxReturnObject(call, layout->getBlockTableRecordId(), self.ApplicationObject());
          }},
-        {"TabOrder", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"TabOrder", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              OdDbLayoutPtr layout = OdDbLayout::cast(self.Open());
              if (layout.isNull())
                  return E_FAIL;

@@ -45,7 +45,8 @@ HRESULT PutConfigName(OxObject& self, DispatchCall& call)
     const CZrPlPlotDevice* found = Devices()->FindDevice(CZrString(device));
     if (!found)
         return E_INVALIDARG; // only a configured device is taken
-    return OxChange<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { s.setPlotCfgName(OdString(found->name.toQString())); });
+    return OxChange<OdDbPlotSettings>(
+        self, [&](OdDbPlotSettings& s) { s.setPlotCfgName(OdString(found->name.toQString())); });
 }
 
 // A paper of the settings' device, by its canonical name.
@@ -55,7 +56,8 @@ HRESULT PutMedia(OxObject& self, DispatchCall& call)
     if (call.Arg(0).vt != VT_BSTR || FAILED(call.Text(0, &paper)))
         return E_INVALIDARG;
     OdString device;
-    if (const HRESULT hr = OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { device = s.getPlotCfgName(); }); FAILED(hr))
+    if (const HRESULT hr = OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { device = s.getPlotCfgName(); });
+        FAILED(hr))
         return hr;
     std::vector<OdString> papers;
     if (!Devices()->canonicalMediaNames(device, papers))
@@ -103,49 +105,61 @@ HRESULT AddPageSetup(OxObject& self, DispatchCall& call)
 }
 
 // A get and a put of a whole number of the settings, the put in [LOW, HIGH].
-#define OX_SETTING_IN_RANGE(NAME, GETTER, SETTER, LOW, HIGH)                                                   \
-    {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                   \
-         return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnInt32(s.GETTER()); });     \
-     }},                                                                                                       \
-    {NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                   \
-         int32_t value = 0;                                                                                    \
-         if (FAILED(RangeArgument(call, LOW, HIGH, &value)))                                                   \
-             return E_INVALIDARG;                                                                              \
-         return OxChange<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { s.SETTER(value); });               \
-     }}
+#define OX_SETTING_IN_RANGE(NAME, GETTER, SETTER, LOW, HIGH)                                                           \
+    {NAME, kOxGet, 0, [](OxObject& self, DispatchCall& call) {                                                         \
+         return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnInt32(s.GETTER()); });            \
+     }},                                                                                                               \
+    {                                                                                                                  \
+        NAME, kOxPut, 1, [](OxObject& self, DispatchCall& call) {                                                      \
+            int32_t value = 0;                                                                                         \
+            if (FAILED(RangeArgument(call, LOW, HIGH, &value)))                                                        \
+                return E_INVALIDARG;                                                                                   \
+            return OxChange<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { s.SETTER(value); });                    \
+        }                                                                                                              \
+    }
 
 } // namespace
 
 const OxMembers& OxPlotConfigurationMembers()
 {
     static const OxMembers members{
-        {"ConfigName", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnText(s.getPlotCfgName().toQString()); });
+        {"ConfigName", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbPlotSettings>(
+                 self, [&](OdDbPlotSettings& s) { call.ReturnText(s.getPlotCfgName().toQString()); });
          }},
         {"ConfigName", kOxPut, 1, &PutConfigName},
-        {"CanonicalMediaName", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnText(s.getCanonicalMediaName().toQString()); });
+        {"CanonicalMediaName", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
+             return OxRead<OdDbPlotSettings>(
+                 self, [&](OdDbPlotSettings& s) { call.ReturnText(s.getCanonicalMediaName().toQString()); });
          }},
         {"CanonicalMediaName", kOxPut, 1, &PutMedia},
         // The paper's turn: 0 to 3 for 0, 90, 180 and 270 degrees.
         OX_SETTING_IN_RANGE("PlotRotation", plotRotation, setPlotRotation, 0, 3),
         // What is plotted: 0 display, 1 extents, 2 limits, 3 view, 4 window, 5 layout.
         OX_SETTING_IN_RANGE("PlotType", plotType, setPlotType, 0, 5),
-        {"ModelType", kOxGet, 0, [](OxObject& self, DispatchCall& call) {
+        {"ModelType", kOxGet, 0,
+         [](OxObject& self, DispatchCall& call) {
              return OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { call.ReturnBool(s.modelType()); });
          }},
         {"CopyFrom", kOxMethod, 1, &CopyFrom},
-        {"RefreshPlotDeviceInfo", kOxMethod, 0, [](OxObject&, DispatchCall&) {
+        {"RefreshPlotDeviceInfo", kOxMethod, 0,
+         [](OxObject&, DispatchCall&) {
              Devices();
              return S_OK;
          }},
-        {"GetPlotDeviceNames", kOxMethod, 0, [](OxObject&, DispatchCall& call) {
+        {"GetPlotDeviceNames", kOxMethod, 0,
+         [](OxObject&, DispatchCall& call) {
              ReturnTexts(call, Devices()->deviceNames());
              return S_OK;
          }},
-        {"GetCanonicalMediaNames", kOxMethod, 0, [](OxObject& self, DispatchCall& call) {
+        {"GetCanonicalMediaNames", kOxMethod, 0,
+         [](OxObject& self, DispatchCall& call) {
              OdString device;
-             if (const HRESULT hr = OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { device = s.getPlotCfgName(); }); FAILED(hr))
+             if (const HRESULT hr =
+                     OxRead<OdDbPlotSettings>(self, [&](OdDbPlotSettings& s) { device = s.getPlotCfgName(); });
+                 FAILED(hr))
                  return hr;
              std::vector<OdString> papers;
              Devices()->canonicalMediaNames(device, papers);

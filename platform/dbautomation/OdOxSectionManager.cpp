@@ -58,12 +58,14 @@ const OxBoundInterface& OxSectionManagerInterface()
         "IAcadSectionManager", GUID::Parse("{5F91D2B7-6C40-4E83-A1D5-98E3B7C2064A}"),
         {
             OxBoundApplicationMember(),
-            {"Count", DISPATCH_PROPERTYGET, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"Count", DISPATCH_PROPERTYGET, 0,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  call.ReturnInt32(int32_t(SectionsOf(database).size()));
                  return S_OK;
              }},
             // A position from 0 or a section's name.
-            {"Item", DISPATCH_METHOD, 1, [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {
+            {"Item", DISPATCH_METHOD, 1,
+             [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {
                  const std::vector<OdDbObjectId> sections = SectionsOf(database);
                  const VARIANT& index = call.Arg(0);
                  if (index.vt == VT_BSTR) {
@@ -74,22 +76,25 @@ const OxBoundInterface& OxSectionManagerInterface()
                      return E_INVALIDARG;
                  }
                  int32_t position = -1;
-                 if (index.vt == VT_DISPATCH || index.vt == VT_ERROR || FAILED(call.Int32(0, &position)) || position < 0 ||
-                     size_t(position) >= sections.size())
+                 if (index.vt == VT_DISPATCH || index.vt == VT_ERROR || FAILED(call.Int32(0, &position)) ||
+                     position < 0 || size_t(position) >= sections.size())
                      return E_INVALIDARG;
                  return OxReturnObject(call, sections[size_t(position)], self.Application());
              }},
-            {"_NewEnum", DISPATCH_PROPERTYGET, 0, [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {
+            {"_NewEnum", DISPATCH_PROPERTYGET, 0,
+             [](OxBound& self, OdDbDatabase& database, DispatchCall& call) {
                  return call.ReturnEnumeration(OxPointers(OxMakeObjects(SectionsOf(database), self.Application())));
              }},
             // No section is live in this program: the result is no object.
-            {"GetLiveSection", DISPATCH_METHOD, 0, [](OxBound&, OdDbDatabase&, DispatchCall& call) {
+            {"GetLiveSection", DISPATCH_METHOD, 0,
+             [](OxBound&, OdDbDatabase&, DispatchCall& call) {
                  call.ReturnObject(nullptr);
                  return S_OK;
              }},
             // The base name when no section has it, else the base with the
             // first free number in brackets.
-            {"GetUniqueSectionName", DISPATCH_METHOD, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"GetUniqueSectionName", DISPATCH_METHOD, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  if (call.Arg(0).vt != VT_BSTR)
                      return E_INVALIDARG;
                  QString base = QStringFromBSTR(call.Arg(0).bstrVal).trimmed();

@@ -49,20 +49,22 @@ HRESULT IndexArgument(const DispatchCall& call, const OdDbDatabaseSummaryInfo& i
     return S_OK;
 }
 
-#define OX_PROPERTY(NAME, GETTER, SETTER)                                                                      \
-    {NAME, DISPATCH_PROPERTYGET, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                 \
-         call.ReturnText(oddbGetSummaryInfo(&database)->GETTER().toQString());                                 \
-         return S_OK;                                                                                          \
-     }},                                                                                                       \
-    {NAME, DISPATCH_PROPERTYPUT, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                 \
-         QString text;                                                                                         \
-         if (FAILED(TextArgument(call, 0, &text)))                                                             \
-             return E_INVALIDARG;                                                                              \
-         return Change(database, [&](OdDbDatabaseSummaryInfo& info) {                                          \
-             info.SETTER(OdString(text));                                                                      \
-             return S_OK;                                                                                      \
-         });                                                                                                   \
-     }}
+#define OX_PROPERTY(NAME, GETTER, SETTER)                                                                              \
+    {NAME, DISPATCH_PROPERTYGET, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                         \
+         call.ReturnText(oddbGetSummaryInfo(&database)->GETTER().toQString());                                         \
+         return S_OK;                                                                                                  \
+     }},                                                                                                               \
+    {                                                                                                                  \
+        NAME, DISPATCH_PROPERTYPUT, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {                      \
+            QString text;                                                                                              \
+            if (FAILED(TextArgument(call, 0, &text)))                                                                  \
+                return E_INVALIDARG;                                                                                   \
+            return Change(database, [&](OdDbDatabaseSummaryInfo& info) {                                               \
+                info.SETTER(OdString(text));                                                                           \
+                return S_OK;                                                                                           \
+            });                                                                                                        \
+        }                                                                                                              \
+    }
 
 } // namespace
 
@@ -80,12 +82,14 @@ const OxBoundInterface& OxSummaryInfoInterface()
             OX_PROPERTY("RevisionNumber", getRevisionNumber, setRevisionNumber),
             OX_PROPERTY("Subject", getSubject, setSubject),
             OX_PROPERTY("Title", getTitle, setTitle),
-            {"NumCustomInfo", DISPATCH_PROPERTYGET, 0, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"NumCustomInfo", DISPATCH_PROPERTYGET, 0,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  call.ReturnInt32(oddbGetSummaryInfo(&database)->numCustomInfo());
                  return S_OK;
              }},
             // A new key; a key already there is refused, as SetCustomByKey changes it.
-            {"AddCustomInfo", DISPATCH_METHOD, 2, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"AddCustomInfo", DISPATCH_METHOD, 2,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  QString key, value;
                  if (FAILED(KeyArgument(call, 0, &key)) || FAILED(TextArgument(call, 1, &value)))
                      return E_INVALIDARG;
@@ -100,7 +104,8 @@ const OxBoundInterface& OxSummaryInfoInterface()
             // The key and the value at a position, through the caller's
             // arguments and, for clients whose arguments do not travel back,
             // as the result.
-            {"GetCustomByIndex", DISPATCH_METHOD, 3, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"GetCustomByIndex", DISPATCH_METHOD, 3,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(&database);
                  int index = 0;
                  if (FAILED(IndexArgument(call, *info, &index)))
@@ -112,16 +117,19 @@ const OxBoundInterface& OxSummaryInfoInterface()
                  OxReturnTexts(call, {key.toQString(), value.toQString()});
                  return S_OK;
              }},
-            {"GetCustomByKey", DISPATCH_METHOD, 2, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"GetCustomByKey", DISPATCH_METHOD, 2,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  QString key;
                  OdString value;
-                 if (FAILED(KeyArgument(call, 0, &key)) || !oddbGetSummaryInfo(&database)->getCustomSummaryInfo(OdString(key), value))
+                 if (FAILED(KeyArgument(call, 0, &key)) ||
+                     !oddbGetSummaryInfo(&database)->getCustomSummaryInfo(OdString(key), value))
                      return E_INVALIDARG;
                  OxSetOutText(call, 1, value.toQString());
                  call.ReturnText(value.toQString());
                  return S_OK;
              }},
-            {"RemoveCustomByIndex", DISPATCH_METHOD, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"RemoveCustomByIndex", DISPATCH_METHOD, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  return Change(database, [&](OdDbDatabaseSummaryInfo& info) {
                      int index = 0;
                      if (FAILED(IndexArgument(call, info, &index)))
@@ -132,7 +140,8 @@ const OxBoundInterface& OxSummaryInfoInterface()
                      return S_OK;
                  });
              }},
-            {"RemoveCustomByKey", DISPATCH_METHOD, 1, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"RemoveCustomByKey", DISPATCH_METHOD, 1,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  QString key;
                  if (FAILED(KeyArgument(call, 0, &key)))
                      return E_INVALIDARG;
@@ -141,7 +150,8 @@ const OxBoundInterface& OxSummaryInfoInterface()
                  });
              }},
             // A new key and value at a position; the key may not be another's.
-            {"SetCustomByIndex", DISPATCH_METHOD, 3, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"SetCustomByIndex", DISPATCH_METHOD, 3,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  QString key, value;
                  if (FAILED(KeyArgument(call, 1, &key)) || FAILED(TextArgument(call, 2, &value)))
                      return E_INVALIDARG;
@@ -152,7 +162,8 @@ const OxBoundInterface& OxSummaryInfoInterface()
                      return info.setCustomSummaryInfo(index, OdString(key), OdString(value)) ? S_OK : E_INVALIDARG;
                  });
              }},
-            {"SetCustomByKey", DISPATCH_METHOD, 2, [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
+            {"SetCustomByKey", DISPATCH_METHOD, 2,
+             [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
                  QString key, value;
                  if (FAILED(KeyArgument(call, 0, &key)) || FAILED(TextArgument(call, 1, &value)))
                      return E_INVALIDARG;

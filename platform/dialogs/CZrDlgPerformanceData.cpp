@@ -38,8 +38,8 @@ CZrDlgPerformanceData::CZrDlgPerformanceData(QWidget* parent)
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("table"));
     m_table->setColumnCount(8);
-    const char* headers[] = {"Status", "Detail Data", "Key", "Visit Count", "Total Time (ms)",
-                             "Average Time (ms)", "Reset", "Save"};
+    const char* headers[] = {"Status",          "Detail Data",       "Key",   "Visit Count",
+                             "Total Time (ms)", "Average Time (ms)", "Reset", "Save"};
     for (int column = 0; column < 8; ++column)
         m_table->setHorizontalHeaderItem(column, new QTableWidgetItem(Translate(headers[column])));
     grid->addWidget(m_table, 1, 0, 1, 5);

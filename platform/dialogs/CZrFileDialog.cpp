@@ -6,7 +6,8 @@
 
 namespace {
 
-struct FileDialogState {
+struct FileDialogState
+{
     bool created = false;
     CZrFileDialog::Answerer answerer;
 };

@@ -17,9 +17,15 @@ class QWidget;
 class CZrFileDialog
 {
 public:
-    enum Type : int { Open = 2, Save = 4, Folder = 258 };
+    enum Type : int
+    {
+        Open = 2,
+        Save = 4,
+        Folder = 258
+    };
 
-    struct Request {
+    struct Request
+    {
         int type = Open;
         QString title;
         QString defaultSuffix;

@@ -54,8 +54,7 @@ bool CZrMessageBox::HasAnswerer()
 
 CZrMessageBoxAnswererScope::CZrMessageBoxAnswererScope(CZrMessageBox::Answerer answerer)
     : m_previous(std::exchange(answererSlot(), std::move(answerer)))
-{
-}
+{}
 
 CZrMessageBoxAnswererScope::~CZrMessageBoxAnswererScope()
 {

@@ -10,35 +10,35 @@
 // rows, columns and boxes, the tiles inside it.
 struct DialogTileDefinition
 {
-  QString kind;
-  QString key;
-  int line = 0;
-  std::vector<std::pair<QString, QString>> attributes;
-  std::vector<DialogTileDefinition> children;
+    QString kind;
+    QString key;
+    int line = 0;
+    std::vector<std::pair<QString, QString>> attributes;
+    std::vector<DialogTileDefinition> children;
 
-  // The attribute's text, or `fallback` when the file does not give it.
-  QString Attribute(const QString& name, const QString& fallback = QString()) const;
-  bool IsContainer() const;
+    // The attribute's text, or `fallback` when the file does not give it.
+    QString Attribute(const QString& name, const QString& fallback = QString()) const;
+    bool IsContainer() const;
 };
 
 // A named dialog: its own attributes (the title is its label) and its tiles.
 struct DialogDefinition
 {
-  QString name;
-  int line = 0;
-  std::vector<std::pair<QString, QString>> attributes;
-  std::vector<DialogTileDefinition> children;
+    QString name;
+    int line = 0;
+    std::vector<std::pair<QString, QString>> attributes;
+    std::vector<DialogTileDefinition> children;
 
-  QString Attribute(const QString& name, const QString& fallback = QString()) const;
+    QString Attribute(const QString& name, const QString& fallback = QString()) const;
 };
 
 // Every dialog of one definition file.
 struct DialogDefinitionFile
 {
-  QString path;
-  std::vector<DialogDefinition> dialogs;
+    QString path;
+    std::vector<DialogDefinition> dialogs;
 
-  const DialogDefinition* Find(const QString& name) const;
+    const DialogDefinition* Find(const QString& name) const;
 };
 
 // Reads the dialog-definition language (docs/dialog-definitions.md). On a

@@ -15,15 +15,24 @@ namespace {
 QMessageBox::StandardButton toQt(MessageBoxButton button)
 {
     switch (button) {
-    case MessageBoxButton::Ok: return QMessageBox::Ok;
-    case MessageBoxButton::Cancel: return QMessageBox::Cancel;
-    case MessageBoxButton::Abort: return QMessageBox::Abort;
-    case MessageBoxButton::Retry: return QMessageBox::Retry;
-    case MessageBoxButton::Ignore: return QMessageBox::Ignore;
-    case MessageBoxButton::Yes: return QMessageBox::Yes;
-    case MessageBoxButton::No: return QMessageBox::No;
-    case MessageBoxButton::Save: return QMessageBox::Save;
-    case MessageBoxButton::Discard: return QMessageBox::Discard;
+    case MessageBoxButton::Ok:
+        return QMessageBox::Ok;
+    case MessageBoxButton::Cancel:
+        return QMessageBox::Cancel;
+    case MessageBoxButton::Abort:
+        return QMessageBox::Abort;
+    case MessageBoxButton::Retry:
+        return QMessageBox::Retry;
+    case MessageBoxButton::Ignore:
+        return QMessageBox::Ignore;
+    case MessageBoxButton::Yes:
+        return QMessageBox::Yes;
+    case MessageBoxButton::No:
+        return QMessageBox::No;
+    case MessageBoxButton::Save:
+        return QMessageBox::Save;
+    case MessageBoxButton::Discard:
+        return QMessageBox::Discard;
     }
     return QMessageBox::Ok;
 }
@@ -31,11 +40,16 @@ QMessageBox::StandardButton toQt(MessageBoxButton button)
 QMessageBox::Icon toQt(MessageBoxIcon icon)
 {
     switch (icon) {
-    case MessageBoxIcon::Critical: return QMessageBox::Critical;
-    case MessageBoxIcon::Question: return QMessageBox::Question;
-    case MessageBoxIcon::Warning: return QMessageBox::Warning;
-    case MessageBoxIcon::Information: return QMessageBox::Information;
-    case MessageBoxIcon::None: break;
+    case MessageBoxIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageBoxIcon::Question:
+        return QMessageBox::Question;
+    case MessageBoxIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageBoxIcon::Information:
+        return QMessageBox::Information;
+    case MessageBoxIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }

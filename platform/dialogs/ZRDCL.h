@@ -21,13 +21,13 @@ class QDialog;
 // was given through a narrow form. Valid only during the call.
 struct dlg_callback_packet
 {
-  intptr_t dialog;
-  intptr_t tile;
-  const void* value;
-  intptr_t client_data;
-  int32_t reason; // 1 chosen, 2 edit box left, 3 slider being dragged, 4 double-clicked
-  int32_t x;      // image tiles: the point clicked; -1 otherwise
-  int32_t y;
+    intptr_t dialog;
+    intptr_t tile;
+    const void* value;
+    intptr_t client_data;
+    int32_t reason; // 1 chosen, 2 edit box left, 3 slider being dragged, 4 double-clicked
+    int32_t x;      // image tiles: the point clicked; -1 otherwise
+    int32_t y;
 };
 using dlg_callback = void (*)(const dlg_callback_packet* packet);
 

@@ -12,19 +12,19 @@
 class ZrDLGDialogs final : public CZrHRTDialogs
 {
 public:
-  void SetDocument(CZrDocument* document) override;
-  void SetLispData(void* data) override;
-  void SetInterface(CZrAPI* api) override;
-  void SetImages(CZrImages* images) override;
-  int Forward(int operation, const void* const* arguments, int count) override;
+    void SetDocument(CZrDocument* document) override;
+    void SetLispData(void* data) override;
+    void SetInterface(CZrAPI* api) override;
+    void SetImages(CZrImages* images) override;
+    int Forward(int operation, const void* const* arguments, int count) override;
 
-  // "document", "lisp", "interface", "images" with "null" or "set", in order.
-  const std::vector<std::string>& Calls() const { return m_calls; }
-  CZrDocument* Document() const { return m_document; }
+    // "document", "lisp", "interface", "images" with "null" or "set", in order.
+    const std::vector<std::string>& Calls() const { return m_calls; }
+    CZrDocument* Document() const { return m_document; }
 
 private:
-  std::vector<std::string> m_calls;
-  CZrDocument* m_document = nullptr;
+    std::vector<std::string> m_calls;
+    CZrDocument* m_document = nullptr;
 };
 
 CZrHRTDialogs* CreateHRTDialogs();

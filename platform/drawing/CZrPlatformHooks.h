@@ -8,7 +8,7 @@
 class CZrGeExtension
 {
 public:
-  virtual ~CZrGeExtension() = default;
+    virtual ~CZrGeExtension() = default;
 };
 
 void SetZrGeExtension(CZrGeExtension* extension);
@@ -18,11 +18,11 @@ CZrGeExtension* GetZrGeExtension();
 class CZrRootExtension
 {
 public:
-  virtual ~CZrRootExtension() = default;
-  // Reads and clears bit 0 of every editor reactor's state; true when any had it.
-  virtual bool ConsumeEditorReactorFlag(const OdArray<OdRxObject*>& reactors) = 0;
-  // Sets bit 1 of every editor reactor's state.
-  virtual bool MarkEditorReactors(const OdArray<OdRxObject*>& reactors) = 0;
+    virtual ~CZrRootExtension() = default;
+    // Reads and clears bit 0 of every editor reactor's state; true when any had it.
+    virtual bool ConsumeEditorReactorFlag(const OdArray<OdRxObject*>& reactors) = 0;
+    // Sets bit 1 of every editor reactor's state.
+    virtual bool MarkEditorReactors(const OdArray<OdRxObject*>& reactors) = 0;
 };
 
 void SetZrRootExtension(CZrRootExtension* extension);

@@ -14,12 +14,12 @@ void odrxFree(void* block);
 class OdAllocFailureScope
 {
 public:
-  explicit OdAllocFailureScope(int allocationsToSkip = 0);
-  ~OdAllocFailureScope();
-  OdAllocFailureScope(const OdAllocFailureScope&) = delete;
-  OdAllocFailureScope& operator=(const OdAllocFailureScope&) = delete;
+    explicit OdAllocFailureScope(int allocationsToSkip = 0);
+    ~OdAllocFailureScope();
+    OdAllocFailureScope(const OdAllocFailureScope&) = delete;
+    OdAllocFailureScope& operator=(const OdAllocFailureScope&) = delete;
 
 private:
-  int m_previousSkip;
-  bool m_previousActive;
+    int m_previousSkip;
+    bool m_previousActive;
 };

@@ -8,15 +8,15 @@
 class OdBinaryData : public std::vector<std::uint8_t>
 {
 public:
-  using std::vector<std::uint8_t>::vector;
-  OdBinaryData() = default;
-  OdBinaryData(const std::vector<std::uint8_t>& bytes) : std::vector<std::uint8_t>(bytes) {}
+    using std::vector<std::uint8_t>::vector;
+    OdBinaryData() = default;
+    OdBinaryData(const std::vector<std::uint8_t>& bytes) : std::vector<std::uint8_t>(bytes) {}
 
-  int length() const { return static_cast<int>(size()); }
-  bool isEmpty() const { return empty(); }
-  bool isShared() const { return false; }
-  void makeUnique() {}
-  std::uint8_t* asArrayPtr() { return data(); }
-  const std::uint8_t* getPtr() const { return data(); }
-  void setLogicalLength(int length) { resize(static_cast<std::size_t>(length)); }
+    int length() const { return static_cast<int>(size()); }
+    bool isEmpty() const { return empty(); }
+    bool isShared() const { return false; }
+    void makeUnique() {}
+    std::uint8_t* asArrayPtr() { return data(); }
+    const std::uint8_t* getPtr() const { return data(); }
+    void setLogicalLength(int length) { resize(static_cast<std::size_t>(length)); }
 };

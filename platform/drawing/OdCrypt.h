@@ -7,13 +7,14 @@
 
 // What a password-protected drawing is enciphered with. The drawing format
 // fixes the values; the host's crypt service only follows them.
-struct OdSecurityParams {
-  std::uint32_t nFlags = 0;
-  OdString password;
-  std::uint32_t nProvType = 0;
-  OdString provName;
-  std::uint32_t nAlgId = 0;
-  std::uint32_t nKeyLength = 0;
+struct OdSecurityParams
+{
+    std::uint32_t nFlags = 0;
+    OdString password;
+    std::uint32_t nProvType = 0;
+    OdString provName;
+    std::uint32_t nAlgId = 0;
+    std::uint32_t nKeyLength = 0;
 };
 
 // The crypt service the host program provides for password-protected
@@ -21,14 +22,14 @@ struct OdSecurityParams {
 // the service "OdCrypt".
 class OdCrypt : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdCrypt);
+    ODRX_DECLARE_MEMBERS(OdCrypt);
 
 public:
-  // Derives the key from the parameters; false when that fails.
-  virtual bool initialize(const OdSecurityParams& params) = 0;
-  // Both change the buffer in place; false without a key or on failure.
-  virtual bool encryptData(std::uint8_t* buffer, std::uint32_t length) = 0;
-  virtual bool decryptData(std::uint8_t* buffer, std::uint32_t length) = 0;
+    // Derives the key from the parameters; false when that fails.
+    virtual bool initialize(const OdSecurityParams& params) = 0;
+    // Both change the buffer in place; false without a key or on failure.
+    virtual bool encryptData(std::uint8_t* buffer, std::uint32_t length) = 0;
+    virtual bool decryptData(std::uint8_t* buffer, std::uint32_t length) = 0;
 };
 
 using OdCryptPtr = OdSmartPtr<OdCrypt>;

@@ -16,11 +16,11 @@ class OdGiWorldDraw;
 // true when the host has dealt with it.
 class OdDbLayoutPaperPE : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdDbLayoutPaperPE);
+    ODRX_DECLARE_MEMBERS(OdDbLayoutPaperPE);
 
 public:
-  virtual bool drawPaper(const OdDbLayout* layout, OdGiWorldDraw* worldDraw, const OdGePoint3d* corners) = 0;
-  virtual bool drawBorder(const OdDbLayout* layout, OdGiWorldDraw* worldDraw, const OdGePoint3d* corners) = 0;
-  virtual bool drawMargins(const OdDbLayout* layout, OdGiWorldDraw* worldDraw, const OdGePoint3d* corners) = 0;
+    virtual bool drawPaper(const OdDbLayout* layout, OdGiWorldDraw* worldDraw, const OdGePoint3d* corners) = 0;
+    virtual bool drawBorder(const OdDbLayout* layout, OdGiWorldDraw* worldDraw, const OdGePoint3d* corners) = 0;
+    virtual bool drawMargins(const OdDbLayout* layout, OdGiWorldDraw* worldDraw, const OdGePoint3d* corners) = 0;
 };
 using OdDbLayoutPaperPEPtr = OdSmartPtr<OdDbLayoutPaperPE>;

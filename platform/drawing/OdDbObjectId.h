@@ -14,10 +14,10 @@ using OdDbObjectPtr = OdSmartPtr<OdDbObject>;
 namespace OdDb {
 enum OpenMode
 {
-  kNotOpen = -1,
-  kForRead = 0,
-  kForWrite = 1,
-  kForNotify = 2
+    kNotOpen = -1,
+    kForRead = 0,
+    kForWrite = 1,
+    kForNotify = 2
 };
 } // namespace OdDb
 
@@ -27,41 +27,41 @@ enum OpenMode
 class OdDbObjectId
 {
 public:
-  OdDbObjectId() = default;
-  OdDbObjectId(OdDbStub* stub) : m_stub(stub) {}
+    OdDbObjectId() = default;
+    OdDbObjectId(OdDbStub* stub) : m_stub(stub) {}
 
-  static const OdDbObjectId kNull;
+    static const OdDbObjectId kNull;
 
-  bool isNull() const { return m_stub == nullptr; }
-  void setNull() { m_stub = nullptr; }
-  OdDbStub* stub() const { return m_stub; }
-  operator OdDbStub*() const { return m_stub; }
+    bool isNull() const { return m_stub == nullptr; }
+    void setNull() { m_stub = nullptr; }
+    OdDbStub* stub() const { return m_stub; }
+    operator OdDbStub*() const { return m_stub; }
 
-  // The id as a number and back, for places that carry ids as integers
-  // (entity names, undo records). The number is only meaningful in this run.
-  std::uint64_t asInteger() const { return reinterpret_cast<std::uintptr_t>(m_stub); }
-  static OdDbObjectId fromInteger(std::uint64_t value)
-  {
-    return OdDbObjectId(reinterpret_cast<OdDbStub*>(static_cast<std::uintptr_t>(value)));
-  }
+    // The id as a number and back, for places that carry ids as integers
+    // (entity names, undo records). The number is only meaningful in this run.
+    std::uint64_t asInteger() const { return reinterpret_cast<std::uintptr_t>(m_stub); }
+    static OdDbObjectId fromInteger(std::uint64_t value)
+    {
+        return OdDbObjectId(reinterpret_cast<OdDbStub*>(static_cast<std::uintptr_t>(value)));
+    }
 
-  // Defined by the database layer.
-  OdDbDatabase* database() const;
-  OdDbHandle getHandle() const;
-  OdDbHandle handle() const { return getHandle(); }
-  bool isValid() const;
-  bool isErased() const;
-  bool isEffectivelyErased() const;
-  OdDbObjectPtr openObject(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
-  // As openObject, but throws instead of answering null.
-  OdDbObjectPtr safeOpenObject(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
+    // Defined by the database layer.
+    OdDbDatabase* database() const;
+    OdDbHandle getHandle() const;
+    OdDbHandle handle() const { return getHandle(); }
+    bool isValid() const;
+    bool isErased() const;
+    bool isEffectivelyErased() const;
+    OdDbObjectPtr openObject(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
+    // As openObject, but throws instead of answering null.
+    OdDbObjectPtr safeOpenObject(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
 
-  bool operator==(const OdDbObjectId& other) const { return m_stub == other.m_stub; }
-  bool operator<(const OdDbObjectId& other) const { return std::less<const OdDbStub*>()(m_stub, other.m_stub); }
-  bool operator==(std::nullptr_t) const { return m_stub == nullptr; }
+    bool operator==(const OdDbObjectId& other) const { return m_stub == other.m_stub; }
+    bool operator<(const OdDbObjectId& other) const { return std::less<const OdDbStub*>()(m_stub, other.m_stub); }
+    bool operator==(std::nullptr_t) const { return m_stub == nullptr; }
 
 private:
-  OdDbStub* m_stub = nullptr;
+    OdDbStub* m_stub = nullptr;
 };
 
 // An id in four bytes, for the ids that millions of objects each hold (an
@@ -72,17 +72,17 @@ private:
 class OdDbCompactId
 {
 public:
-  OdDbCompactId() = default;
-  OdDbCompactId(const OdDbObjectId& id);
-  operator OdDbObjectId() const;
-  bool isNull() const { return m_value == 0; }
+    OdDbCompactId() = default;
+    OdDbCompactId(const OdDbObjectId& id);
+    operator OdDbObjectId() const;
+    bool isNull() const { return m_value == 0; }
 
 private:
-  std::uint32_t m_value = 0;
+    std::uint32_t m_value = 0;
 };
 
-template<>
+template <>
 struct std::hash<OdDbObjectId>
 {
-  std::size_t operator()(const OdDbObjectId& id) const noexcept { return std::hash<const void*>()(id.stub()); }
+    std::size_t operator()(const OdDbObjectId& id) const noexcept { return std::hash<const void*>()(id.stub()); }
 };

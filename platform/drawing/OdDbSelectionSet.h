@@ -15,11 +15,11 @@ using OdDbSelectionSetPtr = OdSmartPtr<OdDbSelectionSet>;
 class OdDbSelectionSet : public OdRxObject
 {
 public:
-  // An empty set of `database`'s entities, kept as a plain list of ids.
-  static OdDbSelectionSetPtr createObject(OdDbDatabase* database);
+    // An empty set of `database`'s entities, kept as a plain list of ids.
+    static OdDbSelectionSetPtr createObject(OdDbDatabase* database);
 
-  virtual int numEntities() const = 0;
-  virtual std::vector<OdDbObjectId> objectIdArray() const = 0;
-  // Adds an entity once; a second append of the same id changes nothing.
-  virtual void append(const OdDbObjectId& id) = 0;
+    virtual int numEntities() const = 0;
+    virtual std::vector<OdDbObjectId> objectIdArray() const = 0;
+    // Adds an entity once; a second append of the same id changes nothing.
+    virtual void append(const OdDbObjectId& id) = 0;
 };

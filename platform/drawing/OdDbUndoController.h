@@ -9,10 +9,10 @@
 // One record as the controller's iterator reports it.
 class OdDbUndoControllerRecord : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdDbUndoControllerRecord);
+    ODRX_DECLARE_MEMBERS(OdDbUndoControllerRecord);
 
 public:
-  virtual int option() const = 0;
+    virtual int option() const = 0;
 };
 using OdDbUndoControllerRecordPtr = OdSmartPtr<OdDbUndoControllerRecord>;
 
@@ -20,19 +20,19 @@ using OdDbUndoControllerRecordPtr = OdSmartPtr<OdDbUndoControllerRecord>;
 // controller; the database pushes and pops whole steps through it.
 class OdDbUndoController : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdDbUndoController);
+    ODRX_DECLARE_MEMBERS(OdDbUndoController);
 
 public:
-  // Stores `length` bytes of `stream` from its current position as one
-  // record with its option byte.
-  virtual void push(OdStreamBuf* stream, std::uint32_t length, int option) = 0;
-  virtual bool hasData() const = 0;
-  // Writes the newest record into `stream`, removes it and answers its
-  // option; with no record it throws OdError(eEndOfFile).
-  virtual int pop(OdStreamBuf* stream) = 0;
-  // Records oldest first; each object is an OdDbUndoControllerRecord.
-  virtual OdRxIteratorPtr newIterator() = 0;
-  virtual void clear() = 0;
+    // Stores `length` bytes of `stream` from its current position as one
+    // record with its option byte.
+    virtual void push(OdStreamBuf* stream, std::uint32_t length, int option) = 0;
+    virtual bool hasData() const = 0;
+    // Writes the newest record into `stream`, removes it and answers its
+    // option; with no record it throws OdError(eEndOfFile).
+    virtual int pop(OdStreamBuf* stream) = 0;
+    // Records oldest first; each object is an OdDbUndoControllerRecord.
+    virtual OdRxIteratorPtr newIterator() = 0;
+    virtual void clear() = 0;
 };
 using OdDbUndoControllerPtr = OdSmartPtr<OdDbUndoController>;
 

@@ -8,11 +8,11 @@ class OdEdCommandContext;
 // LISP evaluation events, sent through the editor. Empty defaults.
 class OdEdLispEngineReactor : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdEdLispEngineReactor);
+    ODRX_DECLARE_MEMBERS(OdEdLispEngineReactor);
 
 public:
-  virtual void lispWillStart(OdEdCommandContext*, const OdString& /*firstLine*/) {}
-  virtual void lispEnded(OdEdCommandContext*) {}
-  virtual void lispCancelled(OdEdCommandContext*) {}
+    virtual void lispWillStart(OdEdCommandContext*, const OdString& /*firstLine*/) {}
+    virtual void lispEnded(OdEdCommandContext*) {}
+    virtual void lispCancelled(OdEdCommandContext*) {}
 };
 using OdEdLispEngineReactorPtr = OdSmartPtr<OdEdLispEngineReactor>;

@@ -22,66 +22,66 @@ OdEditorImpl::~OdEditorImpl() = default;
 
 void OdEditorImpl::addReactor(OdRxEventReactor* reactor)
 {
-  addReactor(static_cast<OdRxObject*>(reactor));
+    addReactor(static_cast<OdRxObject*>(reactor));
 }
 
 void OdEditorImpl::removeReactor(OdRxEventReactor* reactor)
 {
-  removeReactor(static_cast<OdRxObject*>(reactor));
+    removeReactor(static_cast<OdRxObject*>(reactor));
 }
 
 void OdEditorImpl::addReactor(OdRxObject* reactor)
 {
-  if (!reactor)
-    return;
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  // A reactor is registered once; adding it again changes nothing.
-  if (!isRegistered(reactor))
-    m_reactors.emplace_back(reactor);
+    if (!reactor)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // A reactor is registered once; adding it again changes nothing.
+    if (!isRegistered(reactor))
+        m_reactors.emplace_back(reactor);
 }
 
 void OdEditorImpl::removeReactor(OdRxObject* reactor)
 {
-  OdRxObjectPtr removed;
-  {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const auto it = std::find_if(m_reactors.begin(), m_reactors.end(),
-                                 [reactor](const OdRxObjectPtr& r) { return r.get() == reactor; });
-    if (it == m_reactors.end())
-      return;
-    removed = *it;
-    m_reactors.erase(it);
-  }
-  // `removed` releases the list's reference outside the lock.
+    OdRxObjectPtr removed;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const auto it = std::find_if(m_reactors.begin(), m_reactors.end(),
+                                     [reactor](const OdRxObjectPtr& r) { return r.get() == reactor; });
+        if (it == m_reactors.end())
+            return;
+        removed = *it;
+        m_reactors.erase(it);
+    }
+    // `removed` releases the list's reference outside the lock.
 }
 
 std::size_t OdEditorImpl::numReactors() const
 {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  return m_reactors.size();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_reactors.size();
 }
 
 bool OdEditorImpl::isRegistered(const OdRxObject* reactor) const
 {
-  return std::any_of(m_reactors.begin(), m_reactors.end(),
-                     [reactor](const OdRxObjectPtr& r) { return r.get() == reactor; });
+    return std::any_of(m_reactors.begin(), m_reactors.end(),
+                       [reactor](const OdRxObjectPtr& r) { return r.get() == reactor; });
 }
 
-#define OD_FIRE_EVENT(Name, Params, Args)                                                                         \
-  void OdEditorImpl::fire_##Name Params                                                                           \
-  {                                                                                                               \
-    broadcast<OdRxEventReactor>([&](OdRxEventReactor* r) { r->Name Args; });                                      \
-  }
-#define OD_FIRE_EDITOR(Name, Params, Args)                                                                        \
-  void OdEditorImpl::fire_##Name Params                                                                           \
-  {                                                                                                               \
-    broadcast<OdEditorReactor>([&](OdEditorReactor* r) { r->Name Args; });                                        \
-  }
-#define OD_FIRE_LISP(Name, Params, Args)                                                                          \
-  void OdEditorImpl::fire_##Name Params                                                                           \
-  {                                                                                                               \
-    broadcast<OdEdLispEngineReactor>([&](OdEdLispEngineReactor* r) { r->Name Args; });                            \
-  }
+#define OD_FIRE_EVENT(Name, Params, Args)                                                                              \
+    void OdEditorImpl::fire_##Name Params                                                                              \
+    {                                                                                                                  \
+        broadcast<OdRxEventReactor>([&](OdRxEventReactor* r) { r->Name Args; });                                       \
+    }
+#define OD_FIRE_EDITOR(Name, Params, Args)                                                                             \
+    void OdEditorImpl::fire_##Name Params                                                                              \
+    {                                                                                                                  \
+        broadcast<OdEditorReactor>([&](OdEditorReactor* r) { r->Name Args; });                                         \
+    }
+#define OD_FIRE_LISP(Name, Params, Args)                                                                               \
+    void OdEditorImpl::fire_##Name Params                                                                              \
+    {                                                                                                                  \
+        broadcast<OdEdLispEngineReactor>([&](OdEdLispEngineReactor* r) { r->Name Args; });                             \
+    }
 
 OD_FIRE_EVENT(dwgFileOpened, (OdDbDatabase * db, const OdString& fileName), (db, fileName))
 OD_FIRE_EVENT(initialDwgFileOpenComplete, (OdDbDatabase * db), (db))
@@ -126,31 +126,28 @@ OD_FIRE_LISP(lispCancelled, (OdEdCommandContext * ctx), (ctx))
 
 OdEditorPtr odedEditor()
 {
-  // Asked for by every variable change and command event.
-  thread_local OdRxDictionaryEntryCache entry(kEditorKey);
-  return OdEditor::cast(entry.peek(*odrxSysRegistry()));
+    // Asked for by every variable change and command event.
+    thread_local OdRxDictionaryEntryCache entry(kEditorKey);
+    return OdEditor::cast(entry.peek(*odrxSysRegistry()));
 }
 
 OdRxEventPtr odrxEvent()
 {
-  return OdRxEvent::cast(odrxSysRegistry()->getAt(OdString(kEventKey)).get());
+    return OdRxEvent::cast(odrxSysRegistry()->getAt(OdString(kEventKey)).get());
 }
 
 void odedRegisterEditor(OdEditor* editor)
 {
-  if (editor)
-  {
-    odrxSysRegistry()->putAt(OdString(kEditorKey), editor);
-    odrxSysRegistry()->putAt(OdString(kEventKey), editor);
-  }
-  else
-  {
-    odrxSysRegistry()->remove(OdString(kEditorKey));
-    odrxSysRegistry()->remove(OdString(kEventKey));
-  }
+    if (editor) {
+        odrxSysRegistry()->putAt(OdString(kEditorKey), editor);
+        odrxSysRegistry()->putAt(OdString(kEventKey), editor);
+    } else {
+        odrxSysRegistry()->remove(OdString(kEditorKey));
+        odrxSysRegistry()->remove(OdString(kEventKey));
+    }
 }
 
 OdEditorImplPtr odedCreateEditor()
 {
-  return OdRxObjectImpl<OdEditorImpl>::createObject();
+    return OdRxObjectImpl<OdEditorImpl>::createObject();
 }

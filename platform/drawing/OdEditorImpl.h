@@ -14,17 +14,17 @@ class OdEdCommandContext;
 // The event source that database-level reactors attach to.
 class OdRxEvent : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdRxEvent);
+    ODRX_DECLARE_MEMBERS(OdRxEvent);
 
 public:
-  virtual void addReactor(OdRxEventReactor* reactor) = 0;
-  virtual void removeReactor(OdRxEventReactor* reactor) = 0;
+    virtual void addReactor(OdRxEventReactor* reactor) = 0;
+    virtual void removeReactor(OdRxEventReactor* reactor) = 0;
 };
 using OdRxEventPtr = OdSmartPtr<OdRxEvent>;
 
 class OdEditor : public OdRxEvent
 {
-  ODRX_DECLARE_MEMBERS(OdEditor);
+    ODRX_DECLARE_MEMBERS(OdEditor);
 };
 using OdEditorPtr = OdSmartPtr<OdEditor>;
 
@@ -41,87 +41,86 @@ using OdEditorPtr = OdSmartPtr<OdEditor>;
 // The list holds a reference to each reactor.
 class OdEditorImpl : public OdEditor
 {
-  ODRX_DECLARE_MEMBERS(OdEditorImpl);
+    ODRX_DECLARE_MEMBERS(OdEditorImpl);
 
 public:
-  OdEditorImpl();
-  ~OdEditorImpl() override;
+    OdEditorImpl();
+    ~OdEditorImpl() override;
 
-  void addReactor(OdRxEventReactor* reactor) override;
-  void removeReactor(OdRxEventReactor* reactor) override;
-  // Any object answering one of the reactor interfaces through queryX.
-  void addReactor(OdRxObject* reactor);
-  void removeReactor(OdRxObject* reactor);
-  std::size_t numReactors() const;
+    void addReactor(OdRxEventReactor* reactor) override;
+    void removeReactor(OdRxEventReactor* reactor) override;
+    // Any object answering one of the reactor interfaces through queryX.
+    void addReactor(OdRxObject* reactor);
+    void removeReactor(OdRxObject* reactor);
+    std::size_t numReactors() const;
 
-  // Database events (OdRxEventReactor).
-  void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName);
-  void fire_initialDwgFileOpenComplete(OdDbDatabase* db);
-  void fire_redirected(const OdDbObjectId& newId, const OdDbObjectId& oldId);
-  void fire_databaseConstructed(OdDbDatabase* db);
-  void fire_databaseToBeDestroyed(OdDbDatabase* db);
-  void fire_beginSave(OdDbDatabase* db, const OdString& intendedName);
-  void fire_saveComplete(OdDbDatabase* db, const OdString& actualName);
-  void fire_abortSave(OdDbDatabase* db);
-  void fire_beginDxfIn(OdDbDatabase* db);
-  void fire_abortDxfIn(OdDbDatabase* db);
-  void fire_dxfInComplete(OdDbDatabase* db);
-  void fire_beginDxfOut(OdDbDatabase* db);
-  void fire_abortDxfOut(OdDbDatabase* db);
-  void fire_dxfOutComplete(OdDbDatabase* db);
-  void fire_beginInsert(OdDbDatabase* to, const OdString& blockName, OdDbDatabase* from);
-  void fire_otherInsert(OdDbDatabase* to, OdDbIdMapping& idMap, OdDbDatabase* from);
-  void fire_abortInsert(OdDbDatabase* to);
-  void fire_endInsert(OdDbDatabase* to);
-  void fire_beginAttach(OdDbDatabase* to, const OdString& fileName, OdDbDatabase* from);
-  void fire_otherAttach(OdDbDatabase* to, OdDbDatabase* from);
-  void fire_abortAttach(OdDbDatabase* from);
-  void fire_endAttach(OdDbDatabase* to);
-  void fire_beginDeepClone(OdDbDatabase* to, OdDbIdMapping& idMap);
-  void fire_endDeepClone(OdDbIdMapping& idMap);
-  void fire_abortDeepClone(OdDbIdMapping& idMap);
+    // Database events (OdRxEventReactor).
+    void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName);
+    void fire_initialDwgFileOpenComplete(OdDbDatabase* db);
+    void fire_redirected(const OdDbObjectId& newId, const OdDbObjectId& oldId);
+    void fire_databaseConstructed(OdDbDatabase* db);
+    void fire_databaseToBeDestroyed(OdDbDatabase* db);
+    void fire_beginSave(OdDbDatabase* db, const OdString& intendedName);
+    void fire_saveComplete(OdDbDatabase* db, const OdString& actualName);
+    void fire_abortSave(OdDbDatabase* db);
+    void fire_beginDxfIn(OdDbDatabase* db);
+    void fire_abortDxfIn(OdDbDatabase* db);
+    void fire_dxfInComplete(OdDbDatabase* db);
+    void fire_beginDxfOut(OdDbDatabase* db);
+    void fire_abortDxfOut(OdDbDatabase* db);
+    void fire_dxfOutComplete(OdDbDatabase* db);
+    void fire_beginInsert(OdDbDatabase* to, const OdString& blockName, OdDbDatabase* from);
+    void fire_otherInsert(OdDbDatabase* to, OdDbIdMapping& idMap, OdDbDatabase* from);
+    void fire_abortInsert(OdDbDatabase* to);
+    void fire_endInsert(OdDbDatabase* to);
+    void fire_beginAttach(OdDbDatabase* to, const OdString& fileName, OdDbDatabase* from);
+    void fire_otherAttach(OdDbDatabase* to, OdDbDatabase* from);
+    void fire_abortAttach(OdDbDatabase* from);
+    void fire_endAttach(OdDbDatabase* to);
+    void fire_beginDeepClone(OdDbDatabase* to, OdDbIdMapping& idMap);
+    void fire_endDeepClone(OdDbIdMapping& idMap);
+    void fire_abortDeepClone(OdDbIdMapping& idMap);
 
-  // Editor events (OdEditorReactor).
-  void fire_beginDwgOpen(const OdString& fileName);
-  void fire_endDwgOpen(const OdString& fileName, OdDbDatabase* db);
-  void fire_beginClose(OdDbDatabase* db);
-  void fire_sysVarWillChange(const OdDbDatabase* db, const OdString& name);
-  void fire_sysVarChanged(const OdDbDatabase* db, const OdString& name);
-  void fire_modelessOperationWillStart(const OdString& context);
-  void fire_modelessOperationEnded(const OdString& context);
-  void fire_beginQuit();
-  void fire_quitAborted();
-  void fire_quitWillStart();
+    // Editor events (OdEditorReactor).
+    void fire_beginDwgOpen(const OdString& fileName);
+    void fire_endDwgOpen(const OdString& fileName, OdDbDatabase* db);
+    void fire_beginClose(OdDbDatabase* db);
+    void fire_sysVarWillChange(const OdDbDatabase* db, const OdString& name);
+    void fire_sysVarChanged(const OdDbDatabase* db, const OdString& name);
+    void fire_modelessOperationWillStart(const OdString& context);
+    void fire_modelessOperationEnded(const OdString& context);
+    void fire_beginQuit();
+    void fire_quitAborted();
+    void fire_quitWillStart();
 
-  // LISP events (OdEdLispEngineReactor).
-  void fire_lispWillStart(OdEdCommandContext* ctx, const OdString& firstLine);
-  void fire_lispEnded(OdEdCommandContext* ctx);
-  void fire_lispCancelled(OdEdCommandContext* ctx);
+    // LISP events (OdEdLispEngineReactor).
+    void fire_lispWillStart(OdEdCommandContext* ctx, const OdString& firstLine);
+    void fire_lispEnded(OdEdCommandContext* ctx);
+    void fire_lispCancelled(OdEdCommandContext* ctx);
 
 protected:
-  // Calls `notify` on every reactor of the snapshot still registered that
-  // answers Reactor; see the class comment.
-  template<class Reactor, class Notify>
-  void broadcast(Notify notify)
-  {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::vector<OdRxObjectPtr> snapshot = m_reactors;
-    for (const OdRxObjectPtr& candidate : snapshot)
+    // Calls `notify` on every reactor of the snapshot still registered that
+    // answers Reactor; see the class comment.
+    template <class Reactor, class Notify>
+    void broadcast(Notify notify)
     {
-      if (!isRegistered(candidate.get()))
-        continue;
-      OdSmartPtr<Reactor> reactor = Reactor::cast(candidate.get());
-      if (reactor.isNull())
-        continue;
-      notify(reactor.get());
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const std::vector<OdRxObjectPtr> snapshot = m_reactors;
+        for (const OdRxObjectPtr& candidate : snapshot) {
+            if (!isRegistered(candidate.get()))
+                continue;
+            OdSmartPtr<Reactor> reactor = Reactor::cast(candidate.get());
+            if (reactor.isNull())
+                continue;
+            notify(reactor.get());
+        }
     }
-  }
 
 private:
-  bool isRegistered(const OdRxObject* reactor) const;
+    bool isRegistered(const OdRxObject* reactor) const;
 
-  mutable std::recursive_mutex m_mutex;
-  std::vector<OdRxObjectPtr> m_reactors;
+    mutable std::recursive_mutex m_mutex;
+    std::vector<OdRxObjectPtr> m_reactors;
 };
 using OdEditorImplPtr = OdSmartPtr<OdEditorImpl>;
 

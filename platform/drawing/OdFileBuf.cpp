@@ -15,15 +15,15 @@ namespace {
 
 std::uint64_t checkedSeek(QIODevice& device, std::int64_t offset, OdDb::FilerSeekType whence)
 {
-  std::int64_t base = 0;
-  if (whence == OdDb::kSeekFromCurrent)
-    base = device.pos();
-  else if (whence == OdDb::kSeekFromEnd)
-    base = device.size();
-  const std::int64_t target = base + offset;
-  if (target < 0 || target > device.size() || !device.seek(target))
-    throw OdError(eInvalidInput);
-  return static_cast<std::uint64_t>(target);
+    std::int64_t base = 0;
+    if (whence == OdDb::kSeekFromCurrent)
+        base = device.pos();
+    else if (whence == OdDb::kSeekFromEnd)
+        base = device.size();
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > device.size() || !device.seek(target))
+        throw OdError(eInvalidInput);
+    return static_cast<std::uint64_t>(target);
 }
 
 } // namespace
@@ -31,137 +31,135 @@ std::uint64_t checkedSeek(QIODevice& device, std::int64_t offset, OdDb::FilerSee
 OdRdFileBuf::OdRdFileBuf() = default;
 OdRdFileBuf::~OdRdFileBuf() = default;
 
-void OdRdFileBuf::open(const OdString& fileName, Oda::FileShareMode, Oda::FileAccessMode,
-                       Oda::FileCreationDisposition)
+void OdRdFileBuf::open(const OdString& fileName, Oda::FileShareMode, Oda::FileAccessMode, Oda::FileCreationDisposition)
 {
-  if (fileName.isEmpty())
-    throw OdError(eNoFileName);
-  auto file = std::make_unique<QFile>(fileName.toQString());
-  if (QFileInfo(file->fileName()).isDir() || !file->open(QIODevice::ReadOnly))
-    throw OdError(eCantOpenFile, fileName);
-  m_file = std::move(file);
-  m_fileName = fileName;
+    if (fileName.isEmpty())
+        throw OdError(eNoFileName);
+    auto file = std::make_unique<QFile>(fileName.toQString());
+    if (QFileInfo(file->fileName()).isDir() || !file->open(QIODevice::ReadOnly))
+        throw OdError(eCantOpenFile, fileName);
+    m_file = std::move(file);
+    m_fileName = fileName;
 }
 
 void OdRdFileBuf::close()
 {
-  m_file.reset();
+    m_file.reset();
 }
 
 std::uint64_t OdRdFileBuf::length()
 {
-  return m_file ? static_cast<std::uint64_t>(m_file->size()) : 0;
+    return m_file ? static_cast<std::uint64_t>(m_file->size()) : 0;
 }
 
 std::uint64_t OdRdFileBuf::tell()
 {
-  return m_file ? static_cast<std::uint64_t>(m_file->pos()) : 0;
+    return m_file ? static_cast<std::uint64_t>(m_file->pos()) : 0;
 }
 
 std::uint64_t OdRdFileBuf::seek(std::int64_t offset, OdDb::FilerSeekType whence)
 {
-  if (!m_file)
-    throw OdError(eNotOpenForRead);
-  return checkedSeek(*m_file, offset, whence);
+    if (!m_file)
+        throw OdError(eNotOpenForRead);
+    return checkedSeek(*m_file, offset, whence);
 }
 
 void OdRdFileBuf::getBytes(void* buffer, std::uint32_t count)
 {
-  if (!m_file)
-    throw OdError(eNotOpenForRead);
-  if (count == 0)
-    return;
-  if (m_file->read(static_cast<char*>(buffer), count) != static_cast<qint64>(count))
-    throwEndOfFile();
+    if (!m_file)
+        throw OdError(eNotOpenForRead);
+    if (count == 0)
+        return;
+    if (m_file->read(static_cast<char*>(buffer), count) != static_cast<qint64>(count))
+        throwEndOfFile();
 }
 
 void OdRdFileBuf::putBytes(const void*, std::uint32_t)
 {
-  throwNotOpenForWrite();
+    throwNotOpenForWrite();
 }
 
 OdWrFileBuf::OdWrFileBuf() = default;
 
 OdWrFileBuf::~OdWrFileBuf()
 {
-  // Never commit implicitly: a stream dropped on an error path must not
-  // replace the file with a partial one.
-  discard();
+    // Never commit implicitly: a stream dropped on an error path must not
+    // replace the file with a partial one.
+    discard();
 }
 
 void OdWrFileBuf::open(const OdString& fileName, Oda::FileShareMode, Oda::FileAccessMode,
                        Oda::FileCreationDisposition disposition)
 {
-  if (fileName.isEmpty())
-    throw OdError(eNoFileName);
-  const QString path = fileName.toQString();
-  const bool exists = QFileInfo::exists(path);
-  if ((disposition == Oda::kOpenExisting || disposition == Oda::kTruncateExisting) && !exists)
-    throw OdError(eCantOpenFile, fileName);
-  if (disposition == Oda::kCreateNew && exists)
-    throw OdError(eCantOpenFile, fileName);
-  if (QFileInfo(path).isDir())
-    throw OdError(eCantOpenFile, fileName);
-  auto file = std::make_unique<QSaveFile>(path);
-  if (!file->open(QIODevice::WriteOnly))
-    throw OdError(eCantOpenFile, fileName);
-  discard();
-  m_file = std::move(file);
-  m_fileName = fileName;
+    if (fileName.isEmpty())
+        throw OdError(eNoFileName);
+    const QString path = fileName.toQString();
+    const bool exists = QFileInfo::exists(path);
+    if ((disposition == Oda::kOpenExisting || disposition == Oda::kTruncateExisting) && !exists)
+        throw OdError(eCantOpenFile, fileName);
+    if (disposition == Oda::kCreateNew && exists)
+        throw OdError(eCantOpenFile, fileName);
+    if (QFileInfo(path).isDir())
+        throw OdError(eCantOpenFile, fileName);
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        throw OdError(eCantOpenFile, fileName);
+    discard();
+    m_file = std::move(file);
+    m_fileName = fileName;
 }
 
 void OdWrFileBuf::close()
 {
-  if (!m_file)
-    return;
-  const bool committed = m_file->commit();
-  m_file.reset();
-  if (!committed)
-    throw OdError(eCantOpenFile, m_fileName);
+    if (!m_file)
+        return;
+    const bool committed = m_file->commit();
+    m_file.reset();
+    if (!committed)
+        throw OdError(eCantOpenFile, m_fileName);
 }
 
 void OdWrFileBuf::discard()
 {
-  if (m_file)
-  {
-    m_file->cancelWriting();
-    m_file.reset();
-  }
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file.reset();
+    }
 }
 
 bool OdWrFileBuf::isOpen() const
 {
-  return m_file != nullptr;
+    return m_file != nullptr;
 }
 
 std::uint64_t OdWrFileBuf::length()
 {
-  return m_file ? static_cast<std::uint64_t>(m_file->size()) : 0;
+    return m_file ? static_cast<std::uint64_t>(m_file->size()) : 0;
 }
 
 std::uint64_t OdWrFileBuf::tell()
 {
-  return m_file ? static_cast<std::uint64_t>(m_file->pos()) : 0;
+    return m_file ? static_cast<std::uint64_t>(m_file->pos()) : 0;
 }
 
 std::uint64_t OdWrFileBuf::seek(std::int64_t offset, OdDb::FilerSeekType whence)
 {
-  if (!m_file)
-    throw OdError(eNotOpenForWrite);
-  return checkedSeek(*m_file, offset, whence);
+    if (!m_file)
+        throw OdError(eNotOpenForWrite);
+    return checkedSeek(*m_file, offset, whence);
 }
 
 void OdWrFileBuf::getBytes(void*, std::uint32_t)
 {
-  throw OdError(eNotOpenForRead);
+    throw OdError(eNotOpenForRead);
 }
 
 void OdWrFileBuf::putBytes(const void* buffer, std::uint32_t count)
 {
-  if (!m_file)
-    throwNotOpenForWrite();
-  if (count == 0)
-    return;
-  if (m_file->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count))
-    throw OdError(eCantOpenFile, m_fileName);
+    if (!m_file)
+        throwNotOpenForWrite();
+    if (count == 0)
+        return;
+    if (m_file->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count))
+        throw OdError(eCantOpenFile, m_fileName);
 }

@@ -12,27 +12,27 @@ class QSaveFile;
 // OdError(eCantOpenFile) from open().
 class OdRdFileBuf : public OdStreamBuf
 {
-  ODRX_DECLARE_MEMBERS(OdRdFileBuf);
+    ODRX_DECLARE_MEMBERS(OdRdFileBuf);
 
 public:
-  OdRdFileBuf();
-  ~OdRdFileBuf() override;
+    OdRdFileBuf();
+    ~OdRdFileBuf() override;
 
-  void open(const OdString& fileName, Oda::FileShareMode share = Oda::kShareDenyNo,
-            Oda::FileAccessMode access = Oda::kFileRead,
-            Oda::FileCreationDisposition disposition = Oda::kOpenExisting);
-  void close();
+    void open(const OdString& fileName, Oda::FileShareMode share = Oda::kShareDenyNo,
+              Oda::FileAccessMode access = Oda::kFileRead,
+              Oda::FileCreationDisposition disposition = Oda::kOpenExisting);
+    void close();
 
-  OdString fileName() override { return m_fileName; }
-  std::uint64_t length() override;
-  std::uint64_t tell() override;
-  std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
-  void getBytes(void* buffer, std::uint32_t count) override;
-  void putBytes(const void* buffer, std::uint32_t count) override;
+    OdString fileName() override { return m_fileName; }
+    std::uint64_t length() override;
+    std::uint64_t tell() override;
+    std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
+    void getBytes(void* buffer, std::uint32_t count) override;
+    void putBytes(const void* buffer, std::uint32_t count) override;
 
 private:
-  std::unique_ptr<QFile> m_file;
-  OdString m_fileName;
+    std::unique_ptr<QFile> m_file;
+    OdString m_fileName;
 };
 using OdRdFileBufPtr = OdSmartPtr<OdRdFileBuf>;
 
@@ -44,30 +44,30 @@ using OdRdFileBufPtr = OdSmartPtr<OdRdFileBuf>;
 // OdError(eCantOpenFile).
 class OdWrFileBuf : public OdStreamBuf
 {
-  ODRX_DECLARE_MEMBERS(OdWrFileBuf);
+    ODRX_DECLARE_MEMBERS(OdWrFileBuf);
 
 public:
-  OdWrFileBuf();
-  ~OdWrFileBuf() override;
+    OdWrFileBuf();
+    ~OdWrFileBuf() override;
 
-  void open(const OdString& fileName, Oda::FileShareMode share = Oda::kShareDenyNo,
-            Oda::FileAccessMode access = Oda::kFileWrite,
-            Oda::FileCreationDisposition disposition = Oda::kCreateAlways);
-  // Commits the file; throws OdError(eCantOpenFile) when it cannot, leaving
-  // the target as it was.
-  void close();
-  void discard();
-  bool isOpen() const;
+    void open(const OdString& fileName, Oda::FileShareMode share = Oda::kShareDenyNo,
+              Oda::FileAccessMode access = Oda::kFileWrite,
+              Oda::FileCreationDisposition disposition = Oda::kCreateAlways);
+    // Commits the file; throws OdError(eCantOpenFile) when it cannot, leaving
+    // the target as it was.
+    void close();
+    void discard();
+    bool isOpen() const;
 
-  OdString fileName() override { return m_fileName; }
-  std::uint64_t length() override;
-  std::uint64_t tell() override;
-  std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
-  void getBytes(void* buffer, std::uint32_t count) override;
-  void putBytes(const void* buffer, std::uint32_t count) override;
+    OdString fileName() override { return m_fileName; }
+    std::uint64_t length() override;
+    std::uint64_t tell() override;
+    std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
+    void getBytes(void* buffer, std::uint32_t count) override;
+    void putBytes(const void* buffer, std::uint32_t count) override;
 
 private:
-  std::unique_ptr<QSaveFile> m_file;
-  OdString m_fileName;
+    std::unique_ptr<QSaveFile> m_file;
+    OdString m_fileName;
 };
 using OdWrFileBufPtr = OdSmartPtr<OdWrFileBuf>;

@@ -13,7 +13,13 @@
 
 namespace {
 
-enum class Length { None, Short, Long, LongLong };
+enum class Length
+{
+    None,
+    Short,
+    Long,
+    LongLong
+};
 
 struct Spec
 {
@@ -114,9 +120,16 @@ void emitDouble(std::u16string& out, const Spec& spec, double value, char conver
     const int precision = spec.precision < 0 ? 6 : spec.precision;
     std::chars_format style = std::chars_format::fixed;
     switch (conversion) {
-    case 'e': case 'E': style = std::chars_format::scientific; break;
-    case 'g': case 'G': style = std::chars_format::general; break;
-    default: break;
+    case 'e':
+    case 'E':
+        style = std::chars_format::scientific;
+        break;
+    case 'g':
+    case 'G':
+        style = std::chars_format::general;
+        break;
+    default:
+        break;
     }
     // Large fixed values need more room than the usual buffer.
     std::string buffer(400 + size_t(precision), '\0');
@@ -175,12 +188,18 @@ std::u16string formatWith(const Char* pattern, va_list args)
         }
         Spec spec;
         for (;; ++p) {
-            if (*p == Char('-')) spec.left = true;
-            else if (*p == Char('+')) spec.plus = true;
-            else if (*p == Char(' ')) spec.space = true;
-            else if (*p == Char('0')) spec.zero = true;
-            else if (*p == Char('#')) spec.alternate = true;
-            else break;
+            if (*p == Char('-'))
+                spec.left = true;
+            else if (*p == Char('+'))
+                spec.plus = true;
+            else if (*p == Char(' '))
+                spec.space = true;
+            else if (*p == Char('0'))
+                spec.zero = true;
+            else if (*p == Char('#'))
+                spec.alternate = true;
+            else
+                break;
         }
         if (*p == Char('*')) {
             spec.width = va_arg(args, int);
@@ -231,8 +250,8 @@ std::u16string formatWith(const Char* pattern, va_list args)
         switch (conversion) {
         case Char('d'):
         case Char('i'): {
-            const int64_t value = spec.length == Length::LongLong ? int64_t(va_arg(args, long long))
-                                                                  : int64_t(va_arg(args, int));
+            const int64_t value =
+                spec.length == Length::LongLong ? int64_t(va_arg(args, long long)) : int64_t(va_arg(args, int));
             const int64_t narrowed = spec.length == Length::Short ? int64_t(int16_t(value)) : value;
             const uint64_t magnitude = narrowed < 0 ? uint64_t(0) - uint64_t(narrowed) : uint64_t(narrowed);
             emitInteger(out, spec, narrowed < 0, magnitude, 10, false);

@@ -10,17 +10,17 @@
 class OdGiConveyorGeometry
 {
 public:
-  virtual ~OdGiConveyorGeometry() = default;
-  virtual void polylineProc(int count, const OdGePoint3d* points, const OdGeVector3d* normal = nullptr,
-                            const OdGeVector3d* extrusion = nullptr) = 0;
-  virtual void polygonProc(int count, const OdGePoint3d* points, const OdGeVector3d* normal = nullptr,
-                           const OdGeVector3d* extrusion = nullptr) = 0;
+    virtual ~OdGiConveyorGeometry() = default;
+    virtual void polylineProc(int count, const OdGePoint3d* points, const OdGeVector3d* normal = nullptr,
+                              const OdGeVector3d* extrusion = nullptr) = 0;
+    virtual void polygonProc(int count, const OdGePoint3d* points, const OdGeVector3d* normal = nullptr,
+                             const OdGeVector3d* extrusion = nullptr) = 0;
 };
 
 // What an entity draws itself into: the conveyor its geometry goes down.
 class OdGiCommonDraw
 {
 public:
-  virtual ~OdGiCommonDraw() = default;
-  virtual OdGiConveyorGeometry* rawGeometry() const = 0;
+    virtual ~OdGiCommonDraw() = default;
+    virtual OdGiConveyorGeometry* rawGeometry() const = 0;
 };

@@ -9,21 +9,21 @@
 // "ZRCurves", "ZRCurves.tx" or the full name.
 class OdRxDynamicLinker : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdRxDynamicLinker);
+    ODRX_DECLARE_MEMBERS(OdRxDynamicLinker);
 
 public:
-  // The module already loaded under that name, or the one the system
-  // services load (null when they cannot). `silent` suppresses the warning
-  // about a failed load.
-  virtual OdRxModulePtr loadModule(const OdString& moduleFileName, bool silent = true) = 0;
-  // False when no such module is loaded or it refuses to unload.
-  virtual bool unloadModule(const OdString& moduleFileName) = 0;
-  // Looks a loaded module up without loading anything.
-  virtual OdRxModulePtr getModule(const OdString& moduleFileName) const = 0;
-  virtual std::uint32_t numModules() const = 0;
-  virtual OdRxModulePtr getModule(std::uint32_t index) const = 0;
-  // Unloads every module, the last loaded first.
-  virtual void unloadAll() = 0;
+    // The module already loaded under that name, or the one the system
+    // services load (null when they cannot). `silent` suppresses the warning
+    // about a failed load.
+    virtual OdRxModulePtr loadModule(const OdString& moduleFileName, bool silent = true) = 0;
+    // False when no such module is loaded or it refuses to unload.
+    virtual bool unloadModule(const OdString& moduleFileName) = 0;
+    // Looks a loaded module up without loading anything.
+    virtual OdRxModulePtr getModule(const OdString& moduleFileName) const = 0;
+    virtual std::uint32_t numModules() const = 0;
+    virtual OdRxModulePtr getModule(std::uint32_t index) const = 0;
+    // Unloads every module, the last loaded first.
+    virtual void unloadAll() = 0;
 };
 
 OdRxDynamicLinker* odrxDynamicLinker();

@@ -11,18 +11,19 @@
 //   static void rxInit(); static void rxUninit();
 class OdRxClass;
 class OdRxObject;
-template<class T> class OdSmartPtr;
+template <class T>
+class OdSmartPtr;
 
-#define ODRX_DECLARE_MEMBERS(ClassName)                                   \
-public:                                                                   \
-  static OdRxClass* desc();                                               \
-  OdRxClass* isA() const override;                                        \
-  static OdSmartPtr<ClassName> cast(const OdRxObject* pObj);              \
-  static OdSmartPtr<OdRxObject> pseudoConstructor();                      \
-  static void rxInit();                                                   \
-  static void rxUninit();                                                 \
-                                                                          \
-private:                                                                  \
-  static OdRxClass* g_pDesc;                                              \
-                                                                          \
+#define ODRX_DECLARE_MEMBERS(ClassName)                                                                                \
+public:                                                                                                                \
+    static OdRxClass* desc();                                                                                          \
+    OdRxClass* isA() const override;                                                                                   \
+    static OdSmartPtr<ClassName> cast(const OdRxObject* pObj);                                                         \
+    static OdSmartPtr<OdRxObject> pseudoConstructor();                                                                 \
+    static void rxInit();                                                                                              \
+    static void rxUninit();                                                                                            \
+                                                                                                                       \
+private:                                                                                                               \
+    static OdRxClass* g_pDesc;                                                                                         \
+                                                                                                                       \
 public:

@@ -10,10 +10,10 @@ class OdStreamBuf;
 // image that the program fills itself.
 class OdRxRasterServices : public OdRxModule
 {
-  ODRX_DECLARE_MEMBERS(OdRxRasterServices);
+    ODRX_DECLARE_MEMBERS(OdRxRasterServices);
 
 public:
-  // Null when the stream holds no image this module can read.
-  virtual OdGiRasterImagePtr loadRasterImage(OdStreamBuf* stream) = 0;
+    // Null when the stream holds no image this module can read.
+    virtual OdGiRasterImagePtr loadRasterImage(OdStreamBuf* stream) = 0;
 };
 using OdRxRasterServicesPtr = OdSmartPtr<OdRxRasterServices>;

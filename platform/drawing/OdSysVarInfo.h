@@ -10,19 +10,19 @@ class OdDbDatabase;
 // OdRxObjectImpl<OdSysVarInfo> on the heap or OdStaticRxObject members.
 class OdSysVarInfo : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdSysVarInfo);
+    ODRX_DECLARE_MEMBERS(OdSysVarInfo);
 
 public:
-  using Getter = OdResBufPtr (*)(const OdDbDatabase* db);
-  // Null means the variable is read-only.
-  using Setter = void (*)(OdDbDatabase* db, const OdResBuf* value);
-  // direction 0: after a read; 1: before a write.
-  using Mapper = void (*)(OdDbDatabase* db, OdResBuf* value, int direction);
+    using Getter = OdResBufPtr (*)(const OdDbDatabase* db);
+    // Null means the variable is read-only.
+    using Setter = void (*)(OdDbDatabase* db, const OdResBuf* value);
+    // direction 0: after a read; 1: before a write.
+    using Mapper = void (*)(OdDbDatabase* db, OdResBuf* value, int direction);
 
-  OdSysVarInfo() = default;
+    OdSysVarInfo() = default;
 
-  Getter getter = nullptr;
-  Setter setter = nullptr;
-  Mapper mapper = nullptr;
+    Getter getter = nullptr;
+    Setter setter = nullptr;
+    Mapper mapper = nullptr;
 };
 using OdSysVarInfoPtr = OdSmartPtr<OdSysVarInfo>;

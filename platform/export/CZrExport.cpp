@@ -53,10 +53,10 @@ QByteArray PdfBytes(const CZrExportSettings& settings)
 QByteArray ImageBytes(const CZrExportSettings& settings, const char* kind)
 {
     const QSizeF paper = PaperSize(settings);
-    const int width = int(std::lround(settings.ConvertUnits(paper.width(), CZrExportSettings::kMillimetres,
-                                                            CZrExportSettings::kPixels)));
-    const int height = int(std::lround(settings.ConvertUnits(paper.height(), CZrExportSettings::kMillimetres,
-                                                             CZrExportSettings::kPixels)));
+    const int width = int(
+        std::lround(settings.ConvertUnits(paper.width(), CZrExportSettings::kMillimetres, CZrExportSettings::kPixels)));
+    const int height = int(std::lround(
+        settings.ConvertUnits(paper.height(), CZrExportSettings::kMillimetres, CZrExportSettings::kPixels)));
     const QImage image = SheetRaster(settings.GetLayoutId(), std::max(width, 1), std::max(height, 1));
     if (image.isNull())
         return {};
@@ -84,16 +84,22 @@ double CZrExportSettings::ConvertUnits(double value, Unit from, Unit to) const
 {
     auto toInches = [this](double v, Unit unit) {
         switch (unit) {
-        case kMillimetres: return v / kMillimetresPerInch;
-        case kPixels: return v / m_dpi;
-        default: return v;
+        case kMillimetres:
+            return v / kMillimetresPerInch;
+        case kPixels:
+            return v / m_dpi;
+        default:
+            return v;
         }
     };
     const double inches = toInches(value, from);
     switch (to) {
-    case kMillimetres: return inches * kMillimetresPerInch;
-    case kPixels: return inches * m_dpi;
-    default: return inches;
+    case kMillimetres:
+        return inches * kMillimetresPerInch;
+    case kPixels:
+        return inches * m_dpi;
+    default:
+        return inches;
     }
 }
 
@@ -116,11 +122,16 @@ CZrExport::Format CZrExport::GetFormatByExtension(const CZrString& extension)
 CZrString CZrExport::GetExtension(Format format)
 {
     switch (format) {
-    case kPdf: return CZrString(u".pdf");
-    case kPng: return CZrString(u".png");
-    case kBmp: return CZrString(u".bmp");
-    case kDxf: return CZrString(u".dxf");
-    default: return CZrString();
+    case kPdf:
+        return CZrString(u".pdf");
+    case kPng:
+        return CZrString(u".png");
+    case kBmp:
+        return CZrString(u".bmp");
+    case kDxf:
+        return CZrString(u".dxf");
+    default:
+        return CZrString();
     }
 }
 
@@ -151,11 +162,20 @@ bool CZrExport::Export(Format format, const CZrExportSettings& settings)
     QByteArray bytes;
     try {
         switch (format) {
-        case kPdf: bytes = PdfBytes(settings); break;
-        case kPng: bytes = ImageBytes(settings, "PNG"); break;
-        case kBmp: bytes = ImageBytes(settings, "BMP"); break;
-        case kDxf: bytes = DxfBytes(settings); break;
-        default: return false;
+        case kPdf:
+            bytes = PdfBytes(settings);
+            break;
+        case kPng:
+            bytes = ImageBytes(settings, "PNG");
+            break;
+        case kBmp:
+            bytes = ImageBytes(settings, "BMP");
+            break;
+        case kDxf:
+            bytes = DxfBytes(settings);
+            break;
+        default:
+            return false;
         }
     } catch (const OdError&) {
         return false; // a drawing that cannot be written exports nothing

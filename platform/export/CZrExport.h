@@ -12,7 +12,12 @@ class CZrExportSettings
 {
 public:
     // Units of ConvertUnits.
-    enum Unit { kInches = 0, kMillimetres = 1, kPixels = 2 };
+    enum Unit
+    {
+        kInches = 0,
+        kMillimetres = 1,
+        kPixels = 2
+    };
 
     CZrExportSettings() = default;
     CZrExportSettings(OdDbObjectId layoutId, const CZrString& fileName) : m_layoutId(layoutId), m_fileName(fileName) {}
@@ -42,7 +47,14 @@ private:
 
 namespace CZrExport {
 // The formats by file extension, with or without its dot, in any case.
-enum Format { kUnknownFormat = 0, kPdf = 1, kPng = 2, kBmp = 3, kDxf = 4 };
+enum Format
+{
+    kUnknownFormat = 0,
+    kPdf = 1,
+    kPng = 2,
+    kBmp = 3,
+    kDxf = 4
+};
 Format GetFormatByExtension(const CZrString& extension);
 // The extension a format's files end with (".pdf" ...).
 CZrString GetExtension(Format format);

@@ -88,4 +88,3 @@ HMETAFILE CZrExportWMFDevice::GetWinMetaFile() const
         return nullptr;
     return SetMetaFileBitsEx(uint32_t(m_bits.size()), reinterpret_cast<const uint8_t*>(m_bits.constData()));
 }
-

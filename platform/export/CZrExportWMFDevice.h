@@ -12,7 +12,11 @@
 class CZrExportWMFDevice
 {
 public:
-    enum Type : int { kWindowsMetafile = 0, kEnhancedMetafile = 1 };
+    enum Type : int
+    {
+        kWindowsMetafile = 0,
+        kEnhancedMetafile = 1
+    };
     explicit CZrExportWMFDevice(int type) : m_type(type) {}
 
     // Draws the entities of `blockId` into a picture `width` by `height`
@@ -29,4 +33,3 @@ private:
     int m_type;
     QByteArray m_bits;
 };
-

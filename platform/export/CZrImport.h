@@ -11,7 +11,13 @@ class CZrImportInfo
 public:
     // The formats by file extension: a DXF drawing is read; the others are
     // known but refused by this platform; an unknown extension is kUnknown.
-    enum Format { kDwg = 0, kDxf = 1, kDwt = 2, kUnknown = 3 };
+    enum Format
+    {
+        kDwg = 0,
+        kDxf = 1,
+        kDwt = 2,
+        kUnknown = 3
+    };
 
     CZrImportInfo(OdDbDatabase* target, const CZrString& fileName, double scale);
     OdDbDatabase* GetTarget() const { return m_target; }

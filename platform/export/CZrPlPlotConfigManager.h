@@ -9,7 +9,11 @@
 // the kind of file the publish engine writes for it.
 struct CZrPlPlotDevice
 {
-    enum class Output { Pdf, Png };
+    enum class Output
+    {
+        Pdf,
+        Png
+    };
     CZrString name;
     Output output = Output::Pdf;
     QString extension; // with its dot

@@ -12,7 +12,14 @@ class CZrPlPlotPageInfo;
 class CZrPlPlotEngine
 {
 public:
-    enum Result { kOk = 0, kOutOfOrder = 1, kCannotOpen = 2, kCannotWrite = 3, kNothingToPlot = 4 };
+    enum Result
+    {
+        kOk = 0,
+        kOutOfOrder = 1,
+        kCannotOpen = 2,
+        kCannotWrite = 3,
+        kNothingToPlot = 4
+    };
 
     virtual int BeginPlot(void* progress, void* reserved) = 0;
     virtual int EndPlot(void* reserved) = 0;

@@ -116,7 +116,14 @@ public:
     }
 
 private:
-    enum Stage { kIdle, kInPlot, kInDocument, kInPage, kInGraphics };
+    enum Stage
+    {
+        kIdle,
+        kInPlot,
+        kInDocument,
+        kInPage,
+        kInGraphics
+    };
 
     int Step(Stage from, Stage to)
     {

@@ -13,7 +13,11 @@ class QImage;
 class CZrPlPlotFactory
 {
 public:
-    enum Result { kOk = 0, kBusy = 1 };
+    enum Result
+    {
+        kOk = 0,
+        kBusy = 1
+    };
 
     // A preview engine draws the page into an image handed to the preview
     // sink (nothing is shown without one).

@@ -10,8 +10,9 @@ int CZrPlPlotInfoValidator::validate(CZrPlPlotInfo& info) const
     if (layout.isNull())
         return kNoLayout;
     // A device the plot names for itself stands before the layout's own.
-    const CZrString device = !info.deviceOverride().isEmpty() ? info.deviceOverride()
-                             : CZrString(settings ? settings->getPlotCfgName() : layout->getPlotCfgName());
+    const CZrString device = !info.deviceOverride().isEmpty()
+                                 ? info.deviceOverride()
+                                 : CZrString(settings ? settings->getPlotCfgName() : layout->getPlotCfgName());
     if (!GetPlotConfigManager()->FindDevice(device))
         return kUnknownDevice;
     return kValid;

@@ -26,15 +26,19 @@ private:
 
 // The page a plot goes on; one sheet per layout, nothing to choose.
 class CZrPlPlotPageInfo
-{
-};
+{};
 
 // Checks a plot info before an engine is given it: a layout that opens and
 // a device that is configured. Answers 0 when the plot can go ahead.
 class CZrPlPlotInfoValidator
 {
 public:
-    enum Result { kValid = 0, kNoLayout = 1, kUnknownDevice = 2 };
+    enum Result
+    {
+        kValid = 0,
+        kNoLayout = 1,
+        kUnknownDevice = 2
+    };
 
     void setMediaMatchingPolicy(int policy) { m_policy = policy; }
     int mediaMatchingPolicy() const { return m_policy; }

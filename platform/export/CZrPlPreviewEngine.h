@@ -26,7 +26,11 @@ private:
 class CZrPreviewDialog
 {
 public:
-    enum Answer { kPrint = 1, kCancel = 2 };
+    enum Answer
+    {
+        kPrint = 1,
+        kCancel = 2
+    };
     virtual int ShowPreview(CZrPlPreviewEngine* engine) = 0;
 
 protected:
@@ -41,8 +45,7 @@ class CZrPlPreviewEngine
 public:
     CZrPlPreviewEngine(QImage page, const CZrExportSettings& settings, bool plotAllowed)
         : m_plotter(std::move(page), settings), m_plotAllowed(plotAllowed)
-    {
-    }
+    {}
 
     static void SetPreviewDialog(CZrPreviewDialog* dialog);
     static CZrPreviewDialog* GetPreviewDialog();

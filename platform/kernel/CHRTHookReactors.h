@@ -11,10 +11,10 @@ class OdDbObjectId;
 class CHRTDatabaseReactor
 {
 public:
-  virtual int32_t Notify(int32_t kind, const OdDbObjectId& id) = 0;
+    virtual int32_t Notify(int32_t kind, const OdDbObjectId& id) = 0;
 
 protected:
-  ~CHRTDatabaseReactor() = default;
+    ~CHRTDatabaseReactor() = default;
 };
 
 // The process-wide mouse hook: one callback and its mask of button kinds
@@ -23,8 +23,8 @@ protected:
 class CHRTMouseReactor
 {
 public:
-  hrt_mouse_hook hook = nullptr;
-  int16_t mask = 0;
+    hrt_mouse_hook hook = nullptr;
+    int16_t mask = 0;
 };
 
 // Makes `reactor` the process's mouse reactor (null: none). The owner keeps it.

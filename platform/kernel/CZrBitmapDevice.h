@@ -6,6 +6,6 @@
 // memory. The render library makes the objects (through its gate).
 class CZrBitmapDevice : public OdGsDevice
 {
-  ODRX_DECLARE_MEMBERS(CZrBitmapDevice);
+    ODRX_DECLARE_MEMBERS(CZrBitmapDevice);
 };
 using CZrBitmapDevicePtr = OdSmartPtr<CZrBitmapDevice>;

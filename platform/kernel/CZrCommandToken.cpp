@@ -4,52 +4,49 @@
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/kernel/CZrExpressionParserTokens.h"
 
-CZrCommandToken::CZrCommandToken(const CZrString& text, CZrExpressionParser* parser)
-  : m_text(text), m_parser(parser)
-{
-}
+CZrCommandToken::CZrCommandToken(const CZrString& text, CZrExpressionParser* parser) : m_text(text), m_parser(parser) {}
 
 CZrString CZrCommandToken::GetCommandName() const
 {
-  if (IsLISP())
-    return m_text;
-  return CZrString(SplitCommandName(m_text.str()).name);
+    if (IsLISP())
+        return m_text;
+    return CZrString(SplitCommandName(m_text.str()).name);
 }
 
 OdEdCommand* CZrCommandToken::Resolve()
 {
-  m_command = nullptr;
-  if (IsLISP())
-    return nullptr;
-  const CZrCommandNameParts parts = SplitCommandName(m_text.str());
-  if (parts.name.empty())
-    return nullptr;
-  OdEdCommandStack* stack = odedRegCmds();
-  if (stack == nullptr)
-    return nullptr;
-  int lookup = parts.globalName ? OdEdCommandStack::kGlobalNames : OdEdCommandStack::kBothNames;
-  if (parts.builtInOnly)
-    lookup |= OdEdCommandStack::kIncludeUndefined;
-  m_command = stack->lookupCmd(OdString(parts.name), lookup);
-  return m_command.get();
+    m_command = nullptr;
+    if (IsLISP())
+        return nullptr;
+    const CZrCommandNameParts parts = SplitCommandName(m_text.str());
+    if (parts.name.empty())
+        return nullptr;
+    OdEdCommandStack* stack = odedRegCmds();
+    if (stack == nullptr)
+        return nullptr;
+    int lookup = parts.globalName ? OdEdCommandStack::kGlobalNames : OdEdCommandStack::kBothNames;
+    if (parts.builtInOnly)
+        lookup |= OdEdCommandStack::kIncludeUndefined;
+    m_command = stack->lookupCmd(OdString(parts.name), lookup);
+    return m_command.get();
 }
 
 bool CZrCommandToken::IsQuoted() const
 {
-  return IsQuoted(m_text.view());
+    return IsQuoted(m_text.view());
 }
 
 bool CZrCommandToken::IsLISP() const
 {
-  return IsLISP(m_text.view());
+    return IsLISP(m_text.view());
 }
 
 bool CZrCommandToken::IsLISPRegisteredCommand() const
 {
-  return m_command && CZrString(m_command->groupName().text()).makeUpper().find(CZrString(u"LISP")) >= 0;
+    return m_command && CZrString(m_command->groupName().text()).makeUpper().find(CZrString(u"LISP")) >= 0;
 }
 
 bool CZrCommandToken::IsSetVarCommand() const
 {
-  return m_command && NameEqualsNoCase(m_command->globalName().text(), u"SETVAR");
+    return m_command && NameEqualsNoCase(m_command->globalName().text(), u"SETVAR");
 }

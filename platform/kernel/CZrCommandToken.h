@@ -12,32 +12,32 @@ class CZrExpressionParser;
 class CZrCommandToken
 {
 public:
-  CZrCommandToken(const CZrString& text, CZrExpressionParser* parser);
+    CZrCommandToken(const CZrString& text, CZrExpressionParser* parser);
 
-  const CZrString& GetToken() const { return m_text; }
-  // The name without the leading "'", "_" and "." (a "-" stays part of it).
-  CZrString GetCommandName() const;
-  OdEdCommand* GetCommand() const { return m_command.get(); }
-  CZrExpressionParser* GetParser() const { return m_parser; }
+    const CZrString& GetToken() const { return m_text; }
+    // The name without the leading "'", "_" and "." (a "-" stays part of it).
+    CZrString GetCommandName() const;
+    OdEdCommand* GetCommand() const { return m_command.get(); }
+    CZrExpressionParser* GetParser() const { return m_parser; }
 
-  // Looks the name up on the command stack: a "_" name among the global names,
-  // any other among both; an undefined command only with the "." prefix.
-  OdEdCommand* Resolve();
+    // Looks the name up on the command stack: a "_" name among the global names,
+    // any other among both; an undefined command only with the "." prefix.
+    OdEdCommand* Resolve();
 
-  bool IsQuoted() const;             // leading apostrophe: transparent
-  bool IsLISP() const;               // leading "("
-  static bool IsQuoted(std::u16string_view text) { return !text.empty() && text.front() == u'\''; }
-  static bool IsLISP(std::u16string_view text) { return !text.empty() && text.front() == u'('; }
-  bool IsLISPRegisteredCommand() const;
-  bool IsSetVarCommand() const;
+    bool IsQuoted() const; // leading apostrophe: transparent
+    bool IsLISP() const;   // leading "("
+    static bool IsQuoted(std::u16string_view text) { return !text.empty() && text.front() == u'\''; }
+    static bool IsLISP(std::u16string_view text) { return !text.empty() && text.front() == u'('; }
+    bool IsLISPRegisteredCommand() const;
+    bool IsSetVarCommand() const;
 
-  // Set by the command parser on the command-name tokens it creates.
-  bool HasMark() const { return m_mark; }
-  void SetMark(bool mark) { m_mark = mark; }
+    // Set by the command parser on the command-name tokens it creates.
+    bool HasMark() const { return m_mark; }
+    void SetMark(bool mark) { m_mark = mark; }
 
 private:
-  CZrString m_text;
-  CZrExpressionParser* m_parser;
-  OdEdCommandPtr m_command;
-  bool m_mark = false;
+    CZrString m_text;
+    CZrExpressionParser* m_parser;
+    OdEdCommandPtr m_command;
+    bool m_mark = false;
 };

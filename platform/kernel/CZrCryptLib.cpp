@@ -13,7 +13,8 @@ constexpr int kNonceLength = 12;
 constexpr int kTagLength = 16;
 constexpr int kRawKeyLength = 32;
 
-struct CipherContextFree {
+struct CipherContextFree
+{
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
@@ -43,13 +44,14 @@ bool CZrCryptLib::SealWithNonce(const QByteArray& rawKey, const QByteArray& nonc
         return false;
     out->clear();
     CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) != 1
-        || EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(rawKey), bytes(nonce)) != 1)
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) != 1 ||
+        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(rawKey), bytes(nonce)) != 1)
         return false;
     QByteArray sealed(data.size() + kTagLength, '\0');
     int written = 0;
-    if (!data.isEmpty() && EVP_EncryptUpdate(context.get(), bytes(sealed), &written, bytes(data), int(data.size())) != 1)
+    if (!data.isEmpty() &&
+        EVP_EncryptUpdate(context.get(), bytes(sealed), &written, bytes(data), int(data.size())) != 1)
         return false;
     int finalWritten = 0;
     if (EVP_EncryptFinal_ex(context.get(), bytes(sealed) + written, &finalWritten) != 1)
@@ -70,14 +72,13 @@ bool CZrCryptLib::Open(const QByteArray& rawKey, const QByteArray& nonce, const 
     const qsizetype textLength = sealed.size() - kTagLength;
     QByteArray tag = sealed.right(kTagLength);
     CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) != 1
-        || EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytes(rawKey), bytes(nonce)) != 1)
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) != 1 ||
+        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytes(rawKey), bytes(nonce)) != 1)
         return false;
     QByteArray plain(textLength, '\0');
     int written = 0;
-    if (textLength > 0
-        && EVP_DecryptUpdate(context.get(), bytes(plain), &written, bytes(sealed), int(textLength)) != 1)
+    if (textLength > 0 && EVP_DecryptUpdate(context.get(), bytes(plain), &written, bytes(sealed), int(textLength)) != 1)
         return false;
     if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagLength, bytes(tag)) != 1)
         return false;

@@ -99,12 +99,12 @@ public:
     // The 65 document-held variables, generated from the variable table: the
     // platform-defined ones first, then the program's own, each in table
     // order, each a getter followed by its setter.
-#define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, ...) \
-    virtual TYPE Get##IDENT() = 0;                          \
+#define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    virtual TYPE Get##IDENT() = 0;                                                                                     \
     virtual bool Set##IDENT(TYPE value) = 0;
 #include "platform/tables/sysvar_table.def"
-#define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, ...) \
-    virtual TYPE Get##IDENT() = 0;                          \
+#define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    virtual TYPE Get##IDENT() = 0;                                                                                     \
     virtual bool Set##IDENT(TYPE value) = 0;
 #include "platform/tables/sysvar_table.def"
 

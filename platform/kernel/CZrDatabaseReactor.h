@@ -15,12 +15,12 @@ class OdDbDatabase;
 class CZrDatabaseReactor : public OdDbDatabaseReactor
 {
 public:
-#define SYSVAR_PLATFORM(ID, NAME, IDENT, ...)                               \
-    virtual void headerSysVar_##IDENT##_WillChange(const OdDbDatabase*) {}  \
+#define SYSVAR_PLATFORM(ID, NAME, IDENT, ...)                                                                          \
+    virtual void headerSysVar_##IDENT##_WillChange(const OdDbDatabase*) {}                                             \
     virtual void headerSysVar_##IDENT##_Changed(const OdDbDatabase*) {}
 #include "platform/tables/sysvar_table.def"
-#define SYSVAR_DOCUMENT(ID, NAME, IDENT, ...)                               \
-    virtual void headerSysVar_##IDENT##_WillChange(const OdDbDatabase*) {}  \
+#define SYSVAR_DOCUMENT(ID, NAME, IDENT, ...)                                                                          \
+    virtual void headerSysVar_##IDENT##_WillChange(const OdDbDatabase*) {}                                             \
     virtual void headerSysVar_##IDENT##_Changed(const OdDbDatabase*) {}
 #include "platform/tables/sysvar_table.def"
 

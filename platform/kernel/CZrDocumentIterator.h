@@ -9,11 +9,11 @@ class CZrDocument;
 class CZrDocumentIterator : public OdRxObject
 {
 public:
-  virtual bool Done() const = 0;
-  virtual void Step() = 0;
-  virtual CZrDocument* GetDocument() const = 0;
-  virtual void Seek(const CZrDocument* document) = 0;
-  virtual void Start() = 0;
+    virtual bool Done() const = 0;
+    virtual void Step() = 0;
+    virtual CZrDocument* GetDocument() const = 0;
+    virtual void Seek(const CZrDocument* document) = 0;
+    virtual void Start() = 0;
 };
 
 using CZrDocumentIteratorPtr = OdSmartPtr<CZrDocumentIterator>;

@@ -9,9 +9,9 @@
 class CZrEdInputTracker
 {
 public:
-  virtual ~CZrEdInputTracker() = default;
-  virtual void SetPointValue(const OdGePoint3d& /*point*/) {}
-  virtual void SetRealValue(double /*value*/) {}
-  virtual void SetIntValue(int /*value*/) {}
-  virtual void SetStringValue(const CZrString& /*value*/) {}
+    virtual ~CZrEdInputTracker() = default;
+    virtual void SetPointValue(const OdGePoint3d& /*point*/) {}
+    virtual void SetRealValue(double /*value*/) {}
+    virtual void SetIntValue(int /*value*/) {}
+    virtual void SetStringValue(const CZrString& /*value*/) {}
 };

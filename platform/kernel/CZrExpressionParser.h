@@ -15,108 +15,108 @@ class CZrDocument;
 class CZrExpressionParser
 {
 public:
-  CZrExpressionParser(CZrDocument* document, const OdResBufPtr& chain);
-  virtual ~CZrExpressionParser();
+    CZrExpressionParser(CZrDocument* document, const OdResBufPtr& chain);
+    virtual ~CZrExpressionParser();
 
-  CZrExpressionParser(const CZrExpressionParser&) = delete;
-  CZrExpressionParser& operator=(const CZrExpressionParser&) = delete;
+    CZrExpressionParser(const CZrExpressionParser&) = delete;
+    CZrExpressionParser& operator=(const CZrExpressionParser&) = delete;
 
-  // Called once before the first token is taken.
-  virtual bool PrepareStringToParse();
-  // The token extractor: takes the next token off `text` into `token`. A null
-  // token with a true answer means "nothing to deliver, go on".
-  virtual bool ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr& chain);
-  // The base hands every token back as its own result.
-  virtual void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result);
-  virtual bool IsEmpty() const;
-  virtual bool IsLispExpressionEmpty() const;
+    // Called once before the first token is taken.
+    virtual bool PrepareStringToParse();
+    // The token extractor: takes the next token off `text` into `token`. A null
+    // token with a true answer means "nothing to deliver, go on".
+    virtual bool ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr& chain);
+    // The base hands every token back as its own result.
+    virtual void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result);
+    virtual bool IsEmpty() const;
+    virtual bool IsLispExpressionEmpty() const;
 
-  // Delivers the next token: the parser's own input first, then that of the
-  // parsers chained behind it. False when everything is consumed.
-  bool GetToken(OdResBufPtr& token);
+    // Delivers the next token: the parser's own input first, then that of the
+    // parsers chained behind it. False when everything is consumed.
+    bool GetToken(OdResBufPtr& token);
 
-  // The input not yet consumed, the rest of a half-split text first.
-  OdResBufPtr GetBuffer() const;
-  void SetBuffer(const OdResBufPtr& chain);
-  void ClearBuffer();
+    // The input not yet consumed, the rest of a half-split text first.
+    OdResBufPtr GetBuffer() const;
+    void SetBuffer(const OdResBufPtr& chain);
+    void ClearBuffer();
 
-  // The parser takes ownership of `next`; a second call chains behind the first.
-  void SetNextParser(CZrExpressionParser* next);
-  CZrExpressionParser* GetNextParser() const { return m_next.get(); }
+    // The parser takes ownership of `next`; a second call chains behind the first.
+    void SetNextParser(CZrExpressionParser* next);
+    CZrExpressionParser* GetNextParser() const { return m_next.get(); }
 
-  CZrDocument* GetDocument() const { return m_document; }
+    CZrDocument* GetDocument() const { return m_document; }
 
-  void SuppressSystemOutput(bool on) { m_suppressSystemOutput = on; }
-  bool IsSystemOutputSuppressed() const { return m_suppressSystemOutput; }
-  void SuppressCommandOutput(bool on) { m_suppressCommandOutput = on; }
-  bool IsCommandOutputSuppressed() const { return m_suppressCommandOutput; }
-  void SuppressCommandNames(bool on) { m_suppressCommandNames = on; }
-  bool AreCommandNamesSuppressed() const { return m_suppressCommandNames; }
-  void SetIgnoreLISP(bool on) { m_ignoreLISP = on; }
-  bool IsLISPIgnored() const { return m_ignoreLISP; }
-  void SetIgnoreDoubleQuotes(bool on) { m_ignoreDoubleQuotes = on; }
-  bool AreDoubleQuotesIgnored() const { return m_ignoreDoubleQuotes; }
-  void SetIgnoreWhiteSpace(bool on) { m_ignoreWhiteSpace = on; }
-  bool IsWhiteSpaceIgnored() const { return m_ignoreWhiteSpace; }
-  void SetIgnoreMacroSymbols(bool on) { m_ignoreMacroSymbols = on; }
-  bool AreMacroSymbolsIgnored() const { return m_ignoreMacroSymbols; }
-  void DisableHistory(bool on) { m_disableHistory = on; }
-  bool IsHistoryDisabled() const { return m_disableHistory; }
-  void ProhibitSelectionSetModifications(bool on) { m_prohibitSelectionSetModifications = on; }
-  bool AreSelectionSetModificationsProhibited() const { return m_prohibitSelectionSetModifications; }
-  void SetUserInput(bool on) { m_userInput = on; }
-  bool IsUserInput() const { return m_userInput; }
-  // The last token GetToken delivered came from user input: this parser's own
-  // when it is one, or that of a chained parser that is (the user typed an
-  // answer to a prompt a menu, a click or a script started).
-  bool IsLastTokenUserInput() const { return m_lastTokenUserInput; }
-  void SetUCS(bool on) { m_ucs = on; }
-  bool IsUCS() const { return m_ucs; }
-  void SetLispResultWanted(bool on) { m_lispResultWanted = on; }
-  bool IsLispResultWanted() const { return m_lispResultWanted; }
-  void SetSmartViewModification(bool on) { m_smartViewModification = on; }
-  bool IsSmartViewModification() const { return m_smartViewModification; }
+    void SuppressSystemOutput(bool on) { m_suppressSystemOutput = on; }
+    bool IsSystemOutputSuppressed() const { return m_suppressSystemOutput; }
+    void SuppressCommandOutput(bool on) { m_suppressCommandOutput = on; }
+    bool IsCommandOutputSuppressed() const { return m_suppressCommandOutput; }
+    void SuppressCommandNames(bool on) { m_suppressCommandNames = on; }
+    bool AreCommandNamesSuppressed() const { return m_suppressCommandNames; }
+    void SetIgnoreLISP(bool on) { m_ignoreLISP = on; }
+    bool IsLISPIgnored() const { return m_ignoreLISP; }
+    void SetIgnoreDoubleQuotes(bool on) { m_ignoreDoubleQuotes = on; }
+    bool AreDoubleQuotesIgnored() const { return m_ignoreDoubleQuotes; }
+    void SetIgnoreWhiteSpace(bool on) { m_ignoreWhiteSpace = on; }
+    bool IsWhiteSpaceIgnored() const { return m_ignoreWhiteSpace; }
+    void SetIgnoreMacroSymbols(bool on) { m_ignoreMacroSymbols = on; }
+    bool AreMacroSymbolsIgnored() const { return m_ignoreMacroSymbols; }
+    void DisableHistory(bool on) { m_disableHistory = on; }
+    bool IsHistoryDisabled() const { return m_disableHistory; }
+    void ProhibitSelectionSetModifications(bool on) { m_prohibitSelectionSetModifications = on; }
+    bool AreSelectionSetModificationsProhibited() const { return m_prohibitSelectionSetModifications; }
+    void SetUserInput(bool on) { m_userInput = on; }
+    bool IsUserInput() const { return m_userInput; }
+    // The last token GetToken delivered came from user input: this parser's own
+    // when it is one, or that of a chained parser that is (the user typed an
+    // answer to a prompt a menu, a click or a script started).
+    bool IsLastTokenUserInput() const { return m_lastTokenUserInput; }
+    void SetUCS(bool on) { m_ucs = on; }
+    bool IsUCS() const { return m_ucs; }
+    void SetLispResultWanted(bool on) { m_lispResultWanted = on; }
+    bool IsLispResultWanted() const { return m_lispResultWanted; }
+    void SetSmartViewModification(bool on) { m_smartViewModification = on; }
+    bool IsSmartViewModification() const { return m_smartViewModification; }
 
-  // The one process-wide parser of the run being processed right now. A parser
-  // that is destroyed while it is the static parser clears it.
-  static void SetStaticExpressionParser(CZrExpressionParser* parser);
-  static CZrExpressionParser* GetStaticExpressionParser();
+    // The one process-wide parser of the run being processed right now. A parser
+    // that is destroyed while it is the static parser clears it.
+    static void SetStaticExpressionParser(CZrExpressionParser* parser);
+    static CZrExpressionParser* GetStaticExpressionParser();
 
-  // Takes the first token off `text` by the rules of docs/command-tokens.md.
-  // `flag4` is accepted for callers that pass it and changes nothing.
-  static CZrString ExtractToken(CZrString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
-                                bool ignoreQuotes, bool flag4, bool ignoreLISP);
+    // Takes the first token off `text` by the rules of docs/command-tokens.md.
+    // `flag4` is accepted for callers that pass it and changes nothing.
+    static CZrString ExtractToken(CZrString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols, bool ignoreQuotes,
+                                  bool flag4, bool ignoreLISP);
 
 private:
-  bool GetOwnToken(OdResBufPtr& token);
+    bool GetOwnToken(OdResBufPtr& token);
 
-  CZrDocument* m_document;
-  OdResBufPtr m_chain;        // buffers not yet taken
-  CZrString m_text;           // the rest of the type-1000 text being split
-  bool m_splitting = false;
-  bool m_prepared = false;
-  std::unique_ptr<CZrExpressionParser> m_next;
+    CZrDocument* m_document;
+    OdResBufPtr m_chain; // buffers not yet taken
+    CZrString m_text;    // the rest of the type-1000 text being split
+    bool m_splitting = false;
+    bool m_prepared = false;
+    std::unique_ptr<CZrExpressionParser> m_next;
 
-  bool m_suppressSystemOutput = false;
-  bool m_suppressCommandOutput = false;
-  bool m_suppressCommandNames = false;
-  bool m_ignoreLISP = false;
-  bool m_ignoreDoubleQuotes = false;
-  bool m_ignoreWhiteSpace = false;
-  bool m_ignoreMacroSymbols = false;
-  bool m_disableHistory = false;
-  bool m_prohibitSelectionSetModifications = false;
-  bool m_userInput = false;
-  bool m_lastTokenUserInput = false;
-  bool m_ucs = false;
-  bool m_lispResultWanted = false;
-  bool m_smartViewModification = false;
+    bool m_suppressSystemOutput = false;
+    bool m_suppressCommandOutput = false;
+    bool m_suppressCommandNames = false;
+    bool m_ignoreLISP = false;
+    bool m_ignoreDoubleQuotes = false;
+    bool m_ignoreWhiteSpace = false;
+    bool m_ignoreMacroSymbols = false;
+    bool m_disableHistory = false;
+    bool m_prohibitSelectionSetModifications = false;
+    bool m_userInput = false;
+    bool m_lastTokenUserInput = false;
+    bool m_ucs = false;
+    bool m_lispResultWanted = false;
+    bool m_smartViewModification = false;
 };
 
 // Makes `parser` the static parser until the end of the scope that keeps the
 // result; the parser in force before is set again on every exit.
 [[nodiscard]] inline auto StaticParserForScope(CZrExpressionParser* parser)
 {
-  return SetForScope(CZrExpressionParser::GetStaticExpressionParser(), parser,
-                     [](CZrExpressionParser* p) { CZrExpressionParser::SetStaticExpressionParser(p); });
+    return SetForScope(CZrExpressionParser::GetStaticExpressionParser(), parser,
+                       [](CZrExpressionParser* p) { CZrExpressionParser::SetStaticExpressionParser(p); });
 }

@@ -8,10 +8,10 @@
 
 struct CZrTokenRules
 {
-  bool ignoreWhiteSpace = false;
-  bool ignoreMacroSymbols = false;
-  bool ignoreQuotes = false;
-  bool ignoreLISP = false;
+    bool ignoreWhiteSpace = false;
+    bool ignoreMacroSymbols = false;
+    bool ignoreQuotes = false;
+    bool ignoreLISP = false;
 };
 
 // Removes the first token and the one separator that ends it from `text` and
@@ -22,10 +22,10 @@ std::u16string ExtractTokenText(std::u16string& text, const CZrTokenRules& rules
 // and "."; a "-" is part of the name and stays.
 struct CZrCommandNameParts
 {
-  bool transparent = false;   // leading "'"
-  bool globalName = false;    // "_" seen
-  bool builtInOnly = false;   // "." seen
-  std::u16string name;        // what is left, "-" included
+    bool transparent = false; // leading "'"
+    bool globalName = false;  // "_" seen
+    bool builtInOnly = false; // "." seen
+    std::u16string name;      // what is left, "-" included
 };
 
 CZrCommandNameParts SplitCommandName(const std::u16string& token);

@@ -13,17 +13,17 @@ class QImage;
 // program fills an image from a painted picture or from a block of pixels.
 class CZrExtendedRasterPE : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(CZrExtendedRasterPE);
+    ODRX_DECLARE_MEMBERS(CZrExtendedRasterPE);
 
 public:
-  // Sizes the image; `palette` (0xAARRGGBB entries) may be empty.
-  virtual void Setup(OdGiRasterImage* image, int width, int height, int bitsPerPixel,
-                     const std::vector<std::uint32_t>& palette) = 0;
-  virtual void LoadPicture(OdGiRasterImage* image, const QImage& picture) = 0;
-  // `pixels` holds width × height pixels of bitsPerPixel / 8 bytes (blue,
-  // green, red, alpha for 32), bottom row first, rows without padding.
-  // False when the block is too short for that size.
-  virtual bool SetPixels(OdGiRasterImage* image, const OdBinaryData& pixels, int width, int height,
-                         int bitsPerPixel) = 0;
+    // Sizes the image; `palette` (0xAARRGGBB entries) may be empty.
+    virtual void Setup(OdGiRasterImage* image, int width, int height, int bitsPerPixel,
+                       const std::vector<std::uint32_t>& palette) = 0;
+    virtual void LoadPicture(OdGiRasterImage* image, const QImage& picture) = 0;
+    // `pixels` holds width × height pixels of bitsPerPixel / 8 bytes (blue,
+    // green, red, alpha for 32), bottom row first, rows without padding.
+    // False when the block is too short for that size.
+    virtual bool SetPixels(OdGiRasterImage* image, const OdBinaryData& pixels, int width, int height,
+                           int bitsPerPixel) = 0;
 };
 using CZrExtendedRasterPEPtr = OdSmartPtr<CZrExtendedRasterPE>;

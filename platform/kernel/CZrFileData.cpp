@@ -102,20 +102,38 @@ CZrString CZrFileData::GetAutoName()
 CZrSaveAsFormat SaveAsTypeToFormat(int32_t saveAsType)
 {
     switch (saveAsType) {
-    case -5: return {CZrFileData::kDXF, 11};
-    case -4: return {CZrFileData::kDXF, 13};
-    case -3: return {CZrFileData::kDWG, 16};
-    case 1: return {CZrFileData::kDXF, 16};
-    case 4: return {CZrFileData::kDWG, 19};
-    case 5: return {CZrFileData::kDXF, 19};
-    case 8: return {CZrFileData::kDWG, 21};
-    case 9: return {CZrFileData::kDXF, 21};
-    case 12: case 14: return {CZrFileData::kDWG, 23};
-    case 13: return {CZrFileData::kDXF, 23};
-    case 24: case 26: return {CZrFileData::kDWG, 25};
-    case 25: return {CZrFileData::kDXF, 25};
-    case 36: case 38: return {CZrFileData::kDWG, 27};
-    case 37: return {CZrFileData::kDXF, 27};
-    default: return {CZrFileData::kDWG, 0};
+    case -5:
+        return {CZrFileData::kDXF, 11};
+    case -4:
+        return {CZrFileData::kDXF, 13};
+    case -3:
+        return {CZrFileData::kDWG, 16};
+    case 1:
+        return {CZrFileData::kDXF, 16};
+    case 4:
+        return {CZrFileData::kDWG, 19};
+    case 5:
+        return {CZrFileData::kDXF, 19};
+    case 8:
+        return {CZrFileData::kDWG, 21};
+    case 9:
+        return {CZrFileData::kDXF, 21};
+    case 12:
+    case 14:
+        return {CZrFileData::kDWG, 23};
+    case 13:
+        return {CZrFileData::kDXF, 23};
+    case 24:
+    case 26:
+        return {CZrFileData::kDWG, 25};
+    case 25:
+        return {CZrFileData::kDXF, 25};
+    case 36:
+    case 38:
+        return {CZrFileData::kDWG, 27};
+    case 37:
+        return {CZrFileData::kDXF, 27};
+    default:
+        return {CZrFileData::kDWG, 0};
     }
 }

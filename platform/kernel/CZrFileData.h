@@ -15,7 +15,8 @@ class FileLock;
 class CZrFileData
 {
 public:
-    enum FileType : int {
+    enum FileType : int
+    {
         kNone = -1,
         kDWG = 0,
         kDXF = 1,
@@ -26,7 +27,10 @@ public:
         kSHP = 6,
     };
     // Versions of the legacy format; the numbers belong to its format module.
-    enum VkrVersion : int32_t { kVkrVersionDefault = 14 };
+    enum VkrVersion : int32_t
+    {
+        kVkrVersionDefault = 14
+    };
 
     static CZrFileDataPtr Create(const CZrString& fileName);
     ~CZrFileData();

@@ -6,9 +6,9 @@
 class CZrHistoryArg : public CZrHistoryEntry
 {
 public:
-  static std::unique_ptr<CZrHistoryArg> Create(OdResBufPtr value);
-  bool IsCommand() const override { return false; }
+    static std::unique_ptr<CZrHistoryArg> Create(OdResBufPtr value);
+    bool IsCommand() const override { return false; }
 
 private:
-  CZrHistoryArg() = default;
+    CZrHistoryArg() = default;
 };

@@ -23,8 +23,8 @@ class CZrHostAppServices
 public:
     virtual ~CZrHostAppServices() = default;
 
-#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, ...) \
-    virtual TYPE get##IDENT() const = 0;                       \
+#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                         \
+    virtual TYPE get##IDENT() const = 0;                                                                               \
     virtual void set##IDENT(TYPE value) = 0;
 #include "platform/tables/sysvar_table.def"
 

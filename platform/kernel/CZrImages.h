@@ -13,19 +13,19 @@
 class CZrImages
 {
 public:
-  // The picture of that name: one added under it, else the file of that
-  // name read now and kept. Null when there is none and no file loads.
-  const QImage* Find(const QString& name);
-  // Keeps `image` under `name` (replacing one of that name); false for an
-  // empty name or a null image.
-  bool Add(const QString& name, const QImage& image);
-  bool Remove(const QString& name);
-  void Clear() { m_images.clear(); }
-  int Count() const { return static_cast<int>(m_images.size()); }
-  QStringList Names() const;
+    // The picture of that name: one added under it, else the file of that
+    // name read now and kept. Null when there is none and no file loads.
+    const QImage* Find(const QString& name);
+    // Keeps `image` under `name` (replacing one of that name); false for an
+    // empty name or a null image.
+    bool Add(const QString& name, const QImage& image);
+    bool Remove(const QString& name);
+    void Clear() { m_images.clear(); }
+    int Count() const { return static_cast<int>(m_images.size()); }
+    QStringList Names() const;
 
 private:
-  static QString Key(const QString& name) { return name.toCaseFolded(); }
+    static QString Key(const QString& name) { return name.toCaseFolded(); }
 
-  std::map<QString, std::pair<QString, QImage>> m_images; // key -> (name as given, picture)
+    std::map<QString, std::pair<QString, QImage>> m_images; // key -> (name as given, picture)
 };

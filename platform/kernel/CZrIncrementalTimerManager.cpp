@@ -130,8 +130,7 @@ CZrIncrementalTimerStartHelper::CZrIncrementalTimerStartHelper(const CZrString& 
 
 CZrIncrementalTimerPauseHelper::CZrIncrementalTimerPauseHelper(const CZrString& name, bool active)
     : m_name(name), m_active(active)
-{
-}
+{}
 
 CZrIncrementalTimerPauseHelper::~CZrIncrementalTimerPauseHelper()
 {

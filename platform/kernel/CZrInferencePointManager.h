@@ -14,16 +14,16 @@ class CZrHitTestInfoImpl;
 class CZrInferencePointManager
 {
 public:
-  static const OdString ZR_POINTS_LAYER;
-  static const OdString ZR_POINTS_XDATA_APP;
-  static const OdString ZR_INFERENCE_POINTS;
+    static const OdString ZR_POINTS_LAYER;
+    static const OdString ZR_POINTS_XDATA_APP;
+    static const OdString ZR_INFERENCE_POINTS;
 
-  virtual void AddPoint(OdDbDatabase* database, const OdGePoint3d& point) = 0;
-  virtual void CollectSnapPoints(OdDbDatabase* database, const CZrView* view, CZrHitTestInfoImpl* hitTest) = 0;
-  virtual void RemoveAllPoints(OdDbDatabase* database) = 0;
-  virtual void ShowPoints(OdDbDatabase* database, const CZrView* view) = 0;
-  virtual void HidePoints(OdDbDatabase* database) = 0;
+    virtual void AddPoint(OdDbDatabase* database, const OdGePoint3d& point) = 0;
+    virtual void CollectSnapPoints(OdDbDatabase* database, const CZrView* view, CZrHitTestInfoImpl* hitTest) = 0;
+    virtual void RemoveAllPoints(OdDbDatabase* database) = 0;
+    virtual void ShowPoints(OdDbDatabase* database, const CZrView* view) = 0;
+    virtual void HidePoints(OdDbDatabase* database) = 0;
 
 protected:
-  virtual ~CZrInferencePointManager() = default;
+    virtual ~CZrInferencePointManager() = default;
 };

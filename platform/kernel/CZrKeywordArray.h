@@ -11,7 +11,7 @@
 class CZrKeywordArray : public std::vector<std::pair<CZrString, CZrString>>
 {
 public:
-  using std::vector<std::pair<CZrString, CZrString>>::vector;
-  using std::vector<std::pair<CZrString, CZrString>>::push_back;
-  void push_back(const CZrString& global, const CZrString& local) { emplace_back(global, local); }
+    using std::vector<std::pair<CZrString, CZrString>>::vector;
+    using std::vector<std::pair<CZrString, CZrString>>::push_back;
+    void push_back(const CZrString& global, const CZrString& local) { emplace_back(global, local); }
 };

@@ -5,5 +5,4 @@
 // The kernel's layout reactor: the platform's reactor that the program's
 // database hook answers. A document is one, for the layouts of its drawing.
 class CZrLayoutManagerReactor : public OdDbLayoutManagerReactor
-{
-};
+{};

@@ -13,7 +13,8 @@ class CZrModule : public OdRxObject
     ODRX_DECLARE_MEMBERS(CZrModule);
 
 public:
-    enum ModuleEvent : int {
+    enum ModuleEvent : int
+    {
         kModuleLoaded = 1,      // right after an attempt to load a module
         kModuleUnloading = 2,   // right before a module is unloaded
         kModuleActivated = 3,   // after event 1, or a database attached to a document

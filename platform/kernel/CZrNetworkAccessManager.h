@@ -25,12 +25,12 @@ public:
 };
 
 // One request as callers hand it to Get and Post.
-struct CZrNetworkRequest {
+struct CZrNetworkRequest
+{
     CZrNetworkRequest() = default;
     CZrNetworkRequest(CZrNetworkReply* handler, const QNetworkRequest& request, bool wait)
         : handler(handler), request(request), wait(wait)
-    {
-    }
+    {}
 
     CZrNetworkReply* handler = nullptr;
     QNetworkRequest request;

@@ -38,8 +38,8 @@ const CZrProperty* CZrPropertyList::GetAt(int index) const
 void CZrPropertyList::Add(std::unique_ptr<CZrProperty> property)
 {
     const CZrString category = property->GetCategoryName();
-    auto found = std::find_if(m_categories.begin(), m_categories.end(),
-                              [&](const Category& c) { return c.name == category; });
+    auto found =
+        std::find_if(m_categories.begin(), m_categories.end(), [&](const Category& c) { return c.name == category; });
     if (found == m_categories.end())
         m_categories.push_back({category, 1});
     else
@@ -158,7 +158,8 @@ void AddPointCoordinates(CZrPropertyList& list, const char* names[3], const char
                          const char* guids[3] = nullptr)
 {
     for (int axis = 0; axis < 3; ++axis) {
-        Add(list, names[axis], category, CZrVariant::kReal, guids ? guids[axis] : nullptr,
+        Add(
+            list, names[axis], category, CZrVariant::kReal, guids ? guids[axis] : nullptr,
             [read, axis](const OdDbObject* o, const CZrVariant&) {
                 const T* t = As<T>(o);
                 return t ? CZrVariant::FromReal((t->*read)()[axis]) : CZrVariant();
@@ -204,8 +205,9 @@ QStringList TableNames(const OdDbDatabase* database, OdDbObjectId tableId)
 QStringList PlotStyleNames(const OdDbDatabase* database)
 {
     QStringList names{QStringLiteral("ByLayer")};
-    OdDbDictionaryPtr styles =
-        database ? OdDbDictionary::cast(database->getPlotStyleNameDictionaryId(false).openObject()) : OdDbDictionaryPtr();
+    OdDbDictionaryPtr styles = database
+                                   ? OdDbDictionary::cast(database->getPlotStyleNameDictionaryId(false).openObject())
+                                   : OdDbDictionaryPtr();
     if (!styles.isNull())
         for (OdDbDictionaryIteratorPtr it = styles->newIterator(); !it->done(); it->next())
             names << it->name().toQString();
@@ -242,15 +244,20 @@ int ColorFromName(const QString& text)
     return ok && number >= 0 && number <= 256 ? number : -1;
 }
 
-const int kLineWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+const int kLineWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                            53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 QString LineWeightName(int weight)
 {
     switch (weight) {
-    case OdDb::kLnWtByLayer: return QCoreApplication::translate("property_values", "ByLayer");
-    case OdDb::kLnWtByBlock: return QCoreApplication::translate("property_values", "ByBlock");
-    case OdDb::kLnWtByLwDefault: return QCoreApplication::translate("property_values", "Default");
-    default: return QStringLiteral("%1 mm").arg(weight / 100.0, 0, 'f', 2);
+    case OdDb::kLnWtByLayer:
+        return QCoreApplication::translate("property_values", "ByLayer");
+    case OdDb::kLnWtByBlock:
+        return QCoreApplication::translate("property_values", "ByBlock");
+    case OdDb::kLnWtByLwDefault:
+        return QCoreApplication::translate("property_values", "Default");
+    default:
+        return QStringLiteral("%1 mm").arg(weight / 100.0, 0, 'f', 2);
     }
 }
 
@@ -306,7 +313,8 @@ bool WriteHyperlink(OdDbObject* o, const CZrVariant& v, const CZrVariant&)
 void AddGeneralProperties(CZrPropertyList& list)
 {
     const char* general = QT_TRANSLATE_NOOP("property_names", "General");
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Color"), general, CZrVariant::kList, CZrPropertyType::kColorGUID,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Color"), general, CZrVariant::kList, CZrPropertyType::kColorGUID,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);
             if (!e)
@@ -321,12 +329,14 @@ void AddGeneralProperties(CZrPropertyList& list)
         },
         [](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
             OdDbEntity* e = As<OdDbEntity>(o);
-            const int color = v.GetType() == CZrVariant::kColor ? v.GetColorIndex() : ColorFromName(v.GetString().toQString());
+            const int color =
+                v.GetType() == CZrVariant::kColor ? v.GetColorIndex() : ColorFromName(v.GetString().toQString());
             return e && color >= 0 && e->setColorIndex(static_cast<std::int16_t>(color)) == eOk;
         },
         EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(e.colorIndex()); }))
         .SetIcon(PropertyIcons::Kind::Color);
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Layer"), general, CZrVariant::kList, CZrPropertyType::kLayerGUID,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Layer"), general, CZrVariant::kList, CZrPropertyType::kLayerGUID,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);
             const OdDbDatabase* db = e ? e->database() : nullptr;
@@ -338,7 +348,8 @@ void AddGeneralProperties(CZrPropertyList& list)
         },
         EntityKey([](const OdDbEntity& e) { return RecordKey(e.layerId()); }))
         .SetIcon(PropertyIcons::Kind::Layer);
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Linetype"), general, CZrVariant::kList,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Linetype"), general, CZrVariant::kList,
         CZrPropertyType::kLinetypeGUID,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);
@@ -365,7 +376,8 @@ void AddGeneralProperties(CZrPropertyList& list)
             return RecordKey(e.linetypeId().isNull() && db ? db->getLinetypeByLayerId() : e.linetypeId());
         }))
         .SetIcon(PropertyIcons::Kind::Linetype);
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Linetype scale"), general, CZrVariant::kReal, nullptr,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Linetype scale"), general, CZrVariant::kReal, nullptr,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);
             return e ? CZrVariant::FromReal(e->linetypeScale()) : CZrVariant();
@@ -374,7 +386,8 @@ void AddGeneralProperties(CZrPropertyList& list)
             OdDbEntity* e = As<OdDbEntity>(o);
             return e && e->setLinetypeScale(v.GetReal()) == eOk;
         });
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Lineweight"), general, CZrVariant::kList,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Lineweight"), general, CZrVariant::kList,
         CZrPropertyType::kLineweightGUID,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);
@@ -401,7 +414,8 @@ void AddGeneralProperties(CZrPropertyList& list)
         },
         EntityKey([](const OdDbEntity& e) { return CZrVariant::FromInteger(int(e.lineWeight())); }))
         .SetIcon(PropertyIcons::Kind::Lineweight);
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Plot style"), general, CZrVariant::kList,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Plot style"), general, CZrVariant::kList,
         CZrPropertyType::kPlotStyleGUID,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbEntity* e = As<OdDbEntity>(o);
@@ -419,7 +433,8 @@ void AddGeneralProperties(CZrPropertyList& list)
 template <class T>
 void AddThickness(CZrPropertyList& list, const char* category)
 {
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Thickness"), category, CZrVariant::kReal, nullptr,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Thickness"), category, CZrVariant::kReal, nullptr,
         [](const OdDbObject* o, const CZrVariant&) {
             const T* t = As<T>(o);
             return t ? CZrVariant::FromReal(t->thickness()) : CZrVariant();
@@ -445,13 +460,15 @@ PropertyGetter ReadReal(double (*read)(const T&))
 
 void AddLineProperties(CZrPropertyList& list)
 {
-    const char* start[3] = {QT_TRANSLATE_NOOP("property_names", "Start X"), QT_TRANSLATE_NOOP("property_names", "Start Y"),
+    const char* start[3] = {QT_TRANSLATE_NOOP("property_names", "Start X"),
+                            QT_TRANSLATE_NOOP("property_names", "Start Y"),
                             QT_TRANSLATE_NOOP("property_names", "Start Z")};
     const char* end[3] = {QT_TRANSLATE_NOOP("property_names", "End X"), QT_TRANSLATE_NOOP("property_names", "End Y"),
                           QT_TRANSLATE_NOOP("property_names", "End Z")};
     AddPointCoordinates<OdDbLine>(list, start, kGeometry, &OdDbLine::startPoint, &OdDbLine::setStartPoint);
     AddPointCoordinates<OdDbLine>(list, end, kGeometry, &OdDbLine::endPoint, &OdDbLine::setEndPoint);
-    const char* delta[3] = {QT_TRANSLATE_NOOP("property_names", "Delta X"), QT_TRANSLATE_NOOP("property_names", "Delta Y"),
+    const char* delta[3] = {QT_TRANSLATE_NOOP("property_names", "Delta X"),
+                            QT_TRANSLATE_NOOP("property_names", "Delta Y"),
                             QT_TRANSLATE_NOOP("property_names", "Delta Z")};
     for (int axis = 0; axis < 3; ++axis)
         Add(list, delta[axis], kGeometry, CZrVariant::kReal, nullptr, [axis](const OdDbObject* o, const CZrVariant&) {
@@ -495,17 +512,16 @@ void AddCircleProperties(CZrPropertyList& list, bool arc)
         return;
     }
     const auto angle = [](double (OdDbArc::*read)() const, void (OdDbArc::*write)(double)) {
-        return std::make_pair(
-            PropertyGetter([read](const OdDbObject* o, const CZrVariant&) {
-                const OdDbArc* a = As<OdDbArc>(o);
-                return a ? CZrVariant::FromReal((a->*read)()) : CZrVariant();
-            }),
-            PropertySetter([write](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
-                OdDbArc* a = As<OdDbArc>(o);
-                if (a)
-                    (a->*write)(v.GetReal());
-                return a != nullptr;
-            }));
+        return std::make_pair(PropertyGetter([read](const OdDbObject* o, const CZrVariant&) {
+                                  const OdDbArc* a = As<OdDbArc>(o);
+                                  return a ? CZrVariant::FromReal((a->*read)()) : CZrVariant();
+                              }),
+                              PropertySetter([write](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+                                  OdDbArc* a = As<OdDbArc>(o);
+                                  if (a)
+                                      (a->*write)(v.GetReal());
+                                  return a != nullptr;
+                              }));
     };
     auto [startGet, startSet] = angle(&OdDbArc::startAngle, &OdDbArc::setStartAngle);
     Add(list, QT_TRANSLATE_NOOP("property_names", "Start angle"), kGeometry, CZrVariant::kReal,
@@ -542,7 +558,8 @@ void AddPointProperties(CZrPropertyList& list)
 void AddTextProperties(CZrPropertyList& list)
 {
     const char* text = QT_TRANSLATE_NOOP("property_names", "Text");
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Contents"), text, CZrVariant::kString, nullptr,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Contents"), text, CZrVariant::kString, nullptr,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbText* t = As<OdDbText>(o);
             return t ? CZrVariant::FromString(CZrString(t->textString())) : CZrVariant();
@@ -592,7 +609,8 @@ QString BlockName(OdDbObjectId block)
 void AddDimensionProperties(CZrPropertyList& list)
 {
     const char* misc = QT_TRANSLATE_NOOP("property_names", "Misc");
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Dim style"), misc, CZrVariant::kList, nullptr,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Dim style"), misc, CZrVariant::kList, nullptr,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbDimension* d = As<OdDbDimension>(o);
             const OdDbDatabase* db = d ? d->database() : nullptr;
@@ -620,7 +638,10 @@ void AddDimensionProperties(CZrPropertyList& list)
     // Each arrow row is found by its name, which the palette knows.
     const char* arrows = QT_TRANSLATE_NOOP("property_names", "Lines & Arrows");
     for (int which : {1, 2}) {
-        Add(list, which == 1 ? QT_TRANSLATE_NOOP("property_names", "Arrow 1") : QT_TRANSLATE_NOOP("property_names", "Arrow 2"),
+        Add(
+            list,
+            which == 1 ? QT_TRANSLATE_NOOP("property_names", "Arrow 1")
+                       : QT_TRANSLATE_NOOP("property_names", "Arrow 2"),
             arrows, CZrVariant::kList, nullptr,
             [which](const OdDbObject* o, const CZrVariant&) {
                 const OdDbDimension* d = As<OdDbDimension>(o);
@@ -654,7 +675,8 @@ void AddDimensionProperties(CZrPropertyList& list)
     }
 
     const char* text = QT_TRANSLATE_NOOP("property_names", "Text");
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Text override"), text, CZrVariant::kString, nullptr,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Text override"), text, CZrVariant::kString, nullptr,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbDimension* d = As<OdDbDimension>(o);
             return d ? CZrVariant::FromString(CZrString(d->dimensionText())) : CZrVariant();
@@ -703,7 +725,8 @@ void AddPolylineProperties(CZrPropertyList& list)
                             QT_TRANSLATE_NOOP("property_names", "Vertex Y")};
     const char* guids[2] = {CZrPropertyType::kVertexXGUID, CZrPropertyType::kVertexYGUID};
     for (int axis = 0; axis < 2; ++axis)
-        Add(list, names[axis], kGeometry, CZrVariant::kReal, guids[axis],
+        Add(
+            list, names[axis], kGeometry, CZrVariant::kReal, guids[axis],
             [axis](const OdDbObject* o, const CZrVariant& index) {
                 const OdDbPolyline* p = As<OdDbPolyline>(o);
                 const int i = p ? VertexIndex(*p, index) : -1;
@@ -728,7 +751,8 @@ void AddPolylineProperties(CZrPropertyList& list)
                                  QT_TRANSLATE_NOOP("property_names", "End segment width")};
     const char* widthGuids[2] = {CZrPropertyType::kVertexStartWidthGUID, CZrPropertyType::kVertexEndWidthGUID};
     for (int which = 0; which < 2; ++which)
-        Add(list, widthNames[which], kGeometry, CZrVariant::kReal, widthGuids[which],
+        Add(
+            list, widthNames[which], kGeometry, CZrVariant::kReal, widthGuids[which],
             [which](const OdDbObject* o, const CZrVariant& index) {
                 const OdDbPolyline* p = As<OdDbPolyline>(o);
                 const int i = p ? VertexIndex(*p, index) : -1;
@@ -764,7 +788,8 @@ void AddPolylineProperties(CZrPropertyList& list)
                 p.getDistAtParam(end, length);
             return length;
         }));
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Closed"), QT_TRANSLATE_NOOP("property_names", "Misc"),
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Closed"), QT_TRANSLATE_NOOP("property_names", "Misc"),
         CZrVariant::kList, nullptr,
         [](const OdDbObject* o, const CZrVariant&) {
             const OdDbPolyline* p = As<OdDbPolyline>(o);
@@ -813,11 +838,11 @@ void AddSplineProperties(CZrPropertyList& list)
                                    {QT_TRANSLATE_NOOP("property_names", "Fit point X"),
                                     QT_TRANSLATE_NOOP("property_names", "Fit point Y"),
                                     QT_TRANSLATE_NOOP("property_names", "Fit point Z")}};
-    const char* axisGuids[2][3] = {
-        {CZrPropertyType::kSplineControlPointXGUID, CZrPropertyType::kSplineControlPointYGUID,
-         CZrPropertyType::kSplineControlPointZGUID},
-        {CZrPropertyType::kSplineFitPointXGUID, CZrPropertyType::kSplineFitPointYGUID,
-         CZrPropertyType::kSplineFitPointZGUID}};
+    const char* axisGuids[2][3] = {{CZrPropertyType::kSplineControlPointXGUID,
+                                    CZrPropertyType::kSplineControlPointYGUID,
+                                    CZrPropertyType::kSplineControlPointZGUID},
+                                   {CZrPropertyType::kSplineFitPointXGUID, CZrPropertyType::kSplineFitPointYGUID,
+                                    CZrPropertyType::kSplineFitPointZGUID}};
     for (int kind = 0; kind < 2; ++kind) {
         const bool control = kind == 0;
         auto points = [control](const OdDbSpline& s) -> const std::vector<OdGePoint3d>& {
@@ -862,8 +887,8 @@ void AddSplineProperties(CZrPropertyList& list)
             const OdDbSpline* s = As<OdDbSpline>(o);
             if (!s)
                 return CZrVariant();
-            return CZrVariant::FromString(CZrString(QCoreApplication::translate("property_values",
-                                                                                s->isClosed() ? "Yes" : "No")));
+            return CZrVariant::FromString(
+                CZrString(QCoreApplication::translate("property_values", s->isClosed() ? "Yes" : "No")));
         });
 }
 
@@ -878,10 +903,10 @@ void AddViewportProperties(CZrPropertyList& list)
             return v ? CZrVariant::FromReal(get(v->view())) : CZrVariant();
         };
     };
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Center X"), view, CZrVariant::kReal, CZrPropertyType::kCoordinateXGUID,
-        read([](const OdDbViewParameters& v) { return v.centerPoint.x; }));
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Center Y"), view, CZrVariant::kReal, CZrPropertyType::kCoordinateYGUID,
-        read([](const OdDbViewParameters& v) { return v.centerPoint.y; }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Center X"), view, CZrVariant::kReal,
+        CZrPropertyType::kCoordinateXGUID, read([](const OdDbViewParameters& v) { return v.centerPoint.x; }));
+    Add(list, QT_TRANSLATE_NOOP("property_names", "Center Y"), view, CZrVariant::kReal,
+        CZrPropertyType::kCoordinateYGUID, read([](const OdDbViewParameters& v) { return v.centerPoint.y; }));
     Add(list, QT_TRANSLATE_NOOP("property_names", "Width"), view, CZrVariant::kReal, CZrPropertyType::kWidthGUID,
         read([](const OdDbViewParameters& v) { return v.width; }));
     Add(list, QT_TRANSLATE_NOOP("property_names", "Height"), view, CZrVariant::kReal, CZrPropertyType::kHeightGUID,
@@ -905,12 +930,17 @@ public:
         static const std::pair<const OdRxClass* (*)(), const char*> names[] = {
             {[] { return static_cast<const OdRxClass*>(OdDbLine::desc()); }, QT_TRANSLATE_NOOP("class_names", "Line")},
             {[] { return static_cast<const OdRxClass*>(OdDbArc::desc()); }, QT_TRANSLATE_NOOP("class_names", "Arc")},
-            {[] { return static_cast<const OdRxClass*>(OdDbCircle::desc()); }, QT_TRANSLATE_NOOP("class_names", "Circle")},
-            {[] { return static_cast<const OdRxClass*>(OdDbPoint::desc()); }, QT_TRANSLATE_NOOP("class_names", "Point")},
+            {[] { return static_cast<const OdRxClass*>(OdDbCircle::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Circle")},
+            {[] { return static_cast<const OdRxClass*>(OdDbPoint::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Point")},
             {[] { return static_cast<const OdRxClass*>(OdDbText::desc()); }, QT_TRANSLATE_NOOP("class_names", "Text")},
-            {[] { return static_cast<const OdRxClass*>(OdDbMText::desc()); }, QT_TRANSLATE_NOOP("class_names", "MText")},
-            {[] { return static_cast<const OdRxClass*>(OdDbPolyline::desc()); }, QT_TRANSLATE_NOOP("class_names", "Polyline")},
-            {[] { return static_cast<const OdRxClass*>(OdDbSpline::desc()); }, QT_TRANSLATE_NOOP("class_names", "Spline")},
+            {[] { return static_cast<const OdRxClass*>(OdDbMText::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "MText")},
+            {[] { return static_cast<const OdRxClass*>(OdDbPolyline::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Polyline")},
+            {[] { return static_cast<const OdRxClass*>(OdDbSpline::desc()); },
+             QT_TRANSLATE_NOOP("class_names", "Spline")},
             {[] { return static_cast<const OdRxClass*>(OdDbViewportTableRecord::desc()); },
              QT_TRANSLATE_NOOP("class_names", "Viewport")},
             {[] { return static_cast<const OdRxClass*>(OdDbRotatedDimension::desc()); },

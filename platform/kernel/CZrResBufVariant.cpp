@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kTypeInt16 = OdResBuf::kRtInt16;   // 5003
-constexpr int kTypeInt32 = OdResBuf::kRtInt32;   // 5010
+constexpr int kTypeInt16 = OdResBuf::kRtInt16; // 5003
+constexpr int kTypeInt32 = OdResBuf::kRtInt32; // 5010
 constexpr int kTypeInt8 = 280;
 constexpr int kTypeBool = 290;
 constexpr int kTypeObjectId = 330;
@@ -49,24 +49,22 @@ CZrResBufVariant::CZrResBufVariant(signed char value)
 CZrResBufVariant::CZrResBufVariant(const OdString& value) : m_buffer(OdResBuf::newRb(OdResBuf::kRtString, value)) {}
 CZrResBufVariant::CZrResBufVariant(const OdChar* value)
     : m_buffer(OdResBuf::newRb(OdResBuf::kRtString, OdString(value)))
-{
-}
+{}
 CZrResBufVariant::CZrResBufVariant(const OdGePoint2d& value) : m_buffer(OdResBuf::newRb(OdResBuf::kRtPoint, value)) {}
 CZrResBufVariant::CZrResBufVariant(const OdGePoint3d& value) : m_buffer(OdResBuf::newRb(OdResBuf::kRtPoint3d, value)) {}
-CZrResBufVariant::CZrResBufVariant(const OdGeVector3d& value) : m_buffer(OdResBuf::newRb(OdResBuf::kRtPoint3d, value)) {}
+CZrResBufVariant::CZrResBufVariant(const OdGeVector3d& value) : m_buffer(OdResBuf::newRb(OdResBuf::kRtPoint3d, value))
+{}
 CZrResBufVariant::CZrResBufVariant(const OdDbObjectId& value) : m_buffer(OdResBuf::newRb(kTypeObjectId, value)) {}
 CZrResBufVariant::CZrResBufVariant(OdCodePageId value) : m_buffer(OdResBuf::newRb(kTypeInt16, int16_t(value))) {}
 CZrResBufVariant::CZrResBufVariant(const OdTimeStamp& value)
     : m_buffer(OdResBuf::newRb(OdResBuf::kRtDouble, value.julianFraction()))
-{
-}
+{}
 CZrResBufVariant::CZrResBufVariant(OdDb::LineWeight value) : m_buffer(OdResBuf::newRb(kTypeInt16, int16_t(value))) {}
 CZrResBufVariant::CZrResBufVariant(OdDb::ProxyImage value) : m_buffer(OdResBuf::newRb(kTypeInt16, int16_t(value))) {}
 
 CZrResBufVariant::CZrResBufVariant(OdResBufPtr buffer, const CZrDatabase* database)
     : m_buffer(std::move(buffer)), m_database(database)
-{
-}
+{}
 
 int CZrResBufVariant::restype() const
 {

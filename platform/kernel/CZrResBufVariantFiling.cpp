@@ -10,7 +10,8 @@
 namespace {
 
 // The value kinds as written; the numbers are part of the filed form.
-enum class ValueKind : uint8_t {
+enum class ValueKind : uint8_t
+{
     None = 0,
     Real = 1,
     Bool = 2,
@@ -80,16 +81,35 @@ void writeValue(OdDbDwgFiler* filer, const OdResBuf::Value& value)
 void readValue(OdDbDwgFiler* filer, OdResBuf& rb)
 {
     switch (ValueKind(filer->rdUInt8())) {
-    case ValueKind::None: break;
-    case ValueKind::Real: rb.setDouble(filer->rdDouble()); break;
-    case ValueKind::Bool: rb.setBool(filer->rdBool()); break;
-    case ValueKind::Int8: rb.setInt8(filer->rdInt8()); break;
-    case ValueKind::Int16: rb.setInt16(filer->rdInt16()); break;
-    case ValueKind::Int32: rb.setInt32(filer->rdInt32()); break;
-    case ValueKind::Int64: rb.setInt64(filer->rdInt64()); break;
-    case ValueKind::Text: rb.setString(filer->rdString()); break;
-    case ValueKind::Point2d: rb.setPoint2d(filer->rdPoint2d()); break;
-    case ValueKind::Point3d: rb.setPoint3d(filer->rdPoint3d()); break;
+    case ValueKind::None:
+        break;
+    case ValueKind::Real:
+        rb.setDouble(filer->rdDouble());
+        break;
+    case ValueKind::Bool:
+        rb.setBool(filer->rdBool());
+        break;
+    case ValueKind::Int8:
+        rb.setInt8(filer->rdInt8());
+        break;
+    case ValueKind::Int16:
+        rb.setInt16(filer->rdInt16());
+        break;
+    case ValueKind::Int32:
+        rb.setInt32(filer->rdInt32());
+        break;
+    case ValueKind::Int64:
+        rb.setInt64(filer->rdInt64());
+        break;
+    case ValueKind::Text:
+        rb.setString(filer->rdString());
+        break;
+    case ValueKind::Point2d:
+        rb.setPoint2d(filer->rdPoint2d());
+        break;
+    case ValueKind::Point3d:
+        rb.setPoint3d(filer->rdPoint3d());
+        break;
     case ValueKind::Bytes: {
         const int32_t size = filer->rdInt32();
         if (size < 0)
@@ -100,9 +120,14 @@ void readValue(OdDbDwgFiler* filer, OdResBuf& rb)
         rb.setBinaryChunk(bytes);
         break;
     }
-    case ValueKind::Handle: rb.setHandle(filer->rdDbHandle()); break;
-    case ValueKind::ObjectId: rb.setObjectId(filer->rdSoftPointerId()); break;
-    default: throw OdError(eInvalidInput);
+    case ValueKind::Handle:
+        rb.setHandle(filer->rdDbHandle());
+        break;
+    case ValueKind::ObjectId:
+        rb.setObjectId(filer->rdSoftPointerId());
+        break;
+    default:
+        throw OdError(eInvalidInput);
     }
 }
 

@@ -10,6 +10,6 @@
 class CZrSelectionSet : public OdDbSelectionSet
 {
 public:
-  virtual std::int32_t GetLength() const = 0;
-  virtual OdArray<OdDbObjectId> GetIdArray() const = 0;
+    virtual std::int32_t GetLength() const = 0;
+    virtual OdArray<OdDbObjectId> GetIdArray() const = 0;
 };

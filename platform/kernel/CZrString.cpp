@@ -41,10 +41,8 @@ CZrString::CZrString(const char* utf8)
         *this = from_ansi_str(std::string_view(utf8));
 }
 
-CZrString::CZrString(const QString& text)
-    : m_text(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()))
-{
-}
+CZrString::CZrString(const QString& text) : m_text(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()))
+{}
 
 QString CZrString::toQString() const
 {
@@ -245,10 +243,18 @@ void CZrString::AppendEncodedHTML(std::u16string& out, std::u16string_view text)
         if (at == std::u16string_view::npos)
             return;
         switch (text[at]) {
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        default: out += u"&quot;"; break;
+        case u'&':
+            out += u"&amp;";
+            break;
+        case u'<':
+            out += u"&lt;";
+            break;
+        case u'>':
+            out += u"&gt;";
+            break;
+        default:
+            out += u"&quot;";
+            break;
         }
         position = at + 1;
     }

@@ -84,7 +84,11 @@ public:
     CZrString& trimRightW(const CZrString& chars);
     CZrString& trimLeft();
     CZrString& trimLeftW(const CZrString& chars);
-    CZrString& trim() { trimRight(); return trimLeft(); }
+    CZrString& trim()
+    {
+        trimRight();
+        return trimLeft();
+    }
 
     CZrString& makeUpper();
     CZrString& makeLower();
@@ -118,9 +122,21 @@ public:
     // a translated pattern must never read arguments the caller did not pass.
     static CZrString SafeTranslation(const CZrString& source, const CZrString& translation);
 
-    CZrString& operator+=(const CZrString& other) { m_text += other.m_text; return *this; }
-    CZrString& operator+=(char16_t ch) { m_text += ch; return *this; }
-    friend CZrString operator+(CZrString a, const CZrString& b) { a += b; return a; }
+    CZrString& operator+=(const CZrString& other)
+    {
+        m_text += other.m_text;
+        return *this;
+    }
+    CZrString& operator+=(char16_t ch)
+    {
+        m_text += ch;
+        return *this;
+    }
+    friend CZrString operator+(CZrString a, const CZrString& b)
+    {
+        a += b;
+        return a;
+    }
 
     friend bool operator==(const CZrString& a, const CZrString& b) { return a.m_text == b.m_text; }
     // Both types convert to each other; these keep mixed comparisons unambiguous.

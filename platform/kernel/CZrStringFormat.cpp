@@ -50,7 +50,8 @@ std::vector<CZrString> CZrString::Conversions(const CZrString& pattern)
         }
         size_t end = i + 1;
         // Flags, width, precision and length letters, up to the conversion letter.
-        while (end < text.size() && (std::u16string_view(u"-+ #0123456789.*hlIz").find(text[end]) != std::u16string_view::npos))
+        while (end < text.size() &&
+               (std::u16string_view(u"-+ #0123456789.*hlIz").find(text[end]) != std::u16string_view::npos))
             ++end;
         if (end < text.size())
             ++end;

@@ -74,7 +74,8 @@ public:
     virtual CZrDocumentManager* GetDocumentManager() = 0;
     virtual CZrHostAppServices* GetHostAppServices() = 0;
     virtual OdRxSystemServices* GetOdRxSystemServices() = 0;
-    virtual OdSmartPtr<OdResBuf> EvaluateResBuf(const CZrExpressionParserData* options, const OdSmartPtr<OdResBuf>& chain) = 0;
+    virtual OdSmartPtr<OdResBuf> EvaluateResBuf(const CZrExpressionParserData* options,
+                                                const OdSmartPtr<OdResBuf>& chain) = 0;
     // (type code, value) pairs ending with the type code 5000.
     virtual OdSmartPtr<OdResBuf> EvaluateList(const CZrExpressionParserData* options, ...) = 0;
     virtual OdSmartPtr<OdResBuf> EvaluateString(const CZrString& text, const CZrExpressionParserData* options) = 0;
@@ -112,7 +113,7 @@ public:
     virtual void StoreFolderPath(int kind, const CZrString& path) = 0;
     virtual CZrObjectManager* GetObjectManager() = 0;
     virtual OdSmartPtr<OdRxObject> CreateBagFiler(OdDbDatabase* database, int version, hrt_resbufW* chain,
-                                                   bool includeDefaults) = 0;
+                                                  bool includeDefaults) = 0;
     virtual bool GetInputStateFlag() = 0;
     virtual void SetInputStateFlag(bool flag) = 0;
     virtual void* GetOptionalService() = 0;

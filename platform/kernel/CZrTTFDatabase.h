@@ -13,34 +13,34 @@
 // name of the file that holds it.
 struct CZrTTFFamily
 {
-  QString typeface;
-  QString fileName;
+    QString typeface;
+    QString fileName;
 };
 
 // One face of an installed TrueType font.
 class CZrTTFStyle
 {
 public:
-  CZrTTFStyle(const QString& path, int faceIndex, const QString& typeface, const QString& styleName, bool bold,
-              bool italic);
+    CZrTTFStyle(const QString& path, int faceIndex, const QString& typeface, const QString& styleName, bool bold,
+                bool italic);
 
-  // Whether the face lives in that file: a full path names that file, a bare
-  // name any file of that name (case ignored).
-  bool isFromFile(const OdString& path) const;
-  int faceIndex() const { return m_faceIndex; }
-  const CZrTTFFamily& family() const { return m_family; }
-  OdString fontPath() const { return OdString(m_path); }
-  const QString& styleName() const { return m_styleName; }
-  bool isBold() const { return m_bold; }
-  bool isItalic() const { return m_italic; }
+    // Whether the face lives in that file: a full path names that file, a bare
+    // name any file of that name (case ignored).
+    bool isFromFile(const OdString& path) const;
+    int faceIndex() const { return m_faceIndex; }
+    const CZrTTFFamily& family() const { return m_family; }
+    OdString fontPath() const { return OdString(m_path); }
+    const QString& styleName() const { return m_styleName; }
+    bool isBold() const { return m_bold; }
+    bool isItalic() const { return m_italic; }
 
 private:
-  QString m_path;
-  int m_faceIndex;
-  CZrTTFFamily m_family;
-  QString m_styleName;
-  bool m_bold;
-  bool m_italic;
+    QString m_path;
+    int m_faceIndex;
+    CZrTTFFamily m_family;
+    QString m_styleName;
+    bool m_bold;
+    bool m_italic;
 };
 
 // The TrueType faces the program can use: the system's (from fontconfig) and
@@ -49,22 +49,22 @@ private:
 class CZrTTFDatabase
 {
 public:
-  // Null while none is installed.
-  static CZrTTFDatabase* instance();
-  static void install(std::unique_ptr<CZrTTFDatabase> database);
-  static void uninstall();
+    // Null while none is installed.
+    static CZrTTFDatabase* instance();
+    static void install(std::unique_ptr<CZrTTFDatabase> database);
+    static void uninstall();
 
-  // The program folder's fonts, then every TrueType face fontconfig knows.
-  static std::unique_ptr<CZrTTFDatabase> fromSystem(const QString& fontsFolder);
+    // The program folder's fonts, then every TrueType face fontconfig knows.
+    static std::unique_ptr<CZrTTFDatabase> fromSystem(const QString& fontsFolder);
 
-  void addStyle(const CZrTTFStyle& style) { m_styles.push_back(style); }
-  QStringList getFamilyNames() const;
-  // The face the descriptor means, or null. Its typeface picks the family
-  // (case ignored) and its bold and italic flags the face; its file name
-  // must match too when `fileMustMatch` is set or no typeface is given.
-  const CZrTTFStyle* findByDescriptor(const OdTtfDescriptor& descriptor, bool fileMustMatch) const;
-  std::size_t size() const { return m_styles.size(); }
+    void addStyle(const CZrTTFStyle& style) { m_styles.push_back(style); }
+    QStringList getFamilyNames() const;
+    // The face the descriptor means, or null. Its typeface picks the family
+    // (case ignored) and its bold and italic flags the face; its file name
+    // must match too when `fileMustMatch` is set or no typeface is given.
+    const CZrTTFStyle* findByDescriptor(const OdTtfDescriptor& descriptor, bool fileMustMatch) const;
+    std::size_t size() const { return m_styles.size(); }
 
 private:
-  std::vector<CZrTTFStyle> m_styles;
+    std::vector<CZrTTFStyle> m_styles;
 };

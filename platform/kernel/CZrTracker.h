@@ -18,37 +18,36 @@ class QPainter;
 class CZrTrackerName
 {
 public:
-  constexpr CZrTrackerName() = default;
-  template <std::size_t N>
-  consteval CZrTrackerName(const char16_t (&text)[N]) : m_text(text, N - 1)
-  {
-  }
-  constexpr std::u16string_view view() const { return m_text; }
+    constexpr CZrTrackerName() = default;
+    template <std::size_t N>
+    consteval CZrTrackerName(const char16_t (&text)[N]) : m_text(text, N - 1)
+    {}
+    constexpr std::u16string_view view() const { return m_text; }
 
 private:
-  std::u16string_view m_text;
+    std::u16string_view m_text;
 };
 
 class CZrTracker
 {
 public:
-  explicit CZrTracker(CZrTrackerName name = {}) : m_name(name.view()) {}
-  virtual ~CZrTracker() = default;
-  CZrTracker(const CZrTracker&) = delete;
-  CZrTracker& operator=(const CZrTracker&) = delete;
+    explicit CZrTracker(CZrTrackerName name = {}) : m_name(name.view()) {}
+    virtual ~CZrTracker() = default;
+    CZrTracker(const CZrTracker&) = delete;
+    CZrTracker& operator=(const CZrTracker&) = delete;
 
-  std::u16string_view GetName() const { return m_name; }
-  // The cursor moved to `point` (world coordinates).
-  virtual void Update(const OdGePoint3d& /*point*/) {}
-  virtual void DrawTracker(QPainter* /*painter*/) {}
-  virtual void DrawDDTracker(QPainter* /*painter*/) {}
-  virtual bool CheckRegenAbort() { return false; }
-  // An eager tracker hears events before the others.
-  virtual bool IsEager() const { return false; }
-  // True when the tracker handled the event.
-  virtual bool DoAction(QEvent* /*event*/) { return false; }
-  virtual void OnMainSelectionSetChanged() {}
+    std::u16string_view GetName() const { return m_name; }
+    // The cursor moved to `point` (world coordinates).
+    virtual void Update(const OdGePoint3d& /*point*/) {}
+    virtual void DrawTracker(QPainter* /*painter*/) {}
+    virtual void DrawDDTracker(QPainter* /*painter*/) {}
+    virtual bool CheckRegenAbort() { return false; }
+    // An eager tracker hears events before the others.
+    virtual bool IsEager() const { return false; }
+    // True when the tracker handled the event.
+    virtual bool DoAction(QEvent* /*event*/) { return false; }
+    virtual void OnMainSelectionSetChanged() {}
 
 private:
-  std::u16string_view m_name;
+    std::u16string_view m_name;
 };

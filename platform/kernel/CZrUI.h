@@ -83,8 +83,8 @@ public:
     virtual void RemoveReactor(CZrUIReactor* reactor) = 0;
     virtual CZrUIItemDefinition* CreateExternalItemDefinition(const CZrString& id, CZrUIContext* context) = 0;
     virtual void DeleteExternalItemDefinition(CZrUIItemDefinition* definition) = 0;
-    virtual CZrUIMenuItem* CreateExternalMenuItem(int kind, const CZrString& objectName,
-                                                  const CZrString& commandName, const CZrString& uid) = 0;
+    virtual CZrUIMenuItem* CreateExternalMenuItem(int kind, const CZrString& objectName, const CZrString& commandName,
+                                                  const CZrString& uid) = 0;
     virtual void DeleteExternalMenuItem(CZrUIMenuItem* item) = 0;
     virtual CZrUIToolbarItem* CreateExternalToolbarItem(int type, const CZrString& uid) = 0;
     virtual void DeleteExternalToolbarItem(CZrUIToolbarItem* item) = 0;

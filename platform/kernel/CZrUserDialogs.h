@@ -9,7 +9,8 @@
 #include <optional>
 
 // The file-dialog request as the services pass it on unchanged.
-struct FileDialogRequest {
+struct FileDialogRequest
+{
     int type = 0; // 2 open, 4 save, 258 choose a folder
     QString title;
     QString defaultSuffix;
@@ -27,7 +28,8 @@ inline constexpr int kFileDialogCancelled = OdRoadResult::kCancel;
 // With credentialsOnly the dialog asks for a user name and password alone (a
 // web server's challenge); otherwise it shows the proxy's host, port and type
 // as well. Types are the dialog's 0-4; -1 leaves the dialog's own choice.
-struct ProxyDetailRequest {
+struct ProxyDetailRequest
+{
     bool credentialsOnly = false;
     QString title;
     QString description;
@@ -38,7 +40,8 @@ struct ProxyDetailRequest {
 };
 
 // What the user accepted.
-struct ProxyDetailAnswer {
+struct ProxyDetailAnswer
+{
     QString host;
     int port = 0;
     QString user;
@@ -67,8 +70,5 @@ public:
     // The font file the user chose in place of a missing font (font types as
     // the host services number them), or nothing when the dialog was
     // cancelled. Without a user interface there is nobody to ask.
-    virtual std::optional<QString> AskFontFile(int /*fontType*/, const QString& /*fontName*/)
-    {
-        return std::nullopt;
-    }
+    virtual std::optional<QString> AskFontFile(int /*fontType*/, const QString& /*fontName*/) { return std::nullopt; }
 };

@@ -247,10 +247,14 @@ QByteArray CZrUtils::ConvertToByteArray(const OdBinaryData& bytes)
 CZrString CZrUtils::getBaseString(int which)
 {
     switch (which) {
-    case 1: return CZrString(u"Yes");
-    case 2: return CZrString(u"No");
-    case 3: return CZrString(u"Command failed.");
-    default: return CZrString();
+    case 1:
+        return CZrString(u"Yes");
+    case 2:
+        return CZrString(u"No");
+    case 3:
+        return CZrString(u"Command failed.");
+    default:
+        return CZrString();
     }
 }
 

@@ -5,8 +5,7 @@
 CZrVariant::CZrVariant(const CZrVariant& other)
     : m_type(other.m_type), m_real(other.m_real), m_integer(other.m_integer), m_string(other.m_string),
       m_list(other.m_list ? std::make_unique<CZrVariantCollection>(*other.m_list) : nullptr)
-{
-}
+{}
 
 CZrVariant& CZrVariant::operator=(const CZrVariant& other)
 {
@@ -60,44 +59,57 @@ CZrVariant CZrVariant::FromList(const CZrVariantCollection& list)
 double CZrVariant::GetReal() const
 {
     switch (m_type) {
-    case kReal: return m_real;
+    case kReal:
+        return m_real;
     case kInteger:
-    case kColor: return m_integer;
-    default: return 0.0;
+    case kColor:
+        return m_integer;
+    default:
+        return 0.0;
     }
 }
 
 int CZrVariant::GetInteger() const
 {
     switch (m_type) {
-    case kReal: return static_cast<int>(m_real);
+    case kReal:
+        return static_cast<int>(m_real);
     case kInteger:
-    case kColor: return m_integer;
-    default: return 0;
+    case kColor:
+        return m_integer;
+    default:
+        return 0;
     }
 }
 
 CZrString CZrVariant::GetString() const
 {
     switch (m_type) {
-    case kReal: return CZrString(QString::number(m_real, 'g', 15));
-    case kString: return m_string;
+    case kReal:
+        return CZrString(QString::number(m_real, 'g', 15));
+    case kString:
+        return m_string;
     case kInteger:
-    case kColor: return CZrString(QString::number(m_integer));
+    case kColor:
+        return CZrString(QString::number(m_integer));
     case kList: {
         const CZrVariantCollectionElement* current = m_list ? m_list->GetAt(m_list->GetCurrentIndex()) : nullptr;
         return current ? current->GetValue().GetString() : CZrString();
     }
-    default: return CZrString();
+    default:
+        return CZrString();
     }
 }
 
 bool CZrVariant::SameText(const CZrVariant& other) const
 {
     switch (m_type) {
-    case kString: return m_string == other.m_string;
-    case kList: return m_list && other.m_list ? *m_list == *other.m_list : m_list == other.m_list;
-    default: return true;
+    case kString:
+        return m_string == other.m_string;
+    case kList:
+        return m_list && other.m_list ? *m_list == *other.m_list : m_list == other.m_list;
+    default:
+        return true;
     }
 }
 

@@ -20,8 +20,7 @@ class QMimeData;
 // "ENTITIES" the entities' handles. A receiver uses them only when the drop
 // comes from this process and the token is this process's; it then looks every
 // entity up by its handle. Otherwise only the file counts.
-namespace DragGeometry
-{
+namespace DragGeometry {
 
 // The text of the drag ("._DROPGEOMETRY").
 QString DropText();
@@ -31,15 +30,15 @@ bool IsGeometryDrag(const QMimeData& data);
 // What a receiver may use of a drag.
 struct Source
 {
-  // The dragged drawing when it lives in this process, else null.
-  OdDbDatabase* database = nullptr;
-  // The dragged entities of `database` (live ones, found by handle).
-  std::vector<OdDbObjectId> ids;
-  // The drawing file that holds a copy of them.
-  QString file;
-  // The point the entities are dragged by.
-  OdGePoint3d base;
-  bool hasBase = false;
+    // The dragged drawing when it lives in this process, else null.
+    OdDbDatabase* database = nullptr;
+    // The dragged entities of `database` (live ones, found by handle).
+    std::vector<OdDbObjectId> ids;
+    // The drawing file that holds a copy of them.
+    QString file;
+    // The point the entities are dragged by.
+    OdGePoint3d base;
+    bool hasBase = false;
 };
 
 // Registers the drawing geometry is dragged from while it lives, under a key
@@ -47,18 +46,19 @@ struct Source
 class SourceScope
 {
 public:
-  explicit SourceScope(OdDbDatabase* database);
-  ~SourceScope();
-  SourceScope(const SourceScope&) = delete;
-  SourceScope& operator=(const SourceScope&) = delete;
+    explicit SourceScope(OdDbDatabase* database);
+    ~SourceScope();
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
 
-  // Fills `data` with the drag of `ids` (entities of the registered drawing)
-  // whose copy is `file`, dragged by `base`.
-  void Fill(QMimeData& data, const std::vector<OdDbObjectId>& ids, const QString& file, const OdGePoint3d& base) const;
+    // Fills `data` with the drag of `ids` (entities of the registered drawing)
+    // whose copy is `file`, dragged by `base`.
+    void Fill(QMimeData& data, const std::vector<OdDbObjectId>& ids, const QString& file,
+              const OdGePoint3d& base) const;
 
 private:
-  QByteArray m_key;
-  OdSmartPtr<OdRxObject> m_held;
+    QByteArray m_key;
+    OdSmartPtr<OdRxObject> m_held;
 };
 
 // Reads a drag. The drawing and its entities count only when the drop comes

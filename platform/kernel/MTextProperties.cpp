@@ -78,7 +78,8 @@ void Add(CZrPropertyList& list, const char* name, const char* category, int type
 CZrVariant StyleList(const OdDbMText& text)
 {
     const OdDbDatabase* db = text.database();
-    OdDbSymbolTablePtr table = db ? OdDbSymbolTable::cast(db->getTextStyleTableId().openObject()) : OdDbSymbolTablePtr();
+    OdDbSymbolTablePtr table =
+        db ? OdDbSymbolTable::cast(db->getTextStyleTableId().openObject()) : OdDbSymbolTablePtr();
     if (table.isNull())
         return CZrVariant();
     CZrVariantCollection list;
@@ -142,7 +143,8 @@ void AddMTextProperties(CZrPropertyList& list)
 {
     using mtext_rows::Add;
     const char* text = QT_TRANSLATE_NOOP("property_names", "Text");
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Contents"), text, CZrVariant::kString, nullptr,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Contents"), text, CZrVariant::kString, nullptr,
         [](const OdDbMText& t) { return CZrVariant::FromString(CZrString(t.contents())); },
         [](OdDbMText& t, const CZrVariant& v) {
             t.setContents(v.GetString().toOdString());
@@ -158,19 +160,22 @@ void AddMTextProperties(CZrPropertyList& list)
             t.setTextStyle(style);
             return true;
         });
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Height"), text, CZrVariant::kReal, nullptr,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Height"), text, CZrVariant::kReal, nullptr,
         [](const OdDbMText& t) { return CZrVariant::FromReal(t.textHeight()); },
         [](OdDbMText& t, const CZrVariant& v) {
             t.setTextHeight(v.GetReal());
             return true;
         });
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Width"), text, CZrVariant::kReal, nullptr,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Width"), text, CZrVariant::kReal, nullptr,
         [](const OdDbMText& t) { return CZrVariant::FromReal(t.width()); },
         [](OdDbMText& t, const CZrVariant& v) {
             t.setWidth(v.GetReal());
             return true;
         });
-    Add(list, QT_TRANSLATE_NOOP("property_names", "Rotation"), text, CZrVariant::kReal, CZrPropertyType::kAngleGUID,
+    Add(
+        list, QT_TRANSLATE_NOOP("property_names", "Rotation"), text, CZrVariant::kReal, CZrPropertyType::kAngleGUID,
         [](const OdDbMText& t) { return CZrVariant::FromReal(t.rotation()); },
         [](OdDbMText& t, const CZrVariant& v) {
             t.setRotation(v.GetReal());
@@ -184,7 +189,8 @@ void AddMTextProperties(CZrPropertyList& list)
                                QT_TRANSLATE_NOOP("property_names", "Position Y"),
                                QT_TRANSLATE_NOOP("property_names", "Position Z")};
     for (int axis = 0; axis < 3; ++axis)
-        Add(list, position[axis], geometry, CZrVariant::kReal, nullptr,
+        Add(
+            list, position[axis], geometry, CZrVariant::kReal, nullptr,
             [axis](const OdDbMText& t) { return CZrVariant::FromReal(t.location()[axis]); },
             [axis](OdDbMText& t, const CZrVariant& v) {
                 OdGePoint3d p = t.location();

@@ -68,15 +68,24 @@ int MessageBoxAnswerCode(std::optional<MessageBoxButton> pressed)
     if (!pressed)
         return IDOK;
     switch (*pressed) {
-    case MessageBoxButton::Ok: return IDOK;
-    case MessageBoxButton::Cancel: return IDCANCEL;
-    case MessageBoxButton::Abort: return IDABORT;
-    case MessageBoxButton::Retry: return IDRETRY;
-    case MessageBoxButton::Ignore: return IDIGNORE;
-    case MessageBoxButton::Yes: return IDYES;
-    case MessageBoxButton::Save: return IDYES;
-    case MessageBoxButton::No: return IDNO;
-    case MessageBoxButton::Discard: return IDNO;
+    case MessageBoxButton::Ok:
+        return IDOK;
+    case MessageBoxButton::Cancel:
+        return IDCANCEL;
+    case MessageBoxButton::Abort:
+        return IDABORT;
+    case MessageBoxButton::Retry:
+        return IDRETRY;
+    case MessageBoxButton::Ignore:
+        return IDIGNORE;
+    case MessageBoxButton::Yes:
+        return IDYES;
+    case MessageBoxButton::Save:
+        return IDYES;
+    case MessageBoxButton::No:
+        return IDNO;
+    case MessageBoxButton::Discard:
+        return IDNO;
     }
     return IDOK;
 }

@@ -9,11 +9,30 @@
 // without any widget so that the services decide it headless and the GUI only
 // draws it.
 
-enum class MessageBoxButton { Ok, Cancel, Abort, Retry, Ignore, Yes, No, Save, Discard };
+enum class MessageBoxButton
+{
+    Ok,
+    Cancel,
+    Abort,
+    Retry,
+    Ignore,
+    Yes,
+    No,
+    Save,
+    Discard
+};
 
-enum class MessageBoxIcon { None, Critical, Question, Warning, Information };
+enum class MessageBoxIcon
+{
+    None,
+    Critical,
+    Question,
+    Warning,
+    Information
+};
 
-struct MessageBoxRequest {
+struct MessageBoxRequest
+{
     QString text;
     QString caption;
     QList<MessageBoxButton> buttons;

@@ -11,11 +11,11 @@
 // those are compared in place, any other through the full case folding.
 inline bool NameEqualsNoCase(std::u16string_view name, std::u16string_view upperAscii)
 {
-  if (std::any_of(name.begin(), name.end(), [](char16_t ch) { return ch >= 0x80; }))
-    return QStringView(name.data(), qsizetype(name.size()))
-             .compare(QStringView(upperAscii.data(), qsizetype(upperAscii.size())), Qt::CaseInsensitive) == 0;
-  return name.size() == upperAscii.size() &&
-         std::equal(name.begin(), name.end(), upperAscii.begin(), [](char16_t ch, char16_t want) {
-           return (ch >= u'a' && ch <= u'z' ? char16_t(ch - u'a' + u'A') : ch) == want;
-         });
+    if (std::any_of(name.begin(), name.end(), [](char16_t ch) { return ch >= 0x80; }))
+        return QStringView(name.data(), qsizetype(name.size()))
+                   .compare(QStringView(upperAscii.data(), qsizetype(upperAscii.size())), Qt::CaseInsensitive) == 0;
+    return name.size() == upperAscii.size() &&
+           std::equal(name.begin(), name.end(), upperAscii.begin(), [](char16_t ch, char16_t want) {
+               return (ch >= u'a' && ch <= u'z' ? char16_t(ch - u'a' + u'A') : ch) == want;
+           });
 }

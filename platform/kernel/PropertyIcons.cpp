@@ -44,7 +44,8 @@ QIcon Draw(Kind kind)
         for (int i = 0; i < 3; ++i)
             painter.fillRect(QRectF(2, 3 + i * 6, 16, 1 + i), Qt::black);
         break;
-    case Kind::None: break;
+    case Kind::None:
+        break;
     }
     painter.end();
     return QIcon(QPixmap::fromImage(image));

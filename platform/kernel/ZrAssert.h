@@ -11,7 +11,6 @@ void UseCustomAssert(bool use);
 bool IsCustomAssertUsed();
 
 // The reporter, with the argument form the drawing platform calls it with.
-void ZrAssertReport(const char* file, int line, const char* expression, const void* reserved1,
-                    const void* reserved2);
+void ZrAssertReport(const char* file, int line, const char* expression, const void* reserved1, const void* reserved2);
 // Number of reports since start (tests read it).
 int ZrAssertReportCount();

@@ -9,24 +9,25 @@
 // One snap candidate: the mode that found it, where, and on which curves.
 struct ZrOsnapNode
 {
-  int mode = 0;
-  OdGePoint3d point;
-  OdDbFullSubentPath first;
-  OdDbFullSubentPath second;
+    int mode = 0;
+    OdGePoint3d point;
+    OdDbFullSubentPath first;
+    OdDbFullSubentPath second;
 };
 
 class ZrCurvePointsHelper
 {
 public:
-  // The snap point of the modes in `mask` (OSMODE bits) on the entities the
-  // paths name that lies nearest `pick` as the view shows it (`worldToEye`):
-  // every entity's own points of each mode (perpendicular and tangent from
-  // `lastPoint`), and where two of the entities meet (intersection) or seem
-  // to meet along the view (apparent intersection) within `aperture`
-  // drawing units of the pick. 0 when a point was found (in `node`), -1 when
-  // none was or the mask holds the suppression bit. Every candidate goes to
-  // `nodes` when it is not null.
-  static int GetClosestOsnapPoint(const OdGeMatrix3d& worldToEye, int mask, const std::vector<OdDbFullSubentPath>& paths,
-                                  ZrOsnapNode& node, std::vector<ZrOsnapNode>* nodes, const OdGePoint3d& pick,
-                                  const OdGePoint3d& lastPoint, double aperture);
+    // The snap point of the modes in `mask` (OSMODE bits) on the entities the
+    // paths name that lies nearest `pick` as the view shows it (`worldToEye`):
+    // every entity's own points of each mode (perpendicular and tangent from
+    // `lastPoint`), and where two of the entities meet (intersection) or seem
+    // to meet along the view (apparent intersection) within `aperture`
+    // drawing units of the pick. 0 when a point was found (in `node`), -1 when
+    // none was or the mask holds the suppression bit. Every candidate goes to
+    // `nodes` when it is not null.
+    static int GetClosestOsnapPoint(const OdGeMatrix3d& worldToEye, int mask,
+                                    const std::vector<OdDbFullSubentPath>& paths, ZrOsnapNode& node,
+                                    std::vector<ZrOsnapNode>* nodes, const OdGePoint3d& pick,
+                                    const OdGePoint3d& lastPoint, double aperture);
 };

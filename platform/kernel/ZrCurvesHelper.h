@@ -18,8 +18,8 @@ namespace ZrCurvesHelper {
 // A circular arc in the plane of `normal` (axes as the drawing's arbitrary-axis
 // rule gives them), from `startAngle` through `sweep` radians (negative turns
 // clockwise; a full turn or more is the whole circle). Adds to `box`.
-void AddCircularArcExtents(const OdGePoint3d& center, const OdGeVector3d& normal, double radius,
-                           double startAngle, double sweep, OdGeExtents3d& box);
+void AddCircularArcExtents(const OdGePoint3d& center, const OdGeVector3d& normal, double radius, double startAngle,
+                           double sweep, OdGeExtents3d& box);
 
 // An elliptical arc: centre + major·cos t + minor·sin t for t from
 // `startParam` through `sweep` (a full turn or more is the whole ellipse).

@@ -14,12 +14,12 @@ class OdDbEntity;
 // coordinates into those of the space the path starts in.
 struct CZrSubentPath
 {
-  OdDbFullSubentPath path;
-  OdGeMatrix3d transform;
+    OdDbFullSubentPath path;
+    OdGeMatrix3d transform;
 
-  // Level 0 is the object the path starts at, 2 the entity it leads to;
-  // 1 the reference holding that entity (the start for a top-level one).
-  OdDbObjectId objectId(int level) const;
+    // Level 0 is the object the path starts at, 2 the entity it leads to;
+    // 1 the reference holding that entity (the start for a top-level one).
+    OdDbObjectId objectId(int level) const;
 };
 using CZrSubentPaths = std::vector<CZrSubentPath>;
 
@@ -27,16 +27,16 @@ using CZrSubentPaths = std::vector<CZrSubentPath>;
 // entity not in a database by itself.
 struct CZrDetailedSubentPath
 {
-  OdDbFullSubentPath path;
-  const OdDbEntity* entity = nullptr;
+    OdDbFullSubentPath path;
+    const OdDbEntity* entity = nullptr;
 };
 
 namespace ZrSelectionSetHelper {
 
 enum FilterFlags
 {
-  kIntoBlocks = 16, // block references give the paths of what they hold
-  kLeavesOnly = 32, // a decomposed block reference gives no path of its own
+    kIntoBlocks = 16, // block references give the paths of what they hold
+    kLeavesOnly = 32, // a decomposed block reference gives no path of its own
 };
 
 // Decomposes `start` into the paths of the entities it consists of, appended

@@ -11,18 +11,18 @@
 class CZrBitmapDeviceImpl : public CZrBitmapDevice
 {
 public:
-  static CZrBitmapDevicePtr createObject();
+    static CZrBitmapDevicePtr createObject();
 
-  void setupLayoutViews(const OdDbObjectId& layoutId) override { m_layout = layoutId; }
-  void onSize(int width, int height) override;
-  void setBackgroundColor(std::uint32_t colour) override { m_background = colour; }
-  void update() override;
-  bool picture(QImage& picture) const override;
+    void setupLayoutViews(const OdDbObjectId& layoutId) override { m_layout = layoutId; }
+    void onSize(int width, int height) override;
+    void setBackgroundColor(std::uint32_t colour) override { m_background = colour; }
+    void update() override;
+    bool picture(QImage& picture) const override;
 
 private:
-  OdDbObjectId m_layout;
-  int m_width = 0;
-  int m_height = 0;
-  std::uint32_t m_background = 0xFFFFFF;
-  QImage m_picture;
+    OdDbObjectId m_layout;
+    int m_width = 0;
+    int m_height = 0;
+    std::uint32_t m_background = 0xFFFFFF;
+    QImage m_picture;
 };

@@ -16,35 +16,35 @@ class CZrView;
 class CZrDisplayDeviceImpl
 {
 public:
-  explicit CZrDisplayDeviceImpl(CZrInputPointManagerImpl& manager) : m_manager(manager) {}
+    explicit CZrDisplayDeviceImpl(CZrInputPointManagerImpl& manager) : m_manager(manager) {}
 
-  // The views show `layout`. The first layout a device shows starts the view
-  // over: a drawing just attached opens at its own saved view (or fitted),
-  // not where the view stood in the drawing it had before. Either way the
-  // picture is drawn anew.
-  void InitializeLayout(const OdDbObjectId& layout);
-  // The layout shown is left (the drawing goes, or another layout is about
-  // to be shown): its kept picture goes with it.
-  void DestroyLayout();
-  // The layout the views were last set up for (null before the first and
-  // after DestroyLayout).
-  OdDbObjectId GetLayout() const { return m_layout; }
-  // Gives back display memory while the document is in the background: the
-  // kept picture, drawn again when the view is next shown.
-  void ShrinkMemory();
+    // The views show `layout`. The first layout a device shows starts the view
+    // over: a drawing just attached opens at its own saved view (or fitted),
+    // not where the view stood in the drawing it had before. Either way the
+    // picture is drawn anew.
+    void InitializeLayout(const OdDbObjectId& layout);
+    // The layout shown is left (the drawing goes, or another layout is about
+    // to be shown): its kept picture goes with it.
+    void DestroyLayout();
+    // The layout the views were last set up for (null before the first and
+    // after DestroyLayout).
+    OdDbObjectId GetLayout() const { return m_layout; }
+    // Gives back display memory while the document is in the background: the
+    // kept picture, drawn again when the view is next shown.
+    void ShrinkMemory();
 
-  void Redraw();
-  // Regenerates `view`, or every view for null.
-  void Regen(CZrView* view = nullptr);
-  CZrView* GetActiveZrView();
-  // The colour the views paint behind `database` (the device's drawing), as
-  // 0x00BBGGRR.
-  static std::uint32_t GetBackground(const OdDbDatabase* database);
-  // Has the views paint again (after an entity's marks changed).
-  void Update();
+    void Redraw();
+    // Regenerates `view`, or every view for null.
+    void Regen(CZrView* view = nullptr);
+    CZrView* GetActiveZrView();
+    // The colour the views paint behind `database` (the device's drawing), as
+    // 0x00BBGGRR.
+    static std::uint32_t GetBackground(const OdDbDatabase* database);
+    // Has the views paint again (after an entity's marks changed).
+    void Update();
 
 private:
-  CZrInputPointManagerImpl& m_manager;
-  OdDbObjectId m_layout;
-  bool m_shownAny = false;
+    CZrInputPointManagerImpl& m_manager;
+    OdDbObjectId m_layout;
+    bool m_shownAny = false;
 };

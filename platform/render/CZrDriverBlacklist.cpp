@@ -27,9 +27,9 @@ bool CZrDriverBlacklist::WriteGLInfoFile(bool force)
     QSaveFile file(InfoFilePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    const QString text = QStringLiteral("System: %1\nArchitecture: %2\nDisplay platform: %3\nRenderer: raster\n")
-                             .arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture(),
-                                  QGuiApplication::platformName());
+    const QString text =
+        QStringLiteral("System: %1\nArchitecture: %2\nDisplay platform: %3\nRenderer: raster\n")
+            .arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture(), QGuiApplication::platformName());
     file.write(text.toUtf8());
     return file.commit();
 }

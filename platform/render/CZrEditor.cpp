@@ -33,9 +33,8 @@ void CZrEditor::fire_mainFrameDestroyed(QWidget* mainWindow)
 
 void CZrEditor::fire_beginSaveEx(OdDbDatabase* database, const OdString& fileName, int fileType, int version)
 {
-    broadcast<CZrEditorReactor>([&](CZrEditorReactor* reactor) {
-        reactor->beginSaveEx(database, fileName, fileType, version);
-    });
+    broadcast<CZrEditorReactor>(
+        [&](CZrEditorReactor* reactor) { reactor->beginSaveEx(database, fileName, fileType, version); });
 }
 
 void RegisterProgramEditor()

@@ -6,13 +6,13 @@
 class CZrMouseWheelAccumulator
 {
 public:
-  static CZrMouseWheelAccumulator* instance();
+    static CZrMouseWheelAccumulator* instance();
 
-  // The rest kept for `interfaceId` plus `delta`.
-  int getAccumulatedDelta(int delta, int interfaceId) const;
-  void setAccumulatedDelta(int delta, int interfaceId);
+    // The rest kept for `interfaceId` plus `delta`.
+    int getAccumulatedDelta(int delta, int interfaceId) const;
+    void setAccumulatedDelta(int delta, int interfaceId);
 
 private:
-  static constexpr int kInterfaces = 2;
-  int m_rest[kInterfaces] = {0, 0};
+    static constexpr int kInterfaces = 2;
+    int m_rest[kInterfaces] = {0, 0};
 };

@@ -36,7 +36,6 @@
 // measuring the program from outside (QT_LOGGING_RULES="orvel.render.frames=true").
 Q_LOGGING_CATEGORY(lcDrawingFrames, "orvel.render.frames", QtWarningMsg)
 
-
 namespace {
 
 // Model space is drawn on a dark background.
@@ -83,8 +82,8 @@ bool SavedModelView(OdDbDatabase* database, OdGePoint3d& centre, double& viewHei
         return false;
     const OdGePoint2d limits = database->getLIMMAX();
     const double tolerance = 1e-9 * std::max(1.0, std::abs(limits.y));
-    if (std::abs(view.centerPoint.x - limits.x / 2) < tolerance && std::abs(view.centerPoint.y - limits.y / 2) < tolerance &&
-        std::abs(view.height - limits.y) < tolerance)
+    if (std::abs(view.centerPoint.x - limits.x / 2) < tolerance &&
+        std::abs(view.centerPoint.y - limits.y / 2) < tolerance && std::abs(view.height - limits.y) < tolerance)
         return false;
     centre = OdGePoint3d(view.centerPoint.x, view.centerPoint.y, 0.0);
     viewHeight = view.height;
@@ -229,8 +228,8 @@ bool CZrOverallWindow::SetModelView(const OdGePoint3d& target, double scale)
         const double zoom = scale / m_scale; // paper units per model unit
         const OdGePoint3d centre = viewport->centerPoint();
         viewport->setViewHeight(viewport->height() / zoom);
-        viewport->setViewCenter(OdGePoint2d(target.x - (m_center.x - centre.x) / zoom,
-                                            target.y - (m_center.y - centre.y) / zoom));
+        viewport->setViewCenter(
+            OdGePoint2d(target.x - (m_center.x - centre.x) / zoom, target.y - (m_center.y - centre.y) / zoom));
     } catch (const OdError&) {
         return false;
     }
@@ -411,12 +410,11 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
         {
             // The painter draws what it gathered when it goes: inside the clip.
             CZrPainterRendererImpl renderer(&painter);
-            DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return PaperToScreen(p); },
-                                   m_scale, area);
+            DrawingPainter drawing(
+                painter, database, [this](const OdGePoint3d& p) { return PaperToScreen(p); }, m_scale, area);
             if (sheet)
                 drawing.SetForeground(Qt::black);
-            else
-            {
+            else {
                 const int mode = ModelRenderMode(database);
                 drawing.SetFaceFill(FaceFillOfRenderMode(mode));
                 // Faces cover what lies beneath them once anything is not a wireframe.
@@ -499,8 +497,9 @@ void CZrOverallWindow::DrawHighlights(QPainter& painter, OdDbDatabase* database)
     const std::optional<ViewportMap> map = ModelViewport();
     {
         // The painter draws what it gathered when it goes: before the restore.
-        DrawingPainter drawing(painter, database, [this](const OdGePoint3d& p) { return WorldToScreen(p); },
-                               map ? m_scale * map->zoom : m_scale, QRectF(rect()));
+        DrawingPainter drawing(
+            painter, database, [this](const OdGePoint3d& p) { return WorldToScreen(p); },
+            map ? m_scale * map->zoom : m_scale, QRectF(rect()));
         drawing.SetPenStyle([background](const QColor&) {
             QPen gap(background, 3);
             gap.setCapStyle(Qt::FlatCap);
@@ -568,7 +567,8 @@ int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database,
         const double zoom = viewport->height() / viewport->viewHeight(); // sheet units per model unit
         const OdGePoint2d viewCentre = viewport->viewCenter();
         const auto toScreen = [&](const OdGePoint3d& p) {
-            return PaperToScreen(OdGePoint3d(centre.x + (p.x - viewCentre.x) * zoom, centre.y + (p.y - viewCentre.y) * zoom, 0));
+            return PaperToScreen(
+                OdGePoint3d(centre.x + (p.x - viewCentre.x) * zoom, centre.y + (p.y - viewCentre.y) * zoom, 0));
         };
         painter.save();
         painter.setClipRect(frame, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -602,8 +602,8 @@ int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database,
 void CZrOverallWindow::DrawGrid(QPainter& painter, OdDbDatabase* database)
 {
     OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-    OdSysVarInfoPtr mode = dictionary.isNull() ? OdSysVarInfoPtr()
-                                               : OdSysVarInfo::cast(dictionary->getAt(OdString(u"GRIDMODE")).get());
+    OdSysVarInfoPtr mode =
+        dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(u"GRIDMODE")).get());
     if (mode.isNull() || !mode->getter)
         return;
     const OdResBufPtr value = mode->getter(database);

@@ -168,8 +168,8 @@ private:
     OdGePoint3d m_center;
     double m_scale = 1.0; // pixels per drawing unit
     bool m_fitted = false;
-    QSize m_scaleSize; // the window's size when the scale was set
-    bool m_chosenView = false; // zoomed or panned to, not fitted
+    QSize m_scaleSize;             // the window's size when the scale was set
+    bool m_chosenView = false;     // zoomed or panned to, not fitted
     bool m_savedViewTaken = false; // the drawing's saved view is used once, at opening
     OdGePoint3d m_lastPick;
     int m_drawn = 0;
@@ -181,6 +181,6 @@ private:
     Overlay m_overlay;
     std::function<void()> m_regenBegin;
     std::function<bool()> m_regenCheck;
-    bool m_frameStopped = false; // the picture just drawn was interrupted
+    bool m_frameStopped = false;     // the picture just drawn was interrupted
     bool m_lastFrameStopped = false; // so this one runs to its end
 };

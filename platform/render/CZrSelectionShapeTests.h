@@ -17,48 +17,48 @@ class OdDbEntity;
 class CZrSelectionShape
 {
 public:
-  struct Segment
-  {
-    OdGePoint2d a, b;
-    bool beyondA = false; // runs on past a
-    bool beyondB = false; // runs on past b
-  };
-  struct Arc
-  {
-    OdGePoint2d centre;
-    double radius = 0.0;
-    double start = 0.0; // radians
-    double sweep = 0.0; // counter-clockwise, up to a full turn
-  };
+    struct Segment
+    {
+        OdGePoint2d a, b;
+        bool beyondA = false; // runs on past a
+        bool beyondB = false; // runs on past b
+    };
+    struct Arc
+    {
+        OdGePoint2d centre;
+        double radius = 0.0;
+        double start = 0.0; // radians
+        double sweep = 0.0; // counter-clockwise, up to a full turn
+    };
 
-  // The outline of `entity` drawn through `transform` (a block reference's
-  // contents are followed whole).
-  static CZrSelectionShape Of(const OdDbEntity* entity, const OdGeMatrix3d& transform = OdGeMatrix3d());
+    // The outline of `entity` drawn through `transform` (a block reference's
+    // contents are followed whole).
+    static CZrSelectionShape Of(const OdDbEntity* entity, const OdGeMatrix3d& transform = OdGeMatrix3d());
 
-  void AddSegment(const OdGePoint3d& a, const OdGePoint3d& b, bool beyondA = false, bool beyondB = false);
-  void AddArc(const OdGePoint3d& centre, double radius, double start, double sweep, const OdGeMatrix3d& transform,
-              const OdGeVector3d& normal);
-  void AddPoint(const OdGePoint3d& point) { AddSegment(point, point); }
-  bool IsEmpty() const { return m_segments.empty() && m_arcs.empty(); }
-  bool IsBounded() const;
-  const std::vector<Segment>& Segments() const { return m_segments; }
-  const std::vector<Arc>& Arcs() const { return m_arcs; }
+    void AddSegment(const OdGePoint3d& a, const OdGePoint3d& b, bool beyondA = false, bool beyondB = false);
+    void AddArc(const OdGePoint3d& centre, double radius, double start, double sweep, const OdGeMatrix3d& transform,
+                const OdGeVector3d& normal);
+    void AddPoint(const OdGePoint3d& point) { AddSegment(point, point); }
+    bool IsEmpty() const { return m_segments.empty() && m_arcs.empty(); }
+    bool IsBounded() const;
+    const std::vector<Segment>& Segments() const { return m_segments; }
+    const std::vector<Arc>& Arcs() const { return m_arcs; }
 
-  // Shortest plan distance from `point` to the outline.
-  double DistanceTo(const OdGePoint2d& point) const;
-  // Every part lies strictly inside the closed polygon (a window is its
-  // four corners). Touching the border counts as crossing it.
-  bool IsInside(const std::vector<OdGePoint2d>& polygon) const;
-  // Some part lies inside the polygon or meets its border.
-  bool Crosses(const std::vector<OdGePoint2d>& polygon) const;
-  // Some part meets one of the open chain's segments.
-  bool MeetsFence(const std::vector<OdGePoint2d>& fence) const;
+    // Shortest plan distance from `point` to the outline.
+    double DistanceTo(const OdGePoint2d& point) const;
+    // Every part lies strictly inside the closed polygon (a window is its
+    // four corners). Touching the border counts as crossing it.
+    bool IsInside(const std::vector<OdGePoint2d>& polygon) const;
+    // Some part lies inside the polygon or meets its border.
+    bool Crosses(const std::vector<OdGePoint2d>& polygon) const;
+    // Some part meets one of the open chain's segments.
+    bool MeetsFence(const std::vector<OdGePoint2d>& fence) const;
 
 private:
-  bool MeetsSegment(const OdGePoint2d& p, const OdGePoint2d& q) const;
+    bool MeetsSegment(const OdGePoint2d& p, const OdGePoint2d& q) const;
 
-  std::vector<Segment> m_segments;
-  std::vector<Arc> m_arcs;
+    std::vector<Segment> m_segments;
+    std::vector<Arc> m_arcs;
 };
 
 namespace ZrSelectionShapes {

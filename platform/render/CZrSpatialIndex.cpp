@@ -25,584 +25,600 @@ const std::string kAttachmentKey = "CZrSpatialIndex";
 // keeps every stored box around the true one, so no query misses an entity.
 float Down(double value)
 {
-  if (!(value > -FLT_MAX))
-    return -FLT_MAX;
-  if (value >= FLT_MAX)
-    return FLT_MAX;
-  float f = static_cast<float>(value);
-  if (static_cast<double>(f) > value)
-    f = std::nextafter(f, -FLT_MAX);
-  return f;
+    if (!(value > -FLT_MAX))
+        return -FLT_MAX;
+    if (value >= FLT_MAX)
+        return FLT_MAX;
+    float f = static_cast<float>(value);
+    if (static_cast<double>(f) > value)
+        f = std::nextafter(f, -FLT_MAX);
+    return f;
 }
 
 float Up(double value)
 {
-  if (!(value < FLT_MAX))
-    return FLT_MAX;
-  if (value <= -FLT_MAX)
-    return -FLT_MAX;
-  float f = static_cast<float>(value);
-  if (static_cast<double>(f) < value)
-    f = std::nextafter(f, FLT_MAX);
-  return f;
+    if (!(value < FLT_MAX))
+        return FLT_MAX;
+    if (value <= -FLT_MAX)
+        return -FLT_MAX;
+    float f = static_cast<float>(value);
+    if (static_cast<double>(f) < value)
+        f = std::nextafter(f, FLT_MAX);
+    return f;
 }
 
-template<class A, class B>
+template <class A, class B>
 bool Overlaps(const A& a, const B& b)
 {
-  return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
 struct QueryBox
 {
-  float minX, minY, maxX, maxY;
+    float minX, minY, maxX, maxY;
 };
 
 QueryBox ToQueryBox(const OdGeExtents3d& box)
 {
-  return {Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y)};
+    return {Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y)};
 }
 
 bool HasFiniteBox(const OdGeExtents3d& box)
 {
-  if (!box.isValidExtents())
-    return false;
-  for (double v : {box.minPoint().x, box.minPoint().y, box.maxPoint().x, box.maxPoint().y})
-    if (!std::isfinite(v))
-      return false;
-  return true;
+    if (!box.isValidExtents())
+        return false;
+    for (double v : {box.minPoint().x, box.minPoint().y, box.maxPoint().x, box.maxPoint().y})
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 } // namespace
 
 CZrSpatialIndex& CZrSpatialIndex::Of(OdDbDatabase* database)
 {
-  if (OdRxObject* kept = database->attachment(kAttachmentKey))
-    return *static_cast<CZrSpatialIndex*>(kept);
-  OdSmartPtr<CZrSpatialIndex> index = OdRxObjectImpl<CZrSpatialIndex>::createObject(database);
-  if (index.isNull())
-    throw std::bad_alloc();
-  CZrSpatialIndex& result = *index;
-  database->addReactor(index.get());
-  database->setAttachment(kAttachmentKey, OdRxObjectPtr(index.get()));
-  return result;
+    if (OdRxObject* kept = database->attachment(kAttachmentKey))
+        return *static_cast<CZrSpatialIndex*>(kept);
+    OdSmartPtr<CZrSpatialIndex> index = OdRxObjectImpl<CZrSpatialIndex>::createObject(database);
+    if (index.isNull())
+        throw std::bad_alloc();
+    CZrSpatialIndex& result = *index;
+    database->addReactor(index.get());
+    database->setAttachment(kAttachmentKey, OdRxObjectPtr(index.get()));
+    return result;
 }
 
 CZrSpatialIndex::CZrSpatialIndex(OdDbDatabase* database) : m_database(database) {}
 
 CZrSpatialIndex::~CZrSpatialIndex()
 {
-  if (m_database)
-    m_database->removeReactor(this);
+    if (m_database)
+        m_database->removeReactor(this);
 }
 
 void CZrSpatialIndex::goodbye(const OdDbDatabase*)
 {
-  m_database = nullptr;
-  ++m_changes;
-  m_trees.clear();
-  m_packed.clear();
-  m_pending.clear();
+    m_database = nullptr;
+    ++m_changes;
+    m_trees.clear();
+    m_packed.clear();
+    m_pending.clear();
 }
 
 CZrSpatialIndex::Entry CZrSpatialIndex::BoxEntry(std::uint32_t number, const OdGeExtents3d& box)
 {
-  return {Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y), number,
-          0, std::uint32_t(Shape::Other)};
+    return {Down(box.minPoint().x),     Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y), number, 0,
+            std::uint32_t(Shape::Other)};
 }
 
 OdDbObjectId CZrSpatialIndex::IdOf(std::uint32_t number) const
 {
-  return m_database->objectIdAt(number);
+    return m_database->objectIdAt(number);
 }
 
 void CZrSpatialIndex::SetPacked(std::uint32_t number, bool packed)
 {
-  if (number / 64 >= m_packed.size()) {
-    if (!packed)
-      return;
-    m_packed.resize(std::max<std::size_t>(number / 64 + 1, (m_database->objectNumberCount() + 63) / 64));
-  }
-  const std::uint64_t bit = std::uint64_t{1} << (number % 64);
-  m_packed[number / 64] = packed ? m_packed[number / 64] | bit : m_packed[number / 64] & ~bit;
+    if (number / 64 >= m_packed.size()) {
+        if (!packed)
+            return;
+        m_packed.resize(std::max<std::size_t>(number / 64 + 1, (m_database->objectNumberCount() + 63) / 64));
+    }
+    const std::uint64_t bit = std::uint64_t{1} << (number % 64);
+    m_packed[number / 64] = packed ? m_packed[number / 64] | bit : m_packed[number / 64] & ~bit;
 }
 
 void CZrSpatialIndex::DropTrees()
 {
-  m_trees.clear();
-  m_packed.clear();
+    m_trees.clear();
+    m_packed.clear();
 }
 
 void CZrSpatialIndex::DescribeLine(Entry& entry, const OdDbEntity* entity)
 {
-  if (entity->isA() != OdDbLine::desc() || !entity->visibility())
-    return;
-  const auto* line = static_cast<const OdDbLine*>(entity);
-  if (line->thickness() != 0.0)
-    return;
-  const OdGePoint3d a = line->startPoint();
-  const OdGePoint3d b = line->endPoint();
-  // The box must be the ends' own box, so the ends can be read back from it.
-  if (entry.minX != Down(std::min(a.x, b.x)) || entry.maxX != Up(std::max(a.x, b.x))
-      || entry.minY != Down(std::min(a.y, b.y)) || entry.maxY != Up(std::max(a.y, b.y)))
-    return;
-  SetLineLook(entry, ShapeOfLine(a, b), entity->layerId(), entity->colorIndex());
+    if (entity->isA() != OdDbLine::desc() || !entity->visibility())
+        return;
+    const auto* line = static_cast<const OdDbLine*>(entity);
+    if (line->thickness() != 0.0)
+        return;
+    const OdGePoint3d a = line->startPoint();
+    const OdGePoint3d b = line->endPoint();
+    // The box must be the ends' own box, so the ends can be read back from it.
+    if (entry.minX != Down(std::min(a.x, b.x)) || entry.maxX != Up(std::max(a.x, b.x)) ||
+        entry.minY != Down(std::min(a.y, b.y)) || entry.maxY != Up(std::max(a.y, b.y)))
+        return;
+    SetLineLook(entry, ShapeOfLine(a, b), entity->layerId(), entity->colorIndex());
 }
 
 CZrSpatialIndex::Shape CZrSpatialIndex::ShapeOfLine(const OdGePoint3d& a, const OdGePoint3d& b)
 {
-  return (a.x <= b.x) == (a.y <= b.y) ? Shape::RisingLine : Shape::FallingLine;
+    return (a.x <= b.x) == (a.y <= b.y) ? Shape::RisingLine : Shape::FallingLine;
 }
 
 void CZrSpatialIndex::SetLineLook(Entry& entry, Shape shape, const OdDbObjectId& layer, std::int16_t colour)
 {
-  const auto key = std::make_pair(static_cast<const void*>(layer.stub()), colour);
-  auto found = m_lookIndex.find(key);
-  if (found == m_lookIndex.end()) {
-    if (m_looks.size() > kMostLooks)
-      return; // drawn from the entity instead
-    found = m_lookIndex.emplace(key, std::uint32_t(m_looks.size())).first;
-    m_looks.push_back({layer, colour});
-  }
-  entry.look = found->second;
-  entry.shape = std::uint32_t(shape);
+    const auto key = std::make_pair(static_cast<const void*>(layer.stub()), colour);
+    auto found = m_lookIndex.find(key);
+    if (found == m_lookIndex.end()) {
+        if (m_looks.size() > kMostLooks)
+            return; // drawn from the entity instead
+        found = m_lookIndex.emplace(key, std::uint32_t(m_looks.size())).first;
+        m_looks.push_back({layer, colour});
+    }
+    entry.look = found->second;
+    entry.shape = std::uint32_t(shape);
 }
 
 void CZrSpatialIndex::Note(const OdDbObject* object)
 {
-  ++m_changes;
-  // Nothing is indexed before the first query, and only entities ever are.
-  if (m_trees.empty() || !object || !OdDbEntity::cast(object) || object->objectId().isNull())
-    return;
-  m_pending.try_emplace(object->objectId(), object->ownerId());
+    ++m_changes;
+    // Nothing is indexed before the first query, and only entities ever are.
+    if (m_trees.empty() || !object || !OdDbEntity::cast(object) || object->objectId().isNull())
+        return;
+    m_pending.try_emplace(object->objectId(), object->ownerId());
 }
 
-void CZrSpatialIndex::objectAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
-void CZrSpatialIndex::objectUnAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
-void CZrSpatialIndex::objectReAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
-void CZrSpatialIndex::objectModified(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
-void CZrSpatialIndex::objectErased(const OdDbDatabase*, const OdDbObject* object, bool) { Note(object); }
+void CZrSpatialIndex::objectAppended(const OdDbDatabase*, const OdDbObject* object)
+{
+    Note(object);
+}
+void CZrSpatialIndex::objectUnAppended(const OdDbDatabase*, const OdDbObject* object)
+{
+    Note(object);
+}
+void CZrSpatialIndex::objectReAppended(const OdDbDatabase*, const OdDbObject* object)
+{
+    Note(object);
+}
+void CZrSpatialIndex::objectModified(const OdDbDatabase*, const OdDbObject* object)
+{
+    Note(object);
+}
+void CZrSpatialIndex::objectErased(const OdDbDatabase*, const OdDbObject* object, bool)
+{
+    Note(object);
+}
 
 CZrSpatialIndex::BlockTree& CZrSpatialIndex::TreeOf(const OdDbObjectId& blockId)
 {
-  ApplyPending();
-  auto found = m_trees.find(blockId);
-  if (found != m_trees.end())
-    return found->second;
-  BlockTree& tree = m_trees[blockId];
-  Build(blockId, tree);
-  return tree;
+    ApplyPending();
+    auto found = m_trees.find(blockId);
+    if (found != m_trees.end())
+        return found->second;
+    BlockTree& tree = m_trees[blockId];
+    Build(blockId, tree);
+    return tree;
 }
 
 void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
 {
-  std::vector<Entry> entries;
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
-  if (block.isNull())
-    return;
-  const std::vector<OdDbObjectId>& ids = block->entityIds();
-  entries.reserve(ids.size()); // the tree keeps this vector: no room to spare
-  const auto enter = [&](const OdDbObjectId& id, const OdDbEntity* entity) {
-    const std::uint32_t number = m_database->objectNumber(id);
-    OdGeExtents3d box;
-    if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
-      entries.push_back(BoxEntry(number, box));
-      DescribeLine(entries.back(), entity);
-    } else
-      tree.unbounded.push_back(number);
-  };
-  if (ids.size() >= kEntitiesForThreads && PartsForLargeWork() > 1) {
-    // The plain lines of a large block are measured by several threads
-    // while this one waits; everything else is measured here after them.
-    for (const OdDbObjectId& id : EnterPlainLines(ids, entries))
-      if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get()); !entity.isNull())
-        enter(id, entity.get());
-  } else {
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
-      if (OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get()); !entity.isNull())
-        enter(it->objectId(), entity.get());
-  }
-  Pack(tree, std::move(entries));
-  // Opening every entity of a large block leaves holes in the heap behind
-  // the kept tree; give them back.
-  if (tree.packed.size() >= kTrimAfterEntries)
-    zrShrinkAllPools();
+    std::vector<Entry> entries;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+    if (block.isNull())
+        return;
+    const std::vector<OdDbObjectId>& ids = block->entityIds();
+    entries.reserve(ids.size()); // the tree keeps this vector: no room to spare
+    const auto enter = [&](const OdDbObjectId& id, const OdDbEntity* entity) {
+        const std::uint32_t number = m_database->objectNumber(id);
+        OdGeExtents3d box;
+        if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
+            entries.push_back(BoxEntry(number, box));
+            DescribeLine(entries.back(), entity);
+        } else
+            tree.unbounded.push_back(number);
+    };
+    if (ids.size() >= kEntitiesForThreads && PartsForLargeWork() > 1) {
+        // The plain lines of a large block are measured by several threads
+        // while this one waits; everything else is measured here after them.
+        for (const OdDbObjectId& id : EnterPlainLines(ids, entries))
+            if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get()); !entity.isNull())
+                enter(id, entity.get());
+    } else {
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+            if (OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get()); !entity.isNull())
+                enter(it->objectId(), entity.get());
+    }
+    Pack(tree, std::move(entries));
+    // Opening every entity of a large block leaves holes in the heap behind
+    // the kept tree; give them back.
+    if (tree.packed.size() >= kTrimAfterEntries)
+        zrShrinkAllPools();
 }
 
 std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdDbObjectId>& ids,
                                                            std::vector<Entry>& entries)
 {
-  // What a thread finds in its share of the ids: the entries of the plain
-  // lines, each with a number of its layer and colour among the share's own
-  // (numbered into the index's looks afterwards, on this thread), and the
-  // ids it leaves to this thread. Each entity is opened by one thread only,
-  // and a plain line's box is its ends' box, read without the measuring the
-  // application may do for other entities.
-  struct Share
-  {
-    std::vector<Entry> lines;
-    std::vector<std::uint32_t> looks; // of each line: kNoLook when hidden
-    std::map<std::pair<const void*, std::int16_t>, std::uint32_t> lookNumbers;
-    std::vector<Look> shareLooks;
+    // What a thread finds in its share of the ids: the entries of the plain
+    // lines, each with a number of its layer and colour among the share's own
+    // (numbered into the index's looks afterwards, on this thread), and the
+    // ids it leaves to this thread. Each entity is opened by one thread only,
+    // and a plain line's box is its ends' box, read without the measuring the
+    // application may do for other entities.
+    struct Share
+    {
+        std::vector<Entry> lines;
+        std::vector<std::uint32_t> looks; // of each line: kNoLook when hidden
+        std::map<std::pair<const void*, std::int16_t>, std::uint32_t> lookNumbers;
+        std::vector<Look> shareLooks;
+        std::vector<OdDbObjectId> others;
+    };
+    constexpr std::uint32_t kNoLook = ~std::uint32_t{0};
+    const std::size_t parts = PartsForLargeWork();
+    std::vector<Share> shares(parts);
+    RunInParts(parts, [&](std::size_t part) {
+        Share& share = shares[part];
+        const std::size_t begin = ids.size() * part / parts, end = ids.size() * (part + 1) / parts;
+        share.lines.reserve(end - begin);
+        share.looks.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            OdDbObjectPtr object = ids[i].openObject();
+            if (object.isNull())
+                continue; // erased
+            const auto* line = object->isA() == OdDbLine::desc() ? static_cast<const OdDbLine*>(object.get()) : nullptr;
+            const OdGePoint3d a = line ? line->startPoint() : OdGePoint3d(),
+                              b = line ? line->endPoint() : OdGePoint3d();
+            OdGeExtents3d box(a, a);
+            box.addPoint(b);
+            if (!line || line->thickness() != 0.0 || !HasFiniteBox(box)) {
+                share.others.push_back(ids[i]);
+                continue;
+            }
+            share.lines.push_back(BoxEntry(m_database->objectNumber(ids[i]), box));
+            share.lines.back().shape = std::uint32_t(ShapeOfLine(a, b));
+            std::uint32_t look = kNoLook;
+            if (line->visibility()) {
+                const auto key = std::make_pair(static_cast<const void*>(line->layerId().stub()), line->colorIndex());
+                look = share.lookNumbers.try_emplace(key, std::uint32_t(share.shareLooks.size())).first->second;
+                if (look == share.shareLooks.size())
+                    share.shareLooks.push_back({line->layerId(), line->colorIndex()});
+            }
+            share.looks.push_back(look);
+        }
+    });
     std::vector<OdDbObjectId> others;
-  };
-  constexpr std::uint32_t kNoLook = ~std::uint32_t{0};
-  const std::size_t parts = PartsForLargeWork();
-  std::vector<Share> shares(parts);
-  RunInParts(parts, [&](std::size_t part) {
-    Share& share = shares[part];
-    const std::size_t begin = ids.size() * part / parts, end = ids.size() * (part + 1) / parts;
-    share.lines.reserve(end - begin);
-    share.looks.reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i) {
-      OdDbObjectPtr object = ids[i].openObject();
-      if (object.isNull())
-        continue; // erased
-      const auto* line = object->isA() == OdDbLine::desc() ? static_cast<const OdDbLine*>(object.get()) : nullptr;
-      const OdGePoint3d a = line ? line->startPoint() : OdGePoint3d(), b = line ? line->endPoint() : OdGePoint3d();
-      OdGeExtents3d box(a, a);
-      box.addPoint(b);
-      if (!line || line->thickness() != 0.0 || !HasFiniteBox(box)) {
-        share.others.push_back(ids[i]);
-        continue;
-      }
-      share.lines.push_back(BoxEntry(m_database->objectNumber(ids[i]), box));
-      share.lines.back().shape = std::uint32_t(ShapeOfLine(a, b));
-      std::uint32_t look = kNoLook;
-      if (line->visibility()) {
-        const auto key = std::make_pair(static_cast<const void*>(line->layerId().stub()), line->colorIndex());
-        look = share.lookNumbers.try_emplace(key, std::uint32_t(share.shareLooks.size())).first->second;
-        if (look == share.shareLooks.size())
-          share.shareLooks.push_back({line->layerId(), line->colorIndex()});
-      }
-      share.looks.push_back(look);
+    for (Share& share : shares) {
+        // A share's look numbers as the index's: a line whose look finds no
+        // number is drawn from its entity.
+        std::vector<Entry> numbered(share.shareLooks.size());
+        for (std::size_t k = 0; k < share.shareLooks.size(); ++k)
+            SetLineLook(numbered[k], Shape::RisingLine, share.shareLooks[k].layer, share.shareLooks[k].colour);
+        for (std::size_t i = 0; i < share.lines.size(); ++i) {
+            Entry& entry = share.lines[i];
+            const std::uint32_t look = share.looks[i];
+            if (look == kNoLook || ShapeOf(numbered[look]) == Shape::Other)
+                entry.shape = std::uint32_t(Shape::Other);
+            else
+                entry.look = numbered[look].look;
+            entries.push_back(entry);
+        }
+        others.insert(others.end(), share.others.begin(), share.others.end());
     }
-  });
-  std::vector<OdDbObjectId> others;
-  for (Share& share : shares) {
-    // A share's look numbers as the index's: a line whose look finds no
-    // number is drawn from its entity.
-    std::vector<Entry> numbered(share.shareLooks.size());
-    for (std::size_t k = 0; k < share.shareLooks.size(); ++k)
-      SetLineLook(numbered[k], Shape::RisingLine, share.shareLooks[k].layer, share.shareLooks[k].colour);
-    for (std::size_t i = 0; i < share.lines.size(); ++i) {
-      Entry& entry = share.lines[i];
-      const std::uint32_t look = share.looks[i];
-      if (look == kNoLook || ShapeOf(numbered[look]) == Shape::Other)
-        entry.shape = std::uint32_t(Shape::Other);
-      else
-        entry.look = numbered[look].look;
-      entries.push_back(entry);
-    }
-    others.insert(others.end(), share.others.begin(), share.others.end());
-  }
-  return others;
+    return others;
 }
 
 // Sort-tile-recursive packing: leaves of kFanOut neighbours, tiled first by
 // X then by Y, and each level above grouping kFanOut consecutive nodes.
 void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries)
 {
-  for (const Entry& e : tree.packed)
-    SetPacked(e.number, false);
-  tree.nodes.clear();
-  tree.stale = 0;
-  tree.loose.clear();
-  const std::size_t n = entries.size();
-  for (const Entry& e : entries)
-    SetPacked(e.number, true);
-  if (n == 0) {
-    tree.packed.clear();
-    return;
-  }
-  auto centreX = [](const Entry& e) { return double(e.minX) + double(e.maxX); };
-  auto centreY = [](const Entry& e) { return double(e.minY) + double(e.maxY); };
-  const auto byX = [&](const Entry& a, const Entry& b) { return centreX(a) < centreX(b); };
-  const auto byY = [&](const Entry& a, const Entry& b) { return centreY(a) < centreY(b); };
-  // A large block is sorted on several threads: runs sorted side by side
-  // and merged in pairs, then the slices, each on its own.
-  const std::size_t parts = n >= kEntitiesForThreads ? PartsForLargeWork() : 1;
-  const auto at = [&](std::size_t i) { return entries.begin() + std::ptrdiff_t(std::min(n, i)); };
-  const std::size_t run = (n + parts - 1) / parts;
-  RunInParts(parts, [&](std::size_t part) { std::sort(at(part * run), at((part + 1) * run), byX); });
-  for (std::size_t width = run; width < n; width *= 2) {
-    const std::size_t pairs = (n + 2 * width - 1) / (2 * width);
-    RunInParts(pairs, [&](std::size_t pair) {
-      const std::size_t first = pair * 2 * width;
-      std::inplace_merge(at(first), at(first + width), at(first + 2 * width), byX);
-    });
-  }
-  const std::size_t leaves = (n + kFanOut - 1) / kFanOut;
-  const std::size_t slices = std::max<std::size_t>(1, std::size_t(std::ceil(std::sqrt(double(leaves)))));
-  const std::size_t perSlice = slices * kFanOut;
-  RunInParts(parts, [&](std::size_t part) {
-    for (std::size_t start = part * perSlice; start < n; start += parts * perSlice)
-      std::sort(at(start), at(start + perSlice), byY);
-  });
-  tree.packed = std::move(entries);
-  const std::size_t leafNodes = (n + kFanOut - 1) / kFanOut;
-  tree.nodes.reserve(leafNodes + leafNodes / (kFanOut - 1) + 8);
-
-  auto makeNode = [](std::uint32_t first, std::uint32_t count, bool leaf) {
-    return Node{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, first, count, leaf};
-  };
-  auto grow = [](Node& node, const auto& box) {
-    node.minX = std::min(node.minX, box.minX);
-    node.minY = std::min(node.minY, box.minY);
-    node.maxX = std::max(node.maxX, box.maxX);
-    node.maxY = std::max(node.maxY, box.maxY);
-  };
-  std::size_t levelStart = 0;
-  for (std::size_t i = 0; i < n; i += kFanOut) {
-    Node node = makeNode(std::uint32_t(i), std::uint32_t(std::min<std::size_t>(kFanOut, n - i)), true);
-    for (std::size_t k = i; k < i + node.count; ++k)
-      grow(node, tree.packed[k]);
-    tree.nodes.push_back(node);
-  }
-  while (tree.nodes.size() - levelStart > 1) {
-    const std::size_t levelEnd = tree.nodes.size();
-    for (std::size_t i = levelStart; i < levelEnd; i += kFanOut) {
-      Node node = makeNode(std::uint32_t(i), std::uint32_t(std::min<std::size_t>(kFanOut, levelEnd - i)), false);
-      for (std::size_t k = i; k < i + node.count; ++k)
-        grow(node, tree.nodes[k]);
-      tree.nodes.push_back(node);
+    for (const Entry& e : tree.packed)
+        SetPacked(e.number, false);
+    tree.nodes.clear();
+    tree.stale = 0;
+    tree.loose.clear();
+    const std::size_t n = entries.size();
+    for (const Entry& e : entries)
+        SetPacked(e.number, true);
+    if (n == 0) {
+        tree.packed.clear();
+        return;
     }
-    levelStart = levelEnd;
-  }
+    auto centreX = [](const Entry& e) { return double(e.minX) + double(e.maxX); };
+    auto centreY = [](const Entry& e) { return double(e.minY) + double(e.maxY); };
+    const auto byX = [&](const Entry& a, const Entry& b) { return centreX(a) < centreX(b); };
+    const auto byY = [&](const Entry& a, const Entry& b) { return centreY(a) < centreY(b); };
+    // A large block is sorted on several threads: runs sorted side by side
+    // and merged in pairs, then the slices, each on its own.
+    const std::size_t parts = n >= kEntitiesForThreads ? PartsForLargeWork() : 1;
+    const auto at = [&](std::size_t i) { return entries.begin() + std::ptrdiff_t(std::min(n, i)); };
+    const std::size_t run = (n + parts - 1) / parts;
+    RunInParts(parts, [&](std::size_t part) { std::sort(at(part * run), at((part + 1) * run), byX); });
+    for (std::size_t width = run; width < n; width *= 2) {
+        const std::size_t pairs = (n + 2 * width - 1) / (2 * width);
+        RunInParts(pairs, [&](std::size_t pair) {
+            const std::size_t first = pair * 2 * width;
+            std::inplace_merge(at(first), at(first + width), at(first + 2 * width), byX);
+        });
+    }
+    const std::size_t leaves = (n + kFanOut - 1) / kFanOut;
+    const std::size_t slices = std::max<std::size_t>(1, std::size_t(std::ceil(std::sqrt(double(leaves)))));
+    const std::size_t perSlice = slices * kFanOut;
+    RunInParts(parts, [&](std::size_t part) {
+        for (std::size_t start = part * perSlice; start < n; start += parts * perSlice)
+            std::sort(at(start), at(start + perSlice), byY);
+    });
+    tree.packed = std::move(entries);
+    const std::size_t leafNodes = (n + kFanOut - 1) / kFanOut;
+    tree.nodes.reserve(leafNodes + leafNodes / (kFanOut - 1) + 8);
+
+    auto makeNode = [](std::uint32_t first, std::uint32_t count, bool leaf) {
+        return Node{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, first, count, leaf};
+    };
+    auto grow = [](Node& node, const auto& box) {
+        node.minX = std::min(node.minX, box.minX);
+        node.minY = std::min(node.minY, box.minY);
+        node.maxX = std::max(node.maxX, box.maxX);
+        node.maxY = std::max(node.maxY, box.maxY);
+    };
+    std::size_t levelStart = 0;
+    for (std::size_t i = 0; i < n; i += kFanOut) {
+        Node node = makeNode(std::uint32_t(i), std::uint32_t(std::min<std::size_t>(kFanOut, n - i)), true);
+        for (std::size_t k = i; k < i + node.count; ++k)
+            grow(node, tree.packed[k]);
+        tree.nodes.push_back(node);
+    }
+    while (tree.nodes.size() - levelStart > 1) {
+        const std::size_t levelEnd = tree.nodes.size();
+        for (std::size_t i = levelStart; i < levelEnd; i += kFanOut) {
+            Node node = makeNode(std::uint32_t(i), std::uint32_t(std::min<std::size_t>(kFanOut, levelEnd - i)), false);
+            for (std::size_t k = i; k < i + node.count; ++k)
+                grow(node, tree.nodes[k]);
+            tree.nodes.push_back(node);
+        }
+        levelStart = levelEnd;
+    }
 }
 
 void CZrSpatialIndex::ApplyPending()
 {
-  if (m_pending.empty())
-    return;
-  const std::unordered_map<OdDbObjectId, OdDbObjectId> pending = std::move(m_pending);
-  m_pending.clear();
-  for (const auto& [id, filedUnder] : pending) {
-    if (BlockDefinitionChanged(id)) {
-      // A block reference's box depends on the block's contents; editing a
-      // definition is rare, so every tree is simply built again when asked.
-      DropTrees();
-      return;
-    }
-    // Take the entity out of wherever it was filed ...
-    if (auto tree = m_trees.find(filedUnder); tree != m_trees.end()) {
-      BlockTree& t = tree->second;
-      const std::uint32_t number = m_database->objectNumber(id);
-      if (t.loose.erase(number) == 0) {
-        auto unbounded = std::find(t.unbounded.begin(), t.unbounded.end(), number);
-        if (unbounded != t.unbounded.end())
-          t.unbounded.erase(unbounded);
-        else if (IsPacked(number)) {
-          SetPacked(number, false);
-          ++t.stale;
+    if (m_pending.empty())
+        return;
+    const std::unordered_map<OdDbObjectId, OdDbObjectId> pending = std::move(m_pending);
+    m_pending.clear();
+    for (const auto& [id, filedUnder] : pending) {
+        if (BlockDefinitionChanged(id)) {
+            // A block reference's box depends on the block's contents; editing a
+            // definition is rare, so every tree is simply built again when asked.
+            DropTrees();
+            return;
         }
-      }
+        // Take the entity out of wherever it was filed ...
+        if (auto tree = m_trees.find(filedUnder); tree != m_trees.end()) {
+            BlockTree& t = tree->second;
+            const std::uint32_t number = m_database->objectNumber(id);
+            if (t.loose.erase(number) == 0) {
+                auto unbounded = std::find(t.unbounded.begin(), t.unbounded.end(), number);
+                if (unbounded != t.unbounded.end())
+                    t.unbounded.erase(unbounded);
+                else if (IsPacked(number)) {
+                    SetPacked(number, false);
+                    ++t.stale;
+                }
+            }
+        }
+        // ... and file it again as it is now.
+        Place(id);
     }
-    // ... and file it again as it is now.
-    Place(id);
-  }
-  for (auto& [blockId, tree] : m_trees) {
-    const std::size_t changed = tree.loose.size() + tree.stale;
-    if (changed <= std::max<std::size_t>(256, tree.packed.size() / 4))
-      continue;
-    std::vector<Entry> entries;
-    entries.reserve(tree.packed.size() - tree.stale + tree.loose.size());
-    for (const Entry& e : tree.packed)
-      if (IsPacked(e.number))
-        entries.push_back(e);
-    for (const auto& [number, e] : tree.loose)
-      entries.push_back(e);
-    Pack(tree, std::move(entries));
-  }
+    for (auto& [blockId, tree] : m_trees) {
+        const std::size_t changed = tree.loose.size() + tree.stale;
+        if (changed <= std::max<std::size_t>(256, tree.packed.size() / 4))
+            continue;
+        std::vector<Entry> entries;
+        entries.reserve(tree.packed.size() - tree.stale + tree.loose.size());
+        for (const Entry& e : tree.packed)
+            if (IsPacked(e.number))
+                entries.push_back(e);
+        for (const auto& [number, e] : tree.loose)
+            entries.push_back(e);
+        Pack(tree, std::move(entries));
+    }
 }
 
 bool CZrSpatialIndex::BlockDefinitionChanged(const OdDbObjectId& id) const
 {
-  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead, true).get());
-  if (entity.isNull())
-    return false;
-  OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject().get());
-  return !owner.isNull() && !owner->isLayout();
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForRead, true).get());
+    if (entity.isNull())
+        return false;
+    OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject().get());
+    return !owner.isNull() && !owner->isLayout();
 }
 
 void CZrSpatialIndex::Place(const OdDbObjectId& id)
 {
-  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
-  if (entity.isNull())
-    return; // erased or undone away
-  const OdDbObjectId owner = entity->ownerId();
-  auto tree = m_trees.find(owner);
-  if (tree == m_trees.end())
-    return; // its block is indexed from scratch when first asked
-  const std::uint32_t number = m_database->objectNumber(id);
-  OdGeExtents3d box;
-  if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
-    Entry entry = BoxEntry(number, box);
-    DescribeLine(entry, entity.get());
-    tree->second.loose[number] = entry;
-  } else
-    tree->second.unbounded.push_back(number);
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+    if (entity.isNull())
+        return; // erased or undone away
+    const OdDbObjectId owner = entity->ownerId();
+    auto tree = m_trees.find(owner);
+    if (tree == m_trees.end())
+        return; // its block is indexed from scratch when first asked
+    const std::uint32_t number = m_database->objectNumber(id);
+    OdGeExtents3d box;
+    if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
+        Entry entry = BoxEntry(number, box);
+        DescribeLine(entry, entity.get());
+        tree->second.loose[number] = entry;
+    } else
+        tree->second.unbounded.push_back(number);
 }
 
 template <typename Visit>
 void CZrSpatialIndex::Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit)
 {
-  if (!m_database || !box.isValidExtents())
-    return;
-  WalkTree(TreeOf(blockId), box, visit);
+    if (!m_database || !box.isValidExtents())
+        return;
+    WalkTree(TreeOf(blockId), box, visit);
 }
 
 template <typename Visit>
 void CZrSpatialIndex::WalkTree(const BlockTree& tree, const OdGeExtents3d& box, Visit visit) const
 {
-  const QueryBox query = ToQueryBox(box);
-  if (!tree.nodes.empty()) {
-    std::vector<std::uint32_t> stack{std::uint32_t(tree.nodes.size() - 1)};
-    while (!stack.empty()) {
-      const Node& node = tree.nodes[stack.back()];
-      stack.pop_back();
-      if (!Overlaps(node, query))
-        continue;
-      for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
-        if (!node.leaf) {
-          stack.push_back(k);
-          continue;
+    const QueryBox query = ToQueryBox(box);
+    if (!tree.nodes.empty()) {
+        std::vector<std::uint32_t> stack{std::uint32_t(tree.nodes.size() - 1)};
+        while (!stack.empty()) {
+            const Node& node = tree.nodes[stack.back()];
+            stack.pop_back();
+            if (!Overlaps(node, query))
+                continue;
+            for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
+                if (!node.leaf) {
+                    stack.push_back(k);
+                    continue;
+                }
+                const Entry& e = tree.packed[k];
+                if (Overlaps(e, query) && (tree.stale == 0 || IsPacked(e.number)))
+                    visit(IdOf(e.number), &e);
+            }
         }
-        const Entry& e = tree.packed[k];
-        if (Overlaps(e, query) && (tree.stale == 0 || IsPacked(e.number)))
-          visit(IdOf(e.number), &e);
-      }
     }
-  }
-  for (const auto& [number, e] : tree.loose)
-    if (Overlaps(e, query))
-      visit(IdOf(number), &e);
-  for (std::uint32_t number : tree.unbounded)
-    visit(IdOf(number), nullptr);
+    for (const auto& [number, e] : tree.loose)
+        if (Overlaps(e, query))
+            visit(IdOf(number), &e);
+    for (std::uint32_t number : tree.unbounded)
+        visit(IdOf(number), nullptr);
 }
 
 void CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit)
 {
-  Walk(blockId, box, [&](const OdDbObjectId& id, const Entry*) { visit(id); });
+    Walk(blockId, box, [&](const OdDbObjectId& id, const Entry*) { visit(id); });
 }
 
 void CZrSpatialIndex::QueryForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
                                       const DrawingVisitor& visit)
 {
-  Walk(blockId, box, [&](const OdDbObjectId& id, const Entry* e) {
-    if (!e || ShapeOf(*e) == Shape::Other) {
-      visit(id, nullptr);
-      return;
-    }
-    const Look& look = m_looks[e->look];
-    const bool rising = ShapeOf(*e) == Shape::RisingLine;
-    const PlainLine line{e->minX, rising ? e->minY : e->maxY, e->maxX, rising ? e->maxY : e->minY, look.layer,
-                         look.colour, e->look};
-    visit(id, &line);
-  });
+    Walk(blockId, box, [&](const OdDbObjectId& id, const Entry* e) {
+        if (!e || ShapeOf(*e) == Shape::Other) {
+            visit(id, nullptr);
+            return;
+        }
+        const Look& look = m_looks[e->look];
+        const bool rising = ShapeOf(*e) == Shape::RisingLine;
+        const PlainLine line{
+            e->minX, rising ? e->minY : e->maxY, e->maxX, rising ? e->maxY : e->minY, look.layer, look.colour, e->look};
+        visit(id, &line);
+    });
 }
 
 template <typename Walker>
 void CZrSpatialIndex::InBatches(Walker walk, const DrawingBatchVisitor& visit) const
 {
-  constexpr std::size_t kBatch = 512;
-  DrawingItem batch[kBatch];
-  std::size_t filled = 0;
-  walk([&](const OdDbObjectId& id, const Entry* e) {
-    DrawingItem& item = batch[filled++];
-    item.id = id;
-    item.bounded = e != nullptr;
-    item.plain = e && ShapeOf(*e) != Shape::Other;
-    if (e) {
-      const bool falling = ShapeOf(*e) == Shape::FallingLine;
-      item.x0 = e->minX;
-      item.y0 = falling ? e->maxY : e->minY;
-      item.x1 = e->maxX;
-      item.y1 = falling ? e->minY : e->maxY;
-      item.look = e->look;
-    }
-    if (filled == kBatch) {
-      visit(batch, filled);
-      filled = 0;
-    }
-  });
-  if (filled != 0)
-    visit(batch, filled);
+    constexpr std::size_t kBatch = 512;
+    DrawingItem batch[kBatch];
+    std::size_t filled = 0;
+    walk([&](const OdDbObjectId& id, const Entry* e) {
+        DrawingItem& item = batch[filled++];
+        item.id = id;
+        item.bounded = e != nullptr;
+        item.plain = e && ShapeOf(*e) != Shape::Other;
+        if (e) {
+            const bool falling = ShapeOf(*e) == Shape::FallingLine;
+            item.x0 = e->minX;
+            item.y0 = falling ? e->maxY : e->minY;
+            item.x1 = e->maxX;
+            item.y1 = falling ? e->minY : e->maxY;
+            item.look = e->look;
+        }
+        if (filled == kBatch) {
+            visit(batch, filled);
+            filled = 0;
+        }
+    });
+    if (filled != 0)
+        visit(batch, filled);
 }
 
 void CZrSpatialIndex::QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
                                                const DrawingBatchVisitor& visit)
 {
-  InBatches([&](const auto& each) { Walk(blockId, box, each); }, visit);
+    InBatches([&](const auto& each) { Walk(blockId, box, each); }, visit);
 }
 
 void CZrSpatialIndex::Prepare(const OdDbObjectId& blockId)
 {
-  if (m_database)
-    TreeOf(blockId);
+    if (m_database)
+        TreeOf(blockId);
 }
 
 void CZrSpatialIndex::QueryPreparedForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
                                               const DrawingBatchVisitor& visit) const
 {
-  if (!m_database || !box.isValidExtents() || !m_pending.empty())
-    return;
-  const auto found = m_trees.find(blockId);
-  if (found == m_trees.end())
-    return;
-  InBatches([&](const auto& each) { WalkTree(found->second, box, each); }, visit);
+    if (!m_database || !box.isValidExtents() || !m_pending.empty())
+        return;
+    const auto found = m_trees.find(blockId);
+    if (found == m_trees.end())
+        return;
+    InBatches([&](const auto& each) { WalkTree(found->second, box, each); }, visit);
 }
 
 CZrSpatialIndex::PlainLine CZrSpatialIndex::LookAt(std::uint32_t look) const
 {
-  return look < m_looks.size() ? PlainLine{0, 0, 0, 0, m_looks[look].layer, m_looks[look].colour, look}
-                               : PlainLine{0, 0, 0, 0, OdDbObjectId(), 256, look};
+    return look < m_looks.size() ? PlainLine{0, 0, 0, 0, m_looks[look].layer, m_looks[look].colour, look}
+                                 : PlainLine{0, 0, 0, 0, OdDbObjectId(), 256, look};
 }
 
 std::vector<OdDbObjectId> CZrSpatialIndex::Query(const OdDbObjectId& blockId, const OdGeExtents3d& box)
 {
-  std::vector<OdDbObjectId> ids;
-  Query(blockId, box, [&](const OdDbObjectId& id) { ids.push_back(id); });
-  return ids;
+    std::vector<OdDbObjectId> ids;
+    Query(blockId, box, [&](const OdDbObjectId& id) { ids.push_back(id); });
+    return ids;
 }
 
 OdGeExtents3d CZrSpatialIndex::BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id)
 {
-  BlockTree& tree = TreeOf(blockId);
-  auto asBox = [](const Entry& e) {
-    return OdGeExtents3d(OdGePoint3d(e.minX, e.minY, 0), OdGePoint3d(e.maxX, e.maxY, 0));
-  };
-  const std::uint32_t number = m_database->objectNumber(id);
-  if (auto loose = tree.loose.find(number); loose != tree.loose.end())
-    return asBox(loose->second);
-  if (IsPacked(number))
-    for (const Entry& e : tree.packed)
-      if (e.number == number)
-        return asBox(e);
-  return OdGeExtents3d();
+    BlockTree& tree = TreeOf(blockId);
+    auto asBox = [](const Entry& e) {
+        return OdGeExtents3d(OdGePoint3d(e.minX, e.minY, 0), OdGePoint3d(e.maxX, e.maxY, 0));
+    };
+    const std::uint32_t number = m_database->objectNumber(id);
+    if (auto loose = tree.loose.find(number); loose != tree.loose.end())
+        return asBox(loose->second);
+    if (IsPacked(number))
+        for (const Entry& e : tree.packed)
+            if (e.number == number)
+                return asBox(e);
+    return OdGeExtents3d();
 }
 
 std::size_t CZrSpatialIndex::Count(const OdDbObjectId& blockId)
 {
-  BlockTree& tree = TreeOf(blockId);
-  return tree.packed.size() - tree.stale + tree.loose.size() + tree.unbounded.size();
+    BlockTree& tree = TreeOf(blockId);
+    return tree.packed.size() - tree.stale + tree.loose.size() + tree.unbounded.size();
 }
 
 std::size_t CZrSpatialIndex::EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box)
 {
-  const std::size_t all = Count(blockId);
-  const BlockTree& tree = TreeOf(blockId);
-  if (tree.nodes.empty() || !box.isValidExtents())
-    return all;
-  const Node& root = tree.nodes.back();
-  const double width = double(root.maxX) - double(root.minX), height = double(root.maxY) - double(root.minY);
-  const double overX = std::min<double>(root.maxX, box.maxPoint().x) - std::max<double>(root.minX, box.minPoint().x);
-  const double overY = std::min<double>(root.maxY, box.maxPoint().y) - std::max<double>(root.minY, box.minPoint().y);
-  if (!(width > 0) || !(height > 0))
-    return all;
-  if (!(overX > 0) || !(overY > 0))
-    return 0;
-  return std::size_t(double(all) * std::min(1.0, overX / width) * std::min(1.0, overY / height));
+    const std::size_t all = Count(blockId);
+    const BlockTree& tree = TreeOf(blockId);
+    if (tree.nodes.empty() || !box.isValidExtents())
+        return all;
+    const Node& root = tree.nodes.back();
+    const double width = double(root.maxX) - double(root.minX), height = double(root.maxY) - double(root.minY);
+    const double overX = std::min<double>(root.maxX, box.maxPoint().x) - std::max<double>(root.minX, box.minPoint().x);
+    const double overY = std::min<double>(root.maxY, box.maxPoint().y) - std::max<double>(root.minY, box.minPoint().y);
+    if (!(width > 0) || !(height > 0))
+        return all;
+    if (!(overX > 0) || !(overY > 0))
+        return 0;
+    return std::size_t(double(all) * std::min(1.0, overX / width) * std::min(1.0, overY / height));
 }
 
 namespace {
@@ -611,20 +627,19 @@ namespace {
 template <typename Container>
 std::size_t HashedBytes(const Container& container)
 {
-  return container.bucket_count() * sizeof(void*) +
-         container.size() * (sizeof(typename Container::value_type) + 2 * sizeof(void*));
+    return container.bucket_count() * sizeof(void*) +
+           container.size() * (sizeof(typename Container::value_type) + 2 * sizeof(void*));
 }
 
 } // namespace
 
 std::size_t CZrSpatialIndex::MemoryBytes() const
 {
-  std::size_t bytes = sizeof(*this) + HashedBytes(m_trees) + m_packed.capacity() * sizeof(std::uint64_t) +
-                      HashedBytes(m_pending) +
-                      m_looks.capacity() * sizeof(Look) +
-                      m_lookIndex.size() * (sizeof(decltype(m_lookIndex)::value_type) + 4 * sizeof(void*));
-  for (const auto& [block, tree] : m_trees)
-    bytes += tree.packed.capacity() * sizeof(Entry) + tree.nodes.capacity() * sizeof(Node) +
-             HashedBytes(tree.loose) + tree.unbounded.capacity() * sizeof(std::uint32_t);
-  return bytes;
+    std::size_t bytes = sizeof(*this) + HashedBytes(m_trees) + m_packed.capacity() * sizeof(std::uint64_t) +
+                        HashedBytes(m_pending) + m_looks.capacity() * sizeof(Look) +
+                        m_lookIndex.size() * (sizeof(decltype(m_lookIndex)::value_type) + 4 * sizeof(void*));
+    for (const auto& [block, tree] : m_trees)
+        bytes += tree.packed.capacity() * sizeof(Entry) + tree.nodes.capacity() * sizeof(Node) +
+                 HashedBytes(tree.loose) + tree.unbounded.capacity() * sizeof(std::uint32_t);
+    return bytes;
 }

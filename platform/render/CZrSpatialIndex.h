@@ -33,168 +33,168 @@ class OdDbEntity;
 class CZrSpatialIndex : public OdDbDatabaseReactor
 {
 public:
-  using Visitor = std::function<void(const OdDbObjectId& id)>;
+    using Visitor = std::function<void(const OdDbObjectId& id)>;
 
-  // The drawing's index, made on first use and owned by the drawing.
-  static CZrSpatialIndex& Of(OdDbDatabase* database);
+    // The drawing's index, made on first use and owned by the drawing.
+    static CZrSpatialIndex& Of(OdDbDatabase* database);
 
-  // Calls `visit` once for each live entity owned by `blockId` whose box
-  // overlaps `box` in X and Y, in no particular order.
-  void Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit);
+    // Calls `visit` once for each live entity owned by `blockId` whose box
+    // overlaps `box` in X and Y, in no particular order.
+    void Query(const OdDbObjectId& blockId, const OdGeExtents3d& box, const Visitor& visit);
 
-  // What the index keeps of a line without thickness, so a large drawing
-  // can be drawn from the index in plan without opening every line: its
-  // ends (to single precision, rounded outwards by at most a unit in the
-  // last place), layer and colour index. `look` numbers the pair of layer
-  // and colour: the same pair has the same number for the index's life, so
-  // a caller can work out what a pair looks like once.
-  struct PlainLine
-  {
-    float x0, y0, x1, y1;
-    OdDbObjectId layer;
-    std::int16_t colour;
-    std::uint32_t look;
-  };
-  using DrawingVisitor = std::function<void(const OdDbObjectId& id, const PlainLine* line)>;
-  // Query for drawing: as Query, with the line for every visible plain line
-  // and null for every other entity.
-  void QueryForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box, const DrawingVisitor& visit);
-  // The same in batches of a few hundred entities a call, `plain` telling
-  // whether the item is a plain line from (x0, y0) to (x1, y1): a large
-  // drawing's lines cost no call each. For other entities with a box
-  // (`bounded`), the two points are the box's low and high corners.
-  struct DrawingItem
-  {
-    OdDbObjectId id;
-    float x0, y0, x1, y1;
-    std::uint32_t look; // of a plain line: LookAt gives its layer and colour
-    bool plain;
-    bool bounded;
-  };
-  using DrawingBatchVisitor = std::function<void(const DrawingItem* items, std::size_t count)>;
-  void QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
-                                const DrawingBatchVisitor& visit);
-  // Drawing from several threads at once: Prepare brings a block's tree up
-  // to date (on the drawing's own thread), after which queries of the
-  // prepared tree only read, and may run side by side until the drawing
-  // changes. A tree not prepared, or changed since, answers nothing.
-  void Prepare(const OdDbObjectId& blockId);
-  void QueryPreparedForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
-                               const DrawingBatchVisitor& visit) const;
-  // The layer and colour (in a line without ends) of a look number.
-  PlainLine LookAt(std::uint32_t look) const;
-  std::uint32_t LookCount() const { return std::uint32_t(m_looks.size()); }
-  std::vector<OdDbObjectId> Query(const OdDbObjectId& blockId, const OdGeExtents3d& box);
-  // The box the index holds for an entity of `blockId`; invalid when it has none.
-  OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);
-  // Number of entities indexed for the block (a tree is built if needed).
-  std::size_t Count(const OdDbObjectId& blockId);
-  // About how many of them lie in `box`, as if they were spread evenly over
-  // the block's whole box.
-  std::size_t EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box);
-  // Grows with every change to any object of the drawing: a picture drawn
-  // at one value shows the drawing as it still is while the value stays.
-  std::uint64_t Changes() const { return m_changes; }
-  // The memory the index holds for all its blocks, in bytes: what drawing a
-  // large drawing from it costs beside the drawing itself.
-  std::size_t MemoryBytes() const;
+    // What the index keeps of a line without thickness, so a large drawing
+    // can be drawn from the index in plan without opening every line: its
+    // ends (to single precision, rounded outwards by at most a unit in the
+    // last place), layer and colour index. `look` numbers the pair of layer
+    // and colour: the same pair has the same number for the index's life, so
+    // a caller can work out what a pair looks like once.
+    struct PlainLine
+    {
+        float x0, y0, x1, y1;
+        OdDbObjectId layer;
+        std::int16_t colour;
+        std::uint32_t look;
+    };
+    using DrawingVisitor = std::function<void(const OdDbObjectId& id, const PlainLine* line)>;
+    // Query for drawing: as Query, with the line for every visible plain line
+    // and null for every other entity.
+    void QueryForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box, const DrawingVisitor& visit);
+    // The same in batches of a few hundred entities a call, `plain` telling
+    // whether the item is a plain line from (x0, y0) to (x1, y1): a large
+    // drawing's lines cost no call each. For other entities with a box
+    // (`bounded`), the two points are the box's low and high corners.
+    struct DrawingItem
+    {
+        OdDbObjectId id;
+        float x0, y0, x1, y1;
+        std::uint32_t look; // of a plain line: LookAt gives its layer and colour
+        bool plain;
+        bool bounded;
+    };
+    using DrawingBatchVisitor = std::function<void(const DrawingItem* items, std::size_t count)>;
+    void QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
+                                  const DrawingBatchVisitor& visit);
+    // Drawing from several threads at once: Prepare brings a block's tree up
+    // to date (on the drawing's own thread), after which queries of the
+    // prepared tree only read, and may run side by side until the drawing
+    // changes. A tree not prepared, or changed since, answers nothing.
+    void Prepare(const OdDbObjectId& blockId);
+    void QueryPreparedForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
+                                 const DrawingBatchVisitor& visit) const;
+    // The layer and colour (in a line without ends) of a look number.
+    PlainLine LookAt(std::uint32_t look) const;
+    std::uint32_t LookCount() const { return std::uint32_t(m_looks.size()); }
+    std::vector<OdDbObjectId> Query(const OdDbObjectId& blockId, const OdGeExtents3d& box);
+    // The box the index holds for an entity of `blockId`; invalid when it has none.
+    OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);
+    // Number of entities indexed for the block (a tree is built if needed).
+    std::size_t Count(const OdDbObjectId& blockId);
+    // About how many of them lie in `box`, as if they were spread evenly over
+    // the block's whole box.
+    std::size_t EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box);
+    // Grows with every change to any object of the drawing: a picture drawn
+    // at one value shows the drawing as it still is while the value stays.
+    std::uint64_t Changes() const { return m_changes; }
+    // The memory the index holds for all its blocks, in bytes: what drawing a
+    // large drawing from it costs beside the drawing itself.
+    std::size_t MemoryBytes() const;
 
-  // Database events.
-  void objectAppended(const OdDbDatabase*, const OdDbObject* object) override;
-  void objectUnAppended(const OdDbDatabase*, const OdDbObject* object) override;
-  void objectReAppended(const OdDbDatabase*, const OdDbObject* object) override;
-  void objectModified(const OdDbDatabase*, const OdDbObject* object) override;
-  void objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased) override;
-  void goodbye(const OdDbDatabase*) override;
+    // Database events.
+    void objectAppended(const OdDbDatabase*, const OdDbObject* object) override;
+    void objectUnAppended(const OdDbDatabase*, const OdDbObject* object) override;
+    void objectReAppended(const OdDbDatabase*, const OdDbObject* object) override;
+    void objectModified(const OdDbDatabase*, const OdDbObject* object) override;
+    void objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased) override;
+    void goodbye(const OdDbDatabase*) override;
 
-  ~CZrSpatialIndex() override;
+    ~CZrSpatialIndex() override;
 
 protected:
-  explicit CZrSpatialIndex(OdDbDatabase* database);
+    explicit CZrSpatialIndex(OdDbDatabase* database);
 
 private:
-  enum class Shape : std::uint8_t
-  {
-    Other,
-    RisingLine,  // from (minX, minY) to (maxX, maxY)
-    FallingLine, // from (minX, maxY) to (maxX, minY)
-  };
-  // A million lines mean a million entries: an entry names its entity by
-  // the drawing's four-byte object number, and packs the look and shape.
-  struct Entry
-  {
-    float minX, minY, maxX, maxY;
-    std::uint32_t number;    // the entity's object number in the drawing
-    std::uint32_t look : 30; // m_looks index of a line's layer and colour
-    std::uint32_t shape : 2; // a Shape
-  };
-  static constexpr std::uint32_t kMostLooks = (std::uint32_t{1} << 30) - 1;
-  struct Look
-  {
-    OdDbObjectId layer;
-    std::int16_t colour;
-  };
-  struct Node
-  {
-    float minX, minY, maxX, maxY;
-    std::uint32_t first;  // first child node, or first entry on the lowest level
-    std::uint32_t count;  // children or entries
-    bool leaf;
-  };
-  // A block's entities: the packed tree, and what changed since packing.
-  // Packed entries no longer valid are told by m_packed, not kept here.
-  struct BlockTree
-  {
-    std::vector<Entry> packed;                       // entries in tree order
-    std::vector<Node> nodes;                         // root last
-    std::size_t stale = 0;                           // packed entries no longer valid
-    std::unordered_map<std::uint32_t, Entry> loose;  // changed since packing, by number
-    std::vector<std::uint32_t> unbounded;            // no finite box
-  };
+    enum class Shape : std::uint8_t
+    {
+        Other,
+        RisingLine,  // from (minX, minY) to (maxX, maxY)
+        FallingLine, // from (minX, maxY) to (maxX, minY)
+    };
+    // A million lines mean a million entries: an entry names its entity by
+    // the drawing's four-byte object number, and packs the look and shape.
+    struct Entry
+    {
+        float minX, minY, maxX, maxY;
+        std::uint32_t number;    // the entity's object number in the drawing
+        std::uint32_t look : 30; // m_looks index of a line's layer and colour
+        std::uint32_t shape : 2; // a Shape
+    };
+    static constexpr std::uint32_t kMostLooks = (std::uint32_t{1} << 30) - 1;
+    struct Look
+    {
+        OdDbObjectId layer;
+        std::int16_t colour;
+    };
+    struct Node
+    {
+        float minX, minY, maxX, maxY;
+        std::uint32_t first; // first child node, or first entry on the lowest level
+        std::uint32_t count; // children or entries
+        bool leaf;
+    };
+    // A block's entities: the packed tree, and what changed since packing.
+    // Packed entries no longer valid are told by m_packed, not kept here.
+    struct BlockTree
+    {
+        std::vector<Entry> packed;                      // entries in tree order
+        std::vector<Node> nodes;                        // root last
+        std::size_t stale = 0;                          // packed entries no longer valid
+        std::unordered_map<std::uint32_t, Entry> loose; // changed since packing, by number
+        std::vector<std::uint32_t> unbounded;           // no finite box
+    };
 
-  static Entry BoxEntry(std::uint32_t number, const OdGeExtents3d& box);
-  static Shape ShapeOf(const Entry& entry) { return static_cast<Shape>(entry.shape); }
-  // Notes in `entry` what drawing needs of a visible plain line.
-  void DescribeLine(Entry& entry, const OdDbEntity* entity);
-  static Shape ShapeOfLine(const OdGePoint3d& a, const OdGePoint3d& b);
-  void SetLineLook(Entry& entry, Shape shape, const OdDbObjectId& layer, std::int16_t colour);
-  // Enters the plain lines among `ids` (a large block's entities) into
-  // `entries`, measured on several threads; answers the ids of the other
-  // live entities, left to the caller.
-  std::vector<OdDbObjectId> EnterPlainLines(const std::vector<OdDbObjectId>& ids, std::vector<Entry>& entries);
-  template <typename Visit>
-  void Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit);
-  template <typename Visit>
-  void WalkTree(const BlockTree& tree, const OdGeExtents3d& box, Visit visit) const;
-  template <typename Walker>
-  void InBatches(Walker walk, const DrawingBatchVisitor& visit) const;
-  BlockTree& TreeOf(const OdDbObjectId& blockId);
-  void Build(const OdDbObjectId& blockId, BlockTree& tree);
-  void Pack(BlockTree& tree, std::vector<Entry> entries);
-  void ApplyPending();
-  void DropTrees();
-  // Counts the change and notes an entity for placing again.
-  void Note(const OdDbObject* object);
-  void Place(const OdDbObjectId& id);
-  bool BlockDefinitionChanged(const OdDbObjectId& id) const;
-  OdDbObjectId IdOf(std::uint32_t number) const;
-  // Whether the packed entry of an object number is still valid.
-  bool IsPacked(std::uint32_t number) const
-  {
-    return number / 64 < m_packed.size() && (m_packed[number / 64] >> (number % 64) & 1) != 0;
-  }
-  void SetPacked(std::uint32_t number, bool packed);
+    static Entry BoxEntry(std::uint32_t number, const OdGeExtents3d& box);
+    static Shape ShapeOf(const Entry& entry) { return static_cast<Shape>(entry.shape); }
+    // Notes in `entry` what drawing needs of a visible plain line.
+    void DescribeLine(Entry& entry, const OdDbEntity* entity);
+    static Shape ShapeOfLine(const OdGePoint3d& a, const OdGePoint3d& b);
+    void SetLineLook(Entry& entry, Shape shape, const OdDbObjectId& layer, std::int16_t colour);
+    // Enters the plain lines among `ids` (a large block's entities) into
+    // `entries`, measured on several threads; answers the ids of the other
+    // live entities, left to the caller.
+    std::vector<OdDbObjectId> EnterPlainLines(const std::vector<OdDbObjectId>& ids, std::vector<Entry>& entries);
+    template <typename Visit>
+    void Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit);
+    template <typename Visit>
+    void WalkTree(const BlockTree& tree, const OdGeExtents3d& box, Visit visit) const;
+    template <typename Walker>
+    void InBatches(Walker walk, const DrawingBatchVisitor& visit) const;
+    BlockTree& TreeOf(const OdDbObjectId& blockId);
+    void Build(const OdDbObjectId& blockId, BlockTree& tree);
+    void Pack(BlockTree& tree, std::vector<Entry> entries);
+    void ApplyPending();
+    void DropTrees();
+    // Counts the change and notes an entity for placing again.
+    void Note(const OdDbObject* object);
+    void Place(const OdDbObjectId& id);
+    bool BlockDefinitionChanged(const OdDbObjectId& id) const;
+    OdDbObjectId IdOf(std::uint32_t number) const;
+    // Whether the packed entry of an object number is still valid.
+    bool IsPacked(std::uint32_t number) const
+    {
+        return number / 64 < m_packed.size() && (m_packed[number / 64] >> (number % 64) & 1) != 0;
+    }
+    void SetPacked(std::uint32_t number, bool packed);
 
-  OdDbDatabase* m_database;
-  std::unordered_map<OdDbObjectId, BlockTree> m_trees;
-  // One bit an object number: set while the entity's entry in its block's
-  // packed tree is valid. An entity is filed under its owner, so no map from
-  // entity to block is needed.
-  std::vector<std::uint64_t> m_packed;
-  // Entities changed since the last query, each with the owner it had when
-  // first noted: the block whose tree may hold it.
-  std::unordered_map<OdDbObjectId, OdDbObjectId> m_pending;
-  std::uint64_t m_changes = 0;
-  std::vector<Look> m_looks;
-  std::map<std::pair<const void*, std::int16_t>, std::uint32_t> m_lookIndex;
+    OdDbDatabase* m_database;
+    std::unordered_map<OdDbObjectId, BlockTree> m_trees;
+    // One bit an object number: set while the entity's entry in its block's
+    // packed tree is valid. An entity is filed under its owner, so no map from
+    // entity to block is needed.
+    std::vector<std::uint64_t> m_packed;
+    // Entities changed since the last query, each with the owner it had when
+    // first noted: the block whose tree may hold it.
+    std::unordered_map<OdDbObjectId, OdDbObjectId> m_pending;
+    std::uint64_t m_changes = 0;
+    std::vector<Look> m_looks;
+    std::map<std::pair<const void*, std::int16_t>, std::uint32_t> m_lookIndex;
 };

@@ -70,8 +70,7 @@ DrawingPainter::DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScre
                                const QRectF& visible)
     : m_painter(painter), m_database(database), m_toScreen(std::move(toScreen)), m_pixelsPerUnit(pixelsPerUnit),
       m_visible(visible), m_pixels(painter)
-{
-}
+{}
 
 void DrawingPainter::ReadMapping(const OdGePoint3d& middle)
 {
@@ -98,12 +97,12 @@ void DrawingPainter::ReadMapping(const OdGePoint3d& middle)
     const double scaleX = m_pixels.ScaleX(), scaleY = m_pixels.ScaleY();
     m_device.xPerX = scaleX * m_screenX.x();
     m_device.xPerY = scaleX * m_screenY.x();
-    m_device.originX = scaleX * (m_screenOrigin.x() - m_screenX.x() * m_originX - m_screenY.x() * m_originY) +
-                       m_pixels.MoveX();
+    m_device.originX =
+        scaleX * (m_screenOrigin.x() - m_screenX.x() * m_originX - m_screenY.x() * m_originY) + m_pixels.MoveX();
     m_device.yPerX = scaleY * m_screenX.y();
     m_device.yPerY = scaleY * m_screenY.y();
-    m_device.originY = scaleY * (m_screenOrigin.y() - m_screenX.y() * m_originX - m_screenY.y() * m_originY) +
-                       m_pixels.MoveY();
+    m_device.originY =
+        scaleY * (m_screenOrigin.y() - m_screenX.y() * m_originX - m_screenY.y() * m_originY) + m_pixels.MoveY();
     m_device.pixelX = scaleX;
     m_device.pixelY = scaleY;
 }
@@ -135,16 +134,26 @@ void DrawingPainter::UsePen(const QColor& colour)
 QColor DrawingPainter::IndexColor(int index)
 {
     switch (index) {
-    case 1: return QColor(255, 0, 0);
-    case 2: return QColor(255, 255, 0);
-    case 3: return QColor(0, 255, 0);
-    case 4: return QColor(0, 255, 255);
-    case 5: return QColor(0, 0, 255);
-    case 6: return QColor(255, 0, 255);
-    case 7: return QColor(255, 255, 255);
-    case 8: return QColor(128, 128, 128);
-    case 9: return QColor(192, 192, 192);
-    default: break;
+    case 1:
+        return QColor(255, 0, 0);
+    case 2:
+        return QColor(255, 255, 0);
+    case 3:
+        return QColor(0, 255, 0);
+    case 4:
+        return QColor(0, 255, 255);
+    case 5:
+        return QColor(0, 0, 255);
+    case 6:
+        return QColor(255, 0, 255);
+    case 7:
+        return QColor(255, 255, 255);
+    case 8:
+        return QColor(128, 128, 128);
+    case 9:
+        return QColor(192, 192, 192);
+    default:
+        break;
     }
     if (index >= 250 && index <= 255) {
         const int grey = 51 + (index - 250) * 41;
@@ -164,11 +173,24 @@ QColor DrawingPainter::IndexColor(int index)
 
 bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
 {
-    static const OdRxClass* const drawable[] = {
-        OdDbLine::desc(),          OdDbCircle::desc(),         OdDbArc::desc(),         OdDbEllipse::desc(),
-        OdDbPoint::desc(),         OdDbPolyline::desc(),       OdDbComplexPolyline::desc(), OdDbText::desc(), OdDbMText::desc(),
-        OdDbBlockReference::desc(), OdDbDimension::desc(), OdDbRay::desc(),        OdDbXline::desc(),   OdDbSpline::desc(), OdDbOle2Frame::desc(),   OdDbViewport::desc(),
-        OdDbPdfReference::desc(), OdDbProxyEntity::desc()};
+    static const OdRxClass* const drawable[] = {OdDbLine::desc(),
+                                                OdDbCircle::desc(),
+                                                OdDbArc::desc(),
+                                                OdDbEllipse::desc(),
+                                                OdDbPoint::desc(),
+                                                OdDbPolyline::desc(),
+                                                OdDbComplexPolyline::desc(),
+                                                OdDbText::desc(),
+                                                OdDbMText::desc(),
+                                                OdDbBlockReference::desc(),
+                                                OdDbDimension::desc(),
+                                                OdDbRay::desc(),
+                                                OdDbXline::desc(),
+                                                OdDbSpline::desc(),
+                                                OdDbOle2Frame::desc(),
+                                                OdDbViewport::desc(),
+                                                OdDbPdfReference::desc(),
+                                                OdDbProxyEntity::desc()};
     for (const OdRxClass* known : drawable)
         if (entityClass && entityClass->isDerivedFrom(known))
             return true;
@@ -352,11 +374,12 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         Arc(arc->center(), OdGeVector3d(arc->radius(), 0, 0), OdGeVector3d(0, arc->radius(), 0), arc->startAngle(),
             arc->endAngle(), transform);
     } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
-        Arc(circle->center(), OdGeVector3d(circle->radius(), 0, 0), OdGeVector3d(0, circle->radius(), 0), 0, kPainterFullTurn,
-            transform);
+        Arc(circle->center(), OdGeVector3d(circle->radius(), 0, 0), OdGeVector3d(0, circle->radius(), 0), 0,
+            kPainterFullTurn, transform);
     } else if (const OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
         Arc(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(), ellipse->startParam(),
-            ellipse->endParam() == ellipse->startParam() ? ellipse->startParam() + kPainterFullTurn : ellipse->endParam(),
+            ellipse->endParam() == ellipse->startParam() ? ellipse->startParam() + kPainterFullTurn
+                                                         : ellipse->endParam(),
             transform);
     } else if (const OdDbPoint* point = OdDbPoint::cast(entity).get()) {
         // A dot of a few pixels, so that a point can be seen and picked.
@@ -529,8 +552,8 @@ DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::Dra
     // Every line in view of a large drawing passes here: the tests are
     // ordered so that the usual line costs a few compares, the placing of
     // its ends and one or two stores.
-    const float far = std::max(std::max(std::fabs(line.x0), std::fabs(line.y0)),
-                               std::max(std::fabs(line.x1), std::fabs(line.y1)));
+    const float far =
+        std::max(std::max(std::fabs(line.x0), std::fabs(line.y0)), std::max(std::fabs(line.x1), std::fabs(line.y1)));
     if (!(far < m_singleReach) || line.look >= m_lineLooks.size())
         return Written::Not;
     const LineLook& look = m_lineLooks[line.look];
@@ -632,8 +655,8 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
         if (const std::optional<int> drawn = DrawBlockInBands(blockId, worldBox))
             return *drawn;
     int drawn = 0;
-    CZrSpatialIndex::Of(m_database).QueryForDrawingInBatches(
-        blockId, worldBox, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+    CZrSpatialIndex::Of(m_database)
+        .QueryForDrawingInBatches(blockId, worldBox, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
             for (std::size_t i = 0; i < count && !m_aborted; ++i) {
                 if (CheckAbort())
                     return;
@@ -661,8 +684,8 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
     const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
     CZrSpatialIndex& index = CZrSpatialIndex::Of(m_database);
     // Rows of the screen must run along the drawing's X axis.
-    if (threads < 2 || !worldBox.isValidExtents() || m_screenX.y() != 0 || m_screenY.x() != 0 ||
-        !(m_screenY.y() < 0) || index.EstimateIn(blockId, worldBox) < kEntitiesForBands)
+    if (threads < 2 || !worldBox.isValidExtents() || m_screenX.y() != 0 || m_screenY.x() != 0 || !(m_screenY.y() < 0) ||
+        index.EstimateIn(blockId, worldBox) < kEntitiesForBands)
         return std::nullopt;
     index.Prepare(blockId);
     for (std::uint32_t look = 0; look < index.LookCount(); ++look)
@@ -697,8 +720,8 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
         OdGeExtents3d box;
         box.addPoint(OdGePoint3d(worldBox.minPoint().x,
                                  std::max(worldBox.minPoint().y, drawingY(firstRowOf(band + 1), 2.0)), 0));
-        box.addPoint(OdGePoint3d(worldBox.maxPoint().x,
-                                 std::min(worldBox.maxPoint().y, drawingY(firstRowOf(band), -2.0)), 0));
+        box.addPoint(
+            OdGePoint3d(worldBox.maxPoint().x, std::min(worldBox.maxPoint().y, drawingY(firstRowOf(band), -2.0)), 0));
         Band& mine = done[std::size_t(band)];
         // The drawing Y where the band's rows start and where the next's do.
         const double ownTop = drawingY(firstRowOf(band), 0.0), ownBottom = drawingY(firstRowOf(band + 1), 0.0);
@@ -785,14 +808,15 @@ int DrawingPainter::DrawBlockBottomUp(const OdDbObjectId& blockId, const OdGeExt
         OdDbEntityPtr entity;
     };
     std::vector<Placed> placed;
-    CZrSpatialIndex::Of(m_database).QueryForDrawing(blockId, worldBox, [&](const OdDbObjectId& id, const CZrSpatialIndex::PlainLine*) {
-        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-        if (entity.isNull())
-            return;
-        OdGeExtents3d box;
-        const double top = entity->getGeomExtents(box) == eOk && box.isValidExtents() ? box.maxPoint().z : 0.0;
-        placed.push_back({top, std::uint64_t(id.getHandle()), entity});
-    });
+    CZrSpatialIndex::Of(m_database)
+        .QueryForDrawing(blockId, worldBox, [&](const OdDbObjectId& id, const CZrSpatialIndex::PlainLine*) {
+            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+            if (entity.isNull())
+                return;
+            OdGeExtents3d box;
+            const double top = entity->getGeomExtents(box) == eOk && box.isValidExtents() ? box.maxPoint().z : 0.0;
+            placed.push_back({top, std::uint64_t(id.getHandle()), entity});
+        });
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         return a.top != b.top ? a.top < b.top : a.handle < b.handle;
     });

@@ -152,8 +152,8 @@ private:
     // Gathers a line for the painter in `colour`.
     void GatherLine(const QPointF& a, const QPointF& b, const QColor& colour);
     void Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed);
-    void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start,
-             double end, const OdGeMatrix3d& transform);
+    void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start, double end,
+             const OdGeMatrix3d& transform);
     QPointF Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const;
     // Multiline text: its filled box when it has one, then its lines.
     bool DrawMText(const OdDbMText& text, const QColor& colour, const OdGeMatrix3d& transform);
@@ -183,7 +183,7 @@ private:
     QElapsedTimer m_abortClock;
     std::unordered_map<const void*, LayerLook> m_layers;
     std::unordered_set<OdDbObjectId> m_hidden;
-    QColor m_penColour; // invalid until a pen is set
+    QColor m_penColour;         // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
     std::vector<QPointF> m_points;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-
 OdGeExtents3d SheetExtents(const OdDbBlockTableRecord* block)
 {
     OdGeExtents3d all;
@@ -27,7 +26,6 @@ OdGeExtents3d SheetExtents(const OdDbBlockTableRecord* block)
     return all;
 }
 
-
 void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layoutId, const QColor& paper)
 {
     painter.fillRect(page, paper);
@@ -42,17 +40,18 @@ void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layout
         return; // an empty sheet plots as an empty page
     const double width = std::max(extents.maxPoint().x - extents.minPoint().x, 1e-9);
     const double height = std::max(extents.maxPoint().y - extents.minPoint().y, 1e-9);
-    const QRectF inner = page.adjusted(page.width() * 0.05, page.height() * 0.05, -page.width() * 0.05,
-                                       -page.height() * 0.05);
+    const QRectF inner =
+        page.adjusted(page.width() * 0.05, page.height() * 0.05, -page.width() * 0.05, -page.height() * 0.05);
     const double scale = std::min(inner.width() / width, inner.height() / height);
     const OdGePoint3d low = extents.minPoint();
     const QPointF origin(inner.center().x() - width * scale / 2, inner.center().y() + height * scale / 2);
     DrawingPainter drawing(
         painter, block->database(),
-        [=](const OdGePoint3d& p) { return QPointF(origin.x() + (p.x - low.x) * scale, origin.y() - (p.y - low.y) * scale); },
+        [=](const OdGePoint3d& p) {
+            return QPointF(origin.x() + (p.x - low.x) * scale, origin.y() - (p.y - low.y) * scale);
+        },
         scale, page);
     drawing.SetForeground(paper.lightness() >= 128 ? Qt::black : Qt::white);
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
         drawing.DrawEntity(OdDbEntity::cast(it->entity().get()).get(), OdGeMatrix3d::kIdentity, QColor());
 }
-

@@ -5,6 +5,6 @@
 
 QColor ViewBackground(const OdDbDatabase* database)
 {
-  const bool sheet = database != nullptr && ShownLayoutBlock(database) != database->getModelSpaceId();
-  return sheet ? QColor(246, 246, 242) : QColor(33, 40, 48);
+    const bool sheet = database != nullptr && ShownLayoutBlock(database) != database->getModelSpaceId();
+    return sheet ? QColor(246, 246, 242) : QColor(33, 40, 48);
 }

@@ -16,7 +16,8 @@ int openForLock(const QString& path)
     if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     // Only files are drawings; a folder or a device is not locked.
-    struct stat status {};
+    struct stat status
+    {};
     if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(fd);
         fd = -1;
@@ -26,7 +27,8 @@ int openForLock(const QString& path)
 
 struct flock wholeFile(short type)
 {
-    struct flock request {};
+    struct flock request
+    {};
     request.l_type = type;
     request.l_whence = SEEK_SET;
     request.l_start = 0;

@@ -11,18 +11,18 @@
 class IniFile
 {
 public:
-  explicit IniFile(QString path) : m_path(std::move(path)) {}
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
 
-  // Copies the value (or the default) into `buffer` of `size` characters and
-  // returns the characters copied; nothing is written when size < 1.
-  int GetString(const QString& section, const QString& key, const QString& defaultValue, char16_t* buffer,
-                int size) const;
-  QString GetString(const QString& section, const QString& key, const QString& defaultValue) const;
-  int GetInt(const QString& section, const QString& key, int defaultValue) const;
-  bool WriteString(const QString& section, const QString& key, const QString& value) const;
+    // Copies the value (or the default) into `buffer` of `size` characters and
+    // returns the characters copied; nothing is written when size < 1.
+    int GetString(const QString& section, const QString& key, const QString& defaultValue, char16_t* buffer,
+                  int size) const;
+    QString GetString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int GetInt(const QString& section, const QString& key, int defaultValue) const;
+    bool WriteString(const QString& section, const QString& key, const QString& value) const;
 
-  const QString& Path() const { return m_path; }
+    const QString& Path() const { return m_path; }
 
 private:
-  QString m_path;
+    QString m_path;
 };

@@ -17,7 +17,8 @@ namespace {
 // A real folder (not a symbolic link) owned by this user; `mode` gets its permissions.
 bool IsOwnFolder(const QString& path, QString* reason, mode_t* mode = nullptr)
 {
-    struct stat info {};
+    struct stat info
+    {};
     const QByteArray native = QFile::encodeName(path);
     if (lstat(native.constData(), &info) != 0) {
         if (reason)
@@ -26,7 +27,8 @@ bool IsOwnFolder(const QString& path, QString* reason, mode_t* mode = nullptr)
     }
     if (!S_ISDIR(info.st_mode)) {
         if (reason)
-            *reason = QCoreApplication::translate("PrivateFolders", "%1 is not a folder (or is a symbolic link).").arg(path);
+            *reason =
+                QCoreApplication::translate("PrivateFolders", "%1 is not a folder (or is a symbolic link).").arg(path);
         return false;
     }
     if (info.st_uid != geteuid()) {
@@ -47,7 +49,8 @@ bool IsPrivateFolder(const QString& path, QString* reason)
     const QByteArray native = QFile::encodeName(path);
     if ((mode & 077) != 0 && chmod(native.constData(), 0700) != 0) {
         if (reason)
-            *reason = QCoreApplication::translate("PrivateFolders", "The folder %1 is open to other users and could not be closed.")
+            *reason = QCoreApplication::translate("PrivateFolders",
+                                                  "The folder %1 is open to other users and could not be closed.")
                           .arg(path);
         return false;
     }

@@ -60,7 +60,8 @@ RegistryStore::RegistryStore(QString filePath) : m_path(std::move(filePath))
 QString RegistryStore::DefaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/") +
-           (QCoreApplication::organizationName().isEmpty() ? QStringLiteral("orvel") : QCoreApplication::organizationName()) +
+           (QCoreApplication::organizationName().isEmpty() ? QStringLiteral("orvel")
+                                                           : QCoreApplication::organizationName()) +
            QStringLiteral("/registry.ini");
 }
 
@@ -75,11 +76,11 @@ QString RegistryStore::Normalised(const QString& key)
         path.remove(0, 1);
     const qsizetype at = path.indexOf(u'\\');
     const QString root = (at < 0 ? path : path.left(at)).toUpper();
-    QString full = root == QStringLiteral("HKCR") ? QStringLiteral("HKEY_CLASSES_ROOT")
-                 : root == QStringLiteral("HKCU") ? QStringLiteral("HKEY_CURRENT_USER")
-                 : root == QStringLiteral("HKLM") ? QStringLiteral("HKEY_LOCAL_MACHINE")
-                 : root == QStringLiteral("HKU") ? QStringLiteral("HKEY_USERS")
-                 : root;
+    QString full = root == QStringLiteral("HKCR")   ? QStringLiteral("HKEY_CLASSES_ROOT")
+                   : root == QStringLiteral("HKCU") ? QStringLiteral("HKEY_CURRENT_USER")
+                   : root == QStringLiteral("HKLM") ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                   : root == QStringLiteral("HKU")  ? QStringLiteral("HKEY_USERS")
+                                                    : root;
     return at < 0 ? full : full + path.mid(at);
 }
 
@@ -229,7 +230,8 @@ HRESULT RegistryStore::SetRawValue(const QString& key, const QString& name, uint
 HRESULT RegistryStore::Writable(const QString& key) const
 {
     const QString folded = Folded(key);
-    if (folded.startsWith(QStringLiteral("HKEY_CLASSES_ROOT")) || folded.startsWith(QStringLiteral("HKEY_CURRENT_USER")))
+    if (folded.startsWith(QStringLiteral("HKEY_CLASSES_ROOT")) ||
+        folded.startsWith(QStringLiteral("HKEY_CURRENT_USER")))
         return S_OK;
     return HRESULT_FROM_WIN32(kErrorAccessDenied);
 }

@@ -53,8 +53,8 @@ private:
 
     struct Key
     {
-        QString path; // as first written
-        QMap<QString, QString> values; // name -> value, "" for the default
+        QString path;                                     // as first written
+        QMap<QString, QString> values;                    // name -> value, "" for the default
         QMap<QString, QPair<uint32_t, QByteArray>> typed; // name -> values of other types
     };
     Key& MakeKey(const QString& key);

@@ -37,8 +37,7 @@ QString RuntimeFolder()
 
 SingleInstanceChannel::SingleInstanceChannel(const QString& id, QObject* parent, const QString& folder)
     : QObject(parent), m_id(id), m_folder(folder.isEmpty() ? RuntimeFolder() : folder)
-{
-}
+{}
 
 SingleInstanceChannel::~SingleInstanceChannel()
 {
@@ -119,7 +118,8 @@ SingleInstanceChannel::Claim SingleInstanceChannel::ClaimOrHandOver(const QStrin
 
 bool SingleInstanceChannel::IsSameUser(qintptr socketDescriptor)
 {
-    struct ucred credentials {};
+    struct ucred credentials
+    {};
     socklen_t length = sizeof(credentials);
     if (getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
@@ -164,7 +164,8 @@ void SingleInstanceChannel::OnReadyRead(QLocalSocket* socket)
         const char answer = 1;
         socket->write(&answer, 1);
         socket->flush();
-        QMetaObject::invokeMethod(this, [this, tag, payload] { Deliver(tag, payload); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, tag, payload] { Deliver(tag, payload); }, Qt::QueuedConnection);
     }
 }
 

@@ -29,7 +29,7 @@ class SingleInstanceChannel : public QObject
     Q_OBJECT
 
 public:
-    static constexpr quint32 kInstanceTag = 0xBAD0BAD0; // UTF-16 text: another instance's arguments
+    static constexpr quint32 kInstanceTag = 0xBAD0BAD0;    // UTF-16 text: another instance's arguments
     static constexpr quint32 kCommandTextTag = 0x54444D43; // UTF-8 text: command text to run
 
     // `folder` defaults to the user's runtime folder.
@@ -45,7 +45,8 @@ public:
     // socket left by a crashed instance is replaced.
     bool registerInstance();
 
-    enum class Claim {
+    enum class Claim
+    {
         Registered, // this process is now the running instance
         HandedOver, // the running instance took `message`
         Running,    // another instance runs; no message was to be handed over

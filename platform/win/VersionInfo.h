@@ -9,8 +9,8 @@
 // another record (or none, for a program without a version resource).
 struct VersionInfo
 {
-    bool present = true;      // false: the program carries no version record
-    QString productVersion;   // "major.minor.patch"
+    bool present = true;    // false: the program carries no version record
+    QString productVersion; // "major.minor.patch"
     int major = 0;
     int minor = 0;
     int patch = 0;

@@ -20,8 +20,14 @@ constexpr HRESULT HRESULT_FROM_WIN32(uint32_t error)
 {
     return error == 0 ? S_OK : HRESULT((error & 0xFFFFu) | 0x80070000u);
 }
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 
 // File access, creation and share modes as callers pass them to file buffers.
 inline constexpr uint32_t GENERIC_READ = 0x80000000u;
@@ -63,9 +69,18 @@ constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b)
 {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr uint8_t GetRValue(COLORREF c) { return uint8_t(c & 0xFF); }
-constexpr uint8_t GetGValue(COLORREF c) { return uint8_t((c >> 8) & 0xFF); }
-constexpr uint8_t GetBValue(COLORREF c) { return uint8_t((c >> 16) & 0xFF); }
+constexpr uint8_t GetRValue(COLORREF c)
+{
+    return uint8_t(c & 0xFF);
+}
+constexpr uint8_t GetGValue(COLORREF c)
+{
+    return uint8_t((c >> 8) & 0xFF);
+}
+constexpr uint8_t GetBValue(COLORREF c)
+{
+    return uint8_t((c >> 16) & 0xFF);
+}
 
 // Results of OLE storage and activation.
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = HRESULT(0x80040154u);

@@ -10,7 +10,7 @@ CZrHostAppServicesImpl* g_scopedHost = nullptr;
 
 // A pointer left unbound means the dictionary was entered before the
 // builder ran; refuse instead of calling through null.
-template<class Pointer>
+template <class Pointer>
 void requireBound(Pointer pointer)
 {
     if (!pointer)
@@ -34,7 +34,7 @@ void refuseOtherThanZeroOrOne(const OdResBuf* value, const OdChar* name)
         throw OdError_InvalidSysvarValue(OdString(name));
 }
 
-template<class T>
+template <class T>
 OdResBufPtr readDatabaseVariable(const OdDbDatabase* database, DatabaseVariableGetter<T> getter)
 {
     CZrDatabase& holder = DictionaryDatabase(database);
@@ -44,7 +44,7 @@ OdResBufPtr readDatabaseVariable(const OdDbDatabase* database, DatabaseVariableG
 
 // A value the database refuses is reported, not dropped in silence: its
 // setter answers false and the caller hears it as an invalid value.
-template<class T>
+template <class T>
 void writeDatabaseVariable(OdDbDatabase* database, const OdResBuf* value, DatabaseVariableSetter<T> setter,
                            const OdChar* name, bool onlyZeroOrOne)
 {
@@ -57,7 +57,7 @@ void writeDatabaseVariable(OdDbDatabase* database, const OdResBuf* value, Databa
         throw OdError_InvalidSysvarValue(OdString(name));
 }
 
-template<class T>
+template <class T>
 OdResBufPtr readHostVariable(HostVariableGetter<T> getter)
 {
     CZrHostAppServicesImpl& holder = DictionaryHostServices();
@@ -67,9 +67,9 @@ OdResBufPtr readHostVariable(HostVariableGetter<T> getter)
 
 // Converted before the holder is reached, so a buffer that cannot serve
 // leaves the holder untouched; the holder's setter throws for a refused value.
-template<class T>
-void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariableSetter<T> setter,
-                       const OdChar* name, bool onlyZeroOrOne)
+template <class T>
+void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariableSetter<T> setter, const OdChar* name,
+                       bool onlyZeroOrOne)
 {
     if (onlyZeroOrOne)
         refuseOtherThanZeroOrOne(value, name);
@@ -81,17 +81,17 @@ void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariab
 
 } // namespace
 
-#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...)                                  \
-    DatabaseVariableGetter<TYPE> systemVariableGetter_##IDENT = nullptr;                     \
-    DatabaseVariableSetter<TYPE> systemVariableSetter_##IDENT = nullptr;                     \
-    OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase* database)                      \
-    {                                                                                        \
-        return readDatabaseVariable<TYPE>(database, systemVariableGetter_##IDENT);           \
-    }                                                                                        \
-    void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value)            \
-    {                                                                                        \
-        writeDatabaseVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME,  \
-                                    sysvar_rules::TakesOnlyZeroOrOne(SysVarId::k##IDENT));    \
+#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    DatabaseVariableGetter<TYPE> systemVariableGetter_##IDENT = nullptr;                                               \
+    DatabaseVariableSetter<TYPE> systemVariableSetter_##IDENT = nullptr;                                               \
+    OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase* database)                                                \
+    {                                                                                                                  \
+        return readDatabaseVariable<TYPE>(database, systemVariableGetter_##IDENT);                                     \
+    }                                                                                                                  \
+    void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value)                                      \
+    {                                                                                                                  \
+        writeDatabaseVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME,                           \
+                                    sysvar_rules::TakesOnlyZeroOrOne(SysVarId::k##IDENT));                             \
     }
 #define HOST_ONLY_ZERO_OR_ONE_IsBoolean true
 #define HOST_ONLY_ZERO_OR_ONE_IsAlwaysValid false
@@ -100,17 +100,17 @@ void writeHostVariable(OdDbDatabase* database, const OdResBuf* value, HostVariab
 #define HOST_ONLY_ZERO_OR_ONE_IsValidAcisVersion false
 #define HOST_ONLY_ZERO_OR_ONE_IsValidLineWeight false
 #define HOST_ONLY_ZERO_OR_ONE_IsValidFolder false
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, ...)  \
-    HostVariableGetter<TYPE> systemVariableGetter_##IDENT = nullptr;                         \
-    HostVariableSetter<TYPE> systemVariableSetter_##IDENT = nullptr;                         \
-    OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase*)                               \
-    {                                                                                        \
-        return readHostVariable<TYPE>(systemVariableGetter_##IDENT);                         \
-    }                                                                                        \
-    void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value)            \
-    {                                                                                        \
-        writeHostVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME,     \
-                                HOST_ONLY_ZERO_OR_ONE_##RULE);                               \
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, ...)                        \
+    HostVariableGetter<TYPE> systemVariableGetter_##IDENT = nullptr;                                                   \
+    HostVariableSetter<TYPE> systemVariableSetter_##IDENT = nullptr;                                                   \
+    OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase*)                                                         \
+    {                                                                                                                  \
+        return readHostVariable<TYPE>(systemVariableGetter_##IDENT);                                                   \
+    }                                                                                                                  \
+    void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value)                                      \
+    {                                                                                                                  \
+        writeHostVariable<TYPE>(database, value, systemVariableSetter_##IDENT, u"" NAME,                               \
+                                HOST_ONLY_ZERO_OR_ONE_##RULE);                                                         \
     }
 #include "platform/tables/sysvar_table.def"
 

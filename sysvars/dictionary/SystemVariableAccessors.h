@@ -23,24 +23,24 @@
 // the process's one host-application services object. The pointers are
 // bound by registerSystemVariables and empty before it.
 
-template<class T>
+template <class T>
 using DatabaseVariableGetter = T (CZrDatabase::*)();
-template<class T>
+template <class T>
 using DatabaseVariableSetter = bool (CZrDatabase::*)(T);
-template<class T>
+template <class T>
 using HostVariableGetter = T (CZrHostAppServicesImpl::*)() const;
-template<class T>
+template <class T>
 using HostVariableSetter = void (CZrHostAppServicesImpl::*)(T);
 
-#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...)                   \
-    extern DatabaseVariableGetter<TYPE> systemVariableGetter_##IDENT;         \
-    extern DatabaseVariableSetter<TYPE> systemVariableSetter_##IDENT;         \
-    OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase* database);      \
+#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                            \
+    extern DatabaseVariableGetter<TYPE> systemVariableGetter_##IDENT;                                                  \
+    extern DatabaseVariableSetter<TYPE> systemVariableSetter_##IDENT;                                                  \
+    OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase* database);                                               \
     void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value);
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...)                       \
-    extern HostVariableGetter<TYPE> systemVariableGetter_##IDENT;             \
-    extern HostVariableSetter<TYPE> systemVariableSetter_##IDENT;             \
-    OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase* database);      \
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, ...)                                                                \
+    extern HostVariableGetter<TYPE> systemVariableGetter_##IDENT;                                                      \
+    extern HostVariableSetter<TYPE> systemVariableSetter_##IDENT;                                                      \
+    OdResBufPtr getSystemVariable_##IDENT(const OdDbDatabase* database);                                               \
     void setSystemVariable_##IDENT(OdDbDatabase* database, const OdResBuf* value);
 #include "platform/tables/sysvar_table.def"
 
@@ -79,7 +79,7 @@ private:
 
 // The buffer a getter hands out for a value of type T: the variant's own
 // buffer for the type (a date goes in as a time stamp).
-template<class T>
+template <class T>
 OdResBufPtr MakeSystemVariableBuffer(const T& value)
 {
     if constexpr (std::is_same_v<T, OdDbDate>)
@@ -91,10 +91,11 @@ OdResBufPtr MakeSystemVariableBuffer(const T& value)
 // The value of a caller's buffer in type T. A buffer that cannot give one
 // (empty, of another kind, out of range) throws OdError_InvalidSysvarValue
 // naming the variable, so no value is invented from it.
-template<class T>
+template <class T>
 T ConvertSystemVariableBuffer(OdDbDatabase* database, const OdResBuf* value, const OdChar* name)
 {
-    const CZrResBufVariant variant(OdResBufPtr(const_cast<OdResBuf*>(value)), dynamic_cast<const CZrDatabase*>(database));
+    const CZrResBufVariant variant(OdResBufPtr(const_cast<OdResBuf*>(value)),
+                                   dynamic_cast<const CZrDatabase*>(database));
     try {
         return variant.operator T();
     } catch (const OdError&) {

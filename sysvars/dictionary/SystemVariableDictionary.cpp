@@ -53,27 +53,27 @@ void registerSystemVariables()
     systemVariableGetter_MENUNAME = &OdDbDatabase::getMENUNAME;
     systemVariableSetter_MENUNAME = nullptr;
 
-#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)        \
-    installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));   \
-    systemVariableGetter_##IDENT = &CZrHostAppServicesImpl::get##IDENT;                \
+#define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                         \
+    installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));                                   \
+    systemVariableGetter_##IDENT = &CZrHostAppServicesImpl::get##IDENT;                                                \
     systemVariableSetter_##IDENT = &CZrHostAppServicesImpl::set##IDENT;
 #include "platform/tables/sysvar_table.def"
 
-#define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)           \
-    installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));   \
-    systemVariableGetter_##IDENT = &CZrDatabase::Get##IDENT;                           \
+#define SYSVAR_DOCUMENT(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                            \
+    installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));                                   \
+    systemVariableGetter_##IDENT = &CZrDatabase::Get##IDENT;                                                           \
     systemVariableSetter_##IDENT = &CZrDatabase::Set##IDENT;
 #include "platform/tables/sysvar_table.def"
 
-#define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)           \
-    overrideSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));  \
-    systemVariableGetter_##IDENT = &CZrDatabase::Get##IDENT;                           \
+#define SYSVAR_PLATFORM(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                            \
+    overrideSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));                                  \
+    systemVariableGetter_##IDENT = &CZrDatabase::Get##IDENT;                                                           \
     systemVariableSetter_##IDENT = &CZrDatabase::Set##IDENT;
 #include "platform/tables/sysvar_table.def"
 
-#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)           \
-    installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));   \
-    systemVariableGetter_##IDENT = &CZrHostAppServicesImpl::get##IDENT;                \
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                            \
+    installSystemVariable_##IDENT(READONLY, dictionary, entry, CZrString(u"" NAME));                                   \
+    systemVariableGetter_##IDENT = &CZrHostAppServicesImpl::get##IDENT;                                                \
     systemVariableSetter_##IDENT = &CZrHostAppServicesImpl::set##IDENT;
 #include "platform/tables/sysvar_table.def"
 
@@ -116,8 +116,7 @@ const std::array<SystemVariableInstall, kInstalledSystemVariableCount>& SystemVa
 #define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...) {u"" NAME, READONLY},
 #include "platform/tables/sysvar_table.def"
     }};
-    static_assert(1 + kApplicationSysVarCount + kDocumentSysVarCount + kPlatformSysVarCount
-                      + kMirroredSysVarCount
-                  == kInstalledSystemVariableCount);
+    static_assert(1 + kApplicationSysVarCount + kDocumentSysVarCount + kPlatformSysVarCount + kMirroredSysVarCount ==
+                  kInstalledSystemVariableCount);
     return order;
 }

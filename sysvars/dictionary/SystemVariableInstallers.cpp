@@ -56,12 +56,12 @@ void OverrideSystemVariableEntry(bool readOnly, OdRxDictionaryPtr dictionary, Od
     install(readOnly, dictionary, entry, name);
 }
 
-#define SYSVAR(ID, NAME, IDENT, ...)                                                                          \
-    void installSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,     \
-                                       const CZrString& name)                                                  \
-    {                                                                                                         \
-        InstallSystemVariableEntry(readOnly, std::move(dictionary), entry, name, &getSystemVariable_##IDENT,   \
-                                   &setSystemVariable_##IDENT);                                                \
+#define SYSVAR(ID, NAME, IDENT, ...)                                                                                   \
+    void installSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,            \
+                                       const CZrString& name)                                                          \
+    {                                                                                                                  \
+        InstallSystemVariableEntry(readOnly, std::move(dictionary), entry, name, &getSystemVariable_##IDENT,           \
+                                   &setSystemVariable_##IDENT);                                                        \
     }
 #include "platform/tables/sysvar_table.def"
 
@@ -72,22 +72,22 @@ void installSystemVariable_MENUNAME(bool readOnly, OdRxDictionaryPtr dictionary,
                                &setSystemVariable_MENUNAME);
 }
 
-#define SYSVAR_PLATFORM(ID, NAME, IDENT, ...)                                                                 \
-    OdSysVarInfo::Getter savedPlatformGetter_##IDENT = nullptr;                                               \
-    OdSysVarInfo::Setter savedPlatformSetter_##IDENT = nullptr;                                               \
-    void overrideSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,    \
-                                        const CZrString& name)                                                 \
-    {                                                                                                         \
-        OverrideSystemVariableEntry(readOnly, std::move(dictionary), entry, name, savedPlatformGetter_##IDENT,  \
-                                    savedPlatformSetter_##IDENT, &installSystemVariable_##IDENT);              \
+#define SYSVAR_PLATFORM(ID, NAME, IDENT, ...)                                                                          \
+    OdSysVarInfo::Getter savedPlatformGetter_##IDENT = nullptr;                                                        \
+    OdSysVarInfo::Setter savedPlatformSetter_##IDENT = nullptr;                                                        \
+    void overrideSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,           \
+                                        const CZrString& name)                                                         \
+    {                                                                                                                  \
+        OverrideSystemVariableEntry(readOnly, std::move(dictionary), entry, name, savedPlatformGetter_##IDENT,         \
+                                    savedPlatformSetter_##IDENT, &installSystemVariable_##IDENT);                      \
     }
 #include "platform/tables/sysvar_table.def"
 
 SavedPlatformAccessors LookUpSavedPlatformAccessors(SysVarId id)
 {
     switch (id) {
-#define SYSVAR_PLATFORM(ID, NAME, IDENT, ...) \
-    case SysVarId::k##IDENT:                  \
+#define SYSVAR_PLATFORM(ID, NAME, IDENT, ...)                                                                          \
+    case SysVarId::k##IDENT:                                                                                           \
         return {savedPlatformGetter_##IDENT, savedPlatformSetter_##IDENT};
 #include "platform/tables/sysvar_table.def"
     default:

@@ -23,8 +23,8 @@ using SystemVariableInstaller = void (*)(bool readOnly, OdRxDictionaryPtr dictio
 void InstallSystemVariableEntry(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,
                                 const CZrString& name, OdSysVarInfo::Getter getter, OdSysVarInfo::Setter setter);
 
-#define SYSVAR(ID, NAME, IDENT, ...)                                                                   \
-    void installSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry, \
+#define SYSVAR(ID, NAME, IDENT, ...)                                                                                   \
+    void installSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,            \
                                        const CZrString& name);
 #include "platform/tables/sysvar_table.def"
 void installSystemVariable_MENUNAME(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,
@@ -40,10 +40,10 @@ void OverrideSystemVariableEntry(bool readOnly, OdRxDictionaryPtr dictionary, Od
                                  const CZrString& name, OdSysVarInfo::Getter& savedGetter,
                                  OdSysVarInfo::Setter& savedSetter, SystemVariableInstaller install);
 
-#define SYSVAR_PLATFORM(ID, NAME, IDENT, ...)                                                           \
-    extern OdSysVarInfo::Getter savedPlatformGetter_##IDENT;                                            \
-    extern OdSysVarInfo::Setter savedPlatformSetter_##IDENT;                                            \
-    void overrideSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry, \
+#define SYSVAR_PLATFORM(ID, NAME, IDENT, ...)                                                                          \
+    extern OdSysVarInfo::Getter savedPlatformGetter_##IDENT;                                                           \
+    extern OdSysVarInfo::Setter savedPlatformSetter_##IDENT;                                                           \
+    void overrideSystemVariable_##IDENT(bool readOnly, OdRxDictionaryPtr dictionary, OdSysVarInfoPtr& entry,           \
                                         const CZrString& name);
 #include "platform/tables/sysvar_table.def"
 

@@ -8,21 +8,21 @@ namespace {
 
 TEST(AddOnFileDialogFilter, ExtensionListsBecomePatternPairsEndedByOneMoreSeparator)
 {
-  const struct
-  {
-    QString extensions;
-    QString filter;
-  } cases[] = {
-    {QString(), QStringLiteral("*.*&*.*&&")},
-    {QStringLiteral("dwg"), QStringLiteral("*.dwg&*.dwg&&")},
-    {QStringLiteral("dwg;dxf"), QStringLiteral("*.dwg&*.dwg&*.dxf&*.dxf&&")},
-    {QStringLiteral("dwg,dxf"), QStringLiteral("*.dwg&*.dwg&*.dxf&*.dxf&&")},
-    // A line feed wins: the text before it stays one extension.
-    {QStringLiteral("dwg;dxf\ndwt"), QStringLiteral("*.dwg;dxf&*.dwg;dxf&*.dwt&*.dwt&&")},
-    {QString(300, QLatin1Char('x')), QStringLiteral("*.%1&*.%1&&").arg(QString(255, QLatin1Char('x')))},
-  };
-  for (const auto& entry : cases)
-    EXPECT_EQ(BuildFileDialogFilter(entry.extensions), entry.filter) << entry.extensions.toStdString();
+    const struct
+    {
+        QString extensions;
+        QString filter;
+    } cases[] = {
+        {QString(), QStringLiteral("*.*&*.*&&")},
+        {QStringLiteral("dwg"), QStringLiteral("*.dwg&*.dwg&&")},
+        {QStringLiteral("dwg;dxf"), QStringLiteral("*.dwg&*.dwg&*.dxf&*.dxf&&")},
+        {QStringLiteral("dwg,dxf"), QStringLiteral("*.dwg&*.dwg&*.dxf&*.dxf&&")},
+        // A line feed wins: the text before it stays one extension.
+        {QStringLiteral("dwg;dxf\ndwt"), QStringLiteral("*.dwg;dxf&*.dwg;dxf&*.dwt&*.dwt&&")},
+        {QString(300, QLatin1Char('x')), QStringLiteral("*.%1&*.%1&&").arg(QString(255, QLatin1Char('x')))},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(BuildFileDialogFilter(entry.extensions), entry.filter) << entry.extensions.toStdString();
 }
 
 } // namespace

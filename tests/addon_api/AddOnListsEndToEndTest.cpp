@@ -8,58 +8,57 @@
 namespace {
 
 class AddOnListsProgram : public ::testing::Test, protected PrivateProgramHome
-{
-};
+{};
 
 TEST_F(AddOnListsProgram, AnUntypableGroupCodeIsRefusedWithErrnoThirteen)
 {
-  const QString script =
-    Write(QStringLiteral("work/lists.scr"),
-          QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                         "(princ (strcat \"load=\" (itoa (addon-load \"%1\"))))\n"
-                         "(princ (strcat \"bad=\" (if (probe-buildlist 80 1.0) \"built\" \"refused\")))\n"
-                         "(princ (strcat \"errno=\" (itoa (getvar \"ERRNO\"))))\n"
-                         "(princ (strcat \"text=\" (itoa (probe-buildlist 1 \"a\"))))\n"
-                         "(princ (strcat \"cleared=\" (itoa (getvar \"ERRNO\"))))\n"
-                         "(princ (strcat \"real=\" (itoa (probe-buildlist 40 2.5))))\n"
-                         "_EXIT\n")
-            .arg(QStringLiteral(ADDON_PROBE_PATH)));
-  ASSERT_TRUE(RunScript(script));
-  const QString log = CommandLog();
-  for (const char* expected : {"load=5100", "bad=refused", "errno=13", "text=1", "cleared=0", "real=40"})
-    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    const QString script =
+        Write(QStringLiteral("work/lists.scr"),
+              QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                             "(princ (strcat \"load=\" (itoa (addon-load \"%1\"))))\n"
+                             "(princ (strcat \"bad=\" (if (probe-buildlist 80 1.0) \"built\" \"refused\")))\n"
+                             "(princ (strcat \"errno=\" (itoa (getvar \"ERRNO\"))))\n"
+                             "(princ (strcat \"text=\" (itoa (probe-buildlist 1 \"a\"))))\n"
+                             "(princ (strcat \"cleared=\" (itoa (getvar \"ERRNO\"))))\n"
+                             "(princ (strcat \"real=\" (itoa (probe-buildlist 40 2.5))))\n"
+                             "_EXIT\n")
+                  .arg(QStringLiteral(ADDON_PROBE_PATH)));
+    ASSERT_TRUE(RunScript(script));
+    const QString log = CommandLog();
+    for (const char* expected : {"load=5100", "bad=refused", "errno=13", "text=1", "cleared=0", "real=40"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
 }
 
 TEST_F(AddOnListsProgram, AnAddOnCallsFunctionsReadsAndSetsSymbolsAndReadsTheBackground)
 {
-  const QString script =
-    Write(QStringLiteral("work/named.scr"),
-          QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                         "(addon-load \"%1\")\n"
-                         "(defun twice (x) (* 2 x))\n"
-                         "(princ (strcat \"invoke=\" (itoa (probe-invoke \"twice\" 21))))\n"
-                         "(princ (strcat \"builtin=\" (probe-invoke \"strcat\" \"a\" \"b\")))\n"
-                         "(princ (strcat \"external=\" (rtos (probe-invoke \"probe-add\" 1.5 2.0))))\n"
-                         "(princ (strcat \"nofun=\" (itoa (probe-invoke \"nosuchfunction\" 1))))\n"
-                         "(princ (strcat \"put=\" (itoa (probe-putsym \"newsym\" 7))))\n"
-                         "(princ (strcat \"newsym=\" (itoa newsym)))\n"
-                         "(probe-putsym \"several\" 1 \"two\" 3.0)\n"
-                         "(princ (strcat \"second=\" (nth 1 several)))\n"
-                         "(setq kept \"held\")\n"
-                         "(princ (strcat \"get=\" (probe-getsym \"kept\")))\n"
-                         "(princ (strcat \"unset=\" (if (probe-getsym \"neverset\") \"value\" \"nil\")))\n"
-                         "(princ (strcat \"model=\" (itoa (probe-background))))\n"
-                         "(setvar \"TILEMODE\" 0)\n"
-                         "(princ (strcat \"sheet=\" (itoa (probe-background))))\n"
-                         "_EXIT\n")
-            .arg(QStringLiteral(ADDON_PROBE_PATH)));
-  ASSERT_TRUE(RunScript(script));
-  const QString log = CommandLog();
-  for (const char* expected : {"invoke=42", "builtin=ab", "external=3.5", "nofun=-5001", "put=5100", "newsym=7",
-                               "second=two", "get=held", "unset=nil",
-                               // The views' dark model background and light paper, as 0x00BBGGRR.
-                               "model=3156001", "sheet=15922934"})
-    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    const QString script =
+        Write(QStringLiteral("work/named.scr"),
+              QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                             "(addon-load \"%1\")\n"
+                             "(defun twice (x) (* 2 x))\n"
+                             "(princ (strcat \"invoke=\" (itoa (probe-invoke \"twice\" 21))))\n"
+                             "(princ (strcat \"builtin=\" (probe-invoke \"strcat\" \"a\" \"b\")))\n"
+                             "(princ (strcat \"external=\" (rtos (probe-invoke \"probe-add\" 1.5 2.0))))\n"
+                             "(princ (strcat \"nofun=\" (itoa (probe-invoke \"nosuchfunction\" 1))))\n"
+                             "(princ (strcat \"put=\" (itoa (probe-putsym \"newsym\" 7))))\n"
+                             "(princ (strcat \"newsym=\" (itoa newsym)))\n"
+                             "(probe-putsym \"several\" 1 \"two\" 3.0)\n"
+                             "(princ (strcat \"second=\" (nth 1 several)))\n"
+                             "(setq kept \"held\")\n"
+                             "(princ (strcat \"get=\" (probe-getsym \"kept\")))\n"
+                             "(princ (strcat \"unset=\" (if (probe-getsym \"neverset\") \"value\" \"nil\")))\n"
+                             "(princ (strcat \"model=\" (itoa (probe-background))))\n"
+                             "(setvar \"TILEMODE\" 0)\n"
+                             "(princ (strcat \"sheet=\" (itoa (probe-background))))\n"
+                             "_EXIT\n")
+                  .arg(QStringLiteral(ADDON_PROBE_PATH)));
+    ASSERT_TRUE(RunScript(script));
+    const QString log = CommandLog();
+    for (const char* expected : {"invoke=42", "builtin=ab", "external=3.5", "nofun=-5001", "put=5100", "newsym=7",
+                                 "second=two", "get=held", "unset=nil",
+                                 // The views' dark model background and light paper, as 0x00BBGGRR.
+                                 "model=3156001", "sheet=15922934"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
 }
 
 } // namespace

@@ -17,80 +17,82 @@ namespace {
 class MenuFileOnScreen : public ProgramOnScreen
 {
 protected:
-  // Whether the command log shows `text` after its first `from` characters, once it does.
-  bool LogShows(const QString& text, qsizetype from = 0)
-  {
-    return WaitUntil([&] { return CommandLog().mid(from).contains(text); });
-  }
-  static bool HasText(const QImage& image, const QRect& area)
-  {
-    for (int y = area.top(); y <= area.bottom(); ++y)
-      for (int x = area.left(); x <= area.right(); ++x)
-        if (QColor(image.pixel(x, y)).lightness() < 80)
-          return true;
-    return false;
-  }
-  // Runs one probe call typed on the command line and waits for its answer.
-  bool Probe(const QString& arguments, const QString& answer)
-  {
-    const qsizetype before = CommandLog().size();
-    TypeLine(QStringLiteral("(progn (princ \"\\nprobe=\") (prin1 (probe-toolbar %1)) (princ))").arg(arguments));
-    return LogShows(QStringLiteral("probe=") + answer, before);
-  }
+    // Whether the command log shows `text` after its first `from` characters, once it does.
+    bool LogShows(const QString& text, qsizetype from = 0)
+    {
+        return WaitUntil([&] { return CommandLog().mid(from).contains(text); });
+    }
+    static bool HasText(const QImage& image, const QRect& area)
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() < 80)
+                    return true;
+        return false;
+    }
+    // Runs one probe call typed on the command line and waits for its answer.
+    bool Probe(const QString& arguments, const QString& answer)
+    {
+        const qsizetype before = CommandLog().size();
+        TypeLine(QStringLiteral("(progn (princ \"\\nprobe=\") (prin1 (probe-toolbar %1)) (princ))").arg(arguments));
+        return LogShows(QStringLiteral("probe=") + answer, before);
+    }
 };
 
 TEST_F(MenuFileOnScreen, AnAddOnsOlderMenuFileGivesAToolbarThatRunsItsMacroAlsoInTheToolMatrix)
 {
-  const QString menuFile = Write(QStringLiteral("work/mine.mnu"),
-                                 QStringLiteral("***MENUGROUP=Mine\n"
-                                                "***TOOLBARS\n"
-                                                "**MINE\n"
-                                                "ID_MineBar [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
-                                                "ID_MineUnits [_Button(\"Units\", units.png)]^C^C_SETVAR USERI2 42\n"));
-  const QString window = StartOnScreen(Write(
-    QStringLiteral("work/plain.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
-  ASSERT_FALSE(window.isEmpty());
-  ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
-  const QPoint origin = Origin(window);
-  ASSERT_TRUE(TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH))));
+    const QString menuFile =
+        Write(QStringLiteral("work/mine.mnu"),
+              QStringLiteral("***MENUGROUP=Mine\n"
+                             "***TOOLBARS\n"
+                             "**MINE\n"
+                             "ID_MineBar [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
+                             "ID_MineUnits [_Button(\"Units\", units.png)]^C^C_SETVAR USERI2 42\n"));
+    const QString window = StartOnScreen(
+        Write(QStringLiteral("work/plain.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
+    const QPoint origin = Origin(window);
+    ASSERT_TRUE(TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH))));
 
-  // Converted beside itself, the file's tool bar floats where the file leaves it.
-  ASSERT_TRUE(Probe(QStringLiteral("55 \"%1\"").arg(menuFile), QStringLiteral("(5100)"))) << CommandLog().toStdString();
-  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("work/mine.xml"))));
-  // The floating bar's light face, and its button's text, over the dark drawing.
-  const auto floatingBar = [&](const QImage& image) {
-    return QColor(image.pixel(origin + QPoint(215, 214))).lightness() > 200 &&
-           HasText(image, QRect(225, 207, 30, 14).translated(origin));
-  };
-  ASSERT_TRUE(ScreenShows(QStringLiteral("menu-file-toolbar-shot.png"), floatingBar))
-    << "the converted tool bar does not show";
-  Click(origin + QPoint(236, 214));
-  EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for USERI2 <0>: 42"))) << CommandLog().toStdString();
+    // Converted beside itself, the file's tool bar floats where the file leaves it.
+    ASSERT_TRUE(Probe(QStringLiteral("55 \"%1\"").arg(menuFile), QStringLiteral("(5100)")))
+        << CommandLog().toStdString();
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("work/mine.xml"))));
+    // The floating bar's light face, and its button's text, over the dark drawing.
+    const auto floatingBar = [&](const QImage& image) {
+        return QColor(image.pixel(origin + QPoint(215, 214))).lightness() > 200 &&
+               HasText(image, QRect(225, 207, 30, 14).translated(origin));
+    };
+    ASSERT_TRUE(ScreenShows(QStringLiteral("menu-file-toolbar-shot.png"), floatingBar))
+        << "the converted tool bar does not show";
+    Click(origin + QPoint(236, 214));
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for USERI2 <0>: 42"))) << CommandLog().toStdString();
 
-  // The Tool Matrix, shown from the frame's menu, takes the tool bar as a
-  // group: a header with its name over its button.
-  Tool("xdotool", {"windowfocus", "--sync", window});
-  Click(origin + QPoint(600, 8), "3");
-  ASSERT_TRUE(WaitForShownWindows(3)) << "the frame's menu did not open";
-  for (int entry = 0; entry < 4; ++entry)
-    Tool("xdotool", {"key", "Down"});
-  Tool("xdotool", {"key", "Return"});
-  ASSERT_TRUE(WaitForShownWindows(2));
-  ASSERT_TRUE(Probe(QStringLiteral("66 \"Mine\" 0"), QStringLiteral("(5100)"))) << CommandLog().toStdString();
-  const QRect header = QRect(0, 74, 60, 16).translated(origin);
-  const QRect entry = QRect(0, 98, 60, 16).translated(origin);
-  ASSERT_TRUE(ScreenShows(QStringLiteral("tool-matrix-group-shot.png"), [&](const QImage& image) {
-    return HasText(image, header) && HasText(image, entry) && !floatingBar(image);
-  })) << "the Tool Matrix does not show the tool bar's group in its place";
-  const qsizetype before = CommandLog().size();
-  Click(origin + QPoint(24, 107));
-  EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for USERI2 <42>: 42"), before)) << CommandLog().toStdString();
+    // The Tool Matrix, shown from the frame's menu, takes the tool bar as a
+    // group: a header with its name over its button.
+    Tool("xdotool", {"windowfocus", "--sync", window});
+    Click(origin + QPoint(600, 8), "3");
+    ASSERT_TRUE(WaitForShownWindows(3)) << "the frame's menu did not open";
+    for (int entry = 0; entry < 4; ++entry)
+        Tool("xdotool", {"key", "Down"});
+    Tool("xdotool", {"key", "Return"});
+    ASSERT_TRUE(WaitForShownWindows(2));
+    ASSERT_TRUE(Probe(QStringLiteral("66 \"Mine\" 0"), QStringLiteral("(5100)"))) << CommandLog().toStdString();
+    const QRect header = QRect(0, 74, 60, 16).translated(origin);
+    const QRect entry = QRect(0, 98, 60, 16).translated(origin);
+    ASSERT_TRUE(ScreenShows(QStringLiteral("tool-matrix-group-shot.png"), [&](const QImage& image) {
+        return HasText(image, header) && HasText(image, entry) && !floatingBar(image);
+    })) << "the Tool Matrix does not show the tool bar's group in its place";
+    const qsizetype before = CommandLog().size();
+    Click(origin + QPoint(24, 107));
+    EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for USERI2 <42>: 42"), before)) << CommandLog().toStdString();
 
-  // A click on the header folds the group to its header.
-  Click(origin + QPoint(20, 82));
-  EXPECT_TRUE(ScreenShows(QStringLiteral("tool-matrix-folded-shot.png"), [&](const QImage& image) {
-    return HasText(image, header) && !HasText(image, entry);
-  })) << "the header does not fold the group";
+    // A click on the header folds the group to its header.
+    Click(origin + QPoint(20, 82));
+    EXPECT_TRUE(ScreenShows(QStringLiteral("tool-matrix-folded-shot.png"), [&](const QImage& image) {
+        return HasText(image, header) && !HasText(image, entry);
+    })) << "the header does not fold the group";
 }
 
 } // namespace

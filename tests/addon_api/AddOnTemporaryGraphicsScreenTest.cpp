@@ -23,98 +23,104 @@ using AddOnGraphicsOnScreen = ProgramOnScreen;
 
 TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSetAtTheCursor)
 {
-  const QString input = RedLineDrawing(QStringLiteral("graphics.dxf"));
-  const QString window = StartOnScreen(input);
-  ASSERT_FALSE(window.isEmpty()) << "no main window";
-  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
-  TypeLine("SETVAR DEVOPTIONS 0");
-  TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
+    const QString input = RedLineDrawing(QStringLiteral("graphics.dxf"));
+    const QString window = StartOnScreen(input);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    TypeLine("SETVAR DEVOPTIONS 0");
+    TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
 
-  const auto red = &IsColourOneRed;
-  const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 60 && c.green() < 60; };
-  const std::vector<QPoint> line =
-    PixelsWhen("graphics-line.png", red, [](const std::vector<QPoint>& found) { return found.size() > 20; });
-  ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
-  const auto [left, right] = std::minmax_element(line.begin(), line.end(),
-                                                 [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-  const int lineY = left->y();
+    const auto red = &IsColourOneRed;
+    const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 60 && c.green() < 60; };
+    const std::vector<QPoint> line =
+        PixelsWhen("graphics-line.png", red, [](const std::vector<QPoint>& found) { return found.size() > 20; });
+    ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
+    const auto [left, right] =
+        std::minmax_element(line.begin(), line.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+    const int lineY = left->y();
 
-  // A blue vector from the line's start up to the right: on the screen, not in the drawing.
-  TypeLine("(probe-grvecs \"c\" 5 \"p\" 0 0 \"p\" 100 20)");
-  const std::vector<QPoint> vector =
-    PixelsWhen("graphics-vectors.png", blue, [](const std::vector<QPoint>& found) { return found.size() > 40; });
-  ASSERT_GT(vector.size(), 40u) << "no temporary vector on the screen";
-  const auto [lowest, highest] = std::minmax_element(vector.begin(), vector.end(),
-                                                     [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
-  EXPECT_LT(lowest->y(), lineY - 20) << "the vector rises from the line";
-  EXPECT_GE(highest->y(), lineY - 3);
+    // A blue vector from the line's start up to the right: on the screen, not in the drawing.
+    TypeLine("(probe-grvecs \"c\" 5 \"p\" 0 0 \"p\" 100 20)");
+    const std::vector<QPoint> vector =
+        PixelsWhen("graphics-vectors.png", blue, [](const std::vector<QPoint>& found) { return found.size() > 40; });
+    ASSERT_GT(vector.size(), 40u) << "no temporary vector on the screen";
+    const auto [lowest, highest] = std::minmax_element(vector.begin(), vector.end(),
+                                                       [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+    EXPECT_LT(lowest->y(), lineY - 20) << "the vector rises from the line";
+    EXPECT_GE(highest->y(), lineY - 3);
 
-  TypeLine("(probe-redraw 0 0)");
-  EXPECT_LT(PixelsWhen("graphics-redrawn.png", blue, [](const std::vector<QPoint>& found) { return found.size() < 5; }).size(),
-            5u)
-    << "the redraw left the vector";
+    TypeLine("(probe-redraw 0 0)");
+    EXPECT_LT(
+        PixelsWhen("graphics-redrawn.png", blue, [](const std::vector<QPoint>& found) { return found.size() < 5; })
+            .size(),
+        5u)
+        << "the redraw left the vector";
 
-  // A drag of the whole drawing from the line's start: the moved line shows
-  // 150 pixels above the line while the cursor is there.
-  TypeLine("(setq s (probe-ssget \"_X\"))");
-  TypeLine("(setq dragged (probe-dragmove s 0 0))");
-  const QPoint above(left->x() + 10, lineY - 150);
-  Tool("xdotool", {"mousemove", "--sync", QString::number(above.x() - 5), QString::number(above.y())});
-  Tool("xdotool", {"mousemove", "--sync", QString::number(above.x()), QString::number(above.y())});
-  const auto nearIn = [](const std::vector<QPoint>& found, int y) {
-    return std::count_if(found.begin(), found.end(), [y](const QPoint& p) { return std::abs(p.y() - y) <= 3; });
-  };
-  const std::vector<QPoint> during = PixelsWhen("graphics-drag.png", red, [&](const std::vector<QPoint>& found) {
-    return nearIn(found, lineY - 150) > 20;
-  });
-  const auto near = [&](int y) { return nearIn(during, y); };
-  EXPECT_GT(near(lineY - 150), 20) << "the dragged line does not follow the cursor";
-  EXPECT_GT(near(lineY), 20) << "the line itself stays";
-  Tool("xdotool", {"click", "1"});
-  TypeLine("(progn (princ \"dragged=\") (prin1 (car dragged)))");
-  TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(kPatientMs));
-  EXPECT_TRUE(CommandLog().contains(QStringLiteral("dragged=5100"))) << CommandLog().right(1500).toStdString();
+    // A drag of the whole drawing from the line's start: the moved line shows
+    // 150 pixels above the line while the cursor is there.
+    TypeLine("(setq s (probe-ssget \"_X\"))");
+    TypeLine("(setq dragged (probe-dragmove s 0 0))");
+    const QPoint above(left->x() + 10, lineY - 150);
+    Tool("xdotool", {"mousemove", "--sync", QString::number(above.x() - 5), QString::number(above.y())});
+    Tool("xdotool", {"mousemove", "--sync", QString::number(above.x()), QString::number(above.y())});
+    const auto nearIn = [](const std::vector<QPoint>& found, int y) {
+        return std::count_if(found.begin(), found.end(), [y](const QPoint& p) { return std::abs(p.y() - y) <= 3; });
+    };
+    const std::vector<QPoint> during = PixelsWhen(
+        "graphics-drag.png", red, [&](const std::vector<QPoint>& found) { return nearIn(found, lineY - 150) > 20; });
+    const auto near = [&](int y) { return nearIn(during, y); };
+    EXPECT_GT(near(lineY - 150), 20) << "the dragged line does not follow the cursor";
+    EXPECT_GT(near(lineY), 20) << "the line itself stays";
+    Tool("xdotool", {"click", "1"});
+    TypeLine("(progn (princ \"dragged=\") (prin1 (car dragged)))");
+    TypeLine("_EXIT");
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("dragged=5100"))) << CommandLog().right(1500).toStdString();
 }
 
 TEST_F(AddOnGraphicsOnScreen, AnEntityRedrawHidesShowsAndHighlightsTheEntityOnTheScreen)
 {
-  const QString input = Write(QStringLiteral("work/marks.dxf"),
-                              QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
-                                             "0\nSECTION\n2\nENTITIES\n"
-                                             "0\nLINE\n5\n30\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                                             "0\nLINE\n5\n31\n8\n0\n62\n3\n10\n0\n20\n20\n30\n0\n11\n100\n21\n20\n31\n0\n"
-                                             "0\nENDSEC\n0\nEOF\n"));
-  const QString window = StartOnScreen(input);
-  ASSERT_FALSE(window.isEmpty()) << "no main window";
-  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
-  TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
-  TypeLine("(setq red (probe-handent \"30\"))");
+    const QString input =
+        Write(QStringLiteral("work/marks.dxf"),
+              QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nENTITIES\n"
+                             "0\nLINE\n5\n30\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+                             "0\nLINE\n5\n31\n8\n0\n62\n3\n10\n0\n20\n20\n30\n0\n11\n100\n21\n20\n31\n0\n"
+                             "0\nENDSEC\n0\nEOF\n"));
+    const QString window = StartOnScreen(input);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
+    TypeLine("(setq red (probe-handent \"30\"))");
 
-  const auto red = &IsColourOneRed;
-  const auto green = [](const QColor& c) { return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
-  const auto count = [this](const char* name, auto test) { return int(Pixels(QString::fromLatin1(name), test).size()); };
-  const int whole = count("marks-whole.png", red);
-  ASSERT_GT(whole, 100) << "the red line is not on the screen";
-  const int greenWhole = count("marks-green.png", green);
-  ASSERT_GT(greenWhole, 100) << "the green line is not on the screen";
+    const auto red = &IsColourOneRed;
+    const auto green = [](const QColor& c) {
+        return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+    };
+    const auto count = [this](const char* name, auto test) {
+        return int(Pixels(QString::fromLatin1(name), test).size());
+    };
+    const int whole = count("marks-whole.png", red);
+    ASSERT_GT(whole, 100) << "the red line is not on the screen";
+    const int greenWhole = count("marks-green.png", green);
+    ASSERT_GT(greenWhole, 100) << "the green line is not on the screen";
 
-  // Mode 2 takes the entity off the screen, mode 1 brings it back; the
-  // other line stays as it was.
-  TypeLine("(probe-redraw red 2)");
-  EXPECT_LT(count("marks-hidden.png", red), 5) << "a hidden entity is still drawn";
-  EXPECT_GT(count("marks-hidden-green.png", green), greenWhole * 9 / 10) << "the other line went with it";
-  TypeLine("(probe-redraw red 1)");
-  EXPECT_GT(count("marks-shown.png", red), whole * 9 / 10) << "the entity did not come back";
-  // Mode 3 highlights it (drawn dashed: part of it shows), mode 4 ends that.
-  TypeLine("(probe-redraw red 3)");
-  const int highlighted = count("marks-highlighted.png", red);
-  EXPECT_GT(highlighted, whole / 5) << "a highlighted entity must still show";
-  EXPECT_LT(highlighted, whole * 4 / 5) << "the highlighted entity is not drawn dashed";
-  TypeLine("(probe-redraw red 4)");
-  EXPECT_GT(count("marks-unhighlighted.png", red), whole * 9 / 10) << "the highlight stayed";
-  TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    // Mode 2 takes the entity off the screen, mode 1 brings it back; the
+    // other line stays as it was.
+    TypeLine("(probe-redraw red 2)");
+    EXPECT_LT(count("marks-hidden.png", red), 5) << "a hidden entity is still drawn";
+    EXPECT_GT(count("marks-hidden-green.png", green), greenWhole * 9 / 10) << "the other line went with it";
+    TypeLine("(probe-redraw red 1)");
+    EXPECT_GT(count("marks-shown.png", red), whole * 9 / 10) << "the entity did not come back";
+    // Mode 3 highlights it (drawn dashed: part of it shows), mode 4 ends that.
+    TypeLine("(probe-redraw red 3)");
+    const int highlighted = count("marks-highlighted.png", red);
+    EXPECT_GT(highlighted, whole / 5) << "a highlighted entity must still show";
+    EXPECT_LT(highlighted, whole * 4 / 5) << "the highlighted entity is not drawn dashed";
+    TypeLine("(probe-redraw red 4)");
+    EXPECT_GT(count("marks-unhighlighted.png", red), whole * 9 / 10) << "the highlight stayed";
+    TypeLine("_EXIT");
+    ASSERT_TRUE(program.waitForFinished(kPatientMs));
 }
 
 } // namespace

@@ -8,75 +8,95 @@
 namespace {
 
 class AddOnToolbars : public ::testing::Test, protected PrivateProgramHome
-{
-};
+{};
 
 TEST_F(AddOnToolbars, AnAddOnArrangesTheLiveToolbarsAndTheToolMatrix)
 {
-  const QString extra = Write(QStringLiteral("work/extra.xml"),
-                              QStringLiteral("<ui><partial_file_list/>"
-                                             "<group name=\"EXTRA\" id=\"{0d7b9a52-1c3e-4f11-8a6b-5e2f4c3d2b10}\">"
-                                             "<menus/><toolbars><toolbar UID=\"TB_EXTRA\" name=\"Extra\" definition_ref=\"\" "
-                                             "on_by_default=\"true\" movable=\"true\" orientation=\"8\" def_x_location=\"200\" "
-                                             "def_y_location=\"200\" rows=\"1\" dock_row=\"0\" dock_column=\"0\"/></toolbars>"
-                                             "</group></ui>\n"));
-  // Each probe call prints its tag and (result value ...).
-  QString calls;
-  const QList<QPair<QString, QString>> steps = {
-    {"list", "53"},
-    {"byname", "84 \"standard\""},
-    {"byuid", "84 \"tb_STANDARD\""},
-    {"nosuch", "84 \"nosuch\""},
-    {"docked", "74 \"STANDARD\""},
-    {"hide", "86 \"Standard\" -1"},
-    {"hidden", "74 \"Standard\""},
-    {"again", "86 \"Standard\" 6"},
-    {"unmoved", "74 \"Standard\""},
-    {"right", "86 \"Standard\" 2"},
-    {"atright", "74 \"Standard\""},
-    {"nomatch", "604 \"nosuch\" 1"},
-    {"intomatrix", "66 \"Standard\" 0"},
-    {"matrixlist", "64"},
-    {"inmatrix", "74 \"Standard\""},
-    {"expanded", "70 \"Standard\""},
-    {"collapse", "72 \"Standard\" 0"},
-    {"collapsed", "70 \"Standard\""},
-    {"outofmatrix", "86 \"Standard\" 3"},
-    {"top", "74 \"Standard\""},
-    {"matrixleft", "80 1"},
-    {"matrixat", "78"},
-    {"matrixhide", "80 -1"},
-    {"matrixgone", "78"},
-    {"pickfirst", "88"},
-    {"buffer", "51"},
-    {"load", QStringLiteral("55 \"%1\"").arg(extra)},
-    {"loaded", "74 \"Extra\""},
-    {"both", "53"},
-    {"remove", "57 \"Extra\""},
-    {"removed", "84 \"Extra\""},
-    {"removeagain", "57 \"Extra\""},
-  };
-  for (const auto& [tag, arguments] : steps)
-    calls += QStringLiteral("(progn (princ \"\\n%1=\") (prin1 (probe-toolbar %2)))\n").arg(tag, arguments);
-  const QString script = Write(QStringLiteral("work/toolbars.scr"),
-                               QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH) + calls +
-                                 QStringLiteral("_EXIT\n"));
-  ASSERT_TRUE(RunScript(script));
-  const QString log = CommandLog();
-  for (const char* expected : {
-         "list=(5100 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
-         "byname=(5100 1)", "byuid=(5100 1)", "nosuch=(5100 0)",
-         "docked=(5100 3)", "hide=(5100)", "hidden=(5100 -1)", "again=(5100)", "unmoved=(5100 3)",
-         "right=(5100)", "atright=(5100 2)", "nomatch=(-5001)",
-         "intomatrix=(5100)", "matrixlist=(5100 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
-         "inmatrix=(5100 5)", "expanded=(5100 1)", "collapse=(5100)", "collapsed=(5100 0)",
-         "outofmatrix=(5100)", "top=(5100 3)",
-         "matrixleft=(5100)", "matrixat=(5100 1)", "matrixhide=(5100)", "matrixgone=(5100 -1)",
-         "pickfirst=(5100 0)", "buffer=(-5001 107)",
-         "load=(5100)", "loaded=(5100 4)",
-         "both=(5100 5016 \"TB_EXTRA\" \"Extra\" \"EXTRA\" 5017 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
-         "remove=(5100)", "removed=(5100 0)", "removeagain=(-5001)"})
-    EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    const QString extra =
+        Write(QStringLiteral("work/extra.xml"),
+              QStringLiteral("<ui><partial_file_list/>"
+                             "<group name=\"EXTRA\" id=\"{0d7b9a52-1c3e-4f11-8a6b-5e2f4c3d2b10}\">"
+                             "<menus/><toolbars><toolbar UID=\"TB_EXTRA\" name=\"Extra\" definition_ref=\"\" "
+                             "on_by_default=\"true\" movable=\"true\" orientation=\"8\" def_x_location=\"200\" "
+                             "def_y_location=\"200\" rows=\"1\" dock_row=\"0\" dock_column=\"0\"/></toolbars>"
+                             "</group></ui>\n"));
+    // Each probe call prints its tag and (result value ...).
+    QString calls;
+    const QList<QPair<QString, QString>> steps = {
+        {"list", "53"},
+        {"byname", "84 \"standard\""},
+        {"byuid", "84 \"tb_STANDARD\""},
+        {"nosuch", "84 \"nosuch\""},
+        {"docked", "74 \"STANDARD\""},
+        {"hide", "86 \"Standard\" -1"},
+        {"hidden", "74 \"Standard\""},
+        {"again", "86 \"Standard\" 6"},
+        {"unmoved", "74 \"Standard\""},
+        {"right", "86 \"Standard\" 2"},
+        {"atright", "74 \"Standard\""},
+        {"nomatch", "604 \"nosuch\" 1"},
+        {"intomatrix", "66 \"Standard\" 0"},
+        {"matrixlist", "64"},
+        {"inmatrix", "74 \"Standard\""},
+        {"expanded", "70 \"Standard\""},
+        {"collapse", "72 \"Standard\" 0"},
+        {"collapsed", "70 \"Standard\""},
+        {"outofmatrix", "86 \"Standard\" 3"},
+        {"top", "74 \"Standard\""},
+        {"matrixleft", "80 1"},
+        {"matrixat", "78"},
+        {"matrixhide", "80 -1"},
+        {"matrixgone", "78"},
+        {"pickfirst", "88"},
+        {"buffer", "51"},
+        {"load", QStringLiteral("55 \"%1\"").arg(extra)},
+        {"loaded", "74 \"Extra\""},
+        {"both", "53"},
+        {"remove", "57 \"Extra\""},
+        {"removed", "84 \"Extra\""},
+        {"removeagain", "57 \"Extra\""},
+    };
+    for (const auto& [tag, arguments] : steps)
+        calls += QStringLiteral("(progn (princ \"\\n%1=\") (prin1 (probe-toolbar %2)))\n").arg(tag, arguments);
+    const QString script = Write(QStringLiteral("work/toolbars.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH) +
+                                     calls + QStringLiteral("_EXIT\n"));
+    ASSERT_TRUE(RunScript(script));
+    const QString log = CommandLog();
+    for (const char* expected :
+         {"list=(5100 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
+          "byname=(5100 1)",
+          "byuid=(5100 1)",
+          "nosuch=(5100 0)",
+          "docked=(5100 3)",
+          "hide=(5100)",
+          "hidden=(5100 -1)",
+          "again=(5100)",
+          "unmoved=(5100 3)",
+          "right=(5100)",
+          "atright=(5100 2)",
+          "nomatch=(-5001)",
+          "intomatrix=(5100)",
+          "matrixlist=(5100 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
+          "inmatrix=(5100 5)",
+          "expanded=(5100 1)",
+          "collapse=(5100)",
+          "collapsed=(5100 0)",
+          "outofmatrix=(5100)",
+          "top=(5100 3)",
+          "matrixleft=(5100)",
+          "matrixat=(5100 1)",
+          "matrixhide=(5100)",
+          "matrixgone=(5100 -1)",
+          "pickfirst=(5100 0)",
+          "buffer=(-5001 107)",
+          "load=(5100)",
+          "loaded=(5100 4)",
+          "both=(5100 5016 \"TB_EXTRA\" \"Extra\" \"EXTRA\" 5017 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
+          "remove=(5100)",
+          "removed=(5100 0)",
+          "removeagain=(-5001)"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
 }
 
 } // namespace

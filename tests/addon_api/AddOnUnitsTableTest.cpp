@@ -11,77 +11,77 @@ namespace {
 
 struct Loaded
 {
-  int result = 0;
-  QStringList messages;
-  AddOnUnitsTable table;
+    int result = 0;
+    QStringList messages;
+    AddOnUnitsTable table;
 };
 
 Loaded Load(const QString& text)
 {
-  QTemporaryDir folder;
-  const QString path = QDir(folder.path()).filePath(QStringLiteral("wolb.unt"));
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(text.toUtf8());
-  file.close();
-  Loaded loaded;
-  const auto read = [](double& value, const QString& number) {
-    bool ok = false;
-    value = number.toDouble(&ok);
-    return ok ? OdRoadResult::kNormal : OdRoadResult::kError;
-  };
-  loaded.result = loaded.table.Load(path, QStringLiteral("wolb.unt"), read,
-                                    [&](const QString& message) { loaded.messages << message; });
-  return loaded;
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("wolb.unt"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toUtf8());
+    file.close();
+    Loaded loaded;
+    const auto read = [](double& value, const QString& number) {
+        bool ok = false;
+        value = number.toDouble(&ok);
+        return ok ? OdRoadResult::kNormal : OdRoadResult::kError;
+    };
+    loaded.result = loaded.table.Load(path, QStringLiteral("wolb.unt"), read,
+                                      [&](const QString& message) { loaded.messages << message; });
+    return loaded;
 }
 
 TEST(AddOnUnitsTable, ChainsRunForwardAndBackward)
 {
-  Loaded loaded = Load(QStringLiteral("$inch,inches,in\n=2.54 centimeter\n$centimeter\n=10 millimeter\n"
-                                      "$fahrenheit\n=1.8 celsius\n>32\n%celsius\n"));
-  ASSERT_EQ(loaded.result, OdRoadResult::kNormal) << loaded.messages.join(QLatin1Char('\n')).toStdString();
-  ASSERT_EQ(loaded.table.Entries().size(), 4u);
-  EXPECT_EQ(loaded.table.Entries()[0].names, QStringLiteral(" INCH INCHES IN "));
-  EXPECT_EQ(loaded.table.Entries()[0].target, QStringLiteral(" CENTIMETER "));
-  double out = 0;
-  EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("millimeter"), out), 5100);
-  EXPECT_DOUBLE_EQ(out, 25.4);
-  EXPECT_EQ(loaded.table.Convert(25.4, QStringLiteral("millimeter"), QStringLiteral("inches"), out), 5100);
-  EXPECT_DOUBLE_EQ(out, 1.0);
-  EXPECT_EQ(loaded.table.Convert(2.0, QStringLiteral("in"), QStringLiteral("centimeter"), out), 5100);
-  EXPECT_DOUBLE_EQ(out, 5.08);
-  EXPECT_EQ(loaded.table.Convert(10.0, QStringLiteral("fahrenheit"), QStringLiteral("celsius"), out), 5100);
-  EXPECT_DOUBLE_EQ(out, 50.0);
-  EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("furlong"), out), -5001);
+    Loaded loaded = Load(QStringLiteral("$inch,inches,in\n=2.54 centimeter\n$centimeter\n=10 millimeter\n"
+                                        "$fahrenheit\n=1.8 celsius\n>32\n%celsius\n"));
+    ASSERT_EQ(loaded.result, OdRoadResult::kNormal) << loaded.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(loaded.table.Entries().size(), 4u);
+    EXPECT_EQ(loaded.table.Entries()[0].names, QStringLiteral(" INCH INCHES IN "));
+    EXPECT_EQ(loaded.table.Entries()[0].target, QStringLiteral(" CENTIMETER "));
+    double out = 0;
+    EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("millimeter"), out), 5100);
+    EXPECT_DOUBLE_EQ(out, 25.4);
+    EXPECT_EQ(loaded.table.Convert(25.4, QStringLiteral("millimeter"), QStringLiteral("inches"), out), 5100);
+    EXPECT_DOUBLE_EQ(out, 1.0);
+    EXPECT_EQ(loaded.table.Convert(2.0, QStringLiteral("in"), QStringLiteral("centimeter"), out), 5100);
+    EXPECT_DOUBLE_EQ(out, 5.08);
+    EXPECT_EQ(loaded.table.Convert(10.0, QStringLiteral("fahrenheit"), QStringLiteral("celsius"), out), 5100);
+    EXPECT_DOUBLE_EQ(out, 50.0);
+    EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("furlong"), out), -5001);
 }
 
 TEST(AddOnUnitsTable, BadFilesAreReportedAndCirclesEnd)
 {
-  const struct
-  {
-    const char* text;
-    int result;
-    const char* message;
-  } cases[] = {
-    {"%meter\n=2 foot\n", -5001, "Error in file wolb.unt (line: 2)."},
-    {"; only a comment\n", 5100, nullptr},
-    {"", 5100, nullptr},
-    {"%meter\n", 5100, nullptr},
-    {"$rod\n>3\n$pole\n=1 rod\n", -5001, "Invalid relation in line 3."},
-    {"$a\n=2 b\n$b\n=0 a\n", -5001, "Invalid relation in line 4."},
-  };
-  for (const auto& c : cases) {
-    Loaded loaded = Load(QString::fromLatin1(c.text));
-    EXPECT_EQ(loaded.result, c.result) << c.text;
-    if (c.message)
-      EXPECT_EQ(loaded.messages.value(0), QString::fromLatin1(c.message)) << c.text;
-    else
-      EXPECT_TRUE(loaded.messages.isEmpty()) << c.text;
-  }
-  Loaded circle = Load(QStringLiteral("$a\n=2 b\n$b\n=3 a\n"));
-  ASSERT_EQ(circle.result, OdRoadResult::kNormal);
-  double out = 0;
-  EXPECT_EQ(circle.table.Convert(1.0, QStringLiteral("a"), QStringLiteral("c"), out), -5001);
+    const struct
+    {
+        const char* text;
+        int result;
+        const char* message;
+    } cases[] = {
+        {"%meter\n=2 foot\n", -5001, "Error in file wolb.unt (line: 2)."},
+        {"; only a comment\n", 5100, nullptr},
+        {"", 5100, nullptr},
+        {"%meter\n", 5100, nullptr},
+        {"$rod\n>3\n$pole\n=1 rod\n", -5001, "Invalid relation in line 3."},
+        {"$a\n=2 b\n$b\n=0 a\n", -5001, "Invalid relation in line 4."},
+    };
+    for (const auto& c : cases) {
+        Loaded loaded = Load(QString::fromLatin1(c.text));
+        EXPECT_EQ(loaded.result, c.result) << c.text;
+        if (c.message)
+            EXPECT_EQ(loaded.messages.value(0), QString::fromLatin1(c.message)) << c.text;
+        else
+            EXPECT_TRUE(loaded.messages.isEmpty()) << c.text;
+    }
+    Loaded circle = Load(QStringLiteral("$a\n=2 b\n$b\n=3 a\n"));
+    ASSERT_EQ(circle.result, OdRoadResult::kNormal);
+    double out = 0;
+    EXPECT_EQ(circle.table.Convert(1.0, QStringLiteral("a"), QStringLiteral("c"), out), -5001);
 }
 
 } // namespace

@@ -19,56 +19,57 @@ namespace {
 class AddOnUtilities : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-  // Runs the program once with the probe loaded and the given LISP lines;
-  // answers the log of this run.
-  QString Run(const QString& lines)
-  {
-    QFile::remove(LogPath());
-    const QString script = Write(QStringLiteral("work/utilities.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n%2\n_EXIT\n")
-                                     .arg(QStringLiteral(ADDON_PROBE_PATH), lines));
-    QProcess process;
-    QProcessEnvironment environment = ProgramEnvironment(true);
-    environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(Path("work"));
-    process.start(OrvelProgramPath(), {"-nologo", "-b", script});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0);
-    return CommandLog();
-  }
+    // Runs the program once with the probe loaded and the given LISP lines;
+    // answers the log of this run.
+    QString Run(const QString& lines)
+    {
+        QFile::remove(LogPath());
+        const QString script = Write(QStringLiteral("work/utilities.scr"),
+                                     QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n%2\n_EXIT\n")
+                                         .arg(QStringLiteral(ADDON_PROBE_PATH), lines));
+        QProcess process;
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Path("work"));
+        process.start(OrvelProgramPath(), {"-nologo", "-b", script});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
+        return CommandLog();
+    }
 
-  QString LogPath() const
-  {
-    QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
-  }
+    QString LogPath() const
+    {
+        QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
 
-  // A file found below the configuration folder, or empty.
-  QString ConfigFile(const QString& name) const
-  {
-    QDirIterator it(Path("config"), {name}, QDir::Files, QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
-  }
+    // A file found below the configuration folder, or empty.
+    QString ConfigFile(const QString& name) const
+    {
+        QDirIterator it(Path("config"), {name}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
 
-  static QString Read(const QString& path)
-  {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
-  }
+    static QString Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
+    }
 
-  void ExpectAll(const QString& log, const QStringList& expected)
-  {
-    for (const QString& line : expected)
-      EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
-  }
+    void ExpectAll(const QString& log, const QStringList& expected)
+    {
+        for (const QString& line : expected)
+            EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
+    }
 
-  void SetUp() override { QDir(home.path()).mkpath(QStringLiteral("tmp")); }
+    void SetUp() override { QDir(home.path()).mkpath(QStringLiteral("tmp")); }
 };
 
 TEST_F(AddOnUtilities, RegistryKeysAndValuesGoThroughThePerUserStore)
 {
-  const QString first = Run(QStringLiteral(R"((prin1 (list "set" (probe-regset "HKEY_CURRENT_USER\\Software\\X" "v" "one")))
+    const QString first =
+        Run(QStringLiteral(R"((prin1 (list "set" (probe-regset "HKEY_CURRENT_USER\\Software\\X" "v" "one")))
 (prin1 (list "same" (probe-regget "\\hkey_current_user\\Software\\X" "v")))
 (prin1 (list "noroot" (probe-regset "Software\\X" "v" "two")))
 (prin1 (list "machine" (probe-regset "HKEY_LOCAL_MACHINE\\Software\\X" "v" "two")))
@@ -83,64 +84,66 @@ TEST_F(AddOnUtilities, RegistryKeysAndValuesGoThroughThePerUserStore)
 (prin1 (list "novalue" (probe-regget "HKEY_CURRENT_USER\\Software\\X" "v")))
 (prin1 (list "nokey" (probe-regdel "HKEY_CURRENT_USER\\Software\\Missing" nil)))
 (prin1 (list "rodel" (probe-regdel "HKEY_LOCAL_MACHINE" nil))))"));
-  ExpectAll(first, {R"(("set" 5100))", R"(("same" (1 "one")))", R"(("noroot" -5001))", R"(("machine" -5001))",
-                    R"(("users" -5001))", R"(("default" 5100))", R"(("keys" ("X")))", R"(("parent" 5100))",
-                    R"(("kept" ("Sub")))", R"(("leaf" 5100))", R"(("gone" nil))", R"(("value" 5100))",
-                    R"(("novalue" nil))", R"(("nokey" -5001))", R"(("rodel" -5001))"});
-  const QString registry = ConfigFile(QStringLiteral("registry.ini"));
-  ASSERT_FALSE(registry.isEmpty());
-  EXPECT_FALSE(Read(registry).contains(QStringLiteral("HKEY_LOCAL_MACHINE"), Qt::CaseInsensitive));
-  EXPECT_FALSE(Read(registry).contains(QStringLiteral("HKEY_USERS"), Qt::CaseInsensitive));
+    ExpectAll(first, {R"(("set" 5100))", R"(("same" (1 "one")))", R"(("noroot" -5001))", R"(("machine" -5001))",
+                      R"(("users" -5001))", R"(("default" 5100))", R"(("keys" ("X")))", R"(("parent" 5100))",
+                      R"(("kept" ("Sub")))", R"(("leaf" 5100))", R"(("gone" nil))", R"(("value" 5100))",
+                      R"(("novalue" nil))", R"(("nokey" -5001))", R"(("rodel" -5001))"});
+    const QString registry = ConfigFile(QStringLiteral("registry.ini"));
+    ASSERT_FALSE(registry.isEmpty());
+    EXPECT_FALSE(Read(registry).contains(QStringLiteral("HKEY_LOCAL_MACHINE"), Qt::CaseInsensitive));
+    EXPECT_FALSE(Read(registry).contains(QStringLiteral("HKEY_USERS"), Qt::CaseInsensitive));
 
-  // Values of the other registry types, as another program would have left them.
-  {
-    RegistryStore store(registry);
-    const auto bytes = [](std::initializer_list<int> values) {
-      QByteArray data;
-      for (int v : values)
-        data.append(static_cast<char>(v));
-      return data;
-    };
-    ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("q"), REG_QWORD,
-                                bytes({0, 0, 0, 0, 0, 1, 0, 0})),
-              S_OK);
-    ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("m"), REG_MULTI_SZ,
-                                bytes({'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0, 'c', 0, 0, 0})),
-              S_OK);
-    ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("d"),
-                                REG_DWORD_BIG_ENDIAN, bytes({1, 2, 0, 0})),
-              S_OK);
-    ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("b"), REG_BINARY,
-                                bytes({9, 8, 7})),
-              S_OK);
-    ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("l"), REG_LINK,
-                                bytes({1})),
-              S_OK);
-  }
-  const QString second = Run(QStringLiteral(R"((prin1 (list "qword" (probe-regget "HKEY_CURRENT_USER\\Software\\Y" "q")))
+    // Values of the other registry types, as another program would have left them.
+    {
+        RegistryStore store(registry);
+        const auto bytes = [](std::initializer_list<int> values) {
+            QByteArray data;
+            for (int v : values)
+                data.append(static_cast<char>(v));
+            return data;
+        };
+        ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("q"), REG_QWORD,
+                                    bytes({0, 0, 0, 0, 0, 1, 0, 0})),
+                  S_OK);
+        ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("m"), REG_MULTI_SZ,
+                                    bytes({'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0, 'c', 0, 0, 0})),
+                  S_OK);
+        ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("d"),
+                                    REG_DWORD_BIG_ENDIAN, bytes({1, 2, 0, 0})),
+                  S_OK);
+        ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("b"), REG_BINARY,
+                                    bytes({9, 8, 7})),
+                  S_OK);
+        ASSERT_EQ(store.SetRawValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"), QStringLiteral("l"), REG_LINK,
+                                    bytes({1})),
+                  S_OK);
+    }
+    const QString second =
+        Run(QStringLiteral(R"((prin1 (list "qword" (probe-regget "HKEY_CURRENT_USER\\Software\\Y" "q")))
 (prin1 (list "multi" (probe-regget "HKEY_CURRENT_USER\\Software\\Y" "m")))
 (prin1 (list "dword" (probe-regget "HKEY_CURRENT_USER\\Software\\Y" "d")))
 (prin1 (list "binary" (probe-regget "HKEY_CURRENT_USER\\Software\\Y" "b")))
 (prin1 (list "link" (probe-regget "HKEY_CURRENT_USER\\Software\\Y" "l"))))"));
-  ExpectAll(second, {R"(("qword" (11 "1099511627776")))", R"(("multi" (7 "a" "b")))", R"(("dword" (5 513)))",
-                     R"(("binary" (3 3)))", R"(("link" nil))"});
+    ExpectAll(second, {R"(("qword" (11 "1099511627776")))", R"(("multi" (7 "a" "b")))", R"(("dword" (5 513)))",
+                       R"(("binary" (3 3)))", R"(("link" nil))"});
 }
 
 TEST_F(AddOnUtilities, FilesAreFoundSizedDatedCopiedAndListed)
 {
-  QDir(home.path()).mkpath(QStringLiteral("work/files/sub"));
-  Write(QStringLiteral("work/files/a.txt"), QStringLiteral("hello"));
-  Write(QStringLiteral("work/files/b.txt"), QStringLiteral("12"));
-  Write(QStringLiteral("work/files/x.dwg"), QStringLiteral("x"));
-  Write(QStringLiteral("work/files/y.dxf"), QStringLiteral("y"));
-  {
-    QFile dated(Path("work/files/a.txt"));
-    ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
-    // A Sunday.
-    ASSERT_TRUE(dated.setFileTime(QDateTime(QDate(2024, 6, 2), QTime(10, 20, 30)), QFileDevice::FileModificationTime));
-  }
-  const QString files = Path("work/files");
-  const QString log = Run(QStringLiteral(R"((prin1 (list "size" (probe-file 427 "%1/a.txt")))
+    QDir(home.path()).mkpath(QStringLiteral("work/files/sub"));
+    Write(QStringLiteral("work/files/a.txt"), QStringLiteral("hello"));
+    Write(QStringLiteral("work/files/b.txt"), QStringLiteral("12"));
+    Write(QStringLiteral("work/files/x.dwg"), QStringLiteral("x"));
+    Write(QStringLiteral("work/files/y.dxf"), QStringLiteral("y"));
+    {
+        QFile dated(Path("work/files/a.txt"));
+        ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
+        // A Sunday.
+        ASSERT_TRUE(
+            dated.setFileTime(QDateTime(QDate(2024, 6, 2), QTime(10, 20, 30)), QFileDevice::FileModificationTime));
+    }
+    const QString files = Path("work/files");
+    const QString log = Run(QStringLiteral(R"((prin1 (list "size" (probe-file 427 "%1/a.txt")))
 (prin1 (list "nosize" (probe-file 427 "%1/none.txt")))
 (prin1 (list "date" (probe-file 429 "%1/a.txt")))
 (prin1 (list "nodate" (probe-file 429 "%1/none.txt")))
@@ -169,42 +172,58 @@ TEST_F(AddOnUtilities, FilesAreFoundSizedDatedCopiedAndListed)
 (prin1 (list "percent" (probe-tempname "p%d" "%1" ".tmp")))
 (prin1 (list "absolute" (probe-tempname "%1/plot.plt" nil ".tmp")))
 (prin1 (list "small" (probe-tempname nil nil nil 0))))")
-                              .arg(files));
-  const QString tmp = Path("tmp");
-  ExpectAll(log, {R"(("size" (5100 5)))", R"(("nosize" (5100 0)))", R"(("date" (5100 2024 6 0 2 10 20 30 0)))",
-                  R"(("nodate" (-5001)))", R"(("onto" (-5001 -1)))", R"(("append" (5100 5)))",
-                  R"(("copy" (5100 5)))", R"(("nosource" (-5001 -1)))", R"(("relative" (5100 5)))", R"(("dir" 5100))", R"(("notdir" -5001))",
-                  R"(("dwg" ("x.dwg")))", R"(("badmode" nil))", R"(("path" "/p"))", R"(("base" "plan"))",
-                  R"(("cut" "pl"))", R"(("narrow" "pl"))", R"(("nothing" -5001))", R"(("suffix" "dwg"))",
-                  R"(("rename" 5100))", R"(("delete" 5100))", R"(("again" -5001))",
-                  QStringLiteral(R"(("temp1" "%1/$VL~~001"))").arg(tmp),
-                  QStringLiteral(R"(("temp2" "%1/$VL~~002"))").arg(tmp),
-                  QStringLiteral(R"(("percent" "%1/p%d003.tmp"))").arg(files),
-                  QStringLiteral(R"(("absolute" "%1/plot004.plt"))").arg(files), R"(("small" -5001))"});
-  // The folder listing holds "." and ".." with the sub-folder, and no file.
-  const QRegularExpression folders(QStringLiteral(R"re(\("folders" \(([^)]*)\)\))re"));
-  const QRegularExpressionMatch match = folders.match(log);
-  ASSERT_TRUE(match.hasMatch()) << log.toStdString();
-  const QStringList names = match.captured(1).split(u' ');
-  EXPECT_TRUE(names.contains(QStringLiteral("\".\"")) && names.contains(QStringLiteral("\"..\"")) &&
-              names.contains(QStringLiteral("\"sub\"")) && names.size() == 3)
-      << match.captured(1).toStdString();
-  // A relative destination lands in the first drawings folder while no
-  // folder was opened from.
-  const QString drawings =
-      QRegularExpression(QStringLiteral(R"re(\("drawings" "([^";]*))re")).match(log).captured(1);
-  EXPECT_TRUE(QFileInfo::exists(drawings + QStringLiteral("/placed.txt"))) << drawings.toStdString();
-  // Appending grew the target by the source; the refused copy left it alone first.
-  EXPECT_EQ(Read(Path("work/files/b.txt")), QStringLiteral("12hello"));
-  EXPECT_FALSE(QFileInfo::exists(Path("work/files/e.txt")));
-  EXPECT_FALSE(QFileInfo::exists(Path("work/files/d.txt")));
+                                .arg(files));
+    const QString tmp = Path("tmp");
+    ExpectAll(log, {R"(("size" (5100 5)))",
+                    R"(("nosize" (5100 0)))",
+                    R"(("date" (5100 2024 6 0 2 10 20 30 0)))",
+                    R"(("nodate" (-5001)))",
+                    R"(("onto" (-5001 -1)))",
+                    R"(("append" (5100 5)))",
+                    R"(("copy" (5100 5)))",
+                    R"(("nosource" (-5001 -1)))",
+                    R"(("relative" (5100 5)))",
+                    R"(("dir" 5100))",
+                    R"(("notdir" -5001))",
+                    R"(("dwg" ("x.dwg")))",
+                    R"(("badmode" nil))",
+                    R"(("path" "/p"))",
+                    R"(("base" "plan"))",
+                    R"(("cut" "pl"))",
+                    R"(("narrow" "pl"))",
+                    R"(("nothing" -5001))",
+                    R"(("suffix" "dwg"))",
+                    R"(("rename" 5100))",
+                    R"(("delete" 5100))",
+                    R"(("again" -5001))",
+                    QStringLiteral(R"(("temp1" "%1/$VL~~001"))").arg(tmp),
+                    QStringLiteral(R"(("temp2" "%1/$VL~~002"))").arg(tmp),
+                    QStringLiteral(R"(("percent" "%1/p%d003.tmp"))").arg(files),
+                    QStringLiteral(R"(("absolute" "%1/plot004.plt"))").arg(files),
+                    R"(("small" -5001))"});
+    // The folder listing holds "." and ".." with the sub-folder, and no file.
+    const QRegularExpression folders(QStringLiteral(R"re(\("folders" \(([^)]*)\)\))re"));
+    const QRegularExpressionMatch match = folders.match(log);
+    ASSERT_TRUE(match.hasMatch()) << log.toStdString();
+    const QStringList names = match.captured(1).split(u' ');
+    EXPECT_TRUE(names.contains(QStringLiteral("\".\"")) && names.contains(QStringLiteral("\"..\"")) &&
+                names.contains(QStringLiteral("\"sub\"")) && names.size() == 3)
+        << match.captured(1).toStdString();
+    // A relative destination lands in the first drawings folder while no
+    // folder was opened from.
+    const QString drawings = QRegularExpression(QStringLiteral(R"re(\("drawings" "([^";]*))re")).match(log).captured(1);
+    EXPECT_TRUE(QFileInfo::exists(drawings + QStringLiteral("/placed.txt"))) << drawings.toStdString();
+    // Appending grew the target by the source; the refused copy left it alone first.
+    EXPECT_EQ(Read(Path("work/files/b.txt")), QStringLiteral("12hello"));
+    EXPECT_FALSE(QFileInfo::exists(Path("work/files/e.txt")));
+    EXPECT_FALSE(QFileInfo::exists(Path("work/files/d.txt")));
 }
 
 TEST_F(AddOnUtilities, FolderKeysEnvironmentAndTheAddOnIniFile)
 {
-  Write(QStringLiteral("work/other.ini"), QStringLiteral("[S]\nk=val\n"));
-  const QString folder = Path("work/Extra");
-  const QString script = QStringLiteral(R"((prin1 (list "add" (probe-addsupport "%1")))
+    Write(QStringLiteral("work/other.ini"), QStringLiteral("[S]\nk=val\n"));
+    const QString folder = Path("work/Extra");
+    const QString script = QStringLiteral(R"((prin1 (list "add" (probe-addsupport "%1")))
 (prin1 (list "twice" (probe-addsupport "%2/")))
 (prin1 (list "sup" (probe-folder "wolbsup")))
 (prin1 (list "cadsup" (probe-folder "CADSUP")))
@@ -227,45 +246,45 @@ TEST_F(AddOnUtilities, FolderKeysEnvironmentAndTheAddOnIniFile)
 (prin1 (list "iniint" (probe-iniint "Sec" "n" 3)))
 (prin1 (list "inidefault" (probe-iniint "Sec" "missing" 3)))
 (prin1 (list "iniget" (probe-iniget "Sec" "k" "d"))))")
-                             .arg(folder, folder.toUpper(), Path("work/other.ini"));
-  const QString first = Run(script);
-  ExpectAll(first, {R"(("add" 5100))", R"(("twice" -5001))", R"(("unknown" -5001))", R"(("tight" nil 99))",
-                    R"(("fits" T))", R"(("setenv" 5100))", R"(("env" "v1"))", R"(("envcut" "v"))",
-                    R"(("unset" 5100))", R"(("noenv" nil))", R"(("ini" "val"))", R"(("noini" nil))",
-                    R"(("remove" 5100))", R"(("removed" -5001))",
-                    // The profile's folder has no "Support" folder yet: nothing is created.
-                    R"(("iniset" -5001))", R"(("inisetint" -5001))", R"(("inidefault" 3))"});
-  // The support paths joined by ";", no separator before one or at the end.
-  const QRegularExpression supportPaths(QStringLiteral(R"re(\("sup" "([^"]*)"\))re"));
-  const QString joined = supportPaths.match(first).captured(1);
-  EXPECT_TRUE(joined.endsWith(QStringLiteral(";") + folder) || joined == folder) << joined.toStdString();
-  EXPECT_FALSE(joined.contains(QStringLiteral("/;")));
-  EXPECT_TRUE(first.contains(QStringLiteral(R"(("cadsup" "%1"))").arg(joined))) << first.toStdString();
-  const QRegularExpression alias(QStringLiteral(R"re(\("key" "([^"]*)"\))re"));
-  const QString aliasFile = alias.match(first).captured(1);
-  EXPECT_TRUE(aliasFile.endsWith(QStringLiteral("/alias.xml")) && !aliasFile.contains(QStringLiteral("//")))
-      << aliasFile.toStdString();
+                               .arg(folder, folder.toUpper(), Path("work/other.ini"));
+    const QString first = Run(script);
+    ExpectAll(first,
+              {R"(("add" 5100))", R"(("twice" -5001))", R"(("unknown" -5001))", R"(("tight" nil 99))", R"(("fits" T))",
+               R"(("setenv" 5100))", R"(("env" "v1"))", R"(("envcut" "v"))", R"(("unset" 5100))", R"(("noenv" nil))",
+               R"(("ini" "val"))", R"(("noini" nil))", R"(("remove" 5100))", R"(("removed" -5001))",
+               // The profile's folder has no "Support" folder yet: nothing is created.
+               R"(("iniset" -5001))", R"(("inisetint" -5001))", R"(("inidefault" 3))"});
+    // The support paths joined by ";", no separator before one or at the end.
+    const QRegularExpression supportPaths(QStringLiteral(R"re(\("sup" "([^"]*)"\))re"));
+    const QString joined = supportPaths.match(first).captured(1);
+    EXPECT_TRUE(joined.endsWith(QStringLiteral(";") + folder) || joined == folder) << joined.toStdString();
+    EXPECT_FALSE(joined.contains(QStringLiteral("/;")));
+    EXPECT_TRUE(first.contains(QStringLiteral(R"(("cadsup" "%1"))").arg(joined))) << first.toStdString();
+    const QRegularExpression alias(QStringLiteral(R"re(\("key" "([^"]*)"\))re"));
+    const QString aliasFile = alias.match(first).captured(1);
+    EXPECT_TRUE(aliasFile.endsWith(QStringLiteral("/alias.xml")) && !aliasFile.contains(QStringLiteral("//")))
+        << aliasFile.toStdString();
 
-  // Once the profile's "Support" folder exists, the add-ons' settings go there.
-  for (QDirIterator it(Path("config"), {QStringLiteral("profile*.xml")}, QDir::Files, QDirIterator::Subdirectories);
-       it.hasNext();)
-    QDir(QFileInfo(it.next()).absolutePath()).mkpath(QStringLiteral("Support"));
-  const QString second = Run(script);
-  ExpectAll(second, {R"(("iniset" 5100))", R"(("inisetint" 5100))", R"(("iniint" -7))", R"(("inidefault" 3))",
-                     R"(("iniget" "v"))"});
-  QString ini;
-  for (QDirIterator it(Path("config"), {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
-       it.hasNext();) {
-    const QString path = it.next();
-    if (QFileInfo(path).dir().dirName() == QLatin1String("Support"))
-      ini = path;
-  }
-  EXPECT_EQ(Read(ini), QStringLiteral("[Sec]\nk=v\nn=-7\n"));
+    // Once the profile's "Support" folder exists, the add-ons' settings go there.
+    for (QDirIterator it(Path("config"), {QStringLiteral("profile*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        QDir(QFileInfo(it.next()).absolutePath()).mkpath(QStringLiteral("Support"));
+    const QString second = Run(script);
+    ExpectAll(second, {R"(("iniset" 5100))", R"(("inisetint" 5100))", R"(("iniint" -7))", R"(("inidefault" 3))",
+                       R"(("iniget" "v"))"});
+    QString ini;
+    for (QDirIterator it(Path("config"), {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (QFileInfo(path).dir().dirName() == QLatin1String("Support"))
+            ini = path;
+    }
+    EXPECT_EQ(Read(ini), QStringLiteral("[Sec]\nk=v\nn=-7\n"));
 }
 
 TEST_F(AddOnUtilities, ApplicationsPlotDevicesTranslationAndImages)
 {
-  const QString log = Run(QStringLiteral(R"((prin1 (list "lisp" (probe-apps 1)))
+    const QString log = Run(QStringLiteral(R"((prin1 (list "lisp" (probe-apps 1)))
 (prin1 (list "names" (probe-apps 257)))
 (prin1 (list "namesonly" (probe-apps 256)))
 (prin1 (list "registry" (probe-apps 4)))
@@ -276,16 +295,16 @@ TEST_F(AddOnUtilities, ApplicationsPlotDevicesTranslationAndImages)
 (prin1 (list "tr" (probe-translate "Nothing" "0123456789" 5)))
 (prin1 (list "trzero" (probe-translate "Nothing" "0123456789" 0)))
 (prin1 (list "bitmap" (probe-bitmap "x.png"))))"));
-  ExpectAll(log, {QStringLiteral(R"(("lisp" ("%1")))").arg(QStringLiteral(ADDON_PROBE_PATH)),
-                  QStringLiteral(R"(("names" ("%1")))").arg(QFileInfo(QStringLiteral(ADDON_PROBE_PATH)).fileName()),
-                  R"(("namesonly" nil))", R"(("registry" nil))", R"(("devices" ("PDF" "PNG")))",
-                  R"(("kept" ("keep" "PDF" "PNG")))", R"(("nodevice" -5001))", R"(("tr" "0123"))",
-                  R"(("trzero" -5001))", R"(("bitmap" -5001))"});
-  // One "A4", however many spellings the device's canonical names hold.
-  const QRegularExpression paper(QStringLiteral(R"re(\("paper" \(([^)]*)\)\))re"));
-  const QString papers = paper.match(log).captured(1);
-  EXPECT_EQ(papers.count(QStringLiteral("\"A4\""), Qt::CaseInsensitive), 1) << log.toStdString();
-  EXPECT_TRUE(papers.startsWith(QStringLiteral("\"A3\" \"A4\" \"Letter"))) << papers.toStdString();
+    ExpectAll(log, {QStringLiteral(R"(("lisp" ("%1")))").arg(QStringLiteral(ADDON_PROBE_PATH)),
+                    QStringLiteral(R"(("names" ("%1")))").arg(QFileInfo(QStringLiteral(ADDON_PROBE_PATH)).fileName()),
+                    R"(("namesonly" nil))", R"(("registry" nil))", R"(("devices" ("PDF" "PNG")))",
+                    R"(("kept" ("keep" "PDF" "PNG")))", R"(("nodevice" -5001))", R"(("tr" "0123"))",
+                    R"(("trzero" -5001))", R"(("bitmap" -5001))"});
+    // One "A4", however many spellings the device's canonical names hold.
+    const QRegularExpression paper(QStringLiteral(R"re(\("paper" \(([^)]*)\)\))re"));
+    const QString papers = paper.match(log).captured(1);
+    EXPECT_EQ(papers.count(QStringLiteral("\"A4\""), Qt::CaseInsensitive), 1) << log.toStdString();
+    EXPECT_TRUE(papers.startsWith(QStringLiteral("\"A3\" \"A4\" \"Letter"))) << papers.toStdString();
 }
 
 } // namespace

@@ -71,17 +71,21 @@ TEST_F(AutomationEndToEnd, RegistrationSwitchesWriteAndRemoveTheServersKeys)
     ASSERT_EQ(RunSwitches({"-RegServer"}), 0);
     QMap<QString, QStringList> keys = Registry();
     EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\AppID\\1E8EFE09-EE7F-4119-AC5D-A58BC5230BE2"), QStringList{"=ORVELQT"});
-    EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\AppID\\ORVELQT.EXE"), QStringList{"AppID=1E8EFE09-EE7F-4119-AC5D-A58BC5230BE2"});
-    EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadApplication\\CurVer"), QStringList{"=ZEMB_AC_X.AcadApplication.1"});
+    EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\AppID\\ORVELQT.EXE"),
+              QStringList{"AppID=1E8EFE09-EE7F-4119-AC5D-A58BC5230BE2"});
+    EXPECT_EQ(keys.value("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadApplication\\CurVer"),
+              QStringList{"=ZEMB_AC_X.AcadApplication.1"});
     const QString program = QFileInfo(OrvelProgramPath()).canonicalFilePath();
     EXPECT_EQ(keys.value(kApplicationKey + "\\LocalServer32"), QStringList{"=\"" + program + "\""});
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\CLSID\\{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}\\LocalServer32"));
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\ZEMB_AC_X.AcadSecurityParams.1\\CLSID"));
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\TypeLib\\{2270C89B-AC1F-4094-AB3D-46D71F9AF36B}\\3.5"));
     // Each interface of the type library names its description and its marshaller.
-    const QString documentInterface = QStringLiteral("HKEY_CLASSES_ROOT\\Interface\\{9F9B6E3C-2C1A-4E4B-8A57-3D1F0C2B6A10}");
+    const QString documentInterface =
+        QStringLiteral("HKEY_CLASSES_ROOT\\Interface\\{9F9B6E3C-2C1A-4E4B-8A57-3D1F0C2B6A10}");
     EXPECT_EQ(keys.value(documentInterface), QStringList{"=IAcadDocument"});
-    EXPECT_EQ(keys.value(documentInterface + "\\ProxyStubClsid32"), QStringList{"={00020424-0000-0000-C000-000000000046}"});
+    EXPECT_EQ(keys.value(documentInterface + "\\ProxyStubClsid32"),
+              QStringList{"={00020424-0000-0000-C000-000000000046}"});
     EXPECT_TRUE(keys.value(documentInterface + "\\TypeLib").contains("={2270C89B-AC1F-4094-AB3D-46D71F9AF36B}"));
     EXPECT_TRUE(keys.value(documentInterface + "\\TypeLib").contains("Version=3.5"));
     EXPECT_TRUE(keys.contains("HKEY_CLASSES_ROOT\\Interface\\{63A90E32-CB8B-4A3B-ADFF-EF94A35278B2}"));
@@ -99,7 +103,8 @@ TEST_F(AutomationEndToEnd, RegistrationSwitchesWriteAndRemoveTheServersKeys)
 
     ASSERT_EQ(RunSwitches({"/regserverperuser"}), 0);
     keys = Registry();
-    EXPECT_TRUE(keys.contains("HKEY_CURRENT_USER\\Software\\Classes\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}\\LocalServer32"));
+    EXPECT_TRUE(keys.contains(
+        "HKEY_CURRENT_USER\\Software\\Classes\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}\\LocalServer32"));
     EXPECT_FALSE(keys.contains(kApplicationKey)) << "a per-user switch writes only the user's classes";
     for (const QString& key : keys.keys())
         EXPECT_FALSE(key.startsWith("HKEY_LOCAL_MACHINE")) << key.toStdString();
@@ -110,7 +115,8 @@ TEST_F(AutomationEndToEnd, RegistrationSwitchesWriteAndRemoveTheServersKeys)
 TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
 {
     ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
-    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"}, {"object", 999}, {"dispid", 0}, {"flags", 1}})), kHandle);
+    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"}, {"object", 999}, {"dispid", 0}, {"flags", 1}})),
+              kHandle);
 
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
@@ -145,7 +151,8 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     const QJsonObject docCookie = client.Request({{"op", "advise"}, {"object", doc}, {"iid", kDocumentEvents}});
     ASSERT_EQ(ChannelClient::Hr(docCookie), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "advise"}, {"object", documents}, {"iid", kDocumentEvents}})),
-              0x80004002LL) << "the collection has no events";
+              0x80004002LL)
+        << "the collection has no events";
     EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "unadvise"}, {"object", app}, {"cookie", 0}})), 0x80040200LL);
     client.events.clear();
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR LTSCALE 3\n")})), 0);
@@ -245,10 +252,13 @@ TEST_F(AutomationEndToEnd, WithoutTheRegisteredTypeLibraryNamesAreNotResolved)
     Start({"-nologo"});
     ChannelClient client;
     ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app = client.Request({{"op", "getActiveObject"}, {"clsid", "{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"}})["object"].toInteger();
+    const qint64 app =
+        client.Request({{"op", "getActiveObject"}, {"clsid", "{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"}})["object"]
+            .toInteger();
     ASSERT_NE(app, 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"Name"}}})),
-              0x8002801DLL);
+    EXPECT_EQ(
+        ChannelClient::Hr(client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"Name"}}})),
+        0x8002801DLL);
     program.terminate();
 }
 
@@ -270,15 +280,17 @@ TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUse
     {
         ChannelClient client;
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        const qint64 app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        const qint64 app =
+            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         client.Call(app, "Quit");
     }
     ASSERT_EQ(Finish(), 0);
 
     // Started for clients: a new object within the quiet period keeps it, the last one going ends it.
     Start({"-embedding"}, fast);
-    const QString channel = QDir(Path("runtime")).filePath(
-        QStringLiteral("CAD_Application_CZrAutomation%1_%2").arg(getuid()).arg(program.processId()));
+    const QString channel =
+        QDir(Path("runtime"))
+            .filePath(QStringLiteral("CAD_Application_CZrAutomation%1_%2").arg(getuid()).arg(program.processId()));
     ChannelClient client;
     ASSERT_TRUE(client.Connect(channel));
     EXPECT_FALSE(QFile::exists(PublicChannel())) << "no active object in a process started for clients";
@@ -290,8 +302,8 @@ TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUse
     const QJsonObject second = client.Request({{"op", "createInstance"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
     ASSERT_EQ(ChannelClient::Hr(second), 0) << "created within the quiet period";
     // The answer came from the running program, which still serves.
-    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "getIDsOfNames"}, {"object", second["object"]},
-                                                {"names", QJsonArray{"ActiveDocument"}}})),
+    EXPECT_EQ(ChannelClient::Hr(client.Request(
+                  {{"op", "getIDsOfNames"}, {"object", second["object"]}, {"names", QJsonArray{"ActiveDocument"}}})),
               0);
     client.Request({{"op", "release"}, {"object", second["object"]}});
     EXPECT_EQ(Finish(30000), 0);
@@ -300,15 +312,19 @@ TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUse
 TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
 {
     ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
-    const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
     const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
     // SETVAR asks for the value inside the first call; the second call, on the same
     // connection, answers it, and both calls return.
-    const int asking = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
+    const int asking = client.Send({{"op", "invoke"},
+                                    {"object", doc},
+                                    {"dispid", sendCommand},
+                                    {"flags", 1},
                                     {"args", QJsonArray{Text("SETVAR LTSCALE\n")}}});
     ASSERT_TRUE(WaitForPrompt(PublicChannel(), QStringLiteral("LTSCALE"))) << "SETVAR never asked";
-    const int answering = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
-                                       {"args", QJsonArray{Text("5\n")}}});
+    const int answering = client.Send(
+        {{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1}, {"args", QJsonArray{Text("5\n")}}});
     EXPECT_EQ(ChannelClient::Hr(client.Await(answering)), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Await(asking)), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 5.0);
@@ -322,12 +338,16 @@ TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
 TEST_F(AutomationEndToEnd, AClientsCancelStopsALispLoopAnotherCallStarted)
 {
     ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
-    const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
     const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
-    const int looping = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
+    const int looping = client.Send({{"op", "invoke"},
+                                     {"object", doc},
+                                     {"dispid", sendCommand},
+                                     {"flags", 1},
                                      {"args", QJsonArray{Text("(while t (setq a 1))\n")}}});
-    const int cancelling = client.Send({{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1},
-                                        {"args", QJsonArray{Text("^C")}}});
+    const int cancelling = client.Send(
+        {{"op", "invoke"}, {"object", doc}, {"dispid", sendCommand}, {"flags", 1}, {"args", QJsonArray{Text("^C")}}});
     EXPECT_EQ(ChannelClient::Hr(client.Await(cancelling)), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Await(looping)), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 1.0);
@@ -386,26 +406,26 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
     ASSERT_TRUE(waiter.Connect(PublicChannel()));
     waiter.Close();
     const QString target = Path("work/plan.dxf");
-    const QString script = QStringLiteral(
-        "import sys; sys.path.insert(0, %1)\n"
-        "from orvel_automation import Client\n"
-        "with Client.connect() as orvel:\n"
-        "    app = orvel.active_object()\n"
-        "    import time\n"
-        "    doc = app.get('ActiveDocument')\n"
-        "    while doc is None:\n"
-        "        time.sleep(0.1)\n"
-        "        doc = app.get('ActiveDocument')\n"
-        "    doc.call('SetVariable', 'LTSCALE', 2.5)\n"
-        "    doc.call('SendCommand', 'SETVAR LTSCALE 3\\n')\n"
-        "    print(float(doc.call('GetVariable', 'LTSCALE')))\n"
-        "    print([d.get('Name') == doc.get('Name') for d in app.get('Documents')])\n"
-        "    layer = doc.get('ActiveLayer')\n"
-        "    doc.put('ActiveLayer', doc.call('HandleToObject', layer.get('Handle')))\n"
-        "    print(doc.get('ActiveLayer').get('Name'))\n"
-        "    doc.call('SaveAs', %2, 13)\n"
-        "    app.call('Quit')\n")
-        .arg(QStringLiteral("'" ORVEL_SOURCE_DIR "/scripts'"), QStringLiteral("'") + target + QStringLiteral("'"));
+    const QString script =
+        QStringLiteral("import sys; sys.path.insert(0, %1)\n"
+                       "from orvel_automation import Client\n"
+                       "with Client.connect() as orvel:\n"
+                       "    app = orvel.active_object()\n"
+                       "    import time\n"
+                       "    doc = app.get('ActiveDocument')\n"
+                       "    while doc is None:\n"
+                       "        time.sleep(0.1)\n"
+                       "        doc = app.get('ActiveDocument')\n"
+                       "    doc.call('SetVariable', 'LTSCALE', 2.5)\n"
+                       "    doc.call('SendCommand', 'SETVAR LTSCALE 3\\n')\n"
+                       "    print(float(doc.call('GetVariable', 'LTSCALE')))\n"
+                       "    print([d.get('Name') == doc.get('Name') for d in app.get('Documents')])\n"
+                       "    layer = doc.get('ActiveLayer')\n"
+                       "    doc.put('ActiveLayer', doc.call('HandleToObject', layer.get('Handle')))\n"
+                       "    print(doc.get('ActiveLayer').get('Name'))\n"
+                       "    doc.call('SaveAs', %2, 13)\n"
+                       "    app.call('Quit')\n")
+            .arg(QStringLiteral("'" ORVEL_SOURCE_DIR "/scripts'"), QStringLiteral("'") + target + QStringLiteral("'"));
     QProcess client;
     client.setProcessEnvironment(ProgramEnvironment(true));
     client.start(python, {QStringLiteral("-c"), script});

@@ -34,10 +34,10 @@ TEST(CZrStartupSwitches, SwitchWordsNeedSlashOrHyphenAndIgnoreCase)
         int code;
     };
     const Case cases[] = {
-        {u"/NOLOGO", 7}, {u"-nologo", 7}, {u"/NoLogo", 7}, {u"nologo", 0}, {u"/nologo:1", 0},
-        {u"/ nologo", 0}, {u"//nologo", 0}, {u"/b", 1}, {u"-M", 1}, {u"/s", 5}, {u"/set", 10},
-        {u"/pl", 12}, {u"/p", 8}, {u"/i", 16}, {u"/ia", 13}, {u"-d", 15}, {u"/activex", 20},
-        {u"/perfmon", 18}, {u"/", 0}, {u"", 0}, {u"/x", 0},
+        {u"/NOLOGO", 7},  {u"-nologo", 7}, {u"/NoLogo", 7}, {u"nologo", 0}, {u"/nologo:1", 0}, {u"/ nologo", 0},
+        {u"//nologo", 0}, {u"/b", 1},      {u"-M", 1},      {u"/s", 5},     {u"/set", 10},     {u"/pl", 12},
+        {u"/p", 8},       {u"/i", 16},     {u"/ia", 13},    {u"-d", 15},    {u"/activex", 20}, {u"/perfmon", 18},
+        {u"/", 0},        {u"", 0},        {u"/x", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CZrStartupSwitches::GetSwitchCode(c.text), c.code) << CZrString(c.text).ansi_str();
@@ -45,9 +45,10 @@ TEST(CZrStartupSwitches, SwitchWordsNeedSlashOrHyphenAndIgnoreCase)
 
 TEST(CZrStartupSwitches, ParsesValuesFlagsAndTheDrawing)
 {
-    auto s = parse({"-b", "run.scr", "/T", "tmpl", "/c", "cfg", "/v", "view", "/s", "a;;b;", "/r", "/NOLOGO",
-                    "/p", "prof", "/nossm", "/set", "myset", "/w", "ws", "/pl", "list", "/i", "/embedding",
-                    "/perfmon", "/sa", "first.dwg", "second.dwg"});
+    auto s =
+        parse({"-b",    "run.scr", "/T",      "tmpl", "/c",         "cfg",      "/v",   "view",      "/s",
+               "a;;b;", "/r",      "/NOLOGO", "/p",   "prof",       "/nossm",   "/set", "myset",     "/w",
+               "ws",    "/pl",     "list",    "/i",   "/embedding", "/perfmon", "/sa",  "first.dwg", "second.dwg"});
     EXPECT_TRUE(s.GetErrors().empty());
     EXPECT_EQ(s.GetValueT(), CZrString(u"tmpl"));
     EXPECT_EQ(s.GetValueC(), CZrString(u"cfg"));

@@ -76,10 +76,7 @@ protected:
         model->appendOdDbEntity(insert);
         return WriteDrawing(db, QStringLiteral("work/source.dxf"));
     }
-    QString WriteDrawing(OdDbDatabase* db, const QString& name)
-    {
-        return WriteDxfFile(*db, Path(name));
-    }
+    QString WriteDrawing(OdDbDatabase* db, const QString& name) { return WriteDxfFile(*db, Path(name)); }
 
     PastedContents Contents(const QString& drawing)
     {
@@ -94,13 +91,16 @@ protected:
         for (OdDbObjectId id : model->entityIds()) {
             if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
                 contents.entities << QStringLiteral("LINE %1,%2 %3,%4 %5")
-                                         .arg(line->startPoint().x).arg(line->startPoint().y)
-                                         .arg(line->endPoint().x).arg(line->endPoint().y)
+                                         .arg(line->startPoint().x)
+                                         .arg(line->startPoint().y)
+                                         .arg(line->endPoint().x)
+                                         .arg(line->endPoint().y)
                                          .arg(line->layer().toQString());
             else if (OdDbBlockReferencePtr insert = OdDbBlockReference::cast(id.openObject()); !insert.isNull()) {
                 OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(insert->blockTableRecord().openObject());
                 contents.entities << QStringLiteral("INSERT %1,%2 %3 of %4")
-                                         .arg(insert->position().x).arg(insert->position().y)
+                                         .arg(insert->position().x)
+                                         .arg(insert->position().y)
                                          .arg(block.isNull() ? QString() : block->getName().toQString())
                                          .arg(block.isNull() ? 0 : int(block->entityIds().size()));
             } else if (OdDbObjectPtr other = id.openObject(); !other.isNull())
@@ -190,7 +190,8 @@ TEST_F(ClipboardOnScreen, OneProgramCopiesAndAnotherPastesTheEntitiesWithTheirLa
 {
     const QString source = SourceDrawing();
     // The copying program stays open: the clipboard's data lives in it.
-    const QString copy = Write(QStringLiteral("work/copy.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_CLIPCOPY ALL\n\n"));
+    const QString copy =
+        Write(QStringLiteral("work/copy.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_CLIPCOPY ALL\n\n"));
     copier.setProcessEnvironment(OnDisplay(*this));
     copier.setWorkingDirectory(Path("work"));
     copier.start(OrvelProgramPath(), {"-nologo", "-b", copy, source});
@@ -200,8 +201,8 @@ TEST_F(ClipboardOnScreen, OneProgramCopiesAndAnotherPastesTheEntitiesWithTheirLa
     const QString out = pasting.Path("work/out.dxf");
     ASSERT_TRUE(RunToEnd(pasting, OnDisplay(pasting), PasteScript(pasting, out, true)));
     const PastedContents pasted = Contents(out);
-    EXPECT_EQ(pasted.entities, (QStringList{QStringLiteral("LINE 101,51 109,51 WALLS"),
-                                            QStringLiteral("INSERT 104,50 DOOR of 1")}))
+    EXPECT_EQ(pasted.entities,
+              (QStringList{QStringLiteral("LINE 101,51 109,51 WALLS"), QStringLiteral("INSERT 104,50 DOOR of 1")}))
         << pasting.CommandLog().toStdString();
     EXPECT_EQ(pasted.layers, QStringList{QStringLiteral("WALLS")});
     EXPECT_EQ(pasted.blocks, QStringList{QStringLiteral("DOOR")});
@@ -210,7 +211,8 @@ TEST_F(ClipboardOnScreen, OneProgramCopiesAndAnotherPastesTheEntitiesWithTheirLa
 
 TEST_F(ClipboardOnScreen, DataThatIsNoDrawingIsRefusedWithAMessage)
 {
-    const QString junk = Write(QStringLiteral("work/junk.bin"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx"));
+    const QString junk =
+        Write(QStringLiteral("work/junk.bin"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx"));
     owner.setProcessEnvironment(OnDisplay(*this));
     owner.start(QStringLiteral(ORVEL_CLIPBOARD_OWNER), {QStringLiteral("Orvel.Drawing.5"), junk});
     ASSERT_TRUE(owner.waitForReadyRead(kPatientMs));

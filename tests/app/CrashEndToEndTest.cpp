@@ -32,7 +32,8 @@ protected:
     {
         for (const char* sub : {"config", "data", "runtime", "work", "tmp"})
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(Path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
@@ -40,7 +41,8 @@ protected:
     static QString Read(const QString& path)
     {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing %1>").arg(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                              : QStringLiteral("<missing %1>").arg(path);
     }
 
     static QString HeaderValue(const QString& drawing, const QString& name)
@@ -57,7 +59,8 @@ protected:
     QStringList Found(const QString& under, const QString& pattern, QDir::Filters filters = QDir::Files) const
     {
         QStringList found;
-        QDirIterator it(Path(under), {pattern}, filters | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(Path(under), {pattern}, filters | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             found << it.next();
         return found;
@@ -135,7 +138,8 @@ protected:
         QProcess process;
         process.setProcessEnvironment(Environment());
         process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"),
+                      {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
@@ -161,7 +165,8 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
         QDir(home.path()).mkpath(QStringLiteral("work"));
         const QString drawing = Path("work/site.dxf");
         const QString script =
-            Write(QStringLiteral("work/crash.scr"), QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\nSETVAR LOGFILEMODE 1\n").arg(drawing));
+            Write(QStringLiteral("work/crash.scr"),
+                  QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\nSETVAR LTSCALE 9\nSETVAR LOGFILEMODE 1\n").arg(drawing));
 
         const int status = RunAndSignal(script, signalNumber);
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -172,7 +177,8 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
         const QString recovery =
             Path(QStringLiteral("work/site_recover_%1.dxf").arg(QDate::currentDate().toString(Qt::ISODate)));
         EXPECT_EQ(HeaderValue(recovery, QStringLiteral("$LTSCALE")), QStringLiteral("9.0"));
-        EXPECT_EQ(QDir(Path("work")).entryList(QDir::Files).size(), 3) << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
+        EXPECT_EQ(QDir(Path("work")).entryList(QDir::Files).size(), 3)
+            << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
 
         const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
         ASSERT_EQ(reports.size(), 1);
@@ -180,7 +186,8 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
         for (const char* name : {"crash.xml", "history.txt", "variables.txt", "site.txt"})
             EXPECT_TRUE(report.exists(QString::fromLatin1(name))) << name;
         const QString facts = Read(report.filePath(QStringLiteral("site.txt")));
-        EXPECT_TRUE(facts.startsWith(QStringLiteral("File Name : site\nFile Path : %1\nFile Extension : dxf\n").arg(drawing)))
+        EXPECT_TRUE(
+            facts.startsWith(QStringLiteral("File Name : site\nFile Path : %1\nFile Extension : dxf\n").arg(drawing)))
             << facts.toStdString();
         EXPECT_TRUE(facts.contains(QStringLiteral("Was Active : True\nHistory : \n"))) << facts.toStdString();
         const QStringList variables = Read(report.filePath(QStringLiteral("variables.txt"))).split(QLatin1Char('\n'));
@@ -198,7 +205,8 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
 
 TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReportedWithSizeZero)
 {
-    const QString script = Write(QStringLiteral("work/unsaved.scr"), QStringLiteral("SETVAR LTSCALE 4\nSETVAR LOGFILEMODE 1\n"));
+    const QString script =
+        Write(QStringLiteral("work/unsaved.scr"), QStringLiteral("SETVAR LTSCALE 4\nSETVAR LOGFILEMODE 1\n"));
 
     const int status = RunAndSignal(script, SIGBUS);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -208,7 +216,8 @@ TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReporte
     ASSERT_EQ(copies.size(), 1) << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
     // This platform writes no DWG, so the new drawing's copy is DXF.
     EXPECT_TRUE(copies.first().endsWith(QStringLiteral(".dxf")));
-    EXPECT_EQ(HeaderValue(Path(QStringLiteral("work/") + copies.first()), QStringLiteral("$LTSCALE")), QStringLiteral("4.0"));
+    EXPECT_EQ(HeaderValue(Path(QStringLiteral("work/") + copies.first()), QStringLiteral("$LTSCALE")),
+              QStringLiteral("4.0"));
     const QStringList facts = Found(QString(), QStringLiteral("Drawing*.txt"));
     ASSERT_FALSE(facts.isEmpty());
     const QString text = Read(facts.first());
@@ -221,7 +230,8 @@ TEST_F(CrashingProgram, TwoDrawingsOfOneBaseNameGetTheirOwnFactFilesAndCopies)
     QDir(Path("work")).mkpath(QStringLiteral("two"));
     const QString first = Path("work/one/plan.b.dxf");
     const QString second = Path("work/two/plan.c.dxf");
-    const QString script = Write(QStringLiteral("work/two.scr"), QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\nSETVAR LOGFILEMODE 1\n").arg(first, second));
+    const QString script = Write(QStringLiteral("work/two.scr"),
+                                 QStringLiteral("_SAVE %1\n_NEW\n_SAVE %2\nSETVAR LOGFILEMODE 1\n").arg(first, second));
 
     const int status = RunAndSignal(script, SIGSEGV);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -250,7 +260,8 @@ TEST_F(CrashingProgram, TheReportListsTheRunsCommandsOutlivesTheSessionAndIsTold
 {
     const QString drawing = Path("work/logged.dxf");
     const QString script =
-        Write(QStringLiteral("work/history.scr"), QStringLiteral("SETVAR LTSCALE 5\nSETVAR CIRCLERAD 3\n_SAVE %1\nSETVAR LOGFILEMODE 1\n").arg(drawing));
+        Write(QStringLiteral("work/history.scr"),
+              QStringLiteral("SETVAR LTSCALE 5\nSETVAR CIRCLERAD 3\n_SAVE %1\nSETVAR LOGFILEMODE 1\n").arg(drawing));
 
     const int status = RunAndSignal(script, SIGSEGV);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;

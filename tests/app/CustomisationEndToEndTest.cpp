@@ -60,8 +60,7 @@ protected:
     // The exit code, or -1 when the program did not end in time.
     static int Finish(QProcess& process)
     {
-        if (!process.waitForFinished(60000))
-        {
+        if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
             return -1;
@@ -80,7 +79,6 @@ protected:
             log += QString::fromUtf8(ReadAll(it.next()));
         return log;
     }
-
 };
 
 TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
@@ -363,13 +361,15 @@ protected:
     // reached its command line); empty when it never did.
     QString ReadyWindow()
     {
-        const QString window = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--name"), QStringLiteral("^Orvel")})
-                                   .section(QLatin1Char('\n'), 0, 0);
+        const QString window =
+            Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QStringLiteral("^Orvel")})
+                .section(QLatin1Char('\n'), 0, 0);
         if (window.isEmpty())
             return {};
         Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        return TypeCommandLogOn([this](const QStringList& arguments) { return Xdotool(arguments); }) ? window : QString();
+        return TypeCommandLogOn([this](const QStringList& arguments) { return Xdotool(arguments); }) ? window
+                                                                                                     : QString();
     }
 
     QString display;
@@ -404,9 +404,9 @@ TEST_F(CustomisationUserOnScreen, TheMenuBarRunsItsEntriesFromTheKeyboardAndFoll
     const QString window = ReadyWindow();
     ASSERT_FALSE(window.isEmpty()) << "the main window shows and takes the keyboard";
     if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), display, QStringLiteral("-window"),
-                                                     QStringLiteral("root"),
-                                                     QStringLiteral(ORVEL_BUILD_BIN_DIR "/../live-menus-screenshot.png")});
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-display"), display, QStringLiteral("-window"), QStringLiteral("root"),
+                           QStringLiteral(ORVEL_BUILD_BIN_DIR "/../live-menus-screenshot.png")});
     // File, then the fourth entry of the workspace's File menu: Close.
     TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                       QStringLiteral("Return")});
@@ -476,7 +476,8 @@ TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScr
         settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), Path("work/mine.xml"));
         ASSERT_TRUE(settings->Sync());
     }
-    QDirIterator workspaces(Path("config"), {QStringLiteral("Workspace.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator workspaces(Path("config"), {QStringLiteral("Workspace.xml")}, QDir::Files,
+                            QDirIterator::Subdirectories);
     ASSERT_TRUE(workspaces.hasNext());
     const QString workspaceFile = workspaces.next();
     QString workspace = QString::fromUtf8(ReadAll(workspaceFile));
@@ -490,7 +491,8 @@ TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScr
     };
     ASSERT_TRUE(replaceBlock(
         QStringLiteral("root_menu_items"),
-        QStringLiteral("<menu group_id=\"%1\" uid=\"ID_MineFile\"/><menu group_id=\"%1\" uid=\"ID_Shapes\"/>").arg(groupId)));
+        QStringLiteral("<menu group_id=\"%1\" uid=\"ID_MineFile\"/><menu group_id=\"%1\" uid=\"ID_Shapes\"/>")
+            .arg(groupId)));
     ASSERT_TRUE(replaceBlock(QStringLiteral("root_toolbar_items"),
                              QStringLiteral("<toolbar group_id=\"%1\" uid=\"ID_MineBar\"/>").arg(groupId)));
     WriteAll(workspaceFile, workspace.toUtf8());

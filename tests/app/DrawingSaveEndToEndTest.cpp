@@ -59,7 +59,8 @@ protected:
         QProcess python;
         python.setProcessChannelMode(QProcess::MergedChannels);
         python.setWorkingDirectory(Path("work"));
-        python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(code)} + arguments);
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{QStringLiteral("-c"), QString::fromLatin1(code)} + arguments);
         if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
             return QString();
         const QString printed = QString::fromUtf8(python.readAll());
@@ -92,8 +93,8 @@ TEST_F(DrawingSaveProgram, SavingKeepsTheVersionTheDrawingWasReadIn)
         const QStringList before = Describe({plan});
         ASSERT_EQ(before.size(), 1);
 
-        const QString script = home.Script(name + ".scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_EXIT\n")
-                                                              .arg(plan, other));
+        const QString script = home.Script(
+            name + ".scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_EXIT\n").arg(plan, other));
         ASSERT_TRUE(home.RunScriptOn(plan, script));
 
         const QString expected = QString(before[0]).replace(QStringLiteral(" 1.0 True"), QStringLiteral(" 7.0 True"));
@@ -145,15 +146,15 @@ TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
 
     // The refused save ends the script; the program then waits for its user,
     // so the test waits for the message and ends the program itself.
-    const QString script = home.Script(
-        "kept.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(plan));
+    const QString script =
+        home.Script("kept.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(plan));
     QProcess program;
     program.setProcessEnvironment(home.ProgramEnvironment(true));
     program.setWorkingDirectory(Path("work"));
     program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", plan, "-b", script});
     QDeadlineTimer deadline(60000);
-    while (!home.CommandLog().contains(QStringLiteral("its folder is read-only")) && !deadline.hasExpired()
-           && program.state() != QProcess::NotRunning)
+    while (!home.CommandLog().contains(QStringLiteral("its folder is read-only")) && !deadline.hasExpired() &&
+           program.state() != QProcess::NotRunning)
         program.waitForFinished(200);
     program.kill();
     program.waitForFinished();
@@ -179,16 +180,17 @@ TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
                                                  "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
                                                  "(princ (strcat \"[P=\" (getvar \"DWGPREFIX\") \"]\"))\n"
                                                  "_EXIT\n")
-                                  .arg(saved));
+                                      .arg(saved));
     ASSERT_TRUE(home.RunScript(script));
     QString log = home.CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[T=0]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[T=1]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[P=%1/]").arg(Path("work")))) << log.toStdString();
 
-    const QString opened = home.Script("opened.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                                   "(princ (strcat \"[O=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
-                                                                   "_EXIT\n"));
+    const QString opened =
+        home.Script("opened.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                 "(princ (strcat \"[O=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                                 "_EXIT\n"));
     ASSERT_TRUE(home.RunScriptOn(saved, opened));
     log = home.CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[O=1]"))) << log.toStdString();
@@ -200,9 +202,8 @@ TEST_F(DrawingSaveProgram, NewDrawingsTakeThePlotStylePolicyAndTheProfilesVersio
 {
     for (const int policy : {0, 1}) {
         const QString saved = Path(QStringLiteral("work/policy%1.dxf").arg(policy));
-        const QString script = home.Script("policy.scr", QStringLiteral("SETVAR PSTYLEPOLICY %1\n_NEW\n_SAVE %2\n_EXIT\n")
-                                                             .arg(policy)
-                                                             .arg(saved));
+        const QString script = home.Script(
+            "policy.scr", QStringLiteral("SETVAR PSTYLEPOLICY %1\n_NEW\n_SAVE %2\n_EXIT\n").arg(policy).arg(saved));
         ASSERT_TRUE(home.RunScript(script));
         EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, "$PSTYLEMODE"), QString::number(policy));
         EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, "$ACADVER"), "AC1021");

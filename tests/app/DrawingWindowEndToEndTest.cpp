@@ -46,27 +46,27 @@ protected:
 
 TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNothing)
 {
-    const QString part =
-        OutsideDrawing(QStringLiteral("part.dxf"), QStringLiteral("m.add_line((0, 0), (10, 0))\nm.add_circle((5, 5), 3)"));
+    const QString part = OutsideDrawing(QStringLiteral("part.dxf"),
+                                        QStringLiteral("m.add_line((0, 0), (10, 0))\nm.add_circle((5, 5), 3)"));
     if (part.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     // A template whose first sheet holds a circle of radius 7.
-    const QString title = OutsideDrawing(QStringLiteral("title.dxf"), QStringLiteral("d.layouts.get('Layout1').add_circle((20, 20), 7)"));
+    const QString title =
+        OutsideDrawing(QStringLiteral("title.dxf"), QStringLiteral("d.layouts.get('Layout1').add_circle((20, 20), 7)"));
     ASSERT_FALSE(title.isEmpty());
     const QString drawing = Path("work/sheets.dxf");
-    const QString script = Write(
-        QStringLiteral("work/sheets.scr"),
-        QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                       "_.SHEET_CONTROL _TEMPLATE Titled %3\n"
-                       "(command \"_.SHEET_CONTROL\" \"_TEMPLATE\" \"Refused\" \"%4\")\n"
-                       "_.SHEET_CONTROL _NEW Plan\n"
-                       "_.SHEET_CONTROL _COPY Plan Plan(1) 1\n"
-                       "_.SHEET_CONTROL _ACTIVATE Model\n"
-                       "_-INSERTBLOCK %1 5,5\n"
-                       "(command \"_.SHEET_CONTROL\" \"_NEW\" \"Plan\")\n"
-                       "(command \"_.SHEET_CONTROL\" \"_RENAME\" \"Nosuch\" \"Other\")\n"
-                       "_SAVE %2\n_EXIT\n")
-            .arg(part, drawing, title, Path("work/title.dwg")));
+    const QString script = Write(QStringLiteral("work/sheets.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                "_.SHEET_CONTROL _TEMPLATE Titled %3\n"
+                                                "(command \"_.SHEET_CONTROL\" \"_TEMPLATE\" \"Refused\" \"%4\")\n"
+                                                "_.SHEET_CONTROL _NEW Plan\n"
+                                                "_.SHEET_CONTROL _COPY Plan Plan(1) 1\n"
+                                                "_.SHEET_CONTROL _ACTIVATE Model\n"
+                                                "_-INSERTBLOCK %1 5,5\n"
+                                                "(command \"_.SHEET_CONTROL\" \"_NEW\" \"Plan\")\n"
+                                                "(command \"_.SHEET_CONTROL\" \"_RENAME\" \"Nosuch\" \"Other\")\n"
+                                                "_SAVE %2\n_EXIT\n")
+                                     .arg(part, drawing, title, Path("work/title.dwg")));
     ASSERT_TRUE(RunScript(script));
     QFile saved(drawing);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -124,26 +124,24 @@ QStringList SavedLines(const QString& path)
 
 TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAndSheetModeOnItsPaper)
 {
-    const QString drawing = OutsideDrawing(
-        QStringLiteral("viewport.dxf"),
-        QStringLiteral("m.add_line((0, 0), (10, 0))\n"
-                       "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
-                       "view_center_point=(0, 0), view_height=30)"));
+    const QString drawing =
+        OutsideDrawing(QStringLiteral("viewport.dxf"),
+                       QStringLiteral("m.add_line((0, 0), (10, 0))\n"
+                                      "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
+                                      "view_center_point=(0, 0), view_height=30)"));
     if (drawing.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     const QString part = OutsideDrawing(QStringLiteral("mark.dxf"), QStringLiteral("m.add_point((0, 0))"));
     const QString saved = Path("work/modes.dxf");
-    const QString script =
-        Write(QStringLiteral("work/modes.scr"),
-              QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                             "(command \"._MODELMODE\")\n"
-                             "_.SHEET_CONTROL _ACTIVATE Layout1\n"
-                             "._MODELMODE\n"
-                             "_-INSERTBLOCK %1 1,1\n"
-                             "._SHEETMODE\n"
-                             "_-INSERTBLOCK %1 2,2\n"
-                             "_SAVE %2\n_EXIT\n")
-                  .arg(part, saved));
+    const QString script = Write(QStringLiteral("work/modes.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                                                  "(command \"._MODELMODE\")\n"
+                                                                                  "_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                                                  "._MODELMODE\n"
+                                                                                  "_-INSERTBLOCK %1 1,1\n"
+                                                                                  "._SHEETMODE\n"
+                                                                                  "_-INSERTBLOCK %1 2,2\n"
+                                                                                  "_SAVE %2\n_EXIT\n")
+                                                                       .arg(part, saved));
     ASSERT_TRUE(RunScriptOn(drawing, script));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -165,23 +163,23 @@ TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAnd
 // carries it in USERI1.
 TEST_F(DrawingWindowProgram, ASheetBecomesCurrentOnItsPaperAndTheModelTabInItsViewport)
 {
-    const QString drawing = OutsideDrawing(
-        QStringLiteral("cvport.dxf"),
-        QStringLiteral("m.add_line((0, 0), (10, 0))\n"
-                       "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
-                       "view_center_point=(0, 0), view_height=30)"));
+    const QString drawing =
+        OutsideDrawing(QStringLiteral("cvport.dxf"),
+                       QStringLiteral("m.add_line((0, 0), (10, 0))\n"
+                                      "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
+                                      "view_center_point=(0, 0), view_height=30)"));
     if (drawing.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     const QString onSheet = Path("work/on-sheet.dxf");
     const QString inModel = Path("work/in-model.dxf");
-    const QString script = Write(QStringLiteral("work/cvport.scr"),
-                                 QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
-                                                "(setvar \"USERI1\" (getvar \"CVPORT\"))\n"
-                                                "_SAVE %1\n"
-                                                "_.SHEET_CONTROL _ACTIVATE Model\n"
-                                                "(setvar \"USERI1\" (getvar \"CVPORT\"))\n"
-                                                "_SAVE %2\n_EXIT\n")
-                                     .arg(onSheet, inModel));
+    const QString script =
+        Write(QStringLiteral("work/cvport.scr"), QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                                "(setvar \"USERI1\" (getvar \"CVPORT\"))\n"
+                                                                "_SAVE %1\n"
+                                                                "_.SHEET_CONTROL _ACTIVATE Model\n"
+                                                                "(setvar \"USERI1\" (getvar \"CVPORT\"))\n"
+                                                                "_SAVE %2\n_EXIT\n")
+                                                     .arg(onSheet, inModel));
     ASSERT_TRUE(RunScriptOn(drawing, script));
     EXPECT_EQ(DxfHeaderValue(onSheet, QStringLiteral("$USERI1")), QStringLiteral("1"));
     EXPECT_EQ(DxfHeaderValue(inModel, QStringLiteral("$USERI1")), QStringLiteral("2"));
@@ -192,24 +190,23 @@ TEST_F(DrawingWindowProgram, ASheetBecomesCurrentOnItsPaperAndTheModelTabInItsVi
 // model space while the sheet stays where it is.
 TEST_F(DrawingWindowProgram, ModelModeIsUndoneAndZoomExtentsFillsTheViewportWithTheModel)
 {
-    const QString drawing = OutsideDrawing(
-        QStringLiteral("zoomed.dxf"),
-        QStringLiteral("m.add_line((0, 0), (10, 0))\n"
-                       "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
-                       "view_center_point=(40, 40), view_height=30)"));
+    const QString drawing =
+        OutsideDrawing(QStringLiteral("zoomed.dxf"),
+                       QStringLiteral("m.add_line((0, 0), (10, 0))\n"
+                                      "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
+                                      "view_center_point=(40, 40), view_height=30)"));
     if (drawing.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     const QString part = OutsideDrawing(QStringLiteral("dot.dxf"), QStringLiteral("m.add_point((0, 0))"));
     const QString saved = Path("work/zoomed-out.dxf");
-    const QString script = Write(QStringLiteral("work/zoomed.scr"),
-                                 QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
-                                                "._MODELMODE\n"
-                                                "_ZOOM _Extents\n"
-                                                "._SHEETMODE\n"
-                                                "_UNDO 1\n"
-                                                "_-INSERTBLOCK %1 3,3\n"
-                                                "_SAVE %2\n_EXIT\n")
-                                     .arg(part, saved));
+    const QString script = Write(QStringLiteral("work/zoomed.scr"), QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                                                   "._MODELMODE\n"
+                                                                                   "_ZOOM _Extents\n"
+                                                                                   "._SHEETMODE\n"
+                                                                                   "_UNDO 1\n"
+                                                                                   "_-INSERTBLOCK %1 3,3\n"
+                                                                                   "_SAVE %2\n_EXIT\n")
+                                                                        .arg(part, saved));
     ASSERT_TRUE(RunScriptOn(drawing, script));
     const QStringList lines = SavedLines(saved);
     const QMap<QString, QString> inserted = InsertAt(lines, 3.0);
@@ -309,7 +306,8 @@ TEST_F(DrawingWindowOnScreen, InADrawingsOwnWindowCtrlAltTOpensTheTimersTableOnc
     QString table;
     WaitUntil([&] { return !(table = tables()).isEmpty(); });
     ASSERT_FALSE(table.isEmpty()) << "Ctrl+Alt+T in the drawing's window opens the timers table";
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), table.section(QLatin1Char('\n'), 0, 0)});
+    Tool(QStringLiteral("xdotool"),
+         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), table.section(QLatin1Char('\n'), 0, 0)});
     Key(QStringLiteral("Escape"));
     // A second table would stay when the first went.
     EXPECT_TRUE(WaitUntil([&] { return tables().isEmpty(); })) << "one press opens the table once";

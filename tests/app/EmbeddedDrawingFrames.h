@@ -105,8 +105,8 @@ inline SavedFrame FrameOf(OdDbHostAppServices& host, const QString& path)
         saved.lowerRight = frame->lowerRight();
         const std::vector<std::uint8_t>& document = frame->compoundDocument();
         CComPtr<ILockBytes> bytes;
-        CreateILockBytesOnHGlobal(QByteArray(reinterpret_cast<const char*>(document.data()), qsizetype(document.size())),
-                                  true, &bytes);
+        CreateILockBytesOnHGlobal(
+            QByteArray(reinterpret_cast<const char*>(document.data()), qsizetype(document.size())), true, &bytes);
         CComPtr<IStorage> storage;
         if (FAILED(StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage)))
             return saved;

@@ -12,8 +12,7 @@
 namespace {
 
 class FailedCommand : public ::testing::Test, protected PrivateProgramHome
-{
-};
+{};
 
 struct Failure
 {
@@ -35,8 +34,8 @@ TEST_F(FailedCommand, SaysWhyOnceWithTheCommandsNameWhenTheCommandSaidNothing)
         const auto runLog = [&] { return CommandLog().mid(before); };
         // A script stops at a failed command, and the program then waits for
         // its user: it is ended here once the failure was reported.
-        const QString script = Write(QStringLiteral("work/fails.scr"),
-                                     QStringLiteral("SETVAR LOGFILEMODE 1\n%1\n").arg(failure.line));
+        const QString script =
+            Write(QStringLiteral("work/fails.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n%1\n").arg(failure.line));
         QProcess program;
         program.setProcessEnvironment(ProgramEnvironment(true));
         program.setWorkingDirectory(Path("work"));

@@ -101,7 +101,6 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     }
 }
 
-
 // The function keys and the user's own shortcut keys act from the floating
 // command window as they do from the main frame, and the lines typed after
 // the function keys still run whole.

@@ -82,8 +82,7 @@ TEST_F(HugeText, AMultilineTextOfTwoMillionWordsOpensWrapsAndSavesWhole)
     entity += "1\n" + contents.mid(at) + '\n';
     const QString drawing = Drawing(QStringLiteral("words.dxf"), entity);
     const QString saved = Path(QStringLiteral("work/saved.dxf"));
-    const QString script =
-        Script(QStringLiteral("run.scr"), QStringLiteral("_ZOOM\n_E\n_SAVE %1\n_EXIT\n").arg(saved));
+    const QString script = Script(QStringLiteral("run.scr"), QStringLiteral("_ZOOM\n_E\n_SAVE %1\n_EXIT\n").arg(saved));
     ASSERT_TRUE(Run(OrvelProgramPath(), {"-nologo", drawing, "-b", script}));
     EXPECT_EQ(ContentsLength(saved), contents.size());
 }
@@ -102,17 +101,18 @@ TEST_F(HugeText, ATextTooLargeForTheMemoryAllowedFailsToOpenAndTheRunGoesOn)
 #endif
     const QString logOn = Script(QStringLiteral("log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"));
     ASSERT_TRUE(Run(OrvelProgramPath(), {"-nologo", "-b", logOn}));
-    const QString drawing =
-        Drawing(QStringLiteral("huge.dxf"), "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\n" + QByteArray(60000000, 'x') + '\n');
+    const QString drawing = Drawing(QStringLiteral("huge.dxf"),
+                                    "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\n" + QByteArray(60000000, 'x') + '\n');
     const qint64 size = QFileInfo(drawing).size();
     const QString other = Path(QStringLiteral("work/other.dxf"));
     const QString script =
         Script(QStringLiteral("run.scr"), QStringLiteral("SETVAR LTSCALE 3\n_SAVE %1\n_EXIT\n").arg(other));
     // The program itself needs well under this; the text's reading needs more.
-    ASSERT_TRUE(Run(QStringLiteral("prlimit"),
-                    {"--as=1000000000", OrvelProgramPath(), "-nologo", drawing, "-b", script}));
+    ASSERT_TRUE(
+        Run(QStringLiteral("prlimit"), {"--as=1000000000", OrvelProgramPath(), "-nologo", drawing, "-b", script}));
     const QString log = CommandLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("Unable to open file. Please attempt File -> Recover..."))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Unable to open file. Please attempt File -> Recover...")))
+        << log.toStdString();
     EXPECT_EQ(DxfHeaderValue(other, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
     EXPECT_EQ(QFileInfo(drawing).size(), size);
     EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("huge*")}, QDir::Files), QStringList{"huge.dxf"});

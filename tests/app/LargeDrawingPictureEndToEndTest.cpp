@@ -118,7 +118,8 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
 
     ASSERT_FALSE(StartOnScreen(drawing, {QStringLiteral("QT_LOGGING_RULES=orvel.render.frames=true")}).isEmpty());
     ASSERT_TRUE(WaitForSettledFrames(kLines, 180000)) << "no settled frame of the whole drawing";
-    const QImage shot = Screenshot(QStringLiteral("large-drawing-screenshot.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage shot =
+        Screenshot(QStringLiteral("large-drawing-screenshot.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
 
     // The view is where model space's background shows.
@@ -176,8 +177,8 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
                                 double(qBlue(pixel) - qBlue(background))};
             const double w[] = {double(qRed(colour) - qRed(background)), double(qGreen(colour) - qGreen(background)),
                                 double(qBlue(colour) - qBlue(background))};
-            const double t = std::clamp((d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]),
-                                        0.0, 1.0);
+            const double t = std::clamp(
+                (d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]), 0.0, 1.0);
             const double miss = std::hypot(d[0] - t * w[0], d[1] - t * w[1], d[2] - t * w[2]);
             if (t > 0.5 && miss < bestMiss) {
                 bestMiss = miss;
@@ -190,7 +191,8 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int px = x + dx, py = y + dy;
-                if (px >= 0 && py >= 0 && px < image.width() && py < image.height() && image.pixel(px, py) != background)
+                if (px >= 0 && py >= 0 && px < image.width() && py < image.height() &&
+                    image.pixel(px, py) != background)
                     return true;
             }
         return false;
@@ -214,12 +216,14 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
                 if (litNear(picture, x, y, background))
                     ++covered;
                 else if (++uncovered == 1)
-                    firstUncovered = QString::asprintf("%d, %d of %d x %d: %08x", x, y, view.width(), view.height(), reference);
+                    firstUncovered =
+                        QString::asprintf("%d, %d of %d x %d: %08x", x, y, view.width(), view.height(), reference);
             }
         }
     EXPECT_GT(lit, view.width() * view.height() / 8) << "the drawing covers much of the view";
     EXPECT_EQ(strays, 0) << "pixels lit where the smoothed picture has no line near";
-    EXPECT_EQ(uncovered, 0) << "places the smoothed picture covers with no line shown, first " << firstUncovered.toStdString();
+    EXPECT_EQ(uncovered, 0) << "places the smoothed picture covers with no line shown, first "
+                            << firstUncovered.toStdString();
     // Each colour shows in about the share of the lines that have it.
     std::map<QRgb, long> drawnIn;
     for (const Line& l : lines)

@@ -43,13 +43,13 @@ TEST_F(LispProgram, AFileLoadedByItsPathDefinesACommandThatRunsCommands)
 {
     const QString drawing = Path("work/loaded.dxf");
     QDir(Path("work")).mkpath(QStringLiteral("lib dir"));
-    const QString library = Write(QStringLiteral("work/lib dir/tools.lsp"),
-                                  QStringLiteral("; a LISP file\n"
-                                                 "(defun scaled (x) (* x 4))\n"
-                                                 "(defun C:SETSCALE (/ value)\n"
-                                                 "  (setq value (scaled 2))\n"
-                                                 "  (command \"SETVAR\" \"LTSCALE\" value)\n"
-                                                 "  (princ))\n"));
+    const QString library =
+        Write(QStringLiteral("work/lib dir/tools.lsp"), QStringLiteral("; a LISP file\n"
+                                                                       "(defun scaled (x) (* x 4))\n"
+                                                                       "(defun C:SETSCALE (/ value)\n"
+                                                                       "  (setq value (scaled 2))\n"
+                                                                       "  (command \"SETVAR\" \"LTSCALE\" value)\n"
+                                                                       "  (princ))\n"));
     const QString script = Write(QStringLiteral("work/load.scr"),
                                  QStringLiteral("SETVAR LOGFILEMODE 1\n(load \"%1\")\nSETSCALE\n(car (list 1 2))\n"
                                                 "(no-such-function 1)\n_SAVE %2\n_EXIT\n")
@@ -64,13 +64,14 @@ TEST_F(LispProgram, AFileLoadedByItsPathDefinesACommandThatRunsCommands)
 // errors of the engine's own: the script goes on and ends as usual.
 TEST_F(LispProgram, ADeepFileAndAnEndlessRecursionAreErrorsAndTheScriptGoesOn)
 {
-    const QString deep = Write(QStringLiteral("work/deep.lsp"), QString(200000, QLatin1Char('(')) + QStringLiteral("1"));
+    const QString deep =
+        Write(QStringLiteral("work/deep.lsp"), QString(200000, QLatin1Char('(')) + QStringLiteral("1"));
     const QString drawing = Path("work/after.dxf");
-    const QString script = Write(QStringLiteral("work/deep.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n(load \"%1\")\n"
-                                                "(defun down (n) (+ 1 (down n)))\n(down 1)\n"
-                                                "(setvar \"LTSCALE\" 2.5)\n_SAVE %2\n_EXIT\n")
-                                     .arg(deep, drawing));
+    const QString script =
+        Write(QStringLiteral("work/deep.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n(load \"%1\")\n"
+                                                              "(defun down (n) (+ 1 (down n)))\n(down 1)\n"
+                                                              "(setvar \"LTSCALE\" 2.5)\n_SAVE %2\n_EXIT\n")
+                                                   .arg(deep, drawing));
     ASSERT_TRUE(RunScript(script));
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 2.5);
     const QString log = CommandLog();
@@ -96,9 +97,9 @@ TEST_F(LispProgram, WithoutTheEngineInTheProgramFolderLispIsRefusedAndOneInTheWo
     const QString program = Path("bin/orvel");
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_BUILD_BIN_DIR "/libVIVORO.so"), Path("work/libVIVORO.so")));
     const QString drawing = Path("work/nolisp.dxf");
-    const QString script = Write(QStringLiteral("work/nolisp.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n_SAVE %1\n(setvar \"LTSCALE\" 5.0)\n_EXIT\n")
-                                     .arg(drawing));
+    const QString script =
+        Write(QStringLiteral("work/nolisp.scr"),
+              QStringLiteral("SETVAR LOGFILEMODE 1\n_SAVE %1\n(setvar \"LTSCALE\" 5.0)\n_EXIT\n").arg(drawing));
     ASSERT_TRUE(RunScript(script, program));
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 1.0);
     const QString log = CommandLog();
@@ -127,15 +128,15 @@ TEST_F(LispProgram, TheCurrentLayoutIsReadAndWrittenByItsNameFromLispAndSetvar)
     // take the name, and a name that is no layout changes nothing.
     const QString sheet = Path("work/sheet.dxf");
     const QString model = Path("work/model.dxf");
-    const QString script = Write(QStringLiteral("work/ctab.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                "(setvar \"CTAB\" \"Layout1\")\n"
-                                                "(princ (strcat \"[TAB=\" (getvar \"CTAB\") \"]\"))\n"
-                                                "_SAVE %1\n"
-                                                "SETVAR CTAB Model\n"
-                                                "(setvar \"CTAB\" \"NoSuchLayout\")\n"
-                                                "_SAVE %2\n_EXIT\n")
-                                     .arg(sheet, model));
+    const QString script =
+        Write(QStringLiteral("work/ctab.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                              "(setvar \"CTAB\" \"Layout1\")\n"
+                                                              "(princ (strcat \"[TAB=\" (getvar \"CTAB\") \"]\"))\n"
+                                                              "_SAVE %1\n"
+                                                              "SETVAR CTAB Model\n"
+                                                              "(setvar \"CTAB\" \"NoSuchLayout\")\n"
+                                                              "_SAVE %2\n_EXIT\n")
+                                                   .arg(sheet, model));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[TAB=Layout1]"))) << log.toStdString();

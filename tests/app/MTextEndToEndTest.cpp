@@ -78,8 +78,9 @@ TEST_F(MTextEndToEnd, TextsAndTheirFillsComeBackFromASaveAndMoveWithTheDrawing)
 
     const QString copy = Path(QStringLiteral("work/copy.dxf"));
     const QString moved = Path(QStringLiteral("work/moved.dxf"));
-    const QString script = Script(QStringLiteral("texts.scr"),
-                                  QStringLiteral("_SAVE %1\n_PSELECT\nALL\n\n._GRIP_MOVE 0,0 10,0\n_SAVE %2\n_EXIT\n").arg(copy, moved));
+    const QString script =
+        Script(QStringLiteral("texts.scr"),
+               QStringLiteral("_SAVE %1\n_PSELECT\nALL\n\n._GRIP_MOVE 0,0 10,0\n_SAVE %2\n_EXIT\n").arg(copy, moved));
     QString errors;
     ASSERT_TRUE(RunScriptOn(original, script, {}, &errors)) << errors.toStdString();
 

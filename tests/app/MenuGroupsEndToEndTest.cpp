@@ -28,19 +28,28 @@ TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(main, "Parent")), groups);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(main, "Application")), app);
 
-    const struct { QJsonObject index; qint64 hr; } refused[] = {
-        {Int(1), kGroupsFail}, {Int(-1), 0x8002000A}, {Text("ORVEL"), 0x80020005},
+    const struct
+    {
+        QJsonObject index;
+        qint64 hr;
+    } refused[] = {
+        {Int(1), kGroupsFail},
+        {Int(-1), 0x8002000A},
+        {Text("ORVEL"), 0x80020005},
     };
     for (const auto& c : refused)
-        EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Item", {c.index})), c.hr) << QJsonDocument(c.index).toJson().constData();
+        EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Item", {c.index})), c.hr)
+            << QJsonDocument(c.index).toJson().constData();
     EXPECT_EQ(ChannelClient::Hr(client.Call(main, "Unload")), kGroupsNotImplemented);
     EXPECT_EQ(ChannelClient::Hr(client.Call(main, "Save", {Int(1)})), kGroupsNotImplemented);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(main, "SaveAs", {Text(Path("work/copy.xml")), Int(1)})), kGroupsNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(main, "SaveAs", {Text(Path("work/copy.xml")), Int(1)})),
+              kGroupsNotImplemented);
 
     // A partial file becomes a further group, handed out at once.
     EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(Path("work/missing.xml"))})), kGroupsFail);
-    const QString partial = Write("work/extra.xml", "<ui>\n    <group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b40}\">\n"
-                                                    "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
+    const QString partial =
+        Write("work/extra.xml", "<ui>\n    <group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b40}\">\n"
+                                "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
     const QJsonObject loaded = client.Call(groups, "Load", {Text(partial)});
     ASSERT_EQ(ChannelClient::Hr(loaded), 0);
     const qint64 extra = ChannelClient::ObjectOf(loaded);
@@ -50,7 +59,8 @@ TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 2);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)})), extra) << "groups come by name";
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(1)})), main);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(partial)})), kGroupsFail) << "a group of that name is loaded";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(partial)})), kGroupsFail)
+        << "a group of that name is loaded";
     program.terminate();
 }
 
@@ -77,7 +87,9 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     const qint64 exit = ChannelClient::ObjectOf(client.Call(file, "Item", {Int(5)}));
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(exit, "Label")).toString(), "Exit");
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(exit, "Index")).toInt(), 5);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(file, "Item", {Int(4)})), "Type")).toInt(), 1)
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(file, "Item", {Int(4)})), "Type"))
+                  .toInt(),
+              1)
         << "the file's separator";
     EXPECT_EQ(ChannelClient::Hr(client.Call(file, "Item", {Int(6)})), 0) << "past the end: nothing";
 
@@ -99,7 +111,9 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Enable")).toBool(), false);
     EXPECT_EQ(ChannelClient::Hr(client.Put(line, "TagString", Text("ID_MyLine"))), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "TagString")).toString(), "ID_MyLine");
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(tools, "Item", {Int(3)})), "Label")).toString(), "C");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(tools, "Item", {Int(3)})), "Label"))
+                  .toString(),
+              "C");
 
     const qint64 separator = ChannelClient::ObjectOf(client.Call(tools, "AddSeparator", {Int(99)}));
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(separator, "Type")).toInt(), 1);
@@ -108,11 +122,19 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     EXPECT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Text("last"), Text("Y"), Text("")})), 0x80020005);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(tools, "Count")).toInt(), 5) << "a refused index adds nothing";
 
-    const struct { const char* label; const char* caption; } captions[] = {
-        {"!.Ortho", "Ortho"}, {"~Undo", "Undo"}, {"$(upper,grid)", "GRID"}, {"Plain", "Plain"},
+    const struct
+    {
+        const char* label;
+        const char* caption;
+    } captions[] = {
+        {"!.Ortho", "Ortho"},
+        {"~Undo", "Undo"},
+        {"$(upper,grid)", "GRID"},
+        {"Plain", "Plain"},
     };
     for (const auto& c : captions) {
-        const qint64 entry = ChannelClient::ObjectOf(client.Call(tools, "AddMenuItem", {Int(99), Text(c.label), Text("")}));
+        const qint64 entry =
+            ChannelClient::ObjectOf(client.Call(tools, "AddMenuItem", {Int(99), Text(c.label), Text("")}));
         EXPECT_EQ(ChannelClient::ValueOf(client.Get(entry, "Caption")).toString(), c.caption) << c.label;
     }
     EXPECT_EQ(ChannelClient::Hr(client.Call(line, "Delete")), 0);
@@ -121,15 +143,23 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     EXPECT_EQ(ChannelClient::Hr(client.Call(tools, "InsertInMenuBar", {Int(0)})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(tools, "OnMenuBar")).toBool(), true);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(bar, "Count")).toInt(), onBar + 1);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(0)})), "Name")).toString(), "&Tools");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(0)})), "Name"))
+                  .toString(),
+              "&Tools");
     EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "RemoveMenuFromMenuBar", {Text("&Tools")})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(bar, "Count")).toInt(), onBar);
     EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "InsertMenuInMenuBar", {Text("&Tools"), Int(99)})), 0);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(onBar)})), "Name")).toString(), "&Tools");
+    EXPECT_EQ(
+        ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(onBar)})), "Name"))
+            .toString(),
+        "&Tools");
 
     // The program ends as usual; the customisation file keeps none of it.
-    const QString menuFile = ChannelClient::ValueOf(client.Get(
-        ChannelClient::ObjectOf(client.Get(ChannelClient::ObjectOf(client.Get(app, "Preferences")), "Files")), "MenuFile")).toString();
+    const QString menuFile =
+        ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Get(
+                                              ChannelClient::ObjectOf(client.Get(app, "Preferences")), "Files")),
+                                          "MenuFile"))
+            .toString();
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
     QFile saved(menuFile);
@@ -160,19 +190,24 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(draw, "Visible")).toBool(), false) << "1 does nothing";
 
     for (const char* name : {"P", "Q"})
-        ASSERT_EQ(ChannelClient::Hr(client.Call(draw, "AddToolbarButton", {Int(99), Text(name), Text(""), Text("_REDRAW")})), 0);
-    const qint64 first = ChannelClient::ObjectOf(client.Call(draw, "AddToolbarButton", {Int(0), Text("B"), Text("help"), Text("_LINE ")}));
+        ASSERT_EQ(
+            ChannelClient::Hr(client.Call(draw, "AddToolbarButton", {Int(99), Text(name), Text(""), Text("_REDRAW")})),
+            0);
+    const qint64 first = ChannelClient::ObjectOf(
+        client.Call(draw, "AddToolbarButton", {Int(0), Text("B"), Text("help"), Text("_LINE ")}));
     ASSERT_NE(first, 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Index")).toInt(-1), 0);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(first, "Flyout")), draw);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(first, "Parent")), draw);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Macro")).toString(), "_LINE");
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "HelpString")).toString(), "help");
-    const qint64 last = ChannelClient::ObjectOf(client.Call(draw, "AddToolbarButton", {Int(99), Text("Z"), Text(""), Text("")}));
+    const qint64 last =
+        ChannelClient::ObjectOf(client.Call(draw, "AddToolbarButton", {Int(99), Text("Z"), Text(""), Text("")}));
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(last, "Index")).toInt(-1), 3);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(draw, "Count")).toInt(), 4);
     EXPECT_EQ(ChannelClient::Hr(client.Call(first, "SetBitmaps", {Text("line16.png"), Text("line32.png")})), 0);
-    const QJsonArray bitmaps = ChannelClient::ValueOf(client.Call(first, "GetBitmaps", {Missing(), Missing()})).toArray();
+    const QJsonArray bitmaps =
+        ChannelClient::ValueOf(client.Call(first, "GetBitmaps", {Missing(), Missing()})).toArray();
     ASSERT_EQ(bitmaps.size(), 2);
     EXPECT_EQ(bitmaps[0].toObject()["v"].toString(bitmaps[0].toString()), "line16.png");
     EXPECT_EQ(bitmaps[1].toObject()["v"].toString(bitmaps[1].toString()), "line32.png");
@@ -186,8 +221,11 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
     EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "Width")), kGroupsNotImplemented);
     EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "LargeButtons")), kGroupsNotImplemented);
 
-    const QString menuFile = ChannelClient::ValueOf(client.Get(
-        ChannelClient::ObjectOf(client.Get(ChannelClient::ObjectOf(client.Get(app, "Preferences")), "Files")), "MenuFile")).toString();
+    const QString menuFile =
+        ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Get(
+                                              ChannelClient::ObjectOf(client.Get(app, "Preferences")), "Files")),
+                                          "MenuFile"))
+            .toString();
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
     QFile saved(menuFile);

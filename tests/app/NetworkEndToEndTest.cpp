@@ -43,7 +43,8 @@ protected:
     {
         for (const char* sub : {"config", "data", "runtime", "work", "cache"})
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(Path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
@@ -55,7 +56,8 @@ protected:
         // No desktop session, so no secret store: the user name is kept nowhere.
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         environment.remove("OrvelArgs");
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
+        for (const char* name :
+             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
             environment.remove(QString::fromLatin1(name));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_CONFIG_HOME", Path("config"));
@@ -95,7 +97,8 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     const QByteArray credentials = "Basic " + QByteArray("plain-user:plain-pw").toBase64();
     LocalHttpServer server([&](const LocalHttpRequest& request) {
         if (request.target.startsWith("http://") && request.headers.value("proxy-authorization") != credentials)
-            return LocalHttpResponse{407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
+            return LocalHttpResponse{
+                407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
         if (request.target.endsWith("/scripts/run.scr"))
             return LocalHttpResponse::Ok(script);
         if (request.target.endsWith("/moved.scr"))
@@ -133,8 +136,8 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     {
         QFile file(proxyFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("<proxy_config><type>3</type><host>127.0.0.1</host><port>" + QByteArray::number(server.Port())
-                   + "</port><user>plain-user</user><password>plain-pw</password></proxy_config>\n");
+        file.write("<proxy_config><type>3</type><host>127.0.0.1</host><port>" + QByteArray::number(server.Port()) +
+                   "</port><user>plain-user</user><password>plain-pw</password></proxy_config>\n");
     }
     // The profile's setting gives the key the user name is enciphered with.
     const QByteArray key = "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
@@ -146,7 +149,8 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
         QByteArray text = profile.readAll();
         ASSERT_TRUE(text.contains("</settings>"));
         text.replace("</settings>", "    <group name=\"network\">\n        <setting name=\"ProxyCipherKey\" "
-                                    "type=\"QString\" value=\"" + key + "\"/>\n    </group>\n</settings>");
+                                    "type=\"QString\" value=\"" +
+                                        key + "\"/>\n    </group>\n</settings>");
         profile.resize(0);
         profile.write(text);
     }

@@ -108,7 +108,8 @@ QString Utf16At(const QByteArray& bytes, int at)
 TEST_F(OleCopyOnScreen, TheCopyCarriesTheEmbeddedDrawingItsDescriptorAndAPlayablePicture)
 {
     const QString source = RectangleDrawing();
-    const QString script = Write(QStringLiteral("work/copy.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_CLIPCOPY ALL\n\n"));
+    const QString script =
+        Write(QStringLiteral("work/copy.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_CLIPCOPY ALL\n\n"));
     // The copying program stays open: the clipboard's data lives in it.
     copier.setProcessEnvironment(OnDisplay());
     copier.setWorkingDirectory(Path("work"));
@@ -120,14 +121,16 @@ TEST_F(OleCopyOnScreen, TheCopyCarriesTheEmbeddedDrawingItsDescriptorAndAPlayabl
         {"Embed Source", "Object Descriptor", "Windows Metafile", "Enhanced Metafile", "Orvel.Drawing.5"});
     EXPECT_TRUE(entries.contains("Orvel.Drawing.5"));
     // A token of the copying process, never an address.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(QString::fromLatin1(entries["Embed Source"])).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$"))
+                    .match(QString::fromLatin1(entries["Embed Source"]))
+                    .hasMatch())
         << entries["Embed Source"].toStdString();
 
     const QByteArray descriptor = entries["Object Descriptor"];
     ASSERT_EQ(descriptor.size(), 120);
     EXPECT_EQ(qFromLittleEndian<quint32>(descriptor.constData()), 120u);
     EXPECT_EQ(descriptor.mid(4, 16).toHex(), QByteArray("8edc2e9eb3811642a4ce17792193f738"));
-    EXPECT_EQ(qFromLittleEndian<quint32>(descriptor.constData() + 20), 1u);  // content aspect
+    EXPECT_EQ(qFromLittleEndian<quint32>(descriptor.constData() + 20), 1u);    // content aspect
     EXPECT_EQ(qFromLittleEndian<quint32>(descriptor.constData() + 40), 0x20u); // status
     EXPECT_EQ(qFromLittleEndian<quint32>(descriptor.constData() + 44), 52u);
     EXPECT_EQ(qFromLittleEndian<quint32>(descriptor.constData() + 48), 86u);

@@ -32,8 +32,7 @@ using namespace embedded_drawing_frames;
 
 // What a user does in an embedded drawing's window, sent as its command line:
 // erase everything, then save where the save offers to (Enter).
-const QString kDeleteAllAndSave =
-    QStringLiteral("(command \"_DELETE\" \"ALL\" \"\")\n(command \"_SAVE\" \"\")\n");
+const QString kDeleteAllAndSave = QStringLiteral("(command \"_DELETE\" \"ALL\" \"\")\n(command \"_SAVE\" \"\")\n");
 
 class OleEmbedding : public AutomationProgramTest
 {
@@ -180,12 +179,13 @@ TEST_F(OleEmbedding, ANewEmbeddedDrawingStartsFromTheRememberedTemplateAndReturn
     QByteArray settings = profile.readAll();
     profile.close();
     QDir(Path("work")).mkpath(QStringLiteral("templates"));
-    settings.replace("</settings>", QStringLiteral("    <group name=\"last_new_drawing\">\n"
-                                                   "        <setting name=\"template_folder\" type=\"QString\" value=\"%1/\"/>\n"
-                                                   "        <setting name=\"template_file\" type=\"QString\" value=\"mine.dxf\"/>\n"
-                                                   "    </group>\n</settings>")
-                                        .arg(Path(QStringLiteral("work/templates")))
-                                        .toUtf8());
+    settings.replace("</settings>",
+                     QStringLiteral("    <group name=\"last_new_drawing\">\n"
+                                    "        <setting name=\"template_folder\" type=\"QString\" value=\"%1/\"/>\n"
+                                    "        <setting name=\"template_file\" type=\"QString\" value=\"mine.dxf\"/>\n"
+                                    "    </group>\n</settings>")
+                         .arg(Path(QStringLiteral("work/templates")))
+                         .toUtf8());
     ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     profile.write(settings);
     profile.close();
@@ -249,7 +249,8 @@ TEST_F(OleEmbedding, ANewEmbeddedDrawingStartsFromTheRememberedTemplateAndReturn
     // corner kept, now measures the drawing's view in the frame's first scale.
     EXPECT_EQ(frame.upperLeft.x, 0.0);
     EXPECT_EQ(frame.upperLeft.y, 10.0);
-    const QJsonArray view = ChannelClient::ValueOf(client.Call(embedded, "GetVariable", {Text("SCREENSIZE")})).toArray();
+    const QJsonArray view =
+        ChannelClient::ValueOf(client.Call(embedded, "GetVariable", {Text("SCREENSIZE")})).toArray();
     ASSERT_EQ(view.size(), 2);
     EXPECT_NEAR(frame.lowerRight.x / 20.0 * 96.0, view[0].toDouble(), 0.05);
     EXPECT_NEAR((10.0 - frame.lowerRight.y) / 10.0 * 96.0, view[1].toDouble(), 0.05);

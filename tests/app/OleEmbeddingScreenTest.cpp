@@ -79,14 +79,14 @@ TEST_F(OleEmbeddingOnScreen, MenuSavesInTheEmbeddedDrawingsWindowComeBackIntoThe
     const QByteArray save = "<menu UID=\"PMI_SAVE\" name=\"Save\" definition_ref=\"ID_SAVE\"/>";
     ASSERT_TRUE(text.contains(save));
     text.replace(save, save + "<menu UID=\"PMI_SAVEAS\" name=\"Save As\" definition_ref=\"ID_SAVEAS\"/>");
-    text.replace("</definitions>", "<definition id=\"ID_SAVEAS\" name=\"Save As\" command=\"^C^C_SAVE\" iconRecource=\"\" "
-                                   "iconName=\"\" smallIconName=\"\" description=\"Saves under a new name\"/></definitions>");
+    text.replace("</definitions>",
+                 "<definition id=\"ID_SAVEAS\" name=\"Save As\" command=\"^C^C_SAVE\" iconRecource=\"\" "
+                 "iconName=\"\" smallIconName=\"\" description=\"Saves under a new name\"/></definitions>");
     ASSERT_TRUE(menu.open(QIODevice::WriteOnly | QIODevice::Truncate));
     menu.write(text);
     menu.close();
 
-    const QString container =
-        WriteContainer(host, Path(QStringLiteral("work/report.dxf")), EmbeddedStorage(host, 3));
+    const QString container = WriteContainer(host, Path(QStringLiteral("work/report.dxf")), EmbeddedStorage(host, 3));
     ASSERT_TRUE(RunProgram(OrvelProgramPath(), {"-RegServerPerUser"}));
     const QString window = StartOnScreen(container);
     ASSERT_FALSE(window.isEmpty()) << "the main window shows";

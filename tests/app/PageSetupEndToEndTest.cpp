@@ -50,14 +50,14 @@ TEST_F(PageSetupEndToEnd, TheCurrentLayoutsPlotSettingsAreSetAndSaved)
     const QString saved = Path(QStringLiteral("work/setup.dxf"));
     // Each refused answer (45 degrees, a window of no width, an unknown
     // area) is followed by one that is taken.
-    const QString script = Script(QStringLiteral("setup.scr"),
-                                  QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                 "-PAGESETUP\nRotation\n45\n270\n"
-                                                 "-PAGESETUP\nOrigin\n2.5,1.5\n"
-                                                 "-PAGESETUP\nWindow\n3,3\n3,9\n11,8\n1,2\n"
-                                                 "-PAGESETUP\nType\nSomewhere\nWindow\n"
-                                                 "_SAVE %1\n_EXIT\n")
-                                      .arg(saved));
+    const QString script =
+        Script(QStringLiteral("setup.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                           "-PAGESETUP\nRotation\n45\n270\n"
+                                                           "-PAGESETUP\nOrigin\n2.5,1.5\n"
+                                                           "-PAGESETUP\nWindow\n3,3\n3,9\n11,8\n1,2\n"
+                                                           "-PAGESETUP\nType\nSomewhere\nWindow\n"
+                                                           "_SAVE %1\n_EXIT\n")
+                                                .arg(saved));
     ASSERT_TRUE(RunScript(script));
 
     const QMap<int, QString> settings = PlotSettingsOf(saved, QStringLiteral("Model"));
@@ -68,11 +68,11 @@ TEST_F(PageSetupEndToEnd, TheCurrentLayoutsPlotSettingsAreSetAndSaved)
         double value;
     };
     const Field fields[] = {
-        {73, 3},                   // 270 degrees
-        {46, 2.5},  {47, 1.5},     // the origin
-        {48, 1},    {49, 2},       // the window's lower left corner ...
-        {140, 11},  {141, 8},      // ... and upper right, whichever way it was given
-        {74, 4},                   // a window is plotted
+        {73, 3},              // 270 degrees
+        {46, 2.5}, {47, 1.5}, // the origin
+        {48, 1},   {49, 2},   // the window's lower left corner ...
+        {140, 11}, {141, 8},  // ... and upper right, whichever way it was given
+        {74, 4},              // a window is plotted
     };
     for (const Field& field : fields)
         EXPECT_DOUBLE_EQ(settings.value(field.code, QStringLiteral("nan")).toDouble(), field.value) << field.code;

@@ -8,22 +8,21 @@
 namespace {
 
 class PanelsProgram : public ::testing::Test, protected PrivateProgramHome
-{
-};
+{};
 
 TEST_F(PanelsProgram, LockUIIsSetTransparentlyAndRefusesValuesOutOfRange)
 {
-    const QString script = Write(QStringLiteral("work/locks.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                "'_LOCKUI 5\n"
-                                                "SETVAR LOCKUI\n\n"
-                                                // Through LISP: a refusal does not end the script.
-                                                "(command \"_LOCKUI\" 16)\n"
-                                                "SETVAR LOCKUI\n\n"
-                                                // The shipped tool bars are listed; no name ends it.
-                                                "_TOOLBARS\n\n"
-                                                "_CUSTOMIZE\n"
-                                                "_EXIT\n"));
+    const QString script =
+        Write(QStringLiteral("work/locks.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                               "'_LOCKUI 5\n"
+                                                               "SETVAR LOCKUI\n\n"
+                                                               // Through LISP: a refusal does not end the script.
+                                                               "(command \"_LOCKUI\" 16)\n"
+                                                               "SETVAR LOCKUI\n\n"
+                                                               // The shipped tool bars are listed; no name ends it.
+                                                               "_TOOLBARS\n\n"
+                                                               "_CUSTOMIZE\n"
+                                                               "_EXIT\n"));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
     // Both reads and the refused command's own prompt show the value set first.

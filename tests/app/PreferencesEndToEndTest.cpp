@@ -10,7 +10,10 @@ namespace {
 constexpr qint64 kPreferencesFail = 0x80004005;
 constexpr qint64 kPreferencesInvalid = 0x80070057;
 
-QJsonObject Bool(bool value) { return {{"vt", 11}, {"v", value}}; }
+QJsonObject Bool(bool value)
+{
+    return {{"vt", 11}, {"v", value}};
+}
 
 class PreferencesEndToEnd : public AutomationSessionTest
 {
@@ -26,7 +29,10 @@ protected:
     }
 
     qint64 Page(const char* name) { return ChannelClient::ObjectOf(client.Get(preferences, name)); }
-    QJsonValue Variable(const char* name) { return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text(name)})); }
+    QJsonValue Variable(const char* name)
+    {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text(name)}));
+    }
     void SetVariable(const char* name, qint64 value)
     {
         ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(name), Int(value)})), 0) << name;
@@ -44,7 +50,7 @@ struct PutCase
     qint64 before;
     QJsonObject value;
     qint64 hr;
-    QJsonValue reads;       // the property afterwards
+    QJsonValue reads; // the property afterwards
     QJsonValue variableReads;
 };
 
@@ -109,20 +115,24 @@ TEST_F(PreferencesEndToEnd, EveryPageReadsAndWritesItsStoreAtTheMomentOfTheCall)
     // A bit that is set reads as true; a whole value of 16 shows the menus.
     SetVariable("SHORTCUTMENU", 16);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(Page("User"), "ShortCutMenuDisplay")).toBool(), true);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(Page("OpenSave"), "MRUNumber")).toInt(-1), 0) << "no drawing was saved yet";
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(Page("OpenSave"), "MRUNumber")).toInt(-1), 0)
+        << "no drawing was saved yet";
     EXPECT_EQ(ChannelClient::Hr(client.Put(Page("OpenSave"), "MRUNumber", Int(3))), 0x80020003) << "read-only";
 }
 
 TEST_F(PreferencesEndToEnd, FileLocationsReadEveryEntryInFolderForm)
 {
     const qint64 files = Page("Files");
-    auto put = [&](const char* property, const QString& value) { return ChannelClient::Hr(client.Put(files, property, Text(value))); };
+    auto put = [&](const char* property, const QString& value) {
+        return ChannelClient::Hr(client.Put(files, property, Text(value)));
+    };
     auto read = [&](const char* property) { return ChannelClient::ValueOf(client.Get(files, property)).toString(); };
 
     EXPECT_EQ(put("SupportPath", "/a;/b/"), 0);
     EXPECT_EQ(read("SupportPath"), "/a/;/b/");
     // The default member is the support path.
-    EXPECT_EQ(ChannelClient::ValueOf(client.Request({{"op", "invoke"}, {"object", files}, {"dispid", 0}, {"flags", 2}})).toString(),
+    EXPECT_EQ(ChannelClient::ValueOf(client.Request({{"op", "invoke"}, {"object", files}, {"dispid", 0}, {"flags", 2}}))
+                  .toString(),
               "/a/;/b/");
     EXPECT_EQ(put("TextureMapPath", "/x;;/y"), 0);
     EXPECT_EQ(read("TextureMapPath"), "/x/;/y/");

@@ -67,7 +67,8 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     const QString drawing = Drawing();
     const QString window = StartOnScreen(drawing);
     ASSERT_FALSE(window.isEmpty()) << "no main window";
-    Xdo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("800")});
+    Xdo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"),
+         QStringLiteral("800")});
     ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     const QImage drawingOnly = Screenshot(QStringLiteral("print-preview-drawing.png"));
 

@@ -56,7 +56,6 @@ protected:
 
     // "history.txt" lies in the profile's log folder ("log_file_path").
     QString HistoryText() const { return ProfileFile(QStringLiteral("history.txt")); }
-
 };
 
 TEST_F(ProgramEntry, ReportsSwitchErrorsOnStandardErrorAndStillRuns)
@@ -83,10 +82,11 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
 {
     const QString drawing = Path(QStringLiteral("work/plan.dxf"));
     // A blank in the script's path must not split it into two names.
-    const QString script = Script(QStringLiteral("save and exit.scr"),
-                                  QStringLiteral("; sets drawing values, saves the new drawing\n"
-                                                 "SETVAR GRIDMODE 1\nSETVAR SNAPUNIT 2.5,2.5\nSETVAR LTSCALE 2.5\n_SAVE %1\n_EXIT\n")
-                                      .arg(drawing));
+    const QString script =
+        Script(QStringLiteral("save and exit.scr"),
+               QStringLiteral("; sets drawing values, saves the new drawing\n"
+                              "SETVAR GRIDMODE 1\nSETVAR SNAPUNIT 2.5,2.5\nSETVAR LTSCALE 2.5\n_SAVE %1\n_EXIT\n")
+                   .arg(drawing));
     const ProgramRun run = Run({"-nologo", "-b", script});
     ASSERT_TRUE(run.finished) << "the script's _EXIT must end the program";
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -191,7 +191,8 @@ TEST_F(ProgramEntry, AHostileProfileNeitherStopsTheStartNorLaterSaves)
             EXPECT_EQ(aside.readAll(), c.profile);
             aside.remove();
         }
-        EXPECT_TRUE(profileText().contains(QStringLiteral("name=\"ZOOMFACTOR\" type=\"short\" value=\"%1\"").arg(zoom).toUtf8()))
+        EXPECT_TRUE(profileText().contains(
+            QStringLiteral("name=\"ZOOMFACTOR\" type=\"short\" value=\"%1\"").arg(zoom).toUtf8()))
             << profileText().left(400).constData();
     }
 }
@@ -208,7 +209,8 @@ TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
     first.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo")});
     ASSERT_TRUE(first.waitForStarted());
     SingleInstanceChannel channel(QStringLiteral("CAD Application"), nullptr, Path("runtime"));
-    ASSERT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 100); })) << "the first instance never answered";
+    ASSERT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 100); }))
+        << "the first instance never answered";
 
     const ProgramRun second = Run({"-nologo", plan});
     ASSERT_TRUE(second.finished) << "the second start must hand over and end";
@@ -255,8 +257,7 @@ TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
     if (!make.waitForFinished(60000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     const QString copy = Path(QStringLiteral("work/copy.dxf"));
-    const QString script =
-        Script(QStringLiteral("save copy.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy));
+    const QString script = Script(QStringLiteral("save copy.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy));
     const ProgramRun run = Run({"-nologo", Path(QStringLiteral("work/rich_r2018.dxf")), "-b", script});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -279,8 +280,8 @@ TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
     const QString out = QString::fromUtf8(check.readAll());
     EXPECT_TRUE(out.contains(QStringLiteral("ATTRIBS NO=A-17,ROOM=Kitchen"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("AUDIT 0 0"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral(
-        "KINDS DIMENSION,ELLIPSE,HATCH,INSERT,LINE,MTEXT,ORVEL_WIDGET,POLYLINE,SPLINE,TEXT")))
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("KINDS DIMENSION,ELLIPSE,HATCH,INSERT,LINE,MTEXT,ORVEL_WIDGET,POLYLINE,SPLINE,TEXT")))
         << out.toStdString();
 }
 
@@ -322,19 +323,20 @@ TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
 
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("import sys, ezdxf\n"
-                                "d = ezdxf.readfile(sys.argv[1])\n"
-                                "lo, hi = d.header['$EXTMIN'], d.header['$EXTMAX']\n"
-                                "want_lo, want_hi = (-125 ** 0.5, -40 - 125 ** 0.5, 0), (211.25, 22, 0)\n"
-                                "ok = all(abs(a - b) < 1e-6 for a, b in zip(list(lo) + list(hi), want_lo + want_hi))\n"
-                                "print('EXT', tuple(lo), tuple(hi))\n"
-                                "r = d.modelspace().query('RAY').first\n"
-                                "ok = ok and tuple(r.dxf.start) == (500, 500, 0) and tuple(r.dxf.unit_vector) == (0, 1, 0)\n"
-                                "ok = ok and len(d.modelspace().query('XLINE')) == 1\n"
-                                "sys.exit(0 if ok else 1)\n"),
-                 copy});
+    check.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, ezdxf\n"
+                        "d = ezdxf.readfile(sys.argv[1])\n"
+                        "lo, hi = d.header['$EXTMIN'], d.header['$EXTMAX']\n"
+                        "want_lo, want_hi = (-125 ** 0.5, -40 - 125 ** 0.5, 0), (211.25, 22, 0)\n"
+                        "ok = all(abs(a - b) < 1e-6 for a, b in zip(list(lo) + list(hi), want_lo + want_hi))\n"
+                        "print('EXT', tuple(lo), tuple(hi))\n"
+                        "r = d.modelspace().query('RAY').first\n"
+                        "ok = ok and tuple(r.dxf.start) == (500, 500, 0) and tuple(r.dxf.unit_vector) == (0, 1, 0)\n"
+                        "ok = ok and len(d.modelspace().query('XLINE')) == 1\n"
+                        "sys.exit(0 if ok else 1)\n"),
+         copy});
     ASSERT_TRUE(check.waitForFinished(60000));
     EXPECT_EQ(check.exitCode(), 0) << QString::fromUtf8(check.readAll()).toStdString();
 }

@@ -119,8 +119,8 @@ protected:
     {
         const QString window = StartOnScreen(drawing);
         ASSERT_FALSE(window.isEmpty()) << "no main window";
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"),
-                                          QStringLiteral("0")});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
+                                         QStringLiteral("0"), QStringLiteral("0")});
     }
     // Selecting at the prompt fills the pick-first set the palette follows.
     void SelectTheLine()
@@ -137,8 +137,8 @@ protected:
     // palette with its first entry.
     void ToggleFirstDock()
     {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1100"),
-                                          QStringLiteral("10")});
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1100"), QStringLiteral("10")});
         const qsizetype windows = ShownWindows().size();
         ASSERT_TRUE(ClickForMenu(QStringLiteral("3"))) << "no frame menu";
         Key(QStringLiteral("Down"));
@@ -149,14 +149,15 @@ protected:
     // typed into the palette before are handled first: X keeps their order).
     void BackToTheDrawing() const
     {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("300"),
-                                          QStringLiteral("400")});
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("300"), QStringLiteral("400")});
     }
     // A screenshot taken again until the palette shows layer RED's swatch
     // (or, with `shown` false, does not); the last one.
     QImage PaletteShot(const QString& name, bool shown = true)
     {
-        return ScreenshotWhen(name, [&](const QImage& image) { return (RedSwatch(image, image.width() / 2).x() >= 0) == shown; });
+        return ScreenshotWhen(
+            name, [&](const QImage& image) { return (RedSwatch(image, image.width() / 2).x() >= 0) == shown; });
     }
 
     OdStaticRxObject<OdDbHostAppServices> host;
@@ -253,7 +254,8 @@ doc = ezdxf.readfile(sys.argv[1])
 line = doc.modelspace().query("LINE").first
 names = doc.rootdict["ACAD_PLOTSTYLENAME"]
 print([name for name, entry in names.items() if entry.dxf.handle == line.dxf.plotstyle_handle])
-)"), {changed});
+)"),
+                                    {changed});
     EXPECT_EQ(named, QStringLiteral("['Heavy']"));
 }
 
@@ -277,7 +279,8 @@ dim = doc.modelspace().add_linear_dim(base=(50, 20), p1=(0, 0), p2=(100, 0), dim
 dim.render()
 doc.saveas(sys.argv[1])
 print("made")
-)"), {drawing});
+)"),
+                                   {drawing});
     ASSERT_EQ(made, QStringLiteral("made"));
 
     StartOn(drawing);
@@ -329,7 +332,8 @@ doc = ezdxf.readfile(sys.argv[1])
 dim = doc.modelspace().query("DIMENSION").first
 own = dim.override()
 print(own.get("dimblk1"), own.get("dimsah"), own.get("dimasz"), round(dim.dxf.text_rotation, 6))
-)"), {saved});
+)"),
+                                   {saved});
     EXPECT_EQ(read, QStringLiteral("TICK 1 0.5 45.0")) << CommandLog().toStdString();
 }
 
@@ -369,13 +373,13 @@ doc.modelspace().add_mtext("NOTE\\Psecond line", dxfattribs={"insert": (0, 40), 
                            "layer": "RED", "color": 5})
 doc.saveas(sys.argv[1])
 print("made")
-)"), {drawing});
+)"),
+                                   {drawing});
     ASSERT_EQ(made, QStringLiteral("made"));
 
     StartOn(drawing);
     // A crossing window over the text's right edge takes the text alone.
-    ASSERT_TRUE(TypeCommandLogOn())
-        << "nothing typed reached the command line";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     TypeLine(QStringLiteral("_ZOOM E"));
     TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
     TypeLine(QStringLiteral("_PSELECT"));
@@ -418,7 +422,8 @@ print("made")
 text = ezdxf.readfile(sys.argv[1]).modelspace().query("MTEXT").first
 print(text.text, text.dxf.get("bg_fill"), text.dxf.get("bg_fill_color"))
 )");
-    EXPECT_EQ(RunPython(python, read, {changed}), QStringLiteral("NOTE\\Psecond line 1 3")) << CommandLog().toStdString();
+    EXPECT_EQ(RunPython(python, read, {changed}), QStringLiteral("NOTE\\Psecond line 1 3"))
+        << CommandLog().toStdString();
     EXPECT_EQ(RunPython(python, read, {undone}), QStringLiteral("NOTE\\Psecond line None None"))
         << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();

@@ -34,21 +34,19 @@ protected:
 
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
         for (const char* sub : {"config", "data", "runtime", "work", "cache"})
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(Path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // No key repeats on a loaded machine: a slow release must not type a character twice.
         display = xvfb.Start({QStringLiteral("-ardelay"), QStringLiteral("60000")});
         if (display.isEmpty())
             GTEST_SKIP() << "Xvfb did not start";
     }
-    void TearDown() override
-    {
-        xvfb.Stop();
-    }
+    void TearDown() override { xvfb.Stop(); }
 
     QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
     QProcessEnvironment Environment() const
@@ -57,7 +55,8 @@ protected:
         // No desktop session, so no secret store: the user name is kept nowhere.
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         environment.remove("OrvelArgs");
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
+        for (const char* name :
+             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
             environment.remove(QString::fromLatin1(name));
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("DISPLAY", display);
@@ -82,7 +81,8 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
     const QByteArray credentials = "Basic " + QByteArray("alice:typed-pw").toBase64();
     LocalHttpServer proxy([&](const LocalHttpRequest& request) {
         if (request.headers.value("proxy-authorization") != credentials)
-            return LocalHttpResponse{407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
+            return LocalHttpResponse{
+                407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
         return request.target.endsWith("/run.scr") ? LocalHttpResponse::Ok(script)
                                                    : LocalHttpResponse{404, "Not Found", {}, {}, false};
     });
@@ -91,8 +91,8 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
     {
         QFile file(folder + QStringLiteral("/ProxyServerConfig.xml"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<proxy_config><type>3</type><host>127.0.0.1</host><port>" + QByteArray::number(proxy.Port())
-                   + "</port><user>alice</user></proxy_config>\n");
+        file.write("<proxy_config><type>3</type><host>127.0.0.1</host><port>" + QByteArray::number(proxy.Port()) +
+                   "</port><user>alice</user></proxy_config>\n");
     }
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
@@ -108,8 +108,9 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
     // name being filled in) and accept it with Enter.
     QProcess search;
     search.setProcessEnvironment(Environment());
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                                             QStringLiteral("Proxy Authentication Required")});
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                  QStringLiteral("Proxy Authentication Required")});
     QProcess typing;
     typing.setProcessEnvironment(Environment());
     QProcess enter;
@@ -120,8 +121,8 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
             if (!window.isEmpty())
                 typing.start(QStringLiteral("xdotool"),
                              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("sleep"),
-                              QStringLiteral("1"), QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-                              QStringLiteral("typed-pw")});
+                              QStringLiteral("1"), QStringLiteral("type"), QStringLiteral("--delay"),
+                              QStringLiteral("30"), QStringLiteral("typed-pw")});
         }
         if (!typing.program().isEmpty() && typing.state() == QProcess::NotRunning && enter.program().isEmpty())
             enter.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});

@@ -21,14 +21,14 @@ namespace {
 QString DrawingWithRecords()
 {
     const QString tables =
-        DxfTable("LTYPE", DxfEntry("LTYPE", {"5", "F01", "2", "DASHED", "70", "0", "3", "Dashes", "72", "65", "73", "2", "40",
-                                       "0.75", "49", "0.5", "49", "-0.25"})) +
+        DxfTable("LTYPE", DxfEntry("LTYPE", {"5", "F01", "2", "DASHED", "70", "0", "3", "Dashes", "72", "65", "73", "2",
+                                             "40", "0.75", "49", "0.5", "49", "-0.25"})) +
         DxfTable("LAYER", DxfEntry("LAYER", {"5", "F02", "2", "DOORS", "70", "0", "62", "1", "6", "CONTINUOUS"})) +
         DxfTable("STYLE", DxfEntry("STYLE", {"5", "F04", "2", "Notes", "70", "0", "40", "0", "41", "1", "3", "txt"})) +
         DxfTable("DIMSTYLE", DxfEntry("DIMSTYLE", {"105", "F06", "2", "Plans", "70", "0"}));
     return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$TDCREATE\n40\n2460000.5\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n"
-                          "0\nSECTION\n2\nTABLES\n") + tables +
-           QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+                          "0\nSECTION\n2\nTABLES\n") +
+           tables + QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
 }
 
 struct RecordCase
@@ -40,10 +40,8 @@ struct RecordCase
 };
 
 const RecordCase kRecords[] = {
-    {"CLAYER", "0", "doors", "DOORS"},
-    {"CELTYPE", "ByLayer", "DASHED", "DASHED"},
-    {"TEXTSTYLE", "Standard", "Notes", "Notes"},
-    {"DIMSTYLE", "Standard", "Plans", "Plans"},
+    {"CLAYER", "0", "doors", "DOORS"},           {"CELTYPE", "ByLayer", "DASHED", "DASHED"},
+    {"TEXTSTYLE", "Standard", "Notes", "Notes"}, {"DIMSTYLE", "Standard", "Plans", "Plans"},
     {"DIMTXSTY", "Standard", "NOTES", "Notes"},
 };
 
@@ -85,13 +83,14 @@ TEST_F(RecordVariablesProgram, ScriptedSetvarSetsRecordsByNameAndColoursAsTypedA
 TEST_F(RecordVariablesProgram, LispReadsAndSetsRecordsByNameAndTheColourAsItsText)
 {
     const QString saved = Path("work/lisp.dxf");
-    QString text = QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                  "(princ (strcat \"[COLOUR=\" (getvar \"CECOLOR\") \"]\"))\n"
-                                  "(setvar \"CECOLOR\" \"RGB:10,20,30\")\n"
-                                  "(princ (strcat \"[RGB=\" (getvar \"CECOLOR\") \"]\"))\n"
-                                  "(setvar \"CECOLOR\" 3)\n"
-                                  "(princ (strcat \"[DATE=\" (if (> (getvar \"TDCREATE\") 2400000.0) \"day\" \"none\") \"]\"))\n"
-                                  "(princ (strcat \"[SEED=\" (getvar \"HANDSEED\") \"]\"))\n");
+    QString text =
+        QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                       "(princ (strcat \"[COLOUR=\" (getvar \"CECOLOR\") \"]\"))\n"
+                       "(setvar \"CECOLOR\" \"RGB:10,20,30\")\n"
+                       "(princ (strcat \"[RGB=\" (getvar \"CECOLOR\") \"]\"))\n"
+                       "(setvar \"CECOLOR\" 3)\n"
+                       "(princ (strcat \"[DATE=\" (if (> (getvar \"TDCREATE\") 2400000.0) \"day\" \"none\") \"]\"))\n"
+                       "(princ (strcat \"[SEED=\" (getvar \"HANDSEED\") \"]\"))\n");
     for (const RecordCase& c : kRecords)
         text += QStringLiteral("(princ (strcat \"[%1 \" (getvar \"%1\") \"]\"))\n(setvar \"%1\" \"%2\")\n")
                     .arg(QLatin1String(c.variable), QLatin1String(c.typed));
@@ -112,8 +111,12 @@ TEST_F(RecordVariablesProgram, LispReadsAndSetsRecordsByNameAndTheColourAsItsTex
     EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$CECOLOR")), QStringLiteral("3"));
     EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$LTSCALE")).toDouble(), 1.0);
     const QString log = CommandLog();
-    QStringList expected = {"[COLOUR=BYLAYER]", "[RGB=RGB:10,20,30]", "[DATE=day]", "[NOW DOORS]",
-                            "variable setting rejected: CLAYER \"NOSUCH\"", "variable setting rejected: LTSCALE"};
+    QStringList expected = {"[COLOUR=BYLAYER]",
+                            "[RGB=RGB:10,20,30]",
+                            "[DATE=day]",
+                            "[NOW DOORS]",
+                            "variable setting rejected: CLAYER \"NOSUCH\"",
+                            "variable setting rejected: LTSCALE"};
     for (const RecordCase& c : kRecords)
         expected << QStringLiteral("[%1 %2]").arg(QLatin1String(c.variable), QLatin1String(c.standard));
     for (const QString& line : expected)
@@ -123,7 +126,10 @@ TEST_F(RecordVariablesProgram, LispReadsAndSetsRecordsByNameAndTheColourAsItsTex
 
 constexpr qint64 kFailed = 0x80004005;
 
-QJsonObject Real(double value) { return {{"vt", 5}, {"v", value}}; }
+QJsonObject Real(double value)
+{
+    return {{"vt", 5}, {"v", value}};
+}
 
 class RecordVariablesClient : public AutomationProgramTest
 {
@@ -136,7 +142,8 @@ protected:
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
         Start(QStringList{"-nologo", Write(QStringLiteral("work/records.dxf"), DrawingWithRecords())} + Arguments());
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        app =
+            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);
@@ -172,9 +179,12 @@ TEST_F(RecordVariablesClient, GetAndSetVariableNameRecordsAndRefuseWhatTheDrawin
     for (const RecordCase& c : kRecords) {
         SCOPED_TRACE(c.variable);
         EXPECT_EQ(Read(c.variable), QLatin1String(c.standard));
-        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(QLatin1String(c.variable)), Text(QLatin1String(c.typed))})), 0);
+        EXPECT_EQ(ChannelClient::Hr(
+                      client.Call(doc, "SetVariable", {Text(QLatin1String(c.variable)), Text(QLatin1String(c.typed))})),
+                  0);
         EXPECT_EQ(Read(c.variable), QLatin1String(c.saved));
-        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(QLatin1String(c.variable)), Text("NOSUCH")})), kFailed);
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(QLatin1String(c.variable)), Text("NOSUCH")})),
+                  kFailed);
         EXPECT_EQ(Saved(c.variable), QLatin1String(c.saved));
     }
     // The colour as its text, set by text or by index.
@@ -200,7 +210,8 @@ TEST_F(RecordVariablesClient, GetAndSetVariableNameRecordsAndRefuseWhatTheDrawin
     };
     for (const Limit& l : limits) {
         SCOPED_TRACE(l.variable);
-        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(QLatin1String(l.variable)), l.value})), kFailed);
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(QLatin1String(l.variable)), l.value})),
+                  kFailed);
         EXPECT_EQ(Saved(l.variable), QLatin1String(l.kept));
     }
 }
@@ -248,7 +259,8 @@ TEST_F(RecordVariablesRefusingScript, ARefusedValueIsNamedChangesNothingAndEndsT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(QLatin1String(c.line) + QLatin1Char('\n'))})), 0);
+        ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(QLatin1String(c.line) + QLatin1Char('\n'))})),
+                  0);
         EXPECT_TRUE(LogShows(QStringLiteral("Invalid value for system variable ") + QLatin1String(c.said)))
             << CommandLog().toStdString();
         EXPECT_EQ(Saved(c.variable), QLatin1String(c.kept));
@@ -262,8 +274,9 @@ TEST_F(RecordVariablesClient, DieselReadsRecordsByNameAndTheColourAsItsText)
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR LOGFILEMODE 1\n")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CLAYER"), Text("DOORS")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CECOLOR"), Text("RGB:1,2,3")})), 0);
-    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
-                                            {Text("$M=$(upper,setvar) HYPERLINKBASE $(getvar,CLAYER)/$(getvar,CECOLOR)/$(getvar,TEXTSTYLE)\n")})),
+    ASSERT_EQ(ChannelClient::Hr(client.Call(
+                  doc, "SendCommand",
+                  {Text("$M=$(upper,setvar) HYPERLINKBASE $(getvar,CLAYER)/$(getvar,CECOLOR)/$(getvar,TEXTSTYLE)\n")})),
               0);
     EXPECT_EQ(Read("HYPERLINKBASE"), QStringLiteral("DOORS/RGB:1,2,3/Standard")) << CommandLog().toStdString();
 }

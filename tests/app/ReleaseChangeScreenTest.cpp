@@ -44,15 +44,17 @@ TEST_F(ReleaseChangeOnScreen, TheUsersOwnKeyAndButtonFromTheEarlierReleaseRunInT
     const QByteArray shipped = ReadAll(kReleasedMenuFile);
     ASSERT_TRUE(shipped.contains("<shortcut_keys/>"));
     QByteArray users = shipped;
-    users.replace("<shortcut_keys/>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_MINE\" name=\"Mine\" "
-                                      "accelerator=\"F3\"/></shortcut_keys>")
+    users
+        .replace("<shortcut_keys/>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_MINE\" name=\"Mine\" "
+                                     "accelerator=\"F3\"/></shortcut_keys>")
         .replace("name=\"Save\" definition_ref=\"ID_SAVE\"", "name=\"Mine\" definition_ref=\"ID_MINE\"")
-        .replace("<definitions>", "<definitions><definition id=\"ID_MINE\" name=\"Mine\" command=\"^C^C_SETVAR USERI3 5\" "
-                                  "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"Mine\"/>");
+        .replace("<definitions>",
+                 "<definitions><definition id=\"ID_MINE\" name=\"Mine\" command=\"^C^C_SETVAR USERI3 5\" "
+                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"Mine\"/>");
     EarlierRelease(shipped, users);
 
-    const QString window = StartOnScreen(Write(
-        QStringLiteral("work/plain.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
+    const QString window = StartOnScreen(
+        Write(QStringLiteral("work/plain.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
     Tool("xdotool", {"key", "F3"});
@@ -69,7 +71,8 @@ TEST_F(ReleaseChangeOnScreen, TheUsersOwnKeyAndButtonFromTheEarlierReleaseRunInT
     })) << "the tool bar does not show the user's button";
     const qsizetype before = CommandLog().size();
     Click(origin + QPoint(88, 35));
-    EXPECT_TRUE(LogShowsAfter(before, QStringLiteral("Enter new value for USERI3 <5>: 5"))) << CommandLog().toStdString();
+    EXPECT_TRUE(LogShowsAfter(before, QStringLiteral("Enter new value for USERI3 <5>: 5")))
+        << CommandLog().toStdString();
 }
 
 } // namespace

@@ -77,25 +77,25 @@ protected:
                 return true;
         return false;
     }
-
 };
 
 TEST_F(RunningProgram, UndoAndRedoRestoreHeaderAndApplicationValuesOfRealCommands)
 {
     const QString undone = Path(QStringLiteral("work/undone.dxf"));
     const QString redone = Path(QStringLiteral("work/redone.dxf"));
-    const QString script = Script(QStringLiteral("undo.scr"),
-                                  QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                 "SETVAR LTSCALE 3\nSETVAR ZOOMFACTOR 45\n"
-                                                 "SETVAR LTSCALE 5\nSETVAR ZOOMFACTOR 77\n"
-                                                 "_UNDO 2\n_SAVE %1\n_REDO\n_SAVE %2\n_EXIT\n")
-                                      .arg(undone, redone));
+    const QString script =
+        Script(QStringLiteral("undo.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                          "SETVAR LTSCALE 3\nSETVAR ZOOMFACTOR 45\n"
+                                                          "SETVAR LTSCALE 5\nSETVAR ZOOMFACTOR 77\n"
+                                                          "_UNDO 2\n_SAVE %1\n_REDO\n_SAVE %2\n_EXIT\n")
+                                               .arg(undone, redone));
     QString errors;
     ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
 
     // Two steps back: the drawing's LTSCALE and the application's ZOOMFACTOR.
     EXPECT_EQ(DxfHeaderValue(undone, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
-    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"45\"")) << ProfileText().toStdString();
+    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"45\""))
+        << ProfileText().toStdString();
     // Saving in between keeps the redo step; REDO brings the last undone one back.
     EXPECT_EQ(DxfHeaderValue(redone, QStringLiteral("$LTSCALE")).toDouble(), 5.0);
     const QStringList log = LogLines();
@@ -106,8 +106,9 @@ TEST_F(RunningProgram, UndoAndRedoRestoreHeaderAndApplicationValuesOfRealCommand
 TEST_F(RunningProgram, AScriptWithOneUndoSavesTheEarlierValue)
 {
     const QString drawing = Path(QStringLiteral("work/plan.dxf"));
-    const QString script = Script(QStringLiteral("undo1.scr"),
-                                  QStringLiteral("SETVAR LTSCALE 3\nSETVAR LTSCALE 5\n_UNDO 1\n_SAVE %1\n_EXIT\n").arg(drawing));
+    const QString script =
+        Script(QStringLiteral("undo1.scr"),
+               QStringLiteral("SETVAR LTSCALE 3\nSETVAR LTSCALE 5\n_UNDO 1\n_SAVE %1\n_EXIT\n").arg(drawing));
     QString errors;
     ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
@@ -136,7 +137,7 @@ TEST_F(RunningProgram, UndoGroupsAndMarksTakeBackWholeRunsOfCommands)
     const QStringList log = LogLines();
     const QString text = log.join('\n');
     const auto count = [&text](const QString& wanted) { return text.count(wanted); };
-    EXPECT_EQ(count(QStringLiteral("GROUP")), 2) << text.toStdString(); // undone, then redone
+    EXPECT_EQ(count(QStringLiteral("GROUP")), 2) << text.toStdString();       // undone, then redone
     EXPECT_EQ(count(QStringLiteral("Undo SETVAR")), 2) << text.toStdString(); // the two after the mark
     EXPECT_EQ(count(QStringLiteral("Redo SETVAR")), 0) << text.toStdString();
     EXPECT_EQ(count(QStringLiteral("Mark encountered")), 1) << text.toStdString();
@@ -148,11 +149,11 @@ TEST_F(RunningProgram, ATransparentCommandIsUndoneWithTheCommandItInterrupted)
 {
     const QString before = Path(QStringLiteral("work/before.dxf"));
     const QString drawing = Path(QStringLiteral("work/transparent.dxf"));
-    const QString script = Script(QStringLiteral("transparent.scr"),
-                                  QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 2\n"
-                                                 "SETVAR ZOOMFACTOR 'SETVAR LTSCALE 4 50\n"
-                                                 "_SAVE %1\n_UNDO 1\n_SAVE %2\n_EXIT\n")
-                                      .arg(before, drawing));
+    const QString script =
+        Script(QStringLiteral("transparent.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 2\n"
+                                                                 "SETVAR ZOOMFACTOR 'SETVAR LTSCALE 4 50\n"
+                                                                 "_SAVE %1\n_UNDO 1\n_SAVE %2\n_EXIT\n")
+                                                      .arg(before, drawing));
     QString errors;
     ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
     const QStringList log = LogLines();
@@ -160,22 +161,24 @@ TEST_F(RunningProgram, ATransparentCommandIsUndoneWithTheCommandItInterrupted)
     // The transparent SETVAR did set LTSCALE, and the one UNDO took it back.
     EXPECT_EQ(DxfHeaderValue(before, QStringLiteral("$LTSCALE")).toDouble(), 4.0);
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 2.0);
-    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"60\"")) << ProfileText().toStdString();
+    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"60\""))
+        << ProfileText().toStdString();
 }
 
 TEST_F(RunningProgram, DocumentStateVariablesFollowTheDrawingAndItsCommands)
 {
     const QString drawing = Path(QStringLiteral("work/state.dxf"));
-    const QString script = Script(QStringLiteral("state.scr"),
-                                  QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                 "SETVAR DBMOD\n"
-                                                 "SETVAR LTSCALE 2\n"
-                                                 "SETVAR DBMOD\n"
-                                                 "_SAVE %1\n"
-                                                 "SETVAR DBMOD\n"
-                                                 "SETVAR CMDACTIVE\nSETVAR CMDNAMES\nSETVAR DWGPREFIX\nSETVAR PREVCMD\nSETVAR CDATE\n"
-                                                 "_EXIT\n")
-                                      .arg(drawing));
+    const QString script =
+        Script(QStringLiteral("state.scr"),
+               QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                              "SETVAR DBMOD\n"
+                              "SETVAR LTSCALE 2\n"
+                              "SETVAR DBMOD\n"
+                              "_SAVE %1\n"
+                              "SETVAR DBMOD\n"
+                              "SETVAR CMDACTIVE\nSETVAR CMDNAMES\nSETVAR DWGPREFIX\nSETVAR PREVCMD\nSETVAR CDATE\n"
+                              "_EXIT\n")
+                   .arg(drawing));
     QString errors;
     ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
     const QStringList log = LogLines();
@@ -239,7 +242,8 @@ TEST_F(RunningProgram, AnOutOfRangeProfileValueLoadsAsTheDefaultWithOneLine)
     EXPECT_FALSE(HasLineContaining(log, QStringLiteral("<4464>"))) << shown;
     EXPECT_TRUE(HasLine(log, QStringLiteral("The profile holds an invalid value for OSMODE; its default is used.")))
         << shown;
-    EXPECT_TRUE(HasLine(log, QStringLiteral("The profile holds an invalid value for %1; its default is used.").arg(yesNoName)))
+    EXPECT_TRUE(
+        HasLine(log, QStringLiteral("The profile holds an invalid value for %1; its default is used.").arg(yesNoName)))
         << shown;
 }
 
@@ -281,7 +285,8 @@ bool HaveTool(const QString& name)
 
 TEST_F(RunningProgram, TypedTextAnswersThePromptsTokenByToken)
 {
-    if (!HaveTool(QStringLiteral("xvfb-run")) || !HaveTool(QStringLiteral("Xvfb")) || !HaveTool(QStringLiteral("xdotool")))
+    if (!HaveTool(QStringLiteral("xvfb-run")) || !HaveTool(QStringLiteral("Xvfb")) ||
+        !HaveTool(QStringLiteral("xdotool")))
         GTEST_SKIP() << "needs Xvfb, xvfb-run and xdotool (packages xvfb and xdotool)";
 
     // The window waits for the user after the script has switched the log on.
@@ -339,7 +344,8 @@ wait $program
     EXPECT_TRUE(HasLine(log, QStringLiteral("PREVCMD = SETVAR (read only)"))) << shown;
     EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Unknown variable name"))) << shown;
     EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Unrecognized command"))) << shown;
-    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"55\"")) << ProfileText().toStdString();
+    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"55\""))
+        << ProfileText().toStdString();
 }
 
 } // namespace

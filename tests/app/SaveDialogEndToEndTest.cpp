@@ -12,28 +12,28 @@ using SaveDialog = ProgramOnScreen;
 
 TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
 {
-  const QString drawing = Write(QStringLiteral("work/plan.dxf"),
-                                "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n40\n21\n30\n31\n0\n"
-                                "0\nENDSEC\n0\nEOF\n");
-  const QString window = StartOnScreen(drawing);
-  ASSERT_FALSE(window.isEmpty()) << "no main window";
-  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
-  TypeLine("SETVAR FILEDIA 1");
-  const QStringList before = ShownWindows();
-  TypeLine("_SAVE");
-  const QString saved = Path(QStringLiteral("work/plan-copy.dxf"));
-  ASSERT_FALSE(QFile::exists(saved));
-  // The dialog comes up with the keyboard, its name field first.
-  ASSERT_TRUE(WaitUntil([&] {
-    const QString focused = Tool("xdotool", {"getwindowfocus"});
-    return !before.contains(focused) && ShownWindows().contains(focused);
-  })) << "no dialog took the keyboard";
-  Tool("xdotool", {"key", "ctrl+a"});
-  Tool("xdotool", {"type", "--delay", "30", saved});
-  Tool("xdotool", {"key", "Return"});
-  EXPECT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().toStdString();
-  TypeLine("_EXIT");
-  EXPECT_TRUE(program.waitForFinished(kPatientMs)) << "_EXIT must end the program";
+    const QString drawing = Write(QStringLiteral("work/plan.dxf"),
+                                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n40\n21\n30\n31\n0\n"
+                                  "0\nENDSEC\n0\nEOF\n");
+    const QString window = StartOnScreen(drawing);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    TypeLine("SETVAR FILEDIA 1");
+    const QStringList before = ShownWindows();
+    TypeLine("_SAVE");
+    const QString saved = Path(QStringLiteral("work/plan-copy.dxf"));
+    ASSERT_FALSE(QFile::exists(saved));
+    // The dialog comes up with the keyboard, its name field first.
+    ASSERT_TRUE(WaitUntil([&] {
+        const QString focused = Tool("xdotool", {"getwindowfocus"});
+        return !before.contains(focused) && ShownWindows().contains(focused);
+    })) << "no dialog took the keyboard";
+    Tool("xdotool", {"key", "ctrl+a"});
+    Tool("xdotool", {"type", "--delay", "30", saved});
+    Tool("xdotool", {"key", "Return"});
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().toStdString();
+    TypeLine("_EXIT");
+    EXPECT_TRUE(program.waitForFinished(kPatientMs)) << "_EXIT must end the program";
 }
 
 } // namespace

@@ -57,9 +57,9 @@ protected:
 
 TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
 {
-    const QString window = StartOnScreen(Write(
-        QStringLiteral("work/sheets.dxf"),
-        QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
+    const QString window = StartOnScreen(
+        Write(QStringLiteral("work/sheets.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
+                                                                "30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
     // The tabs (Model, then the drawing's one sheet) under the drawing of a 1200 by 900 window.
@@ -79,9 +79,9 @@ TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
     Tool("xdotool", {"key", "Return"});
     EXPECT_TRUE(LogShows(QStringLiteral("Enter sheet to rename: Layout1"))) << CommandLog().toStdString();
     EXPECT_TRUE(LogShows(QStringLiteral("Enter new sheet name: Plan"))) << CommandLog().toStdString();
-    EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-renamed-in-place-shot.png"),
-                            [&](const QImage& image) { return TabsEnd(image) < end; }))
-        << "the tab does not show the shorter name";
+    EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-renamed-in-place-shot.png"), [&](const QImage& image) {
+        return TabsEnd(image) < end;
+    })) << "the tab does not show the shorter name";
 
     // The tab's Rename entry: the dialog refuses a colon and keeps the
     // name for another try, then renames.
@@ -107,14 +107,14 @@ TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
     const QString moveCopy = Dialog(QStringLiteral("Move/Copy"));
     ASSERT_FALSE(moveCopy.isEmpty()) << "no move/copy dialog";
     const QPoint corner = Origin(moveCopy);
-    Click(corner + QPoint(56, 58)); // the list's last entry, below the one sheet
+    Click(corner + QPoint(56, 58));  // the list's last entry, below the one sheet
     Click(corner + QPoint(17, 237)); // the check box
     Tool("xdotool", {"key", "Return"});
     EXPECT_TRUE(LogShows(QStringLiteral("Enter new sheet name: Floor1(1)"))) << CommandLog().toStdString();
     EXPECT_TRUE(LogShows(QStringLiteral("Enter position: 2"))) << CommandLog().toStdString();
-    EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-copied-shot.png"),
-                            [&](const QImage& image) { return TabsEnd(image) > end + 40; }))
-        << "no tab for the copy";
+    EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-copied-shot.png"), [&](const QImage& image) {
+        return TabsEnd(image) > end + 40;
+    })) << "no tab for the copy";
 }
 
 } // namespace

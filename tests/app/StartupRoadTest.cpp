@@ -43,7 +43,8 @@ public:
     {
         for (const char* sub : {"config", "data", "cache", "runtime", "work", "other"})
             QDir(m_home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(Path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QString Path(const QString& name) const { return QDir(m_home.path()).filePath(name); }
@@ -286,11 +287,14 @@ TEST(StartupRoad, AnOpenedAndSavedDrawingLeadsTheRecentFilesAfterExit)
     const QString script = home.Path(QStringLiteral("work/save.scr"));
     WriteAll(script, QStringLiteral("_SAVE %1\n_EXIT\n").arg(plan).toUtf8());
     QString errors;
-    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("plan.dxf"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0)
+    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("plan.dxf"), QStringLiteral("-b"), script},
+                       QStringLiteral("work"), &errors),
+              0)
         << errors.toStdString();
 
     const QString fixed = QString::fromUtf8(ReadAll(home.ProfilesFolder() + QStringLiteral("/profile_fixed.xml")));
-    static const QRegularExpression first(QStringLiteral("<setting name=\"File 1\" type=\"QString\" value=\"([^\"]*)\""));
+    static const QRegularExpression first(
+        QStringLiteral("<setting name=\"File 1\" type=\"QString\" value=\"([^\"]*)\""));
     const QRegularExpressionMatch match = first.match(fixed);
     ASSERT_TRUE(match.hasMatch()) << fixed.toStdString();
     EXPECT_EQ(match.captured(1), plan);
@@ -314,7 +318,8 @@ TEST(StartupRoad, MigrationFromAnEarlierReleaseKeepsTheCurrentProfileAndRecentFi
                              "        <setting name=\"CPROFILE\" type=\"QString\" value=\"Work\"/>\n"
                              "    </group>\n</settings>\n";
     WriteAll(earlier + QStringLiteral("profile_fixed.xml"), fixed);
-    WriteAll(earlier + QStringLiteral("profile_fixed_copy.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings/>\n");
+    WriteAll(earlier + QStringLiteral("profile_fixed_copy.xml"),
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings/>\n");
     const QByteArray work = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
                             "    <group name=\"profile\">\n"
                             "        <setting name=\"name\" type=\"QString\" value=\"Work\"/>\n"
@@ -335,10 +340,12 @@ TEST(StartupRoad, MigrationFromAnEarlierReleaseKeepsTheCurrentProfileAndRecentFi
         << errors.toStdString();
 
     const QString migrated = QString::fromUtf8(ReadAll(home.ProfilesFolder() + QStringLiteral("/profile_fixed.xml")));
-    EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"CPROFILE\" type=\"QString\" value=\"Work\""))) << migrated.toStdString();
+    EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"CPROFILE\" type=\"QString\" value=\"Work\"")))
+        << migrated.toStdString();
     EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"File 1\" type=\"QString\" value=\"/drawings/b.dxf\"")));
     EXPECT_TRUE(migrated.contains(QStringLiteral("name=\"File 2\" type=\"QString\" value=\"/drawings/a.dxf\"")));
-    EXPECT_TRUE(ReadAll(home.ProfilesFolder() + QStringLiteral("/Work/profile.xml")).contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"77\""));
+    EXPECT_TRUE(ReadAll(home.ProfilesFolder() + QStringLiteral("/Work/profile.xml"))
+                    .contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"77\""));
     // A customisation file the new release does not ship stays where the user had it.
     EXPECT_EQ(ReadAll(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.xml"))), "<group/>\n");
     EXPECT_TRUE(QFile::exists(home.Path(QStringLiteral("config/Orvel/0.9.0/UI/main.bak"))));
@@ -356,9 +363,11 @@ TEST(StartupRoad, TwoUsersGetTheirOwnPrivateTemporaryAndAutoSaveFolders)
         ASSERT_EQ(home->Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}), 0);
     }
     auto folderOf = [](const UserHome& home, const char* key) {
-        QDirIterator it(home.ProfilesFolder(), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(home.ProfilesFolder(), {QStringLiteral("profile.xml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         const QString profile = it.hasNext() ? QString::fromUtf8(ReadAll(it.next())) : QString();
-        const QRegularExpression pattern(QStringLiteral("name=\"%1\" type=\"QString\" value=\"([^\"]*)\"").arg(QLatin1String(key)));
+        const QRegularExpression pattern(
+            QStringLiteral("name=\"%1\" type=\"QString\" value=\"([^\"]*)\"").arg(QLatin1String(key)));
         return pattern.match(profile).captured(1);
     };
     QStringList seen;
@@ -370,7 +379,8 @@ TEST(StartupRoad, TwoUsersGetTheirOwnPrivateTemporaryAndAutoSaveFolders)
             EXPECT_TRUE(folder.startsWith(home->Path(QStringLiteral("runtime"))) ||
                         folder.startsWith(home->Path(QStringLiteral("cache"))));
             EXPECT_FALSE(folder.startsWith(QDir::tempPath() + QStringLiteral("/Orvel")));
-            struct stat info {};
+            struct stat info
+            {};
             ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &info), 0);
             EXPECT_TRUE(S_ISDIR(info.st_mode));
             EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -400,7 +410,8 @@ TEST(StartupRoad, AnUnreadableProfileIsSetAsideAndTheUserIsTold)
     QDirIterator it(home.Path(QString()), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         log += QString::fromUtf8(ReadAll(it.next()));
-    EXPECT_TRUE(log.contains(QStringLiteral("could not be read; it has been kept as"))) << "command window: " << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("could not be read; it has been kept as")))
+        << "command window: " << log.toStdString();
 }
 
 TEST(StartupRoad, ANewDrawingAtStartFollowsAutoNewAndTheRememberedTemplate)
@@ -415,12 +426,13 @@ TEST(StartupRoad, ANewDrawingAtStartFollowsAutoNewAndTheRememberedTemplate)
     // The profile remembers the template of the last new drawing.
     const QString templateFile = Drawing(home, QStringLiteral("templates/mine.dxf"));
     QByteArray text = ReadAll(profile);
-    text.replace("</settings>", QStringLiteral("    <group name=\"last_new_drawing\">\n"
-                                               "        <setting name=\"template_folder\" type=\"QString\" value=\"%1/\"/>\n"
-                                               "        <setting name=\"template_file\" type=\"QString\" value=\"mine.dxf\"/>\n"
-                                               "    </group>\n</settings>")
-                                    .arg(QFileInfo(templateFile).absolutePath())
-                                    .toUtf8());
+    text.replace("</settings>",
+                 QStringLiteral("    <group name=\"last_new_drawing\">\n"
+                                "        <setting name=\"template_folder\" type=\"QString\" value=\"%1/\"/>\n"
+                                "        <setting name=\"template_file\" type=\"QString\" value=\"mine.dxf\"/>\n"
+                                "    </group>\n</settings>")
+                     .arg(QFileInfo(templateFile).absolutePath())
+                     .toUtf8());
     WriteAll(profile, text);
 
     struct Case
@@ -543,7 +555,8 @@ TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
     ASSERT_TRUE(home.WaitForInstance());
     QString window = mainWindow();
     ASSERT_FALSE(window.isEmpty());
-    Xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("640"), QStringLiteral("480")});
+    Xdotool(
+        {QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("640"), QStringLiteral("480")});
     ASSERT_TRUE(TypeExit(window, *first));
     ASSERT_TRUE(EndsWithExitCode(*first, 30000));
 

@@ -40,7 +40,8 @@ QByteArray MakeCollection(const QList<QByteArray>& fonts)
             const qsizetype record = 12 + 16 * t;
             QByteArray table = font.mid(u32(font, record + 8), u32(font, record + 12));
             if (font.mid(record, 4) == "name") {
-                table.replace(QByteArray("D\0e\0j\0a\0V\0u", 11).prepend('\0'), QByteArray("O\0r\0v\0t\0s\0t", 11).prepend('\0'));
+                table.replace(QByteArray("D\0e\0j\0a\0V\0u", 11).prepend('\0'),
+                              QByteArray("O\0r\0v\0t\0s\0t", 11).prepend('\0'));
                 table.replace("DejaVu", "Orvtst");
             }
             while (out.size() % 4 != 0)
@@ -60,15 +61,28 @@ QString StyleEntry(const QStringList& groups)
 // "iiii" five high in a style of `file`, with `typeface` as the style's face.
 QString TextDrawing(const QString& file, const QString& typeface)
 {
-    QString style = StyleEntry({"0", "STYLE", "5", "F10", "100", "AcDbSymbolTableRecord", "100", "AcDbTextStyleTableRecord",
-                           "2", "Shown", "70", "0", "40", "0", "41", "1", "50", "0", "71", "0", "42", "2.5", "3", file, "4", ""});
+    QString style = StyleEntry({"0",   "STYLE",
+                                "5",   "F10",
+                                "100", "AcDbSymbolTableRecord",
+                                "100", "AcDbTextStyleTableRecord",
+                                "2",   "Shown",
+                                "70",  "0",
+                                "40",  "0",
+                                "41",  "1",
+                                "50",  "0",
+                                "71",  "0",
+                                "42",  "2.5",
+                                "3",   file,
+                                "4",   ""});
     if (!typeface.isEmpty())
         style += StyleEntry({"1001", "ACAD", "1000", typeface, "1071", "0"});
     return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n"
                           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n") +
-           StyleEntry({"0", "APPID", "5", "F11", "2", "ACAD", "70", "0"}) + QStringLiteral("0\nENDTAB\n0\nTABLE\n2\nSTYLE\n") + style +
+           StyleEntry({"0", "APPID", "5", "F11", "2", "ACAD", "70", "0"}) +
+           QStringLiteral("0\nENDTAB\n0\nTABLE\n2\nSTYLE\n") + style +
            QStringLiteral("0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") +
-           StyleEntry({"0", "TEXT", "5", "F20", "8", "0", "10", "0", "20", "0", "30", "0", "40", "5", "1", "iiii", "7", "Shown"}) +
+           StyleEntry({"0", "TEXT", "5", "F20", "8", "0", "10", "0", "20", "0", "30", "0", "40", "5", "1", "iiii", "7",
+                       "Shown"}) +
            QStringLiteral("0\nENDSEC\n0\nEOF\n");
 }
 
@@ -80,7 +94,8 @@ protected:
     {
         const QString drawing = Write(QStringLiteral("work/%1.dxf").arg(name), TextDrawing(file, typeface));
         const QString saved = Path(QStringLiteral("work/%1-saved.dxf").arg(name));
-        EXPECT_TRUE(RunScriptOn(drawing, Script(name + QStringLiteral(".scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+        EXPECT_TRUE(RunScriptOn(drawing,
+                                Script(name + QStringLiteral(".scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
         bool ok = false;
         const double right = DxfHeaderValue(saved, QStringLiteral("$EXTMAX")).toDouble(&ok);
         EXPECT_TRUE(ok) << name.toStdString();

@@ -10,12 +10,12 @@
 namespace {
 
 class UnattendedQuestions : public ::testing::Test, protected PrivateProgramHome
-{
-};
+{};
 
 TEST_F(UnattendedQuestions, ADamagedDrawingInABatchRunIsAnsweredForAndTheScriptEnds)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* content;
     };

@@ -38,9 +38,10 @@ protected:
     }
     QString LineDrawing(const QString& name) const
     {
-        return Write(QStringLiteral("work/") + name,
-                     QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n"
-                                    "31\n0\n0\nENDSEC\n0\nEOF\n"));
+        return Write(
+            QStringLiteral("work/") + name,
+            QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n"
+                           "31\n0\n0\nENDSEC\n0\nEOF\n"));
     }
     bool FirstRun() { return RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))); }
     std::unique_ptr<CZrSettingsImpl> Profile() const
@@ -114,9 +115,9 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
     const QImage before = Shot();
     const QRect menu = QRect(kMenuBar + QPoint(10, 15), QSize(120, 40)).translated(origin);
     Click(origin + kMenuBar, "3");
-    ASSERT_TRUE(ScreenShows(QStringLiteral("frame-menu-shot.png"),
-                            [&](const QImage& image) { return Alike(before, image, menu) < 0.8; }))
-        << "no menu popped up";
+    ASSERT_TRUE(ScreenShows(QStringLiteral("frame-menu-shot.png"), [&](const QImage& image) {
+        return Alike(before, image, menu) < 0.8;
+    })) << "no menu popped up";
     Tool("xdotool", {"key", "Down"});
     Tool("xdotool", {"key", "Return"});
     QImage shown;
@@ -154,15 +155,15 @@ TEST_F(WindowArrangement, CtrlNineBringsBackTheClosedCommandWindow)
     ASSERT_FALSE(question.isEmpty()) << "closing the command window asked nothing";
     Tool("xdotool", {"windowfocus", "--sync", question});
     Tool("xdotool", {"key", "y"});
-    ASSERT_TRUE(ScreenShows(QStringLiteral("command-window-closed-shot.png"),
-                            [&](const QImage& image) { return IsDark(image, origin + kCommandHistory); }))
-        << "the command window did not close";
+    ASSERT_TRUE(ScreenShows(QStringLiteral("command-window-closed-shot.png"), [&](const QImage& image) {
+        return IsDark(image, origin + kCommandHistory);
+    })) << "the command window did not close";
 
     Tool("xdotool", {"windowfocus", "--sync", m_window});
     Tool("xdotool", {"key", "ctrl+9"});
-    EXPECT_TRUE(ScreenShows(QStringLiteral("command-window-back-shot.png"),
-                            [&](const QImage& image) { return IsLight(image, origin + kCommandHistory); }))
-        << "Ctrl+9 did not bring the command window back";
+    EXPECT_TRUE(ScreenShows(QStringLiteral("command-window-back-shot.png"), [&](const QImage& image) {
+        return IsLight(image, origin + kCommandHistory);
+    })) << "Ctrl+9 did not bring the command window back";
     TypeLine("SETVAR USERI1 7");
     EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for USERI1"))) << "the command window takes no typing";
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("\"Command Window\" palette closed")));

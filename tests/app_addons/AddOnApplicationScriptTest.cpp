@@ -14,7 +14,8 @@ class RecordingRoad : public ServicesCommandRoad
 {
 public:
     bool IsCommandOutputSuppressed(CZrDocument*, bool) override { return false; }
-    OdResBufPtr RunExpression(bool commandMode, const CZrExpressionParserData& options, const OdResBufPtr& chain) override
+    OdResBufPtr RunExpression(bool commandMode, const CZrExpressionParserData& options,
+                              const OdResBufPtr& chain) override
     {
         ++runs;
         lastCommandMode = commandMode;
@@ -43,7 +44,8 @@ TEST(StartupScript, PathTravelsAsItsOwnItemSoItCannotAddCommands)
 
     ASSERT_EQ(road.runs, 1);
     EXPECT_TRUE(road.lastCommandMode);
-    EXPECT_EQ(road.items, (std::vector<std::pair<int, QString>>{{5005, QStringLiteral("_LOADSCRIPT")}, {5005, hostile}}));
+    EXPECT_EQ(road.items,
+              (std::vector<std::pair<int, QString>>{{5005, QStringLiteral("_LOADSCRIPT")}, {5005, hostile}}));
     EXPECT_TRUE(road.lastOptions.Get(CZrExpressionParserData::SuppressSystemOutput));
     EXPECT_TRUE(road.lastOptions.Get(CZrExpressionParserData::SuppressCommandOutput));
     EXPECT_FALSE(road.lastOptions.Get(CZrExpressionParserData::SuppressCommandNames));

@@ -38,8 +38,7 @@ public:
 
 private:
     class FakeDrawing : public OdRxObject
-    {
-    };
+    {};
     CZrString m_fileName;
 };
 

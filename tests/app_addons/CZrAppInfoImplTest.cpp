@@ -15,15 +15,15 @@ namespace {
 
 // ---------------------------------------------------------------- name and kind
 
-struct FileCase {
+struct FileCase
+{
     const char* file;
     const char* name;
     int type;
 };
 
 class RecordFromFile : public ::testing::TestWithParam<FileCase>
-{
-};
+{};
 
 TEST_P(RecordFromFile, NameIsUpperCaseFileNameAndKindComesFromExtension)
 {
@@ -38,12 +38,10 @@ TEST_P(RecordFromFile, NameIsUpperCaseFileNameAndKindComesFromExtension)
 
 INSTANTIATE_TEST_SUITE_P(Files, RecordFromFile,
                          ::testing::Values(FileCase{"/apps/Tools.r2.lsp", "TOOLS.R2.LSP", 2},
-                                           FileCase{"lib.DLL", "LIB.DLL", 4},
-                                           FileCase{"menu.Mnl", "MENU.MNL", 2},
+                                           FileCase{"lib.DLL", "LIB.DLL", 4}, FileCase{"menu.Mnl", "MENU.MNL", 2},
                                            FileCase{"/opt/mods/MyMod.tx", "MYMOD.TX", 8},
                                            FileCase{"addon.so", "ADDON.SO", 4},
-                                           FileCase{"C:\\apps\\old.lsp", "OLD.LSP", 2},
-                                           FileCase{"noext", "NOEXT", 0},
+                                           FileCase{"C:\\apps\\old.lsp", "OLD.LSP", 2}, FileCase{"noext", "NOEXT", 0},
                                            FileCase{"native.arx", "NATIVE.ARX", 0}));
 
 TEST(RecordFromFile, ChangingTheFileKeepsNameAndKind)
@@ -76,7 +74,8 @@ protected:
 
 TEST_F(RecordLoading, WithoutADocumentLispSucceedsQuietlyAndLibrariesAndUnknownKindsFail)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* file;
         bool loaded;
         int state;
@@ -130,13 +129,15 @@ TEST_F(RecordLoading, UnloadOfARecordNotLoadedChangesNothing)
 
 TEST_F(RecordLoading, LibraryUnloadRefusedWithErrno51CountsAsDone)
 {
-    struct Case {
+    struct Case
+    {
         int answer;
         std::optional<int> errorNumber;
         bool unloaded;
     };
-    for (const Case& c : {Case{OdRoadResult::kNormal, std::nullopt, true}, Case{OdRoadResult::kError, 51, true}, Case{OdRoadResult::kError, 7, false},
-                          Case{OdRoadResult::kError, std::nullopt, false}, Case{-5, 51, false}}) {
+    for (const Case& c :
+         {Case{OdRoadResult::kNormal, std::nullopt, true}, Case{OdRoadResult::kError, 51, true},
+          Case{OdRoadResult::kError, 7, false}, Case{OdRoadResult::kError, std::nullopt, false}, Case{-5, 51, false}}) {
         CZrAppInfoImpl record(CZrString(u"lib.dll"), &environment);
         ASSERT_TRUE(record.Load(&document_));
         addOn.answers[QStringLiteral("lib.dll")] = c.answer;
@@ -220,7 +221,10 @@ TEST_F(PlatformModuleRecord, MissingModuleFailsAndIsAnnouncedWithoutAModule)
 class RecordSettings : public ::testing::Test
 {
 protected:
-    std::unique_ptr<CZrSettingsImpl> Open() { return CZrSettingsImpl::OnFile(m_dir.filePath("profile.xml"), &m_messages); }
+    std::unique_ptr<CZrSettingsImpl> Open()
+    {
+        return CZrSettingsImpl::OnFile(m_dir.filePath("profile.xml"), &m_messages);
+    }
     const QString group = QStringLiteral("/Applications/Item1");
     QTemporaryDir m_dir;
     LoggingProfileMessages m_messages;
@@ -270,15 +274,16 @@ TEST_F(RecordSettings, CombinedReasonsSurviveASaveAndReload)
 
 TEST_F(RecordSettings, UnknownWordsReadAsDisabledOrUnknownKind)
 {
-    struct Case {
+    struct Case
+    {
         const char* type;
         const char* reasons; // null: no key
         int expectedType;
         int expectedReasons;
     };
     const Case cases[] = {
-        {"LISP", "LOAD", 2, 8},         {"lisp", "load", 0, 16},   {"TX", nullptr, 8, 16},
-        {"DLL", "", 4, 16},             {"ARX", "STARTUP|BOGUS", 0, 16}, {"TX", "STARTUP|", 8, 16},
+        {"LISP", "LOAD", 2, 8}, {"lisp", "load", 0, 16},         {"TX", nullptr, 8, 16},
+        {"DLL", "", 4, 16},     {"ARX", "STARTUP|BOGUS", 0, 16}, {"TX", "STARTUP|", 8, 16},
     };
     for (const Case& c : cases) {
         auto store = Open();

@@ -69,11 +69,17 @@ public:
     bool HasGroup(const QString& path) const override { return m_store.HasGroup(path); }
     bool HasKey(const QString& group, const QString& key) const override { return m_store.HasKey(group, key); }
     QStringList GetChildKeys(const QString& group) const override { return m_store.GetChildKeys(group); }
-    int GetValueKind(const QString& group, const QString& key) const override { return m_store.GetValueKind(group, key); }
+    int GetValueKind(const QString& group, const QString& key) const override
+    {
+        return m_store.GetValueKind(group, key);
+    }
     void RemoveKey(const QString& group, const QString& key) override { m_store.RemoveKey(group, key); }
     void RemoveGroup(const QString& group) override { m_store.RemoveGroup(group); }
     bool IsEmpty() const override { return m_store.IsEmpty(); }
-    bool HasChildGroup(const QString& group, const QString& child) const override { return m_store.HasChildGroup(group, child); }
+    bool HasChildGroup(const QString& group, const QString& child) const override
+    {
+        return m_store.HasChildGroup(group, child);
+    }
     OdResBufPtr GetResBuf(const QString& group, const QString& key, int kind) const override
     {
         return m_store.GetResBuf(group, key, kind);
@@ -82,7 +88,10 @@ public:
     {
         m_store.SetResBuf(group, key, buffer);
     }
-    QVariant GetVariant(const QString& group, const QString& key) const override { return m_store.GetVariant(group, key); }
+    QVariant GetVariant(const QString& group, const QString& key) const override
+    {
+        return m_store.GetVariant(group, key);
+    }
     void SetVariant(const QString& group, const QString& key, const QVariant& value) override
     {
         m_store.SetVariant(group, key, value);
@@ -116,7 +125,10 @@ protected:
 
     QString Root() const { return m_dir.path(); }
     QString Support(const QString& name) const { return Root() + QStringLiteral("/support/") + name; }
-    std::unique_ptr<CZrSettingsImpl> Open() { return CZrSettingsImpl::OnFile(m_dir.filePath("profile.xml"), &m_messages); }
+    std::unique_ptr<CZrSettingsImpl> Open()
+    {
+        return CZrSettingsImpl::OnFile(m_dir.filePath("profile.xml"), &m_messages);
+    }
     QStringList Files() const
     {
         QStringList files;
@@ -150,7 +162,8 @@ TEST_F(Registry, FindsByFileIgnoringCaseAndModulesByNameWithOrWithoutExtension)
     CZrAppInfo* lisp = registry.AddApplication(CZrString(u"/apps/Tools.lsp"));
     CZrAppInfo* module = registry.AddApplication(CZrString(u"/opt/mods/MyMod.tx"));
 
-    struct Case {
+    struct Case
+    {
         const char16_t* name;
         CZrAppInfo* found;
     };
@@ -261,7 +274,8 @@ TEST_F(Registry, MasksPickRecordsByKindAndByAnyOfTheirReasonsAndUnloadGoesLastFi
 
 TEST_F(Registry, StartUpLoadsStartupModulesWithoutADocument)
 {
-    odrxRegisterBuiltInModule(OdString(u"startmod"), [] { return OdRxModulePtr(OdRxObjectImpl<OdRxModule>::createObject()); });
+    odrxRegisterBuiltInModule(OdString(u"startmod"),
+                              [] { return OdRxModulePtr(OdRxObjectImpl<OdRxModule>::createObject()); });
     CZrAppInfo* module = Add(u"/opt/mods/startmod.tx", 2);
     CZrAppInfo* laterModule = Add(u"/opt/mods/startmod2.tx", 8);
     CZrAppInfo* lisp = Add(u"a.lsp", 2);
@@ -352,7 +366,8 @@ TEST_F(Registry, StartupListRegistersModulesFoundAlongTheSupportPath)
     EXPECT_EQ(record->GetName().toQString(), QStringLiteral("MYMOD.TX"));
     EXPECT_EQ(record->GetType(), 8);
     EXPECT_EQ(record->GetReasons(), 8);
-    EXPECT_EQ(record->GetFile().toQString(), QDir::toNativeSeparators(QFileInfo(Support("mymod.tx")).absoluteFilePath()));
+    EXPECT_EQ(record->GetFile().toQString(),
+              QDir::toNativeSeparators(QFileInfo(Support("mymod.tx")).absoluteFilePath()));
     EXPECT_EQ(registry.GetAt(1)->GetName().toQString(), QStringLiteral("OTHER.ARX.TX"));
     EXPECT_EQ(registry.FindApplication(CZrString(u"mymod")), record);
     EXPECT_TRUE(context.printed.isEmpty());
@@ -396,7 +411,9 @@ TEST_F(Registry, DocumentStartUpRunsItsChoresInOrder)
     writeFile(Root() + "/ui/nolisp.cuix");
 
     AddOnApplicationEnvironment& environment = registry.Environment();
-    environment.notifyDocumentStart = [this](CZrDocument* document) { log << (document == &first ? "first start" : "?"); };
+    environment.notifyDocumentStart = [this](CZrDocument* document) {
+        log << (document == &first ? "first start" : "?");
+    };
     // The drawing's value tries to break out of a LISP string.
     environment.lispAutoLoad = [](CZrDocument*) { return CZrString(u"x\")(command \"_ERASE\" \"_ALL\""); };
     environment.startupScriptPath = [] { return CZrString(u"/scripts/my run;_QUIT.scr"); };
@@ -406,15 +423,15 @@ TEST_F(Registry, DocumentStartUpRunsItsChoresInOrder)
     environment.menuGroupFiles = [this] {
         return QStringList({Root() + "/ui/extra.v2.cuix", Root() + "/ui/main.cuix", Root() + "/ui/nolisp.cuix"});
     };
-    odrxRegisterBuiltInModule(OdString(u"docmod"), [] { return OdRxModulePtr(OdRxObjectImpl<OdRxModule>::createObject()); });
+    odrxRegisterBuiltInModule(OdString(u"docmod"),
+                              [] { return OdRxModulePtr(OdRxObjectImpl<OdRxModule>::createObject()); });
 
     Add(u"boot.lsp", 2);
     Add(u"other.lsp", 8);
     registry.LoadStartupApplications();
     registry.InitializeDocument(&first);
 
-    EXPECT_EQ(log, QStringList({"first start", "first lisp boot.lsp",
-                                "first lisp x\")(command \"_ERASE\" \"_ALL\"",
+    EXPECT_EQ(log, QStringList({"first start", "first lisp boot.lsp", "first lisp x\")(command \"_ERASE\" \"_ALL\"",
                                 "first lisp " + QDir::toNativeSeparators(Root() + "/ui/extra.mnl"),
                                 "first lisp " + QDir::toNativeSeparators(Root() + "/ui/main.mnl"),
                                 "first script /scripts/my run;_QUIT.scr"}));
@@ -460,7 +477,8 @@ TEST_F(Registry, MenuGroupLispFilesNeedAnAttachedDrawing)
 
 TEST_F(Registry, ClosingADocumentNotifiesAddOnsAndUnloadsItsLispAndLibrariesLastFirst)
 {
-    odrxRegisterBuiltInModule(OdString(u"keepmod"), [] { return OdRxModulePtr(OdRxObjectImpl<OdRxModule>::createObject()); });
+    odrxRegisterBuiltInModule(OdString(u"keepmod"),
+                              [] { return OdRxModulePtr(OdRxObjectImpl<OdRxModule>::createObject()); });
     Add(u"a.dll", 8);
     Add(u"b.lsp", 2);
     CZrAppInfo* module = Add(u"/opt/keepmod.tx", 8);
@@ -492,8 +510,8 @@ TEST_F(Registry, LeavingAndResettingAProfileUnloadsAndReloadsStartupApplications
     registry.LoadStartupApplications();
 
     registry.ProfileActivated("Default");
-    EXPECT_EQ(log, QStringList({"first lisp boot.lsp", "first load lib.dll", "second lisp boot.lsp",
-                                "second load lib.dll"}));
+    EXPECT_EQ(
+        log, QStringList({"first lisp boot.lsp", "first load lib.dll", "second lisp boot.lsp", "second load lib.dll"}));
     log.clear();
     registry.ProfileDeactivated("Default");
     EXPECT_EQ(log, QStringList({"first unload lib.dll"})); // the record's state is one for all documents
@@ -513,7 +531,8 @@ TEST_F(Registry, FileDialogTexts)
                              "Lisp Files (*.lsp *.mnl)&*.lsp;*.mnl&HRT Dll Files (*.dll)&*.dll&"
                              "Orvel TX Files (*.tx)&*.tx&&"));
     EXPECT_EQ(registry.GetDefaultExtension().toQString(), QStringLiteral("lsp"));
-    struct Case {
+    struct Case
+    {
         const char16_t* file;
         const char* text;
     };

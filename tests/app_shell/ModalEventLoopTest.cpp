@@ -16,7 +16,10 @@
 
 namespace {
 
-CZrDocument* Document(int n) { return reinterpret_cast<CZrDocument*>(quintptr(0x3000 * n)); }
+CZrDocument* Document(int n)
+{
+    return reinterpret_cast<CZrDocument*>(quintptr(0x3000 * n));
+}
 
 // Two documents, each with its own view widget.
 class FakeDocuments : public ModalWaitDocuments
@@ -24,7 +27,8 @@ class FakeDocuments : public ModalWaitDocuments
 public:
     CZrDocument* active = Document(1);
     QWidget views[2];
-    CZrInputPointManagerImpl managers[2] = {CZrInputPointManagerImpl(Document(1)), CZrInputPointManagerImpl(Document(2))};
+    CZrInputPointManagerImpl managers[2] = {CZrInputPointManagerImpl(Document(1)),
+                                            CZrInputPointManagerImpl(Document(2))};
     bool touch = false;
 
     CZrDocument* ActiveDocument() override { return active; }
@@ -129,7 +133,8 @@ TEST(ModalEventLoopErrors, AnErrorDuringTheWaitEndsItAndIsRaisedAfterwards)
     loop.SetWaitingDocument(Document(1));
     QWidget receiver;
     QTimer::singleShot(0, [&] {
-        QCoreApplication::postEvent(&receiver, new CZrCustomEvent(Document(1), CustomEventTypes::InputTokenReady, nullptr));
+        QCoreApplication::postEvent(&receiver,
+                                    new CZrCustomEvent(Document(1), CustomEventTypes::InputTokenReady, nullptr));
     });
     EXPECT_THROW(loop.Run(), OdError);
     EXPECT_EQ(loop.Result()->restype(), OdRoadResult::kError);

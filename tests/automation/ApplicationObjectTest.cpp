@@ -120,7 +120,9 @@ TEST(ApplicationObject, MembersNeedTheRegisteredTypeLibrary)
     RegisterTypeLib(true, QStringLiteral("/opt/orvel/bin/orvel"));
     ASSERT_EQ(application->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
     VARIANT version;
-    EXPECT_EQ(application->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, &version, nullptr, nullptr), S_OK);
+    EXPECT_EQ(application->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, &version, nullptr,
+                                  nullptr),
+              S_OK);
     EXPECT_EQ(QStringFromBSTR(version.bstrVal), QStringLiteral("17.0"));
     VariantClear(&version);
     // Members this object does not provide answer at once.
@@ -130,7 +132,9 @@ TEST(ApplicationObject, MembersNeedTheRegisteredTypeLibrary)
     DISPPARAMS params;
     params.rgvarg = &text;
     params.cArgs = 1;
-    EXPECT_EQ(application->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), E_NOTIMPL);
+    EXPECT_EQ(
+        application->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+        E_NOTIMPL);
     application->Release();
     factory->Release();
 }

@@ -37,8 +37,11 @@ TEST_F(CreatableClassesEndToEnd, TheLayerStateManagerIsMadeAndImplementsNothing)
     EXPECT_EQ(ChannelClient::Hr(mask), kCreatableNotImplemented);
     EXPECT_EQ(mask["result"].toObject()["vt"].toInt(), 0) << "nothing is written";
     // Save by its dispatch id.
-    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"}, {"object", manager}, {"dispid", 0x60020003},
-                                                 {"flags", 1}, {"args", QJsonArray{Text("A"), Int(65535)}}})),
+    EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"},
+                                                {"object", manager},
+                                                {"dispid", 0x60020003},
+                                                {"flags", 1},
+                                                {"args", QJsonArray{Text("A"), Int(65535)}}})),
               kCreatableNotImplemented);
     program.terminate();
 }

@@ -16,31 +16,35 @@ constexpr qint64 kCurrentInvalidArgument = 0x80070057;
 QString CurrentObjectsDrawing()
 {
     const QString tables =
-        DxfTable("VPORT", DxfEntry("VPORT", {"5", "F08", "2", "*ACTIVE", "70", "0", "12", "0", "22", "0", "40", "10", "41", "1.5"}) +
-                                  DxfEntry("VPORT", {"5", "F00", "2", "Saved", "70", "0", "12", "40", "22", "30", "40",
-                                                         "20", "41", "1.5", "281", "3"})) +
-        DxfTable("LTYPE", DxfEntry("LTYPE", {"5", "F01", "2", "DASHED", "70", "0", "3", "Dashes", "72", "65", "73",
-                                                     "2", "40", "0.75", "49", "0.5", "49", "-0.25"})) +
+        DxfTable("VPORT", DxfEntry("VPORT", {"5", "F08", "2", "*ACTIVE", "70", "0", "12", "0", "22", "0", "40", "10",
+                                             "41", "1.5"}) +
+                              DxfEntry("VPORT", {"5", "F00", "2", "Saved", "70", "0", "12", "40", "22", "30", "40",
+                                                 "20", "41", "1.5", "281", "3"})) +
+        DxfTable("LTYPE", DxfEntry("LTYPE", {"5", "F01", "2", "DASHED", "70", "0", "3", "Dashes", "72", "65", "73", "2",
+                                             "40", "0.75", "49", "0.5", "49", "-0.25"})) +
         DxfTable("LAYER", DxfEntry("LAYER", {"5", "F02", "2", "Walls", "70", "0", "62", "1", "6", "CONTINUOUS"}) +
-                                  DxfEntry("LAYER", {"5", "F03", "2", "Frozen", "70", "1", "62", "2", "6", "CONTINUOUS"})) +
+                              DxfEntry("LAYER", {"5", "F03", "2", "Frozen", "70", "1", "62", "2", "6", "CONTINUOUS"})) +
         DxfTable("STYLE", DxfEntry("STYLE", {"5", "F04", "2", "Notes", "70", "0", "40", "0", "41", "1", "3", "txt"})) +
-        DxfTable("UCS", DxfEntry("UCS", {"5", "F05", "2", "Tilted", "70", "0", "10", "5", "20", "5", "30", "0", "11",
-                                                 "0", "21", "1", "31", "0", "12", "-1", "22", "0", "32", "0"})) +
+        DxfTable("UCS", DxfEntry("UCS", {"5",  "F05", "2",  "Tilted", "70", "0", "10", "5",  "20", "5", "30", "0",
+                                         "11", "0",   "21", "1",      "31", "0", "12", "-1", "22", "0", "32", "0"})) +
         DxfTable("DIMSTYLE", DxfEntry("DIMSTYLE", {"105", "F06", "2", "Plans", "70", "0"}));
     const QString entities =
-        DxfEntry("VIEWPORT", {"5", "F20", "8", "0", "67", "1", "10", "6", "20", "4.5", "30", "0", "40", "12", "41", "9",
-                                  "68", "1", "69", "1"}) +
-        DxfEntry("VIEWPORT", {"5", "F21", "8", "0", "67", "1", "10", "3", "20", "3", "30", "0", "40", "4", "41", "3",
-                                  "68", "2", "69", "2"}) +
-        DxfEntry("VIEWPORT", {"5", "F22", "8", "0", "67", "1", "10", "9", "20", "6", "30", "0", "40", "4", "41", "3",
-                                  "68", "3", "69", "3"}) +
+        DxfEntry("VIEWPORT", {"5",  "F20", "8",  "0",  "67", "1", "10", "6", "20", "4.5",
+                              "30", "0",   "40", "12", "41", "9", "68", "1", "69", "1"}) +
+        DxfEntry("VIEWPORT", {"5",  "F21", "8",  "0", "67", "1", "10", "3", "20", "3",
+                              "30", "0",   "40", "4", "41", "3", "68", "2", "69", "2"}) +
+        DxfEntry("VIEWPORT", {"5",  "F22", "8",  "0", "67", "1", "10", "9", "20", "6",
+                              "30", "0",   "40", "4", "41", "3", "68", "3", "69", "3"}) +
         DxfEntry("LINE", {"5", "F23", "8", "Walls", "10", "0", "20", "0", "30", "0", "11", "10", "21", "5", "31", "0"});
     // The seed lies above every handle given, so what the reader adds takes none of them.
-    return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n") + tables + QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") +
-           entities + QStringLiteral("0\nENDSEC\n0\nEOF\n");
+    return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n") + tables +
+           QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") + entities + QStringLiteral("0\nENDSEC\n0\nEOF\n");
 }
 
-QJsonObject Held(qint64 object) { return {{"vt", 9}, {"object", object}}; }
+QJsonObject Held(qint64 object)
+{
+    return {{"vt", 9}, {"object", object}};
+}
 
 class CurrentObjectsEndToEnd : public AutomationSessionTest
 {
@@ -87,7 +91,10 @@ protected:
         }
         return logged.contains("regen:");
     }
-    bool IsActive(qint64 viewport) { return ChannelClient::ValueOf(client.Get(app, "StatusId", {Held(viewport)})).toBool(); }
+    bool IsActive(qint64 viewport)
+    {
+        return ChannelClient::ValueOf(client.Get(app, "StatusId", {Held(viewport)})).toBool();
+    }
 
     int saves = 0;
 };
@@ -167,7 +174,8 @@ TEST_F(CurrentObjectsEndToEnd, LayoutsAndViewportsFollowTheActiveSpace)
     EXPECT_NEAR(centre.at(0).toDouble(), 40, 1e-6);
     EXPECT_NEAR(centre.at(1).toDouble(), 30, 1e-6);
     EXPECT_FALSE(IsActive(saved));
-    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveViewport", Held(ObjectWithHandle("F02")))), kCurrentInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveViewport", Held(ObjectWithHandle("F02")))),
+              kCurrentInvalidArgument);
 
     // The sheet: its layout becomes current through the layout object.
     ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveSpace", Int(0))), 0);
@@ -184,7 +192,8 @@ TEST_F(CurrentObjectsEndToEnd, LayoutsAndViewportsFollowTheActiveSpace)
     ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "MSpace", Int(-1))), 0);
     const qint64 first = ChannelClient::ObjectOf(client.Get(doc, "ActivePViewport"));
     ASSERT_NE(first, 0);
-    EXPECT_EQ(ChannelClient::ObjectOf(client.Get(doc, "ActiveViewport")), 0) << "a floating viewport is no table record";
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Get(doc, "ActiveViewport")), 0)
+        << "a floating viewport is no table record";
     EXPECT_TRUE(IsActive(first));
     const qint64 second = ObjectWithHandle("F22");
     EXPECT_FALSE(IsActive(second));
@@ -194,7 +203,8 @@ TEST_F(CurrentObjectsEndToEnd, LayoutsAndViewportsFollowTheActiveSpace)
     EXPECT_TRUE(ChannelClient::ValueOf(client.Get(doc, "MSpace")).toBool());
 
     // Only the sheet's own viewports can be active on it.
-    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActivePViewport", Held(ObjectWithHandle("F23")))), kCurrentInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActivePViewport", Held(ObjectWithHandle("F23")))),
+              kCurrentInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActivePViewport", Held(saved))), kCurrentInvalidArgument);
     EXPECT_TRUE(IsActive(second));
     EXPECT_EQ(ChannelClient::Hr(client.Get(app, "StatusId", {Held(0)})), kCurrentInvalidArgument);

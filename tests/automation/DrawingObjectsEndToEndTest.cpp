@@ -18,8 +18,8 @@ QString SiteDrawing()
         text += DxfEntry("LAYER", {"2", layer, "70", "0", "62", "1", "6", "CONTINUOUS"});
     text += QStringLiteral("0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
     for (int i = 0; i < 10; ++i)
-        text += DxfEntry("LINE", {"8", "WALLS", "10", QString::number(i), "20", "0", "30", "0", "11", QString::number(i),
-                               "21", "10", "31", "0"});
+        text += DxfEntry("LINE", {"8", "WALLS", "10", QString::number(i), "20", "0", "30", "0", "11",
+                                  QString::number(i), "21", "10", "31", "0"});
     return text + QStringLiteral("0\nENDSEC\n0\nEOF\n");
 }
 
@@ -64,16 +64,18 @@ TEST_F(DrawingObjectsEndToEnd, TheDocumentShowsTheDrawingsCollectionsAndTheirObj
         EXPECT_EQ(ChannelClient::ArrayOf(client.Get(lines[i], "EndPoint")), (QJsonArray{i, 10, 0}));
         // The same line by position, and found again by its handle and by its ObjectID.
         EXPECT_EQ(TextOf(Item(model, Int(i)), "Handle"), TextOf(lines[i], "Handle"));
-        EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(doc, "HandleToObject", {Text(TextOf(lines[i], "Handle"))})),
-                         "Handle"),
-                  TextOf(lines[i], "Handle"));
+        EXPECT_EQ(
+            TextOf(ChannelClient::ObjectOf(client.Call(doc, "HandleToObject", {Text(TextOf(lines[i], "Handle"))})),
+                   "Handle"),
+            TextOf(lines[i], "Handle"));
         const qint64 number = ChannelClient::ValueOf(client.Get(lines[i], "ObjectID")).toInteger();
         EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(doc, "ObjectIdToObject", {Int(number)})), "Handle"),
                   TextOf(lines[i], "Handle"));
     }
     // Each object knows its drawing and its owner.
     EXPECT_EQ(Member(lines[0], "Document"), doc);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(lines[0], "OwnerID")), ChannelClient::ValueOf(client.Get(model, "ObjectID")));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(lines[0], "OwnerID")),
+              ChannelClient::ValueOf(client.Get(model, "ObjectID")));
 
     // Limits and elevations are the drawing's header values.
     ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "Limits", Doubles({-5, -5, 50, 40}))), 0);
@@ -91,7 +93,8 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
     EXPECT_EQ(TextOf(added, "Name"), "NEW");
 
     // A change is one step of the drawing's undo and marks the drawing modified.
-    const qint64 first = ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})}));
+    const qint64 first =
+        ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})}));
     ASSERT_NE(first, 0);
     EXPECT_EQ(Count(model), 11);
     EXPECT_NE(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})).toInt(), 0);
@@ -99,7 +102,8 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
     EXPECT_TRUE(WaitUntil([&] { return Count(model) == 10; }));
     EXPECT_EQ(ChannelClient::Hr(client.Get(first, "StartPoint")), ChannelClient::kFail); // an undone line is gone
 
-    const qint64 line = ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})}));
+    const qint64 line =
+        ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})}));
     ASSERT_EQ(ChannelClient::Hr(client.Put(line, "Layer", Text("NEW"))), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Put(line, "Color", Int(3))), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Length")).toDouble(), 10.0);
@@ -107,9 +111,11 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
     // The other kinds a block takes, read back as made.
     const qint64 circle = ChannelClient::ObjectOf(client.Call(model, "AddCircle", {Doubles({5, 5, 0}), Real(2)}));
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(circle, "Radius")).toDouble(), 2.0);
-    const qint64 arc = ChannelClient::ObjectOf(client.Call(model, "AddArc", {Doubles({0, 0, 0}), Real(3), Real(0), Real(1.5)}));
+    const qint64 arc =
+        ChannelClient::ObjectOf(client.Call(model, "AddArc", {Doubles({0, 0, 0}), Real(3), Real(0), Real(1.5)}));
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(arc, "EndAngle")).toDouble(), 1.5);
-    const qint64 text = ChannelClient::ObjectOf(client.Call(model, "AddText", {Text("Gate"), Doubles({1, 2, 0}), Real(0.5)}));
+    const qint64 text =
+        ChannelClient::ObjectOf(client.Call(model, "AddText", {Text("Gate"), Doubles({1, 2, 0}), Real(0.5)}));
     EXPECT_EQ(TextOf(text, "TextString"), "Gate");
     const qint64 outline =
         ChannelClient::ObjectOf(client.Call(model, "AddLightWeightPolyline", {Doubles({0, 0, 4, 0, 4, 3})}));
@@ -119,7 +125,9 @@ TEST_F(DrawingObjectsEndToEnd, AClientsAdditionsAreSavedUndoneAndCopied)
     const qint64 blocks = Member(doc, "Blocks");
     const qint64 mark = ChannelClient::ObjectOf(client.Call(blocks, "Add", {Doubles({0, 0, 0}), Text("MARK")}));
     ASSERT_NE(mark, 0);
-    const QJsonObject copied = client.Call(doc, "CopyObjects", {QJsonObject{{"vt", 0x200C}, {"v", QJsonArray{ObjectArgument(circle)}}}, ObjectArgument(mark)});
+    const QJsonObject copied =
+        client.Call(doc, "CopyObjects",
+                    {QJsonObject{{"vt", 0x200C}, {"v", QJsonArray{ObjectArgument(circle)}}}, ObjectArgument(mark)});
     ASSERT_EQ(ChannelClient::Hr(copied), 0);
     EXPECT_EQ(Count(mark), 1);
     const qint64 reference = ChannelClient::ObjectOf(
@@ -152,21 +160,54 @@ TEST_F(DrawingObjectsEndToEnd, WhatTheModelRefusesIsAnErrorAndChangesNothing)
     const std::vector<Refusal> refusals{
         {"layer 0", [&] { return client.Call(Item(layers, Text("0")), "Delete"); }, ChannelClient::kFail},
         {"a layer entities are on", [&] { return client.Call(walls, "Delete"); }, ChannelClient::kFail},
-        {"the model space block", [&] { return client.Call(Item(Member(doc, "Blocks"), Text("*Model_Space")), "Delete"); }, ChannelClient::kFail},
+        {"the model space block",
+         [&] { return client.Call(Item(Member(doc, "Blocks"), Text("*Model_Space")), "Delete"); },
+         ChannelClient::kFail},
         {"a name in use", [&] { return client.Call(layers, "Add", {Text("doors")}); }, ChannelClient::kInvalidArgument},
         {"a number for a name", [&] { return client.Call(layers, "Add", {Int(5)}); }, ChannelClient::kInvalidArgument},
-        {"an unknown name", [&] { return client.Call(layers, "Item", {Text("NOPE")}); }, ChannelClient::kInvalidArgument},
-        {"a position past the end", [&] { return client.Call(model, "Item", {Int(10)}); }, ChannelClient::kInvalidArgument},
-        {"a text for a point", [&] { return client.Call(model, "AddLine", {Text("0,0"), Doubles({1, 1, 0})}); }, ChannelClient::kInvalidArgument},
-        {"a point of four numbers", [&] { return client.Call(model, "AddLine", {Doubles({0, 0, 0, 0}), Doubles({1, 1, 0})}); }, ChannelClient::kInvalidArgument},
-        {"a negative radius", [&] { return client.Call(model, "AddCircle", {Doubles({0, 0, 0}), Real(-1)}); }, ChannelClient::kInvalidArgument},
-        {"an unknown block", [&] { return client.Call(model, "InsertBlock", {Doubles({0, 0, 0}), Text("NOPE"), Real(1), Real(1), Real(1), Real(0)}); }, ChannelClient::kInvalidArgument},
+        {"an unknown name", [&] { return client.Call(layers, "Item", {Text("NOPE")}); },
+         ChannelClient::kInvalidArgument},
+        {"a position past the end", [&] { return client.Call(model, "Item", {Int(10)}); },
+         ChannelClient::kInvalidArgument},
+        {"a text for a point",
+         [&] {
+             return client.Call(model, "AddLine", {Text("0,0"), Doubles({1, 1, 0})});
+         },
+         ChannelClient::kInvalidArgument},
+        {"a point of four numbers",
+         [&] {
+             return client.Call(model, "AddLine", {Doubles({0, 0, 0, 0}), Doubles({1, 1, 0})});
+         },
+         ChannelClient::kInvalidArgument},
+        {"a negative radius",
+         [&] {
+             return client.Call(model, "AddCircle", {Doubles({0, 0, 0}), Real(-1)});
+         },
+         ChannelClient::kInvalidArgument},
+        {"an unknown block",
+         [&] {
+             return client.Call(model, "InsertBlock",
+                                {Doubles({0, 0, 0}), Text("NOPE"), Real(1), Real(1), Real(1), Real(0)});
+         },
+         ChannelClient::kInvalidArgument},
         {"an unknown layer", [&] { return client.Put(line, "Layer", Text("NOPE")); }, ChannelClient::kInvalidArgument},
         {"a color past 256", [&] { return client.Put(line, "Color", Int(300)); }, ChannelClient::kInvalidArgument},
-        {"a renamed layer 0", [&] { return client.Put(Item(layers, Text("0")), "Name", Text("ZERO")); }, ChannelClient::kFail},
-        {"a foreign object to copy", [&] { return client.Call(doc, "CopyObjects", {QJsonObject{{"vt", 0x200C}, {"v", QJsonArray{ObjectArgument(documents)}}}}); }, ChannelClient::kInvalidArgument},
-        {"an unknown device", [&] { return client.Put(Item(Member(doc, "Layouts"), Int(1)), "ConfigName", Text("NOPE")); }, ChannelClient::kInvalidArgument},
-        {"reversed limits", [&] { return client.Put(doc, "Limits", Doubles({10, 10, 0, 0})); }, ChannelClient::kInvalidArgument},
+        {"a renamed layer 0", [&] { return client.Put(Item(layers, Text("0")), "Name", Text("ZERO")); },
+         ChannelClient::kFail},
+        {"a foreign object to copy",
+         [&] {
+             return client.Call(doc, "CopyObjects",
+                                {QJsonObject{{"vt", 0x200C}, {"v", QJsonArray{ObjectArgument(documents)}}}});
+         },
+         ChannelClient::kInvalidArgument},
+        {"an unknown device",
+         [&] { return client.Put(Item(Member(doc, "Layouts"), Int(1)), "ConfigName", Text("NOPE")); },
+         ChannelClient::kInvalidArgument},
+        {"reversed limits",
+         [&] {
+             return client.Put(doc, "Limits", Doubles({10, 10, 0, 0}));
+         },
+         ChannelClient::kInvalidArgument},
     };
     for (const Refusal& refusal : refusals)
         EXPECT_EQ(ChannelClient::Hr(refusal.call()), refusal.hr) << refusal.what;
@@ -218,7 +259,8 @@ TEST_F(DrawingObjectsEndToEnd, ObjectsOutliveOtherClientsAndAnswerFailOnceTheirD
     ASSERT_EQ(ChannelClient::Hr(client.Call(fresh, "Close", {FlagArgument(false)})), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Get(layer, "Name")), ChannelClient::kFail);
     EXPECT_EQ(ChannelClient::Hr(client.Get(line, "StartPoint")), ChannelClient::kFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({1, 0, 0})})), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({1, 0, 0})})),
+              ChannelClient::kFail);
     EXPECT_EQ(ChannelClient::Hr(client.Get(model, "Count")), ChannelClient::kFail);
     // The program goes on serving the drawing still open.
     EXPECT_EQ(TextOf(walls, "Name"), "WALLS");

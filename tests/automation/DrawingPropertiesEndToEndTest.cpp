@@ -23,8 +23,9 @@ QString FontAndSectionDrawing()
            DxfTable("STYLE", DxfEntry("STYLE", {"2", "MINE", "70", "0", "40", "0", "41", "1", "50", "0", "71", "0",
                                                 "42", "2.5", "3", "mine.shx", "4", ""})) +
            QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") +
-           DxfEntry("SECTIONOBJECT", {"100", "AcDbEntity", "8", "0", "100", "AcDbSection", "90", "1", "91", "0", "1",
-                                      "Cut", "10", "0", "20", "0", "30", "1", "40", "10", "41", "0"}) +
+           DxfEntry("SECTIONOBJECT",
+                    {"100", "AcDbEntity", "8", "0",  "100", "AcDbSection", "90", "1",  "91", "0",  "1",
+                     "Cut", "10",         "0", "20", "0",   "30",          "1",  "40", "10", "41", "0"}) +
            QStringLiteral("0\nENDSEC\n0\nEOF\n");
 }
 
@@ -68,7 +69,8 @@ protected:
     {
         const qint64 block =
             ChannelClient::ObjectOf(client.Call(Member(doc, "Blocks"), "Add", {Doubles({0, 0, 0}), Text(name)}));
-        client.Call(block, "AddAttribute", {Real(1), Int(mode), Text(""), Doubles({-2, -0.5, 0}), Text("T"), Text("WW")});
+        client.Call(block, "AddAttribute",
+                    {Real(1), Int(mode), Text(""), Doubles({-2, -0.5, 0}), Text("T"), Text("WW")});
     }
 };
 
@@ -118,7 +120,10 @@ TEST_F(DrawingPropertiesEndToEnd, TheSummaryAndTheDrawingsOwnPreferencesAreTheDr
     const std::vector<Refusal> refusals{
         {"a line weight there is none of", [&] { return client.Put(preferences, "Lineweight", Int(7)); }},
         {"one active viewport", [&] { return client.Put(preferences, "MaxActiveViewports", Int(1)); }},
-        {"a key already there", [&] { return client.Call(summary, "AddCustomInfo", {Text("CLIENT"), Text("x")}); }},
+        {"a key already there",
+         [&] {
+             return client.Call(summary, "AddCustomInfo", {Text("CLIENT"), Text("x")});
+         }},
         {"an unknown key", [&] { return client.Call(summary, "RemoveCustomByKey", {Text("Owner")}); }},
         {"a position past the end", [&] { return client.Call(summary, "RemoveCustomByIndex", {Int(1)}); }},
         {"a number for a title", [&] { return client.Put(summary, "Title", Int(3)); }},
@@ -151,7 +156,8 @@ TEST_F(DrawingPropertiesEndToEnd, TheFilesTheDrawingNeedsAndItsSectionsAreListed
     const qint64 sections = Member(doc, "SectionManager");
     ASSERT_EQ(Count(sections), 1);
     EXPECT_EQ(TextOf(Item(sections, Text("cut")), "Handle"), TextOf(Item(sections, Int(0)), "Handle"));
-    EXPECT_EQ(ChannelClient::ValueOf(client.Call(sections, "GetUniqueSectionName", {Text("Cut")})).toString(), "Cut(1)");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(sections, "GetUniqueSectionName", {Text("Cut")})).toString(),
+              "Cut(1)");
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(sections, "GetUniqueSectionName", {Text("Elevation")})).toString(),
               "Elevation");
     const QJsonObject live = client.Call(sections, "GetLiveSection");
@@ -173,7 +179,8 @@ TEST_F(DrawingPropertiesEndToEnd, APageSetupIsKeptInTheDrawingAndALayoutPlotsWit
     ASSERT_EQ(ChannelClient::Hr(client.Put(setup, "CanonicalMediaName", Text(papers.last().toString()))), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Put(setup, "PlotRotation", Int(1))), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(setups, "Add", {Text("sheet png")})), ChannelClient::kInvalidArgument);
-    EXPECT_EQ(ChannelClient::Hr(client.Put(setup, "CanonicalMediaName", Text("No such paper"))), ChannelClient::kInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(setup, "CanonicalMediaName", Text("No such paper"))),
+              ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Put(setup, "PlotRotation", Int(4))), ChannelClient::kInvalidArgument);
     EXPECT_EQ(Count(setups), 1);
     // Renamed, it is found by its new name; a name in use is refused.
@@ -211,11 +218,13 @@ TEST_F(DrawingPropertiesEndToEnd, APageSetupIsKeptInTheDrawingAndALayoutPlotsWit
 
 TEST_F(DrawingPropertiesEndToEnd, AReferencePlacedFromAClientGetsItsBlocksAttributes)
 {
-    const qint64 block = ChannelClient::ObjectOf(client.Call(Member(doc, "Blocks"), "Add", {Doubles({0, 0, 0}), Text("TAG")}));
+    const qint64 block =
+        ChannelClient::ObjectOf(client.Call(Member(doc, "Blocks"), "Add", {Doubles({0, 0, 0}), Text("TAG")}));
     ASSERT_NE(block, 0);
     client.Call(block, "AddCircle", {Doubles({0, 0, 0}), Real(1)});
-    const qint64 room = ChannelClient::ObjectOf(client.Call(
-        block, "AddAttribute", {Real(2.5), Int(0), Text("Room number"), Doubles({1, 0, 0}), Text("room"), Text("101")}));
+    const qint64 room = ChannelClient::ObjectOf(
+        client.Call(block, "AddAttribute",
+                    {Real(2.5), Int(0), Text("Room number"), Doubles({1, 0, 0}), Text("room"), Text("101")}));
     ASSERT_NE(room, 0);
     EXPECT_EQ(TextOf(room, "TagString"), "ROOM");
     EXPECT_EQ(TextOf(room, "PromptString"), "Room number");
@@ -223,8 +232,8 @@ TEST_F(DrawingPropertiesEndToEnd, AReferencePlacedFromAClientGetsItsBlocksAttrib
     ASSERT_NE(ChannelClient::ObjectOf(client.Call(
                   block, "AddAttribute", {Real(1), Int(2), Text(""), Doubles({0, 1, 0}), Text("KIND"), Text("door")})),
               0);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(block, "AddAttribute", {Real(1), Int(0), Text(""), Doubles({0, 0, 0}),
-                                                                      Text("TWO WORDS"), Text("")})),
+    EXPECT_EQ(ChannelClient::Hr(client.Call(
+                  block, "AddAttribute", {Real(1), Int(0), Text(""), Doubles({0, 0, 0}), Text("TWO WORDS"), Text("")})),
               ChannelClient::kInvalidArgument);
 
     // Placed at (10,20), twice the size, turned a quarter.
@@ -254,8 +263,9 @@ TEST_F(DrawingPropertiesEndToEnd, AReferencePlacedFromAClientGetsItsBlocksAttrib
     EXPECT_EQ(DxfGroupsOf(saved, "ATTDEF", 3), (QStringList{"Room number", ""}));
     EXPECT_EQ(DxfGroupsOf(saved, "ATTRIB", 1), QStringList{"102"});
     ASSERT_NE(reopened, 0);
-    const qint64 again = ChannelClient::ObjectOf(client.Call(
-        Member(reopened, "ModelSpace"), "InsertBlock", {Doubles({0, 0, 0}), Text("TAG"), Real(1), Real(1), Real(1), Real(0)}));
+    const qint64 again =
+        ChannelClient::ObjectOf(client.Call(Member(reopened, "ModelSpace"), "InsertBlock",
+                                            {Doubles({0, 0, 0}), Text("TAG"), Real(1), Real(1), Real(1), Real(0)}));
     const QJsonArray made = ChannelClient::ArrayOf(client.Call(again, "GetAttributes"));
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(TextOf(made.at(0).toObject()["object"].toInteger(), "TextString"), "101");
@@ -271,8 +281,8 @@ TEST_F(DrawingPropertiesEndToEnd, APlacedBlockShowsItsConstantDefinitionsAndNotT
     ASSERT_FALSE(circle.isNull());
 
     // The reference's own attribute taken away, nothing of the definition shows.
-    const qint64 variable = ChannelClient::ObjectOf(client.Call(
-        model, "InsertBlock", {Doubles({0, 0, 0}), Text("VARIABLE"), Real(1), Real(1), Real(1), Real(0)}));
+    const qint64 variable = ChannelClient::ObjectOf(
+        client.Call(model, "InsertBlock", {Doubles({0, 0, 0}), Text("VARIABLE"), Real(1), Real(1), Real(1), Real(0)}));
     const QJsonArray attributes = ChannelClient::ArrayOf(client.Call(variable, "GetAttributes"));
     ASSERT_EQ(attributes.size(), 1);
     ASSERT_EQ(ChannelClient::Hr(client.Call(attributes.at(0).toObject()["object"].toInteger(), "Delete")), 0);

@@ -125,7 +125,8 @@ protected:
         OdDbOle2FramePtr frame = OdDbOle2Frame::createObject();
         frame->setCorners(OdGePoint3d(0, 5, 0), OdGePoint3d(10, 0, 0));
         frame->setCompoundDocument({1, 2, 3});
-        frameId = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(frame);
+        frameId =
+            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(frame);
         ASSERT_EQ(CComObject<CZrOleClientSite>::CreateInstance(&site), S_OK);
         site->AddRef();
         site->SetObject(&object, frameId);
@@ -156,8 +157,8 @@ TEST_F(OleClientSiteSave, ASaveWritesTheObjectIntoTheFrameAndTheNewExtentBecomes
     // The frame holds a storage of the object's class with its content.
     const std::vector<std::uint8_t>& document = Frame()->compoundDocument();
     CComPtr<ILockBytes> bytes;
-    ASSERT_EQ(CreateILockBytesOnHGlobal(QByteArray(reinterpret_cast<const char*>(document.data()), qsizetype(document.size())),
-                                        true, &bytes),
+    ASSERT_EQ(CreateILockBytesOnHGlobal(
+                  QByteArray(reinterpret_cast<const char*>(document.data()), qsizetype(document.size())), true, &bytes),
               S_OK);
     CComPtr<IStorage> storage;
     ASSERT_EQ(StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READ, nullptr, 0, &storage), S_OK);

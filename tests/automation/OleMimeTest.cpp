@@ -202,7 +202,8 @@ TEST(OleMime, DrawingDataIsReadFromGlobalMemoryOrChunkByChunkFromAStream)
     data.Attach(NewMimeDataObject(&mime));
     EXPECT_TRUE(converter.canConvertToMime(QStringLiteral("Orvel.Drawing.4"), data));
     EXPECT_FALSE(converter.canConvertToMime(QStringLiteral("Orvel.Drawing.5"), data));
-    EXPECT_EQ(converter.convertToMime(QStringLiteral("Orvel.Drawing.4"), data, 0).toByteArray(), QByteArray("0\nEOF\n"));
+    EXPECT_EQ(converter.convertToMime(QStringLiteral("Orvel.Drawing.4"), data, 0).toByteArray(),
+              QByteArray("0\nEOF\n"));
     EXPECT_EQ(converter.convertToMime(QStringLiteral("Orvel.Drawing.5"), data, 0).toByteArray(), QByteArray())
         << "a drawing-data format on neither medium gives empty bytes";
     EXPECT_FALSE(converter.convertToMime(QStringLiteral("Enhanced Metafile"), data, 0).isValid());

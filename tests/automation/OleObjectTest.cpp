@@ -23,19 +23,39 @@ public:
     }
     uint32_t AddRef() override { return 2; }
     uint32_t Release() override { return 1; }
-    HRESULT SaveObject() override { calls << "save"; return S_OK; }
-    HRESULT GetMoniker(uint32_t, uint32_t, IMoniker** moniker) override { *moniker = nullptr; return E_NOTIMPL; }
+    HRESULT SaveObject() override
+    {
+        calls << "save";
+        return S_OK;
+    }
+    HRESULT GetMoniker(uint32_t, uint32_t, IMoniker** moniker) override
+    {
+        *moniker = nullptr;
+        return E_NOTIMPL;
+    }
     HRESULT GetContainer(IOleContainer**) override { return E_NOTIMPL; }
     HRESULT ShowObject() override { return S_OK; }
-    HRESULT OnShowWindow(bool show) override { calls << (show ? "shown" : "hidden"); return S_OK; }
-    HRESULT RequestNewObjectLayout() override { calls << "layout"; return S_OK; }
+    HRESULT OnShowWindow(bool show) override
+    {
+        calls << (show ? "shown" : "hidden");
+        return S_OK;
+    }
+    HRESULT RequestNewObjectLayout() override
+    {
+        calls << "layout";
+        return S_OK;
+    }
     QStringList calls;
 };
 
 class CountingSink final : public IAdviseSink
 {
 public:
-    HRESULT QueryInterface(const IID&, void** object) override { *object = nullptr; return E_NOINTERFACE; }
+    HRESULT QueryInterface(const IID&, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
     uint32_t AddRef() override { return 2; }
     uint32_t Release() override { return 1; }
     void OnDataChange(const FORMATETC*, STGMEDIUM*) override { ++dataChanges; }
@@ -67,7 +87,13 @@ TEST(EmbeddedDrawing, OffersOnlyTheTwoMetafilePairsAndNeedsADrawingForThem)
     CComPtr<IOleObject> object = NewObject();
     CComPtr<IDataObject> data;
     ASSERT_EQ(object->QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&data)), S_OK);
-    struct Case { CLIPFORMAT format; uint32_t medium; HRESULT query; HRESULT get; };
+    struct Case
+    {
+        CLIPFORMAT format;
+        uint32_t medium;
+        HRESULT query;
+        HRESULT get;
+    };
     const Case cases[] = {
         {CF_ENHMETAFILE, TYMED_ENHMF, S_OK, E_FAIL},
         {CF_METAFILEPICT, TYMED_MFPICT, S_OK, E_FAIL},
@@ -136,8 +162,8 @@ TEST(EmbeddedDrawing, UserTypesNameTheProgramAndAnUnknownFormIsRefused)
 {
     CComPtr<IOleObject> object = NewObject();
     const QString program = CZrResources().getProgramName();
-    for (const auto& [form, expected] : {std::pair{1u, program + " Document"}, std::pair{2u, program + " Document"},
-                                         std::pair{3u, program}}) {
+    for (const auto& [form, expected] :
+         {std::pair{1u, program + " Document"}, std::pair{2u, program + " Document"}, std::pair{3u, program}}) {
         char16_t* text = nullptr;
         ASSERT_EQ(object->GetUserType(form, &text), S_OK);
         EXPECT_EQ(QString::fromUtf16(text), expected);

@@ -85,11 +85,11 @@ TEST_F(PaperDisplayCoordinatesEndToEnd, TheActiveViewportPlacesPaperPoints)
         std::initializer_list<double> point;
         QJsonArray expected;
     } cases[] = {
-        {false, 3, 0, {3, 4, 0}, {3.0, 4.0, 0.0}},       // the paper viewport: one to one
-        {true, 3, 0, {100, 80, 0}, {50.0, 20.0, 0.0}},   // the viewport's centre shows its view's centre
-        {true, 3, 0, {110, 90, 0}, {55.0, 25.0, 0.0}},   // at half size
-        {true, 0, 3, {55, 25, 0}, {110.0, 90.0, 0.0}},   // and back
-        {true, 3, 2, {110, 80, 0}, {55.0, 20.0, 0.0}},   // the viewport's own display system
+        {false, 3, 0, {3, 4, 0}, {3.0, 4.0, 0.0}},     // the paper viewport: one to one
+        {true, 3, 0, {100, 80, 0}, {50.0, 20.0, 0.0}}, // the viewport's centre shows its view's centre
+        {true, 3, 0, {110, 90, 0}, {55.0, 25.0, 0.0}}, // at half size
+        {true, 0, 3, {55, 25, 0}, {110.0, 90.0, 0.0}}, // and back
+        {true, 3, 2, {110, 80, 0}, {55.0, 20.0, 0.0}}, // the viewport's own display system
     };
     for (const auto& one : cases) {
         const qint64 document = Opened(LayoutDrawing(one.modelActive ? "model.dxf" : "sheet.dxf", one.modelActive));

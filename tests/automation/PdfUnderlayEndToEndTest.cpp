@@ -31,9 +31,22 @@ QString UnderlayEntry(const QStringList& groups)
 QString UnderlayDrawing(const QString& pdf, int fade)
 {
     return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") +
-           UnderlayEntry({"0", "PDFUNDERLAY", "5", "F40", "100", "AcDbEntity", "8", "0", "100", "AcDbUnderlayReference", "340",
-                  "F30", "10", "0", "20", "0", "30", "0", "41", "10", "42", "10", "43", "10", "50", "0", "280", "2",
-                  "281", "100", "282", QString::number(fade)}) +
+           UnderlayEntry({"0",   "PDFUNDERLAY",
+                          "5",   "F40",
+                          "100", "AcDbEntity",
+                          "8",   "0",
+                          "100", "AcDbUnderlayReference",
+                          "340", "F30",
+                          "10",  "0",
+                          "20",  "0",
+                          "30",  "0",
+                          "41",  "10",
+                          "42",  "10",
+                          "43",  "10",
+                          "50",  "0",
+                          "280", "2",
+                          "281", "100",
+                          "282", QString::number(fade)}) +
            QStringLiteral("0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n") +
            UnderlayEntry({"0", "PDFDEFINITION", "5", "F30", "100", "AcDbUnderlayDefinition", "1", pdf, "2", "1"}) +
            QStringLiteral("0\nENDSEC\n0\nEOF\n");
@@ -81,7 +94,8 @@ TEST_F(PdfUnderlayEndToEnd, ThePrintedPartOfThePageShowsFadedAndItsPaperIsTransp
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fade);
         const QString name = QStringLiteral("underlay%1").arg(c.fade);
-        const QImage picture = Exported(Write(QStringLiteral("work/%1.dxf").arg(name), UnderlayDrawing(pdf, c.fade)), name);
+        const QImage picture =
+            Exported(Write(QStringLiteral("work/%1.dxf").arg(name), UnderlayDrawing(pdf, c.fade)), name);
         ASSERT_FALSE(picture.isNull());
         // The 20 × 10 page fills the sheet inside its 5 % margins, centred.
         const double innerWidth = picture.width() * 0.9;

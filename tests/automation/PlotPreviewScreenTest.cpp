@@ -35,8 +35,8 @@ TEST_F(PlotPreviewScreen, ThePreviewShowsThePageAndAPlotMeanwhileFindsTheEngineB
 {
     // A drawing whose model layout plots on the PDF device.
     const QString drawing = Write("work/sheet.dxf", "0\nSECTION\n2\nENTITIES\n"
-                                                   "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n31\n0\n"
-                                                   "0\nENDSEC\n0\nEOF\n");
+                                                    "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n31\n0\n"
+                                                    "0\nENDSEC\n0\nEOF\n");
     ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo", drawing}, OnTheDisplay()));
     ASSERT_FALSE(MainWindow(1000, 800).isEmpty()) << "no main window";
     const QString saved = Path("work/saved.dxf");
@@ -55,23 +55,35 @@ TEST_F(PlotPreviewScreen, ThePreviewShowsThePageAndAPlotMeanwhileFindsTheEngineB
     ASSERT_EQ(ChannelClient::Hr(client.Put(plot, "QuietErrorMode", Int(0))), 0);
     // The opened drawing's view, once two shots in a row agree on it.
     int whiteBefore = WhiteAcrossTheMiddle(QStringLiteral("plot-preview-before.png"));
-    WaitUntil([&] { return std::exchange(whiteBefore, WhiteAcrossTheMiddle(QStringLiteral("plot-preview-before.png"))) == whiteBefore; });
+    WaitUntil([&] {
+        return std::exchange(whiteBefore, WhiteAcrossTheMiddle(QStringLiteral("plot-preview-before.png"))) ==
+               whiteBefore;
+    });
 
     const QJsonObject previewIds =
         client.Request({{"op", "getIDsOfNames"}, {"object", plot}, {"names", QJsonArray{"DisplayPlotPreview"}}});
-    const int previewing = client.Send({{"op", "invoke"}, {"object", plot}, {"dispid", previewIds["dispids"].toArray().at(0)},
-                                        {"flags", 1}, {"args", QJsonArray{Int(1)}}});
+    const int previewing = client.Send({{"op", "invoke"},
+                                        {"object", plot},
+                                        {"dispid", previewIds["dispids"].toArray().at(0)},
+                                        {"flags", 1},
+                                        {"args", QJsonArray{Int(1)}}});
     const QString preview = WindowNamed(QStringLiteral("Print Preview"));
     ASSERT_FALSE(preview.isEmpty()) << "no preview window";
     int whiteShown = 0;
-    WaitUntil([&] { return (whiteShown = WhiteAcrossTheMiddle(QStringLiteral("plot-preview-screenshot.png"))) > whiteBefore + 100; });
+    WaitUntil([&] {
+        return (whiteShown = WhiteAcrossTheMiddle(QStringLiteral("plot-preview-screenshot.png"))) > whiteBefore + 100;
+    });
     EXPECT_GT(whiteShown, whiteBefore + 100) << "the preview shows no page";
 
     // A plot while the preview holds the engine: the busy message, then a failure.
     const QString target = Path("work/meanwhile.pdf");
-    const QJsonObject plotIds = client.Request({{"op", "getIDsOfNames"}, {"object", plot}, {"names", QJsonArray{"PlotToFile"}}});
-    const int plotting = client.Send({{"op", "invoke"}, {"object", plot}, {"dispid", plotIds["dispids"].toArray().at(0)},
-                                      {"flags", 1}, {"args", QJsonArray{Text(target), Text("Model")}}});
+    const QJsonObject plotIds =
+        client.Request({{"op", "getIDsOfNames"}, {"object", plot}, {"names", QJsonArray{"PlotToFile"}}});
+    const int plotting = client.Send({{"op", "invoke"},
+                                      {"object", plot},
+                                      {"dispid", plotIds["dispids"].toArray().at(0)},
+                                      {"flags", 1},
+                                      {"args", QJsonArray{Text(target), Text("Model")}}});
     const QString busy = WindowNamed(QStringLiteral("Job Already In Progress"));
     ASSERT_FALSE(busy.isEmpty()) << "no busy message";
     Xdo({"windowfocus", "--sync", busy});

@@ -31,8 +31,8 @@ struct TextCase
 TEST(PointConversions, TextTakesLeadingTokensOnly)
 {
     const TextCase cases[] = {
-        {u"1,2,3", S_OK, {1, 2, 3}},       {u"4 , 5", S_OK, {4, 5, 0}},   {u"7", S_OK, {7, 0, 0}},
-        {u"1,,3", S_OK, {1, 0, 0}},        {u"1,2,3,4", S_OK, {1, 2, 3}}, {u"2.5mm,1", S_OK, {2.5, 1, 0}},
+        {u"1,2,3", S_OK, {1, 2, 3}},       {u"4 , 5", S_OK, {4, 5, 0}},    {u"7", S_OK, {7, 0, 0}},
+        {u"1,,3", S_OK, {1, 0, 0}},        {u"1,2,3,4", S_OK, {1, 2, 3}},  {u"2.5mm,1", S_OK, {2.5, 1, 0}},
         {u"abc", E_INVALIDARG, {0, 0, 0}}, {u"", E_INVALIDARG, {0, 0, 0}}, {u"-", S_OK, {0, 0, 0}},
     };
     for (const TextCase& c : cases) {

@@ -12,10 +12,17 @@ constexpr qint64 kEntitiesInvalidArgument = 0x80070057;
 
 QString DxfLineAt(double x1, double y1, double x2, double y2)
 {
-    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0.0\n11\n%3\n21\n%4\n31\n0.0\n").arg(x1).arg(y1).arg(x2).arg(y2);
+    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0.0\n11\n%3\n21\n%4\n31\n0.0\n")
+        .arg(x1)
+        .arg(y1)
+        .arg(x2)
+        .arg(y2);
 }
 
-QJsonObject ObjectArg(qint64 object) { return {{"vt", 9}, {"object", object}}; }
+QJsonObject ObjectArg(qint64 object)
+{
+    return {{"vt", 9}, {"object", object}};
+}
 
 QJsonObject ObjectArray(std::initializer_list<qint64> objects)
 {
@@ -39,7 +46,8 @@ protected:
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
         Start({"-nologo", drawing});
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        app =
+            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);
@@ -48,7 +56,10 @@ protected:
     }
 
     qint64 Count(qint64 object) { return ChannelClient::ValueOf(client.Get(object, "Count")).toInteger(-1); }
-    QString TextOf(qint64 object, const QString& name) { return ChannelClient::ValueOf(client.Get(object, name)).toString(); }
+    QString TextOf(qint64 object, const QString& name)
+    {
+        return ChannelClient::ValueOf(client.Get(object, name)).toString();
+    }
     QStringList HandlesOf(const QList<qint64>& objects)
     {
         QStringList handles;
@@ -182,11 +193,13 @@ TEST_F(SelectionSetEntitiesEndToEnd, FiltersNameObjectsByHandleOrObjectID)
         const QJsonObject data{{"vt", 0x200C}, {"v", QJsonArray{one.value}}};
         const std::string what = QString::number(one.code).toStdString() + " " +
                                  QJsonDocument(one.value).toJson(QJsonDocument::Compact).toStdString();
-        EXPECT_EQ(ChannelClient::Hr(client.Call(filtered, "Select", {Int(5), Missing(), Missing(), type, data})), one.hr)
+        EXPECT_EQ(ChannelClient::Hr(client.Call(filtered, "Select", {Int(5), Missing(), Missing(), type, data})),
+                  one.hr)
             << what;
         EXPECT_EQ(Count(filtered), one.count) << what;
         if (one.count == 1) {
-            EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(filtered, "Item", {Int(0)})), "Handle"), handle) << what;
+            EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(filtered, "Item", {Int(0)})), "Handle"), handle)
+                << what;
         }
         client.Call(filtered, "Delete");
     }

@@ -10,7 +10,11 @@ constexpr qint64 kSetsTypeMismatch = 0x80020005;
 
 QString DxfLine(double x1, double y1, double x2, double y2)
 {
-    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0.0\n11\n%3\n21\n%4\n31\n0.0\n").arg(x1).arg(y1).arg(x2).arg(y2);
+    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0.0\n11\n%3\n21\n%4\n31\n0.0\n")
+        .arg(x1)
+        .arg(y1)
+        .arg(x2)
+        .arg(y2);
 }
 
 class SelectionSetsEndToEnd : public AutomationProgramTest
@@ -27,7 +31,8 @@ protected:
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
         Start({"-nologo", drawing});
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        app =
+            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);
@@ -69,18 +74,25 @@ TEST_F(SelectionSetsEndToEnd, SetsAreMadeByNameFilledByModeAndFilterAndDeleted)
     EXPECT_EQ(Count(sets), 2) << "one name, two sets";
     EXPECT_EQ(Count(first), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(second, "Name")).toString(), "A");
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(sets, "Item", {Int(1)})), "Name")).toString(), "A");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(sets, "Item", {Int(1)})), "Name"))
+                  .toString(),
+              "A");
     EXPECT_EQ(ChannelClient::Hr(client.Call(sets, "Item", {Text("A")})), kSetsTypeMismatch);
 
     // Every entity, then only the lines.
     EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Select", {Int(5)})), 0);
     EXPECT_EQ(Count(first), 4);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "Select", {Int(5), Missing(), Missing(), Codes({0}),
-                                                               Values({Text("LINE")})})),
+    EXPECT_EQ(ChannelClient::Hr(
+                  client.Call(second, "Select", {Int(5), Missing(), Missing(), Codes({0}), Values({Text("LINE")})})),
               0);
     EXPECT_EQ(Count(second), 3);
 
-    const struct { QJsonArray args; qint64 hr; const char* what; } refused[] = {
+    const struct
+    {
+        QJsonArray args;
+        qint64 hr;
+        const char* what;
+    } refused[] = {
         {{Int(5), Missing(), Missing(), Codes({70}), Values({Text("abc")})}, kSetsTypeMismatch, "a text for a number"},
         {{Int(5), Missing(), Missing(), Codes({0})}, kSetsInvalidArgument, "codes without values"},
         {{Int(0)}, kSetsInvalidArgument, "a window without its corners"},
@@ -91,8 +103,9 @@ TEST_F(SelectionSetsEndToEnd, SetsAreMadeByNameFilledByModeAndFilterAndDeleted)
 
     // A window by coordinate text, with a point filter: the lines starting at y >= 5.
     const qint64 window = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("W")}));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(window, "Select", {Int(0), Text("-1,-1,0"), Text("11,11,0"),
-                                                               Codes({-4, 10}), Values({Text("*,>=,*"), Text("0,5")})})),
+    EXPECT_EQ(ChannelClient::Hr(client.Call(
+                  window, "Select",
+                  {Int(0), Text("-1,-1,0"), Text("11,11,0"), Codes({-4, 10}), Values({Text("*,>=,*"), Text("0,5")})})),
               0);
     EXPECT_EQ(Count(window), 2);
     EXPECT_EQ(ChannelClient::Hr(client.Call(window, "Highlight", {QJsonObject{{"vt", 11}, {"v", true}}})), 0);

@@ -39,11 +39,12 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces
     // A red circle and a green closed square beside it, and an open blue line
     // beneath them (lower) that crosses the circle.
     const QString drawing = Write(
-        "work/shapes.dxf", "0\nSECTION\n2\nENTITIES\n"
-                           "0\nCIRCLE\n8\n0\n62\n1\n10\n30\n20\n30\n30\n0\n40\n25\n"
-                           "0\nLWPOLYLINE\n8\n0\n62\n3\n90\n4\n70\n1\n10\n70\n20\n10\n10\n110\n20\n10\n10\n110\n20\n50\n10\n70\n20\n50\n"
-                           "0\nLINE\n8\n0\n62\n5\n10\n-40\n20\n30\n30\n-5\n11\n60\n21\n30\n31\n-5\n"
-                           "0\nENDSEC\n0\nEOF\n");
+        "work/shapes.dxf",
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nCIRCLE\n8\n0\n62\n1\n10\n30\n20\n30\n30\n0\n40\n25\n"
+        "0\nLWPOLYLINE\n8\n0\n62\n3\n90\n4\n70\n1\n10\n70\n20\n10\n10\n110\n20\n10\n10\n110\n20\n50\n10\n70\n20\n50\n"
+        "0\nLINE\n8\n0\n62\n5\n10\n-40\n20\n30\n30\n-5\n11\n60\n21\n30\n31\n-5\n"
+        "0\nENDSEC\n0\nEOF\n");
     ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo", drawing}, OnTheDisplay()));
     ASSERT_FALSE(MainWindow().isEmpty()) << "no main window";
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "ZoomExtents")), 0);
@@ -79,7 +80,9 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces
 
     // With edges the faces take a darker tone: the outline's own colour stays an outline.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(5)})), 0);
-    const auto darkRed = [](const QColor& c) { return c.red() > 60 && c.red() < 200 && c.green() < 40 && c.blue() < 40; };
+    const auto darkRed = [](const QColor& c) {
+        return c.red() > 60 && c.red() < 200 && c.green() < 40 && c.blue() < 40;
+    };
     shot = ShotWhen([&](const QImage& image) { return Count(image, darkRed) > 5 * redOutline; });
     EXPECT_LT(Count(shot, red), 2 * redOutline);
     EXPECT_GT(Count(shot, darkRed), 5 * redOutline);

@@ -25,32 +25,41 @@ TEST_F(UtilityEndToEnd, ConversionsUseTheDrawingAndFailOnceItIsClosed)
               (QJsonArray{6.0, 2.0, 3.0}));
     const QJsonObject angle = client.Call(utility, "AngleFromXAxis", {Doubles({0, 0, 0}), Doubles({1, -1, 0})});
     EXPECT_NEAR(ChannelClient::ValueOf(angle).toDouble(), M_PI / 4, 1e-12);
-    EXPECT_NEAR(ChannelClient::ValueOf(client.Call(utility, "AngleToReal", {Text("90"), Int(0)})).toDouble(), M_PI / 2, 1e-12);
+    EXPECT_NEAR(ChannelClient::ValueOf(client.Call(utility, "AngleToReal", {Text("90"), Int(0)})).toDouble(), M_PI / 2,
+                1e-12);
     const QJsonObject unreadable = client.Call(utility, "AngleToReal", {Text("abc"), Int(0)});
     EXPECT_EQ(ChannelClient::Hr(unreadable), kUtilityInvalidArgument);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Call(utility, "RealToString", {Real(1.5), Int(2), Int(2)})).toString(), "1.50");
-    EXPECT_NEAR(ChannelClient::ValueOf(client.Call(utility, "DistanceToReal", {Text("2.25"), Int(4)})).toDouble(), 2.25, 1e-12);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(utility, "RealToString", {Real(1.5), Int(2), Int(2)})).toString(),
+              "1.50");
+    EXPECT_NEAR(ChannelClient::ValueOf(client.Call(utility, "DistanceToReal", {Text("2.25"), Int(4)})).toDouble(), 2.25,
+                1e-12);
 
     // Equal systems give the argument back as it came, even a text.
-    const QJsonObject same = client.Call(utility, "TranslateCoordinates", {Text("not a point"), Int(1), Int(1), Int(0)});
+    const QJsonObject same =
+        client.Call(utility, "TranslateCoordinates", {Text("not a point"), Int(1), Int(1), Int(0)});
     EXPECT_EQ(ChannelClient::ValueOf(same).toString(), "not a point");
     EXPECT_EQ(ArrayOf(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(1), Int(0), Int(0)})),
               (QJsonArray{1.0, 2.0, 3.0}));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(0), Int(3), Int(0)})),
-              kUtilityFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(0), Int(5), Int(0)})),
-              kUtilityFail);
+    EXPECT_EQ(
+        ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(0), Int(3), Int(0)})),
+        kUtilityFail);
+    EXPECT_EQ(
+        ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(0), Int(5), Int(0)})),
+        kUtilityFail);
 
     // An object system's X axis is its arbitrary axis: for the normal (1,0,0), world Y.
-    const QJsonObject ocs = client.Call(utility, "TranslateCoordinates", {Doubles({1, 0, 0}), Int(4), Int(0), Int(0), Doubles({1, 0, 0})});
+    const QJsonObject ocs =
+        client.Call(utility, "TranslateCoordinates", {Doubles({1, 0, 0}), Int(4), Int(0), Int(0), Doubles({1, 0, 0})});
     EXPECT_EQ(ChannelClient::Hr(ocs), 0);
     const QJsonArray ocsPoint = ArrayOf(ocs);
     ASSERT_EQ(ocsPoint.size(), 3);
     EXPECT_NEAR(ocsPoint[0].toDouble(), 0.0, 1e-12);
     EXPECT_NEAR(ocsPoint[1].toDouble(), 1.0, 1e-12);
     EXPECT_NEAR(ocsPoint[2].toDouble(), 0.0, 1e-12);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 0, 0}), Int(4), Int(0), Int(0), Doubles({0, 0, 0})})),
-              kUtilityInvalidArgument) << "a zero normal has no plane";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "TranslateCoordinates",
+                                            {Doubles({1, 0, 0}), Int(4), Int(0), Int(0), Doubles({0, 0, 0})})),
+              kUtilityInvalidArgument)
+        << "a zero normal has no plane";
     // The plan view of model space: display and world coordinates agree.
     EXPECT_EQ(ArrayOf(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(2), Int(0), Int(0)})),
               (QJsonArray{1.0, 2.0, 3.0}));
@@ -62,15 +71,18 @@ TEST_F(UtilityEndToEnd, ConversionsUseTheDrawingAndFailOnceItIsClosed)
     EXPECT_EQ(ChannelClient::Hr(typed), 0);
     EXPECT_EQ(typed["result"].toObject()["vt"].toInt(), 0x2005);
     EXPECT_EQ(ArrayOf(typed), (QJsonArray{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "CreateTypedArray", {Missing(), Int(8), texts})), kUtilityInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "CreateTypedArray", {Missing(), Int(8), texts})),
+              kUtilityInvalidArgument);
     const QJsonObject words{{"vt", 0x200C}, {"v", QJsonArray{Text("one")}}};
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "CreateTypedArray", {Missing(), Int(5), words})), 0x80020005);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "IsURL", {Text("http://example.invalid")})), kUtilityNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "IsURL", {Text("http://example.invalid")})),
+              kUtilityNotImplemented);
 
     // Without its drawing the object does nothing.
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
     ASSERT_EQ(ChannelClient::Hr(client.Call(documents, "Close")), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "PolarPoint", {Doubles({1, 2, 3}), Real(0), Real(5)})), kUtilityFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "PolarPoint", {Doubles({1, 2, 3}), Real(0), Real(5)})),
+              kUtilityFail);
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "AngleToString", {Real(1), Int(0), Int(2)})), kUtilityFail);
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "IsURL", {Text("http://example.invalid")})), kUtilityFail);
     program.terminate();
@@ -82,7 +94,8 @@ TEST_F(UtilityEndToEnd, PromptsRefuseBadArgumentsBeforeAskingAnything)
     ASSERT_NE(utility, 0);
     // Refused before anything is asked.
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetInteger", {Missing()})), kUtilityInvalidArgument);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetPoint", {Missing(), Text("Point: ")})), kUtilityInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetPoint", {Missing(), Text("Point: ")})),
+              kUtilityInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "InitializeUserInput", {Int(1), Text("Alone")})), 0);
 
     program.terminate();

@@ -17,15 +17,17 @@ class UtilityPromptsEndToEnd : public AutomationProgramTest
 protected:
     void SetUp() override
     {
-        const QString drawing = Write(QStringLiteral("work/prompts.dxf"),
-                                      QStringLiteral("0\nSECTION\n2\nENTITIES\n"
-                                                     "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n"
-                                                     "0\nCIRCLE\n8\n0\n10\n300.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
-                                                     "0\nENDSEC\n0\nEOF\n"));
+        const QString drawing =
+            Write(QStringLiteral("work/prompts.dxf"),
+                  QStringLiteral("0\nSECTION\n2\nENTITIES\n"
+                                 "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n"
+                                 "0\nCIRCLE\n8\n0\n10\n300.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
+                                 "0\nENDSEC\n0\nEOF\n"));
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
         Start({"-nologo", drawing});
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        app =
+            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);
@@ -36,9 +38,13 @@ protected:
     // Calls a member that prompts and, while it waits, types the answer (";" is Enter).
     QJsonObject Answered(qint64 object, const QString& name, const QJsonArray& args, const QString& answer)
     {
-        const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
-        const int pending = client.Send({{"op", "invoke"}, {"object", object}, {"dispid", ids["dispids"].toArray().at(0)},
-                                         {"flags", 1}, {"args", args}});
+        const QJsonObject ids =
+            client.Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
+        const int pending = client.Send({{"op", "invoke"},
+                                         {"object", object},
+                                         {"dispid", ids["dispids"].toArray().at(0)},
+                                         {"flags", 1},
+                                         {"args", args}});
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(answer)})), 0) << name.toStdString();
         return client.Await(pending);
     }
@@ -94,7 +100,8 @@ TEST_F(UtilityPromptsEndToEnd, PicksAndScreenSelectionsTakeTheUsersEntities)
 
     const qint64 sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
     const qint64 screen = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("SCREEN")}));
-    const QJsonObject lines[] = {{{"vt", 0x2002}, {"v", QJsonArray{0}}}, {{"vt", 0x200C}, {"v", QJsonArray{Text("LINE")}}}};
+    const QJsonObject lines[] = {{{"vt", 0x2002}, {"v", QJsonArray{0}}},
+                                 {{"vt", 0x200C}, {"v", QJsonArray{Text("LINE")}}}};
     EXPECT_EQ(ChannelClient::Hr(Answered(screen, "SelectOnScreen", {lines[0], lines[1]}, "_ALL;;")), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(screen, "Count")).toInt(), 1) << "all, filtered to the line";
     program.terminate();

@@ -33,7 +33,8 @@ protected:
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
         Start({"-nologo", drawing});
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        app =
+            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);
@@ -58,10 +59,10 @@ protected:
 
 TEST_F(ViewsAndDrawingEndToEnd, TheZoomFamilyMovesTheViewAndZoomPreviousTakesItBack)
 {
-    StartWith(Write("work/lines.dxf", QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
-                                          Entry("LINE", {"8", "0", "10", "0", "20", "0", "30", "0", "11", "100",
-                                                         "21", "40", "31", "0"}) +
-                                          QStringLiteral("0\nENDSEC\n0\nEOF\n")));
+    StartWith(Write("work/lines.dxf",
+                    QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
+                        Entry("LINE", {"8", "0", "10", "0", "20", "0", "30", "0", "11", "100", "21", "40", "31", "0"}) +
+                        QStringLiteral("0\nENDSEC\n0\nEOF\n")));
     // A centre given as text; the view is Magnify high around it.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "ZoomCenter", {Text("10,20"), Real(50)})), 0);
     EXPECT_NEAR(Centre().at(0).toDouble(), 10, 1e-6);
@@ -113,20 +114,20 @@ TEST_F(ViewsAndDrawingEndToEnd, TheZoomFamilyMovesTheViewAndZoomPreviousTakesItB
 TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
 {
     // An unused layer, and a block used only by another unused block.
-    const QString tables =
-        QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n") +
-        Entry("LAYER", {"2", "Spare", "70", "0", "62", "1", "6", "CONTINUOUS"}) + QStringLiteral("0\nENDTAB\n0\nENDSEC\n");
-    const QString blocks =
-        QStringLiteral("0\nSECTION\n2\nBLOCKS\n") + Entry("BLOCK", {"8", "0", "2", "Inner", "70", "0", "10", "0", "20", "0", "30", "0"}) +
-        Entry("LINE", {"8", "0", "10", "0", "20", "0", "30", "0", "11", "1", "21", "1", "31", "0"}) + Entry("ENDBLK", {"8", "0"}) +
-        Entry("BLOCK", {"8", "0", "2", "Outer", "70", "0", "10", "0", "20", "0", "30", "0"}) +
-        Entry("INSERT", {"8", "0", "2", "Inner", "10", "0", "20", "0", "30", "0"}) + Entry("ENDBLK", {"8", "0"}) +
-        QStringLiteral("0\nENDSEC\n");
-    StartWith(Write("work/parts.dxf", tables + blocks +
-                                          QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
-                                          Entry("LINE", {"8", "0", "10", "0", "20", "0", "30", "0", "11", "10", "21",
-                                                         "5", "31", "0"}) +
-                                          QStringLiteral("0\nENDSEC\n0\nEOF\n")));
+    const QString tables = QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n") +
+                           Entry("LAYER", {"2", "Spare", "70", "0", "62", "1", "6", "CONTINUOUS"}) +
+                           QStringLiteral("0\nENDTAB\n0\nENDSEC\n");
+    const QString blocks = QStringLiteral("0\nSECTION\n2\nBLOCKS\n") +
+                           Entry("BLOCK", {"8", "0", "2", "Inner", "70", "0", "10", "0", "20", "0", "30", "0"}) +
+                           Entry("LINE", {"8", "0", "10", "0", "20", "0", "30", "0", "11", "1", "21", "1", "31", "0"}) +
+                           Entry("ENDBLK", {"8", "0"}) +
+                           Entry("BLOCK", {"8", "0", "2", "Outer", "70", "0", "10", "0", "20", "0", "30", "0"}) +
+                           Entry("INSERT", {"8", "0", "2", "Inner", "10", "0", "20", "0", "30", "0"}) +
+                           Entry("ENDBLK", {"8", "0"}) + QStringLiteral("0\nENDSEC\n");
+    StartWith(Write("work/parts.dxf",
+                    tables + blocks + QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
+                        Entry("LINE", {"8", "0", "10", "0", "20", "0", "30", "0", "11", "10", "21", "5", "31", "0"}) +
+                        QStringLiteral("0\nENDSEC\n0\nEOF\n")));
     const QString before = Saved("before.dxf");
     ASSERT_TRUE(before.contains(QStringLiteral("\nSpare\n")));
     ASSERT_TRUE(before.contains(QStringLiteral("\nOuter\n")));
@@ -149,18 +150,21 @@ TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "AuditInfo", {Text("often")})), 0x80020005);
 
     // A shape file is found first; the style keeps the name as it was given.
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "LoadShapeFile", {Text(Path("work/nowhere.shx"))})), kViewsInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "LoadShapeFile", {Text(Path("work/nowhere.shx"))})),
+              kViewsInvalidArgument);
     const QString shapes = Write("work/symbols.shx", QStringLiteral("shapes"));
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "LoadShapeFile", {Text(shapes)})), 0);
     EXPECT_TRUE(Saved("shapes.dxf").contains(QStringLiteral("\n") + shapes + QStringLiteral("\n")));
 
     // Import reads a drawing's model space into this one at the scale given.
-    const QString circle = Write("work/circle.dxf", QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
-                                                        Entry("CIRCLE", {"8", "0", "10", "50", "20", "0", "30", "0", "40", "3"}) +
-                                                        QStringLiteral("0\nENDSEC\n0\nEOF\n"));
+    const QString circle =
+        Write("work/circle.dxf", QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
+                                     Entry("CIRCLE", {"8", "0", "10", "50", "20", "0", "30", "0", "40", "3"}) +
+                                     QStringLiteral("0\nENDSEC\n0\nEOF\n"));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Import", {Text(circle), Int(4), Real(2)})), kViewsInvalidArgument);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Import", {Text(Path("work/notes.txt")), Doubles({0, 0, 0}), Real(2)})),
-              kViewsInvalidArgument);
+    EXPECT_EQ(
+        ChannelClient::Hr(client.Call(doc, "Import", {Text(Path("work/notes.txt")), Doubles({0, 0, 0}), Real(2)})),
+        kViewsInvalidArgument);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Import", {Text(circle), Doubles({0, 0, 0}), Real(2)})), 0);
     const QString imported = Saved("imported.dxf");
     EXPECT_TRUE(imported.contains(QRegularExpression(QStringLiteral("\\n\\s*10\\s*\\n100(\\.0+)?\\s*\\n"))));
@@ -190,13 +194,12 @@ TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
 TEST_F(ViewsAndDrawingEndToEnd, MSpaceMovesBetweenTheSheetAndItsFloatingViewport)
 {
     // A sheet with its overall viewport and one floating viewport.
-    StartWith(Write("work/sheet.dxf",
-                    QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
-                        Entry("VIEWPORT", {"8", "0", "67", "1", "10", "6", "20", "4.5", "30", "0", "40", "12", "41", "9",
-                                           "68", "1", "69", "1"}) +
-                        Entry("VIEWPORT", {"8", "0", "67", "1", "10", "5", "20", "5", "30", "0", "40", "4", "41", "3",
-                                           "68", "2", "69", "2"}) +
-                        QStringLiteral("0\nENDSEC\n0\nEOF\n")));
+    StartWith(Write("work/sheet.dxf", QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
+                                          Entry("VIEWPORT", {"8", "0", "67", "1", "10", "6", "20", "4.5", "30", "0",
+                                                             "40", "12", "41", "9", "68", "1", "69", "1"}) +
+                                          Entry("VIEWPORT", {"8", "0", "67", "1", "10", "5", "20", "5", "30", "0", "40",
+                                                             "4", "41", "3", "68", "2", "69", "2"}) +
+                                          QStringLiteral("0\nENDSEC\n0\nEOF\n")));
     // Model space has no floating viewport to go through.
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(doc, "MSpace")).toBool(), false);
     EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "MSpace", Int(-1))), 0x80004005);

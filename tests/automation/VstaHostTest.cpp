@@ -101,10 +101,26 @@ public:
                      .arg(QStringFromBSTR(hostId), QStringFromBSTR(manufacturer), QStringFromBSTR(rootPath));
         return setupResult;
     }
-    HRESULT SetupHost(int32_t force) override { Note("SetupHost " + std::to_string(force)); return setupResult; }
-    HRESULT BuildShortcutPaths() override { Note("BuildShortcutPaths"); return setupResult; }
-    HRESULT CreateShortcuts() override { Note("CreateShortcuts"); return setupResult; }
-    HRESULT CleanShortcuts() override { Note("CleanShortcuts"); return setupResult; }
+    HRESULT SetupHost(int32_t force) override
+    {
+        Note("SetupHost " + std::to_string(force));
+        return setupResult;
+    }
+    HRESULT BuildShortcutPaths() override
+    {
+        Note("BuildShortcutPaths");
+        return setupResult;
+    }
+    HRESULT CreateShortcuts() override
+    {
+        Note("CreateShortcuts");
+        return setupResult;
+    }
+    HRESULT CleanShortcuts() override
+    {
+        Note("CleanShortcuts");
+        return setupResult;
+    }
 
     HRESULT Note(const std::string& call)
     {
@@ -133,7 +149,10 @@ public:
     }
     uint32_t AddRef() override { return 2; }
     uint32_t Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown*, const IID& iid, void** object) override { return m_made.QueryInterface(iid, object); }
+    HRESULT CreateInstance(IUnknown*, const IID& iid, void** object) override
+    {
+        return m_made.QueryInterface(iid, object);
+    }
     HRESULT LockServer(bool) override { return S_OK; }
 
 private:
@@ -291,7 +310,8 @@ TEST_F(VstaHost, ARecordingWithoutADrawingSendsNothingAndTheEmitterGoesFirst)
     const RecordedCommand line("_LINE"), vsta("_VSTAMAN"), none(nullptr);
     emitter->Emit({&line, &vsta, &none});
     hookup->StopMacroRecording(emitter);
-    EXPECT_EQ(component.calls, (QStringList{QStringLiteral("StartMacroRecording"), QStringLiteral("StopMacroRecording")}));
+    EXPECT_EQ(component.calls,
+              (QStringList{QStringLiteral("StartMacroRecording"), QStringLiteral("StopMacroRecording")}));
     EXPECT_EQ(component.refs, 2u);
 }
 
@@ -318,9 +338,9 @@ TEST_F(VstaHost, RecordedCommandsThatMentionVstaAreNeverSent)
         document.DetachDatabase();
     }
     odUninitialize();
-    EXPECT_EQ(component.calls, (QStringList{QStringLiteral("StartMacroRecording"),
-                                            QStringLiteral("EmitCommands [_LINE 0,0 1,1]"),
-                                            QStringLiteral("EmitCommands []"), QStringLiteral("StopMacroRecording")}));
+    EXPECT_EQ(component.calls,
+              (QStringList{QStringLiteral("StartMacroRecording"), QStringLiteral("EmitCommands [_LINE 0,0 1,1]"),
+                           QStringLiteral("EmitCommands []"), QStringLiteral("StopMacroRecording")}));
 }
 
 } // namespace

@@ -21,8 +21,10 @@ QString PartsDrawing()
     return QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n") +
            BlockEntry("LAYER", {"5", "F02", "2", "Walls", "70", "0", "62", "1", "6", "CONTINUOUS"}) +
            QStringLiteral("0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n") +
-           BlockEntry("LINE", {"5", "F10", "8", "Walls", "10", "0", "20", "0", "30", "0", "11", "10", "21", "0", "31", "0"}) +
-           BlockEntry("LINE", {"5", "F11", "8", "Walls", "10", "0", "20", "5", "30", "0", "11", "10", "21", "5", "31", "0"}) +
+           BlockEntry("LINE",
+                      {"5", "F10", "8", "Walls", "10", "0", "20", "0", "30", "0", "11", "10", "21", "0", "31", "0"}) +
+           BlockEntry("LINE",
+                      {"5", "F11", "8", "Walls", "10", "0", "20", "5", "30", "0", "11", "10", "21", "5", "31", "0"}) +
            BlockEntry("CIRCLE", {"5", "F12", "8", "0", "10", "20", "20", "0", "30", "0", "40", "2"}) +
            QStringLiteral("0\nENDSEC\n0\nEOF\n");
 }
@@ -71,7 +73,9 @@ protected:
         const qint64 sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
         const qint64 set = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text(name)}));
         for (const QString& handle : handles)
-            EXPECT_EQ(ChannelClient::Hr(client.Call(set, "AddItems", {QJsonObject{{"vt", 9}, {"object", Entity(handle)}}})), 0);
+            EXPECT_EQ(
+                ChannelClient::Hr(client.Call(set, "AddItems", {QJsonObject{{"vt", 9}, {"object", Entity(handle)}}})),
+                0);
         return set;
     }
     QString SavedNow(const QString& name)
@@ -80,7 +84,6 @@ protected:
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(path), Int(13)})), 0);
         return BlockFileText(path);
     }
-
 };
 
 TEST_F(WblockAndAuditEndToEnd, WblockWritesTheSetsObjectsWithWhatTheyName)
@@ -98,15 +101,18 @@ TEST_F(WblockAndAuditEndToEnd, WblockWritesTheSetsObjectsWithWhatTheyName)
     // An empty set writes an empty drawing.
     const qint64 none = SetOf("NONE", {});
     const QString empty = Path("work/empty.dxf");
-    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Wblock", {Text(empty), QJsonObject{{"vt", 9}, {"object", none}}})), kBlockFalse);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Wblock", {Text(empty), QJsonObject{{"vt", 9}, {"object", none}}})),
+              kBlockFalse);
     EXPECT_TRUE(BlockFileText(empty).contains(QStringLiteral("\nEOF")));
     EXPECT_FALSE(BlockFileText(empty).contains(QStringLiteral("\nLINE\n")));
 
     // A format the platform cannot write leaves the file that was there.
     const QString kept = Write("work/kept.dwg", QStringLiteral("keep me"));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Wblock", {Text(kept), QJsonObject{{"vt", 9}, {"object", lines}}})), kBlockFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Wblock", {Text(kept), QJsonObject{{"vt", 9}, {"object", lines}}})),
+              kBlockFail);
     EXPECT_EQ(BlockFileText(kept), QStringLiteral("keep me"));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Wblock", {Text(Path("work/no.dxf")), QJsonObject{{"vt", 9}, {"object", 0}}})),
+    EXPECT_EQ(ChannelClient::Hr(
+                  client.Call(doc, "Wblock", {Text(Path("work/no.dxf")), QJsonObject{{"vt", 9}, {"object", 0}}})),
               kBlockInvalidArgument);
     EXPECT_FALSE(QFile::exists(Path("work/no.dxf")));
 }
@@ -114,9 +120,10 @@ TEST_F(WblockAndAuditEndToEnd, WblockWritesTheSetsObjectsWithWhatTheyName)
 TEST_F(WblockAndAuditEndToEnd, AuditInfoFindsAndMendsALayerAnAddOnErased)
 {
     // The add-on erases layer Walls under its two lines: a drawing only an audit mends.
-    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
-                                            {Text(QStringLiteral("(addon-load \"%1\")\n(probe-entdel (probe-handent \"F02\"))\n")
-                                                      .arg(QStringLiteral(ADDON_PROBE_PATH)))})),
+    ASSERT_EQ(ChannelClient::Hr(
+                  client.Call(doc, "SendCommand",
+                              {Text(QStringLiteral("(addon-load \"%1\")\n(probe-entdel (probe-handent \"F02\"))\n")
+                                        .arg(QStringLiteral(ADDON_PROBE_PATH)))})),
               0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "HandleToObject", {Text("F02")})), kBlockInvalidArgument)
         << "the layer is gone";

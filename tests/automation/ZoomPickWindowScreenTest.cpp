@@ -45,7 +45,9 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
 
     // Where the lines show tells where drawing points are on the screen.
     const auto red = &IsColourOneRed;
-    const auto green = [](const QColor& c) { return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
+    const auto green = [](const QColor& c) {
+        return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+    };
     // Looked for until both show: the view draws in its own time.
     std::vector<QPoint> base, top;
     WaitUntil([&] {
@@ -56,18 +58,23 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
     });
     ASSERT_GT(base.size(), 20u) << "the red line is not on the screen";
     ASSERT_GT(top.size(), 20u) << "the green line is not on the screen";
-    const auto [left, right] = std::minmax_element(base.begin(), base.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+    const auto [left, right] =
+        std::minmax_element(base.begin(), base.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
     const int middleX = (left->x() + right->x()) / 2;
     const int baseY = left->y();
     const int topY = top.front().y();
 
     // The member returns only once both corners are picked: (0, 0) and (50, 60).
-    const QJsonObject ids = client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"ZoomPickWindow"}}});
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", app}, {"names", QJsonArray{"ZoomPickWindow"}}});
     // Its prompt replaces the idle one on the command line (far more pixels
     // than the blinking caret): then the clicks answer it.
     const QImage idle = Shot();
-    const int picking = client.Send({{"op", "invoke"}, {"object", app}, {"dispid", ids["dispids"].toArray().at(0)},
-                                     {"flags", 1}, {"args", QJsonArray{}}});
+    const int picking = client.Send({{"op", "invoke"},
+                                     {"object", app},
+                                     {"dispid", ids["dispids"].toArray().at(0)},
+                                     {"flags", 1},
+                                     {"args", QJsonArray{}}});
     ASSERT_TRUE(WaitUntil([&] { return ChangedBelow(idle, Shot(), 700) > 150; })) << "no corner asked for";
     Click(QPoint(left->x(), baseY));
     Click(QPoint(middleX, topY));

@@ -47,10 +47,10 @@ protected:
     CZrUIGroupImpl* GroupFromXml(const QString& groupBody)
     {
         return GroupFromText(QStringLiteral("<ui><group name=\"G%1\" id=\"g%1\">%2<definitions>"
-                                         "<definition id=\"ID_OPEN\" command=\"^C^C_OPEN\" name=\"Open\"/>"
-                                         "<definition id=\"ID_SAVE\" command=\"^C^C_SAVE\" name=\"Save\"/>"
-                                         "<definition id=\"ID_ZOOM\" command=\"'_ZOOM\" name=\"Zoom\"/>"
-                                         "</definitions></group></ui>")
+                                            "<definition id=\"ID_OPEN\" command=\"^C^C_OPEN\" name=\"Open\"/>"
+                                            "<definition id=\"ID_SAVE\" command=\"^C^C_SAVE\" name=\"Save\"/>"
+                                            "<definition id=\"ID_ZOOM\" command=\"'_ZOOM\" name=\"Zoom\"/>"
+                                            "</definitions></group></ui>")
                                  .arg(++groupCount)
                                  .arg(groupBody));
     }
@@ -60,8 +60,7 @@ protected:
     QStringList LiveShortcuts(QWidget& window, const QString& key) const
     {
         QStringList found;
-        for (QShortcut* shortcut : window.findChildren<QShortcut*>(key, Qt::FindDirectChildrenOnly))
-        {
+        for (QShortcut* shortcut : window.findChildren<QShortcut*>(key, Qt::FindDirectChildrenOnly)) {
             if (auto* live = dynamic_cast<CZrShortcut*>(shortcut))
                 found << Q(live->GetDefinition()->GetId());
             else if (dynamic_cast<PredefinedKey*>(shortcut))
@@ -77,15 +76,14 @@ protected:
 
 TEST_F(BindingsTest, AKeyOwnsItsShortcutOnEveryHostWindowAndGivesItBackWhenRemovedOrChanged)
 {
-    CZrUIGroupImpl* group =
-        GroupFromXml(QStringLiteral("<shortcut_keys>"
-                                    "<shortcut uid=\"MA_1\" definition_ref=\"ID_OPEN\" name=\"Open\" accelerator=\"F3\"/>"
-                                    "<shortcut uid=\"MA_2\" definition_ref=\"ID_OPEN\" name=\"Open\" accelerator=\"Ctrl+Shift+S\"/>"
-                                    "<shortcut uid=\"MA_3\" definition_ref=\"ID_SAVE\" name=\"Save\" accelerator=\"Ctrl+Shift+S\"/>"
-                                    "<shortcut uid=\"MA_4\" definition_ref=\"ID_ZOOM\" name=\"Zoom\"/>"
-                                    "</shortcut_keys>"));
-    for (QWidget* window : {static_cast<QWidget*>(&mainWindow), &textWindow})
-    {
+    CZrUIGroupImpl* group = GroupFromXml(
+        QStringLiteral("<shortcut_keys>"
+                       "<shortcut uid=\"MA_1\" definition_ref=\"ID_OPEN\" name=\"Open\" accelerator=\"F3\"/>"
+                       "<shortcut uid=\"MA_2\" definition_ref=\"ID_OPEN\" name=\"Open\" accelerator=\"Ctrl+Shift+S\"/>"
+                       "<shortcut uid=\"MA_3\" definition_ref=\"ID_SAVE\" name=\"Save\" accelerator=\"Ctrl+Shift+S\"/>"
+                       "<shortcut uid=\"MA_4\" definition_ref=\"ID_ZOOM\" name=\"Zoom\"/>"
+                       "</shortcut_keys>"));
+    for (QWidget* window : {static_cast<QWidget*>(&mainWindow), &textWindow}) {
         EXPECT_EQ(LiveShortcuts(*window, "F3"), QStringList{"ID_OPEN"});
         // The later of two accelerators on one key owns it.
         EXPECT_EQ(LiveShortcuts(*window, "Ctrl+Shift+S"), QStringList{"ID_SAVE"});
@@ -197,10 +195,11 @@ TEST_F(BindingsTest, ForeignKeysButtonsAndDoubleClicksAreImportedByTheirMacroIds
 
 TEST_F(BindingsTest, ButtonsAreKeyedByNumberAndTabletButtonsStayOutOfChangeSets)
 {
-    const QString body = QStringLiteral(
-        "<mouse_clicks><click name=\"Enter\" definition_ref=\"ID_OPEN\" button_num=\"2\"/>"
-        "<click UID=\"MB_7\" name=\"Zoom\" definition_ref=\"ID_ZOOM\" button_num=\"x\"/></mouse_clicks>"
-        "<tablet_clicks><click UID=\"MB_8\" name=\"Pen\" definition_ref=\"ID_SAVE\" button_num=\"1\"/></tablet_clicks>");
+    const QString body =
+        QStringLiteral("<mouse_clicks><click name=\"Enter\" definition_ref=\"ID_OPEN\" button_num=\"2\"/>"
+                       "<click UID=\"MB_7\" name=\"Zoom\" definition_ref=\"ID_ZOOM\" button_num=\"x\"/></mouse_clicks>"
+                       "<tablet_clicks><click UID=\"MB_8\" name=\"Pen\" definition_ref=\"ID_SAVE\" "
+                       "button_num=\"1\"/></tablet_clicks>");
     CZrUIGroupImpl* base = GroupFromXml(body);
     CZrUIGroupImpl* group = GroupFromXml(body);
     CZrUIButtonsCollectionImpl& clicks = group->Buttons(CZrUIGroupImpl::MouseClicks);
@@ -210,30 +209,33 @@ TEST_F(BindingsTest, ButtonsAreKeyedByNumberAndTabletButtonsStayOutOfChangeSets)
     clicks.Save(written);
     // A button read without a uid got one of the group's, written in capitals.
     EXPECT_TRUE(QString::fromUtf8(WriteUIXml(written))
-                    .contains(QStringLiteral("<click UID=\"MB_1\" name=\"Enter\" definition_ref=\"ID_OPEN\" button_num=\"2\"/>")));
+                    .contains(QStringLiteral(
+                        "<click UID=\"MB_1\" name=\"Enter\" definition_ref=\"ID_OPEN\" button_num=\"2\"/>")));
 
     clicks.FindByButtonNumber(2)->SetName(CZrString("changed"));
     group->Buttons(CZrUIGroupImpl::TabletClicks).ItemAt(0)->SetName(CZrString("Pen 2"));
     const QString path = Path("changes.xml");
     ASSERT_TRUE(group->SaveChanges(*base, path));
     const QString changes = QString::fromUtf8(ReadFile(path));
-    EXPECT_TRUE(changes.contains(QStringLiteral("<changed button_number=\"2\" name=\"changed\"/>"))) << changes.toStdString();
+    EXPECT_TRUE(changes.contains(QStringLiteral("<changed button_number=\"2\" name=\"changed\"/>")))
+        << changes.toStdString();
     EXPECT_FALSE(changes.contains(QStringLiteral("Pen 2")));
     EXPECT_FALSE(changes.contains(QStringLiteral("tablet")));
     ASSERT_TRUE(base->LoadChanges(path));
-    EXPECT_EQ(Q(base->Buttons(CZrUIGroupImpl::MouseClicks).FindByButtonNumber(2)->GetName()), QStringLiteral("changed"));
+    EXPECT_EQ(Q(base->Buttons(CZrUIGroupImpl::MouseClicks).FindByButtonNumber(2)->GetName()),
+              QStringLiteral("changed"));
 }
 
 TEST_F(BindingsTest, DoubleClickActionsAreFoundByExactClassTheEarlierFirst)
 {
-    CZrUIGroupImpl* group = GroupFromXml(QStringLiteral(
-        "<double_click_actions>"
-        "<action name=\"none\" class=\"\" definition_ref=\"ID_OPEN\"/>"
-        "<action uid=\"A\" name=\"first\" class=\"AcDbText\" definition_ref=\"ID_ZOOM\"/>"
-        "<action uid=\"B\" name=\"second\" class=\"AcDbText\" definition_ref=\"ID_SAVE\"/>"
-        "<action uid=\"C\" name=\"gone\" class=\"AcDbLine\" obsolete=\"True\"/>"
-        "<action uid=\"D\" name=\"kept\" class=\"AcDbArc\" obsolete=\"yes\" definition_ref=\"ID_NONE\"/>"
-        "</double_click_actions>"));
+    CZrUIGroupImpl* group = GroupFromXml(
+        QStringLiteral("<double_click_actions>"
+                       "<action name=\"none\" class=\"\" definition_ref=\"ID_OPEN\"/>"
+                       "<action uid=\"A\" name=\"first\" class=\"AcDbText\" definition_ref=\"ID_ZOOM\"/>"
+                       "<action uid=\"B\" name=\"second\" class=\"AcDbText\" definition_ref=\"ID_SAVE\"/>"
+                       "<action uid=\"C\" name=\"gone\" class=\"AcDbLine\" obsolete=\"True\"/>"
+                       "<action uid=\"D\" name=\"kept\" class=\"AcDbArc\" obsolete=\"yes\" definition_ref=\"ID_NONE\"/>"
+                       "</double_click_actions>"));
     CZrUIDoubleClickActionsCollectionImpl& actions = group->DoubleClickActions();
     ASSERT_EQ(actions.GetCount(), 4u);
     EXPECT_EQ(Q(actions.ItemAt(0)->GetUid()), QStringLiteral("DCA_1"));
@@ -246,8 +248,9 @@ TEST_F(BindingsTest, DoubleClickActionsAreFoundByExactClassTheEarlierFirst)
     EXPECT_EQ(kept->GetDefinition(), nullptr);
     UIXmlNode written(QStringLiteral("double_click_actions"));
     actions.Save(written);
-    EXPECT_TRUE(QString::fromUtf8(WriteUIXml(written))
-                    .contains(QStringLiteral("<action uid=\"D\" name=\"kept\" class=\"AcDbArc\" definition_ref=\"\"/>")));
+    EXPECT_TRUE(
+        QString::fromUtf8(WriteUIXml(written))
+            .contains(QStringLiteral("<action uid=\"D\" name=\"kept\" class=\"AcDbArc\" definition_ref=\"\"/>")));
     // Removing one that is not there changes nothing.
     CZrUIDoubleClickActionImpl stranger(&root);
     EXPECT_FALSE(actions.Remove(&stranger));

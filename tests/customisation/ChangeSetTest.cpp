@@ -113,7 +113,8 @@ TEST_F(ChangeSetFixture, TheUpgradeMergeCarriesTheUsersChangesOrLeavesTheNewFile
 {
     WriteFile(Path("old.bak"), kBase);
     WriteFile(Path("old.xml"), QByteArray(kBase).replace("name=\"Two\"", "name=\"Mine\""));
-    const QByteArray shipped = QByteArray(kBase).replace("</menus>", "<menu UID=\"M4\" name=\"Four\" definition_ref=\"\"/></menus>");
+    const QByteArray shipped =
+        QByteArray(kBase).replace("</menus>", "<menu UID=\"M4\" name=\"Four\" definition_ref=\"\"/></menus>");
     WriteFile(Path("new.xml"), shipped);
     ASSERT_TRUE(MergeGroupChanges(root, Path("old.xml"), Path("old.bak"), Path("old.patch"), Path("new.xml")));
     auto merged = Read(ReadFile(Path("new.xml")), "check.xml");

@@ -68,5 +68,3 @@ protected:
     int language = 2;
     CZrUIImpl root;
 };
-
-

@@ -34,9 +34,9 @@ TEST_F(DefinitionsTest, TheRepeatEntryIsWrittenWithoutItsCommandAndAttributesInO
     repeat->SetDescription(CZrString("d"));
     ASSERT_TRUE(group->Definitions().Add(repeat));
     ASSERT_TRUE(group->Save(Path("r.xml")));
-    EXPECT_TRUE(ReadFile(Path("r.xml")).contains(
-        "<definition id=\"action_Repeat\" name=\"\" command=\"\" iconRecource=\"\" iconName=\"\" "
-        "smallIconName=\"\" description=\"d\"/>"));
+    EXPECT_TRUE(ReadFile(Path("r.xml"))
+                    .contains("<definition id=\"action_Repeat\" name=\"\" command=\"\" iconRecource=\"\" iconName=\"\" "
+                              "smallIconName=\"\" description=\"d\"/>"));
     EXPECT_EQ(Q(repeat->GetCommand()), "");
 }
 
@@ -48,8 +48,7 @@ TEST_F(DefinitionsTest, OnlyTheExactIdsWorkWithoutADrawing)
         bool required;
     };
     for (const Case& c : {Case{"ID_OPEN", false}, Case{"ID_NEW", false}, Case{"ID_QUIT", false},
-                          Case{"ID_REPORTBUG", false}, Case{"id_open", true}, Case{"ID_LINE", true}})
-    {
+                          Case{"ID_REPORTBUG", false}, Case{"id_open", true}, Case{"ID_LINE", true}}) {
         std::unique_ptr<CZrUIItemDefinitionImpl> definition(root.NewDefinition(CZrString(c.id), nullptr));
         EXPECT_EQ(definition->IsDocumentRequired(), c.required) << c.id;
         EXPECT_EQ(definition->GetContext(), &root.Context());

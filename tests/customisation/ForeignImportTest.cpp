@@ -26,7 +26,8 @@ TEST_F(ForeignImportTest, PopMenusAreFiledByAliasAndReferencesTakeOverSubMenus)
                     "<PopMenuItem UID=\"I1\"><NameRef>Line</NameRef><MacroRef MenuMacroID=\"ID_Line\"/></PopMenuItem>"
                     "<PopMenuItem UID=\"I2\" IsSeparator=\"true\"/>"
                     "<PopMenuItem UID=\"I3\"><NameRef>Lost</NameRef><MacroRef MenuMacroID=\"ID_None\"/></PopMenuItem>");
-    file += PopMenu("DRAW", "POP2", "Draw", "<PopMenuRef UID=\"R1\" pUID=\"SUB\"/><PopMenuRef UID=\"R2\" pUID=\"NONE\"/>");
+    file +=
+        PopMenu("DRAW", "POP2", "Draw", "<PopMenuRef UID=\"R1\" pUID=\"SUB\"/><PopMenuRef UID=\"R2\" pUID=\"NONE\"/>");
     file += "</PopMenuRoot><ToolbarRoot><Toolbar UID=\"TB\" ToolbarVisible=\"show\"><Name>Draw</Name>"
             "<ToolbarButton UID=\"TB1\"><Name>Line</Name><MacroRef MenuMacroID=\"ID_Line\"/></ToolbarButton>"
             "<ToolbarButton UID=\"TB2\"><Name>Lost</Name><MacroRef MenuMacroID=\"ID_None\"/></ToolbarButton>"

@@ -51,7 +51,8 @@ TEST_F(GroupFileTest, SaveAndLoadKeepNameIdPartialFilesAndEveryItemAndKeptSectio
         "<toolbars><toolbar UID=\"T1\" name=\"Standard\" definition_ref=\"\" on_by_default=\"true\" movable=\"false\" "
         "orientation=\"4\" def_x_location=\"1\" def_y_location=\"2\" rows=\"1\" dock_row=\"3\" dock_column=\"4\">"
         "<toolbar UID=\"B1\" name=\"\" definition_ref=\"ID_NEW\"/></toolbar></toolbars>"
-        "<shortcut_keys><shortcut accelerator=\"Ctrl+N\" name=\"N\" uid=\"MA_7\" definition_ref=\"ID_NEW\"/></shortcut_keys>"
+        "<shortcut_keys><shortcut accelerator=\"Ctrl+N\" name=\"N\" uid=\"MA_7\" "
+        "definition_ref=\"ID_NEW\"/></shortcut_keys>"
         "<middle_button_double_click_action id=\"ID_NEW\"/>"
         "<definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\" iconRecource=\"\" iconName=\"\" "
         "smallIconName=\"\" description=\"Makes a drawing\"/></definitions></group></ui>";
@@ -82,8 +83,8 @@ TEST_F(GroupFileTest, SaveAndLoadKeepNameIdPartialFilesAndEveryItemAndKeptSectio
     // Four users: the entry, the button, the shortcut key and the middle button.
     EXPECT_EQ(again->Definitions().Find(CZrString("ID_NEW"))->GetUseCount(), 4);
     // A shortcut key comes back in the file's own attribute order.
-    EXPECT_TRUE(ReadFile(Path("out.xml")).contains(
-        "<shortcut uid=\"MA_7\" definition_ref=\"ID_NEW\" name=\"N\" accelerator=\"Ctrl+N\"/>"));
+    EXPECT_TRUE(ReadFile(Path("out.xml"))
+                    .contains("<shortcut uid=\"MA_7\" definition_ref=\"ID_NEW\" name=\"N\" accelerator=\"Ctrl+N\"/>"));
 }
 
 TEST_F(GroupFileTest, ItemsReadWithoutUidGetTheGroupsNumbersAndSeparatorsNone)
@@ -167,9 +168,9 @@ TEST_F(GroupFileTest, ABrokenImportOrAFailedSaveKeepsTheExistingFile)
     QDir(dir.path()).mkdir("locked");
     WriteFile(Path("locked/g.xml"), kEmptyGroup);
     QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool writable = QFileInfo(Path("locked")).isWritable() && QFile(Path("locked/probe")).open(QIODevice::WriteOnly);
-    if (!writable)
-    {
+    const bool writable =
+        QFileInfo(Path("locked")).isWritable() && QFile(Path("locked/probe")).open(QIODevice::WriteOnly);
+    if (!writable) {
         EXPECT_FALSE(group->Save(Path("locked/g.xml")));
         EXPECT_EQ(ReadFile(Path("locked/g.xml")), kEmptyGroup);
     }
@@ -237,7 +238,8 @@ QByteArray NestedBlocks(int depth)
 // One that nests within the bound reads as before.
 TEST_F(GroupFileTest, AFileNestedTooDeepIsSetAsideAndReportedOnce)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray (*content)(int depth);
     };
@@ -257,7 +259,8 @@ TEST_F(GroupFileTest, AFileNestedTooDeepIsSetAsideAndReportedOnce)
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(ReadFile(path + ".unreadable"), c.content(30000));
         ASSERT_EQ(xmlErrors.size(), 1);
-        EXPECT_TRUE(xmlErrors[0].endsWith("The file has been kept as " + path + ".unreadable.")) << xmlErrors[0].toStdString();
+        EXPECT_TRUE(xmlErrors[0].endsWith("The file has been kept as " + path + ".unreadable."))
+            << xmlErrors[0].toStdString();
         QFile::remove(path + ".unreadable");
         QFile::remove(Path("deep.xml"));
 

@@ -55,16 +55,14 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
 {
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
     ASSERT_TRUE(EditMainCustomisation(
-        {{"<context_menus/>",
-          "<context_menus>"
-          "<menu UID=\"CM_DEFAULT\" name=\"Default\" definition_ref=\"\" type=\"2\">"
-          "<menu UID=\"CMI_MARK\" name=\"Mark\" definition_ref=\"ID_MARKDEFAULT\"/></menu>"
-          "<menu UID=\"CM_COMMAND\" name=\"Command\" definition_ref=\"\" type=\"4\">"
-          "<menu UID=\"CMI_HELP\" name=\"Help\" definition_ref=\"ID_HELP\"/></menu>"
-          "</context_menus>"},
-         {"<definitions>",
-          "<definitions><definition id=\"ID_MARKDEFAULT\" name=\"Mark\" command=\"_SETVAR USERI1 71\" "
-          "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"}}));
+        {{"<context_menus/>", "<context_menus>"
+                              "<menu UID=\"CM_DEFAULT\" name=\"Default\" definition_ref=\"\" type=\"2\">"
+                              "<menu UID=\"CMI_MARK\" name=\"Mark\" definition_ref=\"ID_MARKDEFAULT\"/></menu>"
+                              "<menu UID=\"CM_COMMAND\" name=\"Command\" definition_ref=\"\" type=\"4\">"
+                              "<menu UID=\"CMI_HELP\" name=\"Help\" definition_ref=\"ID_HELP\"/></menu>"
+                              "</context_menus>"},
+         {"<definitions>", "<definitions><definition id=\"ID_MARKDEFAULT\" name=\"Mark\" command=\"_SETVAR USERI1 71\" "
+                           "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"}}));
 
     const QString input = RedLineDrawing(QStringLiteral("keywords.dxf"));
     const QString output = Path("work/keywords-out.dxf");
@@ -86,10 +84,8 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     ASSERT_TRUE(WaitForShownWindows(windows)) << "the frame menu stays";
 
     // A point of the drawing view away from the red line.
-    const std::vector<QPoint> line = PixelsWhen(
-        QStringLiteral("keywords-idle-shot.png"),
-        &IsColourOneRed,
-        [](const std::vector<QPoint>& found) { return found.size() > 20; });
+    const std::vector<QPoint> line = PixelsWhen(QStringLiteral("keywords-idle-shot.png"), &IsColourOneRed,
+                                                [](const std::vector<QPoint>& found) { return found.size() > 20; });
     ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
     const QPoint empty((line.front().x() + line.back().x()) / 2, line.front().y() - 150);
     Tool("xdotool", {"mousemove", QString::number(empty.x()), QString::number(empty.y())});
@@ -135,8 +131,8 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     TypeLine("_ZOOM");
     QImage again;
     ASSERT_TRUE(optionsShown(again)) << "the option bar does not show the options again";
-    Tool("xdotool", {"mousemove", QString::number((words[2].first + words[2].second) / 2),
-                     QString::number((top + bottom) / 2)});
+    Tool("xdotool",
+         {"mousemove", QString::number((words[2].first + words[2].second) / 2), QString::number((top + bottom) / 2)});
     Tool("xdotool", {"click", "1"});
     Key("Escape");
     Key("Escape");

@@ -78,8 +78,8 @@ TEST_F(LegacyMenuConverterTest, MenuLinesMakeDefinitionsEntriesAndShortcuts)
     EXPECT_EQ(group->FindMenuByAlias(CZrString("Mine.FILE")), menu);
 
     CZrUIMenuItemCollectionImpl& items = *menu->GetSubItems();
-    EXPECT_EQ(Labels(items), (QStringList{"&New", "Again", "Reused", "Long", "--", "--", "More", "After", "Open",
-                                          "Up one level"}));
+    EXPECT_EQ(Labels(items),
+              (QStringList{"&New", "Again", "Reused", "Long", "--", "--", "More", "After", "Open", "Up one level"}));
     CZrUIItemDefinitionImpl* fresh = group->Definitions().Find(CZrString("ID_New"));
     ASSERT_TRUE(fresh);
     EXPECT_EQ(Q(fresh->GetName()), "New");
@@ -137,12 +137,10 @@ TEST_F(LegacyMenuConverterTest, SectionHeadersChooseMenusContextMenusAndButtons)
         {"tablet_clicks", {{"1", "Button Macro 6"}}},
         {"tablet_shift_clicks", {}},
     };
-    for (const Expected& expected : table)
-    {
+    for (const Expected& expected : table) {
         const auto clicks = Entries("b.xml", QString::fromLatin1(expected.section), "click");
         ASSERT_EQ(clicks.size(), expected.buttons.size()) << expected.section;
-        for (size_t i = 0; i < clicks.size(); ++i)
-        {
+        for (size_t i = 0; i < clicks.size(); ++i) {
             EXPECT_EQ(clicks[i]->Attribute("button_num"), expected.buttons[i].first) << expected.section;
             EXPECT_EQ(clicks[i]->Attribute("name"), expected.buttons[i].second) << expected.section;
             CZrUIItemDefinitionImpl* definition =
@@ -151,8 +149,8 @@ TEST_F(LegacyMenuConverterTest, SectionHeadersChooseMenusContextMenusAndButtons)
             EXPECT_EQ(Q(definition->GetName()), expected.buttons[i].second);
         }
     }
-    EXPECT_EQ(Q(group->Definitions().Find(CZrString(Entries("b.xml", "mouse_shift_clicks", "click")[0]->Attribute(
-                                                        "definition_ref")))
+    EXPECT_EQ(Q(group->Definitions()
+                    .Find(CZrString(Entries("b.xml", "mouse_shift_clicks", "click")[0]->Attribute("definition_ref")))
                     ->GetCommand()),
               "^P'_pan");
 }
@@ -218,8 +216,8 @@ TEST_F(LegacyMenuConverterTest, BlockFormatMakesPopupsWithCheckExpressions)
     CZrUIMenuItemImpl* file = group->Menus().ItemAt(0);
     EXPECT_EQ(Q(file->GetLabel()), "&File");
     CZrUIMenuItemCollectionImpl& items = *file->GetSubItems();
-    EXPECT_EQ(Labels(items), (QStringList{"&New", "--", "$(if, $(eq,$(getvar,SNAPMODE),1),!.,)Snap", "~Grey",
-                                          "!.Sub"}));
+    EXPECT_EQ(Labels(items),
+              (QStringList{"&New", "--", "$(if, $(eq,$(getvar,SNAPMODE),1),!.,)Snap", "~Grey", "!.Sub"}));
     auto* fresh = group->Definitions().Find(CZrString("ID_MNU_blocks_File__new"));
     ASSERT_TRUE(fresh);
     EXPECT_EQ(Q(fresh->GetCommand()), "^C^C_new");
@@ -304,8 +302,7 @@ TEST_F(LegacyMenuConverterTest, AFailedConversionLeavesTheGroupFileAlone)
         {"x.mnu", "plain text\nwith no sections\n"},
         {"x.mns", ""},
     };
-    for (const auto& [name, text] : table)
-    {
+    for (const auto& [name, text] : table) {
         EXPECT_FALSE(Convert(name, text)) << name;
         EXPECT_EQ(ReadFile(Path("x.xml")), "the user's own") << name;
     }

@@ -27,7 +27,8 @@ const char* const kLiveMenusGroup =
     "<menu UID=\"E7\" name=\"Repeat\" definition_ref=\"ID_REPEAT\"/>"
     "<menu UID=\"E8\" name=\"Plain\" definition_ref=\"ID_OPEN\"/>"
     "</menu>"
-    "<menu UID=\"ID_Mn3dMouse\" name=\"3D Mouse\" definition_ref=\"\"><menu UID=\"M1\" name=\"x\" definition_ref=\"ID_OPEN\"/></menu>"
+    "<menu UID=\"ID_Mn3dMouse\" name=\"3D Mouse\" definition_ref=\"\"><menu UID=\"M1\" name=\"x\" "
+    "definition_ref=\"ID_OPEN\"/></menu>"
     "</menus><shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_OPEN\" name=\"o\" accelerator=\"Ctrl+O\"/>"
     "</shortcut_keys><definitions>"
     "<definition id=\"ID_OPEN\" name=\"Open\" command=\"^C^C_OPEN\"/>"
@@ -50,9 +51,7 @@ protected:
         environment.openDrawings = [this] { return drawings; };
         environment.recentFiles = [this] { return recentFiles; };
         environment.lastCommand = [this] { return lastCommand; };
-        environment.dockWindows = [this] {
-            return std::vector<CZrDockWindowEntry>{{QStringLiteral("Props"), dock}};
-        };
+        environment.dockWindows = [this] { return std::vector<CZrDockWindowEntry>{{QStringLiteral("Props"), dock}}; };
         root.SetEnvironment(environment);
         group = GroupFromText(QString::fromUtf8(kLiveMenusGroup));
         workspace = static_cast<CZrUIWorkspaceImpl*>(root.CreateWorkspace(CZrString("W"), CZrString()));
@@ -72,10 +71,8 @@ protected:
     {
         emit menu.aboutToShow();
         QStringList entries;
-        for (QAction* action : menu.actions())
-        {
-            if (action->isSeparator())
-            {
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator()) {
                 entries << QStringLiteral("-");
                 continue;
             }
@@ -183,8 +180,7 @@ TEST_F(LiveMenusTest, MenuCommandsQueryAndChangeLabels)
         {"X1.2=~", 5000, "", "~Grid"},
     };
     CZrUIMenuItemImpl* entry = group->Menus().ItemAt(0)->GetSubItems()->ItemAt(1);
-    for (const Case& test : cases)
-    {
+    for (const Case& test : cases) {
         CZrString out;
         EXPECT_EQ(root.MenuCommand(CZrString(test.command), out), test.result) << test.command;
         EXPECT_EQ(Q(out), QLatin1String(test.out)) << test.command;

@@ -19,7 +19,10 @@ public:
     void SetToolBarModel(CZrToolBarModel* model) override { m_model = model; }
     CZrToolBarModel* GetToolBarModel() const override { return m_model; }
     QToolBar* CreateToolBar(CZrUIToolbarItem*) override { return new QToolBar(this); }
-    QToolButton* CreateFlyoutButton(CZrUIToolbarItem*, bool, QWidget* parent) override { return new QToolButton(parent); }
+    QToolButton* CreateFlyoutButton(CZrUIToolbarItem*, bool, QWidget* parent) override
+    {
+        return new QToolButton(parent);
+    }
     void PlaceToolBar(CZrUIToolbarItem*, QToolBar* bar) override { addToolBar(Qt::TopToolBarArea, bar); }
     void UpdateToolBarPositions(Qt::ToolBarArea) override {}
     bool IsSeparateWindowsMode() const override { return false; }

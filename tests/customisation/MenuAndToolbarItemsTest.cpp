@@ -62,15 +62,17 @@ TEST_F(MenuAndToolbarItemsTest, CollectionsInsertRemoveAndReleaseAsTheirCallersE
     toolbar->SetName(CZrString("T"));
     EXPECT_TRUE(group->Toolbars().Add(toolbar));
     EXPECT_FALSE(group->Toolbars().Add(toolbar));
-    WriteFile(Path("t.xml"), "<ui><group><toolbars><toolbar UID=\"T1\" name=\"T\" definition_ref=\"\">"
-                             "<toolbar UID=\"F\" name=\"fly\" definition_ref=\"T2\"/></toolbar></toolbars></group></ui>");
+    WriteFile(Path("t.xml"),
+              "<ui><group><toolbars><toolbar UID=\"T1\" name=\"T\" definition_ref=\"\">"
+              "<toolbar UID=\"F\" name=\"fly\" definition_ref=\"T2\"/></toolbar></toolbars></group></ui>");
     std::unique_ptr<CZrUIGroupImpl> read(NewGroup());
     ASSERT_TRUE(read->Load(Path("t.xml")));
     CZrUIToolbarItemImpl* flyout = read->Toolbars().ItemAt(0)->GetSubItems()->ItemAt(0);
     EXPECT_EQ(flyout->GetType(), 2);
     EXPECT_EQ(Q(flyout->GetFlyout()), "T2");
     ASSERT_TRUE(read->Save(Path("t2.xml")));
-    EXPECT_TRUE(ReadFile(Path("t2.xml")).contains("<toolbar UID=\"F\" name=\"fly\" definition_ref=\"T2\" type=\"2\"/>"));
+    EXPECT_TRUE(
+        ReadFile(Path("t2.xml")).contains("<toolbar UID=\"F\" name=\"fly\" definition_ref=\"T2\" type=\"2\"/>"));
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-
 namespace {
 
 using RootTest = CustomisationTest;
@@ -178,8 +177,6 @@ TEST_F(RootTest, AMainFileThatCannotBeReadIsReportedAndNeverSavedOver)
     EXPECT_TRUE(root.SaveGroups());
     EXPECT_EQ(ReadFile(mainFile), "<ui><group name=\"Main\"");
 }
-
-
 
 // A regeneration asks the root whether the user did anything since it began.
 TEST_F(RootTest, InputActivityCountsHookedEventsAndCursorMovesUntilReset)

@@ -22,11 +22,9 @@ QString CommandName(QString macro)
 template <class Collection>
 void ExpectEveryEntryResolves(Collection& collection, const QString& where)
 {
-    for (unsigned i = 0; i < collection.GetCount(); ++i)
-    {
+    for (unsigned i = 0; i < collection.GetCount(); ++i) {
         auto* item = collection.ItemAt(i);
-        if (item->HasNoSubItems())
-        {
+        if (item->HasNoSubItems()) {
             EXPECT_TRUE(item->IsSeparator() || item->Definition()) << where.toStdString() << " " << i;
         }
         ExpectEveryEntryResolves(*item->GetSubItems(), where);
@@ -37,16 +35,13 @@ TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
 {
     OdEdCommandStack* stack = odedRegCmds();
     RegisterShellCommands(stack);
-    for (const char* file : {"StartupMenu/english/menu.xml", "UI/english/menu.xml"})
-    {
+    for (const char* file : {"StartupMenu/english/menu.xml", "UI/english/menu.xml"}) {
         const QString path = QStringLiteral(ORVEL_DEFAULT_FILES_DIR "/") + QLatin1String(file);
-        std::unique_ptr<CZrUIGroupImpl> group(
-            static_cast<CZrUIGroupImpl*>(root.CreateGroup({}, CZrString(path))));
+        std::unique_ptr<CZrUIGroupImpl> group(static_cast<CZrUIGroupImpl*>(root.CreateGroup({}, CZrString(path))));
         ASSERT_TRUE(group->Load(path)) << file;
         ExpectEveryEntryResolves(group->Menus(), path);
         ExpectEveryEntryResolves(group->Toolbars(), path);
-        for (const auto& [id, definition] : group->Definitions().Map())
-        {
+        for (const auto& [id, definition] : group->Definitions().Map()) {
             const QString name = CommandName(Q(definition->GetCommand()));
             EXPECT_FALSE(stack->lookupCmd(OdString(name.toStdU16String().c_str())).isNull())
                 << file << ": " << name.toStdString();
@@ -54,8 +49,7 @@ TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
             EXPECT_TRUE(definition->GetSmallIconName(resource).isEmpty() || !definition->GetSmallIcon().isNull())
                 << file << ": " << Q(id).toStdString();
         }
-        if (QLatin1String(file).startsWith(QLatin1String("Startup")))
-        {
+        if (QLatin1String(file).startsWith(QLatin1String("Startup"))) {
             for (const char* id : {"ID_NEW", "ID_OPEN", "ID_QUIT"})
                 EXPECT_NE(group->Definitions().Find(CZrString(id)), nullptr) << id;
         }

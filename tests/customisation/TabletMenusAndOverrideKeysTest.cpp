@@ -39,8 +39,7 @@ protected:
     {
         QStringList cells;
         for (int r = 0; r < menu.GetRowCount(); ++r)
-            for (int c = 0; c < menu.GetColumnCount(); ++c)
-            {
+            for (int c = 0; c < menu.GetColumnCount(); ++c) {
                 auto* definition = static_cast<CZrUIItemDefinitionImpl*>(menu.GetCell(r, c));
                 cells << (definition ? Q(definition->GetId()) : QString());
             }
@@ -134,8 +133,7 @@ TEST_F(TabletAndKeysTest, OverrideKeysTravelThroughTheGroupFile)
     ASSERT_EQ(keys.GetCount(), 1u);
     EXPECT_EQ(Q(keys.ItemAt(0)->GetUID()), "MINE");
     EXPECT_EQ(keys.ItemAt(0)->GetKeySequence(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         auto* key = root.CreateTempOverrideKey();
         key->SetKeySequence(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
         keys.Add(key);
@@ -234,9 +232,15 @@ TEST_F(TabletAndKeysTest, ForeignTabletMenusAndOverrideKeysAreImported)
     EXPECT_EQ(Q(key->GetUID()), "TOK_1");
 
     const std::pair<int, QKeySequence> codes[] = {
-        {0x30, QKeySequence(Qt::Key_0)},    {0x5A, QKeySequence(Qt::Key_Z)},      {0x70, QKeySequence(Qt::Key_F1)},
-        {0x7B, QKeySequence(Qt::Key_F12)},  {0x10, QKeySequence(Qt::Key_Shift)},  {0x25, QKeySequence(Qt::Key_Left)},
-        {0x2E, QKeySequence(Qt::Key_Delete)}, {0xC0, QKeySequence(Qt::Key_QuoteLeft)}, {0x07, QKeySequence()},
+        {0x30, QKeySequence(Qt::Key_0)},
+        {0x5A, QKeySequence(Qt::Key_Z)},
+        {0x70, QKeySequence(Qt::Key_F1)},
+        {0x7B, QKeySequence(Qt::Key_F12)},
+        {0x10, QKeySequence(Qt::Key_Shift)},
+        {0x25, QKeySequence(Qt::Key_Left)},
+        {0x2E, QKeySequence(Qt::Key_Delete)},
+        {0xC0, QKeySequence(Qt::Key_QuoteLeft)},
+        {0x07, QKeySequence()},
     };
     for (const auto& [code, keys] : codes)
         EXPECT_EQ(CZrUITempOverrideKeyImpl::KeyOfVirtualKeyCode(code), keys) << code;

@@ -66,14 +66,15 @@ TEST_F(ToolbarChangeSetTest, MovesChangesAndRemovalsCarryOverToTheBase)
     auto base = Read(kToolbars);
     // The user moved Two to the front, dropped Three, renamed Line and bound it
     // to ID_B, put a separator between the buttons and moved One down a row.
-    auto user = Read(QByteArray(kToolbars)
-                         .replace("<toolbar UID=\"T3\" name=\"Three\" definition_ref=\"\" orientation=\"16\"/>", "")
-                         .replace("dock_row=\"0\"", "dock_row=\"3\"")
-                         .replace("name=\"Line\" definition_ref=\"ID_A\"/>",
-                                  "name=\"Mine\" definition_ref=\"ID_B\"/><toolbar name=\"\" definition_ref=\"\"/>")
-                         .replace("<toolbar UID=\"T2\" name=\"Two\" definition_ref=\"\" orientation=\"16\"/>", "")
-                         .replace("<toolbars>",
-                                  "<toolbars><toolbar UID=\"T2\" name=\"Two\" definition_ref=\"\" orientation=\"16\"/>"));
+    auto user =
+        Read(QByteArray(kToolbars)
+                 .replace("<toolbar UID=\"T3\" name=\"Three\" definition_ref=\"\" orientation=\"16\"/>", "")
+                 .replace("dock_row=\"0\"", "dock_row=\"3\"")
+                 .replace("name=\"Line\" definition_ref=\"ID_A\"/>",
+                          "name=\"Mine\" definition_ref=\"ID_B\"/><toolbar name=\"\" definition_ref=\"\"/>")
+                 .replace("<toolbar UID=\"T2\" name=\"Two\" definition_ref=\"\" orientation=\"16\"/>", "")
+                 .replace("<toolbars>",
+                          "<toolbars><toolbar UID=\"T2\" name=\"Two\" definition_ref=\"\" orientation=\"16\"/>"));
     const UIXmlNode* records = Records(*user, *base);
     ASSERT_TRUE(records);
     const std::vector<const UIXmlNode*> moved = records->ChildElements("moved");
@@ -123,15 +124,15 @@ TEST_F(ToolbarChangeSetTest, AddedRecordsArePlacedByTheirIndex)
         {QByteArray("<added UID=\"N\" index=\"10\">") + added + "</added>", {"T1", "T2", "T3", "N"}},
         {QByteArray("<added UID=\"N\" index=\"1\">") + added + "</added>", {"T1", "N", "T2", "T3"}},
         {QByteArray("<added index=\"0\"/>"), {"--", "T1", "T2", "T3"}},
-        {QByteArray("<added UID=\"X\" index=\"1\"><toolbar UID=\"X\" name=\"X\"/></added><added UID=\"N\" index=\"1\">") +
+        {QByteArray(
+             "<added UID=\"X\" index=\"1\"><toolbar UID=\"X\" name=\"X\"/></added><added UID=\"N\" index=\"1\">") +
              added + "</added>",
          {"T1", "N", "T2", "T3"}},
         {QByteArray("<moved UID=\"T3\" new_index=\"0\"/><moved UID=\"NONE\" new_index=\"1\"/>"
                     "<removed UID=\"NONE\"/><changed UID=\"NONE\" name=\"x\"/>"),
          {"T3", "T1", "T2"}},
     };
-    for (const auto& row : table)
-    {
+    for (const auto& row : table) {
         auto group = Apply(row.records);
         EXPECT_EQ(Uids(group->Toolbars()), row.order) << row.records.constData();
     }
@@ -141,8 +142,7 @@ TEST_F(ToolbarChangeSetTest, AddedRecordsArePlacedByTheirIndex)
 
 TEST_F(ToolbarChangeSetTest, AChangedRecordKeepsTheOrientationWhenItIsNoNumber)
 {
-    for (const char* orientation : {"0", "sideways"})
-    {
+    for (const char* orientation : {"0", "sideways"}) {
         auto group = Apply(QByteArray("<changed UID=\"T1\" orientation=\"") + orientation +
                            "\" rows=\"2\" movable=\"false\" definition_ref=\"ID_NONE\"/>");
         CZrUIToolbarItemImpl* one = group->Toolbars().ItemAt(0);

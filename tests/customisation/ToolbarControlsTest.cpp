@@ -64,27 +64,30 @@ TEST_F(ToolbarControlsTest, SpecialIdsMakeTheirControlsWhateverTheirCase)
         int kind; // 0 plain action, 1 undo/redo control, 2 component control
         int argument;
     };
-    const Case cases[] = {{"ID_U", 1, 0},           {"id_u", 1, 0},           {"ID_REDO", 1, 1},
-                          {"ID_EDITCOMPONENT", 2, 0}, {"ID_AddElements", 2, 1}, {"ID_REMOVEELEMENTS", 2, 2},
-                          {"ID_EDITBASEPOINT", 2, 3}, {"ID_SAVECOMPONENT", 2, 4}, {"ID_CLOSECOMPONENT", 2, 5},
-                          {"ID_UNDO", 0, 0},        {"ID_LINE", 0, 0}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {{"ID_U", 1, 0},
+                          {"id_u", 1, 0},
+                          {"ID_REDO", 1, 1},
+                          {"ID_EDITCOMPONENT", 2, 0},
+                          {"ID_AddElements", 2, 1},
+                          {"ID_REMOVEELEMENTS", 2, 2},
+                          {"ID_EDITBASEPOINT", 2, 3},
+                          {"ID_SAVECOMPONENT", 2, 4},
+                          {"ID_CLOSECOMPONENT", 2, 5},
+                          {"ID_UNDO", 0, 0},
+                          {"ID_LINE", 0, 0}};
+    for (const Case& c : cases) {
         std::unique_ptr<QAction> action(Definition(c.id)->CreateAction());
         auto* undo = dynamic_cast<CZrUndoRedoControl*>(action.get());
         auto* component = dynamic_cast<CZrComponentControl*>(action.get());
         EXPECT_EQ(c.kind == 1, undo != nullptr) << c.id;
         EXPECT_EQ(c.kind == 2, component != nullptr) << c.id;
-        if (undo)
-        {
+        if (undo) {
             EXPECT_EQ(undo->IsRedo(), c.argument == 1) << c.id;
         }
-        if (component)
-        {
+        if (component) {
             EXPECT_EQ(int(component->GetAction()), c.argument) << c.id;
         }
-        if (undo || component)
-        {
+        if (undo || component) {
             EXPECT_EQ(action->parent(), &mainWindow) << c.id;
             EXPECT_TRUE(dynamic_cast<CZrUIControl*>(action.get())->IsDisabledOnCommand()) << c.id;
             // Without a drawing there is nothing to undo or to edit.
@@ -118,8 +121,7 @@ TEST_F(ToolbarControlsTest, PlainActionsCarryTheDefinitionAndFollowTheLargeButto
     definition->SetName(CZrString("Line"));
     definition->SetDescription(CZrString("Draws a line"));
     definition->SetSmallIconName(CZrString(Path("icons/small.png")), CZrString());
-    for (bool large : {false, true})
-    {
+    for (bool large : {false, true}) {
         largeButtons = large;
         std::unique_ptr<QAction> action(definition->CreateAction());
         EXPECT_EQ(action->data().toULongLong(), quint64(reinterpret_cast<quintptr>(definition)));
@@ -144,18 +146,15 @@ TEST_F(ToolbarControlsTest, ControlIdsMakeTheirBoxesOnTheToolbar)
     const Case cases[] = {
         {"control_OPTColor", [](QWidget* w) { return dynamic_cast<CZrQtStandardColorComboBox*>(w) != nullptr; }},
         {"control_linetype", [](QWidget* w) { return dynamic_cast<CZrQtLineTypeComboBox*>(w) != nullptr; }},
-        {"control_LineWeight",
-         [](QWidget* w) { return dynamic_cast<CZrQtStandardLineWeightCombobox*>(w) != nullptr; }},
+        {"control_LineWeight", [](QWidget* w) { return dynamic_cast<CZrQtStandardLineWeightCombobox*>(w) != nullptr; }},
         {"control_Layer", [](QWidget* w) { return dynamic_cast<CZrQtDetailedLayerComboBox*>(w) != nullptr; }},
-        {"control_Plotstyle",
-         [](QWidget* w) { return dynamic_cast<CZrQtPlotStylePropertiesComboBox*>(w) != nullptr; }},
+        {"control_Plotstyle", [](QWidget* w) { return dynamic_cast<CZrQtPlotStylePropertiesComboBox*>(w) != nullptr; }},
         {"control_TextStyle", [](QWidget* w) { return dynamic_cast<CZrQtTextStyleCombobox*>(w) != nullptr; }},
         {"control_DimStyle", [](QWidget* w) { return dynamic_cast<CZrQtDimStyleCombobox*>(w) != nullptr; }},
         {"control_RlStyle", [](QWidget* w) { return dynamic_cast<CZrQtRichLineStyleCombobox*>(w) != nullptr; }},
         {"control_TableStyle", [](QWidget* w) { return dynamic_cast<CZrQtTableStyleCombobox*>(w) != nullptr; }},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         QWidget* widget = Definition(c.id)->CreateControl(&toolbar);
         ASSERT_NE(widget, nullptr) << c.id;
         EXPECT_TRUE(c.isKind(widget)) << c.id;
@@ -265,8 +264,7 @@ namespace {
 
 TEST_F(ToolbarControlsTest, WithoutADrawingMenuActionsOfUndoAndReferenceEditingAreDisabled)
 {
-    for (const char* id : {"ID_U", "id_redo", "ID_EDITCOMPONENT", "ID_SAVECOMPONENT", "ID_EDITBASEPOINT"})
-    {
+    for (const char* id : {"ID_U", "id_redo", "ID_EDITCOMPONENT", "ID_SAVECOMPONENT", "ID_EDITBASEPOINT"}) {
         std::unique_ptr<QAction> action(Definition(id)->CreateMenuAction());
         EXPECT_FALSE(action->isEnabled()) << id;
     }

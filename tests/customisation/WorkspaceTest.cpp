@@ -48,11 +48,12 @@ References Refs(const QStringList& uids)
 TEST_F(WorkspaceTest, TheFileHasItsDeclarationAndSectionsAndItsBaseCopyIsWrittenOnce)
 {
     const QString file = Path("Mine.xml");
-    WriteFile(file, "<workspace><workspace><name workspace_name=\"Mine\"/><description description=\"d\"/>"
-                    "<root_menu_items><menu group_id=\"G\" uid=\"M1\"/><menu group_id=\"G\" uid=\"M2\"/></root_menu_items>"
-                    "<root_toolbar_items><toolbar group_id=\"G\" uid=\"T1\"/></root_toolbar_items>"
-                    "<dockable_windows><window object_name=\"Props\" name=\"Properties\" available_orientations=\"3\" "
-                    "orientation=\"2\" dockable=\"1\" visible=\"0\"/></dockable_windows></workspace></workspace>");
+    WriteFile(file,
+              "<workspace><workspace><name workspace_name=\"Mine\"/><description description=\"d\"/>"
+              "<root_menu_items><menu group_id=\"G\" uid=\"M1\"/><menu group_id=\"G\" uid=\"M2\"/></root_menu_items>"
+              "<root_toolbar_items><toolbar group_id=\"G\" uid=\"T1\"/></root_toolbar_items>"
+              "<dockable_windows><window object_name=\"Props\" name=\"Properties\" available_orientations=\"3\" "
+              "orientation=\"2\" dockable=\"1\" visible=\"0\"/></dockable_windows></workspace></workspace>");
     CZrUIWorkspaceImpl workspace(&root);
     ASSERT_TRUE(workspace.Load(file));
     // Without the element the status bar shows.
@@ -101,20 +102,17 @@ TEST_F(WorkspaceTest, ListChangesAreWrittenAsMovesAdditionsAndRemovalsAndApplyBa
         QString records;
     };
     const Case cases[] = {
-        {{"a", "b", "c"}, {"b", "a", "d"},
-         "moved a 0,moved b 1,added c 2,removed d"},
+        {{"a", "b", "c"}, {"b", "a", "d"}, "moved a 0,moved b 1,added c 2,removed d"},
         {{"a", "b"}, {"a", "b"}, ""},
         {{"a", "a", "b"}, {"b", "a"}, "moved a 0,moved b 2"},
         {{}, {"x", "y"}, "removed x,removed y"},
     };
-    for (const Case& test : cases)
-    {
+    for (const Case& test : cases) {
         UIXmlNode element(QStringLiteral("menus"));
         const References current = Refs(test.current);
         EXPECT_EQ(CZrUIWorkspaceImpl::WriteListChanges(element, current, Refs(test.base)), !test.records.isEmpty());
         QStringList records;
-        for (const auto& child : element.Children())
-        {
+        for (const auto& child : element.Children()) {
             QString record = child->Name() + QLatin1Char(' ') + child->Attribute("item_id");
             if (child->HasAttribute("new_index"))
                 record += QLatin1Char(' ') + child->Attribute("new_index");
@@ -125,15 +123,13 @@ TEST_F(WorkspaceTest, ListChangesAreWrittenAsMovesAdditionsAndRemovalsAndApplyBa
         EXPECT_EQ(records.join(QLatin1Char(',')), test.records);
         References applied = Refs(test.base);
         CZrUIWorkspaceImpl::ReadListChanges(&element, applied);
-        if (test.current.count("a") < 2)
-        {
+        if (test.current.count("a") < 2) {
             EXPECT_EQ(applied, current) << test.records.toStdString();
         }
     }
     // An index past the end is dropped, one at the end appends, and the later of two records for an index wins.
     UIXmlNode element(QStringLiteral("toolbars"));
-    for (const auto& [uid, index] : {std::pair<const char*, const char*>{"far", "9"}, {"end", "2"}, {"first", "0"}})
-    {
+    for (const auto& [uid, index] : {std::pair<const char*, const char*>{"far", "9"}, {"end", "2"}, {"first", "0"}}) {
         UIXmlNode& added = element.AppendChild(QStringLiteral("added"));
         added.SetAttribute("group_id", "G");
         added.SetAttribute("item_id", uid);
@@ -151,9 +147,10 @@ TEST_F(WorkspaceTest, ListChangesAreWrittenAsMovesAdditionsAndRemovalsAndApplyBa
 TEST_F(WorkspaceTest, ChangeSetsCarryOnlyDifferencesAndAnUnreadableOneChangesNothing)
 {
     const QString file = Path("W.xml");
-    WriteFile(file, "<workspace><workspace><name workspace_name=\"W\"/><root_menu_items><menu group_id=\"G\" uid=\"a\"/>"
-                    "</root_menu_items><dockable_windows><window object_name=\"Cmd\" dockable=\"1\" visible=\"1\"/>"
-                    "</dockable_windows></workspace></workspace>");
+    WriteFile(file,
+              "<workspace><workspace><name workspace_name=\"W\"/><root_menu_items><menu group_id=\"G\" uid=\"a\"/>"
+              "</root_menu_items><dockable_windows><window object_name=\"Cmd\" dockable=\"1\" visible=\"1\"/>"
+              "</dockable_windows></workspace></workspace>");
     CZrUIWorkspaceImpl user(&root);
     CZrUIWorkspaceImpl base(&root);
     ASSERT_TRUE(user.Load(file));
@@ -188,7 +185,8 @@ TEST_F(WorkspaceTest, TheReleaseUpgradeCarriesTheUsersChangesIntoTheNewFile)
     };
     write("old.bak", "<menu group_id=\"G\" uid=\"a\"/><menu group_id=\"G\" uid=\"b\"/>");
     write("old.xml", "<menu group_id=\"G\" uid=\"b\"/><menu group_id=\"G\" uid=\"mine\"/>");
-    write("new.xml", "<menu group_id=\"G\" uid=\"a\"/><menu group_id=\"G\" uid=\"b\"/><menu group_id=\"G\" uid=\"c\"/>");
+    write("new.xml",
+          "<menu group_id=\"G\" uid=\"a\"/><menu group_id=\"G\" uid=\"b\"/><menu group_id=\"G\" uid=\"c\"/>");
     ASSERT_TRUE(MergeWorkspaceChanges(&root, Path("old.xml"), Path("old.bak"), Path("patch.xml"), Path("new.xml")));
     CZrUIWorkspaceImpl merged(&root);
     ASSERT_TRUE(merged.Load(Path("new.xml")));
@@ -285,7 +283,8 @@ TEST_F(WorkspaceTest, WorkspaceAndChangeSetFilesNestedTooDeepAreSetAsideAndRepor
               QStringList({"Fine"}));
 
     const auto loadChanges = {
-        std::function<bool(const QString&)>([this](const QString& path) { return CZrUIWorkspaceImpl(&root).LoadChanges(path); }),
+        std::function<bool(const QString&)>(
+            [this](const QString& path) { return CZrUIWorkspaceImpl(&root).LoadChanges(path); }),
         std::function<bool(const QString&)>([this](const QString& path) {
             std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
             return group->LoadChanges(path);
@@ -302,7 +301,8 @@ TEST_F(WorkspaceTest, WorkspaceAndChangeSetFilesNestedTooDeepAreSetAsideAndRepor
         SCOPED_TRACE(paths[i].toStdString());
         EXPECT_FALSE(QFileInfo::exists(paths[i]));
         EXPECT_EQ(ReadFile(paths[i] + ".unreadable"), deep);
-        EXPECT_TRUE(xmlErrors[i].endsWith("The file has been kept as " + paths[i] + ".unreadable.")) << xmlErrors[i].toStdString();
+        EXPECT_TRUE(xmlErrors[i].endsWith("The file has been kept as " + paths[i] + ".unreadable."))
+            << xmlErrors[i].toStdString();
     }
 }
 

@@ -21,7 +21,11 @@ public:
     explicit TestUcsEntry(int number, OdDbObjectId named = OdDbObjectId()) : m_number(number), m_named(named) {}
     std::unique_ptr<CZrHistoryItem> Clone() const override { return std::make_unique<TestUcsEntry>(*this); }
     OdDbObjectId GetNamedCCS() const override { return m_named; }
-    void Validate() override { m_named = OdDbObjectId(); ++validated; }
+    void Validate() override
+    {
+        m_named = OdDbObjectId();
+        ++validated;
+    }
     bool IsSameAs(const UcsHistoryEntry& other) const override
     {
         auto* o = dynamic_cast<const TestUcsEntry*>(&other);

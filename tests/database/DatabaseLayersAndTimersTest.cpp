@@ -114,14 +114,15 @@ TEST_F(DatabaseTimerTest, EditingTimeCountsOnlyWhileTheDrawingIsEdited)
     CZrDatabaseImpl* db = NewDatabase();
     db->setModified(false);
     const std::int64_t initial = OdTimeStamp(db->getTDINDWG()).packedValue();
-    const struct {
+    const struct
+    {
         int atSecond;
         bool stillEditing;
         std::int64_t addedMs;
     } steps[] = {
-        {0, true, 0},       // activated
-        {90, false, 90000}, // deactivated after a minute and a half
-        {500, true, 90000}, // the pause is not counted
+        {0, true, 0},        // activated
+        {90, false, 90000},  // deactivated after a minute and a half
+        {500, true, 90000},  // the pause is not counted
         {530, true, 120000}, // a save in between counts up to its moment
         {560, false, 150000},
     };

@@ -68,7 +68,8 @@ TEST_F(DatabaseVariablesTest, RefusedValueChangesNothingNotifiesNobodyRecordsNot
     db->startUndoRecord();
     const auto writes = db->assertWriteEnabledCount();
 
-    const struct {
+    const struct
+    {
         const char* what;
         bool (*set)(CZrDatabaseImpl*);
     } refused[] = {
@@ -121,13 +122,13 @@ TEST_F(DatabaseVariablesTest, ChangeNotifiesOwnReactorsThenEditorAroundTheStore)
         ValueSeeingEditorReactor(EventLog& log, CZrDatabaseImpl* db) : m_log(log), m_db(db) {}
         void sysVarWillChange(const OdDbDatabase* db, const OdString& name) override
         {
-            m_log.push_back("editor will " + name.toQString().toStdString() + " sees "
-                            + std::to_string(m_db->GetCMDECHO()) + (db == m_db ? "" : " other db"));
+            m_log.push_back("editor will " + name.toQString().toStdString() + " sees " +
+                            std::to_string(m_db->GetCMDECHO()) + (db == m_db ? "" : " other db"));
         }
         void sysVarChanged(const OdDbDatabase*, const OdString& name) override
         {
-            m_log.push_back("editor changed " + name.toQString().toStdString() + " sees "
-                            + std::to_string(m_db->GetCMDECHO()));
+            m_log.push_back("editor changed " + name.toQString().toStdString() + " sees " +
+                            std::to_string(m_db->GetCMDECHO()));
         }
 
     private:
@@ -287,16 +288,23 @@ TEST_F(DatabaseVariablesTest, UserTextsAndBindTypeGoThroughThePlatformByName)
     ASSERT_TRUE(dict->getAt(OdString(u"USERS3")).isNull());
     ASSERT_TRUE(dict->getAt(OdString(u"BINDTYPE")).isNull());
     OdSysVarInfoPtr users3 = OdRxObjectImpl<OdSysVarInfo>::createObject();
-    users3->getter = [](const OdDbDatabase* db) { return OdResBuf::newRb(OdResBuf::kRtString, PlatformUserVariables::users3[db]); };
-    users3->setter = [](OdDbDatabase* db, const OdResBuf* value) { PlatformUserVariables::users3[db] = value->getString(); };
+    users3->getter = [](const OdDbDatabase* db) {
+        return OdResBuf::newRb(OdResBuf::kRtString, PlatformUserVariables::users3[db]);
+    };
+    users3->setter = [](OdDbDatabase* db, const OdResBuf* value) {
+        PlatformUserVariables::users3[db] = value->getString();
+    };
     OdSysVarInfoPtr bindType = OdRxObjectImpl<OdSysVarInfo>::createObject();
     bindType->getter = [](const OdDbDatabase* db) {
         return OdResBuf::newRb(OdResBuf::kRtInt16, PlatformUserVariables::bindType[db]);
     };
-    bindType->setter = [](OdDbDatabase* db, const OdResBuf* value) { PlatformUserVariables::bindType[db] = value->getInt16(); };
+    bindType->setter = [](OdDbDatabase* db, const OdResBuf* value) {
+        PlatformUserVariables::bindType[db] = value->getInt16();
+    };
     dict->putAt(OdString(u"USERS3"), users3.get());
     dict->putAt(OdString(u"BINDTYPE"), bindType.get());
-    struct Unregister {
+    struct Unregister
+    {
         OdRxDictionaryPtr dict;
         bool made;
         ~Unregister()
@@ -339,7 +347,8 @@ TEST_F(DatabaseVariablesTest, DatabaseClassRegistersOnce)
     EXPECT_THROW(CZrDatabaseImpl::rxInit(), OdError);
     EXPECT_TRUE(CZrDatabaseImpl::desc()->isDerivedFrom(CZrDatabase::desc()));
     CZrDatabaseImpl* db = NewDatabase();
-    OdSmartPtr<CZrDatabaseImpl> asked(static_cast<CZrDatabaseImpl*>(db->queryX(CZrDatabaseImpl::desc())), kOdRxObjAttach);
+    OdSmartPtr<CZrDatabaseImpl> asked(static_cast<CZrDatabaseImpl*>(db->queryX(CZrDatabaseImpl::desc())),
+                                      kOdRxObjAttach);
     EXPECT_EQ(asked.get(), db);
 }
 

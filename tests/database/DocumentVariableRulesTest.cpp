@@ -43,20 +43,15 @@ TEST(DocumentVariableRangesTest, BoundsAreIncludedAndNeighboursRefused)
 TEST(CommandUndoNamesTest, SubstringsAreSearchedCaseSensitively)
 {
     using namespace command_undo_names;
-    const struct {
+    const struct
+    {
         const char16_t* name;
         bool zoom;
         bool pan;
     } cases[] = {
-        {u"INTELLIZOOM", true, false},
-        {u"INTELLI3DMOUSE", true, true},
-        {u"ZOOM", false, false},
-        {u"_PAN", false, true},
-        {u"PAN", false, true},
-        {u"'_PANREALTIME", false, true},
-        {u"pan", false, false},
-        {u"intellizoom", false, false},
-        {u"LINE", false, false},
+        {u"INTELLIZOOM", true, false}, {u"INTELLI3DMOUSE", true, true}, {u"ZOOM", false, false},
+        {u"_PAN", false, true},        {u"PAN", false, true},           {u"'_PANREALTIME", false, true},
+        {u"pan", false, false},        {u"intellizoom", false, false},  {u"LINE", false, false},
     };
     for (const auto& c : cases) {
         const CZrString name(c.name);

@@ -20,7 +20,8 @@ QStringList Entries(const QString& folder)
 TEST(DrawingFileReplacerTest, BackupNameDropsOnlyTheLastSuffix)
 {
     QTemporaryDir dir;
-    const struct {
+    const struct
+    {
         const char* target;
         const char* backup;
     } cases[] = {
@@ -76,7 +77,8 @@ TEST(DrawingFileReplacerTest, NewFileGetsThePreviousPermissions)
     ASSERT_TRUE(replacer.Begin());
     WriteAll(replacer.TemporaryPath(), "new");
     ASSERT_TRUE(replacer.Commit(true));
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(plan).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -105,11 +107,13 @@ TEST(DrawingFileReplacerTest, ASaveRemovesWhatKilledSavesOfTheSameDrawingLeftAnd
     WriteAll(dir.filePath("plan.dxf.a1B2c3.tmp"), "torn");
     WriteAll(dir.filePath("plan.dxf.Zz9Yy8.bak.tmp"), "old");
     // Files that only look alike, and files of other drawings, stay.
-    const QStringList kept = {"other.dxf.a1B2c3.tmp", "plan.dxf.a1B2c.tmp", "plan.dxf.abcdef.bak",
-                              "plan.dxf.note.tmp", "xplan.dxf.a1B2c3.tmp"};
+    const QStringList kept = {"other.dxf.a1B2c3.tmp", "plan.dxf.a1B2c.tmp", "plan.dxf.abcdef.bak", "plan.dxf.note.tmp",
+                              "xplan.dxf.a1B2c3.tmp"};
     for (const QString& name : kept)
         WriteAll(dir.filePath(name), "keep");
-    ASSERT_EQ(::symlink(qPrintable(dir.filePath("other.dxf.a1B2c3.tmp")), qPrintable(dir.filePath("plan.dxf.link00.tmp"))), 0);
+    ASSERT_EQ(
+        ::symlink(qPrintable(dir.filePath("other.dxf.a1B2c3.tmp")), qPrintable(dir.filePath("plan.dxf.link00.tmp"))),
+        0);
     ASSERT_TRUE(QDir(dir.path()).mkdir("plan.dxf.folder.tmp"));
 
     DrawingFileReplacer replacer(plan);
@@ -228,8 +232,10 @@ TEST(DrawingFileReplacerTest, BackupNeverSharesTheDrawingsFile)
     bool observed = false;
     replacer.SetBeforeReplaceObserver([&] {
         observed = true;
-        struct stat drawing {};
-        struct stat kept {};
+        struct stat drawing
+        {};
+        struct stat kept
+        {};
         ASSERT_EQ(::stat(QFile::encodeName(plan).constData(), &drawing), 0);
         ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &kept), 0);
         EXPECT_NE(drawing.st_ino, kept.st_ino);

@@ -11,7 +11,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-
 namespace {
 
 QByteArray Payload(int i)
@@ -52,9 +51,8 @@ class UndoRecordStoreTest : public ::testing::Test
 protected:
     CZrUndoRecordStore MakeStore(std::uint32_t budget)
     {
-        return CZrUndoRecordStore(budget, [this] { return m_dir.path(); }, [this](const QString& m) {
-            m_reports << m;
-        });
+        return CZrUndoRecordStore(
+            budget, [this] { return m_dir.path(); }, [this](const QString& m) { m_reports << m; });
     }
     QTemporaryDir m_dir;
     QStringList m_reports;
@@ -183,8 +181,8 @@ TEST_F(UndoRecordStoreTest, SpillFailureKeepsEveryRecordAndReportsOnce)
     // A folder that cannot hold the file: every spill fails.
     const QString missing = m_dir.filePath("no/such/folder");
     QStringList reports;
-    CZrUndoRecordStore store(CZrUndoRecordStore::kBaseSize + 100, [&] { return missing; },
-                             [&](const QString& m) { reports << m; });
+    CZrUndoRecordStore store(
+        CZrUndoRecordStore::kBaseSize + 100, [&] { return missing; }, [&](const QString& m) { reports << m; });
     for (int i = 0; i < 50; ++i)
         PushNumbered(store, i);
     EXPECT_EQ(reports.size(), 1);
@@ -207,7 +205,7 @@ TEST_F(UndoRecordStoreTest, WriteFailingHalfwayLeavesTheFileWholeAndTheRecordsIn
     // fails in the middle of its write, as on a full disk.
     struct FileSizeLimit
     {
-        rlimit previous {};
+        rlimit previous{};
         void (*previousHandler)(int) = nullptr;
         FileSizeLimit()
         {

@@ -46,7 +46,8 @@ TEST_F(PlotStyleConversion, LayoutsAndEntitiesLoseTheirNamedPlotStyles)
     ASSERT_EQ(oddbSetPlotStyleName(*line, OdString(u"Heavy")), eOk);
     OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject());
     ASSERT_FALSE(layouts->entries().empty());
-    OdDbLayout::cast(layouts->entries().back().id.openObject(OdDb::kForWrite))->setCurrentStyleSheet(OdString(u"mono.stb"));
+    OdDbLayout::cast(layouts->entries().back().id.openObject(OdDb::kForWrite))
+        ->setCurrentStyleSheet(OdString(u"mono.stb"));
 
     EXPECT_TRUE(ConvertNamedPlotStylesToColour(*db));
     EXPECT_EQ(db->getPSTYLEMODE(), 1);
@@ -55,7 +56,8 @@ TEST_F(PlotStyleConversion, LayoutsAndEntitiesLoseTheirNamedPlotStyles)
         EXPECT_TRUE(sheet.isEmpty()) << sheet.toStdString();
 
     // A drawing already using colours is left as it is.
-    OdDbLayout::cast(layouts->entries().back().id.openObject(OdDb::kForWrite))->setCurrentStyleSheet(OdString(u"mono.ctb"));
+    OdDbLayout::cast(layouts->entries().back().id.openObject(OdDb::kForWrite))
+        ->setCurrentStyleSheet(OdString(u"mono.ctb"));
     EXPECT_FALSE(ConvertNamedPlotStylesToColour(*db));
     EXPECT_EQ(Sheets(*db).back(), QStringLiteral("mono.ctb"));
 }

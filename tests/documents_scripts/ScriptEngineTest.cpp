@@ -15,7 +15,7 @@ QStringList ChainTexts(OdResBufPtr chain)
     QStringList texts;
     for (; !chain.isNull(); chain = chain->next())
         texts << (chain->restype() == OdResBuf::kRtNone ? QStringLiteral("<end>")
-                                                         : CZrString(chain->getString()).toQString());
+                                                        : CZrString(chain->getString()).toQString());
     return texts;
 }
 

@@ -64,13 +64,15 @@ TEST_F(HostServicesTest, DefaultsReadBackThroughTheGetters)
     EXPECT_EQ(platformBase().OdDbHostAppServices::getFONTALT(), OdString(u"simplex.shx"));
 }
 
-struct RuleCase {
+struct RuleCase
+{
     const char* what;
     std::function<void(CZrHostAppServicesImpl&)> set;
     const char* refusedAs; // "" when accepted
 };
 
-class SetterRuleTest : public ::testing::TestWithParam<RuleCase> {};
+class SetterRuleTest : public ::testing::TestWithParam<RuleCase>
+{};
 
 TEST_P(SetterRuleTest, RefusalNamesTheVariable)
 {
@@ -149,7 +151,8 @@ T otherAcceptedValue(const T& current, const std::string& rule, double lo, doubl
         return rule == "IsInRange" ? (current == lo ? hi : lo) : current + 1.5;
     } else {
         if (rule == "IsInRange")
-            return static_cast<T>(static_cast<long long>(static_cast<T>(static_cast<long long>(lo)) == current ? hi : lo));
+            return static_cast<T>(
+                static_cast<long long>(static_cast<T>(static_cast<long long>(lo)) == current ? hi : lo));
         return static_cast<T>(static_cast<long long>(current) + 3);
     }
 }
@@ -159,16 +162,17 @@ T otherAcceptedValue(const T& current, const std::string& rule, double lo, doubl
 TEST_F(HostServicesTest, EveryMirroredVariableStartsAndStaysInStepWithThePlatform)
 {
     int checked = 0;
-#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
-    {                                                                                                                       \
-        const TYPE before = host.get##IDENT();                                                                              \
-        EXPECT_TRUE(platformBase().OdDbHostAppServices::get##IDENT() == before) << NAME << " starts out of step";          \
-        const TYPE value = otherAcceptedValue<TYPE>(before, #RULE, double(LO), double(HI));                                  \
-        ASSERT_FALSE(value == before) << NAME;                                                                              \
-        EXPECT_EQ(refusalOf([&] { host.set##IDENT(value); }), "") << NAME;                                                 \
-        EXPECT_TRUE(host.get##IDENT() == value) << NAME;                                                                    \
-        EXPECT_TRUE(platformBase().OdDbHostAppServices::get##IDENT() == value) << NAME << " left the platform behind";     \
-        ++checked;                                                                                                          \
+#define SYSVAR_MIRRORED(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR,       \
+                        MIRRORED)                                                                                      \
+    {                                                                                                                  \
+        const TYPE before = host.get##IDENT();                                                                         \
+        EXPECT_TRUE(platformBase().OdDbHostAppServices::get##IDENT() == before) << NAME << " starts out of step";      \
+        const TYPE value = otherAcceptedValue<TYPE>(before, #RULE, double(LO), double(HI));                            \
+        ASSERT_FALSE(value == before) << NAME;                                                                         \
+        EXPECT_EQ(refusalOf([&] { host.set##IDENT(value); }), "") << NAME;                                             \
+        EXPECT_TRUE(host.get##IDENT() == value) << NAME;                                                               \
+        EXPECT_TRUE(platformBase().OdDbHostAppServices::get##IDENT() == value) << NAME << " left the platform behind"; \
+        ++checked;                                                                                                     \
     }
 #include "platform/tables/sysvar_table.def"
     EXPECT_EQ(checked, 50);
@@ -193,11 +197,11 @@ TEST_F(HostServicesTest, EveryBoundedRealRefusesNaN)
         }
     };
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
-    check(                                                                                                            \
-        host, NAME, #RULE, [](auto& h) { return h.get##IDENT(); },                                                    \
-        [](auto& h, auto value) {                                                                                     \
-            if constexpr (std::is_same_v<decltype(h.get##IDENT()), double>)                                           \
-                h.set##IDENT(value);                                                                                  \
+    check(                                                                                                             \
+        host, NAME, #RULE, [](auto& h) { return h.get##IDENT(); },                                                     \
+        [](auto& h, auto value) {                                                                                      \
+            if constexpr (std::is_same_v<decltype(h.get##IDENT()), double>)                                            \
+                h.set##IDENT(value);                                                                                   \
         });
 #include "platform/tables/sysvar_table.def"
     EXPECT_GT(checked, 0);
@@ -366,24 +370,29 @@ TEST_F(HostServicesTest, HatchPatternsAreFoundByNameInTheShippedPatternFiles)
     QStringList asked;
     host.SetFontUi({[&](const CZrString& name, bool, OdRxObject*, int hint) {
                         asked << QStringLiteral("%1 %2").arg(name.toQString()).arg(hint);
-                        const QString path = QDir(QStringLiteral(ORVEL_DEFAULT_FILES_DIR "/Support")).filePath(name.toQString());
+                        const QString path =
+                            QDir(QStringLiteral(ORVEL_DEFAULT_FILES_DIR "/Support")).filePath(name.toQString());
                         return QFile::exists(path) ? CZrString(path) : CZrString();
                     },
-                    {}, {}, {}});
+                    {},
+                    {},
+                    {}});
 
-    const struct {
+    const struct
+    {
         const char* name;
         std::size_t families;
     } basics[] = {{"SOLID", 0}, {"line45", 1}, {"CROSS", 2}, {"BRICK", 3}, {"GRID", 2}};
     for (const auto& basic : basics) {
         OdHatchPattern inches;
         OdHatchPattern millimetres;
-        ASSERT_EQ(manager->retrievePattern(OdHatchPatternType::kPreDefined, OdString(basic.name), OdDb::kEnglish, inches),
-                  eOk)
+        ASSERT_EQ(
+            manager->retrievePattern(OdHatchPatternType::kPreDefined, OdString(basic.name), OdDb::kEnglish, inches),
+            eOk)
             << basic.name;
-        ASSERT_EQ(manager->retrievePattern(OdHatchPatternType::kPreDefined, OdString(basic.name), OdDb::kMetric,
-                                           millimetres),
-                  eOk)
+        ASSERT_EQ(
+            manager->retrievePattern(OdHatchPatternType::kPreDefined, OdString(basic.name), OdDb::kMetric, millimetres),
+            eOk)
             << basic.name;
         ASSERT_EQ(inches.size(), basic.families) << basic.name;
         ASSERT_EQ(millimetres.size(), basic.families) << basic.name;
@@ -427,15 +436,14 @@ TEST(HostServicesWarnings, OnlyEarlierVersionObjectsOfTheAddOnProductAreShownAnd
         const char16_t* kind;
         bool shown;
     } cases[] = {
-        {eTxError, u"AecBase", u"1", true},
-        {eTxError, u"AECBASE", u"1", true},
-        {eTxError, u"AecBase", u"2", false},
-        {eTxError, u"Other", u"1", false},
+        {eTxError, u"AecBase", u"1", true},       {eTxError, u"AECBASE", u"1", true},
+        {eTxError, u"AecBase", u"2", false},      {eTxError, u"Other", u"1", false},
         {eInvalidInput, u"AecBase", u"1", false},
     };
     for (const auto& c : cases) {
         system.lines.clear();
-        host.warning(OdError(c.code, OdErrorContext(c.code, OdString(c.app), OdString(c.kind), OdString(), OdString())));
+        host.warning(
+            OdError(c.code, OdErrorContext(c.code, OdString(c.app), OdString(c.kind), OdString(), OdString())));
         EXPECT_EQ(system.lines.size(), c.shown ? 1 : 0) << QString::fromStdU16String(c.app).toStdString();
     }
     system.lines.clear();

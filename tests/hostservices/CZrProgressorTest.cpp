@@ -29,8 +29,7 @@ protected:
     std::int64_t now = 5000;
     RecordingStatusBar bar;
     bool barShown = true;
-    CZrProgressor meter{[this]() -> ProgressStatusBar* { return barShown ? &bar : nullptr; },
-                        [this] { return now; }};
+    CZrProgressor meter{[this]() -> ProgressStatusBar* { return barShown ? &bar : nullptr; }, [this] { return now; }};
 
     void startAndWaitPastQuietSecond()
     {

@@ -47,7 +47,8 @@ protected:
         CZrDatabaseImpl::rxInit();
         host.SetDrawingReadUi({
             [this](const CZrString& text, const CZrString& caption, int flags) {
-                seen.log << QStringLiteral("%1|0x%2|%3").arg(caption.toQString()).arg(flags, 0, 16).arg(text.toQString());
+                seen.log
+                    << QStringLiteral("%1|0x%2|%3").arg(caption.toQString()).arg(flags, 0, 16).arg(text.toQString());
                 return seen.answer;
             },
             [this](const CZrString& line) { seen.log << QStringLiteral("line|") + line.toQString(); },
@@ -69,7 +70,10 @@ protected:
         f.write(bytes);
         return path;
     }
-    OdDbDatabasePtr read(const QString& path) { return host.readFile(OdString(path), true, false, 0, OdString(u"secret")); }
+    OdDbDatabasePtr read(const QString& path)
+    {
+        return host.readFile(OdString(path), true, false, 0, OdString(u"secret"));
+    }
 
     OdStaticRxObject<OdRxSystemServices> system;
     QTemporaryDir dir;
@@ -83,8 +87,9 @@ TEST_F(DrawingFileReadingTest, UnsupportedNamesGiveOneBoxAndNothing)
         seen.log.clear();
         const QString path = write(QString::fromUtf8(name), kGoodDxf);
         EXPECT_TRUE(read(path).isNull());
-        EXPECT_EQ(seen.log, QStringList{QStringLiteral("Unsupported file type|0x30|Cannot open selected file type:\n\"%1\"")
-                                            .arg(path)});
+        EXPECT_EQ(seen.log,
+                  QStringList{
+                      QStringLiteral("Unsupported file type|0x30|Cannot open selected file type:\n\"%1\"").arg(path)});
     }
 }
 
@@ -112,8 +117,10 @@ TEST_F(DrawingFileReadingTest, EveryFailureIsToldInItsOwnWords)
     seen.log.clear();
     EXPECT_TRUE(read(write(QStringLiteral("p.dxf"), kDamagedDxf)).isNull());
     ASSERT_EQ(seen.log.size(), 3) << seen.log.join(u'\n').toStdString();
-    EXPECT_TRUE(seen.log[0].startsWith(QStringLiteral("line|Unable to open file. Error "))) << seen.log[0].toStdString();
-    EXPECT_EQ(seen.log[1], QStringLiteral("Open Drawing|0x34|Drawing file requires recovery.\nDo you want to proceed?"));
+    EXPECT_TRUE(seen.log[0].startsWith(QStringLiteral("line|Unable to open file. Error ")))
+        << seen.log[0].toStdString();
+    EXPECT_EQ(seen.log[1],
+              QStringLiteral("Open Drawing|0x34|Drawing file requires recovery.\nDo you want to proceed?"));
     EXPECT_EQ(seen.log[2], QStringLiteral("Open Drawing|0x10|Unable to open file"));
 
     // Without the preference nobody is asked.

@@ -20,206 +20,207 @@ namespace {
 class InputEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-  // Runs the program on a script (with a drawing to open first, if given);
-  // true when it ended by itself with 0.
-  bool RunScript(const QString& text, const QString& drawing = QString())
-  {
-    const QString script = Path("work/answers.scr");
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly))
-      return false;
-    file.write(text.toUtf8());
-    file.close();
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment());
-    process.setWorkingDirectory(Path("work"));
-    QStringList arguments = {"-nologo"};
-    if (!drawing.isEmpty())
-      arguments << drawing;
-    arguments << "-b" << script;
-    process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
-    if (!process.waitForFinished(60000)) {
-      process.kill();
-      process.waitForFinished();
-      return false;
+    // Runs the program on a script (with a drawing to open first, if given);
+    // true when it ended by itself with 0.
+    bool RunScript(const QString& text, const QString& drawing = QString())
+    {
+        const QString script = Path("work/answers.scr");
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(text.toUtf8());
+        file.close();
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment());
+        process.setWorkingDirectory(Path("work"));
+        QStringList arguments = {"-nologo"};
+        if (!drawing.isEmpty())
+            arguments << drawing;
+        arguments << "-b" << script;
+        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return false;
+        }
+        errors = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
-    errors = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  }
 
-  // The values of the group codes that follow `marker` in a DXF file, up to
-  // the next group 0.
-  static QMap<int, QString> GroupsAfter(const QString& dxf, const QString& marker)
-  {
-    QMap<int, QString> groups;
-    const QStringList lines = dxf.split(QLatin1Char('\n'));
-    int at = 0;
-    while (at < lines.size() && lines[at].trimmed() != marker)
-      ++at;
-    if (at == lines.size())
-      return groups;
-    for (int i = at + 1; i + 1 < lines.size(); i += 2) {
-      const int code = lines[i].trimmed().toInt();
-      if (code == 0 || code == 9)
-        break;
-      if (!groups.contains(code))
-        groups.insert(code, lines[i + 1].trimmed());
+    // The values of the group codes that follow `marker` in a DXF file, up to
+    // the next group 0.
+    static QMap<int, QString> GroupsAfter(const QString& dxf, const QString& marker)
+    {
+        QMap<int, QString> groups;
+        const QStringList lines = dxf.split(QLatin1Char('\n'));
+        int at = 0;
+        while (at < lines.size() && lines[at].trimmed() != marker)
+            ++at;
+        if (at == lines.size())
+            return groups;
+        for (int i = at + 1; i + 1 < lines.size(); i += 2) {
+            const int code = lines[i].trimmed().toInt();
+            if (code == 0 || code == 9)
+                break;
+            if (!groups.contains(code))
+                groups.insert(code, lines[i + 1].trimmed());
+        }
+        return groups;
     }
-    return groups;
-  }
 
-  QString errors;
+    QString errors;
 };
 
 TEST_F(InputEndToEnd, AScriptAnswersPointPromptsAndIsAskedAgainAfterABadAnswer)
 {
-  const QString drawing = Path("work/answers.dxf");
-  ASSERT_TRUE(RunScript(QStringLiteral("SETVAR INSBASE @3,4\n"
-                                       "SETVAR LIMMAX abc 20,30\n"
-                                       // a transparent command inside the waiting point prompt
-                                       "SETVAR LIMMIN 'SETVAR LTSCALE 2 @-1,-2\n"
-                                       "_SAVE %1\n_EXIT\n")
-                          .arg(drawing)))
-    << errors.toStdString();
-  QFile file(drawing);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString dxf = QString::fromUtf8(file.readAll());
-  // Relative to the last point, which starts at the origin.
-  const QMap<int, QString> insbase = GroupsAfter(dxf, QStringLiteral("$INSBASE"));
-  EXPECT_EQ(insbase.value(10).toDouble(), 3.0);
-  EXPECT_EQ(insbase.value(20).toDouble(), 4.0);
-  // "abc" was refused and the next answer taken.
-  const QMap<int, QString> limmax = GroupsAfter(dxf, QStringLiteral("$LIMMAX"));
-  EXPECT_EQ(limmax.value(10).toDouble(), 20.0);
-  EXPECT_EQ(limmax.value(20).toDouble(), 30.0);
-  // The transparent command ran, and the point prompt then took its answer,
-  // relative to the point given last (20,30).
-  EXPECT_EQ(GroupsAfter(dxf, QStringLiteral("$LTSCALE")).value(40).toDouble(), 2.0);
-  const QMap<int, QString> limmin = GroupsAfter(dxf, QStringLiteral("$LIMMIN"));
-  EXPECT_EQ(limmin.value(10).toDouble(), 19.0);
-  EXPECT_EQ(limmin.value(20).toDouble(), 28.0);
+    const QString drawing = Path("work/answers.dxf");
+    ASSERT_TRUE(RunScript(QStringLiteral("SETVAR INSBASE @3,4\n"
+                                         "SETVAR LIMMAX abc 20,30\n"
+                                         // a transparent command inside the waiting point prompt
+                                         "SETVAR LIMMIN 'SETVAR LTSCALE 2 @-1,-2\n"
+                                         "_SAVE %1\n_EXIT\n")
+                              .arg(drawing)))
+        << errors.toStdString();
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString dxf = QString::fromUtf8(file.readAll());
+    // Relative to the last point, which starts at the origin.
+    const QMap<int, QString> insbase = GroupsAfter(dxf, QStringLiteral("$INSBASE"));
+    EXPECT_EQ(insbase.value(10).toDouble(), 3.0);
+    EXPECT_EQ(insbase.value(20).toDouble(), 4.0);
+    // "abc" was refused and the next answer taken.
+    const QMap<int, QString> limmax = GroupsAfter(dxf, QStringLiteral("$LIMMAX"));
+    EXPECT_EQ(limmax.value(10).toDouble(), 20.0);
+    EXPECT_EQ(limmax.value(20).toDouble(), 30.0);
+    // The transparent command ran, and the point prompt then took its answer,
+    // relative to the point given last (20,30).
+    EXPECT_EQ(GroupsAfter(dxf, QStringLiteral("$LTSCALE")).value(40).toDouble(), 2.0);
+    const QMap<int, QString> limmin = GroupsAfter(dxf, QStringLiteral("$LIMMIN"));
+    EXPECT_EQ(limmin.value(10).toDouble(), 19.0);
+    EXPECT_EQ(limmin.value(20).toDouble(), 28.0);
 }
 
 TEST_F(InputEndToEnd, ScriptsSelectAndDeleteByWindowPickFirstSmartSelectAndPSelect)
 {
-  // Three lines along y = 0, 10 and 20, and two circles.
-  QString entities;
-  const auto line = [&](int y) {
-    entities += QStringLiteral("0\nLINE\n8\n0\n10\n0\n20\n%1\n30\n0\n11\n10\n21\n%1\n31\n0\n").arg(y);
-  };
-  const auto circle = [&](int x, int r) {
-    entities += QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%1\n30\n0\n40\n%2\n").arg(x).arg(r);
-  };
-  line(0);
-  line(10);
-  line(20);
-  circle(50, 5);
-  circle(80, 2);
-  const QString input = Path("work/in.dxf");
-  QFile in(input);
-  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-  in.write(("0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n").toUtf8());
-  in.close();
-  const QString output = Path("work/out.dxf");
-  ASSERT_TRUE(RunScript(QStringLiteral(// a window at the selection prompt, then Enter
-                                       "_DELETE W -1,-1 11,1\n\n"
-                                       // a pick into the pick-first set, the same kind and
-                                       // layer added, and DELETE takes the set without asking
-                                       "_MAINSELECT 55,50\n_SMARTSELECT\n_DELETE\n"
-                                       "_PSELECT 5,10\n\n_DELETE\n"
-                                       "_SAVE %1\n_EXIT\n")
-                          .arg(output),
-                        input))
-    << errors.toStdString();
-  QFile file(output);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString dxf = QString::fromUtf8(file.readAll());
-  QStringList lines = dxf.split(QLatin1Char('\n'));
-  for (QString& line : lines)
-    line = line.trimmed();
-  EXPECT_EQ(lines.count(QStringLiteral("LINE")), 1);
-  EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 0);
-  EXPECT_EQ(GroupsAfter(dxf, QStringLiteral("LINE")).value(20).toDouble(), 20.0);
+    // Three lines along y = 0, 10 and 20, and two circles.
+    QString entities;
+    const auto line = [&](int y) {
+        entities += QStringLiteral("0\nLINE\n8\n0\n10\n0\n20\n%1\n30\n0\n11\n10\n21\n%1\n31\n0\n").arg(y);
+    };
+    const auto circle = [&](int x, int r) {
+        entities += QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%1\n30\n0\n40\n%2\n").arg(x).arg(r);
+    };
+    line(0);
+    line(10);
+    line(20);
+    circle(50, 5);
+    circle(80, 2);
+    const QString input = Path("work/in.dxf");
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(("0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n").toUtf8());
+    in.close();
+    const QString output = Path("work/out.dxf");
+    ASSERT_TRUE(RunScript(QStringLiteral( // a window at the selection prompt, then Enter
+                              "_DELETE W -1,-1 11,1\n\n"
+                              // a pick into the pick-first set, the same kind and
+                              // layer added, and DELETE takes the set without asking
+                              "_MAINSELECT 55,50\n_SMARTSELECT\n_DELETE\n"
+                              "_PSELECT 5,10\n\n_DELETE\n"
+                              "_SAVE %1\n_EXIT\n")
+                              .arg(output),
+                          input))
+        << errors.toStdString();
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString dxf = QString::fromUtf8(file.readAll());
+    QStringList lines = dxf.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    EXPECT_EQ(lines.count(QStringLiteral("LINE")), 1);
+    EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 0);
+    EXPECT_EQ(GroupsAfter(dxf, QStringLiteral("LINE")).value(20).toDouble(), 20.0);
 }
 
 TEST_F(InputEndToEnd, ZoomAndPanMoveTheViewAndTheSavedViewportFollows)
 {
-  const QString input = Path("work/view.dxf");
-  QFile in(input);
-  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-  in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n300\n21\n200\n31\n0\n0\nENDSEC\n0\nEOF\n");
-  in.close();
-  const QString window = Path("work/window.dxf");
-  const QString moved = Path("work/moved.dxf");
-  const QString fitted = Path("work/fitted.dxf");
-  ASSERT_TRUE(RunScript(QStringLiteral("'_ZOOM _W 0,0 100,50\n_SAVE %1\n"
-                                       // twice as large, then the drawing dragged 10 to the right
-                                       "'_ZOOM 2x\n'_PAN 0,0 10,0\n_SAVE %2\n"
-                                       // a word that is no scale changes nothing
-                                       "_ZOOM nonsense\n"
-                                       "_ZOOM _E\n_SAVE %3\n_EXIT\n")
-                          .arg(window, moved, fitted),
-                        input))
-    << errors.toStdString();
-  const auto view = [](const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-      return QMap<int, QString>();
-    return GroupsAfter(QString::fromUtf8(file.readAll()), QStringLiteral("*ACTIVE"));
-  };
-  const QMap<int, QString> a = view(window);
-  ASSERT_FALSE(a.isEmpty());
-  EXPECT_NEAR(a.value(12).toDouble(), 50.0, 1e-6);
-  EXPECT_NEAR(a.value(22).toDouble(), 25.0, 1e-6);
-  const double height = a.value(40).toDouble();
-  const double width = height * a.value(41).toDouble();
-  EXPECT_GE(height, 50.0 - 1e-6);
-  EXPECT_GE(width, 100.0 - 1e-6);
-  EXPECT_TRUE(std::abs(height - 50.0) < 1e-6 || std::abs(width - 100.0) < 1e-6) << height << " " << width;
+    const QString input = Path("work/view.dxf");
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n300\n21\n200\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    in.close();
+    const QString window = Path("work/window.dxf");
+    const QString moved = Path("work/moved.dxf");
+    const QString fitted = Path("work/fitted.dxf");
+    ASSERT_TRUE(RunScript(QStringLiteral("'_ZOOM _W 0,0 100,50\n_SAVE %1\n"
+                                         // twice as large, then the drawing dragged 10 to the right
+                                         "'_ZOOM 2x\n'_PAN 0,0 10,0\n_SAVE %2\n"
+                                         // a word that is no scale changes nothing
+                                         "_ZOOM nonsense\n"
+                                         "_ZOOM _E\n_SAVE %3\n_EXIT\n")
+                              .arg(window, moved, fitted),
+                          input))
+        << errors.toStdString();
+    const auto view = [](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QMap<int, QString>();
+        return GroupsAfter(QString::fromUtf8(file.readAll()), QStringLiteral("*ACTIVE"));
+    };
+    const QMap<int, QString> a = view(window);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NEAR(a.value(12).toDouble(), 50.0, 1e-6);
+    EXPECT_NEAR(a.value(22).toDouble(), 25.0, 1e-6);
+    const double height = a.value(40).toDouble();
+    const double width = height * a.value(41).toDouble();
+    EXPECT_GE(height, 50.0 - 1e-6);
+    EXPECT_GE(width, 100.0 - 1e-6);
+    EXPECT_TRUE(std::abs(height - 50.0) < 1e-6 || std::abs(width - 100.0) < 1e-6) << height << " " << width;
 
-  const QMap<int, QString> b = view(moved);
-  EXPECT_NEAR(b.value(12).toDouble(), 40.0, 1e-6);
-  EXPECT_NEAR(b.value(22).toDouble(), 25.0, 1e-6);
-  EXPECT_NEAR(b.value(40).toDouble(), height / 2.0, 1e-6);
+    const QMap<int, QString> b = view(moved);
+    EXPECT_NEAR(b.value(12).toDouble(), 40.0, 1e-6);
+    EXPECT_NEAR(b.value(22).toDouble(), 25.0, 1e-6);
+    EXPECT_NEAR(b.value(40).toDouble(), height / 2.0, 1e-6);
 
-  // Extents: the whole line in view, centred on it.
-  const QMap<int, QString> c = view(fitted);
-  EXPECT_NEAR(c.value(12).toDouble(), 150.0, 1e-6);
-  EXPECT_NEAR(c.value(22).toDouble(), 100.0, 1e-6);
-  EXPECT_GE(c.value(40).toDouble(), 200.0 - 1e-6);
+    // Extents: the whole line in view, centred on it.
+    const QMap<int, QString> c = view(fitted);
+    EXPECT_NEAR(c.value(12).toDouble(), 150.0, 1e-6);
+    EXPECT_NEAR(c.value(22).toDouble(), 100.0, 1e-6);
+    EXPECT_GE(c.value(40).toDouble(), 200.0 - 1e-6);
 }
 
 TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
 {
-  const QString input = Path("work/grips.dxf");
-  QFile in(input);
-  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-  in.write("0\nSECTION\n2\nENTITIES\n"
-           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
-           "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n"
-           "0\nENDSEC\n0\nEOF\n");
-  in.close();
-  const QString output = Path("work/gripped.dxf");
-  ASSERT_TRUE(RunScript(QStringLiteral("_MAINSELECT 5,0\n"
-                                       // the line's end goes elsewhere, then the whole set moves up
-                                       "._SNAPGRIP 10,0 20,5\n._GRIP_MOVE 0,0 0,10\n"
-                                       // the circle joins the set; its right quadrant sets the radius
-                                       "_MAINSELECT 50,45\n._SNAPGRIP 55,50 58,50\n"
-                                       "_SAVE %1\n_EXIT\n")
-                          .arg(output),
-                        input))
-    << errors.toStdString();
-  QFile file(output);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString dxf = QString::fromUtf8(file.readAll());
-  const QMap<int, QString> line = GroupsAfter(dxf, QStringLiteral("LINE"));
-  EXPECT_DOUBLE_EQ(line.value(10).toDouble(), 0.0);
-  EXPECT_DOUBLE_EQ(line.value(20).toDouble(), 10.0);
-  EXPECT_DOUBLE_EQ(line.value(11).toDouble(), 20.0);
-  EXPECT_DOUBLE_EQ(line.value(21).toDouble(), 15.0);
-  const QMap<int, QString> circle = GroupsAfter(dxf, QStringLiteral("CIRCLE"));
-  EXPECT_DOUBLE_EQ(circle.value(10).toDouble(), 50.0);
-  EXPECT_DOUBLE_EQ(circle.value(40).toDouble(), 8.0);
+    const QString input = Path("work/grips.dxf");
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("0\nSECTION\n2\nENTITIES\n"
+             "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+             "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n"
+             "0\nENDSEC\n0\nEOF\n");
+    in.close();
+    const QString output = Path("work/gripped.dxf");
+    ASSERT_TRUE(RunScript(QStringLiteral("_MAINSELECT 5,0\n"
+                                         // the line's end goes elsewhere, then the whole set moves up
+                                         "._SNAPGRIP 10,0 20,5\n._GRIP_MOVE 0,0 0,10\n"
+                                         // the circle joins the set; its right quadrant sets the radius
+                                         "_MAINSELECT 50,45\n._SNAPGRIP 55,50 58,50\n"
+                                         "_SAVE %1\n_EXIT\n")
+                              .arg(output),
+                          input))
+        << errors.toStdString();
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString dxf = QString::fromUtf8(file.readAll());
+    const QMap<int, QString> line = GroupsAfter(dxf, QStringLiteral("LINE"));
+    EXPECT_DOUBLE_EQ(line.value(10).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(line.value(20).toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(line.value(11).toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(line.value(21).toDouble(), 15.0);
+    const QMap<int, QString> circle = GroupsAfter(dxf, QStringLiteral("CIRCLE"));
+    EXPECT_DOUBLE_EQ(circle.value(10).toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(circle.value(40).toDouble(), 8.0);
 }
 
 } // namespace

@@ -36,174 +36,176 @@
 
 // The engine's document: a command is running.
 class HarnessDocument : public WindowlessDocument
-{
-};
+{};
 
 // Hears the engine's events at the start of each wait and runs the test's
 // action once the wait's loop runs.
 class WaitHook : public CZrTracker
 {
 public:
-  WaitHook() : CZrTracker(u"WaitHook") {}
-  std::vector<std::function<void()>> actions; // one per wait, in order
-  bool DoAction(QEvent* event) override
-  {
-    if (int(event->type()) == CustomEventTypes::WaitBegins && !actions.empty()) {
-      auto action = actions.front();
-      actions.erase(actions.begin());
-      QTimer::singleShot(0, action);
+    WaitHook() : CZrTracker(u"WaitHook") {}
+    std::vector<std::function<void()>> actions; // one per wait, in order
+    bool DoAction(QEvent* event) override
+    {
+        if (int(event->type()) == CustomEventTypes::WaitBegins && !actions.empty()) {
+            auto action = actions.front();
+            actions.erase(actions.begin());
+            QTimer::singleShot(0, action);
+        }
+        return false;
     }
-    return false;
-  }
 };
 
 class InputHarness : public ::testing::Test, public CZrUserIOHost, public ModalWaitDocuments
 {
 protected:
-  InputHarness()
-  {
-    database = drawings.NewDatabase();
-    document.AttachDatabase(OdRxObjectPtr(database));
-    engine = std::make_unique<CZrUserIOImpl>(&document, this);
-    engine->SetParameterParser(&parser);
-    engine->AddTracker(&hook, false);
-    filter.SetDocuments(this);
-    qApp->installEventFilter(&filter);
-    view.resize(800, 600);
-    view.show();
-  }
-  ~InputHarness() override
-  {
-    qApp->removeEventFilter(&filter);
-    engine.reset();
-  }
-
-  // Tokens the chained parser hands out, in order.
-  void Queue(std::initializer_list<OdResBufPtr> tokens)
-  {
-    OdResBufPtr head;
-    OdResBuf* tail = nullptr;
-    for (const OdResBufPtr& token : tokens) {
-      if (!head)
-        head = token;
-      else
-        tail->setNext(token.get());
-      tail = token.get();
+    InputHarness()
+    {
+        database = drawings.NewDatabase();
+        document.AttachDatabase(OdRxObjectPtr(database));
+        engine = std::make_unique<CZrUserIOImpl>(&document, this);
+        engine->SetParameterParser(&parser);
+        engine->AddTracker(&hook, false);
+        filter.SetDocuments(this);
+        qApp->installEventFilter(&filter);
+        view.resize(800, 600);
+        view.show();
     }
-    parser.SetBuffer(head);
-  }
-  static OdResBufPtr Text(const char16_t* text) { return OdResBuf::newRb(OdResBuf::kRtString, OdString(text)); }
-  static OdResBufPtr Point(double x, double y, double z = 0) { return OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(x, y, z)); }
-  static OdResBufPtr Code(int code) { return OdResBuf::newRb(code); }
+    ~InputHarness() override
+    {
+        qApp->removeEventFilter(&filter);
+        engine.reset();
+    }
 
-  // While the next wait runs: the user types `text` (the runner chains it and
-  // sends the input-token-ready event).
-  void TypeDuringWait(const char16_t* text)
-  {
-    hook.actions.push_back([this, text] {
-      Queue({Text(text)});
-      CZrCustomEvent ready(&document, CustomEventTypes::InputTokenReady, nullptr);
-      QCoreApplication::sendEvent(&view, &ready);
-    });
-  }
-  // While the next wait runs: a left click at (x, y) of the document's view.
-  void PickDuringWait(int x, int y)
-  {
-    hook.actions.push_back([this, x, y] { QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(x, y)); });
-  }
+    // Tokens the chained parser hands out, in order.
+    void Queue(std::initializer_list<OdResBufPtr> tokens)
+    {
+        OdResBufPtr head;
+        OdResBuf* tail = nullptr;
+        for (const OdResBufPtr& token : tokens) {
+            if (!head)
+                head = token;
+            else
+                tail->setNext(token.get());
+            tail = token.get();
+        }
+        parser.SetBuffer(head);
+    }
+    static OdResBufPtr Text(const char16_t* text) { return OdResBuf::newRb(OdResBuf::kRtString, OdString(text)); }
+    static OdResBufPtr Point(double x, double y, double z = 0)
+    {
+        return OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(x, y, z));
+    }
+    static OdResBufPtr Code(int code) { return OdResBuf::newRb(code); }
 
-  // The user types `text` right now (inside a wait's action).
-  void TypeDuringWaitNow(const char16_t* text)
-  {
-    Queue({Text(text)});
-    CZrCustomEvent ready(&document, CustomEventTypes::InputTokenReady, nullptr);
-    QCoreApplication::sendEvent(&view, &ready);
-  }
-  // A left click at (x, y) of the view right now (inside a wait's action).
-  void PickDuringWaitNow(int x, int y) { QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(x, y)); }
+    // While the next wait runs: the user types `text` (the runner chains it and
+    // sends the input-token-ready event).
+    void TypeDuringWait(const char16_t* text)
+    {
+        hook.actions.push_back([this, text] {
+            Queue({Text(text)});
+            CZrCustomEvent ready(&document, CustomEventTypes::InputTokenReady, nullptr);
+            QCoreApplication::sendEvent(&view, &ready);
+        });
+    }
+    // While the next wait runs: a left click at (x, y) of the document's view.
+    void PickDuringWait(int x, int y)
+    {
+        hook.actions.push_back([this, x, y] { QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(x, y)); });
+    }
 
-  QString Output() const { return output.join(QString()); }
+    // The user types `text` right now (inside a wait's action).
+    void TypeDuringWaitNow(const char16_t* text)
+    {
+        Queue({Text(text)});
+        CZrCustomEvent ready(&document, CustomEventTypes::InputTokenReady, nullptr);
+        QCoreApplication::sendEvent(&view, &ready);
+    }
+    // A left click at (x, y) of the view right now (inside a wait's action).
+    void PickDuringWaitNow(int x, int y) { QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(x, y)); }
 
-  // ---- CZrUserIOHost
-  void PutTextToCommandWindow(const CZrString& text, CZrDocument* target) override
-  {
-    output << text.toQString();
-    withDocument << (target != nullptr);
-  }
-  OdResBufPtr WaitForAnswer(CZrDocument* target, bool pressPicks, bool releasePicks) override
-  {
-    ++waits;
-    CZrModalEventLoop loop(filter);
-    loop.SetWaitingDocument(target);
-    loop.SetPickOnPress(pressPicks);
-    loop.SetPickOnRelease(releasePicks);
-    // The watchdog: a wait nobody answers fails the test instead of hanging it.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&loop] {
-      ADD_FAILURE() << "a wait was not answered";
-      loop.exit(1);
-    });
-    watchdog.start(5000);
-    const OdResBufPtr answer = loop.Run();
-    return loop.IsDone() ? answer : OdResBufPtr();
-  }
-  bool IsQuitting() override { return quitting; }
-  void RecordAnswer(const OdResBufPtr&) override { ++recorded; }
-  void ClearRepeat() override {}
-  void SetInputStateFlag(bool) override {}
-  int MessageBox(const CZrString&, const CZrString&, int) override { return 0; }
-  int GetFileName(int*, CZrString* path, quintptr, int, const CZrString&, const CZrString&, const CZrString&,
-                  const CZrString&, int*, CZrString*, int) override
-  {
-    ++dialogs;
-    *path = CZrString(u"chosen.dxf");
-    return OdRoadResult::kNormal;
-  }
-  int GetFileNames(int*, std::vector<CZrString>* paths, int, const CZrString&, const CZrString&, const CZrString&,
-                   const CZrString&, int*, CZrString*, int, int*) override
-  {
-    ++dialogs;
-    paths->push_back(CZrString(u"one.dxf"));
-    return OdRoadResult::kNormal;
-  }
-  int GetSystemCodePage() override { return 29; }
-  bool GetFILEDIA() override { return false; }
-  int GetOSMODE() override { return osmode; }
-  // As the runner does for typed input: the answer is chained and the
-  // waiting loop hears that a token is ready.
-  void RunAnswer(CZrDocument*, const OdResBufPtr& answer) override
-  {
-    Queue({answer});
-    CZrCustomEvent ready(&document, CustomEventTypes::InputTokenReady, nullptr);
-    QCoreApplication::sendEvent(&view, &ready);
-  }
+    QString Output() const { return output.join(QString()); }
 
-  // ---- ModalWaitDocuments
-  CZrDocument* ActiveDocument() override { return &document; }
-  bool IsDocumentOpen(CZrDocument* target) override { return target == &document; }
-  QWidget* ViewWidget(CZrDocument*) override { return &view; }
-  bool ViewAccepts(CZrDocument*, double x, double y) override { return engine->GetActiveView()->HitTest(x, y); }
-  CZrInputPointManagerImpl* InputPointManager(CZrDocument*) override { return engine.get(); }
-  bool TouchScreenMode() override { return false; }
-  CZrExpressionParser* ParameterParser(CZrDocument*) override { return engine->GetParameterParser(); }
+    // ---- CZrUserIOHost
+    void PutTextToCommandWindow(const CZrString& text, CZrDocument* target) override
+    {
+        output << text.toQString();
+        withDocument << (target != nullptr);
+    }
+    OdResBufPtr WaitForAnswer(CZrDocument* target, bool pressPicks, bool releasePicks) override
+    {
+        ++waits;
+        CZrModalEventLoop loop(filter);
+        loop.SetWaitingDocument(target);
+        loop.SetPickOnPress(pressPicks);
+        loop.SetPickOnRelease(releasePicks);
+        // The watchdog: a wait nobody answers fails the test instead of hanging it.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&loop] {
+            ADD_FAILURE() << "a wait was not answered";
+            loop.exit(1);
+        });
+        watchdog.start(5000);
+        const OdResBufPtr answer = loop.Run();
+        return loop.IsDone() ? answer : OdResBufPtr();
+    }
+    bool IsQuitting() override { return quitting; }
+    void RecordAnswer(const OdResBufPtr&) override { ++recorded; }
+    void ClearRepeat() override {}
+    void SetInputStateFlag(bool) override {}
+    int MessageBox(const CZrString&, const CZrString&, int) override { return 0; }
+    int GetFileName(int*, CZrString* path, quintptr, int, const CZrString&, const CZrString&, const CZrString&,
+                    const CZrString&, int*, CZrString*, int) override
+    {
+        ++dialogs;
+        *path = CZrString(u"chosen.dxf");
+        return OdRoadResult::kNormal;
+    }
+    int GetFileNames(int*, std::vector<CZrString>* paths, int, const CZrString&, const CZrString&, const CZrString&,
+                     const CZrString&, int*, CZrString*, int, int*) override
+    {
+        ++dialogs;
+        paths->push_back(CZrString(u"one.dxf"));
+        return OdRoadResult::kNormal;
+    }
+    int GetSystemCodePage() override { return 29; }
+    bool GetFILEDIA() override { return false; }
+    int GetOSMODE() override { return osmode; }
+    // As the runner does for typed input: the answer is chained and the
+    // waiting loop hears that a token is ready.
+    void RunAnswer(CZrDocument*, const OdResBufPtr& answer) override
+    {
+        Queue({answer});
+        CZrCustomEvent ready(&document, CustomEventTypes::InputTokenReady, nullptr);
+        QCoreApplication::sendEvent(&view, &ready);
+    }
 
-  FakeDatabaseServices services;
-  ScopedDatabaseServices scope{&services};
-  OdStaticRxObject<ProgramDrawingHost> host;
-  ProgramDrawings drawings{host};
-  CZrDatabaseImpl* database = nullptr;
-  HarnessDocument document;
-  CZrExpressionParser parser{&document, OdResBufPtr()};
-  CZrEventFilter filter;
-  QWidget view;
-  WaitHook hook;
-  std::unique_ptr<CZrUserIOImpl> engine;
-  QStringList output;
-  QList<bool> withDocument;
-  int waits = 0;
-  int recorded = 0;
-  int dialogs = 0;
-  bool quitting = false;
-  int osmode = 0;
+    // ---- ModalWaitDocuments
+    CZrDocument* ActiveDocument() override { return &document; }
+    bool IsDocumentOpen(CZrDocument* target) override { return target == &document; }
+    QWidget* ViewWidget(CZrDocument*) override { return &view; }
+    bool ViewAccepts(CZrDocument*, double x, double y) override { return engine->GetActiveView()->HitTest(x, y); }
+    CZrInputPointManagerImpl* InputPointManager(CZrDocument*) override { return engine.get(); }
+    bool TouchScreenMode() override { return false; }
+    CZrExpressionParser* ParameterParser(CZrDocument*) override { return engine->GetParameterParser(); }
+
+    FakeDatabaseServices services;
+    ScopedDatabaseServices scope{&services};
+    OdStaticRxObject<ProgramDrawingHost> host;
+    ProgramDrawings drawings{host};
+    CZrDatabaseImpl* database = nullptr;
+    HarnessDocument document;
+    CZrExpressionParser parser{&document, OdResBufPtr()};
+    CZrEventFilter filter;
+    QWidget view;
+    WaitHook hook;
+    std::unique_ptr<CZrUserIOImpl> engine;
+    QStringList output;
+    QList<bool> withDocument;
+    int waits = 0;
+    int recorded = 0;
+    int dialogs = 0;
+    bool quitting = false;
+    int osmode = 0;
 };

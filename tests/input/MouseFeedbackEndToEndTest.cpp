@@ -35,350 +35,367 @@ namespace {
 // crossing frame's green one and the snap marker's amber.
 bool IsBackground(const QColor& c)
 {
-  return std::abs(c.red() - 33) < 12 && std::abs(c.green() - 40) < 12 && std::abs(c.blue() - 48) < 12;
+    return std::abs(c.red() - 33) < 12 && std::abs(c.green() - 40) < 12 && std::abs(c.blue() - 48) < 12;
 }
 bool IsRed(const QColor& c)
 {
-  return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+    return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
 }
 bool IsWindowBlue(const QColor& c)
 {
-  return c.blue() > 200 && c.green() > 90 && c.green() < 150 && c.red() < 80;
+    return c.blue() > 200 && c.green() > 90 && c.green() < 150 && c.red() < 80;
 }
 bool IsCrossingGreen(const QColor& c)
 {
-  return c.green() > 170 && c.red() < 80 && c.blue() < 130;
+    return c.green() > 170 && c.red() < 80 && c.blue() < 130;
 }
 bool IsMarkerAmber(const QColor& c)
 {
-  return c.red() > 200 && c.green() > 150 && c.green() < 230 && c.blue() < 80;
+    return c.red() > 200 && c.green() > 150 && c.green() < 230 && c.blue() < 80;
 }
 
 bool IsTrackingGreen(const QColor& c)
 {
-  return c.green() > 200 && c.red() > 60 && c.red() < 120 && c.blue() > 90 && c.blue() < 150;
+    return c.green() > 200 && c.red() > 60 && c.red() < 120 && c.blue() > 90 && c.blue() < 150;
 }
 
 class MouseFeedback : public ProgramOnScreen
 {
 protected:
-  // A drawing of a red line from 0,0 to 100,0 under a white one from 0,60
-  // to 100,60, opened on the screen with the command log on.
-  void StartOnLines()
-  {
-    const QString drawing = Path("work/lines.dxf");
-    WriteAll(drawing, "0\nSECTION\n2\nENTITIES\n"
-                      "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                      "0\nLINE\n8\n0\n62\n7\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
-                      "0\nENDSEC\n0\nEOF\n");
-    ASSERT_FALSE(StartOnScreen(drawing).isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
-    TypeLine("SETVAR FILEDIA 0");
-  }
-  void MoveTo(const QPoint& at) { Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())}); }
-  // The screen as it is now.
-  QImage Shot()
-  {
-    QImage image;
-    for (int attempt = 0; attempt < 3 && image.isNull(); ++attempt) {
-      const QString file = Path("work/shot.png");
-      QFile::remove(file);
-      Tool("import", {"-window", "root", file});
-      image = QImage(file);
+    // A drawing of a red line from 0,0 to 100,0 under a white one from 0,60
+    // to 100,60, opened on the screen with the command log on.
+    void StartOnLines()
+    {
+        const QString drawing = Path("work/lines.dxf");
+        WriteAll(drawing, "0\nSECTION\n2\nENTITIES\n"
+                          "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+                          "0\nLINE\n8\n0\n62\n7\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
+                          "0\nENDSEC\n0\nEOF\n");
+        ASSERT_FALSE(StartOnScreen(drawing).isEmpty()) << "no main window";
+        ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+        TypeLine("SETVAR FILEDIA 0");
     }
-    return image;
-  }
-  // Takes screenshots until `condition` holds of one, for up to half a
-  // minute: true when it did. The last shot is kept beside the build folder.
-  template <class Condition>
-  bool ShowsEventually(const char* name, Condition condition)
-  {
-    QImage image;
-    const bool holds = WaitUntil([&] {
-      image = Shot();
-      return !image.isNull() && condition(image);
-    }, 30000);
-    image.save(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + QString::fromLatin1(name));
-    return holds;
-  }
-  template <class Test>
-  static int Count(const QImage& image, const QRect& area, Test test)
-  {
-    int found = 0;
-    const QRect inside = area.normalized().intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-      for (int x = inside.left(); x <= inside.right(); ++x)
-        if (test(image.pixelColor(x, y)))
-          ++found;
-    return found;
-  }
-  // The red line's left and right ends on the screen.
-  std::pair<QPoint, QPoint> RedLine(const QImage& image)
-  {
-    QPoint left(-1, -1), right(-1, -1);
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (IsRed(image.pixelColor(x, y))) {
-          if (left.x() < 0 || x < left.x())
-            left = QPoint(x, y);
-          if (x > right.x())
-            right = QPoint(x, y);
+    void MoveTo(const QPoint& at) { Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())}); }
+    // The screen as it is now.
+    QImage Shot()
+    {
+        QImage image;
+        for (int attempt = 0; attempt < 3 && image.isNull(); ++attempt) {
+            const QString file = Path("work/shot.png");
+            QFile::remove(file);
+            Tool("import", {"-window", "root", file});
+            image = QImage(file);
         }
-    return {left, right};
-  }
+        return image;
+    }
+    // Takes screenshots until `condition` holds of one, for up to half a
+    // minute: true when it did. The last shot is kept beside the build folder.
+    template <class Condition>
+    bool ShowsEventually(const char* name, Condition condition)
+    {
+        QImage image;
+        const bool holds = WaitUntil(
+            [&] {
+                image = Shot();
+                return !image.isNull() && condition(image);
+            },
+            30000);
+        image.save(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + QString::fromLatin1(name));
+        return holds;
+    }
+    template <class Test>
+    static int Count(const QImage& image, const QRect& area, Test test)
+    {
+        int found = 0;
+        const QRect inside = area.normalized().intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    ++found;
+        return found;
+    }
+    // The red line's left and right ends on the screen.
+    std::pair<QPoint, QPoint> RedLine(const QImage& image)
+    {
+        QPoint left(-1, -1), right(-1, -1);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (IsRed(image.pixelColor(x, y))) {
+                    if (left.x() < 0 || x < left.x())
+                        left = QPoint(x, y);
+                    if (x > right.x())
+                        right = QPoint(x, y);
+                }
+        return {left, right};
+    }
 };
 
 TEST_F(MouseFeedback, ARunningSnapOutlivesTypedRequestsShowsItsMarkerAndTakesTheEnd)
 {
-  ASSERT_NO_FATAL_FAILURE(StartOnLines());
-  // SETVAR asks for the name and the value: two typed requests, each turning
-  // snapping off while it runs.
-  TypeLine("SETVAR OSMODE 1");
-  QImage image = Shot();
-  const auto [left, right] = RedLine(image);
-  ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
-  TypeLine("SETVAR");
-  TypeLine("INSBASE");
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    // SETVAR asks for the name and the value: two typed requests, each turning
+    // snapping off while it runs.
+    TypeLine("SETVAR OSMODE 1");
+    QImage image = Shot();
+    const auto [left, right] = RedLine(image);
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    TypeLine("SETVAR");
+    TypeLine("INSBASE");
 
-  // Hovering near the end shows the marker there; further away it goes.
-  const QRect aroundEnd(right.x() - 20, right.y() - 20, 41, 41);
-  MoveTo(QPoint(right.x() + 3, right.y() + 3));
-  EXPECT_TRUE(ShowsEventually("snap-marker-shot.png",
-                              [&](const QImage& shot) { return Count(shot, aroundEnd, IsMarkerAmber) > 10; }))
-    << "no snap marker near the line's end";
-  MoveTo(QPoint(right.x(), right.y() - 150));
-  EXPECT_TRUE(ShowsEventually("snap-marker-gone-shot.png",
-                              [&](const QImage& shot) { return Count(shot, aroundEnd, IsMarkerAmber) == 0; }))
-    << "the snap marker stayed after the cursor left";
+    // Hovering near the end shows the marker there; further away it goes.
+    const QRect aroundEnd(right.x() - 20, right.y() - 20, 41, 41);
+    MoveTo(QPoint(right.x() + 3, right.y() + 3));
+    EXPECT_TRUE(ShowsEventually("snap-marker-shot.png", [&](const QImage& shot) {
+        return Count(shot, aroundEnd, IsMarkerAmber) > 10;
+    })) << "no snap marker near the line's end";
+    MoveTo(QPoint(right.x(), right.y() - 150));
+    EXPECT_TRUE(ShowsEventually("snap-marker-gone-shot.png", [&](const QImage& shot) {
+        return Count(shot, aroundEnd, IsMarkerAmber) == 0;
+    })) << "the snap marker stayed after the cursor left";
 
-  // A click 4 pixels beside the end answers with the end itself.
-  MoveTo(QPoint(right.x() + 4, right.y()));
-  Tool("xdotool", {"click", "1"});
-  const QString saved = Path("work/snapped.dxf");
-  TypeLine(QStringLiteral("_SAVE %1").arg(saved));
-  ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
-  EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
-    << CommandLog().right(1500).toStdString();
+    // A click 4 pixels beside the end answers with the end itself.
+    MoveTo(QPoint(right.x() + 4, right.y()));
+    Tool("xdotool", {"click", "1"});
+    const QString saved = Path("work/snapped.dxf");
+    TypeLine(QStringLiteral("_SAVE %1").arg(saved));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+    EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
+        << CommandLog().right(1500).toStdString();
 }
 
 TEST_F(MouseFeedback, APointAcquiredForTrackingLinesUpTheCursorAndThePick)
 {
-  ASSERT_NO_FATAL_FAILURE(StartOnLines());
-  const auto [left, right] = RedLine(Shot());
-  ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
-  const double scale = (right.x() - left.x()) / 100.0; // pixels a drawing unit
-  // A temporary point typed at a point prompt is acquired for tracking.
-  TypeLine("SETVAR");
-  TypeLine("INSBASE");
-  TypeLine("TT");
-  TypeLine("30,20");
-  const QPoint acquired(left.x() + int(std::lround(30 * scale)), left.y() - int(std::lround(20 * scale)));
-  // The cursor a little off its horizontal, well to the right: a dotted
-  // line runs from the point to the cursor, and the point shows a cross.
-  const QPoint cursor(acquired.x() + 200, acquired.y() + 3);
-  MoveTo(cursor);
-  EXPECT_TRUE(ShowsEventually("tracking-shot.png", [&](const QImage& shot) {
-    return Count(shot, QRect(acquired.x() + 20, acquired.y() - 1, 160, 3), IsTrackingGreen) > 40 &&
-           Count(shot, QRect(acquired.x() - 1, acquired.y() - 6, 3, 4), IsTrackingGreen) > 0;
-  })) << "no tracking line from the acquired point\n" << CommandLog().right(800).toStdString();
-  // Away from both lines through the point, the tracking line goes.
-  MoveTo(QPoint(acquired.x() + 200, acquired.y() + 100));
-  EXPECT_TRUE(ShowsEventually("tracking-gone-shot.png", [&](const QImage& shot) {
-    return Count(shot, QRect(acquired.x() + 20, acquired.y() - 1, 160, 3), IsTrackingGreen) == 0;
-  })) << "the tracking line stayed";
-  // A click near the line lands on it: exactly the point's height.
-  MoveTo(cursor);
-  Tool("xdotool", {"click", "1"});
-  const QString saved = Path("work/tracked.dxf");
-  TypeLine(QStringLiteral("_SAVE %1").arg(saved));
-  ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
-  const QList<double> base = DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE");
-  ASSERT_EQ(base.size(), 3) << CommandLog().right(1500).toStdString();
-  EXPECT_EQ(base[1], 20.0);
-  EXPECT_NEAR(base[0], 30 + 200 / scale, 2 / scale);
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    const auto [left, right] = RedLine(Shot());
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    const double scale = (right.x() - left.x()) / 100.0; // pixels a drawing unit
+    // A temporary point typed at a point prompt is acquired for tracking.
+    TypeLine("SETVAR");
+    TypeLine("INSBASE");
+    TypeLine("TT");
+    TypeLine("30,20");
+    const QPoint acquired(left.x() + int(std::lround(30 * scale)), left.y() - int(std::lround(20 * scale)));
+    // The cursor a little off its horizontal, well to the right: a dotted
+    // line runs from the point to the cursor, and the point shows a cross.
+    const QPoint cursor(acquired.x() + 200, acquired.y() + 3);
+    MoveTo(cursor);
+    EXPECT_TRUE(ShowsEventually(
+        "tracking-shot.png",
+        [&](const QImage& shot) {
+            return Count(shot, QRect(acquired.x() + 20, acquired.y() - 1, 160, 3), IsTrackingGreen) > 40 &&
+                   Count(shot, QRect(acquired.x() - 1, acquired.y() - 6, 3, 4), IsTrackingGreen) > 0;
+        }))
+        << "no tracking line from the acquired point\n"
+        << CommandLog().right(800).toStdString();
+    // Away from both lines through the point, the tracking line goes.
+    MoveTo(QPoint(acquired.x() + 200, acquired.y() + 100));
+    EXPECT_TRUE(ShowsEventually("tracking-gone-shot.png", [&](const QImage& shot) {
+        return Count(shot, QRect(acquired.x() + 20, acquired.y() - 1, 160, 3), IsTrackingGreen) == 0;
+    })) << "the tracking line stayed";
+    // A click near the line lands on it: exactly the point's height.
+    MoveTo(cursor);
+    Tool("xdotool", {"click", "1"});
+    const QString saved = Path("work/tracked.dxf");
+    TypeLine(QStringLiteral("_SAVE %1").arg(saved));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+    const QList<double> base = DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE");
+    ASSERT_EQ(base.size(), 3) << CommandLog().right(1500).toStdString();
+    EXPECT_EQ(base[1], 20.0);
+    EXPECT_NEAR(base[0], 30 + 200 / scale, 2 / scale);
 }
 
 TEST_F(MouseFeedback, ARubberBandFollowsTheCursorAndTheSelectionFrameShowsWindowOrCrossing)
 {
-  ASSERT_NO_FATAL_FAILURE(StartOnLines());
-  const auto [left, right] = RedLine(Shot());
-  ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
-  // Empty space between the lines, well above the red one.
-  const QPoint first((left.x() + right.x()) / 2, left.y() - 400);
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    const auto [left, right] = RedLine(Shot());
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    // Empty space between the lines, well above the red one.
+    const QPoint first((left.x() + right.x()) / 2, left.y() - 400);
 
-  // Whether most points along a segment of the screen, away from its ends,
-  // are not background.
-  const auto drawnAlong = [](const QImage& shot, const QPoint& from, const QPoint& to) {
-    int drawn = 0;
-    constexpr int kSteps = 40;
-    for (int i = 5; i < kSteps - 5; ++i) {
-      const double t = double(i) / kSteps;
-      const QPoint at(int(std::lround(from.x() + t * (to.x() - from.x()))),
-                      int(std::lround(from.y() + t * (to.y() - from.y()))));
-      if (Count(shot, QRect(at.x() - 1, at.y() - 1, 3, 3), [](const QColor& c) { return !IsBackground(c); }) > 0)
-        ++drawn;
-    }
-    return drawn >= (kSteps - 10) / 3;
-  };
-  const QPoint cursor(first.x() + 160, first.y() + 90);
-  const QPoint acrossFirst(cursor.x(), first.y());
-  const QPoint belowFirst(first.x(), cursor.y());
+    // Whether most points along a segment of the screen, away from its ends,
+    // are not background.
+    const auto drawnAlong = [](const QImage& shot, const QPoint& from, const QPoint& to) {
+        int drawn = 0;
+        constexpr int kSteps = 40;
+        for (int i = 5; i < kSteps - 5; ++i) {
+            const double t = double(i) / kSteps;
+            const QPoint at(int(std::lround(from.x() + t * (to.x() - from.x()))),
+                            int(std::lround(from.y() + t * (to.y() - from.y()))));
+            if (Count(shot, QRect(at.x() - 1, at.y() - 1, 3, 3), [](const QColor& c) { return !IsBackground(c); }) > 0)
+                ++drawn;
+        }
+        return drawn >= (kSteps - 10) / 3;
+    };
+    const QPoint cursor(first.x() + 160, first.y() + 90);
+    const QPoint acrossFirst(cursor.x(), first.y());
+    const QPoint belowFirst(first.x(), cursor.y());
 
-  // ZOOM's opposite corner: the rectangle from the first corner to the
-  // cursor, its sides and no diagonal.
-  TypeLine("ZOOM");
-  MoveTo(first);
-  Tool("xdotool", {"click", "1"});
-  MoveTo(cursor);
-  const auto rectangleShown = [&](const QImage& shot) {
-    return drawnAlong(shot, first, acrossFirst) && drawnAlong(shot, acrossFirst, cursor) &&
-           drawnAlong(shot, cursor, belowFirst) && drawnAlong(shot, belowFirst, first);
-  };
-  EXPECT_TRUE(ShowsEventually("zoom-window-shot.png", [&](const QImage& shot) {
-    return rectangleShown(shot) && !drawnAlong(shot, first, cursor);
-  })) << "no corner rectangle while ZOOM waits";
-  Tool("xdotool", {"key", "Escape"});
-  EXPECT_TRUE(ShowsEventually("zoom-window-gone-shot.png", [&](const QImage& shot) { return !rectangleShown(shot); }))
-    << "the rectangle stayed after the request ended";
+    // ZOOM's opposite corner: the rectangle from the first corner to the
+    // cursor, its sides and no diagonal.
+    TypeLine("ZOOM");
+    MoveTo(first);
+    Tool("xdotool", {"click", "1"});
+    MoveTo(cursor);
+    const auto rectangleShown = [&](const QImage& shot) {
+        return drawnAlong(shot, first, acrossFirst) && drawnAlong(shot, acrossFirst, cursor) &&
+               drawnAlong(shot, cursor, belowFirst) && drawnAlong(shot, belowFirst, first);
+    };
+    EXPECT_TRUE(ShowsEventually("zoom-window-shot.png", [&](const QImage& shot) {
+        return rectangleShown(shot) && !drawnAlong(shot, first, cursor);
+    })) << "no corner rectangle while ZOOM waits";
+    Tool("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(ShowsEventually("zoom-window-gone-shot.png", [&](const QImage& shot) { return !rectangleShown(shot); }))
+        << "the rectangle stayed after the request ended";
 
-  // PAN's second point: a band from the base point to the cursor.
-  TypeLine("PAN");
-  MoveTo(first);
-  Tool("xdotool", {"click", "1"});
-  MoveTo(cursor);
-  EXPECT_TRUE(ShowsEventually("rubber-band-shot.png", [&](const QImage& shot) { return drawnAlong(shot, first, cursor); }))
-    << "no rubber band while PAN waits";
-  Tool("xdotool", {"key", "Escape"});
-  EXPECT_TRUE(ShowsEventually("rubber-band-gone-shot.png",
-                              [&](const QImage& shot) { return !drawnAlong(shot, first, cursor); }))
-    << "the band stayed after the request ended";
+    // PAN's second point: a band from the base point to the cursor.
+    TypeLine("PAN");
+    MoveTo(first);
+    Tool("xdotool", {"click", "1"});
+    MoveTo(cursor);
+    EXPECT_TRUE(ShowsEventually("rubber-band-shot.png", [&](const QImage& shot) {
+        return drawnAlong(shot, first, cursor);
+    })) << "no rubber band while PAN waits";
+    Tool("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(ShowsEventually("rubber-band-gone-shot.png", [&](const QImage& shot) {
+        return !drawnAlong(shot, first, cursor);
+    })) << "the band stayed after the request ended";
 
-  // A click in empty space at the prompt, then the cursor to the right: the
-  // window's blue frame; to the left of the first point: the crossing's
-  // green one, and no blue.
-  MoveTo(first);
-  Tool("xdotool", {"click", "1"});
-  const QPoint toRight(first.x() + 160, first.y() + 90);
-  MoveTo(toRight);
-  EXPECT_TRUE(ShowsEventually("window-frame-shot.png", [&](const QImage& shot) {
-    return Count(shot, QRect(first, toRight).adjusted(-2, -2, 2, 2), IsWindowBlue) > 200;
-  })) << "no window frame";
-  const QPoint toLeft(first.x() - 160, first.y() + 90);
-  MoveTo(toLeft);
-  EXPECT_TRUE(ShowsEventually("crossing-frame-shot.png", [&](const QImage& shot) {
-    const QRect frame = QRect(first, toLeft).normalized().adjusted(-2, -2, 2, 2);
-    return Count(shot, frame, IsCrossingGreen) > 100 && Count(shot, frame, IsWindowBlue) == 0;
-  })) << "the crossing frame does not look unlike the window frame";
-  Tool("xdotool", {"key", "Escape"});
+    // A click in empty space at the prompt, then the cursor to the right: the
+    // window's blue frame; to the left of the first point: the crossing's
+    // green one, and no blue.
+    MoveTo(first);
+    Tool("xdotool", {"click", "1"});
+    const QPoint toRight(first.x() + 160, first.y() + 90);
+    MoveTo(toRight);
+    EXPECT_TRUE(ShowsEventually("window-frame-shot.png", [&](const QImage& shot) {
+        return Count(shot, QRect(first, toRight).adjusted(-2, -2, 2, 2), IsWindowBlue) > 200;
+    })) << "no window frame";
+    const QPoint toLeft(first.x() - 160, first.y() + 90);
+    MoveTo(toLeft);
+    EXPECT_TRUE(ShowsEventually("crossing-frame-shot.png", [&](const QImage& shot) {
+        const QRect frame = QRect(first, toLeft).normalized().adjusted(-2, -2, 2, 2);
+        return Count(shot, frame, IsCrossingGreen) > 100 && Count(shot, frame, IsWindowBlue) == 0;
+    })) << "the crossing frame does not look unlike the window frame";
+    Tool("xdotool", {"key", "Escape"});
 
-  // The pick box at a selection prompt: a square of PICKBOX (3) pixels
-  // each way around the cursor, hollow.
-  TypeLine("DELETE");
-  const QPoint pick(first.x() + 40, first.y() - 40);
-  MoveTo(pick);
-  EXPECT_TRUE(ShowsEventually("pick-box-shot.png", [&](const QImage& shot) {
-    const auto light = [](const QColor& c) { return c.lightness() > 160; };
-    return Count(shot, QRect(pick.x() - 4, pick.y() - 4, 9, 9), light) >= 16 &&
-           Count(shot, QRect(pick.x() - 1, pick.y() - 1, 3, 3), light) == 0;
-  })) << "no pick box at the selection prompt";
-  // A window polygon: its sides so far and the two to the cursor.
-  TypeLine("WP");
-  MoveTo(first);
-  Tool("xdotool", {"click", "1"});
-  MoveTo(toRight);
-  Tool("xdotool", {"click", "1"});
-  const QPoint third(first.x() - 100, first.y() + 150);
-  MoveTo(third);
-  EXPECT_TRUE(ShowsEventually("polygon-shot.png", [&](const QImage& shot) {
-    // The side from the cursor back to the first point.
-    const QPoint middle((first.x() + third.x()) / 2, (first.y() + third.y()) / 2);
-    return Count(shot, QRect(middle.x() - 3, middle.y() - 3, 7, 7), IsWindowBlue) > 0 &&
-           Count(shot, QRect(third, toRight).normalized(), IsWindowBlue) > 100;
-  })) << "no window polygon\n" << CommandLog().right(1500).toStdString();
-  Tool("xdotool", {"key", "Escape"});
+    // The pick box at a selection prompt: a square of PICKBOX (3) pixels
+    // each way around the cursor, hollow.
+    TypeLine("DELETE");
+    const QPoint pick(first.x() + 40, first.y() - 40);
+    MoveTo(pick);
+    EXPECT_TRUE(ShowsEventually("pick-box-shot.png", [&](const QImage& shot) {
+        const auto light = [](const QColor& c) { return c.lightness() > 160; };
+        return Count(shot, QRect(pick.x() - 4, pick.y() - 4, 9, 9), light) >= 16 &&
+               Count(shot, QRect(pick.x() - 1, pick.y() - 1, 3, 3), light) == 0;
+    })) << "no pick box at the selection prompt";
+    // A window polygon: its sides so far and the two to the cursor.
+    TypeLine("WP");
+    MoveTo(first);
+    Tool("xdotool", {"click", "1"});
+    MoveTo(toRight);
+    Tool("xdotool", {"click", "1"});
+    const QPoint third(first.x() - 100, first.y() + 150);
+    MoveTo(third);
+    EXPECT_TRUE(ShowsEventually("polygon-shot.png",
+                                [&](const QImage& shot) {
+                                    // The side from the cursor back to the first point.
+                                    const QPoint middle((first.x() + third.x()) / 2, (first.y() + third.y()) / 2);
+                                    return Count(shot, QRect(middle.x() - 3, middle.y() - 3, 7, 7), IsWindowBlue) > 0 &&
+                                           Count(shot, QRect(third, toRight).normalized(), IsWindowBlue) > 100;
+                                }))
+        << "no window polygon\n"
+        << CommandLog().right(1500).toStdString();
+    Tool("xdotool", {"key", "Escape"});
 }
 
 TEST_F(MouseFeedback, AMiddleButtonDragMovesThePicture)
 {
-  ASSERT_NO_FATAL_FAILURE(StartOnLines());
-  const auto [left, right] = RedLine(Shot());
-  ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
-  const QPoint from((left.x() + right.x()) / 2, left.y() - 100);
-  MoveTo(from);
-  Tool("xdotool", {"mousedown", "2"});
-  MoveTo(QPoint(from.x(), from.y() - 100));
-  MoveTo(QPoint(from.x(), from.y() - 200));
-  Tool("xdotool", {"mouseup", "2"});
-  // The line went up with the cursor, by as many pixels.
-  // Structured bindings are captured by copy: not every compiler captures them by reference yet.
-  EXPECT_TRUE(ShowsEventually("middle-pan-shot.png", [&, left = left, right = right](const QImage& shot) {
-    const auto [movedLeft, movedRight] = RedLine(shot);
-    return movedLeft == left - QPoint(0, 200) && movedRight == right - QPoint(0, 200);
-  })) << "the middle-button drag did not move the picture by 200 pixels";
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    const auto [left, right] = RedLine(Shot());
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    const QPoint from((left.x() + right.x()) / 2, left.y() - 100);
+    MoveTo(from);
+    Tool("xdotool", {"mousedown", "2"});
+    MoveTo(QPoint(from.x(), from.y() - 100));
+    MoveTo(QPoint(from.x(), from.y() - 200));
+    Tool("xdotool", {"mouseup", "2"});
+    // The line went up with the cursor, by as many pixels.
+    // Structured bindings are captured by copy: not every compiler captures them by reference yet.
+    EXPECT_TRUE(ShowsEventually("middle-pan-shot.png", [&, left = left, right = right](const QImage& shot) {
+        const auto [movedLeft, movedRight] = RedLine(shot);
+        return movedLeft == left - QPoint(0, 200) && movedRight == right - QPoint(0, 200);
+    })) << "the middle-button drag did not move the picture by 200 pixels";
 
-  // While a command waits for a point, too; the command still waits.
-  TypeLine("ZOOM");
-  MoveTo(from);
-  Tool("xdotool", {"mousedown", "2"});
-  MoveTo(QPoint(from.x(), from.y() + 100));
-  Tool("xdotool", {"mouseup", "2"});
-  EXPECT_TRUE(ShowsEventually("middle-pan-in-command-shot.png", [&, left = left, right = right](const QImage& shot) {
-    const auto [movedLeft, movedRight] = RedLine(shot);
-    return movedLeft == left - QPoint(0, 100) && movedRight == right - QPoint(0, 100);
-  })) << "the middle-button drag did not pan during a prompt";
-  // ZOOM takes its answer after the pan: the line shows half as long.
-  TypeLine("0.5X");
-  const int length = right.x() - left.x();
-  EXPECT_TRUE(ShowsEventually("zoom-after-pan-shot.png", [&](const QImage& shot) {
-    const auto [zoomedLeft, zoomedRight] = RedLine(shot);
-    return std::abs((zoomedRight.x() - zoomedLeft.x()) - length / 2) <= 3;
-  })) << "ZOOM was not waiting any more: " << CommandLog().right(800).toStdString();
+    // While a command waits for a point, too; the command still waits.
+    TypeLine("ZOOM");
+    MoveTo(from);
+    Tool("xdotool", {"mousedown", "2"});
+    MoveTo(QPoint(from.x(), from.y() + 100));
+    Tool("xdotool", {"mouseup", "2"});
+    EXPECT_TRUE(ShowsEventually("middle-pan-in-command-shot.png", [&, left = left, right = right](const QImage& shot) {
+        const auto [movedLeft, movedRight] = RedLine(shot);
+        return movedLeft == left - QPoint(0, 100) && movedRight == right - QPoint(0, 100);
+    })) << "the middle-button drag did not pan during a prompt";
+    // ZOOM takes its answer after the pan: the line shows half as long.
+    TypeLine("0.5X");
+    const int length = right.x() - left.x();
+    EXPECT_TRUE(ShowsEventually("zoom-after-pan-shot.png",
+                                [&](const QImage& shot) {
+                                    const auto [zoomedLeft, zoomedRight] = RedLine(shot);
+                                    return std::abs((zoomedRight.x() - zoomedLeft.x()) - length / 2) <= 3;
+                                }))
+        << "ZOOM was not waiting any more: " << CommandLog().right(800).toStdString();
 }
 
 TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
 {
-  ASSERT_NO_FATAL_FAILURE(StartOnLines());
-  const auto [left, right] = RedLine(Shot());
-  ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
-  // A click on the line selects it and shows its grips.
-  MoveTo(QPoint((left.x() + right.x()) / 2, left.y()));
-  Tool("xdotool", {"click", "1"});
-  const auto gripBlue = [](const QColor& c) { return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230; };
-  const QRect aroundEnd(right.x() - 10, right.y() - 10, 21, 21);
-  ASSERT_TRUE(ShowsEventually("grip-shot.png", [&](const QImage& shot) { return Count(shot, aroundEnd, gripBlue) > 20; }))
-    << "no grip at the line's end";
-  // The end grip taken and the cursor moved up: the line from its start to
-  // the cursor shows, in its own red, where the drawing has nothing.
-  MoveTo(right);
-  Tool("xdotool", {"click", "1"});
-  MoveTo(QPoint(right.x(), right.y() - 200));
-  const QRect above(left.x(), right.y() - 190, right.x() - left.x(), 170);
-  EXPECT_TRUE(ShowsEventually("grip-preview-shot.png", [&](const QImage& shot) { return Count(shot, above, IsRed) > 30; }))
-    << "no preview of the stretched line";
-  Tool("xdotool", {"key", "Escape"});
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    const auto [left, right] = RedLine(Shot());
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    // A click on the line selects it and shows its grips.
+    MoveTo(QPoint((left.x() + right.x()) / 2, left.y()));
+    Tool("xdotool", {"click", "1"});
+    const auto gripBlue = [](const QColor& c) {
+        return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230;
+    };
+    const QRect aroundEnd(right.x() - 10, right.y() - 10, 21, 21);
+    ASSERT_TRUE(ShowsEventually("grip-shot.png", [&](const QImage& shot) {
+        return Count(shot, aroundEnd, gripBlue) > 20;
+    })) << "no grip at the line's end";
+    // The end grip taken and the cursor moved up: the line from its start to
+    // the cursor shows, in its own red, where the drawing has nothing.
+    MoveTo(right);
+    Tool("xdotool", {"click", "1"});
+    MoveTo(QPoint(right.x(), right.y() - 200));
+    const QRect above(left.x(), right.y() - 190, right.x() - left.x(), 170);
+    EXPECT_TRUE(ShowsEventually("grip-preview-shot.png", [&](const QImage& shot) {
+        return Count(shot, above, IsRed) > 30;
+    })) << "no preview of the stretched line";
+    Tool("xdotool", {"key", "Escape"});
 }
 
 TEST_F(MouseFeedback, AnAnswerTypedAtAPromptAClickStartedShowsOnceOnItsOwnLine)
 {
-  ASSERT_NO_FATAL_FAILURE(StartOnLines());
-  const auto [left, right] = RedLine(Shot());
-  ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
-  // The click starts a selection whose corner is asked without a prompt;
-  // a word is no point there.
-  MoveTo(QPoint((left.x() + right.x()) / 2, left.y() - 300));
-  Tool("xdotool", {"click", "1"});
-  TypeLine("QQ");
-  TypeLine("QQ");
-  Tool("xdotool", {"key", "Escape"});
-  ASSERT_TRUE(WaitUntil([&] { return CommandLog().count(QStringLiteral("Invalid point.")) >= 2; }))
-    << CommandLog().right(1500).toStdString();
-  const QStringList lines = CommandLog().split(QLatin1Char('\n'));
-  for (const QString& line : lines) {
-    EXPECT_FALSE(line.contains(QStringLiteral("QQQQ"))) << "echoed twice: " << line.toStdString();
-    if (line.contains(QStringLiteral("Invalid point."))) {
-      EXPECT_EQ(line.trimmed(), QStringLiteral("Invalid point.")) << "glued to the message: " << line.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    const auto [left, right] = RedLine(Shot());
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    // The click starts a selection whose corner is asked without a prompt;
+    // a word is no point there.
+    MoveTo(QPoint((left.x() + right.x()) / 2, left.y() - 300));
+    Tool("xdotool", {"click", "1"});
+    TypeLine("QQ");
+    TypeLine("QQ");
+    Tool("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().count(QStringLiteral("Invalid point.")) >= 2; }))
+        << CommandLog().right(1500).toStdString();
+    const QStringList lines = CommandLog().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(QStringLiteral("QQQQ"))) << "echoed twice: " << line.toStdString();
+        if (line.contains(QStringLiteral("Invalid point."))) {
+            EXPECT_EQ(line.trimmed(), QStringLiteral("Invalid point."))
+                << "glued to the message: " << line.toStdString();
+        }
     }
-  }
 }
 
 } // namespace

@@ -27,126 +27,124 @@ namespace {
 
 QString SheetWithNestedCurves()
 {
-  QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
-  if (!fixture.open(QIODevice::ReadOnly))
-    return {};
-  QByteArray text = fixture.readAll();
-  // The fixture's own model entities give way to the curves of this test.
-  const qsizetype entities = text.indexOf("ENTITIES");
-  const qsizetype first = text.indexOf("\n  0\n", entities);
-  const qsizetype end = text.lastIndexOf("\n  0\nENDSEC", text.indexOf("ENDSEC", entities));
-  if (entities < 0 || first < 0 || end < first)
-    return {};
-  const QByteArray curves =
-    "\n0\nINSERT\n8\n0\n2\nDOOR\n10\n0\n20\n0\n30\n0\n41\n10\n42\n10\n"
-    "0\nLINE\n8\n0\n10\n25\n20\n-5\n30\n0\n11\n35\n21\n-5\n31\n0\n"
-    "0\nLINE\n8\n0\n67\n1\n10\n0\n20\n60\n30\n0\n11\n10\n21\n60\n31\n0\n"
-    "0\nVIEWPORT\n8\n0\n67\n1\n10\n60\n20\n100\n30\n0\n40\n80\n41\n60\n68\n2\n69\n2\n"
-    "12\n10\n22\n0\n45\n60\n90\n32864";
-  text.replace(first, end - first, curves);
-  return QString::fromUtf8(text);
+    QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
+    if (!fixture.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = fixture.readAll();
+    // The fixture's own model entities give way to the curves of this test.
+    const qsizetype entities = text.indexOf("ENTITIES");
+    const qsizetype first = text.indexOf("\n  0\n", entities);
+    const qsizetype end = text.lastIndexOf("\n  0\nENDSEC", text.indexOf("ENDSEC", entities));
+    if (entities < 0 || first < 0 || end < first)
+        return {};
+    const QByteArray curves = "\n0\nINSERT\n8\n0\n2\nDOOR\n10\n0\n20\n0\n30\n0\n41\n10\n42\n10\n"
+                              "0\nLINE\n8\n0\n10\n25\n20\n-5\n30\n0\n11\n35\n21\n-5\n31\n0\n"
+                              "0\nLINE\n8\n0\n67\n1\n10\n0\n20\n60\n30\n0\n11\n10\n21\n60\n31\n0\n"
+                              "0\nVIEWPORT\n8\n0\n67\n1\n10\n60\n20\n100\n30\n0\n40\n80\n41\n60\n68\n2\n69\n2\n"
+                              "12\n10\n22\n0\n45\n60\n90\n32864";
+    text.replace(first, end - first, curves);
+    return QString::fromUtf8(text);
 }
 
-
 class NestedIntersectionSnap : public ::testing::Test, protected PrivateProgramHome
-{
-};
+{};
 
 TEST_F(NestedIntersectionSnap, AScriptsPicksReachCurvesInReferencesOnPaperAndThroughViewports)
 {
-  const QString drawing = SheetWithNestedCurves();
-  ASSERT_FALSE(drawing.isEmpty());
-  const QString input = Write(QStringLiteral("work/nested.dxf"), drawing);
-  const struct
-  {
-    bool onSheet;
-    const char* answer;
-    QList<double> expected;
-    const char* what;
-  } cases[] = {
-    {false, "INT 0,4 30,-5", {0, -5, 0}, "a line in a block reference and a model line"},
-    {true, "INT 50,104 80,95", {50, 95, 0}, "both seen through the viewport, one inside a reference"},
-    {true, "INT 5,60 50,104", {50, 60, 0}, "a paper line and a line seen through the viewport"},
-    {true, "END 9.5,60", {10, 60, 0}, "the snap on the paper looks at the sheet's own entities"},
-  };
-  QString script;
-  bool onSheet = false;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    if (cases[i].onSheet && !onSheet)
-      script += QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n");
-    onSheet = cases[i].onSheet;
-    script += QStringLiteral("SETVAR INSBASE %1\n_SAVE %2\n")
-                .arg(QString::fromLatin1(cases[i].answer), Path(QStringLiteral("work/answer%1.dxf").arg(i)));
-  }
-  const QString run = Write(QStringLiteral("work/nested.scr"), script + QStringLiteral("_EXIT\n"));
-  ASSERT_TRUE(RunScriptOn(input, run));
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const QList<double> got =
-      DxfHeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
-    ASSERT_EQ(got.size(), 3) << cases[i].what;
-    for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(got[k], cases[i].expected[k], 1e-9) << cases[i].what << ", coordinate " << k;
-  }
+    const QString drawing = SheetWithNestedCurves();
+    ASSERT_FALSE(drawing.isEmpty());
+    const QString input = Write(QStringLiteral("work/nested.dxf"), drawing);
+    const struct
+    {
+        bool onSheet;
+        const char* answer;
+        QList<double> expected;
+        const char* what;
+    } cases[] = {
+        {false, "INT 0,4 30,-5", {0, -5, 0}, "a line in a block reference and a model line"},
+        {true, "INT 50,104 80,95", {50, 95, 0}, "both seen through the viewport, one inside a reference"},
+        {true, "INT 5,60 50,104", {50, 60, 0}, "a paper line and a line seen through the viewport"},
+        {true, "END 9.5,60", {10, 60, 0}, "the snap on the paper looks at the sheet's own entities"},
+    };
+    QString script;
+    bool onSheet = false;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].onSheet && !onSheet)
+            script += QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n");
+        onSheet = cases[i].onSheet;
+        script += QStringLiteral("SETVAR INSBASE %1\n_SAVE %2\n")
+                      .arg(QString::fromLatin1(cases[i].answer), Path(QStringLiteral("work/answer%1.dxf").arg(i)));
+    }
+    const QString run = Write(QStringLiteral("work/nested.scr"), script + QStringLiteral("_EXIT\n"));
+    ASSERT_TRUE(RunScriptOn(input, run));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QList<double> got =
+            DxfHeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
+        ASSERT_EQ(got.size(), 3) << cases[i].what;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k], cases[i].expected[k], 1e-9) << cases[i].what << ", coordinate " << k;
+    }
 }
 
 class NestedIntersectionSnapOnScreen : public ProgramOnScreen
 {
 protected:
-  // The heavy blue frame of the viewport model space is worked in through.
-  QRect CurrentFrame()
-  {
-    const std::vector<QPoint> blue = PixelsWhen(
-      QStringLiteral("nested-snap-shot.png"),
-      [](const QColor& c) { return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220; },
-      [](const std::vector<QPoint>& found) { return found.size() > 40; });
-    QRect box;
-    for (const QPoint& p : blue)
-      box = box.united(QRect(p, QSize(1, 1)));
-    return blue.size() > 40 ? box : QRect();
-  }
-  void MoveTo(const QPoint& at)
-  {
-    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-  }
+    // The heavy blue frame of the viewport model space is worked in through.
+    QRect CurrentFrame()
+    {
+        const std::vector<QPoint> blue = PixelsWhen(
+            QStringLiteral("nested-snap-shot.png"),
+            [](const QColor& c) { return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220; },
+            [](const std::vector<QPoint>& found) { return found.size() > 40; });
+        QRect box;
+        for (const QPoint& p : blue)
+            box = box.united(QRect(p, QSize(1, 1)));
+        return blue.size() > 40 ? box : QRect();
+    }
+    void MoveTo(const QPoint& at)
+    {
+        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    }
 };
 
 TEST_F(NestedIntersectionSnapOnScreen, TheCursorMovingOverTheSheetFindsACurveSeenThroughTheViewport)
 {
-  const QString drawing = SheetWithNestedCurves();
-  ASSERT_FALSE(drawing.isEmpty());
-  const QString window = StartOnScreen(Write(QStringLiteral("work/nested.dxf"), drawing));
-  ASSERT_FALSE(window.isEmpty()) << "no main window";
-  ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
-  TypeLine("SETVAR FILEDIA 0");
-  TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
-  // Working through the viewport shows its frame, which gives where the
-  // paper lies on the screen; then back to the paper.
-  TypeLine("._MODELMODE");
-  const QRect frame = CurrentFrame();
-  ASSERT_TRUE(frame.isValid()) << "no viewport frame after MODELMODE";
-  TypeLine("._SHEETMODE");
-  const double pixelsPerUnit = frame.width() / 80.0;
-  const auto screen = [&](double x, double y) {
-    return frame.center() + QPoint(int(std::lround((x - 60) * pixelsPerUnit)), -int(std::lround((y - 100) * pixelsPerUnit)));
-  };
+    const QString drawing = SheetWithNestedCurves();
+    ASSERT_FALSE(drawing.isEmpty());
+    const QString window = StartOnScreen(Write(QStringLiteral("work/nested.dxf"), drawing));
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    TypeLine("SETVAR FILEDIA 0");
+    TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
+    // Working through the viewport shows its frame, which gives where the
+    // paper lies on the screen; then back to the paper.
+    TypeLine("._MODELMODE");
+    const QRect frame = CurrentFrame();
+    ASSERT_TRUE(frame.isValid()) << "no viewport frame after MODELMODE";
+    TypeLine("._SHEETMODE");
+    const double pixelsPerUnit = frame.width() / 80.0;
+    const auto screen = [&](double x, double y) {
+        return frame.center() +
+               QPoint(int(std::lround((x - 60) * pixelsPerUnit)), -int(std::lround((y - 100) * pixelsPerUnit)));
+    };
 
-  TypeLine("SETVAR INSBASE INT");
-  // The first pick: the line of the block reference as the viewport shows it,
-  // approached from the side.
-  for (double x = 40; x <= 50; x += 2.5)
-    MoveTo(screen(x, 104));
-  Tool("xdotool", {"click", "1"});
-  // The second: the model line, the cursor sweeping along it before the click.
-  for (double x = 90; x >= 80; x -= 2.5)
-    MoveTo(screen(x, 95));
-  Tool("xdotool", {"click", "1"});
-  TypeLine(QStringLiteral("_SAVE %1").arg(Path("work/snapped.dxf")));
-  TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
-  const QList<double> got = DxfHeaderPoint(QString::fromUtf8(ReadAll(Path("work/snapped.dxf"))), "$INSBASE");
-  ASSERT_EQ(got.size(), 3) << CommandLog().right(2000).toStdString();
-  EXPECT_NEAR(got[0], 50, 1e-9) << CommandLog().right(2000).toStdString();
-  EXPECT_NEAR(got[1], 95, 1e-9);
+    TypeLine("SETVAR INSBASE INT");
+    // The first pick: the line of the block reference as the viewport shows it,
+    // approached from the side.
+    for (double x = 40; x <= 50; x += 2.5)
+        MoveTo(screen(x, 104));
+    Tool("xdotool", {"click", "1"});
+    // The second: the model line, the cursor sweeping along it before the click.
+    for (double x = 90; x >= 80; x -= 2.5)
+        MoveTo(screen(x, 95));
+    Tool("xdotool", {"click", "1"});
+    TypeLine(QStringLiteral("_SAVE %1").arg(Path("work/snapped.dxf")));
+    TypeLine("_EXIT");
+    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    const QList<double> got = DxfHeaderPoint(QString::fromUtf8(ReadAll(Path("work/snapped.dxf"))), "$INSBASE");
+    ASSERT_EQ(got.size(), 3) << CommandLog().right(2000).toStdString();
+    EXPECT_NEAR(got[0], 50, 1e-9) << CommandLog().right(2000).toStdString();
+    EXPECT_NEAR(got[1], 95, 1e-9);
 }
 
 } // namespace

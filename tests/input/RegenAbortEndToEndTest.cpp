@@ -16,49 +16,49 @@ namespace {
 constexpr int kCircles = 40000;
 
 class RegenAbort : public ProgramOnScreen
-{
-};
+{};
 
 TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
 {
-  QByteArray dxf = "0\nSECTION\n2\nENTITIES\n";
-  for (int i = 0; i < kCircles; ++i)
-    dxf += QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%2\n30\n0\n40\n0.4\n").arg(i % 200).arg(i / 200).toLatin1();
-  dxf += "0\nENDSEC\n0\nEOF\n";
-  const QString input = Write(QStringLiteral("work/circles.dxf"), QString::fromLatin1(dxf));
+    QByteArray dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < kCircles; ++i)
+        dxf += QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%2\n30\n0\n40\n0.4\n").arg(i % 200).arg(i / 200).toLatin1();
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    const QString input = Write(QStringLiteral("work/circles.dxf"), QString::fromLatin1(dxf));
 
-  const QString window = StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"});
-  ASSERT_FALSE(window.isEmpty()) << "no main window";
+    const QString window = StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"});
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
 
-  // The cursor wanders for a few seconds while new views are asked for.
-  QStringList wander;
-  for (int i = 0; i < 300; ++i)
-    wander << "mousemove" << QString::number(300 + (i * 37) % 500) << QString::number(300 + (i * 53) % 300) << "sleep"
-           << "0.01";
-  QProcess mover;
-  QProcessEnvironment environment = ProgramEnvironment(true);
-  environment.insert("DISPLAY", display);
-  mover.setProcessEnvironment(environment);
-  mover.start("xdotool", wander);
-  for (const char* zoom : {"'_ZOOM 0.8x", "'_ZOOM _E", "'_ZOOM 0.9x", "'_ZOOM _E"})
-    TypeLine(QString::fromLatin1(zoom));
-  mover.waitForFinished(kPatientMs);
-  // At rest: one more view, drawn whole.
-  const qsizetype atRest = Errors().size();
-  TypeLine("'_ZOOM 0.95x");
-  const QRegularExpression frame(QStringLiteral("frame: (\\d+) entities"));
-  const auto lastFrame = [&] {
-    int last = -1;
-    for (auto it = frame.globalMatch(Errors().mid(atRest)); it.hasNext();)
-      last = it.next().captured(1).toInt();
-    return last;
-  };
-  WaitUntil([&] { return lastFrame() == kCircles; });
-  EXPECT_EQ(lastFrame(), kCircles) << "the picture at rest is not whole";
-  TypeLine("_EXIT");
-  // Ending frees every circle, which the address checker's leak scan makes slow on a small machine.
-  ASSERT_TRUE(program.waitForFinished(3 * kPatientMs));
-  EXPECT_TRUE(Errors().contains(QStringLiteral("frame stopped for input"))) << "no picture was stopped";
+    // The cursor wanders for a few seconds while new views are asked for.
+    QStringList wander;
+    for (int i = 0; i < 300; ++i)
+        wander << "mousemove" << QString::number(300 + (i * 37) % 500) << QString::number(300 + (i * 53) % 300)
+               << "sleep"
+               << "0.01";
+    QProcess mover;
+    QProcessEnvironment environment = ProgramEnvironment(true);
+    environment.insert("DISPLAY", display);
+    mover.setProcessEnvironment(environment);
+    mover.start("xdotool", wander);
+    for (const char* zoom : {"'_ZOOM 0.8x", "'_ZOOM _E", "'_ZOOM 0.9x", "'_ZOOM _E"})
+        TypeLine(QString::fromLatin1(zoom));
+    mover.waitForFinished(kPatientMs);
+    // At rest: one more view, drawn whole.
+    const qsizetype atRest = Errors().size();
+    TypeLine("'_ZOOM 0.95x");
+    const QRegularExpression frame(QStringLiteral("frame: (\\d+) entities"));
+    const auto lastFrame = [&] {
+        int last = -1;
+        for (auto it = frame.globalMatch(Errors().mid(atRest)); it.hasNext();)
+            last = it.next().captured(1).toInt();
+        return last;
+    };
+    WaitUntil([&] { return lastFrame() == kCircles; });
+    EXPECT_EQ(lastFrame(), kCircles) << "the picture at rest is not whole";
+    TypeLine("_EXIT");
+    // Ending frees every circle, which the address checker's leak scan makes slow on a small machine.
+    ASSERT_TRUE(program.waitForFinished(3 * kPatientMs));
+    EXPECT_TRUE(Errors().contains(QStringLiteral("frame stopped for input"))) << "no picture was stopped";
 }
 
 } // namespace

@@ -19,81 +19,81 @@
 class TwoViewportSheet : public ProgramOnScreen
 {
 protected:
-  // Written into the private home as "work/sheet.dxf"; empty when the
-  // fixture drawing cannot be read.
-  QString WriteTwoViewportSheet()
-  {
-    QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
-    if (!fixture.open(QIODevice::ReadOnly))
-      return {};
-    QByteArray text = fixture.readAll();
-    const qsizetype entities = text.indexOf("ENTITIES");
-    const qsizetype end = entities > 0 ? text.indexOf("ENDSEC", entities) : -1;
-    const qsizetype lineStart = end > 0 ? text.lastIndexOf("\n  0", end) : -1;
-    if (lineStart <= entities)
-      return {};
-    text.insert(lineStart + 1, FloatingViewport(2, 60, 100) + FloatingViewport(3, 160, 100));
-    return Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
-  }
+    // Written into the private home as "work/sheet.dxf"; empty when the
+    // fixture drawing cannot be read.
+    QString WriteTwoViewportSheet()
+    {
+        QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
+        if (!fixture.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = fixture.readAll();
+        const qsizetype entities = text.indexOf("ENTITIES");
+        const qsizetype end = entities > 0 ? text.indexOf("ENDSEC", entities) : -1;
+        const qsizetype lineStart = end > 0 ? text.lastIndexOf("\n  0", end) : -1;
+        if (lineStart <= entities)
+            return {};
+        text.insert(lineStart + 1, FloatingViewport(2, 60, 100) + FloatingViewport(3, 160, 100));
+        return Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
+    }
 
-  // Starts the program on `drawing`, with the command log and typed file
-  // names, makes the sheet current and works in its first viewport; that
-  // viewport's frame, invalid when no window or no frame showed.
-  QRect WorkInFirstViewport(const QString& drawing, const QString& shotName)
-  {
-    if (StartOnScreen(drawing).isEmpty())
-      return {};
-    if (!TypeCommandLogOn())
-      return {};
-    TypeLine("SETVAR FILEDIA 0");
-    TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
-    TypeLine("._MODELMODE");
-    return CurrentFrame(shotName);
-  }
+    // Starts the program on `drawing`, with the command log and typed file
+    // names, makes the sheet current and works in its first viewport; that
+    // viewport's frame, invalid when no window or no frame showed.
+    QRect WorkInFirstViewport(const QString& drawing, const QString& shotName)
+    {
+        if (StartOnScreen(drawing).isEmpty())
+            return {};
+        if (!TypeCommandLogOn())
+            return {};
+        TypeLine("SETVAR FILEDIA 0");
+        TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
+        TypeLine("._MODELMODE");
+        return CurrentFrame(shotName);
+    }
 
-  // The frame of the viewport worked in, from screenshots taken until one
-  // shows a frame that is `wanted` (by default: any); invalid when none.
-  QRect CurrentFrame(const QString& shotName, const std::function<bool(const QRect&)>& wanted = {})
-  {
-    QRect box;
-    WaitUntil([&] {
-      box = FrameIn(Pixels(shotName, [](const QColor& c) {
-        return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
-      }));
-      return box.isValid() && (!wanted || wanted(box));
-    });
-    return box;
-  }
-  static QRect FrameIn(const std::vector<QPoint>& blue)
-  {
-    QRect box;
-    for (const QPoint& p : blue)
-      box = box.united(QRect(p, QSize(1, 1)));
-    return blue.size() > 40 ? box : QRect();
-  }
+    // The frame of the viewport worked in, from screenshots taken until one
+    // shows a frame that is `wanted` (by default: any); invalid when none.
+    QRect CurrentFrame(const QString& shotName, const std::function<bool(const QRect&)>& wanted = {})
+    {
+        QRect box;
+        WaitUntil([&] {
+            box = FrameIn(Pixels(shotName, [](const QColor& c) {
+                return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220;
+            }));
+            return box.isValid() && (!wanted || wanted(box));
+        });
+        return box;
+    }
+    static QRect FrameIn(const std::vector<QPoint>& blue)
+    {
+        QRect box;
+        for (const QPoint& p : blue)
+            box = box.united(QRect(p, QSize(1, 1)));
+        return blue.size() > 40 ? box : QRect();
+    }
 
-  // The values the typed "SETVAR CVPORT" prompts showed (each left by Esc),
-  // in the order typed.
-  static QStringList ShownCvportValues(const QString& log)
-  {
-    const QRegularExpression shown(QStringLiteral("Enter new value for CVPORT <(\\d+)>:[ \\t]*$"),
-                                   QRegularExpression::MultilineOption);
-    QStringList values;
-    for (auto it = shown.globalMatch(log); it.hasNext();)
-      values << it.next().captured(1);
-    return values;
-  }
+    // The values the typed "SETVAR CVPORT" prompts showed (each left by Esc),
+    // in the order typed.
+    static QStringList ShownCvportValues(const QString& log)
+    {
+        const QRegularExpression shown(QStringLiteral("Enter new value for CVPORT <(\\d+)>:[ \\t]*$"),
+                                       QRegularExpression::MultilineOption);
+        QStringList values;
+        for (auto it = shown.globalMatch(log); it.hasNext();)
+            values << it.next().captured(1);
+        return values;
+    }
 
 private:
-  // A floating viewport on the sheet: its centre and size on the paper, and
-  // the model space it shows.
-  static QByteArray FloatingViewport(int number, double x, double y)
-  {
-    return QStringLiteral("0\nVIEWPORT\n8\n0\n67\n1\n10\n%1\n20\n%2\n30\n0\n40\n80\n41\n60\n68\n2\n69\n%3\n"
-                          "12\n5\n22\n2.5\n45\n30\n90\n32864\n")
-      .arg(x)
-      .arg(y)
-      .arg(number)
-      .toLatin1();
-  }
+    // A floating viewport on the sheet: its centre and size on the paper, and
+    // the model space it shows.
+    static QByteArray FloatingViewport(int number, double x, double y)
+    {
+        return QStringLiteral("0\nVIEWPORT\n8\n0\n67\n1\n10\n%1\n20\n%2\n30\n0\n40\n80\n41\n60\n68\n2\n69\n%3\n"
+                              "12\n5\n22\n2.5\n45\n30\n90\n32864\n")
+            .arg(x)
+            .arg(y)
+            .arg(number)
+            .toLatin1();
+    }
 };

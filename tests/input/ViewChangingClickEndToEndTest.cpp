@@ -19,48 +19,48 @@
 namespace {
 
 class ViewChangingClicks : public TwoViewportSheet
-{
-};
+{};
 
 TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingCommandChangesTheView)
 {
-  const QString input = WriteTwoViewportSheet();
-  ASSERT_FALSE(input.isEmpty());
-  Write(QStringLiteral("work/part.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
-                                         "0\nENDSEC\n0\nEOF\n");
+    const QString input = WriteTwoViewportSheet();
+    ASSERT_FALSE(input.isEmpty());
+    Write(QStringLiteral("work/part.dxf"),
+          "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+          "0\nENDSEC\n0\nEOF\n");
 
-  const QRect first = WorkInFirstViewport(input, QStringLiteral("view-changing-shot.png"));
-  ASSERT_TRUE(first.isValid()) << "no window, or no viewport worked in after MODELMODE";
-  const double pixelsPerUnit = first.width() / 80.0;
-  const QPoint second = first.center() + QPoint(int(100 * pixelsPerUnit), 0);
+    const QRect first = WorkInFirstViewport(input, QStringLiteral("view-changing-shot.png"));
+    ASSERT_TRUE(first.isValid()) << "no window, or no viewport worked in after MODELMODE";
+    const double pixelsPerUnit = first.width() / 80.0;
+    const QPoint second = first.center() + QPoint(int(100 * pixelsPerUnit), 0);
 
-  struct Step
-  {
-    const char* what;
-    const char* command;
-    const char* cvport;
-  };
-  const Step steps[] = {
-    {"while PAN waits for its base point", "_PAN", "2"},
-    {"while an insertion waits for its point", "_-INSERTBLOCK part.dxf", "3"},
-  };
-  for (const Step& step : steps) {
-    TypeLine(QString::fromLatin1(step.command));
-    Tool("xdotool", {"mousemove", "--sync", QString::number(second.x()), QString::number(second.y())});
-    Tool("xdotool", {"click", "1"});
-    // Whatever still waits is cancelled; then the variable's prompt shows its value.
-    Tool("xdotool", {"key", "Escape"});
-    Tool("xdotool", {"key", "Escape"});
-    TypeLine("SETVAR CVPORT");
-    Tool("xdotool", {"key", "Escape"});
-  }
-  TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
-  const QString log = CommandLog();
-  const QStringList values = ShownCvportValues(log);
-  ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();
-  for (std::size_t i = 0; i < std::size(steps); ++i)
-    EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;
+    struct Step
+    {
+        const char* what;
+        const char* command;
+        const char* cvport;
+    };
+    const Step steps[] = {
+        {"while PAN waits for its base point", "_PAN", "2"},
+        {"while an insertion waits for its point", "_-INSERTBLOCK part.dxf", "3"},
+    };
+    for (const Step& step : steps) {
+        TypeLine(QString::fromLatin1(step.command));
+        Tool("xdotool", {"mousemove", "--sync", QString::number(second.x()), QString::number(second.y())});
+        Tool("xdotool", {"click", "1"});
+        // Whatever still waits is cancelled; then the variable's prompt shows its value.
+        Tool("xdotool", {"key", "Escape"});
+        Tool("xdotool", {"key", "Escape"});
+        TypeLine("SETVAR CVPORT");
+        Tool("xdotool", {"key", "Escape"});
+    }
+    TypeLine("_EXIT");
+    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    const QString log = CommandLog();
+    const QStringList values = ShownCvportValues(log);
+    ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;
 }
 
 } // namespace

@@ -24,57 +24,57 @@ namespace {
 class ViewportClicks : public TwoViewportSheet
 {
 protected:
-  void Click(const QPoint& at, bool twice)
-  {
-    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    if (twice)
-      Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
-    else
-      Tool("xdotool", {"click", "1"});
-  }
+    void Click(const QPoint& at, bool twice)
+    {
+        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        if (twice)
+            Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+        else
+            Tool("xdotool", {"click", "1"});
+    }
 };
 
 TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelSpace)
 {
-  const QString input = WriteTwoViewportSheet();
-  ASSERT_FALSE(input.isEmpty());
+    const QString input = WriteTwoViewportSheet();
+    ASSERT_FALSE(input.isEmpty());
 
-  // The first viewport is worked in: its frame gives where the other is.
-  const QRect first = WorkInFirstViewport(input, QStringLiteral("viewport-clicks-shot.png"));
-  ASSERT_TRUE(first.isValid()) << "no window, or no viewport worked in after MODELMODE";
-  const double pixelsPerUnit = first.width() / 80.0;
-  const QPoint second = first.center() + QPoint(int(100 * pixelsPerUnit), 0);
-  const QPoint paper = first.center() + QPoint(int(50 * pixelsPerUnit), int(45 * pixelsPerUnit));
+    // The first viewport is worked in: its frame gives where the other is.
+    const QRect first = WorkInFirstViewport(input, QStringLiteral("viewport-clicks-shot.png"));
+    ASSERT_TRUE(first.isValid()) << "no window, or no viewport worked in after MODELMODE";
+    const double pixelsPerUnit = first.width() / 80.0;
+    const QPoint second = first.center() + QPoint(int(100 * pixelsPerUnit), 0);
+    const QPoint paper = first.center() + QPoint(int(50 * pixelsPerUnit), int(45 * pixelsPerUnit));
 
-  struct Step
-  {
-    const char* what;
-    QPoint at;
-    bool twice;
-    const char* cvport;
-  };
-  const Step steps[] = {
-    {"a click in the other viewport", second, false, "3"},
-    {"a double click on the paper", paper, true, "1"},
-    {"a double click in the first viewport", first.center(), true, "2"},
-  };
-  for (const Step& step : steps) {
-    Click(step.at, step.twice);
-    // The variable's prompt shows its value; Esc leaves it as it is.
-    TypeLine("SETVAR CVPORT");
-    Tool("xdotool", {"key", "Escape"});
-  }
-  const QRect last = CurrentFrame(QStringLiteral("viewport-clicks-shot.png"), [&](const QRect& frame) {
-    return (frame.center() - first.center()).manhattanLength() < 6;
-  });
-  TypeLine("_EXIT");
-  ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
-  const QString log = CommandLog();
-  const QStringList values = ShownCvportValues(log);
-  ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();
-  for (std::size_t i = 0; i < std::size(steps); ++i)
-    EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;
-  EXPECT_LT((last.center() - first.center()).manhattanLength(), 6) << "the first viewport's frame is not shown again";
+    struct Step
+    {
+        const char* what;
+        QPoint at;
+        bool twice;
+        const char* cvport;
+    };
+    const Step steps[] = {
+        {"a click in the other viewport", second, false, "3"},
+        {"a double click on the paper", paper, true, "1"},
+        {"a double click in the first viewport", first.center(), true, "2"},
+    };
+    for (const Step& step : steps) {
+        Click(step.at, step.twice);
+        // The variable's prompt shows its value; Esc leaves it as it is.
+        TypeLine("SETVAR CVPORT");
+        Tool("xdotool", {"key", "Escape"});
+    }
+    const QRect last = CurrentFrame(QStringLiteral("viewport-clicks-shot.png"), [&](const QRect& frame) {
+        return (frame.center() - first.center()).manhattanLength() < 6;
+    });
+    TypeLine("_EXIT");
+    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    const QString log = CommandLog();
+    const QStringList values = ShownCvportValues(log);
+    ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;
+    EXPECT_LT((last.center() - first.center()).manhattanLength(), 6) << "the first viewport's frame is not shown again";
 }
 
 } // namespace

@@ -217,10 +217,8 @@ TEST_F(CommandWindowTest, OnlyCheckOutputIsBatchedUntilTheCommandEnds)
         bool batched;
     };
     const Case cases[] = {
-        {"_CHECK", &CZrCommandWindow::commandEnded, true},
-        {"_CHECK", &CZrCommandWindow::commandCancelled, true},
-        {"_CHECK", &CZrCommandWindow::commandFailed, true},
-        {"_check", &CZrCommandWindow::commandEnded, false},
+        {"_CHECK", &CZrCommandWindow::commandEnded, true},  {"_CHECK", &CZrCommandWindow::commandCancelled, true},
+        {"_CHECK", &CZrCommandWindow::commandFailed, true}, {"_check", &CZrCommandWindow::commandEnded, false},
         {"_LINE", &CZrCommandWindow::commandEnded, false},
     };
     for (const Case& c : cases) {

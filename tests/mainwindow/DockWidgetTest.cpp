@@ -11,7 +11,6 @@
 
 namespace {
 
-
 class DockWidgetTest : public ::testing::Test
 {
 protected:
@@ -43,8 +42,7 @@ TEST(DockStateRecord, IsNineteenBigEndianBytesInItsOrder)
     dock.resize(300, 400);
     dock.show();
     dock.OnVisibilityChanged(false);
-    const QByteArray expected =
-        QByteArray::fromHex("01 01 00000064 000000C8 0000012C 00000190 00");
+    const QByteArray expected = QByteArray::fromHex("01 01 00000064 000000C8 0000012C 00000190 00");
     EXPECT_EQ(dock.SaveState().toHex(' '), expected.toHex(' '));
 
     // A record read back pins the dock to its size and keeps its on-top flag;

@@ -138,7 +138,8 @@ TEST_F(DrawingWindowTest, BottomBarsShareTheWidthAndTheViewTakesTheRest)
     services.scrollBars = true;
     window.LayoutBottomBars();
     EXPECT_GT(window.GetHorizontalScrollBar()->pageStep(), 0);
-    EXPECT_EQ(window.GetHorizontalScrollBar()->pageStep(), step == 0 ? 30 : window.GetHorizontalScrollBar()->pageStep());
+    EXPECT_EQ(window.GetHorizontalScrollBar()->pageStep(),
+              step == 0 ? 30 : window.GetHorizontalScrollBar()->pageStep());
 }
 
 TEST_F(DrawingWindowTest, TitlesShortenLongPathsAndShowReadOnlyAndReferenceEditing)

@@ -66,7 +66,7 @@ public:
     {
         QStringList parts;
         for (OdResBufPtr rb = items; !rb.isNull(); rb = rb->next())
-            parts << (rb->restype() == -5002                 ? QStringLiteral("cancel")
+            parts << (rb->restype() == -5002                  ? QStringLiteral("cancel")
                       : rb->restype() == OdResBuf::kRtPoint3d ? QStringLiteral("point")
                       : rb->restype() == OdResBuf::kRtInt32   ? QString::number(rb->getInt32())
                                                               : CZrString(rb->getString()).toQString());

@@ -24,7 +24,6 @@
 
 namespace {
 
-
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -121,10 +120,8 @@ TEST_F(MainWindowTest, OnlyDrawingsAndScriptsAreAcceptedAsDrops)
         bool accepted;
     };
     const Case cases[] = {
-        {{file(QStringLiteral("plan.DWG"))}, false, true},
-        {{file(QStringLiteral("x.Scr"))}, false, true},
-        {{file(QStringLiteral("readme.txt"))}, false, false},
-        {{QUrl::fromLocalFile(dir.path())}, false, false},
+        {{file(QStringLiteral("plan.DWG"))}, false, true},    {{file(QStringLiteral("x.Scr"))}, false, true},
+        {{file(QStringLiteral("readme.txt"))}, false, false}, {{QUrl::fromLocalFile(dir.path())}, false, false},
         {{file(QStringLiteral("plan.dxf"))}, true, false},
     };
     services.active = FakeDocument(1);
@@ -140,7 +137,7 @@ TEST_F(MainWindowTest, FileListEventOpensEachPathOnceInSortedOrderWithItsFlag)
 {
     CZrMainWindowImpl frame(&services);
     QCoreApplication::postEvent(&frame, new CZrFileListEvent(4, {QStringLiteral("/d/b.dxf"), QStringLiteral("/d/a.dxf"),
-                                                                  QStringLiteral("/d/b.dxf")}));
+                                                                 QStringLiteral("/d/b.dxf")}));
     QCoreApplication::sendPostedEvents(&frame);
     EXPECT_EQ(services.opened, (QStringList{QStringLiteral("/d/a.dxf"), QStringLiteral("/d/b.dxf")}));
     EXPECT_EQ(services.openFlags, (std::vector<int>{4, 4}));

@@ -177,8 +177,8 @@ TEST_F(MatrixToolbarTest, ASplitKeepsTheLeadingRowsAndTheContinuationShowsTheRes
     CZrMatrixToolbarWidget* main = entry.GetWidget();
     const QList<QToolButton*> buttons = main->GroupButtons();
     ASSERT_EQ(buttons.size(), 5);
-    const int row = 2 * main->GetGroupButtonLayout()->spacing() + buttons[4]->sizeHint().height() +
-                    main->SeparatorHeight();
+    const int row =
+        2 * main->GetGroupButtonLayout()->spacing() + buttons[4]->sizeHint().height() + main->SeparatorHeight();
     // Fits exactly once the last row goes.
     const int h = 300;
     EXPECT_TRUE(entry.SplitToFit(h, 10 + h, 10 + h - row + 40, 40));

@@ -104,8 +104,9 @@ protected:
         OdDbBlockTableRecordPtr model =
             OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
         OdDbSplinePtr spline = OdDbSpline::createObject();
-        spline->setNurbsData(3, {0, 0, 0, 0, 1, 1, 1, 1},
-                             {OdGePoint3d(0, 0, 0), OdGePoint3d(10, 20, 0), OdGePoint3d(30, 20, 0), OdGePoint3d(40, 0, 0)});
+        spline->setNurbsData(
+            3, {0, 0, 0, 0, 1, 1, 1, 1},
+            {OdGePoint3d(0, 0, 0), OdGePoint3d(10, 20, 0), OdGePoint3d(30, 20, 0), OdGePoint3d(40, 0, 0)});
         return model->appendOdDbEntity(spline);
     }
     // Shows the palette for the selection and lets it rebuild.
@@ -319,7 +320,8 @@ TEST_F(PropertiesWindowTest, TheClassBoundBoxesWriteTheShownObjectsAndLeaveLocke
         {CZrPropertyType::kLayerGUID, "WALLS", "WALLS", [](const OdDbEntity& e) { return e.layer().toQString(); }},
         {CZrPropertyType::kPlotStyleGUID, "Heavy", "Heavy",
          [](const OdDbEntity& e) { return oddbPlotStyleName(e).toQString(); }},
-        {CZrPropertyType::kLinetypeGUID, "ByBlock", "ByBlock", [](const OdDbEntity& e) { return e.linetype().toQString(); }},
+        {CZrPropertyType::kLinetypeGUID, "ByBlock", "ByBlock",
+         [](const OdDbEntity& e) { return e.linetype().toQString(); }},
         {CZrPropertyType::kLineweightGUID, "0.50 mm", "50",
          [](const OdDbEntity& e) { return QString::number(int(e.lineWeight())); }},
         {CZrPropertyType::kColorGUID, "Red", "1", [](const OdDbEntity& e) { return QString::number(e.colorIndex()); }},
@@ -337,7 +339,8 @@ TEST_F(PropertiesWindowTest, TheClassBoundBoxesWriteTheShownObjectsAndLeaveLocke
         emit combo->activated(index); // as a user's choice
         EXPECT_EQ(box.read(*entity(free)), QString::fromLatin1(box.written));
         EXPECT_EQ(box.read(*entity(pinned)), before) << "an object on a locked layer changed";
-        EXPECT_EQ(announced, (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
+        EXPECT_EQ(announced,
+                  (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
         palette.Update();
     }
     // The objects now disagree on the layer: the box says so.
@@ -383,7 +386,9 @@ TEST_F(PropertiesWindowTest, TheCustomArrowDialogOffersTheDrawingsOwnBlocksAndWr
     model.release();
     CZrPropertiesWindow palette(&services);
     ShowSelection(palette, {dimension});
-    const auto arrowRow = [&](const char* row) { return qobject_cast<QComboBox*>(palette.FindEditor(QLatin1String(row))); };
+    const auto arrowRow = [&](const char* row) {
+        return qobject_cast<QComboBox*>(palette.FindEditor(QLatin1String(row)));
+    };
     const auto arrowBlock = [&](int which) {
         return DimensionArrows::Block(*OdDbDimension::cast(dimension.openObject()), which);
     };
@@ -440,7 +445,8 @@ TEST_F(PropertiesWindowTest, AHyperlinkIsKeptInTheObjectsExtendedDataAndAnEmptyO
     {
         OdDbObjectPtr line = a.openObject(OdDb::kForWrite);
         OdResBufPtr data = line->xData(OdString(u"PE_URL"));
-        data->next()->setNext(OdResBuf::newRb(1002, OdString(u"{")).get())
+        data->next()
+            ->setNext(OdResBuf::newRb(1002, OdString(u"{")).get())
             ->setNext(OdResBuf::newRb(1000, OdString(u"Plan")).get())
             ->setNext(OdResBuf::newRb(1002, OdString(u"}")).get());
         ASSERT_EQ(line->setXData(data.get()), eOk);
@@ -497,7 +503,8 @@ TEST_F(PropertiesWindowTest, TheBackgroundColourBoxShowsAndWritesTheTextsFill)
                             "Position Y", "Position Z"})
         EXPECT_NE(palette.FindEditor(QString::fromLatin1(row)), nullptr) << row;
     const auto box = [&] {
-        return dynamic_cast<CZrQtComboBox*>(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kBackgroundColorGUID)));
+        return dynamic_cast<CZrQtComboBox*>(
+            palette.FindEditor(QString::fromLatin1(CZrPropertyType::kBackgroundColorGUID)));
     };
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->currentText(), QStringLiteral("*VARIES*"));
@@ -524,7 +531,8 @@ TEST_F(PropertiesWindowTest, TheBackgroundColourBoxShowsAndWritesTheTextsFill)
         emit box()->activated(index); // as a user's choice
         for (const OdDbObjectId& id : {filled, plain})
             EXPECT_TRUE(choice.written(*OdDbMText::cast(id.openObject())));
-        EXPECT_EQ(announced, (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
+        EXPECT_EQ(announced,
+                  (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
         palette.Update();
         EXPECT_EQ(box()->currentText(), QString::fromLatin1(choice.choice));
     }

@@ -98,7 +98,8 @@ TEST(SheetNames, TabKeysAndTextsFollowTheRebuildRules)
 {
     // Two sheets with tab order 2: the later takes 3; tab order 0 counts as 1.
     EXPECT_EQ(SheetNames::TabKeys({0, 2, 2, 0}, {true, false, false, false}), (std::vector<int>{0, 2, 3, 1}));
-    EXPECT_EQ(SheetNames::TabText(QString(40, QLatin1Char('x'))), QString(31, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_EQ(SheetNames::TabText(QString(40, QLatin1Char('x'))),
+              QString(31, QLatin1Char('x')) + QStringLiteral("..."));
     EXPECT_EQ(SheetNames::TabText(QStringLiteral("Layout1")), QStringLiteral("Layout1"));
 }
 
@@ -152,7 +153,8 @@ TEST_F(SheetTabsTest, DeleteAsksFirstAndActsOnTheSheetUnderTheClickAfterARebuild
         return answer;
     });
     Entry(menu.get(), "Delete")->trigger();
-    EXPECT_EQ(asked, QStringLiteral("This action will permanently delete sheet: %1. Do you want to continue?").arg(sheet));
+    EXPECT_EQ(asked,
+              QStringLiteral("This action will permanently delete sheet: %1. Do you want to continue?").arg(sheet));
     EXPECT_TRUE(services.runs.isEmpty()) << "cancelled: nothing runs";
     answer = QMessageBox::Ok;
     Entry(menu.get(), "Delete")->trigger();
@@ -172,7 +174,8 @@ TEST_F(SheetTabsTest, RenameRefusesBadNamesAndSendsOnlyARealChange)
         {QString(256, QLatin1Char('n')), QStringLiteral("Invalid name."), {}},
         {QString(), QStringLiteral("Invalid name."), {}},
         {QStringLiteral("a:b"),
-         QStringLiteral("The following characters are not valid in Sheet names: &lt;&gt;/\\&quot;:;?*|,=`"), {}},
+         QStringLiteral("The following characters are not valid in Sheet names: &lt;&gt;/\\&quot;:;?*|,=`"),
+         {}},
         {QStringLiteral("Other"), QStringLiteral("Name already exists."), {}},
         {sheet, {}, {}},
         {QStringLiteral("  Plan"), {}, QStringLiteral("cancel|cancel|_.SHEET_CONTROL|_RENAME|%1|Plan").arg(sheet)},
@@ -188,7 +191,8 @@ TEST_F(SheetTabsTest, RenameRefusesBadNamesAndSendsOnlyARealChange)
         dialog.SetName(CZrString(c.typed));
         dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
         EXPECT_EQ(shown, c.message) << c.typed.toStdString();
-        EXPECT_EQ(dialog.result(), c.message.isEmpty() ? QDialog::Accepted : QDialog::Rejected) << c.typed.toStdString();
+        EXPECT_EQ(dialog.result(), c.message.isEmpty() ? QDialog::Accepted : QDialog::Rejected)
+            << c.typed.toStdString();
         EXPECT_EQ(services.runs.join(QLatin1Char(';')), c.run) << c.typed.toStdString();
     }
 }
@@ -209,7 +213,8 @@ TEST_F(SheetTabsTest, MoveOrCopyPlacesBeforeTheChosenSheetAndNumbersCopies)
     EXPECT_EQ(services.runs.last(), QStringLiteral("cancel|cancel|_.SHEET_CONTROL|_TABORDER|A|%1").arg(b + 1));
     list->setCurrentRow(list->count() - 1);
     dialog.MoveSheet();
-    EXPECT_EQ(services.runs.last(), QStringLiteral("cancel|cancel|_.SHEET_CONTROL|_TABORDER|A|%1").arg(list->count() - 1));
+    EXPECT_EQ(services.runs.last(),
+              QStringLiteral("cancel|cancel|_.SHEET_CONTROL|_TABORDER|A|%1").arg(list->count() - 1));
     AddSheet(QStringLiteral("A(1)"));
     dialog.CopySheet();
     EXPECT_EQ(services.runs.last(), QStringLiteral("cancel|cancel|_.SHEET_CONTROL|_COPY|A|A(2)|%1").arg(list->count()));

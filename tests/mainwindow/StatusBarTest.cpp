@@ -51,7 +51,8 @@ TEST_F(StatusBarTest, ObjectSnapsSwitchTheSuppressionBitOrOpenTheSettings)
     EXPECT_EQ(services.variables["OSMODE"], 37 | suppression);
     Button("ESNAP")->click();
     EXPECT_EQ(services.variables["OSMODE"], 37);
-    EXPECT_EQ(services.written, (QStringList{QStringLiteral("&lt;ESnaps Off&gt;"), QStringLiteral("&lt;ESnaps On&gt;")}));
+    EXPECT_EQ(services.written,
+              (QStringList{QStringLiteral("&lt;ESnaps Off&gt;"), QStringLiteral("&lt;ESnaps On&gt;")}));
 
     // Nothing remembered to switch on: the settings open at the snap page.
     services.variables["OSMODE"] = 0;
@@ -152,9 +153,9 @@ TEST_F(FunctionKeyTest, F5WalksTheIsometricPlanesAndKeysNeedADrawing)
 {
     for (int i = 0; i < 3; ++i)
         Press(Qt::Key_F5);
-    EXPECT_EQ(services.written, (QStringList{QStringLiteral("&lt;IsometricPlane Top&gt;"),
-                                             QStringLiteral("&lt;IsometricPlane Right&gt;"),
-                                             QStringLiteral("&lt;IsometricPlane Left&gt;")}));
+    EXPECT_EQ(services.written,
+              (QStringList{QStringLiteral("&lt;IsometricPlane Top&gt;"), QStringLiteral("&lt;IsometricPlane Right&gt;"),
+                           QStringLiteral("&lt;IsometricPlane Left&gt;")}));
     EXPECT_EQ(services.variables["SNAPISOPAIR"], 0);
     EXPECT_EQ(services.invalidated, 3);
 

@@ -186,7 +186,8 @@ TEST_F(ToolBarTest, CloseButtonOnlyWhileFloatingAndOnlyInItsSquare)
     EXPECT_TRUE(bar->GetItem()->IsVisible());
     QWidgetAction* closeAction = nullptr;
     for (QAction* action : bar->actions())
-        if (auto* widgetAction = qobject_cast<QWidgetAction*>(action); widgetAction && widgetAction->defaultWidget() == close)
+        if (auto* widgetAction = qobject_cast<QWidgetAction*>(action);
+            widgetAction && widgetAction->defaultWidget() == close)
             closeAction = widgetAction;
     ASSERT_NE(closeAction, nullptr);
     EXPECT_TRUE(closeAction->isVisible());
@@ -350,8 +351,8 @@ TEST_F(ToolBarTest, FlyoutsNestOnceAndHandTheChoiceUp)
     EXPECT_TRUE(flyoutB->isVisible());
     flyoutB->SetChosenAction(arc);
     const QPointF centre = QPointF(outer->rect().center());
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, outer->mapToGlobal(centre), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, outer->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(outer, &release);
     EXPECT_FALSE(flyoutB->isVisible());
     EXPECT_EQ(ran.count(), 1);
@@ -432,7 +433,8 @@ TEST_F(ToolBarTest, FrameMenuOffersTogglesByGroupAndTheLocks)
     locks->actions()[1]->trigger();
     menu->actions().last()->trigger();
     menu->actions()[menu->actions().size() - 2]->trigger();
-    EXPECT_EQ(services.runs.join(QLatin1Char(',')).toStdString(), "'_LOCKUI|1,'_LOCKUI|4,cancel|cancel|_CUSTOMIZE,_TOOLBARS");
+    EXPECT_EQ(services.runs.join(QLatin1Char(',')).toStdString(),
+              "'_LOCKUI|1,'_LOCKUI|4,cancel|cancel|_CUSTOMIZE,_TOOLBARS");
 
     services.open.clear();
     model.ui = nullptr;

@@ -88,8 +88,7 @@ TEST_F(Profile, NameSelectsAFolderAndKeepsTheDisplayName)
 TEST_F(Profile, RefusedNamesChangeNothing)
 {
     auto profile = MakeProfile(QStringLiteral("Work"));
-    for (const char* refused : {"", ".", "..", "dots.."})
-    {
+    for (const char* refused : {"", ".", "..", "dots.."}) {
         EXPECT_FALSE(profile->SetName(QString::fromUtf8(refused))) << refused;
         EXPECT_EQ(profile->GetName(), QStringLiteral("Work"));
         EXPECT_EQ(profile->GetMainStore()->GetFilePath(), FileOf(QStringLiteral("Work")));
@@ -134,9 +133,10 @@ TEST_F(Profile, AnUnreadableMainFileGivesWayToTheCopy)
 
 TEST_F(Profile, ReadingWithoutPathInformationDropsFilesAndWorkspace)
 {
-    WriteKeys(FileOf(QStringLiteral("Work")), {{QStringLiteral("Current Workspace/Workspace Name"), QStringLiteral("Ws")},
-                                               {QStringLiteral("files/support_paths"), QStringLiteral("/x")},
-                                               {QStringLiteral("other/k"), 1}});
+    WriteKeys(FileOf(QStringLiteral("Work")),
+              {{QStringLiteral("Current Workspace/Workspace Name"), QStringLiteral("Ws")},
+               {QStringLiteral("files/support_paths"), QStringLiteral("/x")},
+               {QStringLiteral("other/k"), 1}});
     auto profile = MakeProfile(QStringLiteral("Work"));
     profile->SetCurrentWorkspaceName(QStringLiteral("Before"));
     profile->SetIncludePathInfo(false);
@@ -219,7 +219,8 @@ TEST_F(Profile, AliasesResolveFromTheAliasFilesAndKeepABaseline)
     WriteBytes(QDir(aliasFolder).filePath(QStringLiteral("a.xml")),
                "<aliases><record alias=\"l\" command=\"line\"/><record alias=\"_c\" command=\"_circle\"/>"
                "<record alias=\"x\" command=\"first\"/></aliases>");
-    WriteBytes(QDir(aliasFolder).filePath(QStringLiteral("B.xml")), "<aliases><record alias=\"X\" command=\"second\"/></aliases>");
+    WriteBytes(QDir(aliasFolder).filePath(QStringLiteral("B.xml")),
+               "<aliases><record alias=\"X\" command=\"second\"/></aliases>");
     WriteBytes(QDir(aliasFolder).filePath(QStringLiteral("B.bak")), "kept");
     AliasParts parts(aliasFolder);
     m_context.parts = &parts;

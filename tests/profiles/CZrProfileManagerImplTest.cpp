@@ -181,8 +181,8 @@ TEST_F(ProfileManager, SwitchingSavesLeavesAndLoadsInOrder)
     auto& manager = StartWithTwoProfiles();
     m_log.events.clear();
     ASSERT_EQ(manager.SetActiveProfile(QStringLiteral("Plan")), 0);
-    EXPECT_EQ(m_log.events, (QStringList{"current saving Work", "deactivated Work", "current loading Plan",
-                                         "activated Plan"}));
+    EXPECT_EQ(m_log.events,
+              (QStringList{"current saving Work", "deactivated Work", "current loading Plan", "activated Plan"}));
 }
 
 TEST_F(ProfileManager, TheUserInterfaceFollowsTheCurrentProfile)
@@ -229,8 +229,7 @@ TEST_F(ProfileManager, NamesThatWouldLeaveTheProfilesFolderAreRefused)
     auto& manager = StartWithTwoProfiles();
     const QString exported = m_dir.filePath(QStringLiteral("plan.xml"));
     ASSERT_EQ(manager.ExportProfile(QStringLiteral("Plan"), exported), 0);
-    for (const char* name : {"", ".", "..", "Evil."})
-    {
+    for (const char* name : {"", ".", "..", "Evil."}) {
         EXPECT_EQ(manager.CopyProfile(QString::fromUtf8(name), QStringLiteral("Plan"), {}), kProfileInvalidInput)
             << name;
         EXPECT_EQ(manager.ImportProfile(QString::fromUtf8(name), exported, {}, true), kProfileInvalidInput) << name;
@@ -280,7 +279,8 @@ TEST_F(ProfileManager, OnlyTheCurrentProfileSavesTheLiveVariablesAndReactorsHear
     auto& manager = StartWithTwoProfiles();
     m_variables.gridMode = 7;
     const int savesBefore = m_variables.saves;
-    const QVariant planBefore = ReadKeys(InProfiles(QStringLiteral("Plan/profile.xml"))).value(QStringLiteral("variables/GRIDMODE"));
+    const QVariant planBefore =
+        ReadKeys(InProfiles(QStringLiteral("Plan/profile.xml"))).value(QStringLiteral("variables/GRIDMODE"));
     m_log.events.clear();
 
     ASSERT_EQ(manager.SaveProfile(QStringLiteral("plan")), 0);
@@ -342,7 +342,8 @@ TEST_F(ProfileManager, DeletingRemovesTheProfileThatWasFound)
     EXPECT_FALSE(QFileInfo::exists(InProfiles(QStringLiteral("Plan"))));
     EXPECT_EQ(manager.GetFixedProfileImpl()->GetProfileDisplayName(QStringLiteral("plan")), QString());
     Stop();
-    EXPECT_FALSE(ReadKeys(InProfiles(QStringLiteral("profile_fixed.xml"))).contains(QStringLiteral("profile_names/plan")));
+    EXPECT_FALSE(
+        ReadKeys(InProfiles(QStringLiteral("profile_fixed.xml"))).contains(QStringLiteral("profile_names/plan")));
     Start();
     EXPECT_EQ(Names(), QStringList{"Work"});
 }
@@ -411,7 +412,8 @@ TEST_F(ProfileManager, ATruncatedProfileAtStartUpComesFromItsCopy)
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->GetDescription(), QStringLiteral("plan baseline"));
     Stop();
-    EXPECT_EQ(ReadKeys(planFile).value(QStringLiteral("profile/description")), QVariant(QStringLiteral("plan baseline")));
+    EXPECT_EQ(ReadKeys(planFile).value(QStringLiteral("profile/description")),
+              QVariant(QStringLiteral("plan baseline")));
 }
 
 TEST_F(ProfileManager, WithoutTheInstalledVersionStartUpStopsWithAMessage)
@@ -436,7 +438,8 @@ TEST_F(ProfileManager, ProfilesFoundOnDiskStayInTheirFolders)
     WriteKeys(InProfiles(QStringLiteral("copied by hand/profile.xml")),
               {{QStringLiteral("profile/name"), QStringLiteral("Site")},
                {QStringLiteral("profile/description"), QStringLiteral("site work")}});
-    WriteKeys(InProfiles(QStringLiteral("WORK/profile.xml")), {{QStringLiteral("profile/description"), QStringLiteral("w")}});
+    WriteKeys(InProfiles(QStringLiteral("WORK/profile.xml")),
+              {{QStringLiteral("profile/description"), QStringLiteral("w")}});
     WriteKeys(InProfiles(QStringLiteral("profile_fixed.xml")),
               {{QStringLiteral("profile_names/work"), QStringLiteral("Work")},
                {QStringLiteral("variables/CPROFILE"), QStringLiteral("Site")}});

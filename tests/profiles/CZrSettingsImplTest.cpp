@@ -34,7 +34,8 @@ TEST_F(SettingsStore, KeysAndGroupsIgnoreCaseAndTheFileKeepsTheWrittenCase)
         EXPECT_TRUE(store->HasGroup(QStringLiteral("CURRENT WORKSPACE")));
         EXPECT_TRUE(store->HasChildGroup(QString(), QStringLiteral("current WORKSPACE")));
         store->SetValue(QStringLiteral("current workspace"), QStringLiteral("WORKSPACE NAME"), QStringLiteral("Plot"));
-        EXPECT_EQ(store->GetChildKeys(QStringLiteral("Current Workspace")), QStringList{QStringLiteral("Workspace Name")});
+        EXPECT_EQ(store->GetChildKeys(QStringLiteral("Current Workspace")),
+                  QStringList{QStringLiteral("Workspace Name")});
     }
     const QByteArray bytes = ReadBytes(FilePath());
     EXPECT_TRUE(bytes.contains("name=\"Current Workspace\""));
@@ -62,7 +63,8 @@ TEST_F(SettingsStore, AKeyTheFileGivesTwiceHasItsLaterValue)
     EXPECT_EQ(store->GetVariant(QStringLiteral("PLOT"), QStringLiteral("scale")), QVariant(3));
     EXPECT_EQ(store->GetVariant(QStringLiteral("plot"), QStringLiteral("pen")), QVariant(QStringLiteral("thin")));
     EXPECT_EQ(store->GetVariant(QStringLiteral("pens"), QStringLiteral("width")), QVariant(2));
-    EXPECT_EQ(store->GetChildKeys(QStringLiteral("plot")), (QStringList{QStringLiteral("Pen"), QStringLiteral("Scale")}));
+    EXPECT_EQ(store->GetChildKeys(QStringLiteral("plot")),
+              (QStringList{QStringLiteral("Pen"), QStringLiteral("Scale")}));
 }
 
 TEST_F(SettingsStore, NothingReachesTheFileBeforeTheStoreSynchronises)
@@ -124,7 +126,8 @@ TEST_F(SettingsStore, ChangesApplyInTheirOrderOverTheFileAsItIsAtSynchronisation
     ASSERT_TRUE(mine->Sync());
 
     const SettingsKeyMap keys = ReadKeys(FilePath());
-    EXPECT_EQ(keys, (SettingsKeyMap{{QStringLiteral("g/d"), 4}, {QStringLiteral("h/counter"), 999}, {QStringLiteral("h/k"), 6}}));
+    EXPECT_EQ(keys, (SettingsKeyMap{
+                        {QStringLiteral("g/d"), 4}, {QStringLiteral("h/counter"), 999}, {QStringLiteral("h/k"), 6}}));
 }
 
 TEST_F(SettingsStore, AnUnreadableFileIsSetAsideReportedOnceAndReadsEmpty)
@@ -183,8 +186,7 @@ TEST_F(SettingsStore, AnEmptyFileIsAnEmptyStoreWithoutComplaint)
 TEST_F(SettingsStore, NumberedKeysAndGroupsListInNumericOrder)
 {
     auto store = Open();
-    for (int i : {10, 2, 1, 12, 9, 11, 3})
-    {
+    for (int i : {10, 2, 1, 12, 9, 11, 3}) {
         store->SetValue(QStringLiteral("list"), QStringLiteral("Item%1").arg(i), i);
         store->SetValue(QStringLiteral("groups/Item%1").arg(i), QStringLiteral("k"), i);
     }
@@ -251,8 +253,11 @@ TEST_F(SettingsStore, TypedReadsConvertOrGiveZero)
     {
         const char* key;
         int kind;
-    } kinds[] = {{"number", CZrSettings::kText},  {"wide", CZrSettings::kInt64}, {"real", CZrSettings::kDouble},
-                 {"bytes", CZrSettings::kBytes},  {"missing", CZrSettings::kNone}};
+    } kinds[] = {{"number", CZrSettings::kText},
+                 {"wide", CZrSettings::kInt64},
+                 {"real", CZrSettings::kDouble},
+                 {"bytes", CZrSettings::kBytes},
+                 {"missing", CZrSettings::kNone}};
     for (const auto& k : kinds)
         EXPECT_EQ(store->GetValueKind(QStringLiteral("g"), QString::fromLatin1(k.key)), k.kind) << k.key;
 }
@@ -312,14 +317,18 @@ TEST_F(SettingsStore, ValuesTravelAsResultBuffers)
         int requestedKind;
         int type;
     } cases[] = {
-        {"int", CZrSettings::kText, OdResBuf::kRtInt32},   {"wide", CZrSettings::kNone, 160},
-        {"real", CZrSettings::kNone, OdResBuf::kRtDouble}, {"text", CZrSettings::kInt32, OdResBuf::kRtString},
-        {"bytes", CZrSettings::kNone, 310},                {"flag", CZrSettings::kInt32, OdResBuf::kRtInt32},
-        {"missing", CZrSettings::kText, OdResBuf::kRtString}, {"missing", CZrSettings::kDouble, OdResBuf::kRtDouble},
-        {"missing", CZrSettings::kNone, OdResBuf::kRtNone}, {"missing", 6, OdResBuf::kRtNone},
+        {"int", CZrSettings::kText, OdResBuf::kRtInt32},
+        {"wide", CZrSettings::kNone, 160},
+        {"real", CZrSettings::kNone, OdResBuf::kRtDouble},
+        {"text", CZrSettings::kInt32, OdResBuf::kRtString},
+        {"bytes", CZrSettings::kNone, 310},
+        {"flag", CZrSettings::kInt32, OdResBuf::kRtInt32},
+        {"missing", CZrSettings::kText, OdResBuf::kRtString},
+        {"missing", CZrSettings::kDouble, OdResBuf::kRtDouble},
+        {"missing", CZrSettings::kNone, OdResBuf::kRtNone},
+        {"missing", 6, OdResBuf::kRtNone},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         const OdResBufPtr buffer = store->GetResBuf(QStringLiteral("g"), QString::fromLatin1(c.key), c.requestedKind);
         ASSERT_FALSE(buffer.isNull()) << c.key;
         EXPECT_EQ(buffer->restype(), c.type) << c.key << " kind " << c.requestedKind;
@@ -328,22 +337,25 @@ TEST_F(SettingsStore, ValuesTravelAsResultBuffers)
     EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("wide"), 0)->getInt64(), std::int64_t(1) << 35);
     EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("text"), 0)->getString().toQString(),
               QStringLiteral("abc"));
-    EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("missing"), CZrSettings::kText)->getString().toQString(),
-              QString());
+    EXPECT_EQ(
+        store->GetResBuf(QStringLiteral("g"), QStringLiteral("missing"), CZrSettings::kText)->getString().toQString(),
+        QString());
     EXPECT_EQ(store->GetResBuf(QStringLiteral("g"), QStringLiteral("bytes"), 0)->getBinaryChunk().size(), 2u);
 }
 
 TEST_F(SettingsStore, ResultBuffersAreStoredByTheirClassifiedType)
 {
     auto store = Open();
-    store->SetResBuf(QStringLiteral("g"), QStringLiteral("short"), OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(-4)));
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("short"),
+                     OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(-4)));
     store->SetResBuf(QStringLiteral("g"), QStringLiteral("real"), OdResBuf::newRb(OdResBuf::kRtDouble, 2.25));
     store->SetResBuf(QStringLiteral("g"), QStringLiteral("text"), OdResBuf::newRb(OdResBuf::kRtString, OdString("x")));
     store->SetResBuf(QStringLiteral("g"), QStringLiteral("wide"), OdResBuf::newRb(160, std::int64_t(1) << 40));
     store->SetResBuf(QStringLiteral("g"), QStringLiteral("bytes"),
                      OdResBuf::newRb(310, CZrUtils::ConvertToBinaryData(QByteArray("ab"))));
     store->SetValue(QStringLiteral("g"), QStringLiteral("kept"), 3);
-    store->SetResBuf(QStringLiteral("g"), QStringLiteral("kept"), OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(1, 2)));
+    store->SetResBuf(QStringLiteral("g"), QStringLiteral("kept"),
+                     OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(1, 2)));
     store->SetResBuf(QStringLiteral("g"), QStringLiteral("null"), OdResBufPtr());
 
     EXPECT_EQ(store->GetVariant(QStringLiteral("g"), QStringLiteral("short")), QVariant(-4));
@@ -363,7 +375,8 @@ TEST_F(SettingsStore, PlatformStringsAndPointsReadFromText)
     store->SetValue(QStringLiteral("g"), QStringLiteral("bad"), QStringLiteral("1.5;x"));
     ASSERT_TRUE(store->Sync());
     store->Reopen();
-    EXPECT_EQ(store->GetValue<OdString>(QStringLiteral("g"), QStringLiteral("s")).toQString(), QStringLiteral("od text"));
+    EXPECT_EQ(store->GetValue<OdString>(QStringLiteral("g"), QStringLiteral("s")).toQString(),
+              QStringLiteral("od text"));
     EXPECT_EQ(store->GetValueKind(QStringLiteral("g"), QStringLiteral("s")), CZrSettings::kText);
     const OdGePoint2d point = store->GetValue<OdGePoint2d>(QStringLiteral("g"), QStringLiteral("p"));
     EXPECT_EQ(point.x, 1.5);
@@ -396,8 +409,7 @@ TEST_F(SettingsStore, AFailedWriteIsReportedOnceHoweverOftenItIsTried)
 {
     WriteBytes(FilePath(QStringLiteral("blocked")), "not a folder");
     auto store = Open(QStringLiteral("blocked/settings.xml"));
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         store->SetValue(QStringLiteral("g"), QStringLiteral("k"), i);
         EXPECT_FALSE(store->Sync());
     }

@@ -17,10 +17,8 @@ TEST(ProfileFolders, FolderNamesReplaceCharactersThatCannotNameAFolder)
         const char* name;
         const char* folder;
     } cases[] = {
-        {"A/B: plan?", "A_B_ plan_"},
-        {"back\\slash*star", "back_slash_star"},
-        {"\"q\"<a>|b", "_q__a__b"},
-        {"<<unnamed profile>>", "__unnamed profile__"},
+        {"A/B: plan?", "A_B_ plan_"}, {"back\\slash*star", "back_slash_star"},
+        {"\"q\"<a>|b", "_q__a__b"},   {"<<unnamed profile>>", "__unnamed profile__"},
         {"Plain", "Plain"},
     };
     for (const auto& c : cases)

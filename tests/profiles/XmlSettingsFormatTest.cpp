@@ -29,16 +29,15 @@ TEST(XmlSettingsFormat, WritesTheDocumentLayoutOfTheFormat)
     SettingsKeyMap map;
     map.insert(QStringLiteral("profile/name"), QStringLiteral("Plan"));
     map.insert(QStringLiteral("window/layout"), QByteArray::fromHex("0102"));
-    const QByteArray expected =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<settings>\n"
-        "    <group name=\"profile\">\n"
-        "        <setting name=\"name\" type=\"QString\" value=\"Plan\"/>\n"
-        "    </group>\n"
-        "    <group name=\"window\">\n"
-        "        <setting name=\"layout\" type=\"QByteArray\" value=\"AQI=\"/>\n"
-        "    </group>\n"
-        "</settings>\n";
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<settings>\n"
+                                "    <group name=\"profile\">\n"
+                                "        <setting name=\"name\" type=\"QString\" value=\"Plan\"/>\n"
+                                "    </group>\n"
+                                "    <group name=\"window\">\n"
+                                "        <setting name=\"layout\" type=\"QByteArray\" value=\"AQI=\"/>\n"
+                                "    </group>\n"
+                                "</settings>\n";
     EXPECT_EQ(Write(map), expected);
 }
 
@@ -62,8 +61,7 @@ TEST(XmlSettingsFormat, ValuesComeBackWithTheirTypes)
         {"invalid reads as empty text", QVariant(), QString()},
         {"non-ASCII text", QStringLiteral("Maß ✓"), QStringLiteral("Maß ✓")},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SettingsKeyMap map;
         map.insert(QStringLiteral("g/k"), c.value);
         SettingsKeyMap read;
@@ -133,25 +131,24 @@ TEST(XmlSettingsFormat, EveryKeyLandsInItsOwnGroupInMapOrder)
     map.insert(QStringLiteral("h//x"), 6);
     map.insert(QStringLiteral("h/y"), 7);
     map.insert(QStringLiteral("top"), 9);
-    const QByteArray expected =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<settings>\n"
-        "    <group name=\"G\">\n"
-        "        <setting name=\"z\" type=\"int\" value=\"8\"/>\n"
-        "        <setting name=\"a\" type=\"int\" value=\"1\"/>\n"
-        "        <setting name=\"b\" type=\"int\" value=\"2\"/>\n"
-        "        <setting name=\"e\" type=\"int\" value=\"5\"/>\n"
-        "        <group name=\"sub\">\n"
-        "            <setting name=\"c\" type=\"int\" value=\"3\"/>\n"
-        "            <setting name=\"d\" type=\"int\" value=\"4\"/>\n"
-        "        </group>\n"
-        "    </group>\n"
-        "    <group name=\"h\">\n"
-        "        <setting name=\"x\" type=\"int\" value=\"6\"/>\n"
-        "        <setting name=\"y\" type=\"int\" value=\"7\"/>\n"
-        "    </group>\n"
-        "    <setting name=\"top\" type=\"int\" value=\"9\"/>\n"
-        "</settings>\n";
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<settings>\n"
+                                "    <group name=\"G\">\n"
+                                "        <setting name=\"z\" type=\"int\" value=\"8\"/>\n"
+                                "        <setting name=\"a\" type=\"int\" value=\"1\"/>\n"
+                                "        <setting name=\"b\" type=\"int\" value=\"2\"/>\n"
+                                "        <setting name=\"e\" type=\"int\" value=\"5\"/>\n"
+                                "        <group name=\"sub\">\n"
+                                "            <setting name=\"c\" type=\"int\" value=\"3\"/>\n"
+                                "            <setting name=\"d\" type=\"int\" value=\"4\"/>\n"
+                                "        </group>\n"
+                                "    </group>\n"
+                                "    <group name=\"h\">\n"
+                                "        <setting name=\"x\" type=\"int\" value=\"6\"/>\n"
+                                "        <setting name=\"y\" type=\"int\" value=\"7\"/>\n"
+                                "    </group>\n"
+                                "    <setting name=\"top\" type=\"int\" value=\"9\"/>\n"
+                                "</settings>\n";
     EXPECT_EQ(Write(map), expected);
 }
 
@@ -214,8 +211,7 @@ TEST(XmlSettingsFormat, UnreadableContentIsRefusedAndLeavesTheMapEmpty)
         "<settings><group name=\"g\"><setting name=\"k\" type=\"int\" value=\"1\"/>", // cut short
         "<settings></settings><settings/>",
     };
-    for (const QByteArray& input : inputs)
-    {
+    for (const QByteArray& input : inputs) {
         SettingsKeyMap map;
         map.insert(QStringLiteral("left/over"), 1);
         EXPECT_FALSE(Read(input, map)) << input.constData();
@@ -256,14 +252,18 @@ TEST(XmlSettingsFormat, NestingBeyondTheLimitIsUnreadableAndWithinItReads)
 TEST(XmlSettingsFormat, OneCharacterValuesRoundTripWhateverTheirValue)
 {
     const QVariant cases[] = {
-        QVariant::fromValue(char(0)),          QVariant::fromValue(char(1)),
-        QVariant::fromValue(char('A')),        QVariant::fromValue(char('<')),
-        QVariant::fromValue(char(-1)),         QVariant::fromValue(static_cast<signed char>(-128)),
-        QVariant::fromValue(static_cast<signed char>(7)), QVariant::fromValue(static_cast<unsigned char>(0)),
-        QVariant::fromValue(static_cast<unsigned char>(255)), QVariant::fromValue(static_cast<unsigned char>('5')),
+        QVariant::fromValue(char(0)),
+        QVariant::fromValue(char(1)),
+        QVariant::fromValue(char('A')),
+        QVariant::fromValue(char('<')),
+        QVariant::fromValue(char(-1)),
+        QVariant::fromValue(static_cast<signed char>(-128)),
+        QVariant::fromValue(static_cast<signed char>(7)),
+        QVariant::fromValue(static_cast<unsigned char>(0)),
+        QVariant::fromValue(static_cast<unsigned char>(255)),
+        QVariant::fromValue(static_cast<unsigned char>('5')),
     };
-    for (const QVariant& value : cases)
-    {
+    for (const QVariant& value : cases) {
         SettingsKeyMap map{{QStringLiteral("g/k"), value}};
         SettingsKeyMap read;
         QBuffer buffer;

@@ -77,7 +77,8 @@ protected:
         QDir().mkpath(services.programFolder);
         // The private folders go below this test's own runtime and cache folders.
         QDir().mkpath(Path(QStringLiteral("runtime")));
-        QFile::setPermissions(Path(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(Path(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toLocal8Bit());
         qputenv("XDG_CACHE_HOME", Path(QStringLiteral("cache")).toLocal8Bit());
     }
@@ -100,12 +101,11 @@ TEST(SystemFilesForms, FolderAndListForms)
     } cases[] = {
         {"/x/\\", "/x/", "/x/\\/"},
         {"/\\//", "", "/\\/"}, // a backslash is a name character here
-        {"", "", ""}, // an empty folder setting stays empty
+        {"", "", ""},          // an empty folder setting stays empty
         {"/a/../b/", "/a/../b/", "/b/"},
         {"/srv/data.v2", "/srv/data.v2/", "/srv/data.v2/"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(CZrSystemFilesImpl::FolderForm(QString::fromUtf8(c.text)), QString::fromUtf8(c.folderForm)) << c.text;
         EXPECT_EQ(CZrSystemFilesImpl::FolderSetterForm(QString::fromUtf8(c.text)), QString::fromUtf8(c.setterForm))
             << c.text;
@@ -224,7 +224,8 @@ TEST_F(SystemFilesTest, TheTemporaryFolderFollowsAMovedSystemFolderAndTheHelpNam
     EXPECT_NE(files.GetTempPath(), kept + QLatin1Char('/'));
     EXPECT_EQ(fixed->GetValue<QString>(QStringLiteral("system"), QStringLiteral("previous_temppath")),
               UserRuntimeOrCacheFolder());
-    EXPECT_EQ(files.GetHelpFile(), QDir::cleanPath(Path(QStringLiteral("install/Help"))) + QStringLiteral("/guide.chm"));
+    EXPECT_EQ(files.GetHelpFile(),
+              QDir::cleanPath(Path(QStringLiteral("install/Help"))) + QStringLiteral("/guide.chm"));
 
     // The same system folder next time: a temporary folder that exists stays.
     files.SetTempPath(kept);
@@ -292,8 +293,7 @@ TEST(AppDataManager, StepsOnlyWhileEnabledAndFinishAlwaysResets)
         int stepsTaken;
         int last;
     } cases[] = {{28, 27, 81}, {150, 3, 0}, {0, 2, 100}, {3, 5, 100}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         progress.values.clear();
         manager.SetEnabled(true);
         manager.SetStepCount(c.steps);
@@ -309,7 +309,8 @@ TEST(AppDataManager, StepsOnlyWhileEnabledAndFinishAlwaysResets)
 
 mode_t ModeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
 }
 

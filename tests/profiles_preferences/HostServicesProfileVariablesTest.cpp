@@ -41,7 +41,7 @@ protected:
 int SavedRowCount()
 {
     int count = 0;
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...) \
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, ...)                              \
     count += SysVarProfile::PROFILE == SysVarProfile::Saved ? 1 : 0;
 #include "platform/tables/sysvar_table.def"
     return count;
@@ -133,7 +133,7 @@ TEST_F(ProfileVariablesTest, MemberValuesAreJudgedByTheirRuleBeforeNarrowing)
 {
     auto store = OpenStore();
     store->SetValue(kVariables, QStringLiteral("ZOOMFACTOR"), QStringLiteral("65586")); // 50 once wrapped to a short
-    store->SetValue(kVariables, QStringLiteral("APERTURE"), QStringLiteral("500")); // outside its rule
+    store->SetValue(kVariables, QStringLiteral("APERTURE"), QStringLiteral("500"));     // outside its rule
     store->SetValue(kVariables, QStringLiteral("VSLIGHTINGQUALITY"), QStringLiteral("abc"));
     store->SetValue(kVariables, QStringLiteral("XFADECTL"), QStringLiteral("30"));
     host.LoadVariables(*store);
@@ -154,8 +154,7 @@ struct MirroredCase
 };
 
 class MirroredTextTest : public ProfileVariablesTest, public ::testing::WithParamInterface<MirroredCase>
-{
-};
+{};
 
 TEST_P(MirroredTextTest, StoredTextGivesTheValueOrTheDefault)
 {
@@ -164,28 +163,24 @@ TEST_P(MirroredTextTest, StoredTextGivesTheValueOrTheDefault)
     store->SetValue(kVariables, QString::fromLatin1(c.name), QString::fromLatin1(c.stored));
     host.LoadVariables(*store);
     const QString name = QString::fromLatin1(c.name);
-    const int value = name == QLatin1String("ATTREQ") ? int(host.getATTREQ())
+    const int value = name == QLatin1String("ATTREQ")    ? int(host.getATTREQ())
                       : name == QLatin1String("PICKBOX") ? int(host.getPICKBOX())
-                                                          : int(host.getGRIPCOLOR());
+                                                         : int(host.getGRIPCOLOR());
     EXPECT_EQ(value, c.expected);
     EXPECT_EQ(!lines.empty(), c.reported);
-    if (c.reported)
-    {
+    if (c.reported) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(lines.front().contains(name)) << lines.front().toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, MirroredTextTest,
-                         ::testing::Values(MirroredCase{"ATTREQ", "oN", 1, false},
-                                           MirroredCase{"ATTREQ", "0", 0, false},
-                                           MirroredCase{"ATTREQ", "maybe", 1, true},
-                                           MirroredCase{"ATTREQ", "2", 1, true},
-                                           MirroredCase{"PICKBOX", "7", 7, false},
-                                           MirroredCase{"PICKBOX", "70000", 3, true},
-                                           MirroredCase{"PICKBOX", "51", 3, true},
-                                           MirroredCase{"PICKBOX", "many", 3, true},
-                                           MirroredCase{"GRIPCOLOR", "0", 160, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MirroredTextTest,
+    ::testing::Values(MirroredCase{"ATTREQ", "oN", 1, false}, MirroredCase{"ATTREQ", "0", 0, false},
+                      MirroredCase{"ATTREQ", "maybe", 1, true}, MirroredCase{"ATTREQ", "2", 1, true},
+                      MirroredCase{"PICKBOX", "7", 7, false}, MirroredCase{"PICKBOX", "70000", 3, true},
+                      MirroredCase{"PICKBOX", "51", 3, true}, MirroredCase{"PICKBOX", "many", 3, true},
+                      MirroredCase{"GRIPCOLOR", "0", 160, true}));
 
 TEST_F(ProfileVariablesTest, ARefusedValueCostsOnlyThatVariableAndTheLoadGoesOn)
 {
@@ -210,8 +205,7 @@ struct FirstRunCase
 };
 
 class FirstRunTest : public ProfileVariablesTest, public ::testing::WithParamInterface<FirstRunCase>
-{
-};
+{};
 
 TEST_P(FirstRunTest, TheTemplateFollowsTheMeasurementSystemAndTheMarkIsConsumed)
 {

@@ -69,7 +69,8 @@ protected:
         QDir().mkpath(Path(QStringLiteral("bin")));
         WriteSettings(Path(QStringLiteral("Default Files/version.xml")), {{"Product/version", "2.0.0"}});
         // What this release ships: the default profile Work and the aliases.
-        WriteSettings(Path(QStringLiteral("Default Files/Profiles/profile_fixed.xml")), {{"variables/CPROFILE", "Work"}});
+        WriteSettings(Path(QStringLiteral("Default Files/Profiles/profile_fixed.xml")),
+                      {{"variables/CPROFILE", "Work"}});
         WriteSettings(Path(QStringLiteral("Default Files/Profiles/Work/profile.xml")),
                       {{"profile/name", "Work"},
                        {"preferences_display/HistoryLines", 400},
@@ -85,15 +86,14 @@ protected:
         const QString profiles = Path(QStringLiteral("config/Orvel/1.0.0/Profiles/"));
         WriteSettings(profiles + "profile_fixed.xml", {{"variables/CPROFILE", "Work"}});
         WriteSettings(profiles + "profile_fixed_copy.xml", {{"variables/CPROFILE", "Work"}});
-        WriteSettings(profiles + "Work/profile_copy.xml",
-                      {{"profile/name", "Work"},
-                       {"preferences_display/HistoryLines", 400},
-                       {"preferences_output/RecentPrinterName", "old"}});
-        WriteSettings(profiles + "Work/profile.xml",
-                      {{"profile/name", "Work"},
-                       {"preferences_display/HistoryLines", 100},
-                       {"preferences_user/CmdLinePrompt", "go"}});
-        WriteSettings(profiles + "a.b/profile.xml", {{"profile/name", "a.b"}, {"preferences_display/TextFontSize", 14}});
+        WriteSettings(profiles + "Work/profile_copy.xml", {{"profile/name", "Work"},
+                                                           {"preferences_display/HistoryLines", 400},
+                                                           {"preferences_output/RecentPrinterName", "old"}});
+        WriteSettings(profiles + "Work/profile.xml", {{"profile/name", "Work"},
+                                                      {"preferences_display/HistoryLines", 100},
+                                                      {"preferences_user/CmdLinePrompt", "go"}});
+        WriteSettings(profiles + "a.b/profile.xml",
+                      {{"profile/name", "a.b"}, {"preferences_display/TextFontSize", 14}});
         WriteSettings(profiles + "a.b/profile_copy.xml", {{"profile/name", "a.b"}});
         const QString aliases = Path(QStringLiteral("config/Orvel/1.0.0/Alias/"));
         WriteAliases(aliases + "aliases.bak", {{"L", "LINE"}, {"C", "CIRCLE"}, {"E", "ERASE"}});

@@ -21,7 +21,9 @@ namespace {
 class RootedServices final : public HostServicesFileLocations
 {
 public:
-    RootedServices(CZrHostAppServicesImpl& host, QString root) : HostServicesFileLocations(host), m_root(std::move(root)) {}
+    RootedServices(CZrHostAppServicesImpl& host, QString root)
+        : HostServicesFileLocations(host), m_root(std::move(root))
+    {}
     QString ProgramFolder() const override { return QDir(m_root).filePath(QStringLiteral("bin")); }
     QString DocumentsFolder() const override { return QDir(m_root).filePath(QStringLiteral("documents")); }
 
@@ -32,8 +34,7 @@ private:
 // One run of the program as far as its profiles go: start, work, shut down.
 struct ProgramRun
 {
-    ProgramRun(const QString& root)
-        : variables(&host), services(host, root)
+    ProgramRun(const QString& root) : variables(&host), services(host, root)
     {
         ProfileManagerSetup setup;
         setup.configFolder = QDir(root).filePath(QStringLiteral("config"));
@@ -85,8 +86,7 @@ TEST(ProfileRoundTrip, PreferencesLocationsAndVariablesComeBackInTheNextRun)
     ASSERT_TRUE(second.manager->Initialize());
     EXPECT_EQ(second.Preferences().GetDisplay()->GetHistoryLines(), 123);
     EXPECT_EQ(second.host.getZOOMFACTOR(), 42);
-    EXPECT_EQ(dynamic_cast<CZrSystemFilesImpl&>(*second.manager->GetCurrentProfile()->GetSystemFiles())
-                  .GetFontsPaths(),
+    EXPECT_EQ(dynamic_cast<CZrSystemFilesImpl&>(*second.manager->GetCurrentProfile()->GetSystemFiles()).GetFontsPaths(),
               QStringList{fonts + QLatin1Char('/')});
 }
 

@@ -59,7 +59,8 @@ TEST(FormatModulesTest, AnAbsentModuleIsTriedAgainAtTheNextOperation)
     EXPECT_TRUE(io.ReadDwfFile(CZrString(u"/drawings/a.dwf")).isNull());
     EXPECT_FALSE(io.IsLoaded(Module::Dwf));
 
-    ASSERT_TRUE(QFile::copy(kFakes + QStringLiteral("/libZRDWFIO.so"), folder.filePath(QStringLiteral("libZRDWFIO.so"))));
+    ASSERT_TRUE(
+        QFile::copy(kFakes + QStringLiteral("/libZRDWFIO.so"), folder.filePath(QStringLiteral("libZRDWFIO.so"))));
     EXPECT_TRUE(io.ReadDwfFile(CZrString(u"/drawings/a.dwf")).isNull());
     EXPECT_TRUE(io.IsLoaded(Module::Dwf));
     io.UnloadModules();
@@ -86,8 +87,8 @@ TEST(FormatModulesTest, TheProgramsOwnModulesRefuseEveryFormat)
     EXPECT_FALSE(io.WriteShpFile(OdDbDatabasePtr(), CZrString(u"/d/a.shp")));
     // Loaded, with their entries there: the refusal is the modules' own.
     const std::pair<Module, const char*> entries[] = {
-        {Module::Vkr, kVkrReadEntryName}, {Module::Vkr, kVkrWriteEntryName}, {Module::Dwf, kDwfReadEntryName},
-        {Module::Dwf, kDwfWriteEntryName}, {Module::Shp, kShpReadEntryName}, {Module::Shp, kShpWriteEntryName}};
+        {Module::Vkr, kVkrReadEntryName},  {Module::Vkr, kVkrWriteEntryName}, {Module::Dwf, kDwfReadEntryName},
+        {Module::Dwf, kDwfWriteEntryName}, {Module::Shp, kShpReadEntryName},  {Module::Shp, kShpWriteEntryName}};
     for (const auto& [module, name] : entries) {
         EXPECT_TRUE(io.IsLoaded(module)) << name;
         QLibrary library(io.ModulePath(module));

@@ -134,7 +134,8 @@ TEST_F(NetworkManagerTest, AProxyWithUserAndPasswordAnswersTheChallengeWithoutAD
     LocalHttpServer proxy([&](const LocalHttpRequest& request) {
         if (request.headers.value("proxy-authorization") == expected)
             return LocalHttpResponse::Ok("through");
-        return LocalHttpResponse{407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
+        return LocalHttpResponse{
+            407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
     });
     manager.SetProxy(HttpProxyAt(proxy.Port(), QStringLiteral("alice"), QStringLiteral("s3cret")));
 
@@ -148,7 +149,8 @@ TEST_F(NetworkManagerTest, AProxyWithUserAndPasswordAnswersTheChallengeWithoutAD
 TEST_F(NetworkManagerTest, AProxyUserWithoutPasswordIsAskedAndACancelStopsEveryLaterFallBack)
 {
     LocalHttpServer proxy([](const LocalHttpRequest&) {
-        return LocalHttpResponse{407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
+        return LocalHttpResponse{
+            407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
     });
     manager.SetProxy(HttpProxyAt(proxy.Port(), QStringLiteral("alice")));
 
@@ -186,11 +188,12 @@ TEST_F(NetworkManagerTest, AnAcceptedProxyDialogAnswersAndBecomesTheProxy)
     LocalHttpServer proxy([&](const LocalHttpRequest& request) {
         if (request.headers.value("proxy-authorization") == expected)
             return LocalHttpResponse::Ok("in");
-        return LocalHttpResponse{407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
+        return LocalHttpResponse{
+            407, "Proxy Authentication Required", {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, false};
     });
     manager.SetProxy(HttpProxyAt(proxy.Port()));
-    environment.dialogAnswer = ProxyDetailAnswer{QStringLiteral("127.0.0.1"), proxy.Port(), QStringLiteral("bob"),
-                                                 QStringLiteral("pw"), 2};
+    environment.dialogAnswer =
+        ProxyDetailAnswer{QStringLiteral("127.0.0.1"), proxy.Port(), QStringLiteral("bob"), QStringLiteral("pw"), 2};
 
     QNetworkReply* reply = manager.Get(Request("http://127.0.0.1:9/target", true));
     ASSERT_NE(reply, nullptr);

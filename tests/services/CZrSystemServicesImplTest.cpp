@@ -198,10 +198,12 @@ TEST_F(ServicesObjectTest, MessageBoxesPasswordsAndFileDialogsGoThroughTheDialog
     EXPECT_TRUE(services.GetPassword(CZrString(u"a.dxf"), false, password));
     EXPECT_EQ(password.toQString(), QStringLiteral("SECRET"));
 
-    EXPECT_EQ(services.GetFileName(nullptr, nullptr, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr), OdRoadResult::kError);
+    EXPECT_EQ(services.GetFileName(nullptr, nullptr, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr),
+              OdRoadResult::kError);
     EXPECT_EQ(dialogs.fileDialogs, 0);
     CZrString path(u"old");
-    EXPECT_EQ(services.GetFileName(nullptr, &path, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr), OdRoadResult::kNormal);
+    EXPECT_EQ(services.GetFileName(nullptr, &path, 0, 2, {}, {}, {}, {}, nullptr, nullptr, 0, nullptr),
+              OdRoadResult::kNormal);
     EXPECT_EQ(path.toQString(), QStringLiteral("/a.dxf"));
 }
 
@@ -267,8 +269,8 @@ OdRxModulePtr makeEmptyModule()
 
 TEST_F(ServicesObjectTest, StartupRegistersOnlyWhileInitialisedAndReportsAMissingModuleOnce)
 {
-    const QStringList present = {"ZRGripPoints", "ZRProperties", "TD_DynBlocks", "ZREvalWatcher", "ZRCommands",
-                                 "ZRDimCommands"};
+    const QStringList present = {"ZRGripPoints",  "ZRProperties", "TD_DynBlocks",
+                                 "ZREvalWatcher", "ZRCommands",   "ZRDimCommands"};
     for (const QString& name : present)
         odrxRegisterBuiltInModule(OdString(name), &makeEmptyModule);
 

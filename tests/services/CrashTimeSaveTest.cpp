@@ -107,7 +107,8 @@ TEST(CrashTimeSave, AsksPerDrawingCopiesOnYesNamesWhatFailedAndRunsOnce)
     ASSERT_EQ(dialogs.boxes.size(), 4);
     EXPECT_TRUE(dialogs.boxes[1].contains(folder.filePath(QStringLiteral("yes_recover_%1.dxf").arg(day))));
     EXPECT_FALSE(dialogs.boxes[3].contains(QStringLiteral("Saving Completed"))) << dialogs.boxes[3].toStdString();
-    EXPECT_TRUE(dialogs.boxes[3].contains(folder.filePath(QStringLiteral("odd.shp")))) << dialogs.boxes[3].toStdString();
+    EXPECT_TRUE(dialogs.boxes[3].contains(folder.filePath(QStringLiteral("odd.shp"))))
+        << dialogs.boxes[3].toStdString();
 
     services.SaveDocumentsOnCrash();
     EXPECT_EQ(dialogs.boxes.size(), 4);

@@ -90,7 +90,8 @@ TEST_F(FileFinderTest, AMissIsReportedOnceWhileTheCacheIsOnAndEveryTimeWhileOff)
 
 TEST_F(FileFinderTest, WhichMissesAreNeverReported)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         int hint;
     } cases[] = {
@@ -130,7 +131,8 @@ TEST_F(FileFinderTest, CodeIsNeverTakenFromTheDrawingOrWorkingFolder)
     // Data beside the drawing is found there; code in a support folder is found.
     touch("drawing/hatch.pat");
     touch("support/tool.lsp");
-    EXPECT_EQ(finder.FindFile(QStringLiteral("hatch.pat"), false, nullptr, kFindPatternFile), path("drawing/hatch.pat"));
+    EXPECT_EQ(finder.FindFile(QStringLiteral("hatch.pat"), false, nullptr, kFindPatternFile),
+              path("drawing/hatch.pat"));
     EXPECT_EQ(finder.FindFile(QStringLiteral("tool.lsp"), false, nullptr, kFindAnyFile), path("support/tool.lsp"));
 }
 
@@ -151,7 +153,8 @@ TEST_F(FileFinderTest, AMissingAbsoluteFolderEndsTheSearchButARelativeOneIsTried
 
     ASSERT_TRUE(QDir(path("support")).mkdir(QStringLiteral("sub")));
     touch("support/sub/x.pat");
-    EXPECT_EQ(finder.FindFile(QStringLiteral("sub/x.pat"), false, nullptr, kFindPatternFile), path("support/sub/x.pat"));
+    EXPECT_EQ(finder.FindFile(QStringLiteral("sub/x.pat"), false, nullptr, kFindPatternFile),
+              path("support/sub/x.pat"));
 }
 
 TEST_F(FileFinderTest, AFoundFileIsAnsweredFromTheCacheUntilItDisappears)
@@ -232,7 +235,8 @@ TEST_F(FileFinderTest, FontNamesListShapeFilesPerFolderThenTrueTypeFamilies)
     touch("fonts/a.shx");
     touch("fonts/c.ttf");
     context.trueType = {QStringLiteral("Serif")};
-    EXPECT_EQ(finder.GetFontNames(0), (QStringList{QStringLiteral("a.shx"), QStringLiteral("b.shx"), QStringLiteral("Serif")}));
+    EXPECT_EQ(finder.GetFontNames(0),
+              (QStringList{QStringLiteral("a.shx"), QStringLiteral("b.shx"), QStringLiteral("Serif")}));
     EXPECT_EQ(finder.GetFontNames(1), (QStringList{QStringLiteral("a.shx"), QStringLiteral("b.shx")}));
     context.trueType.clear();
     EXPECT_TRUE(finder.GetFontNames(2).isEmpty());
@@ -246,7 +250,8 @@ TEST_F(FileFinderTest, BackslashNamesFromDrawingsResolveButTheMessageKeepsThem)
 {
     ASSERT_TRUE(QDir(path("support")).mkdir(QStringLiteral("sub")));
     touch("support/sub/x.pat");
-    EXPECT_EQ(finder.FindFile(QStringLiteral("sub\\x.pat"), true, nullptr, kFindPatternFile), path("support/sub/x.pat"));
+    EXPECT_EQ(finder.FindFile(QStringLiteral("sub\\x.pat"), true, nullptr, kFindPatternFile),
+              path("support/sub/x.pat"));
 
     finder.FindFile(QStringLiteral("C:\\nowhere\\y.pat"), true, nullptr, kFindPatternFile);
     EXPECT_EQ(context.messages, QStringList{QStringLiteral("\nFile not found - C:\\nowhere\\y.pat\n")});

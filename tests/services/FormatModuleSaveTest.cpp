@@ -28,7 +28,8 @@ TEST(FormatModuleSave, TheModulesTypesGoToTheirModulesAndTheirRefusalIsTheirs)
     OdStaticRxObject<ProgramDrawingHost> host;
     ProgramDrawings drawings(host);
 
-    const struct {
+    const struct
+    {
         const char* file;
         CZrIOImpl::Module module;
         const char* name;
@@ -44,8 +45,8 @@ TEST(FormatModuleSave, TheModulesTypesGoToTheirModulesAndTheirRefusalIsTheirs)
         EXPECT_TRUE(io.IsLoaded(c.module)) << c.file; // asked, through the services
         EXPECT_EQ(ReadAll(plan), "previous drawing");
         ASSERT_FALSE(messages.lines.isEmpty());
-        EXPECT_TRUE(messages.lines.back().startsWith(QStringLiteral("The %1 format module did not write %2")
-                                                          .arg(QLatin1String(c.name), plan)))
+        EXPECT_TRUE(messages.lines.back().startsWith(
+            QStringLiteral("The %1 format module did not write %2").arg(QLatin1String(c.name), plan)))
             << messages.lines.back().toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);

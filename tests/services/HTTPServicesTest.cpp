@@ -68,22 +68,25 @@ TEST_F(DownloadTest, ARedirectionIsFollowedToTheBodyWithTheProgramsUserAgent)
     EXPECT_EQ(server.Requests()[1].target, QByteArray("/files/x.dxf"));
     for (const LocalHttpRequest& request : server.Requests())
         EXPECT_EQ(request.headers.value("user-agent"), QByteArray("VED Ezarozi 1.0"));
-    EXPECT_EQ(display.texts, (QStringList{QStringLiteral("Downloading file: ") + QString::fromLatin1(server.Url("/moved")),
-                                          QStringLiteral("Downloading file: ") + QString::fromLatin1(server.Url("/files/x.dxf"))}));
+    EXPECT_EQ(display.texts,
+              (QStringList{QStringLiteral("Downloading file: ") + QString::fromLatin1(server.Url("/moved")),
+                           QStringLiteral("Downloading file: ") + QString::fromLatin1(server.Url("/files/x.dxf"))}));
     EXPECT_EQ(display.ends, 1);
 }
 
 TEST_F(DownloadTest, OnlyTheAllowedRedirectionsAreFollowed)
 {
-    struct Case {
+    struct Case
+    {
         int status;
         QByteArray location;
     };
-    const Case refused[] = {{303, "/ok"}, {307, "/ok"}, {302, "file:///etc/passwd"}, {301, "ftp://127.0.0.1/x"},
-                            {302, "/loop"}};
+    const Case refused[] = {
+        {303, "/ok"}, {307, "/ok"}, {302, "file:///etc/passwd"}, {301, "ftp://127.0.0.1/x"}, {302, "/loop"}};
     for (const Case& c : refused) {
         LocalHttpServer server([&](const LocalHttpRequest& request) {
-            return request.target == "/ok" ? LocalHttpResponse::Ok("body") : LocalHttpResponse::Redirect(c.status, c.location);
+            return request.target == "/ok" ? LocalHttpResponse::Ok("body")
+                                           : LocalHttpResponse::Redirect(c.status, c.location);
         });
         QFile::remove(target);
         EXPECT_EQ(Download(server.Url("/start")), E_FAIL) << c.status << ' ' << c.location.constData();

@@ -10,12 +10,14 @@
 
 namespace {
 
-struct DecorateCase {
+struct DecorateCase
+{
     const char* name;
     const char* expected;
 };
 
-class DecorateModuleNameTable : public ::testing::TestWithParam<DecorateCase> {};
+class DecorateModuleNameTable : public ::testing::TestWithParam<DecorateCase>
+{};
 
 TEST_P(DecorateModuleNameTable, AddsTheSuffixOnceAndAnchorsInTheProgramFolder)
 {
@@ -23,23 +25,22 @@ TEST_P(DecorateModuleNameTable, AddsTheSuffixOnceAndAnchorsInTheProgramFolder)
               QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, DecorateModuleNameTable,
-    ::testing::Values(
-        // A bare name resolves against the program's folder, not the working
-        // folder, and keeps the point of its empty extension.
-        DecorateCase{"ZRGripPoints", "/opt/orvel/bin/ZRGripPoints_3.05_9."},
-        DecorateCase{"ZRCurves.tx", "/opt/orvel/bin/ZRCurves_3.05_9.tx"},
-        DecorateCase{"modules/ZRCurves.tx", "/opt/orvel/bin/modules/ZRCurves_3.05_9.tx"},
-        DecorateCase{"../lib/ZRCurves.tx", "/opt/orvel/lib/ZRCurves_3.05_9.tx"},
-        DecorateCase{"/srv/addons/Tool.tx", "/srv/addons/Tool_3.05_9.tx"},
-        DecorateCase{"a.b.tx", "/opt/orvel/bin/a.b_3.05_9.tx"},
-        // Already decorated names stay exactly as given.
-        DecorateCase{"ZRCurves_3.05_9.tx", "ZRCurves_3.05_9.tx"},
-        DecorateCase{"ZRCurves_3.05_9.TX", "ZRCurves_3.05_9.TX"},
-        DecorateCase{"X_3.05_9", "X_3.05_9"},
-        // Another version's suffix is not ours.
-        DecorateCase{"X_3.04_9.tx", "/opt/orvel/bin/X_3.04_9_3.05_9.tx"}));
+INSTANTIATE_TEST_SUITE_P(Names, DecorateModuleNameTable,
+                         ::testing::Values(
+                             // A bare name resolves against the program's folder, not the working
+                             // folder, and keeps the point of its empty extension.
+                             DecorateCase{"ZRGripPoints", "/opt/orvel/bin/ZRGripPoints_3.05_9."},
+                             DecorateCase{"ZRCurves.tx", "/opt/orvel/bin/ZRCurves_3.05_9.tx"},
+                             DecorateCase{"modules/ZRCurves.tx", "/opt/orvel/bin/modules/ZRCurves_3.05_9.tx"},
+                             DecorateCase{"../lib/ZRCurves.tx", "/opt/orvel/lib/ZRCurves_3.05_9.tx"},
+                             DecorateCase{"/srv/addons/Tool.tx", "/srv/addons/Tool_3.05_9.tx"},
+                             DecorateCase{"a.b.tx", "/opt/orvel/bin/a.b_3.05_9.tx"},
+                             // Already decorated names stay exactly as given.
+                             DecorateCase{"ZRCurves_3.05_9.tx", "ZRCurves_3.05_9.tx"},
+                             DecorateCase{"ZRCurves_3.05_9.TX", "ZRCurves_3.05_9.TX"},
+                             DecorateCase{"X_3.05_9", "X_3.05_9"},
+                             // Another version's suffix is not ours.
+                             DecorateCase{"X_3.04_9.tx", "/opt/orvel/bin/X_3.04_9_3.05_9.tx"}));
 
 class RecordingBackend : public ModuleLoadBackend
 {
@@ -77,7 +78,10 @@ TEST_F(ModuleCacheTest, ANameLoadsOnceAndAnsweredFromTheCacheAfterwards)
 {
     backend.available[curves] = fakeModule(1);
     int platformCalls = 0;
-    const auto counting = [&](const QString&, auto&& load) { ++platformCalls; load(); };
+    const auto counting = [&](const QString&, auto&& load) {
+        ++platformCalls;
+        load();
+    };
 
     EXPECT_EQ(cache.Load(QStringLiteral("ZRCurves.tx"), true, counting), fakeModule(1));
     EXPECT_EQ(cache.Load(QStringLiteral("ZRCurves.tx"), true, counting), fakeModule(1));

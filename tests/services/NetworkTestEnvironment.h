@@ -12,7 +12,10 @@
 class NetworkTestEnvironment : public NetworkEnvironment
 {
 public:
-    void ShowWarning(const QString& title, const QString& text) override { warnings << title + QStringLiteral(": ") + text; }
+    void ShowWarning(const QString& title, const QString& text) override
+    {
+        warnings << title + QStringLiteral(": ") + text;
+    }
     std::optional<ProxyDetailAnswer> AskProxyDetail(const ProxyDetailRequest& request) override
     {
         dialogs << request;

@@ -46,7 +46,8 @@ TEST(DrawingCryptBlocks, TheDigestAndTheCipherMatchThePublishedVectors)
     EXPECT_EQ(OdWinNTCrypt::PasswordDigest(OdString(u"abc")), OdWinNTCrypt::Md5(QByteArray("a\0b\0c\0", 6)));
 
     // RFC 6229: the first 16 bytes of the key stream for a 40- and a 128-bit key.
-    struct Case {
+    struct Case
+    {
         const char* key;
         const char* stream;
     };

@@ -11,7 +11,8 @@ namespace {
 
 using Step = PlatformStartup::Step;
 
-struct PlatformFault {
+struct PlatformFault
+{
     QString what;
 };
 
@@ -72,8 +73,8 @@ TEST_F(PlatformStartupTest, AMissingRequiredModuleIsReportedOnceAfterEveryModule
 
 TEST_F(PlatformStartupTest, OptionalModulesMayBeMissingWithoutAMessage)
 {
-    environment.missing = {QStringLiteral("ZrConstraints"), QStringLiteral("ExtCommands"), QStringLiteral("Zr3DConnexion"),
-                           QStringLiteral("PdfModuleVI")};
+    environment.missing = {QStringLiteral("ZrConstraints"), QStringLiteral("ExtCommands"),
+                           QStringLiteral("Zr3DConnexion"), QStringLiteral("PdfModuleVI")};
     startup.Start();
     EXPECT_TRUE(environment.boxes.isEmpty());
 }

@@ -63,7 +63,8 @@ TEST_F(ProxyFileTest, TheElementsAreReadUnderAnyRootAndApplyToTheManagerAndThePr
 
 TEST_F(ProxyFileTest, OddValuesReadAsTheRulesSay)
 {
-    struct Case {
+    struct Case
+    {
         QByteArray content;
         QNetworkProxy::ProxyType type;
         QString host;

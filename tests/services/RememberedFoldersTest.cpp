@@ -41,8 +41,8 @@ protected:
 
 TEST_F(RememberedFoldersTest, EmptyVariablesFallBackToTheProfileFolderOfTheKind)
 {
-    const std::pair<int, const char*> cases[] = {
-        {0, "/drawings/"}, {1, "/xref/"}, {2, "/drawings/"}, {3, "/support/"}, {4, "/support/"}, {5, "/support/"}};
+    const std::pair<int, const char*> cases[] = {{0, "/drawings/"}, {1, "/xref/"},    {2, "/drawings/"},
+                                                 {3, "/support/"},  {4, "/support/"}, {5, "/support/"}};
     for (const auto& [kind, expected] : cases) {
         QString folder = QStringLiteral("untouched");
         folders.GetFolderPath(kind, folder, nullptr);

@@ -39,9 +39,9 @@ TEST(HeldTemporaryFile, ThePrivateFolderIsTheOwnersAlone)
     const QString folder = held.PrivateFolder();
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_TRUE(folder.startsWith(QDir::tempPath()));
-    EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                                  QFileDevice::WriteGroup | QFileDevice::WriteOther |
-                                                  QFileDevice::ExeGroup | QFileDevice::ExeOther),
+    EXPECT_EQ(QFileInfo(folder).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther |
+                   QFileDevice::ExeGroup | QFileDevice::ExeOther),
               QFileDevice::Permissions());
     held.CreateTempFile(QString());
     EXPECT_TRUE(held.HeldFileName().startsWith(folder));

@@ -71,12 +71,24 @@ public:
     QJsonObject Invoke(qint64 object, const QString& name, int flags, const QJsonArray& args = {})
     {
         const QJsonObject ids = Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
-        return Request({{"op", "invoke"}, {"object", object}, {"dispid", ids["dispids"].toArray().at(0)},
-                        {"flags", flags}, {"args", args}});
+        return Request({{"op", "invoke"},
+                        {"object", object},
+                        {"dispid", ids["dispids"].toArray().at(0)},
+                        {"flags", flags},
+                        {"args", args}});
     }
-    QJsonObject Call(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 1, args); }
-    QJsonObject Get(qint64 object, const QString& name, const QJsonArray& args = {}) { return Invoke(object, name, 2, args); }
-    QJsonObject Put(qint64 object, const QString& name, const QJsonObject& value) { return Invoke(object, name, 4, {value}); }
+    QJsonObject Call(qint64 object, const QString& name, const QJsonArray& args = {})
+    {
+        return Invoke(object, name, 1, args);
+    }
+    QJsonObject Get(qint64 object, const QString& name, const QJsonArray& args = {})
+    {
+        return Invoke(object, name, 2, args);
+    }
+    QJsonObject Put(qint64 object, const QString& name, const QJsonObject& value)
+    {
+        return Invoke(object, name, 4, {value});
+    }
 
     // Up to `count` elements of an enumerator a collection's _NewEnum handed out.
     QJsonObject Next(qint64 enumerator, int count)
@@ -135,7 +147,10 @@ inline qint64 WaitForActiveDocument(ChannelClient& client, qint64 app)
     return doc;
 }
 
-inline QJsonObject Text(const QString& text) { return {{"vt", 8}, {"v", text}}; }
+inline QJsonObject Text(const QString& text)
+{
+    return {{"vt", 8}, {"v", text}};
+}
 
 // Waits until the active drawing's command line asks with a prompt holding
 // `text`, asked on a connection of its own to the channel at `path` (the
@@ -149,17 +164,32 @@ inline bool WaitForPrompt(const QString& path, const QString& text)
         watcher.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
     const qint64 doc = WaitForActiveDocument(watcher, app);
     return doc && WaitUntil([&] {
-        return ChannelClient::ValueOf(watcher.Call(doc, "GetVariable", {Text(QStringLiteral("LASTPROMPT"))}))
-            .toString()
-            .contains(text);
-    });
+               return ChannelClient::ValueOf(watcher.Call(doc, "GetVariable", {Text(QStringLiteral("LASTPROMPT"))}))
+                   .toString()
+                   .contains(text);
+           });
 }
-inline QJsonObject Int(qint64 value) { return {{"vt", 3}, {"v", value}}; }
-inline QJsonObject Missing() { return {{"vt", 10}, {"v", 0x80020004LL}}; }
-inline QJsonObject Real(double value) { return {{"vt", 5}, {"v", value}}; }
-inline QJsonObject FlagArgument(bool value) { return {{"vt", 11}, {"v", value}}; }
+inline QJsonObject Int(qint64 value)
+{
+    return {{"vt", 3}, {"v", value}};
+}
+inline QJsonObject Missing()
+{
+    return {{"vt", 10}, {"v", 0x80020004LL}};
+}
+inline QJsonObject Real(double value)
+{
+    return {{"vt", 5}, {"v", value}};
+}
+inline QJsonObject FlagArgument(bool value)
+{
+    return {{"vt", 11}, {"v", value}};
+}
 // An object the client holds, by its handle on the channel.
-inline QJsonObject ObjectArgument(qint64 object) { return {{"vt", 9}, {"object", object}}; }
+inline QJsonObject ObjectArgument(qint64 object)
+{
+    return {{"vt", 9}, {"object", object}};
+}
 // An array of doubles (VT_ARRAY | VT_R8).
 inline QJsonObject Doubles(std::initializer_list<double> values)
 {
@@ -239,7 +269,8 @@ protected:
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
         Start(arguments, extra);
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        app =
+            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
         ASSERT_NE(app, 0);
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);
@@ -252,7 +283,10 @@ protected:
         return ChannelClient::ObjectOf(client.Call(collection, "Item", {index}));
     }
     qint64 Count(qint64 collection) { return ChannelClient::ValueOf(client.Get(collection, "Count")).toInteger(-1); }
-    QString TextOf(qint64 object, const QString& name) { return ChannelClient::ValueOf(client.Get(object, name)).toString(); }
+    QString TextOf(qint64 object, const QString& name)
+    {
+        return ChannelClient::ValueOf(client.Get(object, name)).toString();
+    }
 
     ChannelClient client;
     qint64 app = 0;

@@ -11,7 +11,8 @@ public:
     {
         return nullptr;
     }
-    CZrDocument* OpenDocument(const CZrString&, const OdCodePageId*, const CZrOpenDocumentRequest&, const OdString&) override
+    CZrDocument* OpenDocument(const CZrString&, const OdCodePageId*, const CZrOpenDocumentRequest&,
+                              const OdString&) override
     {
         return nullptr;
     }

@@ -19,14 +19,16 @@
 #include <functional>
 #include <utility>
 
-struct LocalHttpRequest {
+struct LocalHttpRequest
+{
     QByteArray method;
-    QByteArray target; // "/path" or, through a proxy, "http://host/path"
+    QByteArray target;                    // "/path" or, through a proxy, "http://host/path"
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };
 
-struct LocalHttpResponse {
+struct LocalHttpResponse
+{
     int status = 200;
     QByteArray reason = "OK";
     QList<std::pair<QByteArray, QByteArray>> headers;
@@ -60,10 +62,7 @@ public:
 
     void SetHandler(Handler handler) { m_handler = std::move(handler); }
     quint16 Port() const { return m_server.serverPort(); }
-    QByteArray Url(const QByteArray& path) const
-    {
-        return "http://127.0.0.1:" + QByteArray::number(Port()) + path;
-    }
+    QByteArray Url(const QByteArray& path) const { return "http://127.0.0.1:" + QByteArray::number(Port()) + path; }
     const QList<LocalHttpRequest>& Requests() const { return m_requests; }
 
 private:

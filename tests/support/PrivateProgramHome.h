@@ -26,7 +26,8 @@ public:
     {
         for (const char* sub : {"config", "data", "runtime", "work", "cache"})
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(Path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }

@@ -19,8 +19,7 @@
 #include <vector>
 
 class ProgramHomeTest : public ::testing::Test, protected PrivateProgramHome
-{
-};
+{};
 
 // `Fixture` is a test fixture with a private program home, ProgramHomeTest
 // where the test needs nothing more.
@@ -28,146 +27,149 @@ template <class Fixture>
 class ProgramOnScreenOf : public ScreenTest<Fixture>
 {
 protected:
-  using ScreenTest<Fixture>::Tool;
-  using ScreenTest<Fixture>::MainWindow;
-  using ScreenTest<Fixture>::OnTheDisplay;
+    using ScreenTest<Fixture>::Tool;
+    using ScreenTest<Fixture>::MainWindow;
+    using ScreenTest<Fixture>::OnTheDisplay;
 
-  void TearDown() override
-  {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished();
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        ScreenTest<Fixture>::TearDown();
     }
-    ScreenTest<Fixture>::TearDown();
-  }
 
-  // Starts the program on `drawing` on the test's display, with `settings`
-  // ("NAME=value") added to its environment, and waits for its main window:
-  // sized 1200 by 900 and focused. The window's id; empty when none showed.
-  // What the program shows next is waited for by what comes next: typed
-  // lines by their echo in the command log, pictures by `PixelsWhen`.
-  QString StartOnScreen(const QString& drawing, const QStringList& settings = {})
-  {
-    return StartOnScreenWith({drawing}, settings);
-  }
-  // The same with `arguments` after "-nologo" (switches, drawings).
-  QString StartOnScreenWith(const QStringList& arguments, const QStringList& settings = {})
-  {
-    StartOnDisplay(arguments, settings);
-    return MainWindow();
-  }
-  // Starts the program with `arguments` after "-nologo" on the test's
-  // display and leaves what it shows to the test.
-  void StartOnDisplay(const QStringList& arguments, const QStringList& settings = {})
-  {
-    QProcessEnvironment environment = this->ProgramEnvironment(true);
-    for (const auto& [name, value] : OnTheDisplay().asKeyValueRange())
-      environment.insert(name, value);
-    for (const QString& setting : settings)
-      environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(this->Path("work"));
-    errors.clear();
-    program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), QStringList{"-nologo"} + arguments);
-  }
-  // The command log turned on from the keyboard once the program takes it.
-  bool TypeCommandLogOn()
-  {
-    return this->PrivateProgramHome::TypeCommandLogOn([this](const QStringList& arguments) { return Tool("xdotool", arguments); });
-  }
-  // Types a line into the focused window and waits until the program took
-  // it (see `TypeLineAndWait`); a line that ends the program is taken when
-  // the program has ended. False when it never was.
-  bool TypeLine(const QString& text)
-  {
-    return this->TypeLineAndWait([this](const QStringList& arguments) { return Tool("xdotool", arguments); }, text,
-                           [this] { return this->Ended(program); });
-  }
-  // Writes a drawing of one red line from (0, 0) to (100, 0) into the
-  // working folder as `name`; its path.
-  QString RedLineDrawing(const QString& name)
-  {
-    return this->Write(QStringLiteral("work/") + name, QStringLiteral("0\nSECTION\n2\nENTITIES\n"
-                                                                "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                                                                "0\nENDSEC\n0\nEOF\n"));
-  }
+    // Starts the program on `drawing` on the test's display, with `settings`
+    // ("NAME=value") added to its environment, and waits for its main window:
+    // sized 1200 by 900 and focused. The window's id; empty when none showed.
+    // What the program shows next is waited for by what comes next: typed
+    // lines by their echo in the command log, pictures by `PixelsWhen`.
+    QString StartOnScreen(const QString& drawing, const QStringList& settings = {})
+    {
+        return StartOnScreenWith({drawing}, settings);
+    }
+    // The same with `arguments` after "-nologo" (switches, drawings).
+    QString StartOnScreenWith(const QStringList& arguments, const QStringList& settings = {})
+    {
+        StartOnDisplay(arguments, settings);
+        return MainWindow();
+    }
+    // Starts the program with `arguments` after "-nologo" on the test's
+    // display and leaves what it shows to the test.
+    void StartOnDisplay(const QStringList& arguments, const QStringList& settings = {})
+    {
+        QProcessEnvironment environment = this->ProgramEnvironment(true);
+        for (const auto& [name, value] : OnTheDisplay().asKeyValueRange())
+            environment.insert(name, value);
+        for (const QString& setting : settings)
+            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(this->Path("work"));
+        errors.clear();
+        program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), QStringList{"-nologo"} + arguments);
+    }
+    // The command log turned on from the keyboard once the program takes it.
+    bool TypeCommandLogOn()
+    {
+        return this->PrivateProgramHome::TypeCommandLogOn(
+            [this](const QStringList& arguments) { return Tool("xdotool", arguments); });
+    }
+    // Types a line into the focused window and waits until the program took
+    // it (see `TypeLineAndWait`); a line that ends the program is taken when
+    // the program has ended. False when it never was.
+    bool TypeLine(const QString& text)
+    {
+        return this->TypeLineAndWait([this](const QStringList& arguments) { return Tool("xdotool", arguments); }, text,
+                                     [this] { return this->Ended(program); });
+    }
+    // Writes a drawing of one red line from (0, 0) to (100, 0) into the
+    // working folder as `name`; its path.
+    QString RedLineDrawing(const QString& name)
+    {
+        return this->Write(QStringLiteral("work/") + name,
+                           QStringLiteral("0\nSECTION\n2\nENTITIES\n"
+                                          "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+                                          "0\nENDSEC\n0\nEOF\n"));
+    }
 
 #ifdef ORVEL_SOURCE_DIR
-  // A small drawing of `lines` lines from the repo's own generator; empty when it could not be made.
-  QString LineDrawing(int lines = 20)
-  {
-    const QString file = this->Path(QStringLiteral("work/lines.dxf"));
-    QProcess make;
-    make.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVEL_SOURCE_DIR "/bench/large_drawing/make_line_drawing.py"),
-                                                    QString::number(lines), file});
-    return make.waitForFinished(120000) && make.exitCode() == 0 ? file : QString();
-  }
+    // A small drawing of `lines` lines from the repo's own generator; empty when it could not be made.
+    QString LineDrawing(int lines = 20)
+    {
+        const QString file = this->Path(QStringLiteral("work/lines.dxf"));
+        QProcess make;
+        make.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(ORVEL_SOURCE_DIR "/bench/large_drawing/make_line_drawing.py"),
+                    QString::number(lines), file});
+        return make.waitForFinished(120000) && make.exitCode() == 0 ? file : QString();
+    }
 #endif
 
-  // What the program wrote to its error stream so far. The stream is read
-  // as it comes, so a test that looks at it while the program runs reads it
-  // here only.
-  QString Errors()
-  {
-    program.waitForReadyRead(0);
-    errors += QString::fromUtf8(program.readAllStandardError());
-    return errors;
-  }
+    // What the program wrote to its error stream so far. The stream is read
+    // as it comes, so a test that looks at it while the program runs reads it
+    // here only.
+    QString Errors()
+    {
+        program.waitForReadyRead(0);
+        errors += QString::fromUtf8(program.readAllStandardError());
+        return errors;
+    }
 
-  // The program's windows on the screen: its main window, and menus,
-  // dialogs and tool windows while they are up.
-  QStringList ShownWindows() const
-  {
-    return Tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId())})
-      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  }
-  // The top-left corner of a window on the screen; (0, 0) when it is not known.
-  QPoint Origin(const QString& window) const
-  {
-    const QRegularExpression position(QStringLiteral("Position: (\\d+),(\\d+)"));
-    const auto match = position.match(Tool("xdotool", {"getwindowgeometry", window}));
-    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint();
-  }
-  // The id of a visible window titled exactly `title`, once there is one;
-  // empty when none came.
-  QString VisibleWindow(const QString& title)
-  {
-    QString id;
-    WaitUntil([&]() {
-      id = Tool("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)})
-             .section(QLatin1Char('\n'), 0, 0)
-             .trimmed();
-      return !id.isEmpty();
-    });
-    return id;
-  }
+    // The program's windows on the screen: its main window, and menus,
+    // dialogs and tool windows while they are up.
+    QStringList ShownWindows() const
+    {
+        return Tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The top-left corner of a window on the screen; (0, 0) when it is not known.
+    QPoint Origin(const QString& window) const
+    {
+        const QRegularExpression position(QStringLiteral("Position: (\\d+),(\\d+)"));
+        const auto match = position.match(Tool("xdotool", {"getwindowgeometry", window}));
+        return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint();
+    }
+    // The id of a visible window titled exactly `title`, once there is one;
+    // empty when none came.
+    QString VisibleWindow(const QString& title)
+    {
+        QString id;
+        WaitUntil([&]() {
+            id = Tool("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)})
+                     .section(QLatin1Char('\n'), 0, 0)
+                     .trimmed();
+            return !id.isEmpty();
+        });
+        return id;
+    }
 
-  // Waits until the program shows `count` windows: a menu or dialog asked
-  // for has come up (or gone). False when it never did.
-  bool WaitForShownWindows(qsizetype count)
-  {
-    return WaitUntil([&] { return ShownWindows().size() == count; });
-  }
+    // Waits until the program shows `count` windows: a menu or dialog asked
+    // for has come up (or gone). False when it never did.
+    bool WaitForShownWindows(qsizetype count)
+    {
+        return WaitUntil([&] { return ShownWindows().size() == count; });
+    }
 
-  // Clicks `button` where the pointer is and waits for the menu it opens;
-  // the keys that follow go to the menu. False when none opened.
-  bool ClickForMenu(const QString& button)
-  {
-    const qsizetype windows = ShownWindows().size();
-    Tool("xdotool", {"click", button});
-    return WaitForShownWindows(windows + 1);
-  }
+    // Clicks `button` where the pointer is and waits for the menu it opens;
+    // the keys that follow go to the menu. False when none opened.
+    bool ClickForMenu(const QString& button)
+    {
+        const qsizetype windows = ShownWindows().size();
+        Tool("xdotool", {"click", button});
+        return WaitForShownWindows(windows + 1);
+    }
 
-  // Waits until a screenshot passes `test`; the last shot is kept as `name`.
-  bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& test)
-  {
-    bool shown = false;
-    this->ScreenshotWhen(name, [&](const QImage& image) { return shown = !image.isNull() && test(image); });
-    return shown;
-  }
+    // Waits until a screenshot passes `test`; the last shot is kept as `name`.
+    bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& test)
+    {
+        bool shown = false;
+        this->ScreenshotWhen(name, [&](const QImage& image) { return shown = !image.isNull() && test(image); });
+        return shown;
+    }
 
-  QProcess program;
-  QString errors;
+    QProcess program;
+    QString errors;
 };
 
 using ProgramOnScreen = ProgramOnScreenOf<ProgramHomeTest>;

@@ -21,11 +21,11 @@ public:
     // The display (":N"), or empty when the server could not start.
     QString Start(const QStringList& extraArguments = {})
     {
-        m_server.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                                           QStringLiteral("-screen"), QStringLiteral("0"),
-                                                           QStringLiteral("1280x1024x24")} +
-                                                   extraArguments);
+        m_server.start(QStringLiteral("Xvfb"),
+                       QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                   QStringLiteral("1280x1024x24")} +
+                           extraArguments);
         QByteArray number;
         while (!number.contains('\n') && m_server.waitForReadyRead(kPatientMs))
             number += m_server.readAllStandardOutput();

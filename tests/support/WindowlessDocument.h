@@ -9,21 +9,21 @@
 class WindowlessDocument : public OdStaticRxObject<CZrDocument>
 {
 public:
-  explicit WindowlessDocument(bool commandActive = true) : m_commandActive(commandActive) {}
+    explicit WindowlessDocument(bool commandActive = true) : m_commandActive(commandActive) {}
 
-  CZrCommandContext* GetCommandContext() override { return nullptr; }
-  CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-  QWidget* GetDocumentWindow() const override { return nullptr; }
-  CZrString GetCommandWindowText() const override { return {}; }
-  CZrString GetFileName() const override { return {}; }
-  void SetFileName(const CZrString&) override {}
-  bool IsOpen() const override { return true; }
-  bool HasCommand() const override { return m_commandActive; }
-  void InitializeDocument() override {}
-  void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-  void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-  void CloseDocument() override {}
+    CZrCommandContext* GetCommandContext() override { return nullptr; }
+    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
+    QWidget* GetDocumentWindow() const override { return nullptr; }
+    CZrString GetCommandWindowText() const override { return {}; }
+    CZrString GetFileName() const override { return {}; }
+    void SetFileName(const CZrString&) override {}
+    bool IsOpen() const override { return true; }
+    bool HasCommand() const override { return m_commandActive; }
+    void InitializeDocument() override {}
+    void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
+    void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
+    void CloseDocument() override {}
 
 private:
-  bool m_commandActive;
+    bool m_commandActive;
 };

@@ -19,7 +19,8 @@
 
 namespace {
 
-struct Row {
+struct Row
+{
     std::uint16_t id;
     std::string name;
     SysVarFamily family;
@@ -35,7 +36,7 @@ struct Row {
 
 #define ROW_RULE_NoRule(TYPE, v, LO, HI) (static_cast<void>(v), true)
 #define ROW_RULE_IsAlwaysValid(TYPE, v, LO, HI) (static_cast<void>(v), true)
-#define ROW_RULE_IsInRange(TYPE, v, LO, HI) \
+#define ROW_RULE_IsInRange(TYPE, v, LO, HI)                                                                            \
     sysvar_rules::IsInRange<TYPE>(v, static_cast<TYPE>(LO), static_cast<TYPE>(HI))
 #define ROW_RULE_IsNonNegative(TYPE, v, LO, HI) sysvar_rules::IsNonNegative(v)
 #define ROW_RULE_IsBoolean(TYPE, v, LO, HI) sysvar_rules::IsBoolean(v)
@@ -47,25 +48,33 @@ struct Row {
 const std::vector<Row>& tableRows()
 {
     static const std::vector<Row> rows = {
-#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, \
-                        MIRRORED)                                                                             \
-    Row{ID, NAME, SysVarFamily::FAMILY, SysVarType::KIND, READONLY, SysVarProfile::PROFILE, SysVarRule::RULE,     \
-        SysVarAccessor::ACCESSOR, MIRRORED, false, true},
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR,      \
-                    MIRRORED)                                                                                 \
-    Row{ID,                                                                                                   \
-        NAME,                                                                                                 \
-        SysVarFamily::FAMILY,                                                                                 \
-        SysVarType::KIND,                                                                                     \
-        READONLY,                                                                                             \
-        SysVarProfile::PROFILE,                                                                               \
-        SysVarRule::RULE,                                                                                     \
-        SysVarAccessor::ACCESSOR,                                                                             \
-        MIRRORED,                                                                                             \
-        true,                                                                                                 \
-        [] {                                                                                                  \
-            const TYPE value = SysVarDefault<TYPE>(DEFAULT);                                                  \
-            return ROW_RULE_##RULE(TYPE, value, LO, HI);                                                      \
+#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR,       \
+                        MIRRORED)                                                                                      \
+    Row{ID,                                                                                                            \
+        NAME,                                                                                                          \
+        SysVarFamily::FAMILY,                                                                                          \
+        SysVarType::KIND,                                                                                              \
+        READONLY,                                                                                                      \
+        SysVarProfile::PROFILE,                                                                                        \
+        SysVarRule::RULE,                                                                                              \
+        SysVarAccessor::ACCESSOR,                                                                                      \
+        MIRRORED,                                                                                                      \
+        false,                                                                                                         \
+        true},
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
+    Row{ID,                                                                                                            \
+        NAME,                                                                                                          \
+        SysVarFamily::FAMILY,                                                                                          \
+        SysVarType::KIND,                                                                                              \
+        READONLY,                                                                                                      \
+        SysVarProfile::PROFILE,                                                                                        \
+        SysVarRule::RULE,                                                                                              \
+        SysVarAccessor::ACCESSOR,                                                                                      \
+        MIRRORED,                                                                                                      \
+        true,                                                                                                          \
+        [] {                                                                                                           \
+            const TYPE value = SysVarDefault<TYPE>(DEFAULT);                                                           \
+            return ROW_RULE_##RULE(TYPE, value, LO, HI);                                                               \
         }()},
 #include "platform/tables/sysvar_table.def"
     };
@@ -120,21 +129,22 @@ TEST(SysVarTable, IdsAndNamesAreUnique)
 // sorted by name.
 TEST(SysVarTable, IdBlocksAscendInTableOrder)
 {
-    struct Block {
+    struct Block
+    {
         SysVarFamily family;
         std::uint16_t first, last;
     };
     const std::vector<Block> blocks = {
-        {SysVarFamily::Document, 0x1002, 0x1022},   {SysVarFamily::Platform, 0x1158, 0x1189},
-        {SysVarFamily::Mirrored, 0x118C, 0x11BD},   {SysVarFamily::Application, 0x1023, 0x1119},
-        {SysVarFamily::Later, 0x111A, 0x111F},      {SysVarFamily::State, 0x1121, 0x1157},
-        {SysVarFamily::Expert, 0x1121, 0x1157},     {SysVarFamily::Folder, 0x1121, 0x1157},
+        {SysVarFamily::Document, 0x1002, 0x1022}, {SysVarFamily::Platform, 0x1158, 0x1189},
+        {SysVarFamily::Mirrored, 0x118C, 0x11BD}, {SysVarFamily::Application, 0x1023, 0x1119},
+        {SysVarFamily::Later, 0x111A, 0x111F},    {SysVarFamily::State, 0x1121, 0x1157},
+        {SysVarFamily::Expert, 0x1121, 0x1157},   {SysVarFamily::Folder, 0x1121, 0x1157},
     };
     std::uint16_t previousHostId = 0;
     std::map<SysVarFamily, std::uint16_t> previous;
     for (const Row& r : tableRows()) {
-        const auto block = std::find_if(blocks.begin(), blocks.end(),
-                                        [&](const Block& b) { return b.family == r.family; });
+        const auto block =
+            std::find_if(blocks.begin(), blocks.end(), [&](const Block& b) { return b.family == r.family; });
         ASSERT_NE(block, blocks.end());
         EXPECT_GE(r.id, block->first) << r.name;
         EXPECT_LE(r.id, block->last) << r.name;
@@ -183,14 +193,13 @@ TEST(SysVarTable, ValueTypesPerFamily)
             ++document[r.kind];
     }
     const std::map<SysVarType, int> expectedHost = {
-        {SysVarType::Short, 225},       {SysVarType::String, 59},     {SysVarType::Bool, 29},
-        {SysVarType::Long, 26},         {SysVarType::Double, 12},     {SysVarType::UnsignedLong, 3},
-        {SysVarType::Point2d, 1},       {SysVarType::LineWeight, 1},  {SysVarType::ProxyImage, 1}};
+        {SysVarType::Short, 225}, {SysVarType::String, 59},    {SysVarType::Bool, 29},
+        {SysVarType::Long, 26},   {SysVarType::Double, 12},    {SysVarType::UnsignedLong, 3},
+        {SysVarType::Point2d, 1}, {SysVarType::LineWeight, 1}, {SysVarType::ProxyImage, 1}};
     const std::map<SysVarType, int> expectedPlatform = {
-        {SysVarType::Short, 6},    {SysVarType::String, 4},   {SysVarType::Bool, 7},
-        {SysVarType::Double, 5},   {SysVarType::Point2d, 3},  {SysVarType::Point3d, 2},
-        {SysVarType::Vector3d, 1}, {SysVarType::ObjectId, 1}, {SysVarType::CodePage, 1},
-        {SysVarType::Date, 1},     {SysVarType::SignedChar, 1}};
+        {SysVarType::Short, 6},    {SysVarType::String, 4},  {SysVarType::Bool, 7},      {SysVarType::Double, 5},
+        {SysVarType::Point2d, 3},  {SysVarType::Point3d, 2}, {SysVarType::Vector3d, 1},  {SysVarType::ObjectId, 1},
+        {SysVarType::CodePage, 1}, {SysVarType::Date, 1},    {SysVarType::SignedChar, 1}};
     const std::map<SysVarType, int> expectedDocument = {
         {SysVarType::Short, 12}, {SysVarType::String, 6}, {SysVarType::Double, 12}, {SysVarType::Point3d, 3}};
     EXPECT_EQ(host, expectedHost);
@@ -246,15 +255,15 @@ TEST(SysVarTable, RulesAndAccessorsOfHostVariables)
             ++computed;
     }
     // The 348 generated setters.
-    const std::map<SysVarRule, int> expected = {
-        {SysVarRule::IsAlwaysValid, 95}, {SysVarRule::IsInRange, 230},       {SysVarRule::IsNonNegative, 6},
-        {SysVarRule::IsBoolean, 14},     {SysVarRule::IsValidAcisVersion, 1}, {SysVarRule::IsValidLineWeight, 1},
-        {SysVarRule::IsValidFolder, 1}};
+    const std::map<SysVarRule, int> expected = {{SysVarRule::IsAlwaysValid, 95},     {SysVarRule::IsInRange, 230},
+                                                {SysVarRule::IsNonNegative, 6},      {SysVarRule::IsBoolean, 14},
+                                                {SysVarRule::IsValidAcisVersion, 1}, {SysVarRule::IsValidLineWeight, 1},
+                                                {SysVarRule::IsValidFolder, 1}};
     EXPECT_EQ(rules, expected);
     EXPECT_EQ(handWritten, 9);
     EXPECT_EQ(computed, 25);
-    for (const char* name : {"ACTDB", "DCTCUST", "DCTMAIN", "DIMFIT", "FONTMAP", "MTEXTED", "OSNAPHATCH",
-                             "REFEDITNAME", "SELECTBOX"})
+    for (const char* name :
+         {"ACTDB", "DCTCUST", "DCTMAIN", "DIMFIT", "FONTMAP", "MTEXTED", "OSNAPHATCH", "REFEDITNAME", "SELECTBOX"})
         EXPECT_EQ(rowNamed(name).accessor, SysVarAccessor::HandWritten) << name;
 }
 
@@ -272,24 +281,36 @@ namespace {
 
 TEST(SysVarReplayTable, OpcodesSelectTheirCase)
 {
-    struct Case {
+    struct Case
+    {
         std::int16_t opcode;
         SysVarReplayKind kind;
     };
     const Case cases[] = {
-        {0x0FFF, SysVarReplayKind::Ignored},          {0x1000, SysVarReplayKind::Ignored},
-        {0x1001, SysVarReplayKind::CommandMarker},    {0x1002, SysVarReplayKind::DocumentVariable},
-        {0x1022, SysVarReplayKind::DocumentVariable}, {0x1023, SysVarReplayKind::HostVariable},
-        {0x1120, SysVarReplayKind::Ignored},          {0x113A, SysVarReplayKind::Ignored},
-        {0x1157, SysVarReplayKind::HostVariable},     {0x1158, SysVarReplayKind::Ignored}, // BACKZ, read-only
+        {0x0FFF, SysVarReplayKind::Ignored},
+        {0x1000, SysVarReplayKind::Ignored},
+        {0x1001, SysVarReplayKind::CommandMarker},
+        {0x1002, SysVarReplayKind::DocumentVariable},
+        {0x1022, SysVarReplayKind::DocumentVariable},
+        {0x1023, SysVarReplayKind::HostVariable},
+        {0x1120, SysVarReplayKind::Ignored},
+        {0x113A, SysVarReplayKind::Ignored},
+        {0x1157, SysVarReplayKind::HostVariable},
+        {0x1158, SysVarReplayKind::Ignored},          // BACKZ, read-only
         {0x1159, SysVarReplayKind::PlatformVariable}, // CTAB
-        {0x1175, SysVarReplayKind::Ignored},          {0x1176, SysVarReplayKind::HeaderValue},
+        {0x1175, SysVarReplayKind::Ignored},
+        {0x1176, SysVarReplayKind::HeaderValue},
         {0x1180, SysVarReplayKind::Ignored}, // DATE, read-only
-        {0x118A, SysVarReplayKind::Ignored},          {0x118C, SysVarReplayKind::HostVariable},
-        {0x11BD, SysVarReplayKind::HostVariable},     {0x11BE, SysVarReplayKind::HeaderValue},
-        {0x11C6, SysVarReplayKind::HeaderValue},      {0x11C7, SysVarReplayKind::ReferenceEditState},
-        {0x11C9, SysVarReplayKind::ReferenceEditState}, {0x11CA, SysVarReplayKind::Ignored},
-        {0x7FFF, SysVarReplayKind::Ignored},          {-1, SysVarReplayKind::Ignored},
+        {0x118A, SysVarReplayKind::Ignored},
+        {0x118C, SysVarReplayKind::HostVariable},
+        {0x11BD, SysVarReplayKind::HostVariable},
+        {0x11BE, SysVarReplayKind::HeaderValue},
+        {0x11C6, SysVarReplayKind::HeaderValue},
+        {0x11C7, SysVarReplayKind::ReferenceEditState},
+        {0x11C9, SysVarReplayKind::ReferenceEditState},
+        {0x11CA, SysVarReplayKind::Ignored},
+        {0x7FFF, SysVarReplayKind::Ignored},
+        {-1, SysVarReplayKind::Ignored},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SysVarReplayKindOf(c.opcode), c.kind) << std::hex << c.opcode;

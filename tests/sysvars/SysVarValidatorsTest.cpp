@@ -17,18 +17,19 @@ using namespace sysvar_rules;
 
 namespace {
 
-struct ShortRange {
+struct ShortRange
+{
     short lo, hi, value;
     bool accepted;
 };
 
-class ShortRangeTest : public ::testing::TestWithParam<ShortRange> {};
+class ShortRangeTest : public ::testing::TestWithParam<ShortRange>
+{};
 
 TEST_P(ShortRangeTest, BoundsBelongToTheRange)
 {
     const ShortRange c = GetParam();
-    EXPECT_EQ(IsInRange<short>(c.value, c.lo, c.hi), c.accepted)
-        << c.value << " in [" << c.lo << ", " << c.hi << "]";
+    EXPECT_EQ(IsInRange<short>(c.value, c.lo, c.hi), c.accepted) << c.value << " in [" << c.lo << ", " << c.hi << "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortRangeTest,
@@ -91,8 +92,8 @@ TEST(SysVarRules, AcisVersions)
 
 TEST(SysVarRules, LineWeights)
 {
-    for (std::int32_t v : {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140,
-                           158, 200, 211, -1, -2, -3})
+    for (std::int32_t v : {0,  5,  9,  13,  15,  18,  20,  25,  30,  35,  40, 50, 53, 60,
+                           70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3})
         EXPECT_TRUE(IsValidLineWeightValue(v)) << v;
     for (std::int32_t v : {1, 2, 3, 4, 24, 212, -4, 1000})
         EXPECT_FALSE(IsValidLineWeightValue(v)) << v;

@@ -28,8 +28,7 @@ class ProbingReactor : public OdEditorReactor
 public:
     ProbingReactor(std::vector<std::string>& log, std::function<std::string()> probe)
         : m_log(log), m_probe(std::move(probe))
-    {
-    }
+    {}
     void sysVarWillChange(const OdDbDatabase* db, const OdString& name) override
     {
         if (throwOnWillChange)

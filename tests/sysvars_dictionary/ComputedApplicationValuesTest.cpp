@@ -40,10 +40,8 @@ TEST(ComputedApplicationValues, CDateIsDateDotTimeWithHundredths)
         const char* text;
     };
     const Case cases[] = {
-        {at(9, 5, 7, 41), "20210303.09050704"},
-        {at(9, 5, 7, 70), "20210303.09050707"},
-        {at(9, 5, 7, 700), "20210303.09050770"},
-        {at(0, 0, 0, 0), "20210303.00000000"},
+        {at(9, 5, 7, 41), "20210303.09050704"},     {at(9, 5, 7, 70), "20210303.09050707"},
+        {at(9, 5, 7, 700), "20210303.09050770"},    {at(0, 0, 0, 0), "20210303.00000000"},
         {at(23, 59, 59, 999), "20210303.23595999"},
     };
     for (const Case& c : cases)
@@ -138,8 +136,11 @@ TEST(ComputedApplicationValues, PlatformNamesTheProcessorFamily)
 TEST(ComputedApplicationValues, FoldersEndWithExactlyOneSeparator)
 {
     const std::pair<const char*, const char*> temporary[] = {
-        {"/tmp/orvel", "/tmp/orvel/"}, {"/tmp/orvel///", "/tmp/orvel/"}, {"/tmp/orvel\\\\/", "/tmp/orvel/"},
-        {"///", ""},                   {"", ""},
+        {"/tmp/orvel", "/tmp/orvel/"},
+        {"/tmp/orvel///", "/tmp/orvel/"},
+        {"/tmp/orvel\\\\/", "/tmp/orvel/"},
+        {"///", ""},
+        {"", ""},
     };
     for (const auto& [stored, expected] : temporary)
         EXPECT_EQ(TemporaryFolderPrefix(QString::fromLatin1(stored)).toQString().toStdString(), expected) << stored;

@@ -62,9 +62,8 @@ private:
         if (!m_folder->isValid())
             return false;
         const int exitCode = QProcess::execute(
-            QStringLiteral("localedef"),
-            {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-             m_folder->filePath(QStringLiteral("de_DE.UTF-8"))});
+            QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                          QStringLiteral("UTF-8"), m_folder->filePath(QStringLiteral("de_DE.UTF-8"))});
         if (exitCode != 0)
             return false;
         m_hadLocPath = qEnvironmentVariableIsSet("LOCPATH");

@@ -29,14 +29,12 @@ std::vector<VariableRow> allVariables()
     std::vector<VariableRow> rows = {
         {u"MENUNAME", true,
          [](CZrDatabase& db, CZrHostAppServicesImpl&) { return MakeSystemVariableBuffer<OdString>(db.getMENUNAME()); }},
-#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                               \
-    {dictionaryKey(u"" NAME), READONLY, [](CZrDatabase& db, CZrHostAppServicesImpl&) {                      \
-         return MakeSystemVariableBuffer<TYPE>(db.Get##IDENT());                                           \
-     }},
-#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                   \
-    {dictionaryKey(u"" NAME), READONLY, [](CZrDatabase&, CZrHostAppServicesImpl& host) {                    \
-         return MakeSystemVariableBuffer<TYPE>(host.get##IDENT());                                         \
-     }},
+#define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                            \
+    {dictionaryKey(u"" NAME), READONLY,                                                                                \
+     [](CZrDatabase& db, CZrHostAppServicesImpl&) { return MakeSystemVariableBuffer<TYPE>(db.Get##IDENT()); }},
+#define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                                \
+    {dictionaryKey(u"" NAME), READONLY,                                                                                \
+     [](CZrDatabase&, CZrHostAppServicesImpl& host) { return MakeSystemVariableBuffer<TYPE>(host.get##IDENT()); }},
 #include "platform/tables/sysvar_table.def"
     };
     return rows;
@@ -58,7 +56,7 @@ QString swappedCase(const QString& key)
 
 // A value no other variable of the same type holds, so that an accessor
 // bound to the wrong member cannot read the right answer by chance.
-template<class T>
+template <class T>
 void giveOwnValue(T& value, std::uint16_t id)
 {
     if constexpr (std::is_same_v<T, short> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>)
@@ -145,7 +143,8 @@ TEST_F(AccessorsTest, DocumentWriteGoesThroughTheDatabaseSetterWithNotifications
     const OdResBufPtr zero = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(0));
     EXPECT_EQ(Outcome([&] { db->setSysVar(OdString(u"cmdecho"), zero.get()); }), "");
     EXPECT_EQ(db->GetCMDECHO(), 0);
-    EXPECT_EQ(log, (EventLog{"db will CMDECHO", "editor will CMDECHO", "db changed CMDECHO", "editor changed CMDECHO"}));
+    EXPECT_EQ(log,
+              (EventLog{"db will CMDECHO", "editor will CMDECHO", "db changed CMDECHO", "editor changed CMDECHO"}));
 
     // The same value again changes and tells nothing.
     log.clear();
@@ -289,8 +288,8 @@ TEST_F(AccessorsTest, TakenOverNamesReachThePlatformsValue)
 
     const OdResBufPtr unit = OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(2.5, 4.0));
     db->setSysVar(OdString(u"SNAPUNIT"), unit.get());
-    EXPECT_TRUE(CZrResBufVariant(savedPlatformGetter_SNAPUNIT(db), db).operator OdGePoint2d()
-                    .isEqualTo(OdGePoint2d(2.5, 4.0)));
+    EXPECT_TRUE(
+        CZrResBufVariant(savedPlatformGetter_SNAPUNIT(db), db).operator OdGePoint2d().isEqualTo(OdGePoint2d(2.5, 4.0)));
 
     // The drawing's name is the program's computed one.
     EXPECT_EQ(db->getSysVar(OdString(u"DWGNAME"))->getString(), db->GetDWGNAME());

@@ -36,10 +36,22 @@ TEST_F(DictionaryBuilderTest, AnEmptyDictionaryReceivesAllNamesInTheGroupOrder)
     // Group boundaries: menu name, application, state, document, platform,
     // mirrored; RE_INIT has left its place in the application group.
     const std::pair<int, const char*> anchors[] = {
-        {0, "MENUNAME"},        {1, "3DMSENSITIVITY"}, {246, "ZOUTSCALE"},    {247, "DEBUGMODE"},
-        {252, "INITGETFLAG"},   {253, "ACADPREFIX"},   {299, "EXPERT"},       {306, "LASTAPPLOADFOLDER"},
-        {307, "ERRNO"},         {339, "DBMOD"},        {340, "BACKZ"},        {341, "CTAB"},
-        {342, "CPLOTSTYLE"},    {371, "OLEFRAME"},     {372, "ATTREQ"},       {400, "R12SaveDeviation"},
+        {0, "MENUNAME"},
+        {1, "3DMSENSITIVITY"},
+        {246, "ZOUTSCALE"},
+        {247, "DEBUGMODE"},
+        {252, "INITGETFLAG"},
+        {253, "ACADPREFIX"},
+        {299, "EXPERT"},
+        {306, "LASTAPPLOADFOLDER"},
+        {307, "ERRNO"},
+        {339, "DBMOD"},
+        {340, "BACKZ"},
+        {341, "CTAB"},
+        {342, "CPLOTSTYLE"},
+        {371, "OLEFRAME"},
+        {372, "ATTREQ"},
+        {400, "R12SaveDeviation"},
         {421, "DxfTextAdjustAlignment"},
     };
     for (const auto& [index, name] : anchors)
@@ -146,14 +158,10 @@ TEST_F(DictionaryBuilderTest, AnInstallerRefusesAnObjectThatIsNotAnEntry)
     const OdRxDictionaryPtr other = odrxCreateCaseInsensitiveRxDictionary();
     m_dictionary->putAt(OdString(u"ZOOMFACTOR"), other.get());
     OdSysVarInfoPtr entry;
-    EXPECT_EQ(Outcome([&] {
-                  installSystemVariable_ZOOMFACTOR(false, m_dictionary, entry, CZrString(u"ZOOMFACTOR"));
-              }),
+    EXPECT_EQ(Outcome([&] { installSystemVariable_ZOOMFACTOR(false, m_dictionary, entry, CZrString(u"ZOOMFACTOR")); }),
               "wrong class");
     EXPECT_EQ(m_dictionary->getAt(OdString(u"ZOOMFACTOR")).get(), other.get());
-    EXPECT_EQ(Outcome([&] {
-                  overrideSystemVariable_CTAB(false, m_dictionary, entry, CZrString(u"ZOOMFACTOR"));
-              }),
+    EXPECT_EQ(Outcome([&] { overrideSystemVariable_CTAB(false, m_dictionary, entry, CZrString(u"ZOOMFACTOR")); }),
               "wrong class");
     EXPECT_EQ(m_dictionary->getAt(OdString(u"ZOOMFACTOR")).get(), other.get());
 }

@@ -8,23 +8,23 @@
 class DxfAngle
 {
 public:
-  DxfAngle() = default;
-  explicit DxfAngle(double radians) { setRadians(radians); }
+    DxfAngle() = default;
+    explicit DxfAngle(double radians) { setRadians(radians); }
 
-  double radians() const { return m_radians; }
-  double degrees() const { return m_degrees; }
-  void setRadians(double radians)
-  {
-    m_radians = radians;
-    m_degrees = radians * (180.0 / std::numbers::pi);
-  }
-  void setDegrees(double degrees)
-  {
-    m_degrees = degrees;
-    m_radians = degrees * (std::numbers::pi / 180.0);
-  }
+    double radians() const { return m_radians; }
+    double degrees() const { return m_degrees; }
+    void setRadians(double radians)
+    {
+        m_radians = radians;
+        m_degrees = radians * (180.0 / std::numbers::pi);
+    }
+    void setDegrees(double degrees)
+    {
+        m_degrees = degrees;
+        m_radians = degrees * (std::numbers::pi / 180.0);
+    }
 
 private:
-  double m_radians = 0.0;
-  double m_degrees = 0.0;
+    double m_radians = 0.0;
+    double m_degrees = 0.0;
 };

@@ -30,33 +30,34 @@ QByteArray dxfBinarySentinel();
 class DxfBinaryToText
 {
 public:
-  explicit DxfBinaryToText(DxfByteSource binary);
+    explicit DxfBinaryToText(DxfByteSource binary);
 
-  // Copies up to `max` bytes of text into `into`; 0 at the end.
-  qsizetype read(char* into, qsizetype max);
-  // How many bytes of the binary have been translated.
-  qsizetype consumed() const { return m_consumed; }
+    // Copies up to `max` bytes of text into `into`; 0 at the end.
+    qsizetype read(char* into, qsizetype max);
+    // How many bytes of the binary have been translated.
+    qsizetype consumed() const { return m_consumed; }
 
 private:
-  // At least `n` unread bytes in m_in, unless the binary ends first.
-  bool ensure(qsizetype n);
-  // Translates one group into m_out; false at the end.
-  bool translateGroup();
-  bool readCode(int& code);
-  // Appends the next sizeof(T) bytes as a little-endian number's text.
-  template <typename T> bool translateNumber();
-  const unsigned char* take(qsizetype n);
+    // At least `n` unread bytes in m_in, unless the binary ends first.
+    bool ensure(qsizetype n);
+    // Translates one group into m_out; false at the end.
+    bool translateGroup();
+    bool readCode(int& code);
+    // Appends the next sizeof(T) bytes as a little-endian number's text.
+    template <typename T>
+    bool translateNumber();
+    const unsigned char* take(qsizetype n);
 
-  DxfByteSource m_source;
-  QByteArray m_in;
-  qsizetype m_inPos = 0;
-  qsizetype m_inEnd = 0;
-  qsizetype m_consumed = 0;
-  std::string m_out;
-  std::size_t m_outPos = 0;
-  bool m_started = false;
-  bool m_oneByteCodes = false;
-  bool m_finished = false;
+    DxfByteSource m_source;
+    QByteArray m_in;
+    qsizetype m_inPos = 0;
+    qsizetype m_inEnd = 0;
+    qsizetype m_consumed = 0;
+    std::string m_out;
+    std::size_t m_outPos = 0;
+    bool m_started = false;
+    bool m_oneByteCodes = false;
+    bool m_finished = false;
 };
 
 // Translates the ASCII DXF text a writer gives piece by piece into the binary
@@ -64,18 +65,18 @@ private:
 class DxfTextToBinary
 {
 public:
-  explicit DxfTextToBinary(bool oneByteCodes);
+    explicit DxfTextToBinary(bool oneByteCodes);
 
-  // The binary of the whole groups `text` completes; the sentinel goes in
-  // front of the first piece. A group cut between pieces waits for the next.
-  QByteArray translate(const QByteArray& text);
-  // True when every group given so far is translated.
-  bool complete() const { return m_pending.empty(); }
+    // The binary of the whole groups `text` completes; the sentinel goes in
+    // front of the first piece. A group cut between pieces waits for the next.
+    QByteArray translate(const QByteArray& text);
+    // True when every group given so far is translated.
+    bool complete() const { return m_pending.empty(); }
 
 private:
-  void putGroup(QByteArray& out, int code, std::string_view value) const;
+    void putGroup(QByteArray& out, int code, std::string_view value) const;
 
-  std::string m_pending;
-  bool m_oneByteCodes;
-  bool m_started = false;
+    std::string m_pending;
+    bool m_oneByteCodes;
+    bool m_started = false;
 };

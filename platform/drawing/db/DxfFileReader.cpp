@@ -49,144 +49,181 @@ OdError_DxfRead::OdError_DxfRead(OdResult code, int line) : OdError(code), m_lin
 
 OdString OdError_DxfRead::description() const
 {
-  return OdError::description() + OdString(QStringLiteral(" (line %1)").arg(m_line));
+    return OdError::description() + OdString(QStringLiteral(" (line %1)").arg(m_line));
 }
 
 namespace {
 std::int16_t flagsOf(const DxfItemList& items)
 {
-  for (const DxfItem& i : items)
-    if (i.code == 70 && i.kind == DxfValueKind::Integer)
-      return static_cast<std::int16_t>(i.integer);
-  return 0;
+    for (const DxfItem& i : items)
+        if (i.code == 70 && i.kind == DxfValueKind::Integer)
+            return static_cast<std::int16_t>(i.integer);
+    return 0;
 }
 
 // An INSERT of more than one column (70) or row (71) is a grid of copies.
 bool insertIsGrid(const DxfItemList& items)
 {
-  for (const DxfItem& i : items)
-    if ((i.code == 70 || i.code == 71) && i.kind == DxfValueKind::Integer && i.integer > 1)
-      return true;
-  return false;
+    for (const DxfItem& i : items)
+        if ((i.code == 70 || i.code == 71) && i.kind == DxfValueKind::Integer && i.integer > 1)
+            return true;
+    return false;
 }
 
 // What follows a complex entity in a file; each is taken by that entity.
 bool isSubentityName(const OdString& name)
 {
-  const std::u16string& n = name.text();
-  return n == u"ATTRIB" || n == u"VERTEX" || n == u"SEQEND";
+    const std::u16string& n = name.text();
+    return n == u"ATTRIB" || n == u"VERTEX" || n == u"SEQEND";
 }
 
 OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
 {
-  const std::u16string& n = name.text();
-  if (n == u"POLYLINE") return OdDbComplexPolyline::classForFlags(flagsOf(items));
-  if (n == u"LINE" || n == u"3DLINE") return OdDbLine::desc();
-  if (n == u"CIRCLE") return OdDbCircle::desc();
-  if (n == u"ARC") return OdDbArc::desc();
-  if (n == u"POINT") return OdDbPoint::desc();
-  if (n == u"ELLIPSE") return OdDbEllipse::desc();
-  if (n == u"RAY") return OdDbRay::desc();
-  if (n == u"SPLINE") return OdDbSpline::desc();
-  if (n == u"XLINE") return OdDbXline::desc();
-  if (n == u"TEXT") return OdDbText::desc();
-  if (n == u"ATTDEF") return OdDbAttributeDefinition::desc();
-  if (n == u"MTEXT") return OdDbMText::desc();
-  if (n == u"LWPOLYLINE") return OdDbPolyline::desc();
-  if (n == u"INSERT") return insertIsGrid(items) ? OdDbMInsertBlock::desc() : OdDbBlockReference::desc();
-  if (n == u"DIMENSION") return OdDbDimension::classForFlags(flagsOf(items));
-  if (n == u"VIEWPORT") return OdDbViewport::desc();
-  if (n == u"OLE2FRAME") return OdDbOle2Frame::desc();
-  if (n == u"IMAGE") return OdDbRasterImage::desc();
-  if (n == u"PDFUNDERLAY") return OdDbPdfReference::desc();
-  return nullptr;
+    const std::u16string& n = name.text();
+    if (n == u"POLYLINE")
+        return OdDbComplexPolyline::classForFlags(flagsOf(items));
+    if (n == u"LINE" || n == u"3DLINE")
+        return OdDbLine::desc();
+    if (n == u"CIRCLE")
+        return OdDbCircle::desc();
+    if (n == u"ARC")
+        return OdDbArc::desc();
+    if (n == u"POINT")
+        return OdDbPoint::desc();
+    if (n == u"ELLIPSE")
+        return OdDbEllipse::desc();
+    if (n == u"RAY")
+        return OdDbRay::desc();
+    if (n == u"SPLINE")
+        return OdDbSpline::desc();
+    if (n == u"XLINE")
+        return OdDbXline::desc();
+    if (n == u"TEXT")
+        return OdDbText::desc();
+    if (n == u"ATTDEF")
+        return OdDbAttributeDefinition::desc();
+    if (n == u"MTEXT")
+        return OdDbMText::desc();
+    if (n == u"LWPOLYLINE")
+        return OdDbPolyline::desc();
+    if (n == u"INSERT")
+        return insertIsGrid(items) ? OdDbMInsertBlock::desc() : OdDbBlockReference::desc();
+    if (n == u"DIMENSION")
+        return OdDbDimension::classForFlags(flagsOf(items));
+    if (n == u"VIEWPORT")
+        return OdDbViewport::desc();
+    if (n == u"OLE2FRAME")
+        return OdDbOle2Frame::desc();
+    if (n == u"IMAGE")
+        return OdDbRasterImage::desc();
+    if (n == u"PDFUNDERLAY")
+        return OdDbPdfReference::desc();
+    return nullptr;
 }
 
 OdRxClass* objectClass(const OdString& name)
 {
-  const std::u16string& n = name.text();
-  if (n == u"DICTIONARY") return OdDbDictionary::desc();
-  if (n == u"LAYOUT") return OdDbLayout::desc();
-  if (n == u"PLOTSETTINGS") return OdDbPlotSettings::desc();
-  if (n == u"TABLESTYLE") return OdDbTableStyle::desc();
-  if (n == u"ACDBPLACEHOLDER") return OdDbPlaceHolder::desc();
-  if (n == u"XRECORD") return OdDbXrecord::desc();
-  if (n == u"GROUP") return OdDbGroup::desc();
-  if (n == u"IMAGEDEF") return OdDbRasterImageDef::desc();
-  if (n == u"PDFDEFINITION") return OdDbPdfDefinition::desc();
-  return nullptr;
+    const std::u16string& n = name.text();
+    if (n == u"DICTIONARY")
+        return OdDbDictionary::desc();
+    if (n == u"LAYOUT")
+        return OdDbLayout::desc();
+    if (n == u"PLOTSETTINGS")
+        return OdDbPlotSettings::desc();
+    if (n == u"TABLESTYLE")
+        return OdDbTableStyle::desc();
+    if (n == u"ACDBPLACEHOLDER")
+        return OdDbPlaceHolder::desc();
+    if (n == u"XRECORD")
+        return OdDbXrecord::desc();
+    if (n == u"GROUP")
+        return OdDbGroup::desc();
+    if (n == u"IMAGEDEF")
+        return OdDbRasterImageDef::desc();
+    if (n == u"PDFDEFINITION")
+        return OdDbPdfDefinition::desc();
+    return nullptr;
 }
 
 OdRxClass* recordClass(const QString& table)
 {
-  if (table == u"VPORT") return OdDbViewportTableRecord::desc();
-  if (table == u"LTYPE") return OdDbLinetypeTableRecord::desc();
-  if (table == u"LAYER") return OdDbLayerTableRecord::desc();
-  if (table == u"STYLE") return OdDbTextStyleTableRecord::desc();
-  if (table == u"VIEW") return OdDbViewTableRecord::desc();
-  if (table == u"UCS") return OdDbUCSTableRecord::desc();
-  if (table == u"APPID") return OdDbRegAppTableRecord::desc();
-  if (table == u"DIMSTYLE") return OdDbDimStyleTableRecord::desc();
-  if (table == u"BLOCK_RECORD") return OdDbBlockTableRecord::desc();
-  return nullptr;
+    if (table == u"VPORT")
+        return OdDbViewportTableRecord::desc();
+    if (table == u"LTYPE")
+        return OdDbLinetypeTableRecord::desc();
+    if (table == u"LAYER")
+        return OdDbLayerTableRecord::desc();
+    if (table == u"STYLE")
+        return OdDbTextStyleTableRecord::desc();
+    if (table == u"VIEW")
+        return OdDbViewTableRecord::desc();
+    if (table == u"UCS")
+        return OdDbUCSTableRecord::desc();
+    if (table == u"APPID")
+        return OdDbRegAppTableRecord::desc();
+    if (table == u"DIMSTYLE")
+        return OdDbDimStyleTableRecord::desc();
+    if (table == u"BLOCK_RECORD")
+        return OdDbBlockTableRecord::desc();
+    return nullptr;
 }
 
 std::uint64_t handleOf(const DxfItemList& items)
 {
-  for (const DxfItem& i : items) {
-    if (i.code == 100)
-      break;
-    if ((i.code == 5 || i.code == 105) && i.kind == DxfValueKind::Handle)
-      return i.handle();
-  }
-  return 0;
+    for (const DxfItem& i : items) {
+        if (i.code == 100)
+            break;
+        if ((i.code == 5 || i.code == 105) && i.kind == DxfValueKind::Handle)
+            return i.handle();
+    }
+    return 0;
 }
 
 std::uint64_t ownerOf(const DxfItemList& items)
 {
-  bool inGroup = false;
-  for (const DxfItem& i : items) {
-    if (i.code == 100)
-      break;
-    if (i.code == 102)
-      inGroup = i.text.getLength() > 0 && i.text.getAt(0) == u'{';
-    if (i.code == 330 && !inGroup)
-      return i.handle();
-  }
-  return 0;
+    bool inGroup = false;
+    for (const DxfItem& i : items) {
+        if (i.code == 100)
+            break;
+        if (i.code == 102)
+            inGroup = i.text.getLength() > 0 && i.text.getAt(0) == u'{';
+        if (i.code == 330 && !inGroup)
+            return i.handle();
+    }
+    return 0;
 }
 
 bool inPaperSpace(const DxfItemList& items)
 {
-  for (const DxfItem& i : items)
-    if (i.code == 67)
-      return i.integer != 0;
-  return false;
+    for (const DxfItem& i : items)
+        if (i.code == 67)
+            return i.integer != 0;
+    return false;
 }
 
 OdString textOf(const DxfItemList& items, int code)
 {
-  for (const DxfItem& i : items)
-    if (i.code == code)
-      return i.text;
-  return OdString();
+    for (const DxfItem& i : items)
+        if (i.code == code)
+            return i.text;
+    return OdString();
 }
 
 // Some writers of the oldest format name the two spaces' blocks with a
 // dollar sign; they are the drawing's spaces all the same.
 OdString layoutBlockName(const OdString& name)
 {
-  if (name.iCompare(OdString(u"$MODEL_SPACE")) == 0)
-    return OdString(u"*Model_Space");
-  if (name.iCompare(OdString(u"$PAPER_SPACE")) == 0)
-    return OdString(u"*Paper_Space");
-  return name;
+    if (name.iCompare(OdString(u"$MODEL_SPACE")) == 0)
+        return OdString(u"*Model_Space");
+    if (name.iCompare(OdString(u"$PAPER_SPACE")) == 0)
+        return OdString(u"*Paper_Space");
+    return name;
 }
 
 // Markers are compared as they stand, with nothing made for the comparison.
 bool isZero(const DxfItem& item, std::u16string_view name)
 {
-  return item.code == 0 && item.text.text() == name;
+    return item.code == 0 && item.text.text() == name;
 }
 } // namespace
 
@@ -194,675 +231,694 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
                                  const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
                                  OdDbAuditInfo* auditInfo)
 {
-  struct Loading
-  {
-    OdDbDatabase* db;
-    explicit Loading(OdDbDatabase* d) : db(d) { db->m_loading = true; }
-    ~Loading()
+    struct Loading
     {
-      db->m_loading = false;
-      db->setAttachment(kNamesWhileLoading, OdRxObjectPtr());
-    }
-    Loading(const Loading&) = delete;
-    Loading& operator=(const Loading&) = delete;
-  } loading(db);
-  OdEditorPtr registered = odedEditor();
-  OdEditorImplPtr editor = registered.isNull() ? OdEditorImplPtr() : OdEditorImpl::cast(registered);
-  if (editor)
-    editor->fire_beginDxfIn(db);
-  try {
-    DxfFileReader reader(db);
-    reader.setProgress(progress);
-    reader.setRecovery(recover, auditInfo);
-    readText(reader);
-    if (recover && reader.objectsRead() == 0)
-      throw OdError(eDwgNotRecoverable);
-    db->m_stubs.fit(true); // sized once for the file: rebuilt only where that was far off
-    db->m_originalVersion = reader.version();
-    db->m_lastSavedVersion = reader.version();
-    const std::int16_t measurement = db->getMEASUREMENT();
-    db->ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
-    if (db->m_services && db->m_services->getDxfTextAdjustAlignment()) {
-      // Texts placed by their alignment point get their position from it.
-      for (const auto& [handle, stub] : db->m_stubs) {
-        if (!OdDbText::cast(stub->m_object.get()).isNull()) {
-          OdDbTextPtr text = OdDbText::cast(OdDbObjectId(stub.get()).openObject(OdDb::kForWrite, true));
-          if (!text.isNull() && !text->isDefaultAlignment())
-            text->adjustAlignment(db);
+        OdDbDatabase* db;
+        explicit Loading(OdDbDatabase* d) : db(d) { db->m_loading = true; }
+        ~Loading()
+        {
+            db->m_loading = false;
+            db->setAttachment(kNamesWhileLoading, OdRxObjectPtr());
         }
-      }
-    }
-  } catch (...) {
+        Loading(const Loading&) = delete;
+        Loading& operator=(const Loading&) = delete;
+    } loading(db);
+    OdEditorPtr registered = odedEditor();
+    OdEditorImplPtr editor = registered.isNull() ? OdEditorImplPtr() : OdEditorImpl::cast(registered);
     if (editor)
-      editor->fire_abortDxfIn(db);
-    throw;
-  }
-  db->m_modified = false;
+        editor->fire_beginDxfIn(db);
+    try {
+        DxfFileReader reader(db);
+        reader.setProgress(progress);
+        reader.setRecovery(recover, auditInfo);
+        readText(reader);
+        if (recover && reader.objectsRead() == 0)
+            throw OdError(eDwgNotRecoverable);
+        db->m_stubs.fit(true); // sized once for the file: rebuilt only where that was far off
+        db->m_originalVersion = reader.version();
+        db->m_lastSavedVersion = reader.version();
+        const std::int16_t measurement = db->getMEASUREMENT();
+        db->ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
+        if (db->m_services && db->m_services->getDxfTextAdjustAlignment()) {
+            // Texts placed by their alignment point get their position from it.
+            for (const auto& [handle, stub] : db->m_stubs) {
+                if (!OdDbText::cast(stub->m_object.get()).isNull()) {
+                    OdDbTextPtr text = OdDbText::cast(OdDbObjectId(stub.get()).openObject(OdDb::kForWrite, true));
+                    if (!text.isNull() && !text->isDefaultAlignment())
+                        text->adjustAlignment(db);
+                }
+            }
+        }
+    } catch (...) {
+        if (editor)
+            editor->fire_abortDxfIn(db);
+        throw;
+    }
+    db->m_modified = false;
 #ifdef __GLIBC__
-  // Reading leaves the general allocator's heap full of holes where the
-  // text's values were; a large drawing would keep them resident.
-  malloc_trim(0);
+    // Reading leaves the general allocator's heap full of holes where the
+    // text's values were; a large drawing would keep them resident.
+    malloc_trim(0);
 #endif
-  if (editor)
-    editor->fire_dxfInComplete(db);
+    if (editor)
+        editor->fire_dxfInComplete(db);
 }
 
 bool DxfFileReader::recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader)
 {
-  if (!m_recover)
-    throw error;
-  ++m_repairs;
-  if (m_audit) {
-    m_audit->errorsFound(1);
-    m_audit->errorsFixed(1);
-    m_audit->printError(OdError(error.code).description(), OdString(QStringLiteral("line %1").arg(error.line)),
-                        OdString(u"skipped to the next object"), OdString());
-  }
-  return reader.groups().resyncToNextObject();
+    if (!m_recover)
+        throw error;
+    ++m_repairs;
+    if (m_audit) {
+        m_audit->errorsFound(1);
+        m_audit->errorsFixed(1);
+        m_audit->printError(OdError(error.code).description(), OdString(QStringLiteral("line %1").arg(error.line)),
+                            OdString(u"skipped to the next object"), OdString());
+    }
+    return reader.groups().resyncToNextObject();
 }
 
 bool DxfFileReader::endsSection(const DxfItem& item, DxfItemReader& reader)
 {
-  if (isZero(item, u"ENDSEC"))
-    return true;
-  if (m_recover && (isZero(item, u"SECTION") || isZero(item, u"EOF"))) {
-    reader.groups().pushBack();
-    return true;
-  }
-  return false;
+    if (isZero(item, u"ENDSEC"))
+        return true;
+    if (m_recover && (isZero(item, u"SECTION") || isZero(item, u"EOF"))) {
+        reader.groups().pushBack();
+        return true;
+    }
+    return false;
 }
 
 template <typename ReadOne>
 void DxfFileReader::readRecovering(DxfItemReader& reader, ReadOne readOne)
 {
-  for (;;) {
-    try {
-      if (!readOne())
-        return;
-    } catch (const DxfSyntaxError& e) {
-      if (!recoverFrom(e, reader))
-        return;
+    for (;;) {
+        try {
+            if (!readOne())
+                return;
+        } catch (const DxfSyntaxError& e) {
+            if (!recoverFrom(e, reader))
+                return;
+        }
     }
-  }
 }
 
 template <typename Take>
 void DxfFileReader::readObjectRun(DxfItemReader& reader, bool rejectEof, Take take)
 {
-  readRecovering(reader, [&] {
-    const DxfItem item = reader.next();
-    if (endsSection(item, reader))
-      return false;
-    if (item.code != 0 || (rejectEof && isZero(item, u"EOF")))
-      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-    take(readObjectText(reader, item));
-    return true;
-  });
+    readRecovering(reader, [&] {
+        const DxfItem item = reader.next();
+        if (endsSection(item, reader))
+            return false;
+        if (item.code != 0 || (rejectEof && isZero(item, u"EOF")))
+            throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+        take(readObjectText(reader, item));
+        return true;
+    });
 }
 
 void DxfFileReader::read(const QByteArray& bytes)
 {
-  m_textSize = bytes.size();
-  DxfItemReader reader(bytes);
-  readAll(reader);
+    m_textSize = bytes.size();
+    DxfItemReader reader(bytes);
+    readAll(reader);
 }
 
 void DxfFileReader::read(DxfByteSource source, qsizetype totalSize)
 {
-  m_textSize = totalSize;
-  DxfItemReader reader(std::move(source), totalSize);
-  readAll(reader);
+    m_textSize = totalSize;
+    DxfItemReader reader(std::move(source), totalSize);
+    readAll(reader);
 }
 
 void DxfFileReader::sizeHandleTable()
 {
-  m_handleTableSized = true;
-  // The header's seed lies above every handle of the file, so it bounds the
-  // objects to come; without one, a drawing's objects take a few hundred
-  // bytes of text each. A seed far above what the text can hold (an object
-  // takes at least a dozen bytes) is not believed.
-  const std::uint64_t textSize = static_cast<std::uint64_t>(std::max<qsizetype>(0, m_textSize));
-  const std::uint64_t estimate =
-      m_headerHandseed != 0 ? std::min(m_headerHandseed, textSize / 12) : textSize / 256;
-  m_db->m_stubs.reserve(m_db->m_stubs.size() + static_cast<std::size_t>(estimate));
+    m_handleTableSized = true;
+    // The header's seed lies above every handle of the file, so it bounds the
+    // objects to come; without one, a drawing's objects take a few hundred
+    // bytes of text each. A seed far above what the text can hold (an object
+    // takes at least a dozen bytes) is not believed.
+    const std::uint64_t textSize = static_cast<std::uint64_t>(std::max<qsizetype>(0, m_textSize));
+    const std::uint64_t estimate = m_headerHandseed != 0 ? std::min(m_headerHandseed, textSize / 12) : textSize / 256;
+    m_db->m_stubs.reserve(m_db->m_stubs.size() + static_cast<std::size_t>(estimate));
 }
 
 void DxfFileReader::readAll(DxfItemReader& reader)
 {
-  reader.setLooseCoordinates(m_recover);
-  struct NoteGivenHandles
-  {
-    OdDbDatabase* db;
-    NoteGivenHandles(OdDbDatabase* d, std::unordered_set<std::uint64_t>* given) : db(d)
+    reader.setLooseCoordinates(m_recover);
+    struct NoteGivenHandles
     {
-      db->m_handlesGivenWhileLoading = given;
-    }
-    ~NoteGivenHandles() { db->m_handlesGivenWhileLoading = nullptr; }
-    NoteGivenHandles(const NoteGivenHandles&) = delete;
-    NoteGivenHandles& operator=(const NoteGivenHandles&) = delete;
-  } noting(m_db, &m_handlesGiven);
-  try {
-    // The first groups must form a section (comments may precede it).
-    if (reader.groups().atEnd())
-      throw DxfSyntaxError{eUnknownDxfFileFormat, 1};
-    DxfItem first = reader.next();
-    while (first.code == 999 && !reader.groups().atEnd())
-      first = reader.next();
-    if (!isZero(first, u"SECTION"))
-      throw DxfSyntaxError{eUnknownDxfFileFormat, reader.groups().line()};
-    reader.groups().pushBack();
+        OdDbDatabase* db;
+        NoteGivenHandles(OdDbDatabase* d, std::unordered_set<std::uint64_t>* given) : db(d)
+        {
+            db->m_handlesGivenWhileLoading = given;
+        }
+        ~NoteGivenHandles() { db->m_handlesGivenWhileLoading = nullptr; }
+        NoteGivenHandles(const NoteGivenHandles&) = delete;
+        NoteGivenHandles& operator=(const NoteGivenHandles&) = delete;
+    } noting(m_db, &m_handlesGiven);
+    try {
+        // The first groups must form a section (comments may precede it).
+        if (reader.groups().atEnd())
+            throw DxfSyntaxError{eUnknownDxfFileFormat, 1};
+        DxfItem first = reader.next();
+        while (first.code == 999 && !reader.groups().atEnd())
+            first = reader.next();
+        if (!isZero(first, u"SECTION"))
+            throw DxfSyntaxError{eUnknownDxfFileFormat, reader.groups().line()};
+        reader.groups().pushBack();
 
-    for (;;) {
-      if (reader.groups().atEnd())
-        break; // tolerated: no EOF marker after the last section
-      DxfItem item = reader.next();
-      if (item.code == 999)
-        continue;
-      if (isZero(item, u"EOF"))
-        break;
-      if (isZero(item, u"ENDSEC") && m_recover)
-        continue;
-      if (!isZero(item, u"SECTION")) {
-        if (!recoverFrom(DxfSyntaxError{eBadDxfSequence, reader.groups().line()}, reader))
-          break;
-        continue;
-      }
-      const DxfItem name = reader.next();
-      if (name.code != 2)
-        throw DxfSyntaxError{eInvalidDxfSectionName, reader.groups().line()};
-      const QString section = name.text.toQString();
-      if (section != u"HEADER" && !m_handleTableSized)
-        sizeHandleTable();
-      if (section == u"HEADER") {
-        readHeader(reader);
-        // Objects that come without a handle (the tables of older files)
-        // take new ones above every handle the file has.
-        raiseHandseedToHeader();
-      }
-      else if (section == u"CLASSES")
-        readClasses(reader);
-      else if (section == u"TABLES")
-        readTables(reader);
-      else if (section == u"BLOCKS")
-        readBlocks(reader);
-      else if (section == u"ENTITIES")
-        readEntities(reader);
-      else if (section == u"OBJECTS")
-        readObjects(reader);
-      else
-        skipSection(reader);
+        for (;;) {
+            if (reader.groups().atEnd())
+                break; // tolerated: no EOF marker after the last section
+            DxfItem item = reader.next();
+            if (item.code == 999)
+                continue;
+            if (isZero(item, u"EOF"))
+                break;
+            if (isZero(item, u"ENDSEC") && m_recover)
+                continue;
+            if (!isZero(item, u"SECTION")) {
+                if (!recoverFrom(DxfSyntaxError{eBadDxfSequence, reader.groups().line()}, reader))
+                    break;
+                continue;
+            }
+            const DxfItem name = reader.next();
+            if (name.code != 2)
+                throw DxfSyntaxError{eInvalidDxfSectionName, reader.groups().line()};
+            const QString section = name.text.toQString();
+            if (section != u"HEADER" && !m_handleTableSized)
+                sizeHandleTable();
+            if (section == u"HEADER") {
+                readHeader(reader);
+                // Objects that come without a handle (the tables of older files)
+                // take new ones above every handle the file has.
+                raiseHandseedToHeader();
+            } else if (section == u"CLASSES")
+                readClasses(reader);
+            else if (section == u"TABLES")
+                readTables(reader);
+            else if (section == u"BLOCKS")
+                readBlocks(reader);
+            else if (section == u"ENTITIES")
+                readEntities(reader);
+            else if (section == u"OBJECTS")
+                readObjects(reader);
+            else
+                skipSection(reader);
+        }
+    } catch (const DxfSyntaxError& e) {
+        throw OdError_DxfRead(e.code, e.line);
+    } catch (const OdError_DxfRead&) {
+        throw;
+    } catch (const OdError& e) {
+        // An object that refused its data (a duplicate handle and the like).
+        throw OdError_DxfRead(e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile,
+                              reader.groups().line());
     }
-  } catch (const DxfSyntaxError& e) {
-    throw OdError_DxfRead(e.code, e.line);
-  } catch (const OdError_DxfRead&) {
-    throw;
-  } catch (const OdError& e) {
-    // An object that refused its data (a duplicate handle and the like).
-    throw OdError_DxfRead(e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile,
-                          reader.groups().line());
-  }
-  raiseHandseedToHeader();
-  resolveReferencesByName();
+    raiseHandseedToHeader();
+    resolveReferencesByName();
 }
 
 void DxfFileReader::resolveReferencesByName()
 {
-  OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getDimStyleTableId().openObject());
-  if (styles.isNull())
-    return;
-  QStringList names;
-  for (const OdDbObjectId& id : styles->recordIds()) {
-    OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(id.openObject(OdDb::kForWrite));
-    if (style.isNull())
-      continue;
-    for (const OdString& name : style->resolveReferencesByName())
-      names << name.toQString();
-  }
-  if (!names.isEmpty())
-    reportRepair(OdString(u"Reference by name"), OdString(names.join(u", ")), OdString(u"a handle"),
-                 OdString(u"resolved by name"));
+    OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(m_db->getDimStyleTableId().openObject());
+    if (styles.isNull())
+        return;
+    QStringList names;
+    for (const OdDbObjectId& id : styles->recordIds()) {
+        OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(id.openObject(OdDb::kForWrite));
+        if (style.isNull())
+            continue;
+        for (const OdString& name : style->resolveReferencesByName())
+            names << name.toQString();
+    }
+    if (!names.isEmpty())
+        reportRepair(OdString(u"Reference by name"), OdString(names.join(u", ")), OdString(u"a handle"),
+                     OdString(u"resolved by name"));
 }
 
 void DxfFileReader::addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle)
 {
-  if (handle.isNull()) {
-    m_db->addOdDbObject(object, owner); // the database notes the handle it gives
-    return;
-  }
-  freeHandleGivenEarlier(handle);
-  m_db->addOdDbObject(object, owner, handle);
+    if (handle.isNull()) {
+        m_db->addOdDbObject(object, owner); // the database notes the handle it gives
+        return;
+    }
+    freeHandleGivenEarlier(handle);
+    m_db->addOdDbObject(object, owner, handle);
 }
 
 void DxfFileReader::freeHandleGivenEarlier(const OdDbHandle& handle)
 {
-  if (m_handlesGiven.erase(handle.value()) == 0)
-    return;
-  OdDbStub* stub = m_db->m_stubs.find(handle.value());
-  if (!stub)
-    return;
-  // The seed is above every handle seen so far, this one included.
-  std::uint64_t fresh = m_db->m_handseed.value();
-  while (m_db->m_stubs.count(fresh) != 0)
-    ++fresh;
-  m_db->m_stubs.rehandle(stub, OdDbHandle(fresh));
-  m_lastOwnerHandle = 0; // the handle now names another slot
-  m_lastOwner = OdDbObjectId();
-  m_db->noteHandleUsed(OdDbHandle(fresh));
-  m_handlesGiven.insert(fresh);
+    if (m_handlesGiven.erase(handle.value()) == 0)
+        return;
+    OdDbStub* stub = m_db->m_stubs.find(handle.value());
+    if (!stub)
+        return;
+    // The seed is above every handle seen so far, this one included.
+    std::uint64_t fresh = m_db->m_handseed.value();
+    while (m_db->m_stubs.count(fresh) != 0)
+        ++fresh;
+    m_db->m_stubs.rehandle(stub, OdDbHandle(fresh));
+    m_lastOwnerHandle = 0; // the handle now names another slot
+    m_lastOwner = OdDbObjectId();
+    m_db->noteHandleUsed(OdDbHandle(fresh));
+    m_handlesGiven.insert(fresh);
 }
 
 void DxfFileReader::raiseHandseedToHeader()
 {
-  if (m_headerHandseed > m_db->m_handseed.value())
-    m_db->m_handseed = OdDbHandle(m_headerHandseed);
+    if (m_headerHandseed > m_db->m_handseed.value())
+        m_db->m_handseed = OdDbHandle(m_headerHandseed);
 }
 
 DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, const DxfItem& start)
 {
-  ObjectText text;
-  text.dxfName = start.text;
-  text.items.reserve(16);
-  text.line = reader.groups().line();
-  reader.setFiveIsText(start.text.text() == u"DIMSTYLE");
-  const int loneBefore = reader.loneCoordinates();
-  for (;;) {
-    if (reader.groups().atEnd())
-      throw DxfSyntaxError{eDxfPartiallyRead, reader.groups().line()};
-    if (reader.groups().peek().code == 0)
-      break;
-    DxfItem item = reader.next();
-    if (item.code == 999)
-      continue;
-    text.items.push_back(std::move(item));
-  }
-  if (reader.loneCoordinates() != loneBefore && foldLoneCoordinates(text.items) > 0)
-    reportRepair(OdString(u"Coordinates out of order"), text.dxfName, OdString(u"X, Y, Z in turn"),
-                 OdString(u"points put together"));
-  if (m_progress)
-    m_progress(reader.groups().position(), reader.groups().size());
-  return text;
+    ObjectText text;
+    text.dxfName = start.text;
+    text.items.reserve(16);
+    text.line = reader.groups().line();
+    reader.setFiveIsText(start.text.text() == u"DIMSTYLE");
+    const int loneBefore = reader.loneCoordinates();
+    for (;;) {
+        if (reader.groups().atEnd())
+            throw DxfSyntaxError{eDxfPartiallyRead, reader.groups().line()};
+        if (reader.groups().peek().code == 0)
+            break;
+        DxfItem item = reader.next();
+        if (item.code == 999)
+            continue;
+        text.items.push_back(std::move(item));
+    }
+    if (reader.loneCoordinates() != loneBefore && foldLoneCoordinates(text.items) > 0)
+        reportRepair(OdString(u"Coordinates out of order"), text.dxfName, OdString(u"X, Y, Z in turn"),
+                     OdString(u"points put together"));
+    if (m_progress)
+        m_progress(reader.groups().position(), reader.groups().size());
+    return text;
 }
 
 void DxfFileReader::skipSection(DxfItemReader& reader)
 {
-  for (;;) {
-    const DxfItem item = reader.next();
-    if (isZero(item, u"ENDSEC"))
-      return;
-    if (isZero(item, u"EOF"))
-      throw DxfSyntaxError{eMissingDxfSection, reader.groups().line()};
-  }
+    for (;;) {
+        const DxfItem item = reader.next();
+        if (isZero(item, u"ENDSEC"))
+            return;
+        if (isZero(item, u"EOF"))
+            throw DxfSyntaxError{eMissingDxfSection, reader.groups().line()};
+    }
 }
 
 void DxfFileReader::readHeader(DxfItemReader& reader)
 {
-  readRecovering(reader, [&] {
-    const DxfItem nameItem = reader.next();
-    if (nameItem.code == 0) {
-      if (endsSection(nameItem, reader))
-        return false;
-      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-    }
-    if (nameItem.code == 999)
-      return true;
-    if (nameItem.code != 9)
-      throw DxfSyntaxError{eNotDxfHeaderGroupCode, reader.groups().line()};
-    const OdString name = nameItem.text;
-    // A variable may carry several groups (points come folded already).
-    DxfItemList values;
-    while (!reader.groups().atEnd() && reader.groups().peek().code != 9 && reader.groups().peek().code != 0)
-      values.push_back(reader.next());
-    if (values.empty())
-      return true;
-    const DxfItem& value = values.front();
-    if (name.iCompare(OdString(u"$ACADVER")) == 0) {
-      m_version = OdDb::dwgVersionFromDxfString(value.text.toUtf8().c_str());
-      reader.setUnicodeEscapes(m_version < OdDb::vAC21);
-      return true;
-    }
-    if (name.iCompare(OdString(u"$DWGCODEPAGE")) == 0)
-      reader.setCodePage(value.text); // and kept as a header value below
-    if (name.iCompare(OdString(u"$HANDSEED")) == 0) {
-      m_headerHandseed = value.kind == DxfValueKind::Handle ? value.handle() : 0;
-      return true;
-    }
-    const int index = oddbHeaderVarIndex(name);
-    if (index < 0) {
-      // A variable this platform does not interpret is kept as it came.
-      m_db->m_extraHeader.emplace_back(name, values);
-      return true;
-    }
-    const OdDbHeaderVarInfo& info = oddbHeaderVarInfo(index);
-    DxfItem stored;
-    switch (info.kind) {
-    case OdDbHeaderKind::Int16:
-    case OdDbHeaderKind::Color:
-      stored = DxfItem::makeInt(info.code, value.kind == DxfValueKind::Real ? static_cast<std::int64_t>(value.x)
-                                                                            : value.integer);
-      break;
-    case OdDbHeaderKind::Double:
-    case OdDbHeaderKind::Date:
-      stored = DxfItem::makeReal(info.code, value.kind == DxfValueKind::Integer ? static_cast<double>(value.integer)
-                                                                               : value.x);
-      break;
-    case OdDbHeaderKind::Point2d:
-      if (value.kind != DxfValueKind::Point)
-        throw DxfSyntaxError{eInvalidDxf2dPoint, reader.groups().line()};
-      stored = DxfItem::makePoint(info.code, value.x, value.y, 0.0, false);
-      break;
-    case OdDbHeaderKind::Point3d:
-      if (value.kind != DxfValueKind::Point)
-        throw DxfSyntaxError{eInvalidDxf3dPoint, reader.groups().line()};
-      stored = DxfItem::makePoint(info.code, value.x, value.y, value.z, true);
-      break;
-    default: // strings and references by name
-      stored = DxfItem::makeText(info.code, value.text);
-      break;
-    }
-    m_db->setHeaderValue(index, stored, false);
-    return true;
-  });
+    readRecovering(reader, [&] {
+        const DxfItem nameItem = reader.next();
+        if (nameItem.code == 0) {
+            if (endsSection(nameItem, reader))
+                return false;
+            throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+        }
+        if (nameItem.code == 999)
+            return true;
+        if (nameItem.code != 9)
+            throw DxfSyntaxError{eNotDxfHeaderGroupCode, reader.groups().line()};
+        const OdString name = nameItem.text;
+        // A variable may carry several groups (points come folded already).
+        DxfItemList values;
+        while (!reader.groups().atEnd() && reader.groups().peek().code != 9 && reader.groups().peek().code != 0)
+            values.push_back(reader.next());
+        if (values.empty())
+            return true;
+        const DxfItem& value = values.front();
+        if (name.iCompare(OdString(u"$ACADVER")) == 0) {
+            m_version = OdDb::dwgVersionFromDxfString(value.text.toUtf8().c_str());
+            reader.setUnicodeEscapes(m_version < OdDb::vAC21);
+            return true;
+        }
+        if (name.iCompare(OdString(u"$DWGCODEPAGE")) == 0)
+            reader.setCodePage(value.text); // and kept as a header value below
+        if (name.iCompare(OdString(u"$HANDSEED")) == 0) {
+            m_headerHandseed = value.kind == DxfValueKind::Handle ? value.handle() : 0;
+            return true;
+        }
+        const int index = oddbHeaderVarIndex(name);
+        if (index < 0) {
+            // A variable this platform does not interpret is kept as it came.
+            m_db->m_extraHeader.emplace_back(name, values);
+            return true;
+        }
+        const OdDbHeaderVarInfo& info = oddbHeaderVarInfo(index);
+        DxfItem stored;
+        switch (info.kind) {
+        case OdDbHeaderKind::Int16:
+        case OdDbHeaderKind::Color:
+            stored = DxfItem::makeInt(info.code, value.kind == DxfValueKind::Real ? static_cast<std::int64_t>(value.x)
+                                                                                  : value.integer);
+            break;
+        case OdDbHeaderKind::Double:
+        case OdDbHeaderKind::Date:
+            stored = DxfItem::makeReal(
+                info.code, value.kind == DxfValueKind::Integer ? static_cast<double>(value.integer) : value.x);
+            break;
+        case OdDbHeaderKind::Point2d:
+            if (value.kind != DxfValueKind::Point)
+                throw DxfSyntaxError{eInvalidDxf2dPoint, reader.groups().line()};
+            stored = DxfItem::makePoint(info.code, value.x, value.y, 0.0, false);
+            break;
+        case OdDbHeaderKind::Point3d:
+            if (value.kind != DxfValueKind::Point)
+                throw DxfSyntaxError{eInvalidDxf3dPoint, reader.groups().line()};
+            stored = DxfItem::makePoint(info.code, value.x, value.y, value.z, true);
+            break;
+        default: // strings and references by name
+            stored = DxfItem::makeText(info.code, value.text);
+            break;
+        }
+        m_db->setHeaderValue(index, stored, false);
+        return true;
+    });
 }
 
 void DxfFileReader::readClasses(DxfItemReader& reader)
 {
-  readObjectRun(reader, false, [&](ObjectText&& text) { m_db->m_dxfClasses.push_back(std::move(text.items)); });
+    readObjectRun(reader, false, [&](ObjectText&& text) { m_db->m_dxfClasses.push_back(std::move(text.items)); });
 }
 
 OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool entity)
 {
-  OdDbObjectPtr object;
-  if (cls) {
-    object = OdDbObject::cast(cls->create());
-  } else if (entity) {
-    OdSmartPtr<OdDbProxyEntity> proxy = OdDbProxyEntity::createObject();
-    proxy->setOriginalDxfName(text.dxfName);
-    object = proxy;
-  } else {
-    OdSmartPtr<OdDbProxyObject> proxy = OdDbProxyObject::createObject();
-    proxy->setOriginalDxfName(text.dxfName);
-    object = proxy;
-  }
-  const OdDbHandle handle(handleOf(text.items));
-  // Runs of objects share their owner (a block's entities, a table's
-  // records): its slot is looked up once per run.
-  const std::uint64_t ownerHandle = ownerOf(text.items);
-  if (ownerHandle != m_lastOwnerHandle || m_lastOwner.isNull()) {
-    m_lastOwner = m_db->getOdDbObjectId(OdDbHandle(ownerHandle), true);
-    m_lastOwnerHandle = ownerHandle;
-  }
-  const OdDbObjectId owner = m_lastOwner;
-  try {
-    addObject(object, owner, handle);
-  } catch (const OdError& e) {
-    if (!m_recover || e.code() != eDuplicateDxfField)
-      throw DxfSyntaxError{e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile, text.line};
-    // Recovery gives the second object of a handle a new one.
-    if (m_audit) {
-      m_audit->errorsFound(1);
-      m_audit->errorsFixed(1);
-      m_audit->printError(OdString(u"Duplicate handle"), handle.ascii(), OdString(u"unique"),
-                          OdString(u"new handle given"));
+    OdDbObjectPtr object;
+    if (cls) {
+        object = OdDbObject::cast(cls->create());
+    } else if (entity) {
+        OdSmartPtr<OdDbProxyEntity> proxy = OdDbProxyEntity::createObject();
+        proxy->setOriginalDxfName(text.dxfName);
+        object = proxy;
+    } else {
+        OdSmartPtr<OdDbProxyObject> proxy = OdDbProxyObject::createObject();
+        proxy->setOriginalDxfName(text.dxfName);
+        object = proxy;
     }
-    ++m_repairs;
-    m_db->addOdDbObject(object, owner);
-  }
-  ++m_objectsRead;
-  DxfItemFiler filer(m_db, std::move(text.items));
-  filer.setFilerType(1);
-  object->dxfIn(&filer);
-  text.items = filer.takeItems();
-  if (object->ownerId().isNull() && !owner.isNull())
-    object->setOwnerId(owner);
-  // The database's slot keeps it alive from here on.
-  return object.get();
+    const OdDbHandle handle(handleOf(text.items));
+    // Runs of objects share their owner (a block's entities, a table's
+    // records): its slot is looked up once per run.
+    const std::uint64_t ownerHandle = ownerOf(text.items);
+    if (ownerHandle != m_lastOwnerHandle || m_lastOwner.isNull()) {
+        m_lastOwner = m_db->getOdDbObjectId(OdDbHandle(ownerHandle), true);
+        m_lastOwnerHandle = ownerHandle;
+    }
+    const OdDbObjectId owner = m_lastOwner;
+    try {
+        addObject(object, owner, handle);
+    } catch (const OdError& e) {
+        if (!m_recover || e.code() != eDuplicateDxfField)
+            throw DxfSyntaxError{e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile, text.line};
+        // Recovery gives the second object of a handle a new one.
+        if (m_audit) {
+            m_audit->errorsFound(1);
+            m_audit->errorsFixed(1);
+            m_audit->printError(OdString(u"Duplicate handle"), handle.ascii(), OdString(u"unique"),
+                                OdString(u"new handle given"));
+        }
+        ++m_repairs;
+        m_db->addOdDbObject(object, owner);
+    }
+    ++m_objectsRead;
+    DxfItemFiler filer(m_db, std::move(text.items));
+    filer.setFilerType(1);
+    object->dxfIn(&filer);
+    text.items = filer.takeItems();
+    if (object->ownerId().isNull() && !owner.isNull())
+        object->setOwnerId(owner);
+    // The database's slot keeps it alive from here on.
+    return object.get();
 }
 
 OdDbSymbolTable* DxfFileReader::tableFor(const QString& tableName, ObjectText& tableText)
 {
-  OdDbObjectId* slot = nullptr;
-  OdRxClass* tableClass = nullptr;
-  if (tableName == u"VPORT") { slot = &m_db->m_viewportTableId; tableClass = OdDbViewportTable::desc(); }
-  else if (tableName == u"LTYPE") { slot = &m_db->m_linetypeTableId; tableClass = OdDbLinetypeTable::desc(); }
-  else if (tableName == u"LAYER") { slot = &m_db->m_layerTableId; tableClass = OdDbLayerTable::desc(); }
-  else if (tableName == u"STYLE") { slot = &m_db->m_textStyleTableId; tableClass = OdDbTextStyleTable::desc(); }
-  else if (tableName == u"VIEW") { slot = &m_db->m_viewTableId; tableClass = OdDbViewTable::desc(); }
-  else if (tableName == u"UCS") { slot = &m_db->m_ucsTableId; tableClass = OdDbUCSTable::desc(); }
-  else if (tableName == u"APPID") { slot = &m_db->m_regAppTableId; tableClass = OdDbRegAppTable::desc(); }
-  else if (tableName == u"DIMSTYLE") { slot = &m_db->m_dimStyleTableId; tableClass = OdDbDimStyleTable::desc(); }
-  else if (tableName == u"BLOCK_RECORD") { slot = &m_db->m_blockTableId; tableClass = OdDbBlockTable::desc(); }
-  if (!slot)
-    return nullptr; // a table this platform does not keep
-  if (!slot->isNull() && slot->isValid())
-    return static_cast<OdDbSymbolTable*>(slot->openObject().get());
-  OdDbSymbolTable* table = static_cast<OdDbSymbolTable*>(materialise(tableText, tableClass, false));
-  *slot = table->objectId();
-  return table;
+    OdDbObjectId* slot = nullptr;
+    OdRxClass* tableClass = nullptr;
+    if (tableName == u"VPORT") {
+        slot = &m_db->m_viewportTableId;
+        tableClass = OdDbViewportTable::desc();
+    } else if (tableName == u"LTYPE") {
+        slot = &m_db->m_linetypeTableId;
+        tableClass = OdDbLinetypeTable::desc();
+    } else if (tableName == u"LAYER") {
+        slot = &m_db->m_layerTableId;
+        tableClass = OdDbLayerTable::desc();
+    } else if (tableName == u"STYLE") {
+        slot = &m_db->m_textStyleTableId;
+        tableClass = OdDbTextStyleTable::desc();
+    } else if (tableName == u"VIEW") {
+        slot = &m_db->m_viewTableId;
+        tableClass = OdDbViewTable::desc();
+    } else if (tableName == u"UCS") {
+        slot = &m_db->m_ucsTableId;
+        tableClass = OdDbUCSTable::desc();
+    } else if (tableName == u"APPID") {
+        slot = &m_db->m_regAppTableId;
+        tableClass = OdDbRegAppTable::desc();
+    } else if (tableName == u"DIMSTYLE") {
+        slot = &m_db->m_dimStyleTableId;
+        tableClass = OdDbDimStyleTable::desc();
+    } else if (tableName == u"BLOCK_RECORD") {
+        slot = &m_db->m_blockTableId;
+        tableClass = OdDbBlockTable::desc();
+    }
+    if (!slot)
+        return nullptr; // a table this platform does not keep
+    if (!slot->isNull() && slot->isValid())
+        return static_cast<OdDbSymbolTable*>(slot->openObject().get());
+    OdDbSymbolTable* table = static_cast<OdDbSymbolTable*>(materialise(tableText, tableClass, false));
+    *slot = table->objectId();
+    return table;
 }
 
 void DxfFileReader::readTables(DxfItemReader& reader)
 {
-  OdDbSymbolTable* table = nullptr;
-  OdRxClass* recClass = nullptr;
-  bool inTable = false;
-  readRecovering(reader, [&] {
-    const DxfItem item = reader.next();
-    if (endsSection(item, reader))
-      return false;
-    if (isZero(item, u"TABLE")) {
-      ObjectText tableText = readObjectText(reader, item);
-      const QString tableName = textOf(tableText.items, 2).toQString();
-      table = tableFor(tableName, tableText);
-      recClass = recordClass(tableName);
-      inTable = true;
-      return true;
-    }
-    if (isZero(item, u"ENDTAB")) {
-      if (!inTable)
-        throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-      inTable = false;
-      table = nullptr;
-      return true;
-    }
-    if (item.code != 0 || !inTable)
-      throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-    ObjectText recText = readObjectText(reader, item);
-    if (!table || !recClass)
-      return true; // records of a table this platform does not keep
-    OdDbObject* record = materialise(recText, recClass, false);
-    record->setOwnerId(table->objectId());
-    table->m_records.push_back(record->objectId());
-    return true;
-  });
+    OdDbSymbolTable* table = nullptr;
+    OdRxClass* recClass = nullptr;
+    bool inTable = false;
+    readRecovering(reader, [&] {
+        const DxfItem item = reader.next();
+        if (endsSection(item, reader))
+            return false;
+        if (isZero(item, u"TABLE")) {
+            ObjectText tableText = readObjectText(reader, item);
+            const QString tableName = textOf(tableText.items, 2).toQString();
+            table = tableFor(tableName, tableText);
+            recClass = recordClass(tableName);
+            inTable = true;
+            return true;
+        }
+        if (isZero(item, u"ENDTAB")) {
+            if (!inTable)
+                throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+            inTable = false;
+            table = nullptr;
+            return true;
+        }
+        if (item.code != 0 || !inTable)
+            throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+        ObjectText recText = readObjectText(reader, item);
+        if (!table || !recClass)
+            return true; // records of a table this platform does not keep
+        OdDbObject* record = materialise(recText, recClass, false);
+        record->setOwnerId(table->objectId());
+        table->m_records.push_back(record->objectId());
+        return true;
+    });
 }
 
 void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection)
 {
-  OdDbBlockTableRecord* block = nullptr;
-  if (inBlocksSection && m_currentBlock) {
-    block = static_cast<OdDbBlockTableRecord*>(m_currentBlock);
-  } else {
-    OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject());
-    if (owner.isNull()) {
-      if (m_recover && ownerOf(text.items) != 0 && m_audit) {
-        m_audit->errorsFound(1);
-        m_audit->errorsFixed(1);
-        m_audit->printError(OdString(u"Entity without its block"), text.dxfName, OdString(u"owned by a block"),
-                            OdString(u"re-owned"));
-      }
-      // No usable owner: the space flag decides. Files without owners name
-      // none for any entity, so each space's block is looked up once.
-      const bool paper = inPaperSpace(text.items);
-      OdDbObjectId& id = m_spaceBlockIds[paper ? 1 : 0];
-      if (!id.isValid())
-        id = m_db->getSymbolTableRecordId(m_db->getBlockTableId(),
-                                          OdString(paper ? u"*Paper_Space" : u"*Model_Space"));
-      owner = OdDbBlockTableRecord::cast(id.openObject());
+    OdDbBlockTableRecord* block = nullptr;
+    if (inBlocksSection && m_currentBlock) {
+        block = static_cast<OdDbBlockTableRecord*>(m_currentBlock);
+    } else {
+        OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject());
+        if (owner.isNull()) {
+            if (m_recover && ownerOf(text.items) != 0 && m_audit) {
+                m_audit->errorsFound(1);
+                m_audit->errorsFixed(1);
+                m_audit->printError(OdString(u"Entity without its block"), text.dxfName, OdString(u"owned by a block"),
+                                    OdString(u"re-owned"));
+            }
+            // No usable owner: the space flag decides. Files without owners name
+            // none for any entity, so each space's block is looked up once.
+            const bool paper = inPaperSpace(text.items);
+            OdDbObjectId& id = m_spaceBlockIds[paper ? 1 : 0];
+            if (!id.isValid())
+                id = m_db->getSymbolTableRecordId(m_db->getBlockTableId(),
+                                                  OdString(paper ? u"*Paper_Space" : u"*Model_Space"));
+            owner = OdDbBlockTableRecord::cast(id.openObject());
+        }
+        block = owner.get();
     }
-    block = owner.get();
-  }
-  if (!block)
-    return; // the drawing names no block for it; recovery would re-own it
-  entity->setOwnerId(block->objectId());
-  block->m_entities.push_back(entity->objectId());
+    if (!block)
+        return; // the drawing names no block for it; recovery would re-own it
+    entity->setOwnerId(block->objectId());
+    block->m_entities.push_back(entity->objectId());
 }
 
 void DxfFileReader::readBlocks(DxfItemReader& reader)
 {
-  readObjectRun(reader, false, [&](ObjectText&& text) {
-    if (text.dxfName.text() == u"BLOCK") {
-      const OdString name = layoutBlockName(textOf(text.items, 2));
-      // The block's record: by owner handle, else by name, else a new one
-      // (older files have no BLOCK_RECORD table).
-      OdDbBlockTableRecordPtr block =
-          OdDbBlockTableRecord::cast(m_db->getOdDbObjectId(OdDbHandle(ownerOf(text.items))).openObject());
-      // Records that shared a handle in a damaged file are told apart by name.
-      if (!block.isNull() && !name.isEmpty() && block->getName().iCompare(name) != 0)
-        block = nullptr;
-      if (block.isNull())
-        block = OdDbBlockTableRecord::cast(
-            m_db->getSymbolTableRecordId(m_db->getBlockTableId(), name).openObject());
-      if (block.isNull()) {
-        if (m_db->getBlockTableId().isNull())
-          m_db->ensureTable(m_db->m_blockTableId, OdDbBlockTable::desc());
-        OdDbBlockTablePtr table = OdDbBlockTable::cast(m_db->getBlockTableId().openObject(OdDb::kForWrite));
-        OdDbBlockTableRecordPtr created = OdDbBlockTableRecord::createObject();
-        created->setName(name.isEmpty() ? OdString(u"*U") : name);
-        table->add(created);
-        block = created;
-      }
-      for (const DxfItem& i : text.items) {
-        if (i.code == 70) block->m_blockFlags = static_cast<std::int16_t>(i.integer);
-        else if (i.code == 10 && i.kind == DxfValueKind::Point) block->m_origin = OdGePoint3d(i.x, i.y, i.z);
-        else if (i.code == 1) block->m_pathName = i.text;
-        else if (i.code == 4) block->m_comments = i.text;
-      }
-      OdDbObject* begin = materialise(text, OdDbBlockBegin::desc(), true);
-      begin->setOwnerId(block->objectId());
-      block->m_beginId = begin->objectId();
-      m_currentBlock = block.get();
-    } else if (text.dxfName.text() == u"ENDBLK") {
-      closeComplexEntity(text.line);
-      if (!m_currentBlock)
-        throw DxfSyntaxError{eBadDxfSequence, text.line};
-      OdDbBlockTableRecord* block = static_cast<OdDbBlockTableRecord*>(m_currentBlock);
-      OdDbObject* end = materialise(text, OdDbBlockEnd::desc(), true);
-      end->setOwnerId(block->objectId());
-      block->m_endId = end->objectId();
-      m_currentBlock = nullptr;
-    } else {
-      if (!m_currentBlock)
-        throw DxfSyntaxError{eBadDxfSequence, text.line};
-      takeEntity(text, true);
-    }
-  });
-  closeComplexEntity(m_lastLine);
+    readObjectRun(reader, false, [&](ObjectText&& text) {
+        if (text.dxfName.text() == u"BLOCK") {
+            const OdString name = layoutBlockName(textOf(text.items, 2));
+            // The block's record: by owner handle, else by name, else a new one
+            // (older files have no BLOCK_RECORD table).
+            OdDbBlockTableRecordPtr block =
+                OdDbBlockTableRecord::cast(m_db->getOdDbObjectId(OdDbHandle(ownerOf(text.items))).openObject());
+            // Records that shared a handle in a damaged file are told apart by name.
+            if (!block.isNull() && !name.isEmpty() && block->getName().iCompare(name) != 0)
+                block = nullptr;
+            if (block.isNull())
+                block = OdDbBlockTableRecord::cast(
+                    m_db->getSymbolTableRecordId(m_db->getBlockTableId(), name).openObject());
+            if (block.isNull()) {
+                if (m_db->getBlockTableId().isNull())
+                    m_db->ensureTable(m_db->m_blockTableId, OdDbBlockTable::desc());
+                OdDbBlockTablePtr table = OdDbBlockTable::cast(m_db->getBlockTableId().openObject(OdDb::kForWrite));
+                OdDbBlockTableRecordPtr created = OdDbBlockTableRecord::createObject();
+                created->setName(name.isEmpty() ? OdString(u"*U") : name);
+                table->add(created);
+                block = created;
+            }
+            for (const DxfItem& i : text.items) {
+                if (i.code == 70)
+                    block->m_blockFlags = static_cast<std::int16_t>(i.integer);
+                else if (i.code == 10 && i.kind == DxfValueKind::Point)
+                    block->m_origin = OdGePoint3d(i.x, i.y, i.z);
+                else if (i.code == 1)
+                    block->m_pathName = i.text;
+                else if (i.code == 4)
+                    block->m_comments = i.text;
+            }
+            OdDbObject* begin = materialise(text, OdDbBlockBegin::desc(), true);
+            begin->setOwnerId(block->objectId());
+            block->m_beginId = begin->objectId();
+            m_currentBlock = block.get();
+        } else if (text.dxfName.text() == u"ENDBLK") {
+            closeComplexEntity(text.line);
+            if (!m_currentBlock)
+                throw DxfSyntaxError{eBadDxfSequence, text.line};
+            OdDbBlockTableRecord* block = static_cast<OdDbBlockTableRecord*>(m_currentBlock);
+            OdDbObject* end = materialise(text, OdDbBlockEnd::desc(), true);
+            end->setOwnerId(block->objectId());
+            block->m_endId = end->objectId();
+            m_currentBlock = nullptr;
+        } else {
+            if (!m_currentBlock)
+                throw DxfSyntaxError{eBadDxfSequence, text.line};
+            takeEntity(text, true);
+        }
+    });
+    closeComplexEntity(m_lastLine);
 }
 
 void DxfFileReader::readEntities(DxfItemReader& reader)
 {
-  if (m_db->m_modelSpaceId.isNull())
-    m_db->m_modelSpaceId = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), OdString(u"*Model_Space"));
-  if (m_db->m_paperSpaceId.isNull())
-    m_db->m_paperSpaceId = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), OdString(u"*Paper_Space"));
-  if (m_db->m_modelSpaceId.isNull()) {
-    // A file without blocks: make the two spaces now so entities have a home.
-    m_db->ensureTable(m_db->m_blockTableId, OdDbBlockTable::desc());
-    m_db->ensureTable(m_db->m_layerTableId, OdDbLayerTable::desc());
-    m_db->ensureTable(m_db->m_linetypeTableId, OdDbLinetypeTable::desc());
-    m_db->ensureBlock(OdString(u"*Model_Space"), m_db->m_modelSpaceId);
-    m_db->ensureBlock(OdString(u"*Paper_Space"), m_db->m_paperSpaceId);
-  }
-  readObjectRun(reader, true, [&](ObjectText&& text) { takeEntity(text, false); });
-  closeComplexEntity(m_lastLine);
+    if (m_db->m_modelSpaceId.isNull())
+        m_db->m_modelSpaceId = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), OdString(u"*Model_Space"));
+    if (m_db->m_paperSpaceId.isNull())
+        m_db->m_paperSpaceId = m_db->getSymbolTableRecordId(m_db->getBlockTableId(), OdString(u"*Paper_Space"));
+    if (m_db->m_modelSpaceId.isNull()) {
+        // A file without blocks: make the two spaces now so entities have a home.
+        m_db->ensureTable(m_db->m_blockTableId, OdDbBlockTable::desc());
+        m_db->ensureTable(m_db->m_layerTableId, OdDbLayerTable::desc());
+        m_db->ensureTable(m_db->m_linetypeTableId, OdDbLinetypeTable::desc());
+        m_db->ensureBlock(OdString(u"*Model_Space"), m_db->m_modelSpaceId);
+        m_db->ensureBlock(OdString(u"*Paper_Space"), m_db->m_paperSpaceId);
+    }
+    readObjectRun(reader, true, [&](ObjectText&& text) { takeEntity(text, false); });
+    closeComplexEntity(m_lastLine);
 }
 
 void DxfFileReader::reportRepair(const OdString& what, const OdString& value, const OdString& validation,
                                  const OdString& fix)
 {
-  ++m_repairs;
-  if (m_audit) {
-    m_audit->errorsFound(1);
-    m_audit->errorsFixed(1);
-    m_audit->printError(what, value, validation, fix);
-  }
+    ++m_repairs;
+    if (m_audit) {
+        m_audit->errorsFound(1);
+        m_audit->errorsFixed(1);
+        m_audit->printError(what, value, validation, fix);
+    }
 }
 
 void DxfFileReader::closeComplexEntity(int line)
 {
-  if (!m_complexOwner)
-    return;
-  OdDbEntity* owner = m_complexOwner;
-  m_complexOwner = nullptr;
-  // A file that ends a complex entity without its sequence end is damaged;
-  // recovery gives it one.
-  if (!m_recover)
-    throw DxfSyntaxError{eBadDxfSequence, line};
-  OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
-  addObject(end, owner->objectId(), OdDbHandle());
-  end->setPropertiesFrom(owner);
-  owner->appendSubentity(end);
-  reportRepair(OdString(u"Sequence without its end"), owner->dxfName(), OdString(u"SEQEND"),
-               OdString(u"end added"));
+    if (!m_complexOwner)
+        return;
+    OdDbEntity* owner = m_complexOwner;
+    m_complexOwner = nullptr;
+    // A file that ends a complex entity without its sequence end is damaged;
+    // recovery gives it one.
+    if (!m_recover)
+        throw DxfSyntaxError{eBadDxfSequence, line};
+    OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
+    addObject(end, owner->objectId(), OdDbHandle());
+    end->setPropertiesFrom(owner);
+    owner->appendSubentity(end);
+    reportRepair(OdString(u"Sequence without its end"), owner->dxfName(), OdString(u"SEQEND"), OdString(u"end added"));
 }
 
 void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
 {
-  m_lastLine = text.line;
-  if (isSubentityName(text.dxfName)) {
-    if (!m_complexOwner) {
-      if (!m_recover)
-        throw DxfSyntaxError{eBadDxfSequence, text.line};
-      reportRepair(OdString(u"Sub-entity without its owner"), text.dxfName, OdString(u"after its owner"),
-                   OdString(u"removed"));
-      return;
-    }
-    OdRxClass* cls = OdDbAttribute::desc();
-    if (text.dxfName.text() == u"SEQEND") {
-      // A reference flagged as followed by attributes with none before its
-      // sequence end: the end closes nothing, and the reference is plain.
-      OdDbBlockReference* reference = OdDbBlockReference::cast(m_complexOwner).get();
-      if (reference && reference->attributeIds().empty()) {
-        m_complexOwner = nullptr;
+    m_lastLine = text.line;
+    if (isSubentityName(text.dxfName)) {
+        if (!m_complexOwner) {
+            if (!m_recover)
+                throw DxfSyntaxError{eBadDxfSequence, text.line};
+            reportRepair(OdString(u"Sub-entity without its owner"), text.dxfName, OdString(u"after its owner"),
+                         OdString(u"removed"));
+            return;
+        }
+        OdRxClass* cls = OdDbAttribute::desc();
+        if (text.dxfName.text() == u"SEQEND") {
+            // A reference flagged as followed by attributes with none before its
+            // sequence end: the end closes nothing, and the reference is plain.
+            OdDbBlockReference* reference = OdDbBlockReference::cast(m_complexOwner).get();
+            if (reference && reference->attributeIds().empty()) {
+                m_complexOwner = nullptr;
+                return;
+            }
+            cls = OdDbSequenceEnd::desc();
+        } else if (text.dxfName.text() == u"VERTEX") {
+            OdDbComplexPolyline* polyline = OdDbComplexPolyline::cast(m_complexOwner).get();
+            cls = polyline ? polyline->vertexClass(flagsOf(text.items)) : nullptr;
+        }
+        OdDbEntity* owner = m_complexOwner;
+        OdDbObject* sub = materialise(text, cls, true);
+        sub->setOwnerId(owner->objectId());
+        if (!owner->appendSubentity(static_cast<OdDbEntity*>(sub))) {
+            // An attribute after a polyline, a vertex after a block reference.
+            if (!m_recover)
+                throw DxfSyntaxError{eBadDxfSequence, text.line};
+            sub->erase();
+            reportRepair(OdString(u"Sub-entity of another kind"), text.dxfName, owner->dxfName(), OdString(u"removed"));
+            return;
+        }
+        if (cls == OdDbSequenceEnd::desc())
+            m_complexOwner = nullptr;
         return;
-      }
-      cls = OdDbSequenceEnd::desc();
     }
-    else if (text.dxfName.text() == u"VERTEX") {
-      OdDbComplexPolyline* polyline = OdDbComplexPolyline::cast(m_complexOwner).get();
-      cls = polyline ? polyline->vertexClass(flagsOf(text.items)) : nullptr;
-    }
-    OdDbEntity* owner = m_complexOwner;
-    OdDbObject* sub = materialise(text, cls, true);
-    sub->setOwnerId(owner->objectId());
-    if (!owner->appendSubentity(static_cast<OdDbEntity*>(sub))) {
-      // An attribute after a polyline, a vertex after a block reference.
-      if (!m_recover)
-        throw DxfSyntaxError{eBadDxfSequence, text.line};
-      sub->erase();
-      reportRepair(OdString(u"Sub-entity of another kind"), text.dxfName, owner->dxfName(), OdString(u"removed"));
-      return;
-    }
-    if (cls == OdDbSequenceEnd::desc())
-      m_complexOwner = nullptr;
-    return;
-  }
-  closeComplexEntity(text.line);
-  OdDbObject* entity = materialise(text, entityClass(text.dxfName, text.items), true);
-  appendToBlock(entity, text, inBlocksSection);
-  OdDbEntity* asEntity = OdDbEntity::cast(entity).get();
-  if (asEntity && asEntity->expectsSubentities())
-    m_complexOwner = asEntity;
+    closeComplexEntity(text.line);
+    OdDbObject* entity = materialise(text, entityClass(text.dxfName, text.items), true);
+    appendToBlock(entity, text, inBlocksSection);
+    OdDbEntity* asEntity = OdDbEntity::cast(entity).get();
+    if (asEntity && asEntity->expectsSubentities())
+        m_complexOwner = asEntity;
 }
 
 void DxfFileReader::readObjects(DxfItemReader& reader)
 {
-  readObjectRun(reader, true, [&](ObjectText&& text) {
-    OdDbObject* object = materialise(text, objectClass(text.dxfName), false);
-    // The first dictionary owned by nobody is the named-objects dictionary.
-    if (!m_haveNamedObjects && object->isKindOf(OdDbDictionary::desc()) && ownerOf(text.items) == 0) {
-      m_db->m_namedObjectsDictId = object->objectId();
-      m_haveNamedObjects = true;
-    }
-  });
+    readObjectRun(reader, true, [&](ObjectText&& text) {
+        OdDbObject* object = materialise(text, objectClass(text.dxfName), false);
+        // The first dictionary owned by nobody is the named-objects dictionary.
+        if (!m_haveNamedObjects && object->isKindOf(OdDbDictionary::desc()) && ownerOf(text.items) == 0) {
+            m_db->m_namedObjectsDictId = object->objectId();
+            m_haveNamedObjects = true;
+        }
+    });
 }

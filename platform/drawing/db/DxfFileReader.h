@@ -24,12 +24,12 @@ class OdRxClass;
 class OdError_DxfRead : public OdError
 {
 public:
-  OdError_DxfRead(OdResult code, int line);
-  int line() const { return m_line; }
-  OdString description() const override;
+    OdError_DxfRead(OdResult code, int line);
+    int line() const { return m_line; }
+    OdString description() const override;
 
 private:
-  int m_line;
+    int m_line;
 };
 
 // Reads an ASCII DXF drawing into an empty database. Sections it does not
@@ -37,111 +37,111 @@ private:
 class DxfFileReader
 {
 public:
-  explicit DxfFileReader(OdDbDatabase* db) : m_db(db) {}
+    explicit DxfFileReader(OdDbDatabase* db) : m_db(db) {}
 
-  // Reads a whole drawing into an empty database: `readText` runs the
-  // reader it is given over the text; the database's reading events, its
-  // standard contents and its text alignment follow.
-  static void readDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
-                           const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
-                           OdDbAuditInfo* auditInfo);
-  // The database attachment that remembers table names while a file is read.
-  static constexpr const char* kNamesWhileLoading = "DxfFileReader.NamesWhileLoading";
+    // Reads a whole drawing into an empty database: `readText` runs the
+    // reader it is given over the text; the database's reading events, its
+    // standard contents and its text alignment follow.
+    static void readDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
+                             const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
+                             OdDbAuditInfo* auditInfo);
+    // The database attachment that remembers table names while a file is read.
+    static constexpr const char* kNamesWhileLoading = "DxfFileReader.NamesWhileLoading";
 
-  // Throws OdError_DxfRead on malformed text.
-  void read(const QByteArray& bytes);
-  // The same, reading the text piece by piece from `source`.
-  void read(DxfByteSource source, qsizetype totalSize);
-  OdDb::DwgVersion version() const { return m_version; }
+    // Throws OdError_DxfRead on malformed text.
+    void read(const QByteArray& bytes);
+    // The same, reading the text piece by piece from `source`.
+    void read(DxfByteSource source, qsizetype totalSize);
+    OdDb::DwgVersion version() const { return m_version; }
 
-  // Tolerant reading: a bad group skips to the next object, and each
-  // repair is reported through `auditInfo` (may be null).
-  void setRecovery(bool recover, OdDbAuditInfo* auditInfo)
-  {
-    m_recover = recover;
-    m_audit = auditInfo;
-  }
-  int objectsRead() const { return m_objectsRead; }
-  int repairs() const { return m_repairs; }
+    // Tolerant reading: a bad group skips to the next object, and each
+    // repair is reported through `auditInfo` (may be null).
+    void setRecovery(bool recover, OdDbAuditInfo* auditInfo)
+    {
+        m_recover = recover;
+        m_audit = auditInfo;
+    }
+    int objectsRead() const { return m_objectsRead; }
+    int repairs() const { return m_repairs; }
 
-  // Called once per object read (progress).
-  void setProgress(std::function<void(qsizetype position, qsizetype size)> progress)
-  {
-    m_progress = std::move(progress);
-  }
+    // Called once per object read (progress).
+    void setProgress(std::function<void(qsizetype position, qsizetype size)> progress)
+    {
+        m_progress = std::move(progress);
+    }
 
 private:
-  struct ObjectText
-  {
-    OdString dxfName;
-    int line = 0;
-    DxfItemList items;
-  };
+    struct ObjectText
+    {
+        OdString dxfName;
+        int line = 0;
+        DxfItemList items;
+    };
 
-  void readAll(DxfItemReader& reader);
-  ObjectText readObjectText(DxfItemReader& reader, const DxfItem& start);
-  void readHeader(DxfItemReader& reader);
-  void readClasses(DxfItemReader& reader);
-  void readTables(DxfItemReader& reader);
-  OdDbSymbolTable* tableFor(const QString& tableName, ObjectText& tableText);
-  void readBlocks(DxfItemReader& reader);
-  void readEntities(DxfItemReader& reader);
-  void readObjects(DxfItemReader& reader);
-  void skipSection(DxfItemReader& reader);
-  void raiseHandseedToHeader();
-  // Room in the handle table for the objects the file will bring, made once.
-  void sizeHandleTable();
-  // Dimension styles that named records where handles belong get the
-  // records' handles; reported once.
-  void resolveReferencesByName();
-  // In recovery: reports the error and moves to the next object; false
-  // when nothing follows. Outside recovery: rethrows.
-  bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);
-  // Calls `readOne` until it answers false (the section has ended); a
-  // syntax error inside one object goes through recoverFrom.
-  template <typename ReadOne>
-  void readRecovering(DxfItemReader& reader, ReadOne readOne);
-  // The sections that are a run of objects, each starting with a 0 group:
-  // hands every object's text to `take`. `rejectEof`: an end marker inside
-  // the section is out of sequence rather than an object.
-  template <typename Take>
-  void readObjectRun(DxfItemReader& reader, bool rejectEof, Take take);
-  // In recovery, a section ends at the next section or the end marker too.
-  bool endsSection(const DxfItem& item, DxfItemReader& reader);
-  // Makes the object resident with its handle and reads its fields.
-  // The items are lent to the object's reading and handed back.
-  OdDbObject* materialise(ObjectText& text, OdRxClass* cls, bool entity);
-  void appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection);
-  // An entity of the BLOCKS or ENTITIES section: a complex entity's
-  // attributes, vertices and sequence end go to it, the rest to a block.
-  void takeEntity(ObjectText& text, bool inBlocksSection);
-  // Ends the open complex entity, if any, where no sequence end came.
-  void closeComplexEntity(int line);
-  void reportRepair(const OdString& what, const OdString& value, const OdString& validation, const OdString& fix);
-  // Adds an object read or made; one without a handle takes a new one.
-  void addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle);
-  // A handle the file gives that the reader already gave an object that came
-  // without one: that object moves to a new handle, so the file's keeps its own.
-  void freeHandleGivenEarlier(const OdDbHandle& handle);
+    void readAll(DxfItemReader& reader);
+    ObjectText readObjectText(DxfItemReader& reader, const DxfItem& start);
+    void readHeader(DxfItemReader& reader);
+    void readClasses(DxfItemReader& reader);
+    void readTables(DxfItemReader& reader);
+    OdDbSymbolTable* tableFor(const QString& tableName, ObjectText& tableText);
+    void readBlocks(DxfItemReader& reader);
+    void readEntities(DxfItemReader& reader);
+    void readObjects(DxfItemReader& reader);
+    void skipSection(DxfItemReader& reader);
+    void raiseHandseedToHeader();
+    // Room in the handle table for the objects the file will bring, made once.
+    void sizeHandleTable();
+    // Dimension styles that named records where handles belong get the
+    // records' handles; reported once.
+    void resolveReferencesByName();
+    // In recovery: reports the error and moves to the next object; false
+    // when nothing follows. Outside recovery: rethrows.
+    bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);
+    // Calls `readOne` until it answers false (the section has ended); a
+    // syntax error inside one object goes through recoverFrom.
+    template <typename ReadOne>
+    void readRecovering(DxfItemReader& reader, ReadOne readOne);
+    // The sections that are a run of objects, each starting with a 0 group:
+    // hands every object's text to `take`. `rejectEof`: an end marker inside
+    // the section is out of sequence rather than an object.
+    template <typename Take>
+    void readObjectRun(DxfItemReader& reader, bool rejectEof, Take take);
+    // In recovery, a section ends at the next section or the end marker too.
+    bool endsSection(const DxfItem& item, DxfItemReader& reader);
+    // Makes the object resident with its handle and reads its fields.
+    // The items are lent to the object's reading and handed back.
+    OdDbObject* materialise(ObjectText& text, OdRxClass* cls, bool entity);
+    void appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection);
+    // An entity of the BLOCKS or ENTITIES section: a complex entity's
+    // attributes, vertices and sequence end go to it, the rest to a block.
+    void takeEntity(ObjectText& text, bool inBlocksSection);
+    // Ends the open complex entity, if any, where no sequence end came.
+    void closeComplexEntity(int line);
+    void reportRepair(const OdString& what, const OdString& value, const OdString& validation, const OdString& fix);
+    // Adds an object read or made; one without a handle takes a new one.
+    void addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle);
+    // A handle the file gives that the reader already gave an object that came
+    // without one: that object moves to a new handle, so the file's keeps its own.
+    void freeHandleGivenEarlier(const OdDbHandle& handle);
 
-  OdDbDatabase* m_db;
-  OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
-  std::uint64_t m_headerHandseed = 0;
-  qsizetype m_textSize = 0;
-  bool m_handleTableSized = false;
-  bool m_haveNamedObjects = false;
-  OdDbObject* m_currentBlock = nullptr;
-  OdDbEntity* m_complexOwner = nullptr; // awaiting its sub-entities
-  int m_lastLine = 0;
-  std::function<void(qsizetype, qsizetype)> m_progress;
-  bool m_recover = false;
-  OdDbAuditInfo* m_audit = nullptr;
-  int m_objectsRead = 0;
-  int m_repairs = 0;
-  std::unordered_set<std::uint64_t> m_handlesGiven; // to objects made while reading, not read
-  // The owner of the last object read, and the blocks of the two spaces for
-  // entities that name no owner.
-  std::uint64_t m_lastOwnerHandle = 0;
-  OdDbObjectId m_lastOwner;
-  OdDbObjectId m_spaceBlockIds[2];
+    OdDbDatabase* m_db;
+    OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
+    std::uint64_t m_headerHandseed = 0;
+    qsizetype m_textSize = 0;
+    bool m_handleTableSized = false;
+    bool m_haveNamedObjects = false;
+    OdDbObject* m_currentBlock = nullptr;
+    OdDbEntity* m_complexOwner = nullptr; // awaiting its sub-entities
+    int m_lastLine = 0;
+    std::function<void(qsizetype, qsizetype)> m_progress;
+    bool m_recover = false;
+    OdDbAuditInfo* m_audit = nullptr;
+    int m_objectsRead = 0;
+    int m_repairs = 0;
+    std::unordered_set<std::uint64_t> m_handlesGiven; // to objects made while reading, not read
+    // The owner of the last object read, and the blocks of the two spaces for
+    // entities that name no owner.
+    std::uint64_t m_lastOwnerHandle = 0;
+    OdDbObjectId m_lastOwner;
+    OdDbObjectId m_spaceBlockIds[2];
 };

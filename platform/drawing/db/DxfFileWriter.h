@@ -23,56 +23,56 @@ class OdDbViewport;
 class DxfFileWriter
 {
 public:
-  // Versions below 16 (R12) are the native one; precision is clamped to 0..16.
-  DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
+    // Versions below 16 (R12) are the native one; precision is clamped to 0..16.
+    DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
 
-  // Hands the text to `sink` a piece at a time, in order, so that a large
-  // drawing is never held whole as text. A piece lives only during the call.
-  void write(const std::function<void(const QByteArray& piece)>& sink);
-  // A preview picture (a device-independent bitmap) written after the
-  // objects; none when empty.
-  void setThumbnail(const QByteArray& bitmap) { m_thumbnail = bitmap; }
-  OdDb::DwgVersion version() const { return m_version; }
+    // Hands the text to `sink` a piece at a time, in order, so that a large
+    // drawing is never held whole as text. A piece lives only during the call.
+    void write(const std::function<void(const QByteArray& piece)>& sink);
+    // A preview picture (a device-independent bitmap) written after the
+    // objects; none when empty.
+    void setThumbnail(const QByteArray& bitmap) { m_thumbnail = bitmap; }
+    OdDb::DwgVersion version() const { return m_version; }
 
 private:
-  void writeHeader(DxfStreamFiler& f);
-  void writeClasses(DxfStreamFiler& f);
-  void writeTables(DxfStreamFiler& f);
-  void writeBlocks(DxfStreamFiler& f);
-  void writeEntities(DxfStreamFiler& f);
-  void writeObjects(DxfStreamFiler& f);
-  void writeThumbnail(DxfStreamFiler& f);
-  void writeObject(DxfStreamFiler& f, const OdDbObject* object);
-  // Every block record of the drawing, in table order.
-  void forEachBlock(const std::function<void(OdDbObjectId, const OdDbBlockTableRecord&)>& visit) const;
-  void writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id);
-  // R12 output: refuses (OdError naming them) entities that format has no
-  // kind for; writes a light-weight polyline and a viewport in the R12 form.
-  void refuseWhatR12CannotHold() const;
-  void writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& polyline);
-  void writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& viewport);
-  // Passes the text so far on once it fills a piece.
-  void passOnFullPiece(DxfStreamFiler& f);
-  void passOn(DxfStreamFiler& f);
-  // What the OBJECTS section needs to know of an object's class, worked out
-  // once per class rather than once per object.
-  struct ClassKind
-  {
-    const OdRxClass* cls;
-    bool entity;
-    bool tableOrRecord;
-  };
-  const ClassKind& classKindOf(const OdDbObject* object);
+    void writeHeader(DxfStreamFiler& f);
+    void writeClasses(DxfStreamFiler& f);
+    void writeTables(DxfStreamFiler& f);
+    void writeBlocks(DxfStreamFiler& f);
+    void writeEntities(DxfStreamFiler& f);
+    void writeObjects(DxfStreamFiler& f);
+    void writeThumbnail(DxfStreamFiler& f);
+    void writeObject(DxfStreamFiler& f, const OdDbObject* object);
+    // Every block record of the drawing, in table order.
+    void forEachBlock(const std::function<void(OdDbObjectId, const OdDbBlockTableRecord&)>& visit) const;
+    void writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& id);
+    // R12 output: refuses (OdError naming them) entities that format has no
+    // kind for; writes a light-weight polyline and a viewport in the R12 form.
+    void refuseWhatR12CannotHold() const;
+    void writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& polyline);
+    void writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& viewport);
+    // Passes the text so far on once it fills a piece.
+    void passOnFullPiece(DxfStreamFiler& f);
+    void passOn(DxfStreamFiler& f);
+    // What the OBJECTS section needs to know of an object's class, worked out
+    // once per class rather than once per object.
+    struct ClassKind
+    {
+        const OdRxClass* cls;
+        bool entity;
+        bool tableOrRecord;
+    };
+    const ClassKind& classKindOf(const OdDbObject* object);
 
-  OdDbDatabase* m_db;
-  OdDb::DwgVersion m_version;
-  int m_precision;
-  int m_formatYear; // 9, 12, 14, 15, 18, 21, 24, 27, 32: what the header table's SINCE column compares with
-  bool m_r12 = false;
-  // Objects other than entities already written (entities are written once
-  // by construction and never looked up).
-  std::unordered_set<const OdDbObject*> m_written;
-  std::vector<ClassKind> m_classKinds;
-  const std::function<void(const QByteArray&)>* m_sink = nullptr;
-  QByteArray m_thumbnail;
+    OdDbDatabase* m_db;
+    OdDb::DwgVersion m_version;
+    int m_precision;
+    int m_formatYear; // 9, 12, 14, 15, 18, 21, 24, 27, 32: what the header table's SINCE column compares with
+    bool m_r12 = false;
+    // Objects other than entities already written (entities are written once
+    // by construction and never looked up).
+    std::unordered_set<const OdDbObject*> m_written;
+    std::vector<ClassKind> m_classKinds;
+    const std::function<void(const QByteArray&)>* m_sink = nullptr;
+    QByteArray m_thumbnail;
 };

@@ -5,234 +5,236 @@
 #include <cstring>
 
 namespace {
-constexpr int kUnexpectedEnd = 78;      // Dxf partially read
-constexpr int kBadValue = 248;          // Bad Dxf file
+constexpr int kUnexpectedEnd = 78; // Dxf partially read
+constexpr int kBadValue = 248;     // Bad Dxf file
 constexpr int kUndefinedGroupCode = 253;
 
 std::string_view trimmed(std::string_view s)
 {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
 }
 } // namespace
 
-DxfGroupReader::DxfGroupReader(QByteArray data)
-    : m_data(std::move(data)), m_end(m_data.size()), m_size(m_data.size())
+DxfGroupReader::DxfGroupReader(QByteArray data) : m_data(std::move(data)), m_end(m_data.size()), m_size(m_data.size())
 {
-  skipByteOrderMark();
+    skipByteOrderMark();
 }
 
 DxfGroupReader::DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece)
     : m_data(std::max<qsizetype>(piece, 16), Qt::Uninitialized), m_size(totalSize), m_source(std::move(source))
 {
-  while (m_end < 3 && refill()) {
-  }
-  skipByteOrderMark();
+    while (m_end < 3 && refill()) {
+    }
+    skipByteOrderMark();
 }
 
 void DxfGroupReader::skipByteOrderMark()
 {
-  // A byte-order mark in front of the first group is tolerated.
-  if (m_end - m_pos >= 3 && std::memcmp(m_data.constData() + m_pos, "\xEF\xBB\xBF", 3) == 0)
-    m_pos += 3;
+    // A byte-order mark in front of the first group is tolerated.
+    if (m_end - m_pos >= 3 && std::memcmp(m_data.constData() + m_pos, "\xEF\xBB\xBF", 3) == 0)
+        m_pos += 3;
 }
 
 bool DxfGroupReader::refill()
 {
-  if (!m_source)
-    return false;
-  // The last group may still be pushed back: its value must outlive the piece.
-  const char* begin = m_data.constData();
-  if (m_last.value.data() >= begin && m_last.value.data() < begin + m_data.size()) {
-    m_lastKept.assign(m_last.value);
-    m_last.value = m_lastKept;
-  }
-  const qsizetype rest = m_end - m_pos;
-  if (m_pos > 0) {
-    std::memmove(m_data.data(), m_data.constData() + m_pos, static_cast<size_t>(rest));
-    m_dropped += m_pos;
-    m_pos = 0;
-    m_end = rest;
-  }
-  if (m_end == m_data.size()) // one line longer than a piece
-    m_data.resize(m_data.size() * 2);
-  const qsizetype got = m_source(m_data.data() + m_end, m_data.size() - m_end);
-  if (got <= 0) {
-    m_source = nullptr;
-    return false;
-  }
-  m_end += got;
-  return true;
+    if (!m_source)
+        return false;
+    // The last group may still be pushed back: its value must outlive the piece.
+    const char* begin = m_data.constData();
+    if (m_last.value.data() >= begin && m_last.value.data() < begin + m_data.size()) {
+        m_lastKept.assign(m_last.value);
+        m_last.value = m_lastKept;
+    }
+    const qsizetype rest = m_end - m_pos;
+    if (m_pos > 0) {
+        std::memmove(m_data.data(), m_data.constData() + m_pos, static_cast<size_t>(rest));
+        m_dropped += m_pos;
+        m_pos = 0;
+        m_end = rest;
+    }
+    if (m_end == m_data.size()) // one line longer than a piece
+        m_data.resize(m_data.size() * 2);
+    const qsizetype got = m_source(m_data.data() + m_end, m_data.size() - m_end);
+    if (got <= 0) {
+        m_source = nullptr;
+        return false;
+    }
+    m_end += got;
+    return true;
 }
 
 bool DxfGroupReader::readLine(std::string_view& line)
 {
-  const void* nl = nullptr;
-  for (;;) {
-    nl = std::memchr(m_data.constData() + m_pos, '\n', static_cast<size_t>(m_end - m_pos));
-    if (nl || !refill())
-      break;
-  }
-  if (m_pos >= m_end)
-    return false;
-  const char* begin = m_data.constData() + m_pos;
-  qsizetype len = (nl ? static_cast<const char*>(nl) - begin : m_end - m_pos);
-  m_pos += len + (nl ? 1 : 0);
-  if (len > 0 && begin[len - 1] == '\r')
-    --len;
-  ++m_lineNo;
-  line = std::string_view(begin, static_cast<size_t>(len));
-  return true;
+    const void* nl = nullptr;
+    for (;;) {
+        nl = std::memchr(m_data.constData() + m_pos, '\n', static_cast<size_t>(m_end - m_pos));
+        if (nl || !refill())
+            break;
+    }
+    if (m_pos >= m_end)
+        return false;
+    const char* begin = m_data.constData() + m_pos;
+    qsizetype len = (nl ? static_cast<const char*>(nl) - begin : m_end - m_pos);
+    m_pos += len + (nl ? 1 : 0);
+    if (len > 0 && begin[len - 1] == '\r')
+        --len;
+    ++m_lineNo;
+    line = std::string_view(begin, static_cast<size_t>(len));
+    return true;
 }
 
 void DxfGroupReader::fill()
 {
-  std::string_view codeLine;
-  if (!readLine(codeLine))
-    throw DxfSyntaxError{kUnexpectedEnd, m_lineNo};
-  const int codeLineNo = m_lineNo;
-  const std::string_view codeText = trimmed(codeLine);
-  int code = 0;
-  auto [ptr, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-  if (codeText.empty() || ec != std::errc() || ptr != codeText.data() + codeText.size()
-      || code < -5 || code > 1071)
-    throw DxfSyntaxError{kUndefinedGroupCode, codeLineNo};
-  std::string_view value;
-  if (!readLine(value))
-    throw DxfSyntaxError{kUnexpectedEnd, codeLineNo};
-  // Names and markers carry no meaningful padding; text values (1, 3, 1000)
-  // keep theirs.
-  if (code == 0 || code == 2 || code == 9 || code == 100 || code == 5 || code == 105
-      || (code >= 10 && code < 1000) || code >= 1010)
-    value = trimmed(value);
-  m_peek = DxfGroup{code, value, codeLineNo};
-  m_havePeek = true;
+    std::string_view codeLine;
+    if (!readLine(codeLine))
+        throw DxfSyntaxError{kUnexpectedEnd, m_lineNo};
+    const int codeLineNo = m_lineNo;
+    const std::string_view codeText = trimmed(codeLine);
+    int code = 0;
+    auto [ptr, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+    if (codeText.empty() || ec != std::errc() || ptr != codeText.data() + codeText.size() || code < -5 || code > 1071)
+        throw DxfSyntaxError{kUndefinedGroupCode, codeLineNo};
+    std::string_view value;
+    if (!readLine(value))
+        throw DxfSyntaxError{kUnexpectedEnd, codeLineNo};
+    // Names and markers carry no meaningful padding; text values (1, 3, 1000)
+    // keep theirs.
+    if (code == 0 || code == 2 || code == 9 || code == 100 || code == 5 || code == 105 || (code >= 10 && code < 1000) ||
+        code >= 1010)
+        value = trimmed(value);
+    m_peek = DxfGroup{code, value, codeLineNo};
+    m_havePeek = true;
 }
 
 bool DxfGroupReader::atEnd()
 {
-  if (m_pushedBack || m_havePeek)
-    return false;
-  qsizetype i = m_pos;
-  for (;;) {
-    for (; i < m_end; ++i) {
-      const char c = m_data.at(i);
-      if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0' && c != '\x1a')
+    if (m_pushedBack || m_havePeek)
         return false;
+    qsizetype i = m_pos;
+    for (;;) {
+        for (; i < m_end; ++i) {
+            const char c = m_data.at(i);
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0' && c != '\x1a')
+                return false;
+        }
+        const qsizetype offset = i - m_pos; // refill keeps the unread bytes
+        if (!refill())
+            return true;
+        i = m_pos + offset;
     }
-    const qsizetype offset = i - m_pos; // refill keeps the unread bytes
-    if (!refill())
-      return true;
-    i = m_pos + offset;
-  }
 }
 
 const DxfGroup& DxfGroupReader::peek()
 {
-  if (m_pushedBack)
-    return m_last;
-  if (!m_havePeek)
-    fill();
-  return m_peek;
+    if (m_pushedBack)
+        return m_last;
+    if (!m_havePeek)
+        fill();
+    return m_peek;
 }
 
 DxfGroup DxfGroupReader::next()
 {
-  if (m_pushedBack) {
-    m_pushedBack = false;
+    if (m_pushedBack) {
+        m_pushedBack = false;
+        m_lastLine = m_last.line;
+        return m_last;
+    }
+    if (!m_havePeek)
+        fill();
+    m_havePeek = false;
+    m_last = m_peek;
     m_lastLine = m_last.line;
     return m_last;
-  }
-  if (!m_havePeek)
-    fill();
-  m_havePeek = false;
-  m_last = m_peek;
-  m_lastLine = m_last.line;
-  return m_last;
 }
 
 void DxfGroupReader::pushBack()
 {
-  m_pushedBack = true;
+    m_pushedBack = true;
 }
 
 double DxfGroupReader::toDouble(const DxfGroup& g)
 {
-  std::string_view t = trimmed(g.value);
-  if (!t.empty() && t.front() == '+')
-    t.remove_prefix(1);
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
-    throw DxfSyntaxError{kBadValue, g.line + 1};
-  return v;
+    std::string_view t = trimmed(g.value);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
+        throw DxfSyntaxError{kBadValue, g.line + 1};
+    return v;
 }
 
 int64_t DxfGroupReader::toInt(const DxfGroup& g)
 {
-  std::string_view t = trimmed(g.value);
-  if (!t.empty() && t.front() == '+')
-    t.remove_prefix(1);
-  int64_t v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || ptr != t.data() + t.size())
-    throw DxfSyntaxError{kBadValue, g.line + 1};
-  return v;
+    std::string_view t = trimmed(g.value);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    int64_t v = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size())
+        throw DxfSyntaxError{kBadValue, g.line + 1};
+    return v;
 }
 
 uint64_t DxfGroupReader::toHandle(const DxfGroup& g)
 {
-  if (!holdsHandle(g))
-    throw DxfSyntaxError{kBadValue, g.line + 1};
-  const std::string_view t = trimmed(g.value);
-  uint64_t v = 0;
-  std::from_chars(t.data(), t.data() + t.size(), v, 16);
-  return v;
+    if (!holdsHandle(g))
+        throw DxfSyntaxError{kBadValue, g.line + 1};
+    const std::string_view t = trimmed(g.value);
+    uint64_t v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    return v;
 }
 
 bool DxfGroupReader::holdsHandle(const DxfGroup& g)
 {
-  const std::string_view t = trimmed(g.value);
-  uint64_t v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
-  return !t.empty() && ec == std::errc() && ptr == t.data() + t.size();
+    const std::string_view t = trimmed(g.value);
+    uint64_t v = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    return !t.empty() && ec == std::errc() && ptr == t.data() + t.size();
 }
 
-std::string_view DxfGroupReader::trimmedValue(const DxfGroup& g) { return trimmed(g.value); }
+std::string_view DxfGroupReader::trimmedValue(const DxfGroup& g)
+{
+    return trimmed(g.value);
+}
 
 bool DxfGroupReader::resyncToNextObject()
 {
-  m_havePeek = false;
-  m_pushedBack = false;
-  std::string_view line;
-  bool haveLine = false;
-  for (;;) {
-    if (!haveLine && !readLine(line))
-      return false;
-    haveLine = false;
-    if (trimmed(line) != "0")
-      continue;
-    const int codeLineNo = m_lineNo;
-    std::string_view name;
-    if (!readLine(name))
-      return false;
-    // A name starts with a letter (or the marks some names begin with) and
-    // holds no spaces; a value 0 followed by a group code does not.
-    const std::string_view trimmedName = trimmed(name);
-    const bool looksLikeName = !trimmedName.empty()
-        && ((trimmedName.front() >= 'A' && trimmedName.front() <= 'Z') || trimmedName.front() == '$'
-            || trimmedName.front() == '*' || trimmedName.front() == '_')
-        && trimmedName.find(' ') == std::string_view::npos;
-    if (looksLikeName) {
-      // The group found is the next one read.
-      m_peek = DxfGroup{0, trimmedName, codeLineNo};
-      m_havePeek = true;
-      return true;
+    m_havePeek = false;
+    m_pushedBack = false;
+    std::string_view line;
+    bool haveLine = false;
+    for (;;) {
+        if (!haveLine && !readLine(line))
+            return false;
+        haveLine = false;
+        if (trimmed(line) != "0")
+            continue;
+        const int codeLineNo = m_lineNo;
+        std::string_view name;
+        if (!readLine(name))
+            return false;
+        // A name starts with a letter (or the marks some names begin with) and
+        // holds no spaces; a value 0 followed by a group code does not.
+        const std::string_view trimmedName = trimmed(name);
+        const bool looksLikeName =
+            !trimmedName.empty() &&
+            ((trimmedName.front() >= 'A' && trimmedName.front() <= 'Z') || trimmedName.front() == '$' ||
+             trimmedName.front() == '*' || trimmedName.front() == '_') &&
+            trimmedName.find(' ') == std::string_view::npos;
+        if (looksLikeName) {
+            // The group found is the next one read.
+            m_peek = DxfGroup{0, trimmedName, codeLineNo};
+            m_havePeek = true;
+            return true;
+        }
+        line = name; // the "0" was a value; its partner may be a code
+        haveLine = true;
     }
-    line = name; // the "0" was a value; its partner may be a code
-    haveLine = true;
-  }
 }

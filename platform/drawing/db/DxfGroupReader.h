@@ -12,18 +12,18 @@
 // codes) and the 1-based line of the offending text.
 struct DxfSyntaxError
 {
-  int code = 0;
-  int line = 0;
+    int code = 0;
+    int line = 0;
 };
 
 // One group of a DXF stream: the code and the undecoded value text.
 struct DxfGroup
 {
-  int code = 0;
-  std::string_view value;
-  int line = 0; // line of the group code
+    int code = 0;
+    std::string_view value;
+    int line = 0; // line of the group code
 
-  bool is(int c, std::string_view v) const { return code == c && value == v; }
+    bool is(int c, std::string_view v) const { return code == c && value == v; }
 };
 
 // Where a streamed DXF text comes from: copies up to `max` bytes into `into`
@@ -37,57 +37,57 @@ using DxfByteSource = std::function<qsizetype(char* into, qsizetype max)>;
 class DxfGroupReader
 {
 public:
-  static constexpr qsizetype kDefaultPiece = 256 * 1024;
+    static constexpr qsizetype kDefaultPiece = 256 * 1024;
 
-  explicit DxfGroupReader(QByteArray data);
-  // `totalSize` only drives position(); `piece` is the bytes read at a time.
-  DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = kDefaultPiece);
+    explicit DxfGroupReader(QByteArray data);
+    // `totalSize` only drives position(); `piece` is the bytes read at a time.
+    DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = kDefaultPiece);
 
-  bool atEnd();
-  // The next group; throws DxfSyntaxError(78) at the end of the data.
-  DxfGroup next();
-  // Peeks without consuming.
-  const DxfGroup& peek();
-  // Makes the last group read the next one again.
-  void pushBack();
+    bool atEnd();
+    // The next group; throws DxfSyntaxError(78) at the end of the data.
+    DxfGroup next();
+    // Peeks without consuming.
+    const DxfGroup& peek();
+    // Makes the last group read the next one again.
+    void pushBack();
 
-  // Moves to the next line pair that reads as a "0" group with a name, so
-  // that a tolerant reader can go on after a bad group; false at the end.
-  bool resyncToNextObject();
+    // Moves to the next line pair that reads as a "0" group with a name, so
+    // that a tolerant reader can go on after a bad group; false at the end.
+    bool resyncToNextObject();
 
-  int line() const { return m_lastLine; }
-  qsizetype position() const { return m_dropped + m_pos; }
-  qsizetype size() const { return m_size; }
+    int line() const { return m_lastLine; }
+    qsizetype position() const { return m_dropped + m_pos; }
+    qsizetype size() const { return m_size; }
 
-  // Value decoders; each throws DxfSyntaxError(248) on text that is not a
-  // value of its kind.
-  static double toDouble(const DxfGroup& g);
-  static int64_t toInt(const DxfGroup& g);
-  static uint64_t toHandle(const DxfGroup& g);
-  // True when the value is a handle toHandle reads.
-  static bool holdsHandle(const DxfGroup& g);
-  // The value without the blanks around it.
-  static std::string_view trimmedValue(const DxfGroup& g);
+    // Value decoders; each throws DxfSyntaxError(248) on text that is not a
+    // value of its kind.
+    static double toDouble(const DxfGroup& g);
+    static int64_t toInt(const DxfGroup& g);
+    static uint64_t toHandle(const DxfGroup& g);
+    // True when the value is a handle toHandle reads.
+    static bool holdsHandle(const DxfGroup& g);
+    // The value without the blanks around it.
+    static std::string_view trimmedValue(const DxfGroup& g);
 
 private:
-  bool readLine(std::string_view& line);
-  void fill();
-  // Moves the unread bytes to the front and appends the next piece; false
-  // when the source has nothing more.
-  bool refill();
-  void skipByteOrderMark();
+    bool readLine(std::string_view& line);
+    void fill();
+    // Moves the unread bytes to the front and appends the next piece; false
+    // when the source has nothing more.
+    bool refill();
+    void skipByteOrderMark();
 
-  QByteArray m_data;
-  qsizetype m_pos = 0;
-  qsizetype m_end = 0;     // bytes of m_data that hold text
-  qsizetype m_dropped = 0; // bytes before m_data's first one, already read
-  qsizetype m_size = 0;
-  DxfByteSource m_source;
-  std::string m_lastKept;  // the last group's value once its piece is gone
-  int m_lineNo = 0;
-  int m_lastLine = 0;
-  bool m_havePeek = false;
-  bool m_pushedBack = false;
-  DxfGroup m_peek;
-  DxfGroup m_last;
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+    qsizetype m_end = 0;     // bytes of m_data that hold text
+    qsizetype m_dropped = 0; // bytes before m_data's first one, already read
+    qsizetype m_size = 0;
+    DxfByteSource m_source;
+    std::string m_lastKept; // the last group's value once its piece is gone
+    int m_lineNo = 0;
+    int m_lastLine = 0;
+    bool m_havePeek = false;
+    bool m_pushedBack = false;
+    DxfGroup m_peek;
+    DxfGroup m_last;
 };

@@ -18,198 +18,196 @@ constexpr std::size_t kDoubleRoom = 402;
 // following group, so it is never written raw.
 bool isLineBreak(char c)
 {
-  return c == '\r' || c == '\n';
+    return c == '\r' || c == '\n';
 }
 
 char* putBreakFree(char* at, const char* text, std::size_t length)
 {
-  std::memcpy(at, text, length);
-  if (std::memchr(text, '\r', length) == nullptr && std::memchr(text, '\n', length) == nullptr)
-    return at + length;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (isLineBreak(text[i])) {
-      *at++ = '^';
-      *at++ = 'J';
-    } else {
-      *at++ = text[i];
+    std::memcpy(at, text, length);
+    if (std::memchr(text, '\r', length) == nullptr && std::memchr(text, '\n', length) == nullptr)
+        return at + length;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (isLineBreak(text[i])) {
+            *at++ = '^';
+            *at++ = 'J';
+        } else {
+            *at++ = text[i];
+        }
     }
-  }
-  return at;
+    return at;
 }
 
 char* putLineEnd(char* at)
 {
-  at[0] = '\r';
-  at[1] = '\n';
-  return at + 2;
+    at[0] = '\r';
+    at[1] = '\n';
+    return at + 2;
 }
 } // namespace
 
-DxfGroupWriter::DxfGroupWriter(int precision) : m_precision(std::clamp(precision, 0, 16))
-{
-}
+DxfGroupWriter::DxfGroupWriter(int precision) : m_precision(std::clamp(precision, 0, 16)) {}
 
 char* DxfGroupWriter::grow(std::size_t n)
 {
-  const std::size_t used = size();
-  const std::size_t capacity = static_cast<std::size_t>(m_end - m_buffer.get());
-  const std::size_t wanted = std::max({kFirstRoom, capacity * 2, used + n});
-  auto bigger = std::make_unique<char[]>(wanted);
-  if (used != 0)
-    std::memcpy(bigger.get(), m_buffer.get(), used);
-  m_buffer = std::move(bigger);
-  m_pos = m_buffer.get() + used;
-  m_end = m_buffer.get() + wanted;
-  return m_pos;
+    const std::size_t used = size();
+    const std::size_t capacity = static_cast<std::size_t>(m_end - m_buffer.get());
+    const std::size_t wanted = std::max({kFirstRoom, capacity * 2, used + n});
+    auto bigger = std::make_unique<char[]>(wanted);
+    if (used != 0)
+        std::memcpy(bigger.get(), m_buffer.get(), used);
+    m_buffer = std::move(bigger);
+    m_pos = m_buffer.get() + used;
+    m_end = m_buffer.get() + wanted;
+    return m_pos;
 }
 
 char* DxfGroupWriter::putCode(char* at, int code)
 {
-  char digits[12];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
-  const std::size_t length = static_cast<std::size_t>(end - digits);
-  // Right-aligned in three columns: the padding is the blanks in front.
-  for (std::size_t pad = length; pad < 3; ++pad)
-    *at++ = ' ';
-  std::memcpy(at, digits, length);
-  return putLineEnd(at + length);
+    char digits[12];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    // Right-aligned in three columns: the padding is the blanks in front.
+    for (std::size_t pad = length; pad < 3; ++pad)
+        *at++ = ' ';
+    std::memcpy(at, digits, length);
+    return putLineEnd(at + length);
 }
 
 void DxfGroupWriter::writeString(int code, std::string_view utf8)
 {
-  // "^J" in place of a line break doubles a byte at most.
-  char* at = putCode(room(kCodeRoom + 2 * utf8.size() + 2), code);
-  at = putBreakFree(at, utf8.data(), utf8.size());
-  m_pos = putLineEnd(at);
+    // "^J" in place of a line break doubles a byte at most.
+    char* at = putCode(room(kCodeRoom + 2 * utf8.size() + 2), code);
+    at = putBreakFree(at, utf8.data(), utf8.size());
+    m_pos = putLineEnd(at);
 }
 
 void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeEscapes, bool latin1Bytes)
 {
-  // Per UTF-16 unit at most 7 bytes (\U+XXXX) with escapes, 3 in UTF-8.
-  const std::size_t perUnit = unicodeEscapes ? 7 : 3;
-  char* at = putCode(room(kCodeRoom + perUnit * text.size() + 2), code);
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c < 0x80) {
-      if (isLineBreak(static_cast<char>(c))) {
-        *at++ = '^';
-        *at++ = 'J';
-      } else {
-        *at++ = static_cast<char>(c);
-      }
-    } else if (unicodeEscapes && latin1Bytes && c >= 0xA0 && c <= 0xFF) {
-      *at++ = static_cast<char>(static_cast<unsigned char>(c));
-    } else if (unicodeEscapes) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      at[0] = '\\';
-      at[1] = 'U';
-      at[2] = '+';
-      at[3] = kHex[(c >> 12) & 0xF];
-      at[4] = kHex[(c >> 8) & 0xF];
-      at[5] = kHex[(c >> 4) & 0xF];
-      at[6] = kHex[c & 0xF];
-      at += 7;
-    } else {
-      break;
+    // Per UTF-16 unit at most 7 bytes (\U+XXXX) with escapes, 3 in UTF-8.
+    const std::size_t perUnit = unicodeEscapes ? 7 : 3;
+    char* at = putCode(room(kCodeRoom + perUnit * text.size() + 2), code);
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            if (isLineBreak(static_cast<char>(c))) {
+                *at++ = '^';
+                *at++ = 'J';
+            } else {
+                *at++ = static_cast<char>(c);
+            }
+        } else if (unicodeEscapes && latin1Bytes && c >= 0xA0 && c <= 0xFF) {
+            *at++ = static_cast<char>(static_cast<unsigned char>(c));
+        } else if (unicodeEscapes) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            at[0] = '\\';
+            at[1] = 'U';
+            at[2] = '+';
+            at[3] = kHex[(c >> 12) & 0xF];
+            at[4] = kHex[(c >> 8) & 0xF];
+            at[5] = kHex[(c >> 4) & 0xF];
+            at[6] = kHex[c & 0xF];
+            at += 7;
+        } else {
+            break;
+        }
     }
-  }
-  if (i < text.size()) {
-    // The rest holds text outside ASCII: Qt's encoder decides what becomes of
-    // unpaired surrogates, as everywhere else the program writes UTF-8.
-    const QByteArray rest =
-      QString(reinterpret_cast<const QChar*>(text.data() + i), static_cast<qsizetype>(text.size() - i)).toUtf8();
-    at = putBreakFree(at, rest.constData(), static_cast<std::size_t>(rest.size()));
-  }
-  m_pos = putLineEnd(at);
+    if (i < text.size()) {
+        // The rest holds text outside ASCII: Qt's encoder decides what becomes of
+        // unpaired surrogates, as everywhere else the program writes UTF-8.
+        const QByteArray rest =
+            QString(reinterpret_cast<const QChar*>(text.data() + i), static_cast<qsizetype>(text.size() - i)).toUtf8();
+        at = putBreakFree(at, rest.constData(), static_cast<std::size_t>(rest.size()));
+    }
+    m_pos = putLineEnd(at);
 }
 
 void DxfGroupWriter::writeInt(int code, int64_t value)
 {
-  char* at = putCode(room(kCodeRoom + 24), code);
-  const auto [end, ec] = std::to_chars(at, at + 22, value);
-  m_pos = putLineEnd(end);
+    char* at = putCode(room(kCodeRoom + 24), code);
+    const auto [end, ec] = std::to_chars(at, at + 22, value);
+    m_pos = putLineEnd(end);
 }
 
 std::size_t DxfGroupWriter::formatDoubleInto(char* buf, double value, int precision)
 {
-  if (!std::isfinite(value))
-    value = 0.0; // no DXF reader accepts inf or nan
-  // Whole numbers are common (zero elevations, unit scales, the extrusion
-  // direction) and need no search for the shortest text. Below 1e5 every
-  // one is written in fixed notation at any precision, so the text is the
-  // same as below; -0 comes out as "0.0" there too.
-  if (std::fabs(value) < 1e5) {
-    const auto whole = static_cast<std::int32_t>(value);
-    if (static_cast<double>(whole) == value) {
-      const auto [end, ec] = std::to_chars(buf, buf + 12, whole);
-      end[0] = '.';
-      end[1] = '0';
-      return static_cast<std::size_t>(end + 2 - buf);
+    if (!std::isfinite(value))
+        value = 0.0; // no DXF reader accepts inf or nan
+    // Whole numbers are common (zero elevations, unit scales, the extrusion
+    // direction) and need no search for the shortest text. Below 1e5 every
+    // one is written in fixed notation at any precision, so the text is the
+    // same as below; -0 comes out as "0.0" there too.
+    if (std::fabs(value) < 1e5) {
+        const auto whole = static_cast<std::int32_t>(value);
+        if (static_cast<double>(whole) == value) {
+            const auto [end, ec] = std::to_chars(buf, buf + 12, whole);
+            end[0] = '.';
+            end[1] = '0';
+            return static_cast<std::size_t>(end + 2 - buf);
+        }
     }
-  }
-  constexpr std::size_t kRoom = 396; // leaves room for the ".0" added below
-  std::to_chars_result r;
-  if (precision >= 16) {
-    r = std::to_chars(buf, buf + kRoom, value);
-  } else {
-    if (std::fabs(value) >= 1e17)
-      r = std::to_chars(buf, buf + kRoom, value, std::chars_format::scientific, precision);
-    else
-      r = std::to_chars(buf, buf + kRoom, value, std::chars_format::fixed, precision);
-  }
-  std::size_t len = static_cast<std::size_t>(r.ptr - buf);
-  const std::string_view text(buf, len);
-  if (text.find_first_of("eE") == std::string_view::npos) {
-    if (text.find('.') == std::string_view::npos) {
-      buf[len++] = '.';
-      buf[len++] = '0';
+    constexpr std::size_t kRoom = 396; // leaves room for the ".0" added below
+    std::to_chars_result r;
+    if (precision >= 16) {
+        r = std::to_chars(buf, buf + kRoom, value);
     } else {
-      while (len >= 2 && buf[len - 1] == '0' && !(buf[len - 2] == '.'))
-        --len;
+        if (std::fabs(value) >= 1e17)
+            r = std::to_chars(buf, buf + kRoom, value, std::chars_format::scientific, precision);
+        else
+            r = std::to_chars(buf, buf + kRoom, value, std::chars_format::fixed, precision);
     }
-  }
-  if (len == 4 && std::memcmp(buf, "-0.0", 4) == 0) {
-    std::memcpy(buf, "0.0", 3);
-    len = 3;
-  }
-  return len;
+    std::size_t len = static_cast<std::size_t>(r.ptr - buf);
+    const std::string_view text(buf, len);
+    if (text.find_first_of("eE") == std::string_view::npos) {
+        if (text.find('.') == std::string_view::npos) {
+            buf[len++] = '.';
+            buf[len++] = '0';
+        } else {
+            while (len >= 2 && buf[len - 1] == '0' && !(buf[len - 2] == '.'))
+                --len;
+        }
+    }
+    if (len == 4 && std::memcmp(buf, "-0.0", 4) == 0) {
+        std::memcpy(buf, "0.0", 3);
+        len = 3;
+    }
+    return len;
 }
 
 QByteArray DxfGroupWriter::formatDouble(double value, int precision)
 {
-  char buf[400];
-  const std::size_t len = formatDoubleInto(buf, value, precision);
-  return QByteArray(buf, static_cast<qsizetype>(len));
+    char buf[400];
+    const std::size_t len = formatDoubleInto(buf, value, precision);
+    return QByteArray(buf, static_cast<qsizetype>(len));
 }
 
 void DxfGroupWriter::writeDouble(int code, double value)
 {
-  char* at = putCode(room(kCodeRoom + kDoubleRoom), code);
-  at += formatDoubleInto(at, value, m_precision);
-  m_pos = putLineEnd(at);
+    char* at = putCode(room(kCodeRoom + kDoubleRoom), code);
+    at += formatDoubleInto(at, value, m_precision);
+    m_pos = putLineEnd(at);
 }
 
 void DxfGroupWriter::writeHandle(int code, uint64_t handle)
 {
-  char* at = putCode(room(kCodeRoom + 20), code);
-  const auto [end, ec] = std::to_chars(at, at + 18, handle, 16);
-  for (char* p = at; p != end; ++p) {
-    if (*p >= 'a')
-      *p = static_cast<char>(*p - 'a' + 'A');
-  }
-  m_pos = putLineEnd(end);
+    char* at = putCode(room(kCodeRoom + 20), code);
+    const auto [end, ec] = std::to_chars(at, at + 18, handle, 16);
+    for (char* p = at; p != end; ++p) {
+        if (*p >= 'a')
+            *p = static_cast<char>(*p - 'a' + 'A');
+    }
+    m_pos = putLineEnd(end);
 }
 
 void DxfGroupWriter::writePoint(int baseCode, double x, double y, double z)
 {
-  writeDouble(baseCode, x);
-  writeDouble(baseCode + 10, y);
-  writeDouble(baseCode + 20, z);
+    writeDouble(baseCode, x);
+    writeDouble(baseCode + 10, y);
+    writeDouble(baseCode + 20, z);
 }
 
 void DxfGroupWriter::writePoint2d(int baseCode, double x, double y)
 {
-  writeDouble(baseCode, x);
-  writeDouble(baseCode + 10, y);
+    writeDouble(baseCode, x);
+    writeDouble(baseCode + 10, y);
 }

@@ -18,40 +18,40 @@
 class DxfGroupWriter
 {
 public:
-  // precision: decimals of reals, 0..16; 16 writes the shortest text that
-  // reads back to the same double.
-  explicit DxfGroupWriter(int precision = 16);
+    // precision: decimals of reals, 0..16; 16 writes the shortest text that
+    // reads back to the same double.
+    explicit DxfGroupWriter(int precision = 16);
 
-  void writeString(int code, std::string_view utf8);
-  // UTF-16 text as UTF-8, or, with unicodeEscapes, every character outside
-  // ASCII as \U+XXXX; with latin1Bytes too, the characters U+00A0-U+00FF
-  // as their single bytes (a drawing in the Windows-1252 code page, which
-  // agrees with Latin-1 there, reads them as the characters they are).
-  void writeText(int code, std::u16string_view text, bool unicodeEscapes, bool latin1Bytes = false);
-  void writeInt(int code, int64_t value);
-  void writeDouble(int code, double value);
-  void writeHandle(int code, uint64_t handle);
-  void writePoint(int baseCode, double x, double y, double z);
-  void writePoint2d(int baseCode, double x, double y);
+    void writeString(int code, std::string_view utf8);
+    // UTF-16 text as UTF-8, or, with unicodeEscapes, every character outside
+    // ASCII as \U+XXXX; with latin1Bytes too, the characters U+00A0-U+00FF
+    // as their single bytes (a drawing in the Windows-1252 code page, which
+    // agrees with Latin-1 there, reads them as the characters they are).
+    void writeText(int code, std::u16string_view text, bool unicodeEscapes, bool latin1Bytes = false);
+    void writeInt(int code, int64_t value);
+    void writeDouble(int code, double value);
+    void writeHandle(int code, uint64_t handle);
+    void writePoint(int baseCode, double x, double y, double z);
+    void writePoint2d(int baseCode, double x, double y);
 
-  // The text written since the last clear().
-  const char* data() const { return m_buffer.get(); }
-  std::size_t size() const { return static_cast<std::size_t>(m_pos - m_buffer.get()); }
-  void clear() { m_pos = m_buffer.get(); }
+    // The text written since the last clear().
+    const char* data() const { return m_buffer.get(); }
+    std::size_t size() const { return static_cast<std::size_t>(m_pos - m_buffer.get()); }
+    void clear() { m_pos = m_buffer.get(); }
 
-  static QByteArray formatDouble(double value, int precision);
+    static QByteArray formatDouble(double value, int precision);
 
 private:
-  // At least `n` writable bytes at the end of the text; the caller moves
-  // m_pos past what it wrote.
-  char* room(std::size_t n) { return static_cast<std::size_t>(m_end - m_pos) >= n ? m_pos : grow(n); }
-  char* grow(std::size_t n);
-  static char* putCode(char* at, int code);
-  // formatDouble into `buf` (at least 400 bytes); answers the length.
-  static std::size_t formatDoubleInto(char* buf, double value, int precision);
+    // At least `n` writable bytes at the end of the text; the caller moves
+    // m_pos past what it wrote.
+    char* room(std::size_t n) { return static_cast<std::size_t>(m_end - m_pos) >= n ? m_pos : grow(n); }
+    char* grow(std::size_t n);
+    static char* putCode(char* at, int code);
+    // formatDouble into `buf` (at least 400 bytes); answers the length.
+    static std::size_t formatDoubleInto(char* buf, double value, int precision);
 
-  std::unique_ptr<char[]> m_buffer;
-  char* m_pos = nullptr;
-  char* m_end = nullptr;
-  int m_precision;
+    std::unique_ptr<char[]> m_buffer;
+    char* m_pos = nullptr;
+    char* m_end = nullptr;
+    int m_precision;
 };

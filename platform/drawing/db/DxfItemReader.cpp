@@ -7,20 +7,20 @@
 namespace {
 // Bytes 0x80-0x9F of the Western single-byte code page, the one older
 // drawings are most often written in; the other bytes equal Latin-1.
-const char16_t kWestern80To9F[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kWestern80To9F[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString decodeWestern(std::string_view bytes)
 {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    text.append(QChar(b >= 0x80 && b <= 0x9F ? kWestern80To9F[b - 0x80] : char16_t(b)));
-  }
-  return text;
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.append(QChar(b >= 0x80 && b <= 0x9F ? kWestern80To9F[b - 0x80] : char16_t(b)));
+    }
+    return text;
 }
 } // namespace
 
@@ -28,186 +28,186 @@ namespace {
 // Plain ASCII, the text of nearly every value, needs no decoder.
 bool plainAscii(std::string_view bytes, bool unicodeEscapes)
 {
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 || c == '^' || (c == '\\' && unicodeEscapes))
-      return false;
-  }
-  return true;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || c == '^' || (c == '\\' && unicodeEscapes))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
 OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
 {
-  if (plainAscii(bytes, unicodeEscapes)) {
-    std::u16string text(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
-    return OdString(std::move(text));
-  }
-  // Stateless: a value is whole, so a multi-byte sequence cut short at its
-  // end (a single-byte "é" last in "tracé") is an error, not input awaited.
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (utf8.hasError()) // a file in a single-byte code page
-    text = decodeWestern(bytes);
-  if (text.contains(QLatin1String("^J")))
-    text.replace(QLatin1String("^J"), QLatin1String("\n"));
-  if (unicodeEscapes && text.contains(QLatin1String("\\U+"))) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      if (text[i] == u'\\' && i + 7 <= text.size() && text.mid(i, 3) == QLatin1String("\\U+")) {
-        bool ok = false;
-        const uint cp = text.mid(i + 3, 4).toUInt(&ok, 16);
-        if (ok) {
-          out.append(QChar(static_cast<char16_t>(cp)));
-          i += 6;
-          continue;
-        }
-      }
-      out.append(text[i]);
+    if (plainAscii(bytes, unicodeEscapes)) {
+        std::u16string text(bytes.size(), u'\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+        return OdString(std::move(text));
     }
-    text = out;
-  }
-  return OdString(text);
+    // Stateless: a value is whole, so a multi-byte sequence cut short at its
+    // end (a single-byte "é" last in "tracé") is an error, not input awaited.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (utf8.hasError()) // a file in a single-byte code page
+        text = decodeWestern(bytes);
+    if (text.contains(QLatin1String("^J")))
+        text.replace(QLatin1String("^J"), QLatin1String("\n"));
+    if (unicodeEscapes && text.contains(QLatin1String("\\U+"))) {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\\' && i + 7 <= text.size() && text.mid(i, 3) == QLatin1String("\\U+")) {
+                bool ok = false;
+                const uint cp = text.mid(i + 3, 4).toUInt(&ok, 16);
+                if (ok) {
+                    out.append(QChar(static_cast<char16_t>(cp)));
+                    i += 6;
+                    continue;
+                }
+            }
+            out.append(text[i]);
+        }
+        text = out;
+    }
+    return OdString(text);
 }
 
 void DxfItemReader::setCodePage(const OdString& name)
 {
-  m_codePage.reset();
-  const QString page = name.toQString().trimmed().toUpper();
-  if (!page.startsWith(QLatin1String("ANSI_")) || page == QLatin1String("ANSI_1252"))
-    return;
-  const QByteArray encoding = QByteArray("windows-") + page.mid(5).toLatin1();
-  auto decoder = std::make_shared<QStringDecoder>(encoding.constData());
-  if (decoder->isValid())
-    m_codePage = std::move(decoder);
+    m_codePage.reset();
+    const QString page = name.toQString().trimmed().toUpper();
+    if (!page.startsWith(QLatin1String("ANSI_")) || page == QLatin1String("ANSI_1252"))
+        return;
+    const QByteArray encoding = QByteArray("windows-") + page.mid(5).toLatin1();
+    auto decoder = std::make_shared<QStringDecoder>(encoding.constData());
+    if (decoder->isValid())
+        m_codePage = std::move(decoder);
 }
 
 namespace {
 bool isAscii(std::string_view bytes)
 {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return false;
-  return true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 } // namespace
 
 DxfItem DxfItemReader::decode(const DxfGroup& g)
 {
-  if (m_codePage && m_unicodeEscapes && !isAscii(g.value)) {
-    const DxfValueKind kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
-    if (kind == DxfValueKind::Text) {
-      // Decoded by the file's own page, then the escapes and line breaks as usual.
-      const QString text = (*m_codePage)(QByteArrayView(g.value.data(), static_cast<qsizetype>(g.value.size())));
-      const QByteArray utf8 = text.toUtf8();
-      DxfItem item;
-      item.code = static_cast<std::int16_t>(g.code);
-      item.kind = kind;
-      item.text = decodeText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), true);
-      return item;
+    if (m_codePage && m_unicodeEscapes && !isAscii(g.value)) {
+        const DxfValueKind kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
+        if (kind == DxfValueKind::Text) {
+            // Decoded by the file's own page, then the escapes and line breaks as usual.
+            const QString text = (*m_codePage)(QByteArrayView(g.value.data(), static_cast<qsizetype>(g.value.size())));
+            const QByteArray utf8 = text.toUtf8();
+            DxfItem item;
+            item.code = static_cast<std::int16_t>(g.code);
+            item.kind = kind;
+            item.text = decodeText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), true);
+            return item;
+        }
     }
-  }
-  DxfItem item;
-  item.code = static_cast<std::int16_t>(g.code);
-  item.kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
-  if (item.kind == DxfValueKind::Handle && g.code != 5 && g.code != 105 && !DxfGroupReader::holdsHandle(g)) {
-    // Some writers leave an optional reference empty or put the record's
-    // name where its handle belongs: kept as text, which reads as no handle
-    // unless the object resolves the name.
-    item.kind = DxfValueKind::Text;
-    item.text = decodeText(DxfGroupReader::trimmedValue(g), m_unicodeEscapes);
+    DxfItem item;
+    item.code = static_cast<std::int16_t>(g.code);
+    item.kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
+    if (item.kind == DxfValueKind::Handle && g.code != 5 && g.code != 105 && !DxfGroupReader::holdsHandle(g)) {
+        // Some writers leave an optional reference empty or put the record's
+        // name where its handle belongs: kept as text, which reads as no handle
+        // unless the object resolves the name.
+        item.kind = DxfValueKind::Text;
+        item.text = decodeText(DxfGroupReader::trimmedValue(g), m_unicodeEscapes);
+        return item;
+    }
+    switch (item.kind) {
+    case DxfValueKind::Text:
+    case DxfValueKind::Binary:
+        item.text = decodeText(g.value, m_unicodeEscapes);
+        break;
+    case DxfValueKind::Integer:
+        item.integer = DxfGroupReader::toInt(g);
+        break;
+    case DxfValueKind::Handle:
+        item.integer = static_cast<std::int64_t>(DxfGroupReader::toHandle(g));
+        break;
+    case DxfValueKind::Real:
+    case DxfValueKind::Point:
+        item.x = DxfGroupReader::toDouble(g);
+        break;
+    }
     return item;
-  }
-  switch (item.kind) {
-  case DxfValueKind::Text:
-  case DxfValueKind::Binary:
-    item.text = decodeText(g.value, m_unicodeEscapes);
-    break;
-  case DxfValueKind::Integer:
-    item.integer = DxfGroupReader::toInt(g);
-    break;
-  case DxfValueKind::Handle:
-    item.integer = static_cast<std::int64_t>(DxfGroupReader::toHandle(g));
-    break;
-  case DxfValueKind::Real:
-  case DxfValueKind::Point:
-    item.x = DxfGroupReader::toDouble(g);
-    break;
-  }
-  return item;
 }
 
 DxfItem DxfItemReader::next()
 {
-  const DxfGroup g = m_groups.next();
-  DxfItem item = decode(g);
-  if (!dxfIsPointCode(g.code))
-    return item;
-  item.kind = DxfValueKind::Point;
-  // Y must follow X; Z may.
-  if (m_groups.atEnd() || m_groups.peek().code != g.code + 10) {
-    if (!m_looseCoordinates)
-      throw DxfSyntaxError{eInvalidDxf2dPoint, g.line};
-    ++m_loneCoordinates;
-    item.kind = DxfValueKind::Real;
-    return item;
-  }
-  const DxfGroup gy = m_groups.next();
-  item.y = DxfGroupReader::toDouble(gy);
-  if (!m_groups.atEnd() && m_groups.peek().code == g.code + 20) {
-    const DxfGroup gz = m_groups.next();
-    try {
-      item.z = DxfGroupReader::toDouble(gz);
-    } catch (const DxfSyntaxError& e) {
-      throw DxfSyntaxError{eInvalidDxf3dPoint, e.line};
+    const DxfGroup g = m_groups.next();
+    DxfItem item = decode(g);
+    if (!dxfIsPointCode(g.code))
+        return item;
+    item.kind = DxfValueKind::Point;
+    // Y must follow X; Z may.
+    if (m_groups.atEnd() || m_groups.peek().code != g.code + 10) {
+        if (!m_looseCoordinates)
+            throw DxfSyntaxError{eInvalidDxf2dPoint, g.line};
+        ++m_loneCoordinates;
+        item.kind = DxfValueKind::Real;
+        return item;
     }
-    item.is3d = true;
-  }
-  return item;
+    const DxfGroup gy = m_groups.next();
+    item.y = DxfGroupReader::toDouble(gy);
+    if (!m_groups.atEnd() && m_groups.peek().code == g.code + 20) {
+        const DxfGroup gz = m_groups.next();
+        try {
+            item.z = DxfGroupReader::toDouble(gz);
+        } catch (const DxfSyntaxError& e) {
+            throw DxfSyntaxError{eInvalidDxf3dPoint, e.line};
+        }
+        item.is3d = true;
+    }
+    return item;
 }
 
 int foldLoneCoordinates(DxfItemList& items)
 {
-  int folded = 0;
-  std::vector<bool> taken(items.size(), false);
-  const auto lone = [&](std::size_t i, int code) {
-    return !taken[i] && items[i].code == code && items[i].kind == DxfValueKind::Real;
-  };
-  // The first real of `code` after `from`, else before it; -1 when none.
-  const auto find = [&](std::size_t from, int code) -> std::ptrdiff_t {
-    for (std::size_t i = from + 1; i < items.size(); ++i)
-      if (lone(i, code))
-        return static_cast<std::ptrdiff_t>(i);
-    for (std::size_t i = from; i-- > 0;)
-      if (lone(i, code))
-        return static_cast<std::ptrdiff_t>(i);
-    return -1;
-  };
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    DxfItem& x = items[i];
-    if (taken[i] || x.kind != DxfValueKind::Real || !dxfIsPointCode(x.code))
-      continue;
-    const std::ptrdiff_t y = find(i, x.code + 10);
-    if (y < 0)
-      continue; // left a lone real, which the object ignores
-    x.kind = DxfValueKind::Point;
-    x.y = items[static_cast<std::size_t>(y)].x;
-    taken[static_cast<std::size_t>(y)] = true;
-    const std::ptrdiff_t z = find(i, x.code + 20);
-    if (z >= 0) {
-      x.z = items[static_cast<std::size_t>(z)].x;
-      x.is3d = true;
-      taken[static_cast<std::size_t>(z)] = true;
+    int folded = 0;
+    std::vector<bool> taken(items.size(), false);
+    const auto lone = [&](std::size_t i, int code) {
+        return !taken[i] && items[i].code == code && items[i].kind == DxfValueKind::Real;
+    };
+    // The first real of `code` after `from`, else before it; -1 when none.
+    const auto find = [&](std::size_t from, int code) -> std::ptrdiff_t {
+        for (std::size_t i = from + 1; i < items.size(); ++i)
+            if (lone(i, code))
+                return static_cast<std::ptrdiff_t>(i);
+        for (std::size_t i = from; i-- > 0;)
+            if (lone(i, code))
+                return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        DxfItem& x = items[i];
+        if (taken[i] || x.kind != DxfValueKind::Real || !dxfIsPointCode(x.code))
+            continue;
+        const std::ptrdiff_t y = find(i, x.code + 10);
+        if (y < 0)
+            continue; // left a lone real, which the object ignores
+        x.kind = DxfValueKind::Point;
+        x.y = items[static_cast<std::size_t>(y)].x;
+        taken[static_cast<std::size_t>(y)] = true;
+        const std::ptrdiff_t z = find(i, x.code + 20);
+        if (z >= 0) {
+            x.z = items[static_cast<std::size_t>(z)].x;
+            x.is3d = true;
+            taken[static_cast<std::size_t>(z)] = true;
+        }
+        ++folded;
     }
-    ++folded;
-  }
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (!taken[i])
-      items[kept++] = std::move(items[i]);
-  items.resize(kept);
-  return folded;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!taken[i])
+            items[kept++] = std::move(items[i]);
+    items.resize(kept);
+    return folded;
 }

@@ -17,42 +17,41 @@ int foldLoneCoordinates(DxfItemList& items);
 class DxfItemReader
 {
 public:
-  explicit DxfItemReader(QByteArray data) : m_groups(std::move(data)) {}
-  DxfItemReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = DxfGroupReader::kDefaultPiece)
-      : m_groups(std::move(source), totalSize, piece)
-  {
-  }
+    explicit DxfItemReader(QByteArray data) : m_groups(std::move(data)) {}
+    DxfItemReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = DxfGroupReader::kDefaultPiece)
+        : m_groups(std::move(source), totalSize, piece)
+    {}
 
-  DxfGroupReader& groups() { return m_groups; }
+    DxfGroupReader& groups() { return m_groups; }
 
-  // Older files escape characters outside their code page as \U+XXXX.
-  void setUnicodeEscapes(bool on) { m_unicodeEscapes = on; }
+    // Older files escape characters outside their code page as \U+XXXX.
+    void setUnicodeEscapes(bool on) { m_unicodeEscapes = on; }
 
-  // Older files name their single-byte code page in $DWGCODEPAGE
-  // ("ANSI_1251"); their text is decoded by it. The Western page and pages
-  // this build cannot decode keep the default decoding.
-  void setCodePage(const OdString& name);
+    // Older files name their single-byte code page in $DWGCODEPAGE
+    // ("ANSI_1251"); their text is decoded by it. The Western page and pages
+    // this build cannot decode keep the default decoding.
+    void setCodePage(const OdString& name);
 
-  // In a dimension style record 105 is the handle and 5 a block name.
-  void setFiveIsText(bool on) { m_fiveIsText = on; }
+    // In a dimension style record 105 is the handle and 5 a block name.
+    void setFiveIsText(bool on) { m_fiveIsText = on; }
 
-  // In recovery, an X whose Y does not follow comes as a lone real of its
-  // point code rather than an error, for the object to fold its coordinates
-  // itself (foldLoneCoordinates); counted in loneCoordinates().
-  void setLooseCoordinates(bool on) { m_looseCoordinates = on; }
-  int loneCoordinates() const { return m_loneCoordinates; }
+    // In recovery, an X whose Y does not follow comes as a lone real of its
+    // point code rather than an error, for the object to fold its coordinates
+    // itself (foldLoneCoordinates); counted in loneCoordinates().
+    void setLooseCoordinates(bool on) { m_looseCoordinates = on; }
+    int loneCoordinates() const { return m_loneCoordinates; }
 
-  DxfItem next();
-  // The decoded value of a group already taken from groups().
-  DxfItem decode(const DxfGroup& g);
+    DxfItem next();
+    // The decoded value of a group already taken from groups().
+    DxfItem decode(const DxfGroup& g);
 
-  static OdString decodeText(std::string_view bytes, bool unicodeEscapes);
+    static OdString decodeText(std::string_view bytes, bool unicodeEscapes);
 
 private:
-  DxfGroupReader m_groups;
-  bool m_unicodeEscapes = false;
-  bool m_fiveIsText = false;
-  bool m_looseCoordinates = false;
-  int m_loneCoordinates = 0;
-  std::shared_ptr<QStringDecoder> m_codePage;
+    DxfGroupReader m_groups;
+    bool m_unicodeEscapes = false;
+    bool m_fiveIsText = false;
+    bool m_looseCoordinates = false;
+    int m_loneCoordinates = 0;
+    std::shared_ptr<QStringDecoder> m_codePage;
 };

@@ -6,61 +6,60 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 
 DxfStreamFiler::DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision)
-  : m_db(db), m_writer(precision), m_version(version), m_escapes(version < OdDb::vAC21),
-    m_latin1(m_escapes && db && OdCharMapper::idToSystemCodePage(odDbGetDWGCODEPAGE(*db)) == 1252),
-    m_r12(version < OdDb::vAC13)
-{
-}
+    : m_db(db), m_writer(precision), m_version(version), m_escapes(version < OdDb::vAC21),
+      m_latin1(m_escapes && db && OdCharMapper::idToSystemCodePage(odDbGetDWGCODEPAGE(*db)) == 1252),
+      m_r12(version < OdDb::vAC13)
+{}
 
 OdDb::DwgVersion DxfStreamFiler::dwgVersion(OdDb::MaintReleaseVer* pMaintVer) const
 {
-  if (pMaintVer)
-    *pMaintVer = OdDb::kMRelease0;
-  return m_version;
+    if (pMaintVer)
+        *pMaintVer = OdDb::kMRelease0;
+    return m_version;
 }
 
 bool DxfStreamFiler::writes(int groupCode) const
 {
-  return !m_r12 || (!m_inApplicationGroup && DxfR12::keepsGroup(groupCode));
+    return !m_r12 || (!m_inApplicationGroup && DxfR12::keepsGroup(groupCode));
 }
 
 void DxfStreamFiler::wrString(int groupCode, const OdString& value)
 {
-  if (m_r12 && groupCode == 102) {
-    // "{NAME" opens an application group and "}" closes it.
-    m_inApplicationGroup = !value.isEmpty() && value.text()[0] == u'{';
-    return;
-  }
-  if (writes(groupCode))
-    writeText(groupCode, value);
+    if (m_r12 && groupCode == 102) {
+        // "{NAME" opens an application group and "}" closes it.
+        m_inApplicationGroup = !value.isEmpty() && value.text()[0] == u'{';
+        return;
+    }
+    if (writes(groupCode))
+        writeText(groupCode, value);
 }
 
 void DxfStreamFiler::wrInt64(int groupCode, std::int64_t value)
 {
-  if (writes(groupCode))
-    m_writer.writeInt(groupCode, value);
+    if (writes(groupCode))
+        m_writer.writeInt(groupCode, value);
 }
 
 void DxfStreamFiler::wrHandle(int groupCode, OdDbHandle value)
 {
-  if (writes(groupCode))
-    m_writer.writeHandle(groupCode, value.value());
+    if (writes(groupCode))
+        m_writer.writeHandle(groupCode, value.value());
 }
 
 void DxfStreamFiler::wrDouble(int groupCode, double value, int)
 {
-  if (writes(groupCode))
-    m_writer.writeDouble(groupCode, value);
+    if (writes(groupCode))
+        m_writer.writeDouble(groupCode, value);
 }
 
 void DxfStreamFiler::wrPoint2d(int groupCode, const OdGePoint2d& value, int)
 {
-  if (writes(groupCode))
-    m_writer.writePoint2d(groupCode, value.x, value.y);
+    if (writes(groupCode))
+        m_writer.writePoint2d(groupCode, value.x, value.y);
 }
 
 void DxfStreamFiler::wrPoint3d(int groupCode, const OdGePoint3d& value, int)
 {
-  if (writes(groupCode))
-    m_writer.writePoint(groupCode, value.x, value.y, value.z);
+    if (writes(groupCode))
+        m_writer.writePoint(groupCode, value.x, value.y, value.z);
 }

@@ -10,36 +10,39 @@
 class DxfStreamFiler : public DxfWritingFiler
 {
 public:
-  DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
+    DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
 
-  void addRef() override {}
-  void release() override {}
+    void addRef() override {}
+    void release() override {}
 
-  int filerType() const override { return 1; }
-  OdDbDatabase* database() const override { return m_db; }
-  OdDb::DwgVersion dwgVersion(OdDb::MaintReleaseVer* pMaintVer = nullptr) const override;
+    int filerType() const override { return 1; }
+    OdDbDatabase* database() const override { return m_db; }
+    OdDb::DwgVersion dwgVersion(OdDb::MaintReleaseVer* pMaintVer = nullptr) const override;
 
-  void wrString(int groupCode, const OdString& value) override;
-  void wrInt64(int groupCode, std::int64_t value) override;
-  void wrHandle(int groupCode, OdDbHandle value) override;
-  void wrDouble(int groupCode, double value, int precision = kDfltPrec) override;
-  void wrPoint2d(int groupCode, const OdGePoint2d& value, int precision = kDfltPrec) override;
-  void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) override;
+    void wrString(int groupCode, const OdString& value) override;
+    void wrInt64(int groupCode, std::int64_t value) override;
+    void wrHandle(int groupCode, OdDbHandle value) override;
+    void wrDouble(int groupCode, double value, int precision = kDfltPrec) override;
+    void wrPoint2d(int groupCode, const OdGePoint2d& value, int precision = kDfltPrec) override;
+    void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) override;
 
-  DxfGroupWriter& groups() { return m_writer; }
-  // Whether the groups of this code reach the output (R12 leaves many out).
-  bool writes(int groupCode) const;
-  // Text as the version writes it: see the class comment.
-  void writeText(int groupCode, const OdString& value) { m_writer.writeText(groupCode, value.text(), m_escapes, m_latin1); }
+    DxfGroupWriter& groups() { return m_writer; }
+    // Whether the groups of this code reach the output (R12 leaves many out).
+    bool writes(int groupCode) const;
+    // Text as the version writes it: see the class comment.
+    void writeText(int groupCode, const OdString& value)
+    {
+        m_writer.writeText(groupCode, value.text(), m_escapes, m_latin1);
+    }
 
 private:
-  OdDbDatabase* m_db;
-  DxfGroupWriter m_writer;
-  OdDb::DwgVersion m_version;
-  bool m_escapes;
-  // An older file in the Windows-1252 code page takes its accented letters as bytes.
-  bool m_latin1 = false;
-  bool m_r12;
-  // Inside a "102 {..." application group, which R12 leaves out whole.
-  bool m_inApplicationGroup = false;
+    OdDbDatabase* m_db;
+    DxfGroupWriter m_writer;
+    OdDb::DwgVersion m_version;
+    bool m_escapes;
+    // An older file in the Windows-1252 code page takes its accented letters as bytes.
+    bool m_latin1 = false;
+    bool m_r12;
+    // Inside a "102 {..." application group, which R12 leaves out whole.
+    bool m_inApplicationGroup = false;
 };

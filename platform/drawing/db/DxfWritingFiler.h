@@ -7,11 +7,11 @@
 class DxfWritingFiler : public OdDbDxfFiler
 {
 public:
-  int nextItem() override { return kEndOfData; }
-  void pushBackItem() override {}
-  OdString rdString() override { return OdString(); }
-  std::int64_t rdInt64() override { return 0; }
-  OdDbHandle rdHandle() override { return OdDbHandle(); }
-  double rdDouble() override { return 0.0; }
-  OdGePoint3d rdPoint3d() override { return OdGePoint3d(); }
+    int nextItem() override { return kEndOfData; }
+    void pushBackItem() override {}
+    OdString rdString() override { return OdString(); }
+    std::int64_t rdInt64() override { return 0; }
+    OdDbHandle rdHandle() override { return OdDbHandle(); }
+    double rdDouble() override { return 0.0; }
+    OdGePoint3d rdPoint3d() override { return OdGePoint3d(); }
 };

@@ -7,7 +7,7 @@ ODDB_DEFINE_MEMBERS(OdDbAttribute, OdDbText, "ATTRIB")
 
 void OdDbAttribute::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  dxfOutTextFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbAttribute"));
-  dxfOutTagFields(filer);
+    dxfOutTextFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbAttribute"));
+    dxfOutTagFields(filer);
 }

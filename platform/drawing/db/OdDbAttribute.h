@@ -6,11 +6,11 @@
 // tag, owned by the reference and filed right after it.
 class OdDbAttribute : public OdDbTaggedText
 {
-  ODDB_DECLARE_MEMBERS(OdDbAttribute);
+    ODDB_DECLARE_MEMBERS(OdDbAttribute);
 
 public:
-  OdDbAttribute() = default;
+    OdDbAttribute() = default;
 
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
 };
 using OdDbAttributePtr = OdSmartPtr<OdDbAttribute>;

@@ -17,43 +17,43 @@ ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity, "INSERT")
 
 void OdDbBlockReference::setBlockTableRecord(OdDbObjectId blockId)
 {
-  assertWriteEnabled();
-  m_blockId = blockId;
+    assertWriteEnabled();
+    m_blockId = blockId;
 }
 void OdDbBlockReference::setPosition(const OdGePoint3d& p)
 {
-  assertWriteEnabled();
-  m_position = p;
+    assertWriteEnabled();
+    m_position = p;
 }
 void OdDbBlockReference::setScaleFactors(const OdGeVector3d& scale)
 {
-  if (scale.x == 0.0 || scale.y == 0.0 || scale.z == 0.0)
-    throw OdError(eInvalidInput);
-  assertWriteEnabled();
-  m_scale = scale;
+    if (scale.x == 0.0 || scale.y == 0.0 || scale.z == 0.0)
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_scale = scale;
 }
 void OdDbBlockReference::setRotation(double angle)
 {
-  assertWriteEnabled();
-  m_rotation.setRadians(angle);
+    assertWriteEnabled();
+    m_rotation.setRadians(angle);
 }
 void OdDbBlockReference::setNormal(const OdGeVector3d& n)
 {
-  assertWriteEnabled();
-  m_normal = n;
+    assertWriteEnabled();
+    m_normal = n;
 }
 
 OdGeMatrix3d OdDbBlockReference::blockTransform() const
 {
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject());
-  const OdGePoint3d origin = block.isNull() ? OdGePoint3d(0, 0, 0) : block->origin();
-  OdGeMatrix3d scale;
-  scale(0, 0) = m_scale.x;
-  scale(1, 1) = m_scale.y;
-  scale(2, 2) = m_scale.z;
-  return OdGeMatrix3d::translation(m_position.asVector()) * OdGeMatrix3d::planeToWorld(m_normal)
-       * OdGeMatrix3d::rotation(m_rotation.radians(), OdGeVector3d(0, 0, 1)) * scale
-       * OdGeMatrix3d::translation(OdGePoint3d(0, 0, 0) - origin);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject());
+    const OdGePoint3d origin = block.isNull() ? OdGePoint3d(0, 0, 0) : block->origin();
+    OdGeMatrix3d scale;
+    scale(0, 0) = m_scale.x;
+    scale(1, 1) = m_scale.y;
+    scale(2, 2) = m_scale.z;
+    return OdGeMatrix3d::translation(m_position.asVector()) * OdGeMatrix3d::planeToWorld(m_normal) *
+           OdGeMatrix3d::rotation(m_rotation.radians(), OdGeVector3d(0, 0, 1)) * scale *
+           OdGeMatrix3d::translation(OdGePoint3d(0, 0, 0) - origin);
 }
 
 namespace {
@@ -65,138 +65,154 @@ constexpr std::size_t kMaxNesting = 512;
 OdResult blockExtents(OdDbObjectId blockId, const OdGeMatrix3d& xform, OdGeExtents3d& extents,
                       std::set<OdDbObjectId>& visiting)
 {
-  if (visiting.size() >= kMaxNesting || !visiting.insert(blockId).second)
-    return eOk;
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
-  if (block.isNull())
-    return eInvalidInput;
-  for (OdDbObjectId id : block->entityIds()) {
-    if (id.isErased())
-      continue;
-    OdDbEntityPtr ent = OdDbEntity::cast(id.openObject());
-    if (ent.isNull())
-      continue;
-    OdGeExtents3d box;
-    OdDbBlockReferencePtr nested = OdDbBlockReference::cast(ent);
-    if (!nested.isNull()) {
-      if (blockExtents(nested->blockTableRecord(), xform * nested->blockTransform(), box, visiting) != eOk)
-        continue;
-      extents.addExt(box);
-      continue;
+    if (visiting.size() >= kMaxNesting || !visiting.insert(blockId).second)
+        return eOk;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+    if (block.isNull())
+        return eInvalidInput;
+    for (OdDbObjectId id : block->entityIds()) {
+        if (id.isErased())
+            continue;
+        OdDbEntityPtr ent = OdDbEntity::cast(id.openObject());
+        if (ent.isNull())
+            continue;
+        OdGeExtents3d box;
+        OdDbBlockReferencePtr nested = OdDbBlockReference::cast(ent);
+        if (!nested.isNull()) {
+            if (blockExtents(nested->blockTableRecord(), xform * nested->blockTransform(), box, visiting) != eOk)
+                continue;
+            extents.addExt(box);
+            continue;
+        }
+        if (ent->getGeomExtents(box) == eOk && box.isValidExtents())
+            extents.addExt(box.transformBy(xform));
     }
-    if (ent->getGeomExtents(box) == eOk && box.isValidExtents())
-      extents.addExt(box.transformBy(xform));
-  }
-  visiting.erase(blockId);
-  return eOk;
+    visiting.erase(blockId);
+    return eOk;
 }
 } // namespace
 
 OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& extents) const
 {
-  if (CZrDbExtension* hook = GetZrDbExtension())
-    return hook->GetCurveExtents(this, extents, true, true); // the application measures exactly
-  extents = OdGeExtents3d();
-  std::set<OdDbObjectId> visiting;
-  const OdResult res = blockExtents(m_blockId, blockTransform(), extents, visiting);
-  if (res != eOk)
-    return res;
-  return extents.isValidExtents() ? eOk : eNullExtents;
+    if (CZrDbExtension* hook = GetZrDbExtension())
+        return hook->GetCurveExtents(this, extents, true, true); // the application measures exactly
+    extents = OdGeExtents3d();
+    std::set<OdDbObjectId> visiting;
+    const OdResult res = blockExtents(m_blockId, blockTransform(), extents, visiting);
+    if (res != eOk)
+        return res;
+    return extents.isValidExtents() ? eOk : eNullExtents;
 }
 
 OdResult OdDbBlockReference::transformBy(const OdGeMatrix3d& transform)
 {
-  const OdGeVector3d x = transform.transformVector(OdGeVector3d(1, 0, 0));
-  const OdGeVector3d y = transform.transformVector(OdGeVector3d(0, 1, 0));
-  const OdGeVector3d z = transform.transformVector(OdGeVector3d(0, 0, 1));
-  // Only transforms that keep the axes perpendicular can be kept as
-  // scale factors.
-  if (std::fabs(x.dotProduct(y)) > 1e-10 * x.length() * y.length()
-      || std::fabs(x.dotProduct(z)) > 1e-10 * x.length() * z.length())
-    return eNotApplicable;
-  assertWriteEnabled();
-  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
-  const OdGeVector3d dir = toWorld.transformVector(OdGeVector3d(std::cos(m_rotation.radians()), std::sin(m_rotation.radians()), 0));
-  const OdGeVector3d newDir = transform.transformVector(dir);
-  const OdGeVector3d newNormal = transform.transformVector(m_normal);
-  m_position = transform.transformPoint(m_position);
-  m_scale = OdGeVector3d(m_scale.x * x.length(), m_scale.y * y.length(), m_scale.z * z.length());
-  if (transform.det() < 0)
-    m_scale.x = -m_scale.x;
-  m_normal = newNormal.normal();
-  const OdGeVector3d localDir = OdGeMatrix3d::worldToPlane(m_normal).transformVector(newDir);
-  m_rotation.setRadians(std::atan2(localDir.y, localDir.x));
-  return eOk;
+    const OdGeVector3d x = transform.transformVector(OdGeVector3d(1, 0, 0));
+    const OdGeVector3d y = transform.transformVector(OdGeVector3d(0, 1, 0));
+    const OdGeVector3d z = transform.transformVector(OdGeVector3d(0, 0, 1));
+    // Only transforms that keep the axes perpendicular can be kept as
+    // scale factors.
+    if (std::fabs(x.dotProduct(y)) > 1e-10 * x.length() * y.length() ||
+        std::fabs(x.dotProduct(z)) > 1e-10 * x.length() * z.length())
+        return eNotApplicable;
+    assertWriteEnabled();
+    const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
+    const OdGeVector3d dir =
+        toWorld.transformVector(OdGeVector3d(std::cos(m_rotation.radians()), std::sin(m_rotation.radians()), 0));
+    const OdGeVector3d newDir = transform.transformVector(dir);
+    const OdGeVector3d newNormal = transform.transformVector(m_normal);
+    m_position = transform.transformPoint(m_position);
+    m_scale = OdGeVector3d(m_scale.x * x.length(), m_scale.y * y.length(), m_scale.z * z.length());
+    if (transform.det() < 0)
+        m_scale.x = -m_scale.x;
+    m_normal = newNormal.normal();
+    const OdGeVector3d localDir = OdGeMatrix3d::worldToPlane(m_normal).transformVector(newDir);
+    m_rotation.setRadians(std::atan2(localDir.y, localDir.x));
+    return eOk;
 }
 
 void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbEntity::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbBlockReference"));
-  if (!m_attributes.ids().empty())
-    filer->wrInt16(66, 1);
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject(OdDb::kForRead, true));
-  filer->wrName(2, block.isNull() ? OdString() : block->getName());
-  filer->wrPoint3d(10, m_position);
-  filer->wrDouble(41, m_scale.x);
-  filer->wrDouble(42, m_scale.y);
-  filer->wrDouble(43, m_scale.z);
-  filer->wrAngle(50, m_rotation.degrees());
-  filer->wrVector3d(210, m_normal);
+    OdDbEntity::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbBlockReference"));
+    if (!m_attributes.ids().empty())
+        filer->wrInt16(66, 1);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject(OdDb::kForRead, true));
+    filer->wrName(2, block.isNull() ? OdString() : block->getName());
+    filer->wrPoint3d(10, m_position);
+    filer->wrDouble(41, m_scale.x);
+    filer->wrDouble(42, m_scale.y);
+    filer->wrDouble(43, m_scale.z);
+    filer->wrAngle(50, m_rotation.degrees());
+    filer->wrVector3d(210, m_normal);
 }
 
 bool OdDbBlockReference::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 2: {
-    const OdString name = filer->rdString();
-    OdDbDatabase* db = filer->database();
-    m_blockId = db ? db->getSymbolTableRecordId(db->getBlockTableId(), name) : OdDbObjectId();
-    return true;
-  }
-  case 10: m_position = filer->rdPoint3d(); return true;
-  case 41: m_scale.x = filer->rdDouble(); return true;
-  case 42: m_scale.y = filer->rdDouble(); return true;
-  case 43: m_scale.z = filer->rdDouble(); return true;
-  case 50: m_rotation.setDegrees(filer->rdAngle()); return true;
-  case 210: m_normal = filer->rdVector3d(); return true;
-  case 66: m_attributesFollow = filer->rdInt16() != 0; return true;
-  default: return OdDbEntity::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 2: {
+        const OdString name = filer->rdString();
+        OdDbDatabase* db = filer->database();
+        m_blockId = db ? db->getSymbolTableRecordId(db->getBlockTableId(), name) : OdDbObjectId();
+        return true;
+    }
+    case 10:
+        m_position = filer->rdPoint3d();
+        return true;
+    case 41:
+        m_scale.x = filer->rdDouble();
+        return true;
+    case 42:
+        m_scale.y = filer->rdDouble();
+        return true;
+    case 43:
+        m_scale.z = filer->rdDouble();
+        return true;
+    case 50:
+        m_rotation.setDegrees(filer->rdAngle());
+        return true;
+    case 210:
+        m_normal = filer->rdVector3d();
+        return true;
+    case 66:
+        m_attributesFollow = filer->rdInt16() != 0;
+        return true;
+    default:
+        return OdDbEntity::dxfInField(filer, code, subclass);
+    }
 }
 
 void OdDbBlockReference::subCollectReferences(std::vector<OdDbObjectId>& ids) const
 {
-  OdDbEntity::subCollectReferences(ids);
-  if (!m_blockId.isNull())
-    ids.push_back(m_blockId);
+    OdDbEntity::subCollectReferences(ids);
+    if (!m_blockId.isNull())
+        ids.push_back(m_blockId);
 }
 
 bool OdDbBlockReference::appendSubentity(OdDbEntity* subentity)
 {
-  return m_attributes.append(objectId(), subentity, subentity && subentity->isKindOf(OdDbAttribute::desc()));
+    return m_attributes.append(objectId(), subentity, subentity && subentity->isKindOf(OdDbAttribute::desc()));
 }
 
 OdResult OdDbBlockReference::appendAttribute(OdDbAttribute* attribute)
 {
-  if (!attribute || attribute->objectId().isNull() || attribute->database() != database() || objectId().isNull())
-    return eInvalidInput;
-  assertWriteEnabled();
-  // A reference that had none gets its sequence end with the first one.
-  if (m_attributes.sequenceEnd().isNull()) {
-    OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
-    database()->addOdDbObject(end, objectId());
-    m_attributes.append(objectId(), end, false);
-  }
-  m_attributes.append(objectId(), attribute, true);
-  m_attributesFollow = true;
-  return eOk;
+    if (!attribute || attribute->objectId().isNull() || attribute->database() != database() || objectId().isNull())
+        return eInvalidInput;
+    assertWriteEnabled();
+    // A reference that had none gets its sequence end with the first one.
+    if (m_attributes.sequenceEnd().isNull()) {
+        OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
+        database()->addOdDbObject(end, objectId());
+        m_attributes.append(objectId(), end, false);
+    }
+    m_attributes.append(objectId(), attribute, true);
+    m_attributesFollow = true;
+    return eOk;
 }
 
 OdResult OdDbBlockReference::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker, const OdGePoint3d&, const OdGePoint3d&,
-                          const OdGeMatrix3d&, OdGePoint3dArray& points) const
+                                            const OdGeMatrix3d&, OdGePoint3dArray& points) const
 {
-  if (mode == OdDb::kOsModeIns)
-    points.push_back(position());
-  return eOk;
+    if (mode == OdDb::kOsModeIns)
+        points.push_back(position());
+    return eOk;
 }

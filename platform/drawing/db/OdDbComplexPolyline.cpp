@@ -15,123 +15,149 @@ ODDB_DEFINE_MEMBERS(OdDbPolyFaceMesh, OdDbComplexPolyline, "POLYLINE")
 
 OdRxClass* OdDbComplexPolyline::classForFlags(std::int16_t flags)
 {
-  if ((flags & 64) != 0)
-    return OdDbPolyFaceMesh::desc();
-  if ((flags & 16) != 0)
-    return OdDbPolygonMesh::desc();
-  if ((flags & 8) != 0)
-    return OdDb3dPolyline::desc();
-  return OdDb2dPolyline::desc();
+    if ((flags & 64) != 0)
+        return OdDbPolyFaceMesh::desc();
+    if ((flags & 16) != 0)
+        return OdDbPolygonMesh::desc();
+    if ((flags & 8) != 0)
+        return OdDb3dPolyline::desc();
+    return OdDb2dPolyline::desc();
 }
 
 OdRxClass* OdDb2dPolyline::vertexClass(std::int16_t) const
 {
-  return OdDb2dVertex::desc();
+    return OdDb2dVertex::desc();
 }
 OdRxClass* OdDb3dPolyline::vertexClass(std::int16_t) const
 {
-  return OdDb3dPolylineVertex::desc();
+    return OdDb3dPolylineVertex::desc();
 }
 OdRxClass* OdDbPolygonMesh::vertexClass(std::int16_t) const
 {
-  return OdDbPolygonMeshVertex::desc();
+    return OdDbPolygonMeshVertex::desc();
 }
 OdRxClass* OdDbPolyFaceMesh::vertexClass(std::int16_t vertexFlags) const
 {
-  return (vertexFlags & 64) != 0 ? OdDbPolyFaceMeshVertex::desc() : OdDbFaceRecord::desc();
+    return (vertexFlags & 64) != 0 ? OdDbPolyFaceMeshVertex::desc() : OdDbFaceRecord::desc();
 }
 
 bool OdDbComplexPolyline::appendSubentity(OdDbEntity* subentity)
 {
-  const bool isVertex = subentity && subentity->isKindOf(OdDbVertex::desc())
-                     && subentity->isA() == vertexClass(static_cast<OdDbVertex*>(subentity)->vertexFlags());
-  return m_vertices.append(objectId(), subentity, isVertex);
+    const bool isVertex = subentity && subentity->isKindOf(OdDbVertex::desc()) &&
+                          subentity->isA() == vertexClass(static_cast<OdDbVertex*>(subentity)->vertexFlags());
+    return m_vertices.append(objectId(), subentity, isVertex);
 }
 
 OdResult OdDbComplexPolyline::appendVertex(OdDbVertex* vertex)
 {
-  if (!vertex || vertex->objectId().isNull() || vertex->database() != database() || objectId().isNull())
-    return eInvalidInput;
-  if (vertex->isA() != vertexClass(vertex->vertexFlags()))
-    return eInvalidInput;
-  assertWriteEnabled();
-  if (m_vertices.sequenceEnd().isNull()) {
-    OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
-    database()->addOdDbObject(end, objectId());
-    m_vertices.append(objectId(), end, false);
-  }
-  m_vertices.append(objectId(), vertex, true);
-  return eOk;
+    if (!vertex || vertex->objectId().isNull() || vertex->database() != database() || objectId().isNull())
+        return eInvalidInput;
+    if (vertex->isA() != vertexClass(vertex->vertexFlags()))
+        return eInvalidInput;
+    assertWriteEnabled();
+    if (m_vertices.sequenceEnd().isNull()) {
+        OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
+        database()->addOdDbObject(end, objectId());
+        m_vertices.append(objectId(), end, false);
+    }
+    m_vertices.append(objectId(), vertex, true);
+    return eOk;
 }
 
 OdResult OdDbComplexPolyline::getGeomExtents(OdGeExtents3d& extents) const
 {
-  // The application measures the drawn path of 2D and 3D polylines exactly.
-  if (CZrDbExtension* hook = GetZrDbExtension(); hook && (isA() == OdDb2dPolyline::desc() || isA() == OdDb3dPolyline::desc()))
-    return hook->GetCurveExtents(this, extents, true, true);
-  extents = OdGeExtents3d();
-  for (OdDbObjectId id : m_vertices.ids()) {
-    OdDbEntityPtr vertex = OdDbEntity::cast(id.openObject());
-    OdGeExtents3d box;
-    if (!vertex.isNull() && vertex->getGeomExtents(box) == eOk)
-      extents.addExt(box);
-  }
-  return extents.isValidExtents() ? eOk : eNullExtents;
+    // The application measures the drawn path of 2D and 3D polylines exactly.
+    if (CZrDbExtension* hook = GetZrDbExtension();
+        hook && (isA() == OdDb2dPolyline::desc() || isA() == OdDb3dPolyline::desc()))
+        return hook->GetCurveExtents(this, extents, true, true);
+    extents = OdGeExtents3d();
+    for (OdDbObjectId id : m_vertices.ids()) {
+        OdDbEntityPtr vertex = OdDbEntity::cast(id.openObject());
+        OdGeExtents3d box;
+        if (!vertex.isNull() && vertex->getGeomExtents(box) == eOk)
+            extents.addExt(box);
+    }
+    return extents.isValidExtents() ? eOk : eNullExtents;
 }
 
 OdResult OdDbComplexPolyline::transformBy(const OdGeMatrix3d& transform)
 {
-  assertWriteEnabled();
-  for (OdDbObjectId id : m_vertices.ids()) {
-    OdDbEntityPtr vertex = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
-    if (!vertex.isNull())
-      vertex->transformBy(transform);
-  }
-  return eOk;
+    assertWriteEnabled();
+    for (OdDbObjectId id : m_vertices.ids()) {
+        OdDbEntityPtr vertex = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
+        if (!vertex.isNull())
+            vertex->transformBy(transform);
+    }
+    return eOk;
 }
 
 void OdDbComplexPolyline::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbEntity::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(polylineSubclass()));
-  filer->wrInt16(66, 1);
-  filer->wrPoint3d(10, m_elevation);
-  if (m_thickness != 0.0)
-    filer->wrDouble(39, m_thickness);
-  filer->wrInt16(70, m_flags);
-  if (m_startWidth != 0.0)
-    filer->wrDouble(40, m_startWidth);
-  if (m_endWidth != 0.0)
-    filer->wrDouble(41, m_endWidth);
-  if (m_meshM != 0 || m_meshN != 0) {
-    filer->wrInt16(71, m_meshM);
-    filer->wrInt16(72, m_meshN);
-  }
-  if (m_smoothM != 0)
-    filer->wrInt16(73, m_smoothM);
-  if (m_smoothN != 0)
-    filer->wrInt16(74, m_smoothN);
-  if (m_curveType != 0)
-    filer->wrInt16(75, m_curveType);
-  if (!(m_normal == OdGeVector3d(0, 0, 1)))
-    filer->wrVector3d(210, m_normal);
+    OdDbEntity::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(polylineSubclass()));
+    filer->wrInt16(66, 1);
+    filer->wrPoint3d(10, m_elevation);
+    if (m_thickness != 0.0)
+        filer->wrDouble(39, m_thickness);
+    filer->wrInt16(70, m_flags);
+    if (m_startWidth != 0.0)
+        filer->wrDouble(40, m_startWidth);
+    if (m_endWidth != 0.0)
+        filer->wrDouble(41, m_endWidth);
+    if (m_meshM != 0 || m_meshN != 0) {
+        filer->wrInt16(71, m_meshM);
+        filer->wrInt16(72, m_meshN);
+    }
+    if (m_smoothM != 0)
+        filer->wrInt16(73, m_smoothM);
+    if (m_smoothN != 0)
+        filer->wrInt16(74, m_smoothN);
+    if (m_curveType != 0)
+        filer->wrInt16(75, m_curveType);
+    if (!(m_normal == OdGeVector3d(0, 0, 1)))
+        filer->wrVector3d(210, m_normal);
 }
 
 bool OdDbComplexPolyline::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 66: filer->rdInt16(); return true; // vertices always follow
-  case 10: m_elevation = filer->rdPoint3d(); return true;
-  case 39: m_thickness = filer->rdDouble(); return true;
-  case 70: m_flags = filer->rdInt16(); return true;
-  case 40: m_startWidth = filer->rdDouble(); return true;
-  case 41: m_endWidth = filer->rdDouble(); return true;
-  case 71: m_meshM = filer->rdInt16(); return true;
-  case 72: m_meshN = filer->rdInt16(); return true;
-  case 73: m_smoothM = filer->rdInt16(); return true;
-  case 74: m_smoothN = filer->rdInt16(); return true;
-  case 75: m_curveType = filer->rdInt16(); return true;
-  case 210: m_normal = filer->rdVector3d(); return true;
-  default: return OdDbEntity::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 66:
+        filer->rdInt16();
+        return true; // vertices always follow
+    case 10:
+        m_elevation = filer->rdPoint3d();
+        return true;
+    case 39:
+        m_thickness = filer->rdDouble();
+        return true;
+    case 70:
+        m_flags = filer->rdInt16();
+        return true;
+    case 40:
+        m_startWidth = filer->rdDouble();
+        return true;
+    case 41:
+        m_endWidth = filer->rdDouble();
+        return true;
+    case 71:
+        m_meshM = filer->rdInt16();
+        return true;
+    case 72:
+        m_meshN = filer->rdInt16();
+        return true;
+    case 73:
+        m_smoothM = filer->rdInt16();
+        return true;
+    case 74:
+        m_smoothN = filer->rdInt16();
+        return true;
+    case 75:
+        m_curveType = filer->rdInt16();
+        return true;
+    case 210:
+        m_normal = filer->rdVector3d();
+        return true;
+    default:
+        return OdDbEntity::dxfInField(filer, code, subclass);
+    }
 }

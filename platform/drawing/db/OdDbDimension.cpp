@@ -24,218 +24,299 @@ constexpr std::int16_t kDimensionTypeBits = 0x0F;
 
 OdString RecordName(OdDbObjectId id)
 {
-  OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true));
-  return record.isNull() ? OdString() : record->getName();
+    OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true));
+    return record.isNull() ? OdString() : record->getName();
 }
 
 } // namespace
 
 OdRxClass* OdDbDimension::classForFlags(std::int16_t flags)
 {
-  switch (flags & kDimensionTypeBits) {
-  case 0: return OdDbRotatedDimension::desc();
-  case 1: return OdDbAlignedDimension::desc();
-  case 2: return OdDb2LineAngularDimension::desc();
-  case 3: return OdDbDiametricDimension::desc();
-  case 4: return OdDbRadialDimension::desc();
-  case 5: return OdDb3PointAngularDimension::desc();
-  case 6: return OdDbOrdinateDimension::desc();
-  default: return nullptr;
-  }
+    switch (flags & kDimensionTypeBits) {
+    case 0:
+        return OdDbRotatedDimension::desc();
+    case 1:
+        return OdDbAlignedDimension::desc();
+    case 2:
+        return OdDb2LineAngularDimension::desc();
+    case 3:
+        return OdDbDiametricDimension::desc();
+    case 4:
+        return OdDbRadialDimension::desc();
+    case 5:
+        return OdDb3PointAngularDimension::desc();
+    case 6:
+        return OdDbOrdinateDimension::desc();
+    default:
+        return nullptr;
+    }
 }
 
 void OdDbDimension::setDimBlockId(OdDbObjectId blockId)
 {
-  assertWriteEnabled(true);
-  m_blockId = blockId;
+    assertWriteEnabled(true);
+    m_blockId = blockId;
 }
 
 void OdDbDimension::setDimensionStyle(OdDbObjectId styleId)
 {
-  assertWriteEnabled(true);
-  m_styleId = styleId;
+    assertWriteEnabled(true);
+    m_styleId = styleId;
 }
 
 void OdDbDimension::setDimensionText(const OdString& text)
 {
-  assertWriteEnabled(true);
-  m_text = text;
+    assertWriteEnabled(true);
+    m_text = text;
 }
 
 void OdDbDimension::setTextPosition(const OdGePoint3d& p)
 {
-  assertWriteEnabled(true);
-  m_textPosition = p;
+    assertWriteEnabled(true);
+    m_textPosition = p;
 }
 
 void OdDbDimension::setTextRotation(double radians)
 {
-  assertWriteEnabled(true);
-  m_textRotation.setRadians(radians);
+    assertWriteEnabled(true);
+    m_textRotation.setRadians(radians);
 }
 
 void OdDbDimension::setDefinitionPoint(const OdGePoint3d& p)
 {
-  assertWriteEnabled(true);
-  m_definitionPoint = p;
+    assertWriteEnabled(true);
+    m_definitionPoint = p;
 }
 
 void OdDbDimension::setPoint(int index, const OdGePoint3d& p)
 {
-  assertWriteEnabled(true);
-  m_points.at(static_cast<std::size_t>(index)) = p;
+    assertWriteEnabled(true);
+    m_points.at(static_cast<std::size_t>(index)) = p;
 }
 
 OdResult OdDbDimension::getGeomExtents(OdGeExtents3d& extents) const
 {
-  // The defining points and the text position bound what the dimension
-  // measures and where it writes.
-  extents = OdGeExtents3d(m_definitionPoint, m_definitionPoint);
-  extents.addPoint(m_textPosition);
-  for (int i = 0; i < pointCount(); ++i)
-    extents.addPoint(m_points[static_cast<std::size_t>(i)]);
-  return eOk;
+    // The defining points and the text position bound what the dimension
+    // measures and where it writes.
+    extents = OdGeExtents3d(m_definitionPoint, m_definitionPoint);
+    extents.addPoint(m_textPosition);
+    for (int i = 0; i < pointCount(); ++i)
+        extents.addPoint(m_points[static_cast<std::size_t>(i)]);
+    return eOk;
 }
 
 OdResult OdDbDimension::transformBy(const OdGeMatrix3d& transform)
 {
-  assertWriteEnabled(true);
-  m_definitionPoint = transform.transformPoint(m_definitionPoint);
-  m_textPosition = transform.transformPoint(m_textPosition);
-  for (OdGePoint3d& p : m_points)
-    p = transform.transformPoint(p);
-  const OdGeVector3d n = transform.transformVector(m_normal);
-  if (!n.isZeroLength())
-    m_normal = n.normal();
-  return eOk;
+    assertWriteEnabled(true);
+    m_definitionPoint = transform.transformPoint(m_definitionPoint);
+    m_textPosition = transform.transformPoint(m_textPosition);
+    for (OdGePoint3d& p : m_points)
+        p = transform.transformPoint(p);
+    const OdGeVector3d n = transform.transformVector(m_normal);
+    if (!n.isZeroLength())
+        m_normal = n.normal();
+    return eOk;
 }
 
 void OdDbDimension::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbEntity::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbDimension"));
-  filer->wrName(2, RecordName(m_blockId));
-  filer->wrPoint3d(10, m_definitionPoint);
-  filer->wrPoint3d(11, m_textPosition);
-  filer->wrInt16(70, static_cast<std::int16_t>(dimensionType() | m_flags));
-  filer->wrInt16(71, m_attachment);
-  filer->wrInt16(72, m_lineSpacingStyle);
-  filer->wrDouble(41, m_lineSpacingFactor);
-  filer->wrDouble(42, m_measurement);
-  filer->wrString(1, m_text);
-  filer->wrAngle(53, m_textRotation.degrees());
-  filer->wrAngle(51, m_horizontalRotation.degrees());
-  filer->wrVector3d(210, m_normal);
-  if (!m_styleId.isNull())
-    filer->wrName(3, RecordName(m_styleId));
-  dxfOutKindFields(filer);
+    OdDbEntity::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbDimension"));
+    filer->wrName(2, RecordName(m_blockId));
+    filer->wrPoint3d(10, m_definitionPoint);
+    filer->wrPoint3d(11, m_textPosition);
+    filer->wrInt16(70, static_cast<std::int16_t>(dimensionType() | m_flags));
+    filer->wrInt16(71, m_attachment);
+    filer->wrInt16(72, m_lineSpacingStyle);
+    filer->wrDouble(41, m_lineSpacingFactor);
+    filer->wrDouble(42, m_measurement);
+    filer->wrString(1, m_text);
+    filer->wrAngle(53, m_textRotation.degrees());
+    filer->wrAngle(51, m_horizontalRotation.degrees());
+    filer->wrVector3d(210, m_normal);
+    if (!m_styleId.isNull())
+        filer->wrName(3, RecordName(m_styleId));
+    dxfOutKindFields(filer);
 }
 
 bool OdDbDimension::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  OdDbDatabase* db = filer->database();
-  switch (code) {
-  case 2:
-    m_blockId = db ? db->getSymbolTableRecordId(db->getBlockTableId(), filer->rdString()) : OdDbObjectId();
-    return true;
-  case 3:
-    m_styleId = db ? db->getSymbolTableRecordId(db->getDimStyleTableId(), filer->rdString()) : OdDbObjectId();
-    return true;
-  case 10: m_definitionPoint = filer->rdPoint3d(); return true;
-  case 11: m_textPosition = filer->rdPoint3d(); return true;
-  case 13:
-  case 14:
-  case 15:
-  case 16: m_points[static_cast<std::size_t>(code - 13)] = filer->rdPoint3d(); return true;
-  case 70: m_flags = static_cast<std::int16_t>(filer->rdInt16() & ~kDimensionTypeBits); return true;
-  case 71: m_attachment = filer->rdInt16(); return true;
-  case 72: m_lineSpacingStyle = filer->rdInt16(); return true;
-  case 41: m_lineSpacingFactor = filer->rdDouble(); return true;
-  case 42: m_measurement = filer->rdDouble(); return true;
-  case 40: m_leaderLength = filer->rdDouble(); return true;
-  case 1: m_text = filer->rdString(); return true;
-  case 53: m_textRotation.setDegrees(filer->rdAngle()); return true;
-  case 51: m_horizontalRotation.setDegrees(filer->rdAngle()); return true;
-  case 50: m_rotation.setDegrees(filer->rdAngle()); return true;
-  case 52: m_oblique.setDegrees(filer->rdAngle()); return true;
-  case 210: m_normal = filer->rdVector3d(); return true;
-  default: return OdDbEntity::dxfInField(filer, code, subclass);
-  }
+    OdDbDatabase* db = filer->database();
+    switch (code) {
+    case 2:
+        m_blockId = db ? db->getSymbolTableRecordId(db->getBlockTableId(), filer->rdString()) : OdDbObjectId();
+        return true;
+    case 3:
+        m_styleId = db ? db->getSymbolTableRecordId(db->getDimStyleTableId(), filer->rdString()) : OdDbObjectId();
+        return true;
+    case 10:
+        m_definitionPoint = filer->rdPoint3d();
+        return true;
+    case 11:
+        m_textPosition = filer->rdPoint3d();
+        return true;
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+        m_points[static_cast<std::size_t>(code - 13)] = filer->rdPoint3d();
+        return true;
+    case 70:
+        m_flags = static_cast<std::int16_t>(filer->rdInt16() & ~kDimensionTypeBits);
+        return true;
+    case 71:
+        m_attachment = filer->rdInt16();
+        return true;
+    case 72:
+        m_lineSpacingStyle = filer->rdInt16();
+        return true;
+    case 41:
+        m_lineSpacingFactor = filer->rdDouble();
+        return true;
+    case 42:
+        m_measurement = filer->rdDouble();
+        return true;
+    case 40:
+        m_leaderLength = filer->rdDouble();
+        return true;
+    case 1:
+        m_text = filer->rdString();
+        return true;
+    case 53:
+        m_textRotation.setDegrees(filer->rdAngle());
+        return true;
+    case 51:
+        m_horizontalRotation.setDegrees(filer->rdAngle());
+        return true;
+    case 50:
+        m_rotation.setDegrees(filer->rdAngle());
+        return true;
+    case 52:
+        m_oblique.setDegrees(filer->rdAngle());
+        return true;
+    case 210:
+        m_normal = filer->rdVector3d();
+        return true;
+    default:
+        return OdDbEntity::dxfInField(filer, code, subclass);
+    }
 }
 
 void OdDbDimension::subCollectReferences(std::vector<OdDbObjectId>& ids) const
 {
-  OdDbEntity::subCollectReferences(ids);
-  for (const OdDbObjectId& id : {m_blockId, m_styleId})
-    if (!id.isNull())
-      ids.push_back(id);
+    OdDbEntity::subCollectReferences(ids);
+    for (const OdDbObjectId& id : {m_blockId, m_styleId})
+        if (!id.isNull())
+            ids.push_back(id);
 }
 
 // ---------------------------------------------------------------- the kinds
 
-int OdDbRotatedDimension::dimensionType() const { return 0; }
-int OdDbRotatedDimension::pointCount() const { return 2; }
+int OdDbRotatedDimension::dimensionType() const
+{
+    return 0;
+}
+int OdDbRotatedDimension::pointCount() const
+{
+    return 2;
+}
 void OdDbRotatedDimension::dxfOutKindFields(OdDbDxfFiler* filer) const
 {
-  filer->wrSubclassMarker(OdString(u"AcDbAlignedDimension"));
-  filer->wrPoint3d(13, m_points[0]);
-  filer->wrPoint3d(14, m_points[1]);
-  filer->wrAngle(50, m_rotation.degrees());
-  filer->wrAngle(52, m_oblique.degrees());
-  filer->wrSubclassMarker(OdString(u"AcDbRotatedDimension"));
+    filer->wrSubclassMarker(OdString(u"AcDbAlignedDimension"));
+    filer->wrPoint3d(13, m_points[0]);
+    filer->wrPoint3d(14, m_points[1]);
+    filer->wrAngle(50, m_rotation.degrees());
+    filer->wrAngle(52, m_oblique.degrees());
+    filer->wrSubclassMarker(OdString(u"AcDbRotatedDimension"));
 }
 
-int OdDbAlignedDimension::dimensionType() const { return 1; }
-int OdDbAlignedDimension::pointCount() const { return 2; }
+int OdDbAlignedDimension::dimensionType() const
+{
+    return 1;
+}
+int OdDbAlignedDimension::pointCount() const
+{
+    return 2;
+}
 void OdDbAlignedDimension::dxfOutKindFields(OdDbDxfFiler* filer) const
 {
-  filer->wrSubclassMarker(OdString(u"AcDbAlignedDimension"));
-  filer->wrPoint3d(13, m_points[0]);
-  filer->wrPoint3d(14, m_points[1]);
-  filer->wrAngle(52, m_oblique.degrees());
+    filer->wrSubclassMarker(OdString(u"AcDbAlignedDimension"));
+    filer->wrPoint3d(13, m_points[0]);
+    filer->wrPoint3d(14, m_points[1]);
+    filer->wrAngle(52, m_oblique.degrees());
 }
 
-int OdDb2LineAngularDimension::dimensionType() const { return 2; }
-int OdDb2LineAngularDimension::pointCount() const { return 4; }
+int OdDb2LineAngularDimension::dimensionType() const
+{
+    return 2;
+}
+int OdDb2LineAngularDimension::pointCount() const
+{
+    return 4;
+}
 void OdDb2LineAngularDimension::dxfOutKindFields(OdDbDxfFiler* filer) const
 {
-  filer->wrSubclassMarker(OdString(u"AcDb2LineAngularDimension"));
-  for (int i = 0; i < 4; ++i)
-    filer->wrPoint3d(13 + i, m_points[static_cast<std::size_t>(i)]);
+    filer->wrSubclassMarker(OdString(u"AcDb2LineAngularDimension"));
+    for (int i = 0; i < 4; ++i)
+        filer->wrPoint3d(13 + i, m_points[static_cast<std::size_t>(i)]);
 }
 
-int OdDbDiametricDimension::dimensionType() const { return 3; }
-int OdDbDiametricDimension::pointCount() const { return 3; }
+int OdDbDiametricDimension::dimensionType() const
+{
+    return 3;
+}
+int OdDbDiametricDimension::pointCount() const
+{
+    return 3;
+}
 void OdDbDiametricDimension::dxfOutKindFields(OdDbDxfFiler* filer) const
 {
-  filer->wrSubclassMarker(OdString(u"AcDbDiametricDimension"));
-  filer->wrPoint3d(15, m_points[2]);
-  filer->wrDouble(40, m_leaderLength);
+    filer->wrSubclassMarker(OdString(u"AcDbDiametricDimension"));
+    filer->wrPoint3d(15, m_points[2]);
+    filer->wrDouble(40, m_leaderLength);
 }
 
-int OdDbRadialDimension::dimensionType() const { return 4; }
-int OdDbRadialDimension::pointCount() const { return 3; }
+int OdDbRadialDimension::dimensionType() const
+{
+    return 4;
+}
+int OdDbRadialDimension::pointCount() const
+{
+    return 3;
+}
 void OdDbRadialDimension::dxfOutKindFields(OdDbDxfFiler* filer) const
 {
-  filer->wrSubclassMarker(OdString(u"AcDbRadialDimension"));
-  filer->wrPoint3d(15, m_points[2]);
-  filer->wrDouble(40, m_leaderLength);
+    filer->wrSubclassMarker(OdString(u"AcDbRadialDimension"));
+    filer->wrPoint3d(15, m_points[2]);
+    filer->wrDouble(40, m_leaderLength);
 }
 
-int OdDb3PointAngularDimension::dimensionType() const { return 5; }
-int OdDb3PointAngularDimension::pointCount() const { return 3; }
+int OdDb3PointAngularDimension::dimensionType() const
+{
+    return 5;
+}
+int OdDb3PointAngularDimension::pointCount() const
+{
+    return 3;
+}
 void OdDb3PointAngularDimension::dxfOutKindFields(OdDbDxfFiler* filer) const
 {
-  filer->wrSubclassMarker(OdString(u"AcDb3PointAngularDimension"));
-  for (int i = 0; i < 3; ++i)
-    filer->wrPoint3d(13 + i, m_points[static_cast<std::size_t>(i)]);
+    filer->wrSubclassMarker(OdString(u"AcDb3PointAngularDimension"));
+    for (int i = 0; i < 3; ++i)
+        filer->wrPoint3d(13 + i, m_points[static_cast<std::size_t>(i)]);
 }
 
-int OdDbOrdinateDimension::dimensionType() const { return 6; }
-int OdDbOrdinateDimension::pointCount() const { return 2; }
+int OdDbOrdinateDimension::dimensionType() const
+{
+    return 6;
+}
+int OdDbOrdinateDimension::pointCount() const
+{
+    return 2;
+}
 void OdDbOrdinateDimension::dxfOutKindFields(OdDbDxfFiler* filer) const
 {
-  filer->wrSubclassMarker(OdString(u"AcDbOrdinateDimension"));
-  filer->wrPoint3d(13, m_points[0]);
-  filer->wrPoint3d(14, m_points[1]);
+    filer->wrSubclassMarker(OdString(u"AcDbOrdinateDimension"));
+    filer->wrPoint3d(13, m_points[0]);
+    filer->wrPoint3d(14, m_points[1]);
 }

@@ -13,92 +13,92 @@
 // reading a file chooses the class by that type.
 class OdDbDimension : public OdDbEntity
 {
-  ODRX_DECLARE_MEMBERS(OdDbDimension);
+    ODRX_DECLARE_MEMBERS(OdDbDimension);
 
 public:
-  // The class of a dimension whose group 70 is `flags`; null for a type
-  // above 6.
-  static OdRxClass* classForFlags(std::int16_t flags);
-  // 0 rotated, 1 aligned, 2 angular by two lines, 3 diameter, 4 radius,
-  // 5 angular by three points, 6 ordinate.
-  virtual int dimensionType() const = 0;
+    // The class of a dimension whose group 70 is `flags`; null for a type
+    // above 6.
+    static OdRxClass* classForFlags(std::int16_t flags);
+    // 0 rotated, 1 aligned, 2 angular by two lines, 3 diameter, 4 radius,
+    // 5 angular by three points, 6 ordinate.
+    virtual int dimensionType() const = 0;
 
-  // The anonymous block that draws the dimension (group 2).
-  OdDbObjectId dimBlockId() const { return m_blockId; }
-  void setDimBlockId(OdDbObjectId blockId);
-  OdDbObjectId dimensionStyle() const { return m_styleId; }
-  void setDimensionStyle(OdDbObjectId styleId);
-  OdString dimensionText() const { return m_text; }
-  void setDimensionText(const OdString& text);
-  OdGePoint3d textPosition() const { return m_textPosition; }
-  void setTextPosition(const OdGePoint3d& p);
-  // The measured value the file carries (group 42); the program does not
-  // measure again.
-  double measurement() const { return m_measurement; }
-  // The text's direction from the drawing's X axis, counter-clockwise
-  // (group 53); 0 is the default placement.
-  double textRotation() const { return m_textRotation.radians(); }
-  void setTextRotation(double radians);
-  // Group 10, and groups 13 to 16 (index 0 to 3) where the kind uses them.
-  OdGePoint3d definitionPoint() const { return m_definitionPoint; }
-  void setDefinitionPoint(const OdGePoint3d& p);
-  OdGePoint3d point(int index) const { return m_points.at(static_cast<std::size_t>(index)); }
-  void setPoint(int index, const OdGePoint3d& p);
-  // The flags of group 70 above the type (32 own block, 64 ordinate along
-  // X, 128 text moved by the user).
-  std::int16_t flags() const { return m_flags; }
-  OdGeVector3d normal() const { return m_normal; }
+    // The anonymous block that draws the dimension (group 2).
+    OdDbObjectId dimBlockId() const { return m_blockId; }
+    void setDimBlockId(OdDbObjectId blockId);
+    OdDbObjectId dimensionStyle() const { return m_styleId; }
+    void setDimensionStyle(OdDbObjectId styleId);
+    OdString dimensionText() const { return m_text; }
+    void setDimensionText(const OdString& text);
+    OdGePoint3d textPosition() const { return m_textPosition; }
+    void setTextPosition(const OdGePoint3d& p);
+    // The measured value the file carries (group 42); the program does not
+    // measure again.
+    double measurement() const { return m_measurement; }
+    // The text's direction from the drawing's X axis, counter-clockwise
+    // (group 53); 0 is the default placement.
+    double textRotation() const { return m_textRotation.radians(); }
+    void setTextRotation(double radians);
+    // Group 10, and groups 13 to 16 (index 0 to 3) where the kind uses them.
+    OdGePoint3d definitionPoint() const { return m_definitionPoint; }
+    void setDefinitionPoint(const OdGePoint3d& p);
+    OdGePoint3d point(int index) const { return m_points.at(static_cast<std::size_t>(index)); }
+    void setPoint(int index, const OdGePoint3d& p);
+    // The flags of group 70 above the type (32 own block, 64 ordinate along
+    // X, 128 text moved by the user).
+    std::int16_t flags() const { return m_flags; }
+    OdGeVector3d normal() const { return m_normal; }
 
-  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
-  OdResult transformBy(const OdGeMatrix3d& transform) override;
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+    OdResult transformBy(const OdGeMatrix3d& transform) override;
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
 
 protected:
-  OdDbDimension() = default;
-  // How many of groups 13 to 16 the kind uses.
-  virtual int pointCount() const = 0;
-  // The kind's own subclass data, after the common dimension groups.
-  virtual void dxfOutKindFields(OdDbDxfFiler* filer) const = 0;
-  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
-  void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
+    OdDbDimension() = default;
+    // How many of groups 13 to 16 the kind uses.
+    virtual int pointCount() const = 0;
+    // The kind's own subclass data, after the common dimension groups.
+    virtual void dxfOutKindFields(OdDbDxfFiler* filer) const = 0;
+    bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+    void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
 
-  std::array<OdGePoint3d, 4> m_points{};
-  double m_leaderLength = 0.0;  // 40: diameter and radius
-  DxfAngle m_rotation;          // 50: rotated
-  DxfAngle m_oblique;           // 52: rotated and aligned
+    std::array<OdGePoint3d, 4> m_points{};
+    double m_leaderLength = 0.0; // 40: diameter and radius
+    DxfAngle m_rotation;         // 50: rotated
+    DxfAngle m_oblique;          // 52: rotated and aligned
 
 private:
-  OdDbObjectId m_blockId;
-  OdDbObjectId m_styleId;
-  OdGePoint3d m_definitionPoint{0, 0, 0};
-  OdGePoint3d m_textPosition{0, 0, 0};
-  std::int16_t m_flags = 0;
-  std::int16_t m_attachment = 5;
-  std::int16_t m_lineSpacingStyle = 1;
-  double m_lineSpacingFactor = 1.0;
-  double m_measurement = 0.0;
-  OdString m_text;
-  DxfAngle m_textRotation;
-  DxfAngle m_horizontalRotation;
-  OdGeVector3d m_normal{0, 0, 1};
+    OdDbObjectId m_blockId;
+    OdDbObjectId m_styleId;
+    OdGePoint3d m_definitionPoint{0, 0, 0};
+    OdGePoint3d m_textPosition{0, 0, 0};
+    std::int16_t m_flags = 0;
+    std::int16_t m_attachment = 5;
+    std::int16_t m_lineSpacingStyle = 1;
+    double m_lineSpacingFactor = 1.0;
+    double m_measurement = 0.0;
+    OdString m_text;
+    DxfAngle m_textRotation;
+    DxfAngle m_horizontalRotation;
+    OdGeVector3d m_normal{0, 0, 1};
 };
 using OdDbDimensionPtr = OdSmartPtr<OdDbDimension>;
 
 // The seven kinds. Each declares its type, the points it uses and how it
 // files its own subclass.
-#define ORVEL_DIMENSION_KIND(ClassName)                                                                             \
-  class ClassName : public OdDbDimension                                                                           \
-  {                                                                                                                \
-    ODDB_DECLARE_MEMBERS(ClassName);                                                                               \
-                                                                                                                   \
-  public:                                                                                                          \
-    ClassName() = default;                                                                                         \
-    int dimensionType() const override;                                                                            \
-                                                                                                                   \
-  protected:                                                                                                       \
-    int pointCount() const override;                                                                               \
-    void dxfOutKindFields(OdDbDxfFiler* filer) const override;                                                     \
-  };
+#define ORVEL_DIMENSION_KIND(ClassName)                                                                                \
+    class ClassName : public OdDbDimension                                                                             \
+    {                                                                                                                  \
+        ODDB_DECLARE_MEMBERS(ClassName);                                                                               \
+                                                                                                                       \
+    public:                                                                                                            \
+        ClassName() = default;                                                                                         \
+        int dimensionType() const override;                                                                            \
+                                                                                                                       \
+    protected:                                                                                                         \
+        int pointCount() const override;                                                                               \
+        void dxfOutKindFields(OdDbDxfFiler* filer) const override;                                                     \
+    };
 
 ORVEL_DIMENSION_KIND(OdDbRotatedDimension)
 ORVEL_DIMENSION_KIND(OdDbAlignedDimension)

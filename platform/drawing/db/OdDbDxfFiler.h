@@ -19,100 +19,99 @@ class OdDbFilerController;
 class OdResBuf;
 using OdResBufPtr = OdSmartPtr<OdResBuf>;
 
-
 // The DXF filer: an object writes its fields into it as groups (dxfOut) and
 // reads them back from it (dxfIn). The file reader and writer, the in-memory
 // images of undo and cloning, and the program's result-buffer filer are
 // filers of this kind.
 class OdDbDxfFiler : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdDbDxfFiler);
+    ODRX_DECLARE_MEMBERS(OdDbDxfFiler);
 
 public:
-  enum
-  {
-    kDfltPrec = -1,
-    kMaxPrec = 16
-  };
-  // Reading reports this code when nothing is left.
-  static constexpr int kEndOfData = -9999;
+    enum
+    {
+        kDfltPrec = -1,
+        kMaxPrec = 16
+    };
+    // Reading reports this code when nothing is left.
+    static constexpr int kEndOfData = -9999;
 
-  virtual OdResult filerStatus() const { return m_status; }
-  virtual void resetFilerStatus() { m_status = eOk; }
-  // 3 is the program's result-buffer filer; the stand-in's filers answer 1
-  // (file) or 0 (memory).
-  virtual int filerType() const = 0;
-  virtual OdDbDatabase* database() const = 0;
-  virtual OdDb::DwgVersion dwgVersion(OdDb::MaintReleaseVer* pMaintVer = nullptr) const;
-  virtual void setController(OdDbFilerController* pController) { m_controller = pController; }
-  virtual OdDbFilerController* controller() const { return m_controller; }
-  virtual void seek(std::int64_t offset, OdDb::FilerSeekType seekType);
-  virtual std::uint64_t tell() const;
-  virtual int precision() const { return m_precision; }
-  virtual void setPrecision(int precision) { m_precision = precision; }
-  virtual void writeXDataStart();
-  virtual bool includesDefaultValues() const { return false; }
+    virtual OdResult filerStatus() const { return m_status; }
+    virtual void resetFilerStatus() { m_status = eOk; }
+    // 3 is the program's result-buffer filer; the stand-in's filers answer 1
+    // (file) or 0 (memory).
+    virtual int filerType() const = 0;
+    virtual OdDbDatabase* database() const = 0;
+    virtual OdDb::DwgVersion dwgVersion(OdDb::MaintReleaseVer* pMaintVer = nullptr) const;
+    virtual void setController(OdDbFilerController* pController) { m_controller = pController; }
+    virtual OdDbFilerController* controller() const { return m_controller; }
+    virtual void seek(std::int64_t offset, OdDb::FilerSeekType seekType);
+    virtual std::uint64_t tell() const;
+    virtual int precision() const { return m_precision; }
+    virtual void setPrecision(int precision) { m_precision = precision; }
+    virtual void writeXDataStart();
+    virtual bool includesDefaultValues() const { return false; }
 
-  // Reading.
-  virtual bool atEOF();
-  virtual bool atEndOfObject();
-  virtual bool atExtendedData();
-  virtual bool atSubclassData(const OdString& subClassName);
-  virtual int nextItem() = 0;
-  virtual OdResBufPtr nextRb();
-  virtual void writeRb(const OdResBuf* pRb);
-  virtual void pushBackItem() = 0;
+    // Reading.
+    virtual bool atEOF();
+    virtual bool atEndOfObject();
+    virtual bool atExtendedData();
+    virtual bool atSubclassData(const OdString& subClassName);
+    virtual int nextItem() = 0;
+    virtual OdResBufPtr nextRb();
+    virtual void writeRb(const OdResBuf* pRb);
+    virtual void pushBackItem() = 0;
 
-  virtual OdString rdString() = 0;
-  virtual bool rdBool();
-  virtual std::int8_t rdInt8();
-  virtual std::int16_t rdInt16();
-  virtual std::int32_t rdInt32();
-  virtual std::int64_t rdInt64() = 0;
-  virtual std::uint8_t rdUInt8();
-  virtual std::uint16_t rdUInt16();
-  virtual std::uint32_t rdUInt32();
-  virtual std::uint64_t rdUInt64();
-  virtual OdDbHandle rdHandle() = 0;
-  virtual OdDbObjectId rdObjectId();
-  virtual double rdAngle();
-  virtual double rdDouble() = 0;
-  virtual OdGePoint2d rdPoint2d();
-  virtual OdGePoint3d rdPoint3d() = 0;
-  virtual OdGeVector2d rdVector2d();
-  virtual OdGeVector3d rdVector3d();
-  virtual OdGeVector3d rdScale3d();
-  virtual std::vector<std::uint8_t> rdBinaryChunk();
-  virtual void copyItem(OdDbDxfFiler* pSource);
+    virtual OdString rdString() = 0;
+    virtual bool rdBool();
+    virtual std::int8_t rdInt8();
+    virtual std::int16_t rdInt16();
+    virtual std::int32_t rdInt32();
+    virtual std::int64_t rdInt64() = 0;
+    virtual std::uint8_t rdUInt8();
+    virtual std::uint16_t rdUInt16();
+    virtual std::uint32_t rdUInt32();
+    virtual std::uint64_t rdUInt64();
+    virtual OdDbHandle rdHandle() = 0;
+    virtual OdDbObjectId rdObjectId();
+    virtual double rdAngle();
+    virtual double rdDouble() = 0;
+    virtual OdGePoint2d rdPoint2d();
+    virtual OdGePoint3d rdPoint3d() = 0;
+    virtual OdGeVector2d rdVector2d();
+    virtual OdGeVector3d rdVector3d();
+    virtual OdGeVector3d rdScale3d();
+    virtual std::vector<std::uint8_t> rdBinaryChunk();
+    virtual void copyItem(OdDbDxfFiler* pSource);
 
-  // Writing.
-  virtual void wrName(int groupCode, const OdString& value);
-  virtual void wrString(int groupCode, const OdString& value) = 0;
-  virtual void wrSubclassMarker(const OdString& subClassName);
-  virtual void wrBool(int groupCode, bool value);
-  virtual void wrInt8(int groupCode, std::int8_t value);
-  virtual void wrUInt8(int groupCode, std::uint8_t value);
-  virtual void wrInt16(int groupCode, std::int16_t value);
-  virtual void wrUInt16(int groupCode, std::uint16_t value);
-  virtual void wrInt32(int groupCode, std::int32_t value);
-  virtual void wrUInt32(int groupCode, std::uint32_t value);
-  virtual void wrInt64(int groupCode, std::int64_t value) = 0;
-  virtual void wrUInt64(int groupCode, std::uint64_t value);
-  virtual void wrHandle(int groupCode, OdDbHandle value) = 0;
-  // A null or foreign id writes nothing.
-  virtual void wrObjectId(int groupCode, OdDbObjectId value);
-  virtual void wrAngle(int groupCode, double value, int precision = kDfltPrec);
-  virtual void wrDouble(int groupCode, double value, int precision = kDfltPrec) = 0;
-  virtual void wrPoint2d(int groupCode, const OdGePoint2d& value, int precision = kDfltPrec);
-  virtual void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) = 0;
-  virtual void wrVector2d(int groupCode, const OdGeVector2d& value, int precision = kDfltPrec);
-  virtual void wrVector3d(int groupCode, const OdGeVector3d& value, int precision = kDfltPrec);
-  virtual void wrScale3d(int groupCode, const OdGeVector3d& value, int precision = kDfltPrec);
-  virtual void wrBinaryChunk(int groupCode, const std::uint8_t* data, std::uint32_t size);
+    // Writing.
+    virtual void wrName(int groupCode, const OdString& value);
+    virtual void wrString(int groupCode, const OdString& value) = 0;
+    virtual void wrSubclassMarker(const OdString& subClassName);
+    virtual void wrBool(int groupCode, bool value);
+    virtual void wrInt8(int groupCode, std::int8_t value);
+    virtual void wrUInt8(int groupCode, std::uint8_t value);
+    virtual void wrInt16(int groupCode, std::int16_t value);
+    virtual void wrUInt16(int groupCode, std::uint16_t value);
+    virtual void wrInt32(int groupCode, std::int32_t value);
+    virtual void wrUInt32(int groupCode, std::uint32_t value);
+    virtual void wrInt64(int groupCode, std::int64_t value) = 0;
+    virtual void wrUInt64(int groupCode, std::uint64_t value);
+    virtual void wrHandle(int groupCode, OdDbHandle value) = 0;
+    // A null or foreign id writes nothing.
+    virtual void wrObjectId(int groupCode, OdDbObjectId value);
+    virtual void wrAngle(int groupCode, double value, int precision = kDfltPrec);
+    virtual void wrDouble(int groupCode, double value, int precision = kDfltPrec) = 0;
+    virtual void wrPoint2d(int groupCode, const OdGePoint2d& value, int precision = kDfltPrec);
+    virtual void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) = 0;
+    virtual void wrVector2d(int groupCode, const OdGeVector2d& value, int precision = kDfltPrec);
+    virtual void wrVector3d(int groupCode, const OdGeVector3d& value, int precision = kDfltPrec);
+    virtual void wrScale3d(int groupCode, const OdGeVector3d& value, int precision = kDfltPrec);
+    virtual void wrBinaryChunk(int groupCode, const std::uint8_t* data, std::uint32_t size);
 
 protected:
-  OdResult m_status = eOk;
-  OdDbFilerController* m_controller = nullptr;
-  int m_precision = kDfltPrec;
+    OdResult m_status = eOk;
+    OdDbFilerController* m_controller = nullptr;
+    int m_precision = kDfltPrec;
 };
 using OdDbDxfFilerPtr = OdSmartPtr<OdDbDxfFiler>;

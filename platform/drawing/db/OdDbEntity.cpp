@@ -16,239 +16,250 @@ ODDB_NO_CONS_DEFINE_MEMBERS(OdDbEntity, OdDbObject)
 namespace {
 OdString nameOf(OdDbObjectId id)
 {
-  OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true));
-  return rec.isNull() ? OdString() : rec->getName();
+    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true));
+    return rec.isNull() ? OdString() : rec->getName();
 }
 } // namespace
 
 bool oddbIsUniformScale(const OdGeMatrix3d& m)
 {
-  const OdGeVector3d x = m.transformVector(OdGeVector3d(1, 0, 0));
-  const OdGeVector3d y = m.transformVector(OdGeVector3d(0, 1, 0));
-  const OdGeVector3d z = m.transformVector(OdGeVector3d(0, 0, 1));
-  const double lx = x.length(), ly = y.length(), lz = z.length();
-  const double tol = 1e-10 * std::max({1.0, lx, ly, lz});
-  return std::fabs(lx - ly) <= tol && std::fabs(lx - lz) <= tol && std::fabs(x.dotProduct(y)) <= tol
-      && std::fabs(x.dotProduct(z)) <= tol && std::fabs(y.dotProduct(z)) <= tol;
+    const OdGeVector3d x = m.transformVector(OdGeVector3d(1, 0, 0));
+    const OdGeVector3d y = m.transformVector(OdGeVector3d(0, 1, 0));
+    const OdGeVector3d z = m.transformVector(OdGeVector3d(0, 0, 1));
+    const double lx = x.length(), ly = y.length(), lz = z.length();
+    const double tol = 1e-10 * std::max({1.0, lx, ly, lz});
+    return std::fabs(lx - ly) <= tol && std::fabs(lx - lz) <= tol && std::fabs(x.dotProduct(y)) <= tol &&
+           std::fabs(x.dotProduct(z)) <= tol && std::fabs(y.dotProduct(z)) <= tol;
 }
 
 OdDbEntity::OdDbEntity() = default;
 
 void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db, bool)
 {
-  if (!db)
-    db = database();
-  if (!db)
-    return;
-  assertWriteEnabled();
-  m_layerId = db->getCLAYER();
-  m_linetypeId = db->getCELTYPE();
-  m_color = db->getCECOLOR().colorIndex();
-  keepLinetypeScale(db->getCELTSCALE());
-  m_lineWeight = static_cast<std::int16_t>(db->getCELWEIGHT());
+    if (!db)
+        db = database();
+    if (!db)
+        return;
+    assertWriteEnabled();
+    m_layerId = db->getCLAYER();
+    m_linetypeId = db->getCELTYPE();
+    m_color = db->getCECOLOR().colorIndex();
+    keepLinetypeScale(db->getCELTSCALE());
+    m_lineWeight = static_cast<std::int16_t>(db->getCELWEIGHT());
 }
 
 void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool)
 {
-  if (!other)
-    return;
-  assertWriteEnabled();
-  m_layerId = other->m_layerId;
-  m_linetypeId = other->m_linetypeId;
-  m_color = other->m_color;
-  keepLinetypeScale(other->linetypeScale());
-  m_lineWeight = other->m_lineWeight;
-  m_visible = other->m_visible;
-  keepPlotStyleName(other->plotStyleName());
+    if (!other)
+        return;
+    assertWriteEnabled();
+    m_layerId = other->m_layerId;
+    m_linetypeId = other->m_linetypeId;
+    m_color = other->m_color;
+    keepLinetypeScale(other->linetypeScale());
+    m_lineWeight = other->m_lineWeight;
+    m_visible = other->m_visible;
+    keepPlotStyleName(other->plotStyleName());
 }
 
 OdString OdDbEntity::layer() const
 {
-  return nameOf(m_layerId);
+    return nameOf(m_layerId);
 }
 
 OdResult OdDbEntity::setLayer(OdDbObjectId layerId, bool, bool)
 {
-  if (layerId.isNull() || OdDbLayerTableRecord::cast(layerId.openObject()).isNull())
-    return eInvalidInput;
-  assertWriteEnabled();
-  m_layerId = layerId;
-  return eOk;
+    if (layerId.isNull() || OdDbLayerTableRecord::cast(layerId.openObject()).isNull())
+        return eInvalidInput;
+    assertWriteEnabled();
+    m_layerId = layerId;
+    return eOk;
 }
 
 OdResult OdDbEntity::setLayer(const OdString& layerName, bool doSubents, bool allowHidden)
 {
-  OdDbDatabase* db = database();
-  if (!db)
-    return eNotApplicable;
-  const OdDbObjectId id = db->getSymbolTableRecordId(db->getLayerTableId(), layerName);
-  if (id.isNull())
-    return eKeyNotFound;
-  return setLayer(id, doSubents, allowHidden);
+    OdDbDatabase* db = database();
+    if (!db)
+        return eNotApplicable;
+    const OdDbObjectId id = db->getSymbolTableRecordId(db->getLayerTableId(), layerName);
+    if (id.isNull())
+        return eKeyNotFound;
+    return setLayer(id, doSubents, allowHidden);
 }
 
 OdResult OdDbEntity::setColorIndex(std::int16_t color, bool)
 {
-  if (color < 0 || color > 256)
-    return eInvalidInput;
-  assertWriteEnabled();
-  m_color = color;
-  return eOk;
+    if (color < 0 || color > 256)
+        return eInvalidInput;
+    assertWriteEnabled();
+    m_color = color;
+    return eOk;
 }
 
 OdString OdDbEntity::linetype() const
 {
-  const OdString name = nameOf(m_linetypeId);
-  return name.isEmpty() ? OdString(u"ByLayer") : name;
+    const OdString name = nameOf(m_linetypeId);
+    return name.isEmpty() ? OdString(u"ByLayer") : name;
 }
 
 OdResult OdDbEntity::setLinetype(OdDbObjectId linetypeId, bool)
 {
-  if (linetypeId.isNull() || OdDbLinetypeTableRecord::cast(linetypeId.openObject()).isNull())
-    return eInvalidInput;
-  assertWriteEnabled();
-  m_linetypeId = linetypeId;
-  return eOk;
+    if (linetypeId.isNull() || OdDbLinetypeTableRecord::cast(linetypeId.openObject()).isNull())
+        return eInvalidInput;
+    assertWriteEnabled();
+    m_linetypeId = linetypeId;
+    return eOk;
 }
 
 OdResult OdDbEntity::setLinetype(const OdString& name, bool doSubents)
 {
-  OdDbDatabase* db = database();
-  if (!db)
-    return eNotApplicable;
-  const OdDbObjectId id = db->getSymbolTableRecordId(db->getLinetypeTableId(), name);
-  if (id.isNull())
-    return eKeyNotFound;
-  return setLinetype(id, doSubents);
+    OdDbDatabase* db = database();
+    if (!db)
+        return eNotApplicable;
+    const OdDbObjectId id = db->getSymbolTableRecordId(db->getLinetypeTableId(), name);
+    if (id.isNull())
+        return eKeyNotFound;
+    return setLinetype(id, doSubents);
 }
 
 OdResult OdDbEntity::setLinetypeScale(double scale, bool)
 {
-  if (!(scale > 0.0))
-    return eInvalidInput;
-  assertWriteEnabled();
-  keepLinetypeScale(scale);
-  return eOk;
+    if (!(scale > 0.0))
+        return eInvalidInput;
+    assertWriteEnabled();
+    keepLinetypeScale(scale);
+    return eOk;
 }
 
 OdResult OdDbEntity::setLineWeight(OdDb::LineWeight weight, bool)
 {
-  assertWriteEnabled();
-  m_lineWeight = static_cast<std::int16_t>(weight);
-  return eOk;
+    assertWriteEnabled();
+    m_lineWeight = static_cast<std::int16_t>(weight);
+    return eOk;
 }
 
 OdResult OdDbEntity::setVisibility(bool visible, bool)
 {
-  assertWriteEnabled();
-  m_visible = visible;
-  return eOk;
+    assertWriteEnabled();
+    m_visible = visible;
+    return eOk;
 }
 
 OdResult OdDbEntity::setPlotStyleName(const OdString& name, bool)
 {
-  assertWriteEnabled();
-  keepPlotStyleName(name);
-  return eOk;
+    assertWriteEnabled();
+    keepPlotStyleName(name);
+    return eOk;
 }
 
 OdResult OdDbEntity::getGeomExtents(OdGeExtents3d&) const
 {
-  return eNullExtents;
+    return eNullExtents;
 }
 
 OdResult OdDbEntity::transformBy(const OdGeMatrix3d&)
 {
-  return eNotApplicable;
+    return eNotApplicable;
 }
 
 OdResult OdDbEntity::explode(OdArray<OdRxObjectPtr>& entitySet) const
 {
-  const auto overrules = OdRxOverrule::overrulesFor(this, OdDbTransformOverrule::desc());
-  if (!overrules.empty())
-    return static_cast<OdDbTransformOverrule*>(overrules.front().get())->explode(this, entitySet);
-  return subExplode(entitySet);
+    const auto overrules = OdRxOverrule::overrulesFor(this, OdDbTransformOverrule::desc());
+    if (!overrules.empty())
+        return static_cast<OdDbTransformOverrule*>(overrules.front().get())->explode(this, entitySet);
+    return subExplode(entitySet);
 }
 
 OdResult OdDbEntity::subExplode(OdArray<OdRxObjectPtr>&) const
 {
-  return eNotApplicable;
+    return eNotApplicable;
 }
 
 bool OdDbEntity::appendSubentity(OdDbEntity*)
 {
-  return false;
+    return false;
 }
 
 void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbObject::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbEntity"));
-  OdDbDatabase* db = database();
-  if (db && !ownerId().isNull() && ownerId() == db->getPaperSpaceId())
-    filer->wrInt16(67, 1);
-  const OdString layerName = layer();
-  filer->wrName(8, layerName.isEmpty() ? OdString(u"0") : layerName);
-  filer->wrName(6, linetype());
-  filer->wrInt16(62, m_color);
-  filer->wrInt16(370, m_lineWeight);
-  filer->wrDouble(48, linetypeScale());
-  filer->wrInt16(60, m_visible ? 0 : 1);
+    OdDbObject::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbEntity"));
+    OdDbDatabase* db = database();
+    if (db && !ownerId().isNull() && ownerId() == db->getPaperSpaceId())
+        filer->wrInt16(67, 1);
+    const OdString layerName = layer();
+    filer->wrName(8, layerName.isEmpty() ? OdString(u"0") : layerName);
+    filer->wrName(6, linetype());
+    filer->wrInt16(62, m_color);
+    filer->wrInt16(370, m_lineWeight);
+    filer->wrDouble(48, linetypeScale());
+    filer->wrInt16(60, m_visible ? 0 : 1);
 }
 
 bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  OdDbDatabase* db = filer->database();
-  switch (code) {
-  case 8: {
-    const OdString name = filer->rdString();
-    m_layerId = db ? db->layerIdForName(name) : OdDbObjectId();
-    return true;
-  }
-  case 6: {
-    const OdString name = filer->rdString();
-    m_linetypeId = db ? db->linetypeIdForName(name) : OdDbObjectId();
-    return true;
-  }
-  case 62: m_color = filer->rdInt16(); return true;
-  case 370: m_lineWeight = filer->rdInt16(); return true;
-  case 48: keepLinetypeScale(filer->rdDouble()); return true;
-  case 60: m_visible = filer->rdInt16() == 0; return true;
-  case 67: filer->rdInt16(); return true; // follows from the owner
-  default: return OdDbObject::dxfInField(filer, code, subclass);
-  }
+    OdDbDatabase* db = filer->database();
+    switch (code) {
+    case 8: {
+        const OdString name = filer->rdString();
+        m_layerId = db ? db->layerIdForName(name) : OdDbObjectId();
+        return true;
+    }
+    case 6: {
+        const OdString name = filer->rdString();
+        m_linetypeId = db ? db->linetypeIdForName(name) : OdDbObjectId();
+        return true;
+    }
+    case 62:
+        m_color = filer->rdInt16();
+        return true;
+    case 370:
+        m_lineWeight = filer->rdInt16();
+        return true;
+    case 48:
+        keepLinetypeScale(filer->rdDouble());
+        return true;
+    case 60:
+        m_visible = filer->rdInt16() == 0;
+        return true;
+    case 67:
+        filer->rdInt16();
+        return true; // follows from the owner
+    default:
+        return OdDbObject::dxfInField(filer, code, subclass);
+    }
 }
 
 double OdDbEntity::linetypeScale() const
 {
-  return extras() ? extras()->linetypeScale : 1.0;
+    return extras() ? extras()->linetypeScale : 1.0;
 }
 
 OdString OdDbEntity::plotStyleName() const
 {
-  return extras() ? extras()->plotStyleName : OdString();
+    return extras() ? extras()->plotStyleName : OdString();
 }
 
 void OdDbEntity::keepLinetypeScale(double scale)
 {
-  if (scale == 1.0 && !extras())
-    return;
-  extrasForChange().linetypeScale = scale;
-  dropEmptyExtras();
+    if (scale == 1.0 && !extras())
+        return;
+    extrasForChange().linetypeScale = scale;
+    dropEmptyExtras();
 }
 
 void OdDbEntity::keepPlotStyleName(const OdString& name)
 {
-  if (name.isEmpty() && !extras())
-    return;
-  extrasForChange().plotStyleName = name;
-  dropEmptyExtras();
+    if (name.isEmpty() && !extras())
+        return;
+    extrasForChange().plotStyleName = name;
+    dropEmptyExtras();
 }
 
 void OdDbEntity::subCollectReferences(std::vector<OdDbObjectId>& ids) const
 {
-  if (!m_layerId.isNull())
-    ids.push_back(m_layerId);
-  if (!m_linetypeId.isNull())
-    ids.push_back(m_linetypeId);
+    if (!m_layerId.isNull())
+        ids.push_back(m_layerId);
+    if (!m_linetypeId.isNull())
+        ids.push_back(m_linetypeId);
 }

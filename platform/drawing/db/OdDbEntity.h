@@ -19,108 +19,109 @@ using OdGePoint3dArray = OdArray<OdGePoint3d>;
 // operations every entity answers.
 class OdDbEntity : public OdDbObject
 {
-  ODRX_DECLARE_MEMBERS(OdDbEntity);
+    ODRX_DECLARE_MEMBERS(OdDbEntity);
 
 public:
-  // Layer, linetype, colour, linetype scale and line weight from the
-  // database's current values (CLAYER, CELTYPE, CECOLOR, CELTSCALE,
-  // CELWEIGHT); `db` null means the entity's own database.
-  void setDatabaseDefaults(OdDbDatabase* db = nullptr, bool doSubents = false);
-  void setPropertiesFrom(const OdDbEntity* other, bool doSubents = true);
+    // Layer, linetype, colour, linetype scale and line weight from the
+    // database's current values (CLAYER, CELTYPE, CECOLOR, CELTSCALE,
+    // CELWEIGHT); `db` null means the entity's own database.
+    void setDatabaseDefaults(OdDbDatabase* db = nullptr, bool doSubents = false);
+    void setPropertiesFrom(const OdDbEntity* other, bool doSubents = true);
 
-  OdDbObjectId layerId() const { return m_layerId; }
-  OdString layer() const;
-  OdResult setLayer(OdDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
-  // A name that is no layer of the database answers eKeyNotFound.
-  OdResult setLayer(const OdString& layerName, bool doSubents = true, bool allowHiddenLayer = false);
+    OdDbObjectId layerId() const { return m_layerId; }
+    OdString layer() const;
+    OdResult setLayer(OdDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
+    // A name that is no layer of the database answers eKeyNotFound.
+    OdResult setLayer(const OdString& layerName, bool doSubents = true, bool allowHiddenLayer = false);
 
-  std::int16_t colorIndex() const { return m_color; }
-  // 0 ByBlock, 1..255, 256 ByLayer; others answer eInvalidInput.
-  OdResult setColorIndex(std::int16_t color, bool doSubents = true);
+    std::int16_t colorIndex() const { return m_color; }
+    // 0 ByBlock, 1..255, 256 ByLayer; others answer eInvalidInput.
+    OdResult setColorIndex(std::int16_t color, bool doSubents = true);
 
-  OdDbObjectId linetypeId() const { return m_linetypeId; }
-  OdString linetype() const;
-  OdResult setLinetype(OdDbObjectId linetypeId, bool doSubents = true);
-  OdResult setLinetype(const OdString& name, bool doSubents = true);
-  double linetypeScale() const;
-  OdResult setLinetypeScale(double scale, bool doSubents = true);
-  OdDb::LineWeight lineWeight() const { return static_cast<OdDb::LineWeight>(m_lineWeight); }
-  OdResult setLineWeight(OdDb::LineWeight weight, bool doSubents = true);
-  bool visibility() const { return m_visible; }
-  OdResult setVisibility(bool visible, bool doSubents = true);
-  OdString plotStyleName() const;
-  OdResult setPlotStyleName(const OdString& name, bool doSubents = true);
+    OdDbObjectId linetypeId() const { return m_linetypeId; }
+    OdString linetype() const;
+    OdResult setLinetype(OdDbObjectId linetypeId, bool doSubents = true);
+    OdResult setLinetype(const OdString& name, bool doSubents = true);
+    double linetypeScale() const;
+    OdResult setLinetypeScale(double scale, bool doSubents = true);
+    OdDb::LineWeight lineWeight() const { return static_cast<OdDb::LineWeight>(m_lineWeight); }
+    OdResult setLineWeight(OdDb::LineWeight weight, bool doSubents = true);
+    bool visibility() const { return m_visible; }
+    OdResult setVisibility(bool visible, bool doSubents = true);
+    OdString plotStyleName() const;
+    OdResult setPlotStyleName(const OdString& name, bool doSubents = true);
 
-  // The entity's box; eNullExtents when it has no geometry.
-  virtual OdResult getGeomExtents(OdGeExtents3d& extents) const;
-  // eNotApplicable when the entity cannot take the transform (a circle
-  // under a non-uniform scale answers 4 and the caller explodes instead).
-  virtual OdResult transformBy(const OdGeMatrix3d& transform);
-  virtual bool isPlanar() const { return true; }
-  // The entity's pieces appended to `entitySet`: an applicable explode
-  // overrule decides first, else subExplode; eNotApplicable when the entity
-  // does not explode.
-  OdResult explode(OdArray<OdRxObjectPtr>& entitySet) const;
-  virtual OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const;
+    // The entity's box; eNullExtents when it has no geometry.
+    virtual OdResult getGeomExtents(OdGeExtents3d& extents) const;
+    // eNotApplicable when the entity cannot take the transform (a circle
+    // under a non-uniform scale answers 4 and the caller explodes instead).
+    virtual OdResult transformBy(const OdGeMatrix3d& transform);
+    virtual bool isPlanar() const { return true; }
+    // The entity's pieces appended to `entitySet`: an applicable explode
+    // overrule decides first, else subExplode; eNotApplicable when the entity
+    // does not explode.
+    OdResult explode(OdArray<OdRxObjectPtr>& entitySet) const;
+    virtual OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const;
 
-  // The entity as straight and circular pieces in world coordinates, in
-  // order along it; false for an entity that is no curve.
-  virtual bool getCurvePieces(std::vector<CurvePiece>& pieces) const;
-  // Where this entity meets another, each taken as far as `type` extends it
-  // (an extended line is endless, an extended arc its whole circle; a
-  // polyline extends its first and last segment). A marker above 0 limits
-  // a polyline to that edge. Points are appended; eOk also when none.
-  virtual OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect type, OdGePoint3dArray& points,
-                                 OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
-  // The same seen along the plane's normal: where the projections onto the
-  // plane cross, given as points of this entity.
-  virtual OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect type, const OdGePlane& projection,
-                                 OdGePoint3dArray& points, OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
-  // The entity's snap points of one mode near `pick` (perpendicular and
-  // tangent from `last`), appended to `points`.
-  virtual OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick,
-                                  const OdGePoint3d& last, const OdGeMatrix3d& worldToEye,
-                                  OdGePoint3dArray& points) const;
-  // A non-resident entity for the sub-entity the path names (a polyline's
-  // edge as a line or an arc); null when there is none.
-  virtual OdSmartPtr<OdDbEntity> subentPtr(const OdDbFullSubentPath& path) const;
+    // The entity as straight and circular pieces in world coordinates, in
+    // order along it; false for an entity that is no curve.
+    virtual bool getCurvePieces(std::vector<CurvePiece>& pieces) const;
+    // Where this entity meets another, each taken as far as `type` extends it
+    // (an extended line is endless, an extended arc its whole circle; a
+    // polyline extends its first and last segment). A marker above 0 limits
+    // a polyline to that edge. Points are appended; eOk also when none.
+    virtual OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect type, OdGePoint3dArray& points,
+                                   OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
+    // The same seen along the plane's normal: where the projections onto the
+    // plane cross, given as points of this entity.
+    virtual OdResult intersectWith(const OdDbEntity* other, OdDb::Intersect type, const OdGePlane& projection,
+                                   OdGePoint3dArray& points, OdGsMarker thisMarker = 0,
+                                   OdGsMarker otherMarker = 0) const;
+    // The entity's snap points of one mode near `pick` (perpendicular and
+    // tangent from `last`), appended to `points`.
+    virtual OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick,
+                                    const OdGePoint3d& last, const OdGeMatrix3d& worldToEye,
+                                    OdGePoint3dArray& points) const;
+    // A non-resident entity for the sub-entity the path names (a polyline's
+    // edge as a line or an arc); null when there is none.
+    virtual OdSmartPtr<OdDbEntity> subentPtr(const OdDbFullSubentPath& path) const;
 
-  // Complex entities (block references with attributes, the old-style
-  // polylines) own sub-entities that files carry right after them, closed by
-  // a sequence end. subentityIds answers them in file order, the sequence
-  // end last; simple entities answer none.
-  virtual std::vector<OdDbObjectId> subentityIds() const { return {}; }
-  // Whether the file said sub-entities follow this entity.
-  virtual bool expectsSubentities() const { return false; }
-  // Takes a resident sub-entity read after this entity (a sequence end
-  // closes the list); false when this entity owns none of its kind.
-  virtual bool appendSubentity(OdDbEntity* subentity);
+    // Complex entities (block references with attributes, the old-style
+    // polylines) own sub-entities that files carry right after them, closed by
+    // a sequence end. subentityIds answers them in file order, the sequence
+    // end last; simple entities answer none.
+    virtual std::vector<OdDbObjectId> subentityIds() const { return {}; }
+    // Whether the file said sub-entities follow this entity.
+    virtual bool expectsSubentities() const { return false; }
+    // Takes a resident sub-entity read after this entity (a sequence end
+    // closes the list); false when this entity owns none of its kind.
+    virtual bool appendSubentity(OdDbEntity* subentity);
 
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
 
 protected:
-  OdDbEntity();
-  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
-  // The groups every entity files: layer, linetype, colour, lineweight,
-  // linetype scale and visibility.
-  static bool isCommonEntityCode(int code)
-  {
-    return code == 8 || code == 6 || code == 62 || code == 370 || code == 48 || code == 60;
-  }
-  void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
+    OdDbEntity();
+    bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+    // The groups every entity files: layer, linetype, colour, lineweight,
+    // linetype scale and visibility.
+    static bool isCommonEntityCode(int code)
+    {
+        return code == 8 || code == 6 || code == 62 || code == 370 || code == 48 || code == 60;
+    }
+    void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
 
 private:
-  // The linetype scale and plot style name live in the object's extras
-  // while they differ from their defaults (1 and none).
-  void keepLinetypeScale(double scale);
-  void keepPlotStyleName(const OdString& name);
+    // The linetype scale and plot style name live in the object's extras
+    // while they differ from their defaults (1 and none).
+    void keepLinetypeScale(double scale);
+    void keepPlotStyleName(const OdString& name);
 
-  // The small members first: they fill the room after the object's own.
-  std::int16_t m_color = 256;
-  std::int16_t m_lineWeight = OdDb::kLnWtByLayer;
-  bool m_visible = true;
-  OdDbCompactId m_layerId;
-  OdDbCompactId m_linetypeId;
+    // The small members first: they fill the room after the object's own.
+    std::int16_t m_color = 256;
+    std::int16_t m_lineWeight = OdDb::kLnWtByLayer;
+    bool m_visible = true;
+    OdDbCompactId m_layerId;
+    OdDbCompactId m_linetypeId;
 };
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
 

@@ -14,12 +14,12 @@ class OdDbDwgFiler;
 class OdDbKey
 {
 public:
-  virtual ~OdDbKey() = default;
-  // Fills the header from the filer. For files of R14 and earlier,
-  // `blockNames` receives the names of the DIMBLK, DIMBLK1 and DIMBLK2
-  // blocks, which those files store by name. The filer's errors pass.
-  virtual void dwgInHeader(OdDbDatabase* record, OdDbDwgFiler* filer, OdString blockNames[3]) = 0;
-  // Writes the database's header; the id and purge filers get only its
-  // references. The filer's errors pass.
-  virtual void dwgOutHeader(OdDbDatabase* database, OdDbDwgFiler* filer) = 0;
+    virtual ~OdDbKey() = default;
+    // Fills the header from the filer. For files of R14 and earlier,
+    // `blockNames` receives the names of the DIMBLK, DIMBLK1 and DIMBLK2
+    // blocks, which those files store by name. The filer's errors pass.
+    virtual void dwgInHeader(OdDbDatabase* record, OdDbDwgFiler* filer, OdString blockNames[3]) = 0;
+    // Writes the database's header; the id and purge filers get only its
+    // references. The filer's errors pass.
+    virtual void dwgOutHeader(OdDbDatabase* database, OdDbDwgFiler* filer) = 0;
 };

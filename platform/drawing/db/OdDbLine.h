@@ -4,41 +4,40 @@
 #include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/db/OdDbCurve.h"
 
-
 class OdDbLine : public OdDbCurve
 {
-  ODDB_DECLARE_MEMBERS(OdDbLine);
+    ODDB_DECLARE_MEMBERS(OdDbLine);
 
 public:
-  OdDbLine() = default;
+    OdDbLine() = default;
 
-  OdGePoint3d startPoint() const { return m_start; }
-  void setStartPoint(const OdGePoint3d& p);
-  OdGePoint3d endPoint() const { return m_end; }
-  void setEndPoint(const OdGePoint3d& p);
-  double thickness() const;
-  void setThickness(double t);
-  OdGeVector3d normal() const;
-  void setNormal(const OdGeVector3d& n);
+    OdGePoint3d startPoint() const { return m_start; }
+    void setStartPoint(const OdGePoint3d& p);
+    OdGePoint3d endPoint() const { return m_end; }
+    void setEndPoint(const OdGePoint3d& p);
+    double thickness() const;
+    void setThickness(double t);
+    OdGeVector3d normal() const;
+    void setNormal(const OdGeVector3d& n);
 
-  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
-  OdResult transformBy(const OdGeMatrix3d& transform) override;
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+    OdResult transformBy(const OdGeMatrix3d& transform) override;
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
 
 protected:
-  // One piece; the parameter is the length from the start point.
-  std::vector<CurvePiece> curvePieces() const override;
-  OdGeVector3d curveNormal() const override { return normal(); }
-  double pieceStartParam(std::size_t) const override { return 0.0; }
-  double pieceParamSpan(std::size_t) const override { return m_start.distanceTo(m_end); }
-  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+    // One piece; the parameter is the length from the start point.
+    std::vector<CurvePiece> curvePieces() const override;
+    OdGeVector3d curveNormal() const override { return normal(); }
+    double pieceStartParam(std::size_t) const override { return 0.0; }
+    double pieceParamSpan(std::size_t) const override { return m_start.distanceTo(m_end); }
+    bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:
-  // Thickness and normal live in the object's extras while either differs
-  // from its default (0 and the Z axis): nearly every line has both.
-  void keepExtrusion(double thickness, const OdGeVector3d& normal);
+    // Thickness and normal live in the object's extras while either differs
+    // from its default (0 and the Z axis): nearly every line has both.
+    void keepExtrusion(double thickness, const OdGeVector3d& normal);
 
-  OdGePoint3d m_start{0, 0, 0};
-  OdGePoint3d m_end{0, 0, 0};
+    OdGePoint3d m_start{0, 0, 0};
+    OdGePoint3d m_end{0, 0, 0};
 };
 using OdDbLinePtr = OdSmartPtr<OdDbLine>;

@@ -11,5 +11,5 @@ class OdGeMatrix3d;
 // `targetBlockId` of `target`, with the layers, linetypes, text styles and
 // blocks they name (records of a name the target has are used as they are),
 // each moved by `transform`. Answers the new entities' ids.
-std::vector<OdDbObjectId> oddbInsertModelSpace(OdDbDatabase* source, OdDbDatabase* target,
-                                               OdDbObjectId targetBlockId, const OdGeMatrix3d& transform);
+std::vector<OdDbObjectId> oddbInsertModelSpace(OdDbDatabase* source, OdDbDatabase* target, OdDbObjectId targetBlockId,
+                                               const OdGeMatrix3d& transform);

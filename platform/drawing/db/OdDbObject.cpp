@@ -16,336 +16,336 @@ ODDB_DEFINE_MEMBERS_COMMON(OdDbObject, OdRxObject, static_cast<OdPseudoConstruct
 
 void* OdDbObject::operator new(std::size_t bytes)
 {
-  return odDbObjectAllocate(bytes);
+    return odDbObjectAllocate(bytes);
 }
 
 void OdDbObject::operator delete(void* block, std::size_t bytes)
 {
-  odDbObjectFree(block, bytes);
+    odDbObjectFree(block, bytes);
 }
 
 OdDbObject::OdDbObject() = default;
 OdDbObject::~OdDbObject()
 {
-  // A later object at this address must not find this one's measured boxes.
-  if (CZrDbExtension* hook = GetZrDbExtension())
-    hook->ResetObjectCache(nullptr, this);
+    // A later object at this address must not find this one's measured boxes.
+    if (CZrDbExtension* hook = GetZrDbExtension())
+        hook->ResetObjectCache(nullptr, this);
 }
 
 void OdDbObject::addRef()
 {
-  m_refs.fetch_add(1, std::memory_order_relaxed);
+    m_refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 void OdDbObject::release()
 {
-  const std::int32_t left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) {
-    delete this;
-    return;
-  }
-  // Only the database's slot holds it now: the object is closed.
-  if (left == 1 && m_stub && m_stub->m_object.get() == this)
-    close();
+    const std::int32_t left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0) {
+        delete this;
+        return;
+    }
+    // Only the database's slot holds it now: the object is closed.
+    if (left == 1 && m_stub && m_stub->m_object.get() == this)
+        close();
 }
 
 std::int32_t OdDbObject::numRefs() const
 {
-  return m_refs.load(std::memory_order_acquire);
+    return m_refs.load(std::memory_order_acquire);
 }
 
 void OdDbObject::close()
 {
-  const bool notify = m_openMode == OdDb::kForWrite && m_modifiedInOpen;
-  m_openMode = OdDb::kNotOpen;
-  m_modifiedInOpen = false;
-  if (notify && m_stub) {
-    // Closing runs inside smart-pointer destructors, where an exception
-    // would end the program; a reactor that throws is not heard further.
-    try {
-      subClose();
-      m_stub->database()->fireObjectModified(this);
-    } catch (...) {
+    const bool notify = m_openMode == OdDb::kForWrite && m_modifiedInOpen;
+    m_openMode = OdDb::kNotOpen;
+    m_modifiedInOpen = false;
+    if (notify && m_stub) {
+        // Closing runs inside smart-pointer destructors, where an exception
+        // would end the program; a reactor that throws is not heard further.
+        try {
+            subClose();
+            m_stub->database()->fireObjectModified(this);
+        } catch (...) {
+        }
     }
-  }
 }
 
 void OdDbObject::subClose() {}
 
 OdDbObjectId OdDbObject::objectId() const
 {
-  return OdDbObjectId(m_stub);
+    return OdDbObjectId(m_stub);
 }
 
 void OdDbObject::setOwnerId(OdDbObjectId ownerId)
 {
-  m_ownerId = ownerId;
+    m_ownerId = ownerId;
 }
 
 OdDbDatabase* OdDbObject::database() const
 {
-  return m_stub ? m_stub->database() : nullptr;
+    return m_stub ? m_stub->database() : nullptr;
 }
 
 OdDbHandle OdDbObject::getDbHandle() const
 {
-  return m_stub ? m_stub->m_handle : OdDbHandle();
+    return m_stub ? m_stub->m_handle : OdDbHandle();
 }
 
 bool OdDbObject::isErased() const
 {
-  return m_stub && m_stub->m_erased;
+    return m_stub && m_stub->m_erased;
 }
 
 OdResult OdDbObject::erase(bool erasing)
 {
-  if (!m_stub)
-    return eNotApplicable; // not in a database yet
-  if (m_stub->m_erased == erasing)
+    if (!m_stub)
+        return eNotApplicable; // not in a database yet
+    if (m_stub->m_erased == erasing)
+        return eOk;
+    // Erasing is told as such, not as a modification.
+    assertWriteEnabled(false, false);
+    OdDbDatabase* db = m_stub->database();
+    db->setModified(true);
+    db->recordErase(this, m_stub->m_erased);
+    subErase(erasing);
+    m_stub->m_erased = erasing;
+    m_modified = true;
+    db->fireObjectErased(this, erasing);
     return eOk;
-  // Erasing is told as such, not as a modification.
-  assertWriteEnabled(false, false);
-  OdDbDatabase* db = m_stub->database();
-  db->setModified(true);
-  db->recordErase(this, m_stub->m_erased);
-  subErase(erasing);
-  m_stub->m_erased = erasing;
-  m_modified = true;
-  db->fireObjectErased(this, erasing);
-  return eOk;
 }
 
 void OdDbObject::subErase(bool) {}
 
 void OdDbObject::assertReadEnabled() const
 {
-  if (m_openMode == OdDb::kNotOpen)
-    throw OdError(eNotOpenForRead);
+    if (m_openMode == OdDb::kNotOpen)
+        throw OdError(eNotOpenForRead);
 }
 
 void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
 {
-  if (m_openMode != OdDb::kForWrite)
-    throw OdError(eNotOpenForWrite);
-  // A box measured before the change must not answer for the object after
-  // it, also for an object not yet in a drawing.
-  if (recordModified) {
-    if (CZrDbExtension* hook = GetZrDbExtension())
-      hook->ResetObjectCaches(nullptr, this);
-  }
-  OdDbDatabase* db = database();
-  if (!db)
-    return;
-  if (autoUndo && m_stub->m_imagedInStep != db->undoStepSerial()) {
-    db->recordObjectImage(this);
-    m_stub->m_imagedInStep = db->undoStepSerial();
-  }
-  if (recordModified) {
-    m_modified = true;
-    m_modifiedInOpen = true;
-    db->setModified(true);
-  }
+    if (m_openMode != OdDb::kForWrite)
+        throw OdError(eNotOpenForWrite);
+    // A box measured before the change must not answer for the object after
+    // it, also for an object not yet in a drawing.
+    if (recordModified) {
+        if (CZrDbExtension* hook = GetZrDbExtension())
+            hook->ResetObjectCaches(nullptr, this);
+    }
+    OdDbDatabase* db = database();
+    if (!db)
+        return;
+    if (autoUndo && m_stub->m_imagedInStep != db->undoStepSerial()) {
+        db->recordObjectImage(this);
+        m_stub->m_imagedInStep = db->undoStepSerial();
+    }
+    if (recordModified) {
+        m_modified = true;
+        m_modifiedInOpen = true;
+        db->setModified(true);
+    }
 }
 
 void OdDbObject::upgradeOpen()
 {
-  if (isErased())
-    throw OdError(eNotOpenForWrite);
-  m_openMode = OdDb::kForWrite;
+    if (isErased())
+        throw OdError(eNotOpenForWrite);
+    m_openMode = OdDb::kForWrite;
 }
 
 void OdDbObject::downgradeOpen()
 {
-  if (m_openMode == OdDb::kForWrite) {
-    const bool notify = m_modifiedInOpen;
-    m_openMode = OdDb::kForRead;
-    m_modifiedInOpen = false;
-    if (notify && database())
-      database()->fireObjectModified(this);
-  }
+    if (m_openMode == OdDb::kForWrite) {
+        const bool notify = m_modifiedInOpen;
+        m_openMode = OdDb::kForRead;
+        m_modifiedInOpen = false;
+        if (notify && database())
+            database()->fireObjectModified(this);
+    }
 }
 
 OdResBufPtr OdDbObject::xData(const OdString& regappName) const
 {
-  OdResBufPtr head, tail;
-  bool inApp = false;
-  if (!m_extras)
+    OdResBufPtr head, tail;
+    bool inApp = false;
+    if (!m_extras)
+        return head;
+    for (const DxfItem& item : m_extras->xdata) {
+        if (item.code == 1001)
+            inApp = regappName.isEmpty() || item.text.iCompare(regappName) == 0;
+        if (!inApp)
+            continue;
+        DxfItemFiler one(database(), {item});
+        OdResBufPtr rb = one.nextRb();
+        if (item.code == 1005 && database()) // references come back as ids
+            rb->setObjectId(database()->getOdDbObjectId(OdDbHandle(item.handle()), false));
+        if (head.isNull())
+            head = tail = rb;
+        else
+            tail = tail->setNext(rb);
+    }
     return head;
-  for (const DxfItem& item : m_extras->xdata) {
-    if (item.code == 1001)
-      inApp = regappName.isEmpty() || item.text.iCompare(regappName) == 0;
-    if (!inApp)
-      continue;
-    DxfItemFiler one(database(), {item});
-    OdResBufPtr rb = one.nextRb();
-    if (item.code == 1005 && database()) // references come back as ids
-      rb->setObjectId(database()->getOdDbObjectId(OdDbHandle(item.handle()), false));
-    if (head.isNull())
-      head = tail = rb;
-    else
-      tail = tail->setNext(rb);
-  }
-  return head;
 }
 
 OdResult OdDbObject::setXData(const OdResBuf* xdata)
 {
-  if (!xdata || xdata->restype() != 1001)
-    return eInvalidInput;
-  // Split the new chain by application.
-  std::vector<std::pair<OdString, DxfItemList>> apps;
-  DxfItemFiler out(database());
-  for (const OdResBuf* rb = xdata; rb; rb = rb->next().get()) {
-    if (rb->restype() < 1000 || rb->restype() > 1071)
-      return eInvalidInput;
-    if (rb->restype() == 1001) {
-      if (database() && !database()->getRegAppTableId().isNull()) {
-        // Data of an unregistered application is refused.
-        if (database()->getSymbolTableRecordId(database()->getRegAppTableId(), rb->getString()).isNull())
-          return eInvalidRegApp;
-      }
-      apps.push_back({rb->getString(), {}});
+    if (!xdata || xdata->restype() != 1001)
+        return eInvalidInput;
+    // Split the new chain by application.
+    std::vector<std::pair<OdString, DxfItemList>> apps;
+    DxfItemFiler out(database());
+    for (const OdResBuf* rb = xdata; rb; rb = rb->next().get()) {
+        if (rb->restype() < 1000 || rb->restype() > 1071)
+            return eInvalidInput;
+        if (rb->restype() == 1001) {
+            if (database() && !database()->getRegAppTableId().isNull()) {
+                // Data of an unregistered application is refused.
+                if (database()->getSymbolTableRecordId(database()->getRegAppTableId(), rb->getString()).isNull())
+                    return eInvalidRegApp;
+            }
+            apps.push_back({rb->getString(), {}});
+        }
+        DxfItemFiler single(database());
+        single.writeRb(rb);
+        for (const DxfItem& i : single.items())
+            apps.back().second.push_back(i);
     }
-    DxfItemFiler single(database());
-    single.writeRb(rb);
-    for (const DxfItem& i : single.items())
-      apps.back().second.push_back(i);
-  }
-  assertWriteEnabled();
-  DxfItemList& kept = extrasForChange().xdata;
-  for (auto& [name, items] : apps) {
-    // Remove the application's old data.
-    DxfItemList others;
-    bool skip = false;
-    for (const DxfItem& i : kept) {
-      if (i.code == 1001)
-        skip = i.text.iCompare(name) == 0;
-      if (!skip)
-        others.push_back(i);
+    assertWriteEnabled();
+    DxfItemList& kept = extrasForChange().xdata;
+    for (auto& [name, items] : apps) {
+        // Remove the application's old data.
+        DxfItemList others;
+        bool skip = false;
+        for (const DxfItem& i : kept) {
+            if (i.code == 1001)
+                skip = i.text.iCompare(name) == 0;
+            if (!skip)
+                others.push_back(i);
+        }
+        kept = std::move(others);
+        if (items.size() > 1)
+            kept.insert(kept.end(), items.begin(), items.end());
     }
-    kept = std::move(others);
-    if (items.size() > 1)
-      kept.insert(kept.end(), items.begin(), items.end());
-  }
-  dropEmptyExtras();
-  return eOk;
+    dropEmptyExtras();
+    return eOk;
 }
 
 OdDbObjectId OdDbObject::extensionDictionary() const
 {
-  return m_extras ? m_extras->extDictId : OdDbObjectId();
+    return m_extras ? m_extras->extDictId : OdDbObjectId();
 }
 
 OdDbObjectExtras& OdDbObject::extrasForChange()
 {
-  if (!m_extras)
-    m_extras = std::make_unique<OdDbObjectExtras>();
-  return *m_extras;
+    if (!m_extras)
+        m_extras = std::make_unique<OdDbObjectExtras>();
+    return *m_extras;
 }
 
 void OdDbObject::dropEmptyExtras()
 {
-  if (m_extras && m_extras->isEmpty())
-    m_extras.reset();
+    if (m_extras && m_extras->isEmpty())
+        m_extras.reset();
 }
 
 bool OdDbObject::createExtensionDictionary()
 {
-  const OdDbObjectId existing = extensionDictionary();
-  if (!existing.isNull() && existing.isValid() && !existing.isErased())
-    return false;
-  OdDbDatabase* db = database();
-  if (!db)
-    return false;
-  assertWriteEnabled();
-  OdDbDictionaryPtr dict = OdDbDictionary::createObject();
-  dict->setHardOwner(true);
-  const OdDbObjectId dictId = db->addOdDbObject(dict, objectId());
-  extrasForChange().extDictId = dictId;
-  return true;
+    const OdDbObjectId existing = extensionDictionary();
+    if (!existing.isNull() && existing.isValid() && !existing.isErased())
+        return false;
+    OdDbDatabase* db = database();
+    if (!db)
+        return false;
+    assertWriteEnabled();
+    OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+    dict->setHardOwner(true);
+    const OdDbObjectId dictId = db->addOdDbObject(dict, objectId());
+    extrasForChange().extDictId = dictId;
+    return true;
 }
 
 void OdDbObject::releaseExtensionDictionary()
 {
-  const OdDbObjectId dictId = extensionDictionary();
-  if (dictId.isNull())
-    return;
-  assertWriteEnabled();
-  OdDbObjectPtr dict = dictId.openObject(OdDb::kForWrite);
-  if (!dict.isNull())
-    dict->erase();
-  m_extras->extDictId = OdDbObjectId();
-  dropEmptyExtras();
+    const OdDbObjectId dictId = extensionDictionary();
+    if (dictId.isNull())
+        return;
+    assertWriteEnabled();
+    OdDbObjectPtr dict = dictId.openObject(OdDb::kForWrite);
+    if (!dict.isNull())
+        dict->erase();
+    m_extras->extDictId = OdDbObjectId();
+    dropEmptyExtras();
 }
 
 OdString OdDbObject::dxfName() const
 {
-  return isA()->dxfName();
+    return isA()->dxfName();
 }
 
 void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
 {
-  if (!m_extras || m_extras->keptGroups.empty()) {
-    dxfOutFields(filer);
-  } else {
-    KeptGroupsFiler withKept(filer, m_extras->keptGroups);
-    dxfOutFields(&withKept);
-    withKept.finish();
-  }
-  if (!m_extras || m_extras->xdata.empty())
-    return;
-  filer->writeXDataStart();
-  for (const DxfItem& item : m_extras->xdata)
-    dxfWriteItem(filer, item);
+    if (!m_extras || m_extras->keptGroups.empty()) {
+        dxfOutFields(filer);
+    } else {
+        KeptGroupsFiler withKept(filer, m_extras->keptGroups);
+        dxfOutFields(&withKept);
+        withKept.finish();
+    }
+    if (!m_extras || m_extras->xdata.empty())
+        return;
+    filer->writeXDataStart();
+    for (const DxfItem& item : m_extras->xdata)
+        dxfWriteItem(filer, item);
 }
 
 OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer)
 {
-  // Reading replaces the object's fields without their setters (an undo, a
-  // change by data list): what was kept of the object before is stale.
-  if (CZrDbExtension* hook = GetZrDbExtension())
-    hook->ResetObjectCaches(nullptr, this);
-  const OdResult res = dxfInFields(filer);
-  if (res != eOk) {
-    dropEmptyExtras();
-    return res;
-  }
-  if (m_extras)
-    m_extras->xdata.clear();
-  for (;;) {
-    const int code = filer->nextItem();
-    if (code == OdDbDxfFiler::kEndOfData || code == 0) {
-      filer->pushBackItem();
-      break;
+    // Reading replaces the object's fields without their setters (an undo, a
+    // change by data list): what was kept of the object before is stale.
+    if (CZrDbExtension* hook = GetZrDbExtension())
+        hook->ResetObjectCaches(nullptr, this);
+    const OdResult res = dxfInFields(filer);
+    if (res != eOk) {
+        dropEmptyExtras();
+        return res;
     }
-    if (code < 1000)
-      continue; // stray group after the extended data: ignored
-    extrasForChange().xdata.push_back(dxfReadItem(filer, code));
-  }
-  dropEmptyExtras();
-  return eOk;
+    if (m_extras)
+        m_extras->xdata.clear();
+    for (;;) {
+        const int code = filer->nextItem();
+        if (code == OdDbDxfFiler::kEndOfData || code == 0) {
+            filer->pushBackItem();
+            break;
+        }
+        if (code < 1000)
+            continue; // stray group after the extended data: ignored
+        extrasForChange().xdata.push_back(dxfReadItem(filer, code));
+    }
+    dropEmptyExtras();
+    return eOk;
 }
 
 void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  if (m_stub)
-    filer->wrHandle(handleGroupCode(), m_stub->m_handle);
-  if (m_extras && !m_extras->persistentReactors.empty()) {
-    filer->wrString(102, OdString(u"{ACAD_REACTORS"));
-    for (OdDbObjectId id : m_extras->persistentReactors)
-      filer->wrObjectId(330, id);
-    filer->wrString(102, OdString(u"}"));
-  }
-  const OdDbObjectId extDictId = extensionDictionary();
-  if (!extDictId.isNull() && extDictId.isValid() && !extDictId.isErased()) {
-    filer->wrString(102, OdString(u"{ACAD_XDICTIONARY"));
-    filer->wrObjectId(360, extDictId);
-    filer->wrString(102, OdString(u"}"));
-  }
-  if (!m_ownerId.isNull())
-    filer->wrObjectId(330, m_ownerId);
-  else if (m_stub)
-    filer->wrHandle(330, OdDbHandle(std::uint64_t{0}));
+    if (m_stub)
+        filer->wrHandle(handleGroupCode(), m_stub->m_handle);
+    if (m_extras && !m_extras->persistentReactors.empty()) {
+        filer->wrString(102, OdString(u"{ACAD_REACTORS"));
+        for (OdDbObjectId id : m_extras->persistentReactors)
+            filer->wrObjectId(330, id);
+        filer->wrString(102, OdString(u"}"));
+    }
+    const OdDbObjectId extDictId = extensionDictionary();
+    if (!extDictId.isNull() && extDictId.isValid() && !extDictId.isErased()) {
+        filer->wrString(102, OdString(u"{ACAD_XDICTIONARY"));
+        filer->wrObjectId(360, extDictId);
+        filer->wrString(102, OdString(u"}"));
+    }
+    if (!m_ownerId.isNull())
+        filer->wrObjectId(330, m_ownerId);
+    else if (m_stub)
+        filer->wrHandle(330, OdDbHandle(std::uint64_t{0}));
 }
 
 namespace {
@@ -356,223 +356,223 @@ namespace {
 template <typename ReadCommon, typename Group>
 void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
 {
-  OdString subclass;
-  int markers = 0;
-  for (;;) {
-    const int code = filer->nextItem();
-    // -3 is where a result-buffer list's extended data begins.
-    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001 || code == -3) {
-      filer->pushBackItem();
-      break;
+    OdString subclass;
+    int markers = 0;
+    for (;;) {
+        const int code = filer->nextItem();
+        // -3 is where a result-buffer list's extended data begins.
+        if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001 || code == -3) {
+            filer->pushBackItem();
+            break;
+        }
+        if (code == 100) {
+            subclass = filer->rdString();
+            ++markers;
+            continue;
+        }
+        if (subclass.isEmpty() && readCommon(code))
+            continue;
+        group(code, subclass, markers);
     }
-    if (code == 100) {
-      subclass = filer->rdString();
-      ++markers;
-      continue;
-    }
-    if (subclass.isEmpty() && readCommon(code))
-      continue;
-    group(code, subclass, markers);
-  }
 }
 } // namespace
 
 OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
 {
-  if (m_extras)
-    m_extras->keptGroups.clear();
-  readOwnGroups(
-      filer, [&](int code) { return readCommonGroup(filer, code); },
-      [&](int code, const OdString& subclass, int markers) {
-        if (!dxfInField(filer, code, subclass))
-          keepUnknownGroup(filer, code, markers);
-      });
-  return eOk;
+    if (m_extras)
+        m_extras->keptGroups.clear();
+    readOwnGroups(
+        filer, [&](int code) { return readCommonGroup(filer, code); },
+        [&](int code, const OdString& subclass, int markers) {
+            if (!dxfInField(filer, code, subclass))
+                keepUnknownGroup(filer, code, markers);
+        });
+    return eOk;
 }
 
 OdResult OdDbObject::dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept)
 {
-  kept.clear();
-  readOwnGroups(
-      filer, [&](int code) { return readCommonGroup(filer, code); },
-      [&](int code, const OdString& subclass, int) {
-        if (subclass != keptSubclass) {
-          dxfInField(filer, code, subclass);
-          return;
-        }
-        const DxfItem item = dxfReadItem(filer, code);
-        kept.push_back(item);
-        // The typed fields are read from the kept copy.
-        DxfItemFiler one(filer->database(), {item});
-        one.nextItem();
-        dxfInField(&one, code, subclass);
-      });
-  return eOk;
+    kept.clear();
+    readOwnGroups(
+        filer, [&](int code) { return readCommonGroup(filer, code); },
+        [&](int code, const OdString& subclass, int) {
+            if (subclass != keptSubclass) {
+                dxfInField(filer, code, subclass);
+                return;
+            }
+            const DxfItem item = dxfReadItem(filer, code);
+            kept.push_back(item);
+            // The typed fields are read from the kept copy.
+            DxfItemFiler one(filer->database(), {item});
+            one.nextItem();
+            dxfInField(&one, code, subclass);
+        });
+    return eOk;
 }
 
 OdResult OdDbObject::dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups)
 {
-  groups.clear();
-  bool inSubclass = false;
-  for (;;) {
-    const int code = filer->nextItem();
-    if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001 || code == -3) {
-      filer->pushBackItem();
-      break;
+    groups.clear();
+    bool inSubclass = false;
+    for (;;) {
+        const int code = filer->nextItem();
+        if (code == OdDbDxfFiler::kEndOfData || code == 0 || code == 1001 || code == -3) {
+            filer->pushBackItem();
+            break;
+        }
+        if (code == 100)
+            inSubclass = true;
+        if (!inSubclass && readCommonGroup(filer, code))
+            continue;
+        groups.push_back(dxfReadItem(filer, code));
     }
-    if (code == 100)
-      inSubclass = true;
-    if (!inSubclass && readCommonGroup(filer, code))
-      continue;
-    groups.push_back(dxfReadItem(filer, code));
-  }
-  return eOk;
+    return eOk;
 }
 
 void OdDbObject::keepUnknownGroup(OdDbDxfFiler* filer, int code, int afterMarker)
 {
-  extrasForChange().keptGroups.push_back({afterMarker, dxfReadItem(filer, code)});
+    extrasForChange().keptGroups.push_back({afterMarker, dxfReadItem(filer, code)});
 }
 
 bool OdDbObject::dxfInField(OdDbDxfFiler*, int, const OdString&)
 {
-  return false;
+    return false;
 }
 
 int OdDbObject::handleGroupCode() const
 {
-  return 5;
+    return 5;
 }
 
 bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
 {
-  switch (code) {
-  case 5:
-  case 105:
-    filer->rdHandle(); // the slot already carries it
-    return true;
-  case 330: {
-    const OdDbObjectId owner = filer->rdObjectId();
-    m_ownerId = owner;
-    return true;
-  }
-  case 102: {
-    const OdString tag = filer->rdString();
-    if (tag == OdString(u"}"))
-      return true;
-    const bool reactors = tag.iCompare(OdString(u"{ACAD_REACTORS")) == 0;
-    const bool xdict = tag.iCompare(OdString(u"{ACAD_XDICTIONARY")) == 0;
-    if (reactors && m_extras)
-      m_extras->persistentReactors.clear();
-    for (;;) {
-      const int c = filer->nextItem();
-      if (c == OdDbDxfFiler::kEndOfData || c == 0) {
-        filer->pushBackItem();
-        break;
-      }
-      if (c == 102) {
-        filer->rdString();
-        break;
-      }
-      if (reactors && c == 330) {
-        const OdDbObjectId id = filer->rdObjectId();
-        if (!id.isNull())
-          extrasForChange().persistentReactors.push_back(id);
-      } else if (xdict && c == 360) {
-        const OdDbObjectId id = filer->rdObjectId();
-        if (!id.isNull() || m_extras)
-          extrasForChange().extDictId = id;
-      }
+    switch (code) {
+    case 5:
+    case 105:
+        filer->rdHandle(); // the slot already carries it
+        return true;
+    case 330: {
+        const OdDbObjectId owner = filer->rdObjectId();
+        m_ownerId = owner;
+        return true;
     }
-    return true;
-  }
-  default:
-    return false;
-  }
+    case 102: {
+        const OdString tag = filer->rdString();
+        if (tag == OdString(u"}"))
+            return true;
+        const bool reactors = tag.iCompare(OdString(u"{ACAD_REACTORS")) == 0;
+        const bool xdict = tag.iCompare(OdString(u"{ACAD_XDICTIONARY")) == 0;
+        if (reactors && m_extras)
+            m_extras->persistentReactors.clear();
+        for (;;) {
+            const int c = filer->nextItem();
+            if (c == OdDbDxfFiler::kEndOfData || c == 0) {
+                filer->pushBackItem();
+                break;
+            }
+            if (c == 102) {
+                filer->rdString();
+                break;
+            }
+            if (reactors && c == 330) {
+                const OdDbObjectId id = filer->rdObjectId();
+                if (!id.isNull())
+                    extrasForChange().persistentReactors.push_back(id);
+            } else if (xdict && c == 360) {
+                const OdDbObjectId id = filer->rdObjectId();
+                if (!id.isNull() || m_extras)
+                    extrasForChange().extDictId = id;
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 OdRxObjectPtr OdDbObject::clone() const
 {
-  OdRxObjectPtr made = isA()->create();
-  OdDbObjectPtr copy = OdDbObject::cast(made);
-  if (copy.isNull())
-    return OdRxObjectPtr();
-  DxfItemFiler filer(database());
-  dxfOut(&filer);
-  DxfItemList items = filer.takeItems();
-  // The copy is new: no handle, no owner, no extension dictionary.
-  DxfItemFiler in(database(), std::move(items));
-  copy->dxfIn(&in);
-  copy->m_ownerId = OdDbObjectId();
-  if (copy->m_extras) {
-    copy->m_extras->extDictId = OdDbObjectId();
-    copy->m_extras->persistentReactors.clear();
-    copy->dropEmptyExtras();
-  }
-  return copy;
+    OdRxObjectPtr made = isA()->create();
+    OdDbObjectPtr copy = OdDbObject::cast(made);
+    if (copy.isNull())
+        return OdRxObjectPtr();
+    DxfItemFiler filer(database());
+    dxfOut(&filer);
+    DxfItemList items = filer.takeItems();
+    // The copy is new: no handle, no owner, no extension dictionary.
+    DxfItemFiler in(database(), std::move(items));
+    copy->dxfIn(&in);
+    copy->m_ownerId = OdDbObjectId();
+    if (copy->m_extras) {
+        copy->m_extras->extDictId = OdDbObjectId();
+        copy->m_extras->persistentReactors.clear();
+        copy->dropEmptyExtras();
+    }
+    return copy;
 }
 
 void OdDbObject::addPersistentReactor(OdDbObjectId id)
 {
-  assertWriteEnabled();
-  extrasForChange().persistentReactors.push_back(id);
+    assertWriteEnabled();
+    extrasForChange().persistentReactors.push_back(id);
 }
 
 void OdDbObject::removePersistentReactor(OdDbObjectId id)
 {
-  assertWriteEnabled();
-  if (!m_extras)
-    return;
-  std::erase(m_extras->persistentReactors, id);
-  dropEmptyExtras();
+    assertWriteEnabled();
+    if (!m_extras)
+        return;
+    std::erase(m_extras->persistentReactors, id);
+    dropEmptyExtras();
 }
 
 const std::vector<OdDbObjectId>& OdDbObject::getPersistentReactors() const
 {
-  static const std::vector<OdDbObjectId> none;
-  return m_extras ? m_extras->persistentReactors : none;
+    static const std::vector<OdDbObjectId> none;
+    return m_extras ? m_extras->persistentReactors : none;
 }
 
 void OdDbObject::collectReferences(std::vector<OdDbObjectId>& ids) const
 {
-  DxfItemFiler filer(database());
-  dxfOutFields(&filer);
-  for (const DxfItem& item : filer.items()) {
-    if (item.kind != DxfValueKind::Handle || item.code == 5 || item.code == 105)
-      continue;
-    if (item.code == 330 && database())
-      continue; // owner and reactor back-pointers do not keep objects alive
-    if (database()) {
-      const OdDbObjectId id = database()->getOdDbObjectId(OdDbHandle(item.handle()));
-      if (id.isNull())
-        continue;
-      // What this object owns (records of a table, entries of a dictionary
-      // it owns) is not kept alive by it.
-      OdDbObjectPtr target = id.openObject(OdDb::kForRead, true);
-      if (!target.isNull() && target->ownerId() == objectId())
-        continue;
-      ids.push_back(id);
+    DxfItemFiler filer(database());
+    dxfOutFields(&filer);
+    for (const DxfItem& item : filer.items()) {
+        if (item.kind != DxfValueKind::Handle || item.code == 5 || item.code == 105)
+            continue;
+        if (item.code == 330 && database())
+            continue; // owner and reactor back-pointers do not keep objects alive
+        if (database()) {
+            const OdDbObjectId id = database()->getOdDbObjectId(OdDbHandle(item.handle()));
+            if (id.isNull())
+                continue;
+            // What this object owns (records of a table, entries of a dictionary
+            // it owns) is not kept alive by it.
+            OdDbObjectPtr target = id.openObject(OdDb::kForRead, true);
+            if (!target.isNull() && target->ownerId() == objectId())
+                continue;
+            ids.push_back(id);
+        }
     }
-  }
-  // Names are references too: entities refer to their layer and linetype.
-  subCollectReferences(ids);
+    // Names are references too: entities refer to their layer and linetype.
+    subCollectReferences(ids);
 }
 
 void OdDbObject::subCollectReferences(std::vector<OdDbObjectId>&) const {}
 
 DxfItemList OdDbObject::fieldImage() const
 {
-  DxfItemFiler filer(database());
-  dxfOut(&filer);
-  return filer.takeItems();
+    DxfItemFiler filer(database());
+    dxfOut(&filer);
+    return filer.takeItems();
 }
 
 void OdDbObject::restoreFieldImage(const DxfItemList& items)
 {
-  DxfItemFiler filer(database(), items);
-  if (m_extras) {
-    m_extras->persistentReactors.clear();
-    m_extras->extDictId = OdDbObjectId();
-  }
-  dxfIn(&filer);
+    DxfItemFiler filer(database(), items);
+    if (m_extras) {
+        m_extras->persistentReactors.clear();
+        m_extras->extDictId = OdDbObjectId();
+    }
+    dxfIn(&filer);
 }

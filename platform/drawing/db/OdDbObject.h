@@ -18,25 +18,31 @@ struct OdDbObjectExtras;
 
 // Declares the run-time members and the creating function of a database
 // class; objects are created with Class::createObject().
-#define ODDB_DECLARE_MEMBERS(ClassName)                                           \
-  ODRX_DECLARE_MEMBERS(ClassName);                                                \
-                                                                                  \
-public:                                                                           \
-  static OdSmartPtr<ClassName> createObject();
+#define ODDB_DECLARE_MEMBERS(ClassName)                                                                                \
+    ODRX_DECLARE_MEMBERS(ClassName);                                                                                   \
+                                                                                                                       \
+public:                                                                                                                \
+    static OdSmartPtr<ClassName> createObject();
 
 // Defines them: the class's parent and DXF name. Creatable classes get a
 // constructor in their class object; abstract ones pass no DXF name and use
 // ODDB_NO_CONS_DEFINE_MEMBERS. Classes register themselves on first use.
-#define ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, CtorPtr, DxfName)                                     \
-  ODRX_DEFINE_MEMBERS_IMPL(ClassName, ParentClass::desc(), CtorPtr, 0, 0, 0, #ClassName, DxfName, "", true)
+#define ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, CtorPtr, DxfName)                                           \
+    ODRX_DEFINE_MEMBERS_IMPL(ClassName, ParentClass::desc(), CtorPtr, 0, 0, 0, #ClassName, DxfName, "", true)
 
-#define ODDB_DEFINE_MEMBERS(ClassName, ParentClass, DxfName)                                                      \
-  OdSmartPtr<ClassName> ClassName::createObject() { return OdSmartPtr<ClassName>(new ClassName, kOdRxObjAttach); } \
-  static OdRxObjectPtr oddbConstruct_##ClassName() { return ClassName::createObject(); }                         \
-  ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, &oddbConstruct_##ClassName, DxfName)
+#define ODDB_DEFINE_MEMBERS(ClassName, ParentClass, DxfName)                                                           \
+    OdSmartPtr<ClassName> ClassName::createObject()                                                                    \
+    {                                                                                                                  \
+        return OdSmartPtr<ClassName>(new ClassName, kOdRxObjAttach);                                                   \
+    }                                                                                                                  \
+    static OdRxObjectPtr oddbConstruct_##ClassName()                                                                   \
+    {                                                                                                                  \
+        return ClassName::createObject();                                                                              \
+    }                                                                                                                  \
+    ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, &oddbConstruct_##ClassName, DxfName)
 
-#define ODDB_NO_CONS_DEFINE_MEMBERS(ClassName, ParentClass) \
-  ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, static_cast<OdPseudoConstructorType>(nullptr), "")
+#define ODDB_NO_CONS_DEFINE_MEMBERS(ClassName, ParentClass)                                                            \
+    ODDB_DEFINE_MEMBERS_COMMON(ClassName, ParentClass, static_cast<OdPseudoConstructorType>(nullptr), "")
 
 // A persistent object of a drawing database.
 //
@@ -49,137 +55,137 @@ public:                                                                         
 // the program's result-buffer filer.
 class OdDbObject : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdDbObject);
+    ODRX_DECLARE_MEMBERS(OdDbObject);
 
 public:
-  ~OdDbObject() override;
+    ~OdDbObject() override;
 
-  // Objects of every database class share regions of memory by size,
-  // without the general allocator's header on each (OdDbObjectMemory.h).
-  static void* operator new(std::size_t bytes);
-  static void operator delete(void* block, std::size_t bytes);
+    // Objects of every database class share regions of memory by size,
+    // without the general allocator's header on each (OdDbObjectMemory.h).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
 
-  void addRef() override;
-  void release() override;
-  std::int32_t numRefs() const override;
+    void addRef() override;
+    void release() override;
+    std::int32_t numRefs() const override;
 
-  OdDbObjectId objectId() const;
-  OdDbObjectId ownerId() const { return m_ownerId; }
-  virtual void setOwnerId(OdDbObjectId ownerId);
-  OdDbDatabase* database() const;
-  OdDbHandle getDbHandle() const;
+    OdDbObjectId objectId() const;
+    OdDbObjectId ownerId() const { return m_ownerId; }
+    virtual void setOwnerId(OdDbObjectId ownerId);
+    OdDbDatabase* database() const;
+    OdDbHandle getDbHandle() const;
 
-  bool isErased() const;
-  // false unerases. Erasing an erased object answers eOk with no change.
-  OdResult erase(bool erasing = true);
-  bool isNewObject() const { return m_stub == nullptr; }
+    bool isErased() const;
+    // false unerases. Erasing an erased object answers eOk with no change.
+    OdResult erase(bool erasing = true);
+    bool isNewObject() const { return m_stub == nullptr; }
 
-  bool isModified() const { return m_modified; }
-  bool isModifiedGraphics() const { return m_modified; }
-  bool isReadEnabled() const { return m_openMode != OdDb::kNotOpen; }
-  bool isWriteEnabled() const { return m_openMode == OdDb::kForWrite; }
-  OdDb::OpenMode openMode() const { return static_cast<OdDb::OpenMode>(m_openMode); }
-  void assertReadEnabled() const;
-  // Throws OdError(eNotOpenForWrite) unless open for write. The first call
-  // of an undo step with autoUndo records a before-image.
-  void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
-  void upgradeOpen();
-  void downgradeOpen();
+    bool isModified() const { return m_modified; }
+    bool isModifiedGraphics() const { return m_modified; }
+    bool isReadEnabled() const { return m_openMode != OdDb::kNotOpen; }
+    bool isWriteEnabled() const { return m_openMode == OdDb::kForWrite; }
+    OdDb::OpenMode openMode() const { return static_cast<OdDb::OpenMode>(m_openMode); }
+    void assertReadEnabled() const;
+    // Throws OdError(eNotOpenForWrite) unless open for write. The first call
+    // of an undo step with autoUndo records a before-image.
+    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    void upgradeOpen();
+    void downgradeOpen();
 
-  // Extended data: the chain of groups from the 1001 of `regappName` up to
-  // the next 1001; every application's data when the name is empty; null
-  // when there is none.
-  OdResBufPtr xData(const OdString& regappName = OdString()) const;
-  // Replaces the data of each application named in the chain; an
-  // application given with no data is removed. The chain must begin with
-  // 1001 (eInvalidInput otherwise).
-  OdResult setXData(const OdResBuf* xdata);
+    // Extended data: the chain of groups from the 1001 of `regappName` up to
+    // the next 1001; every application's data when the name is empty; null
+    // when there is none.
+    OdResBufPtr xData(const OdString& regappName = OdString()) const;
+    // Replaces the data of each application named in the chain; an
+    // application given with no data is removed. The chain must begin with
+    // 1001 (eInvalidInput otherwise).
+    OdResult setXData(const OdResBuf* xdata);
 
-  OdDbObjectId extensionDictionary() const;
-  bool createExtensionDictionary();
-  void releaseExtensionDictionary();
+    OdDbObjectId extensionDictionary() const;
+    bool createExtensionDictionary();
+    void releaseExtensionDictionary();
 
-  void dxfOut(OdDbDxfFiler* filer) const;
-  OdResult dxfIn(OdDbDxfFiler* filer);
-  virtual void dxfOutFields(OdDbDxfFiler* filer) const;
-  virtual OdResult dxfInFields(OdDbDxfFiler* filer);
+    void dxfOut(OdDbDxfFiler* filer) const;
+    OdResult dxfIn(OdDbDxfFiler* filer);
+    virtual void dxfOutFields(OdDbDxfFiler* filer) const;
+    virtual OdResult dxfInFields(OdDbDxfFiler* filer);
 
-  // The DXF name of this object's class ("LINE", "LAYER" ...).
-  virtual OdString dxfName() const;
+    // The DXF name of this object's class ("LINE", "LAYER" ...).
+    virtual OdString dxfName() const;
 
-  // An unresident copy with the same fields, no handle and no owner.
-  OdRxObjectPtr clone() const override;
+    // An unresident copy with the same fields, no handle and no owner.
+    OdRxObjectPtr clone() const override;
 
-  // Persistent reactors: objects told of this one's changes (filed as the
-  // {ACAD_REACTORS group).
-  void addPersistentReactor(OdDbObjectId id);
-  void removePersistentReactor(OdDbObjectId id);
-  const std::vector<OdDbObjectId>& getPersistentReactors() const;
+    // Persistent reactors: objects told of this one's changes (filed as the
+    // {ACAD_REACTORS group).
+    void addPersistentReactor(OdDbObjectId id);
+    void removePersistentReactor(OdDbObjectId id);
+    const std::vector<OdDbObjectId>& getPersistentReactors() const;
 
-  // Every object this one refers to (pointers and names), for purge.
-  void collectReferences(std::vector<OdDbObjectId>& ids) const;
+    // Every object this one refers to (pointers and names), for purge.
+    void collectReferences(std::vector<OdDbObjectId>& ids) const;
 
-  // Every field and the extended data as DXF items, and back: undo
-  // before-images and cloning use these. Every class writes all of its
-  // fields, defaults too, so an image restores the whole state.
-  DxfItemList fieldImage() const;
-  void restoreFieldImage(const DxfItemList& items);
+    // Every field and the extended data as DXF items, and back: undo
+    // before-images and cloning use these. Every class writes all of its
+    // fields, defaults too, so an image restores the whole state.
+    DxfItemList fieldImage() const;
+    void restoreFieldImage(const DxfItemList& items);
 
-  // Hooks for the database and derived classes.
-  virtual void subErase(bool erasing);
-  virtual void subClose();
-  // The group code of the handle: 5, and 105 for dimension styles.
-  virtual int handleGroupCode() const;
+    // Hooks for the database and derived classes.
+    virtual void subErase(bool erasing);
+    virtual void subClose();
+    // The group code of the handle: 5, and 105 for dimension styles.
+    virtual int handleGroupCode() const;
 
 protected:
-  OdDbObject();
+    OdDbObject();
 
-  // One group of this class's own data, answered by nextItem() as `code`
-  // inside subclass `subclass` (empty before the first marker). Derived
-  // classes handle theirs and pass the rest to their base. Answers whether
-  // the group was used; unused groups are skipped.
-  virtual bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass);
-  // Keeps a group that nextItem() just answered and no class interprets,
-  // to write it back in its subclass (`afterMarker` markers came before it).
-  void keepUnknownGroup(OdDbDxfFiler* filer, int code, int afterMarker);
-  // References that are filed as names rather than handles.
-  virtual void subCollectReferences(std::vector<OdDbObjectId>& ids) const;
+    // One group of this class's own data, answered by nextItem() as `code`
+    // inside subclass `subclass` (empty before the first marker). Derived
+    // classes handle theirs and pass the rest to their base. Answers whether
+    // the group was used; unused groups are skipped.
+    virtual bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass);
+    // Keeps a group that nextItem() just answered and no class interprets,
+    // to write it back in its subclass (`afterMarker` markers came before it).
+    void keepUnknownGroup(OdDbDxfFiler* filer, int code, int afterMarker);
+    // References that are filed as names rather than handles.
+    virtual void subCollectReferences(std::vector<OdDbObjectId>& ids) const;
 
-  // For dxfInFields of derived classes: handles the groups every object has
-  // (handle, owner, reactors and extension dictionary, extended data).
-  // Answers true when it consumed the group that nextItem() just answered.
-  bool readCommonGroup(OdDbDxfFiler* filer, int code);
-  // For dxfInFields of classes that file one subclass as it came: every
-  // group of `keptSubclass` is copied into `kept` (cleared first), so groups
-  // no class interprets survive a round trip, and its typed fields are read
-  // from that copy. Groups of other subclasses go to dxfInField as usual.
-  OdResult dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept);
-  // For dxfInFields of classes kept as filed: the common groups as usual,
-  // everything from the first subclass marker up to the extended data into
-  // `groups` (cleared first).
-  OdResult dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups);
+    // For dxfInFields of derived classes: handles the groups every object has
+    // (handle, owner, reactors and extension dictionary, extended data).
+    // Answers true when it consumed the group that nextItem() just answered.
+    bool readCommonGroup(OdDbDxfFiler* filer, int code);
+    // For dxfInFields of classes that file one subclass as it came: every
+    // group of `keptSubclass` is copied into `kept` (cleared first), so groups
+    // no class interprets survive a round trip, and its typed fields are read
+    // from that copy. Groups of other subclasses go to dxfInField as usual.
+    OdResult dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept);
+    // For dxfInFields of classes kept as filed: the common groups as usual,
+    // everything from the first subclass marker up to the extended data into
+    // `groups` (cleared first).
+    OdResult dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups);
 
-  // The rarely used parts: null when the object has none; made on demand,
-  // dropped again once everything in it is back to its default.
-  const OdDbObjectExtras* extras() const { return m_extras.get(); }
-  OdDbObjectExtras& extrasForChange();
-  void dropEmptyExtras();
+    // The rarely used parts: null when the object has none; made on demand,
+    // dropped again once everything in it is back to its default.
+    const OdDbObjectExtras* extras() const { return m_extras.get(); }
+    OdDbObjectExtras& extrasForChange();
+    void dropEmptyExtras();
 
 private:
-  friend class OdDbDatabase;
-  friend class OdDbObjectId;
+    friend class OdDbDatabase;
+    friend class OdDbObjectId;
 
-  void close();
+    void close();
 
-  // A drawing holds millions of objects: the members are packed, and what
-  // most objects lack lives in the extras. The small members come last, so
-  // a derived class's own small members fill the room after them.
-  OdDbStub* m_stub = nullptr;
-  std::unique_ptr<OdDbObjectExtras> m_extras;
-  OdDbCompactId m_ownerId;
-  std::atomic<std::int32_t> m_refs{1};
-  std::int8_t m_openMode = OdDb::kForWrite;
-  bool m_modified : 1 = false;
-  bool m_modifiedInOpen : 1 = false;
+    // A drawing holds millions of objects: the members are packed, and what
+    // most objects lack lives in the extras. The small members come last, so
+    // a derived class's own small members fill the room after them.
+    OdDbStub* m_stub = nullptr;
+    std::unique_ptr<OdDbObjectExtras> m_extras;
+    OdDbCompactId m_ownerId;
+    std::atomic<std::int32_t> m_refs{1};
+    std::int8_t m_openMode = OdDb::kForWrite;
+    bool m_modified : 1 = false;
+    bool m_modifiedInOpen : 1 = false;
 };
 using OdDbObjectPtr = OdSmartPtr<OdDbObject>;

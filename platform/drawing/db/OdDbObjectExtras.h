@@ -12,20 +12,20 @@
 // one pointer an object for them instead of their empty containers.
 struct OdDbObjectExtras
 {
-  OdDbObjectId extDictId;
-  std::vector<OdDbObjectId> persistentReactors;
-  DxfItemList xdata; // from the first 1001 on
-  std::vector<KeptGroup> keptGroups;
-  // Entity properties that nearly always keep their default.
-  double linetypeScale = 1.0;
-  OdString plotStyleName;
-  // A line's thickness and normal: nearly every line is flat in the plan.
-  double thickness = 0.0;
-  OdGeVector3d normal{0, 0, 1};
+    OdDbObjectId extDictId;
+    std::vector<OdDbObjectId> persistentReactors;
+    DxfItemList xdata; // from the first 1001 on
+    std::vector<KeptGroup> keptGroups;
+    // Entity properties that nearly always keep their default.
+    double linetypeScale = 1.0;
+    OdString plotStyleName;
+    // A line's thickness and normal: nearly every line is flat in the plan.
+    double thickness = 0.0;
+    OdGeVector3d normal{0, 0, 1};
 
-  bool isEmpty() const
-  {
-    return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty()
-        && linetypeScale == 1.0 && plotStyleName.isEmpty() && thickness == 0.0 && normal == OdGeVector3d(0, 0, 1);
-  }
+    bool isEmpty() const
+    {
+        return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty() &&
+               linetypeScale == 1.0 && plotStyleName.isEmpty() && thickness == 0.0 && normal == OdGeVector3d(0, 0, 1);
+    }
 };

@@ -10,26 +10,26 @@
 
 void* odAllocAlignedRegion(std::size_t bytes)
 {
-  // Map twice the size and give back what lies outside the aligned middle.
-  const std::size_t span = bytes * 2;
-  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED)
-    return nullptr;
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t start = (first + bytes - 1) & ~(std::uintptr_t(bytes) - 1);
-  const std::size_t before = start - first;
-  const std::size_t after = span - before - bytes;
-  if (before != 0)
-    munmap(mapped, before);
-  if (after != 0)
-    munmap(reinterpret_cast<void*>(start + bytes), after);
-  return reinterpret_cast<void*>(start);
+    // Map twice the size and give back what lies outside the aligned middle.
+    const std::size_t span = bytes * 2;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (first + bytes - 1) & ~(std::uintptr_t(bytes) - 1);
+    const std::size_t before = start - first;
+    const std::size_t after = span - before - bytes;
+    if (before != 0)
+        munmap(mapped, before);
+    if (after != 0)
+        munmap(reinterpret_cast<void*>(start + bytes), after);
+    return reinterpret_cast<void*>(start);
 }
 
 void odFreeAlignedRegion(void* region, std::size_t bytes)
 {
-  if (region)
-    munmap(region, bytes);
+    if (region)
+        munmap(region, bytes);
 }
 
 // The pooled regions serve unchecked builds; an address-checked build hands
@@ -54,101 +54,101 @@ struct ObjectSizeClass;
 // The head of a region; its cells follow.
 struct ObjectRegion
 {
-  ObjectSizeClass* owner;
-  ObjectRegion* previous; // in the owner's list of regions with room
-  ObjectRegion* next;
-  void* freeCells;       // given back, each linked through its first word
-  char* untouched;       // the first cell never given out yet
-  char* resident;        // the end of the part made resident ahead of use
-  char* end;             // past the last whole cell
-  std::size_t live;
-  bool listed;
+    ObjectSizeClass* owner;
+    ObjectRegion* previous; // in the owner's list of regions with room
+    ObjectRegion* next;
+    void* freeCells; // given back, each linked through its first word
+    char* untouched; // the first cell never given out yet
+    char* resident;  // the end of the part made resident ahead of use
+    char* end;       // past the last whole cell
+    std::size_t live;
+    bool listed;
 };
 constexpr std::size_t kObjectRegionHead = (sizeof(ObjectRegion) + kObjectGrain - 1) / kObjectGrain * kObjectGrain;
 
 struct ObjectSizeClass
 {
-  std::mutex lock;
-  std::size_t cellBytes = 0;
-  ObjectRegion* withRoom = nullptr;
-  // One region left empty is kept, so an object made and dropped again and
-  // again at a region's edge does not map and unmap a region each time.
-  ObjectRegion* spare = nullptr;
-  std::size_t residentStep = kFirstResidentStep;
+    std::mutex lock;
+    std::size_t cellBytes = 0;
+    ObjectRegion* withRoom = nullptr;
+    // One region left empty is kept, so an object made and dropped again and
+    // again at a region's edge does not map and unmap a region each time.
+    ObjectRegion* spare = nullptr;
+    std::size_t residentStep = kFirstResidentStep;
 };
 
 struct ObjectSizeClasses
 {
-  ObjectSizeClass classes[kLargestPooled / kObjectGrain];
-  ObjectSizeClasses()
-  {
-    for (std::size_t i = 0; i < std::size(classes); ++i)
-      classes[i].cellBytes = (i + 1) * kObjectGrain;
-  }
+    ObjectSizeClass classes[kLargestPooled / kObjectGrain];
+    ObjectSizeClasses()
+    {
+        for (std::size_t i = 0; i < std::size(classes); ++i)
+            classes[i].cellBytes = (i + 1) * kObjectGrain;
+    }
 };
 
 // Objects may still be freed while the program's statics are destroyed, so
 // the classes are never destroyed.
 ObjectSizeClasses& objectSizeClasses()
 {
-  static ObjectSizeClasses* classes = new ObjectSizeClasses;
-  return *classes;
+    static ObjectSizeClasses* classes = new ObjectSizeClasses;
+    return *classes;
 }
 
 void linkRegion(ObjectSizeClass& sizeClass, ObjectRegion* region)
 {
-  region->previous = nullptr;
-  region->next = sizeClass.withRoom;
-  if (sizeClass.withRoom)
-    sizeClass.withRoom->previous = region;
-  sizeClass.withRoom = region;
-  region->listed = true;
+    region->previous = nullptr;
+    region->next = sizeClass.withRoom;
+    if (sizeClass.withRoom)
+        sizeClass.withRoom->previous = region;
+    sizeClass.withRoom = region;
+    region->listed = true;
 }
 
 void unlinkRegion(ObjectSizeClass& sizeClass, ObjectRegion* region)
 {
-  if (region->previous)
-    region->previous->next = region->next;
-  else
-    sizeClass.withRoom = region->next;
-  if (region->next)
-    region->next->previous = region->previous;
-  region->previous = region->next = nullptr;
-  region->listed = false;
+    if (region->previous)
+        region->previous->next = region->next;
+    else
+        sizeClass.withRoom = region->next;
+    if (region->next)
+        region->next->previous = region->previous;
+    region->previous = region->next = nullptr;
+    region->listed = false;
 }
 
 ObjectRegion* newRegion(ObjectSizeClass& sizeClass)
 {
-  void* memory = odAllocAlignedRegion(kObjectRegionBytes);
-  if (!memory)
-    return nullptr;
-  auto* region = new (memory) ObjectRegion{};
-  region->owner = &sizeClass;
-  region->untouched = static_cast<char*>(memory) + kObjectRegionHead;
-  region->resident = static_cast<char*>(memory) + kObjectRegionHead; // the head's page is touched already
-  const std::size_t cells = (kObjectRegionBytes - kObjectRegionHead) / sizeClass.cellBytes;
-  region->end = region->untouched + cells * sizeClass.cellBytes;
-  linkRegion(sizeClass, region);
-  return region;
+    void* memory = odAllocAlignedRegion(kObjectRegionBytes);
+    if (!memory)
+        return nullptr;
+    auto* region = new (memory) ObjectRegion{};
+    region->owner = &sizeClass;
+    region->untouched = static_cast<char*>(memory) + kObjectRegionHead;
+    region->resident = static_cast<char*>(memory) + kObjectRegionHead; // the head's page is touched already
+    const std::size_t cells = (kObjectRegionBytes - kObjectRegionHead) / sizeClass.cellBytes;
+    region->end = region->untouched + cells * sizeClass.cellBytes;
+    linkRegion(sizeClass, region);
+    return region;
 }
 
 // Makes the next step of the region's untouched cells resident, so the cell
 // about to be given out is among them.
 void makeResidentAhead(ObjectSizeClass& sizeClass, ObjectRegion* region)
 {
-  const auto regionStart = reinterpret_cast<std::uintptr_t>(region);
-  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(region->resident);
-  const std::uintptr_t to = std::min(regionStart + kObjectRegionBytes,
-                                     (from + sizeClass.residentStep) & ~(kFirstResidentStep - 1));
-  sizeClass.residentStep = std::min(kLargestResidentStep, sizeClass.residentStep * 2);
-  // Page-aligned start: the page holding `from` may be partly touched.
-  static const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t pageStart = from & ~(pageBytes - 1);
+    const auto regionStart = reinterpret_cast<std::uintptr_t>(region);
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(region->resident);
+    const std::uintptr_t to =
+        std::min(regionStart + kObjectRegionBytes, (from + sizeClass.residentStep) & ~(kFirstResidentStep - 1));
+    sizeClass.residentStep = std::min(kLargestResidentStep, sizeClass.residentStep * 2);
+    // Page-aligned start: the page holding `from` may be partly touched.
+    static const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t pageStart = from & ~(pageBytes - 1);
 #ifdef MADV_POPULATE_WRITE
-  // A kernel without it leaves the pages to fault in one by one, as before.
-  madvise(reinterpret_cast<void*>(pageStart), to - pageStart, MADV_POPULATE_WRITE);
+    // A kernel without it leaves the pages to fault in one by one, as before.
+    madvise(reinterpret_cast<void*>(pageStart), to - pageStart, MADV_POPULATE_WRITE);
 #endif
-  region->resident = reinterpret_cast<char*>(to);
+    region->resident = reinterpret_cast<char*>(to);
 }
 
 } // namespace
@@ -157,63 +157,63 @@ void makeResidentAhead(ObjectSizeClass& sizeClass, ObjectRegion* region)
 void* odDbObjectAllocate(std::size_t bytes)
 {
 #ifdef ODDB_OBJECT_MEMORY_CHECKED
-  return ::operator new(bytes);
-#else
-  if (bytes > kLargestPooled)
     return ::operator new(bytes);
-  ObjectSizeClass& sizeClass = objectSizeClasses().classes[bytes == 0 ? 0 : (bytes - 1) / kObjectGrain];
-  std::lock_guard<std::mutex> hold(sizeClass.lock);
-  ObjectRegion* region = sizeClass.withRoom;
-  if (!region && !(region = newRegion(sizeClass)))
-    throw std::bad_alloc();
-  if (region == sizeClass.spare)
-    sizeClass.spare = nullptr;
-  void* cell;
-  if (region->freeCells) {
-    cell = region->freeCells;
-    region->freeCells = *static_cast<void**>(cell);
-  } else {
-    cell = region->untouched;
-    region->untouched += sizeClass.cellBytes;
-    if (region->untouched > region->resident)
-      makeResidentAhead(sizeClass, region);
-  }
-  ++region->live;
-  if (!region->freeCells && region->untouched == region->end)
-    unlinkRegion(sizeClass, region);
-  return cell;
+#else
+    if (bytes > kLargestPooled)
+        return ::operator new(bytes);
+    ObjectSizeClass& sizeClass = objectSizeClasses().classes[bytes == 0 ? 0 : (bytes - 1) / kObjectGrain];
+    std::lock_guard<std::mutex> hold(sizeClass.lock);
+    ObjectRegion* region = sizeClass.withRoom;
+    if (!region && !(region = newRegion(sizeClass)))
+        throw std::bad_alloc();
+    if (region == sizeClass.spare)
+        sizeClass.spare = nullptr;
+    void* cell;
+    if (region->freeCells) {
+        cell = region->freeCells;
+        region->freeCells = *static_cast<void**>(cell);
+    } else {
+        cell = region->untouched;
+        region->untouched += sizeClass.cellBytes;
+        if (region->untouched > region->resident)
+            makeResidentAhead(sizeClass, region);
+    }
+    ++region->live;
+    if (!region->freeCells && region->untouched == region->end)
+        unlinkRegion(sizeClass, region);
+    return cell;
 #endif
 }
 
 void odDbObjectFree(void* block, std::size_t bytes)
 {
-  if (!block)
-    return;
+    if (!block)
+        return;
 #ifdef ODDB_OBJECT_MEMORY_CHECKED
-  (void)bytes;
-  ::operator delete(block);
-#else
-  if (bytes > kLargestPooled) {
+    (void)bytes;
     ::operator delete(block);
-    return;
-  }
-  auto* region = reinterpret_cast<ObjectRegion*>(reinterpret_cast<std::uintptr_t>(block) &
-                                                 ~(std::uintptr_t(kObjectRegionBytes) - 1));
-  ObjectSizeClass& sizeClass = *region->owner;
-  std::lock_guard<std::mutex> hold(sizeClass.lock);
-  *static_cast<void**>(block) = region->freeCells;
-  region->freeCells = block;
-  --region->live;
-  if (!region->listed)
-    linkRegion(sizeClass, region);
-  if (region->live != 0)
-    return;
-  if (!sizeClass.spare) {
-    sizeClass.spare = region;
-    return;
-  }
-  unlinkRegion(sizeClass, region);
-  region->~ObjectRegion();
-  odFreeAlignedRegion(region, kObjectRegionBytes);
+#else
+    if (bytes > kLargestPooled) {
+        ::operator delete(block);
+        return;
+    }
+    auto* region = reinterpret_cast<ObjectRegion*>(reinterpret_cast<std::uintptr_t>(block) &
+                                                   ~(std::uintptr_t(kObjectRegionBytes) - 1));
+    ObjectSizeClass& sizeClass = *region->owner;
+    std::lock_guard<std::mutex> hold(sizeClass.lock);
+    *static_cast<void**>(block) = region->freeCells;
+    region->freeCells = block;
+    --region->live;
+    if (!region->listed)
+        linkRegion(sizeClass, region);
+    if (region->live != 0)
+        return;
+    if (!sizeClass.spare) {
+        sizeClass.spare = region;
+        return;
+    }
+    unlinkRegion(sizeClass, region);
+    region->~ObjectRegion();
+    odFreeAlignedRegion(region, kObjectRegionBytes);
 #endif
 }

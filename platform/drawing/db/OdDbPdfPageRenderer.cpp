@@ -3,17 +3,17 @@
 namespace {
 OdDbPdfPageRenderer*& PdfPageRendererSlot()
 {
-  static OdDbPdfPageRenderer* renderer = nullptr;
-  return renderer;
+    static OdDbPdfPageRenderer* renderer = nullptr;
+    return renderer;
 }
 } // namespace
 
 void odSetPdfPageRenderer(OdDbPdfPageRenderer* renderer)
 {
-  PdfPageRendererSlot() = renderer;
+    PdfPageRendererSlot() = renderer;
 }
 
 OdDbPdfPageRenderer* odPdfPageRenderer()
 {
-  return PdfPageRendererSlot();
+    return PdfPageRendererSlot();
 }

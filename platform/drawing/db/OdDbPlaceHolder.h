@@ -6,6 +6,6 @@
 // an entry that must exist ("Normal" among the plot style names).
 class OdDbPlaceHolder : public OdDbObject
 {
-  ODDB_DECLARE_MEMBERS(OdDbPlaceHolder);
+    ODDB_DECLARE_MEMBERS(OdDbPlaceHolder);
 };
 using OdDbPlaceHolderPtr = OdSmartPtr<OdDbPlaceHolder>;

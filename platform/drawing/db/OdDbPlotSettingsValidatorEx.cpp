@@ -14,60 +14,60 @@ namespace {
 // Plot settings the validator may change: a layout or page setup open for writing.
 OdDbPlotSettings* WritablePlotSettings(OdDbObject* plotSettings)
 {
-  auto* layout = dynamic_cast<OdDbPlotSettings*>(plotSettings);
-  return layout != nullptr && layout->isWriteEnabled() ? layout : nullptr;
+    auto* layout = dynamic_cast<OdDbPlotSettings*>(plotSettings);
+    return layout != nullptr && layout->isWriteEnabled() ? layout : nullptr;
 }
 
 bool PlotValuesFinite(std::initializer_list<double> values)
 {
-  for (double value : values)
-    if (!std::isfinite(value))
-      return false;
-  return true;
+    for (double value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
 }
 
 } // namespace
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotRotation(OdDbObject* plotSettings, std::int32_t rotation)
 {
-  OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
-  if (layout == nullptr || rotation < 0 || rotation > 3)
-    return eInvalidInput;
-  layout->setPlotRotation(rotation);
-  return eOk;
+    OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
+    if (layout == nullptr || rotation < 0 || rotation > 3)
+        return eInvalidInput;
+    layout->setPlotRotation(rotation);
+    return eOk;
 }
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotOrigin(OdDbObject* plotSettings, double x, double y)
 {
-  OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
-  if (layout == nullptr || !PlotValuesFinite({x, y}))
-    return eInvalidInput;
-  layout->setPlotOrigin(OdGePoint2d(x, y));
-  return eOk;
+    OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
+    if (layout == nullptr || !PlotValuesFinite({x, y}))
+        return eInvalidInput;
+    layout->setPlotOrigin(OdGePoint2d(x, y));
+    return eOk;
 }
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotWindowArea(OdDbObject* plotSettings, double xMin, double yMin,
                                                           double xMax, double yMax)
 {
-  OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
-  if (layout == nullptr || !PlotValuesFinite({xMin, yMin, xMax, yMax}))
-    return eInvalidInput;
-  // Any two opposite corners name the window; it is kept lower left first.
-  if (xMin > xMax)
-    std::swap(xMin, xMax);
-  if (yMin > yMax)
-    std::swap(yMin, yMax);
-  if (xMin == xMax || yMin == yMax)
-    return eInvalidInput;
-  layout->setPlotWindowArea(xMin, yMin, xMax, yMax);
-  return eOk;
+    OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
+    if (layout == nullptr || !PlotValuesFinite({xMin, yMin, xMax, yMax}))
+        return eInvalidInput;
+    // Any two opposite corners name the window; it is kept lower left first.
+    if (xMin > xMax)
+        std::swap(xMin, xMax);
+    if (yMin > yMax)
+        std::swap(yMin, yMax);
+    if (xMin == xMax || yMin == yMax)
+        return eInvalidInput;
+    layout->setPlotWindowArea(xMin, yMin, xMax, yMax);
+    return eOk;
 }
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotType(OdDbObject* plotSettings, std::int32_t type)
 {
-  OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
-  if (layout == nullptr || type < 0 || type > 5)
-    return eInvalidInput;
-  layout->setPlotType(type);
-  return eOk;
+    OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
+    if (layout == nullptr || type < 0 || type > 5)
+        return eInvalidInput;
+    layout->setPlotType(type);
+    return eOk;
 }

@@ -10,12 +10,11 @@
 // refuses (5, invalid input).
 class OdDbPlotSettingsValidatorEx : public OdDbPlotSettingsValidator
 {
-  ODRX_DECLARE_MEMBERS(OdDbPlotSettingsValidatorEx);
+    ODRX_DECLARE_MEMBERS(OdDbPlotSettingsValidatorEx);
 
 public:
-  virtual OdResult applyPlotRotation(OdDbObject* plotSettings, std::int32_t rotation);
-  virtual OdResult applyPlotOrigin(OdDbObject* plotSettings, double x, double y);
-  virtual OdResult applyPlotWindowArea(OdDbObject* plotSettings, double xMin, double yMin, double xMax,
-                                       double yMax);
-  virtual OdResult applyPlotType(OdDbObject* plotSettings, std::int32_t type);
+    virtual OdResult applyPlotRotation(OdDbObject* plotSettings, std::int32_t rotation);
+    virtual OdResult applyPlotOrigin(OdDbObject* plotSettings, double x, double y);
+    virtual OdResult applyPlotWindowArea(OdDbObject* plotSettings, double xMin, double yMin, double xMax, double yMax);
+    virtual OdResult applyPlotType(OdDbObject* plotSettings, std::int32_t type);
 };

@@ -12,73 +12,73 @@ class OdDb2dPolyline;
 // elevation, each with a bulge and start and end widths.
 class OdDbPolyline : public OdDbCurve
 {
-  ODDB_DECLARE_MEMBERS(OdDbPolyline);
+    ODDB_DECLARE_MEMBERS(OdDbPolyline);
 
 public:
-  OdDbPolyline() = default;
+    OdDbPolyline() = default;
 
-  unsigned int numVerts() const { return static_cast<unsigned int>(m_vertices.size()); }
-  // Inserts before `index`; an index at or past the end appends.
-  void addVertexAt(unsigned int index, const OdGePoint2d& point, double bulge = 0.0, double startWidth = -1.0,
-                   double endWidth = -1.0);
-  void removeVertexAt(unsigned int index);
-  void reset(bool reuse, unsigned int numVerts);
-  void getPointAt(unsigned int index, OdGePoint2d& point) const;
-  OdGePoint3d getPointAt(unsigned int index) const;
-  void setPointAt(unsigned int index, const OdGePoint2d& point);
-  double getBulgeAt(unsigned int index) const;
-  void setBulgeAt(unsigned int index, double bulge);
-  void getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
-  void setWidthsAt(unsigned int index, double startWidth, double endWidth);
-  bool isClosed() const override { return (m_flags & 1) != 0; }
-  void setClosed(bool closed);
-  double elevation() const { return m_elevation; }
-  void setElevation(double e);
-  double thickness() const { return m_thickness; }
-  void setThickness(double t);
-  double getConstantWidth() const { return m_constantWidth; }
-  void setConstantWidth(double w);
-  OdGeVector3d normal() const { return m_normal; }
-  void setNormal(const OdGeVector3d& n);
+    unsigned int numVerts() const { return static_cast<unsigned int>(m_vertices.size()); }
+    // Inserts before `index`; an index at or past the end appends.
+    void addVertexAt(unsigned int index, const OdGePoint2d& point, double bulge = 0.0, double startWidth = -1.0,
+                     double endWidth = -1.0);
+    void removeVertexAt(unsigned int index);
+    void reset(bool reuse, unsigned int numVerts);
+    void getPointAt(unsigned int index, OdGePoint2d& point) const;
+    OdGePoint3d getPointAt(unsigned int index) const;
+    void setPointAt(unsigned int index, const OdGePoint2d& point);
+    double getBulgeAt(unsigned int index) const;
+    void setBulgeAt(unsigned int index, double bulge);
+    void getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
+    void setWidthsAt(unsigned int index, double startWidth, double endWidth);
+    bool isClosed() const override { return (m_flags & 1) != 0; }
+    void setClosed(bool closed);
+    double elevation() const { return m_elevation; }
+    void setElevation(double e);
+    double thickness() const { return m_thickness; }
+    void setThickness(double t);
+    double getConstantWidth() const { return m_constantWidth; }
+    void setConstantWidth(double w);
+    OdGeVector3d normal() const { return m_normal; }
+    void setNormal(const OdGeVector3d& n);
 
-  // Becomes a 2D polyline of the same vertices, bulges, widths and plane,
-  // which takes over this polyline's object id, owner, extension dictionary
-  // and extended data; this object leaves the drawing (undo brings it
-  // back). Only the id transfer is offered: the vertices of the new
-  // polyline need a resident owner. eInvalidInput without `transferId` or
-  // for a polyline that is not resident; `dest` is the new polyline.
-  OdResult convertTo(OdSmartPtr<OdDb2dPolyline>& dest, bool transferId = true);
+    // Becomes a 2D polyline of the same vertices, bulges, widths and plane,
+    // which takes over this polyline's object id, owner, extension dictionary
+    // and extended data; this object leaves the drawing (undo brings it
+    // back). Only the id transfer is offered: the vertices of the new
+    // polyline need a resident owner. eInvalidInput without `transferId` or
+    // for a polyline that is not resident; `dest` is the new polyline.
+    OdResult convertTo(OdSmartPtr<OdDb2dPolyline>& dest, bool transferId = true);
 
-  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
-  OdResult transformBy(const OdGeMatrix3d& transform) override;
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
-  OdResult dxfInFields(OdDbDxfFiler* filer) override;
-  // An edge (kEdgeSubentType, index n) is segment n - 1, as a line or an arc.
-  OdSmartPtr<OdDbEntity> subentPtr(const OdDbFullSubentPath& path) const override;
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+    OdResult transformBy(const OdGeMatrix3d& transform) override;
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    // An edge (kEdgeSubentType, index n) is segment n - 1, as a line or an arc.
+    OdSmartPtr<OdDbEntity> subentPtr(const OdDbFullSubentPath& path) const override;
 
 protected:
-  // One piece per segment, a bulged one as an arc; a closed polyline's
-  // last segment runs back to the first vertex.
-  std::vector<CurvePiece> curvePieces() const override;
-  OdGeVector3d curveNormal() const override { return m_normal; }
-  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+    // One piece per segment, a bulged one as an arc; a closed polyline's
+    // last segment runs back to the first vertex.
+    std::vector<CurvePiece> curvePieces() const override;
+    OdGeVector3d curveNormal() const override { return m_normal; }
+    bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:
-  struct Vertex
-  {
-    OdGePoint2d point;
-    double bulge = 0.0;
-    double startWidth = 0.0;
-    double endWidth = 0.0;
-  };
-  const Vertex& vertex(unsigned int index) const;
-  Vertex& vertex(unsigned int index);
+    struct Vertex
+    {
+        OdGePoint2d point;
+        double bulge = 0.0;
+        double startWidth = 0.0;
+        double endWidth = 0.0;
+    };
+    const Vertex& vertex(unsigned int index) const;
+    Vertex& vertex(unsigned int index);
 
-  std::vector<Vertex> m_vertices;
-  std::int16_t m_flags = 0;
-  double m_elevation = 0.0;
-  double m_thickness = 0.0;
-  double m_constantWidth = 0.0;
-  OdGeVector3d m_normal{0, 0, 1};
+    std::vector<Vertex> m_vertices;
+    std::int16_t m_flags = 0;
+    double m_elevation = 0.0;
+    double m_thickness = 0.0;
+    double m_constantWidth = 0.0;
+    OdGeVector3d m_normal{0, 0, 1};
 };
 using OdDbPolylinePtr = OdSmartPtr<OdDbPolyline>;

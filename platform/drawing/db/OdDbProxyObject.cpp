@@ -10,16 +10,16 @@ ODDB_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity, "ACAD_PROXY_ENTITY")
 template <typename Base>
 void OdDbProxyOf<Base>::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  // The entity's own groups are among the kept ones.
-  OdDbObject::dxfOutFields(filer);
-  for (const DxfItem& item : m_groups)
-    dxfWriteItem(filer, item);
+    // The entity's own groups are among the kept ones.
+    OdDbObject::dxfOutFields(filer);
+    for (const DxfItem& item : m_groups)
+        dxfWriteItem(filer, item);
 }
 
 template <typename Base>
 OdResult OdDbProxyOf<Base>::dxfInFields(OdDbDxfFiler* filer)
 {
-  return this->dxfInKeptGroups(filer, m_groups);
+    return this->dxfInKeptGroups(filer, m_groups);
 }
 
 template class OdDbProxyOf<OdDbObject>;

@@ -10,26 +10,26 @@ template <typename Base>
 class OdDbProxyOf : public Base
 {
 public:
-  OdString dxfName() const override { return m_dxfName; }
-  void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
-  const DxfItemList& keptGroups() const { return m_groups; }
+    OdString dxfName() const override { return m_dxfName; }
+    void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
+    const DxfItemList& keptGroups() const { return m_groups; }
 
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
-  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 private:
-  OdString m_dxfName;
-  DxfItemList m_groups;
+    OdString m_dxfName;
+    DxfItemList m_groups;
 };
 extern template class OdDbProxyOf<OdDbObject>;
 extern template class OdDbProxyOf<OdDbEntity>;
 
 class OdDbProxyObject : public OdDbProxyOf<OdDbObject>
 {
-  ODDB_DECLARE_MEMBERS(OdDbProxyObject);
+    ODDB_DECLARE_MEMBERS(OdDbProxyObject);
 };
 
 class OdDbProxyEntity : public OdDbProxyOf<OdDbEntity>
 {
-  ODDB_DECLARE_MEMBERS(OdDbProxyEntity);
+    ODDB_DECLARE_MEMBERS(OdDbProxyEntity);
 };

@@ -15,59 +15,59 @@
 // are filed back as they were read, with the geometry as it now is.
 class OdDbRasterImage : public OdDbEntity
 {
-  ODDB_DECLARE_MEMBERS(OdDbRasterImage);
+    ODDB_DECLARE_MEMBERS(OdDbRasterImage);
 
 public:
-  OdDbRasterImage() = default;
+    OdDbRasterImage() = default;
 
-  OdGePoint3d origin() const { return m_origin; }
-  OdGeVector3d uPixel() const { return m_u; }
-  OdGeVector3d vPixel() const { return m_v; }
-  OdGePoint2d imageSize() const { return m_size; }
-  void setOrientation(const OdGePoint3d& origin, const OdGeVector3d& uPixel, const OdGeVector3d& vPixel);
-  void setImageSize(const OdGePoint2d& pixels);
-  // Type 1 a rectangle given by two opposite corners, 2 a polygon.
-  int clipBoundaryType() const { return m_clipType; }
-  const std::vector<OdGePoint2d>& clipBoundary() const { return m_clip; }
-  void setClipBoundary(int type, const std::vector<OdGePoint2d>& vertices);
+    OdGePoint3d origin() const { return m_origin; }
+    OdGeVector3d uPixel() const { return m_u; }
+    OdGeVector3d vPixel() const { return m_v; }
+    OdGePoint2d imageSize() const { return m_size; }
+    void setOrientation(const OdGePoint3d& origin, const OdGeVector3d& uPixel, const OdGeVector3d& vPixel);
+    void setImageSize(const OdGePoint2d& pixels);
+    // Type 1 a rectangle given by two opposite corners, 2 a polygon.
+    int clipBoundaryType() const { return m_clipType; }
+    const std::vector<OdGePoint2d>& clipBoundary() const { return m_clip; }
+    void setClipBoundary(int type, const std::vector<OdGePoint2d>& vertices);
 
-  // The boundary in world coordinates as a closed run of vertices (the first
-  // repeated at the end): the clip boundary when there is one, else the
-  // image's four corners.
-  void getVertices(std::vector<OdGePoint3d>& vertices) const;
+    // The boundary in world coordinates as a closed run of vertices (the first
+    // repeated at the end): the clip boundary when there is one, else the
+    // image's four corners.
+    void getVertices(std::vector<OdGePoint3d>& vertices) const;
 
-  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
-  OdResult transformBy(const OdGeMatrix3d& transform) override;
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
-  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+    OdResult transformBy(const OdGeMatrix3d& transform) override;
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 private:
-  OdGePoint3d m_origin{0, 0, 0};
-  OdGeVector3d m_u{1, 0, 0};
-  OdGeVector3d m_v{0, 1, 0};
-  OdGePoint2d m_size{1, 1};
-  int m_clipType = 0;
-  std::vector<OdGePoint2d> m_clip;
-  DxfItemList m_groups;
+    OdGePoint3d m_origin{0, 0, 0};
+    OdGeVector3d m_u{1, 0, 0};
+    OdGeVector3d m_v{0, 1, 0};
+    OdGePoint2d m_size{1, 1};
+    int m_clipType = 0;
+    std::vector<OdGePoint2d> m_clip;
+    DxfItemList m_groups;
 };
 using OdDbRasterImagePtr = OdSmartPtr<OdDbRasterImage>;
 
 // The definition an image refers to: the image file and its size in pixels.
 class OdDbRasterImageDef : public OdDbObject
 {
-  ODDB_DECLARE_MEMBERS(OdDbRasterImageDef);
+    ODDB_DECLARE_MEMBERS(OdDbRasterImageDef);
 
 public:
-  OdString sourceFileName() const { return m_sourceFileName; }
-  void setSourceFileName(const OdString& path);
-  OdGePoint2d size() const { return m_size; }
+    OdString sourceFileName() const { return m_sourceFileName; }
+    void setSourceFileName(const OdString& path);
+    OdGePoint2d size() const { return m_size; }
 
-  void dxfOutFields(OdDbDxfFiler* filer) const override;
-  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 private:
-  OdString m_sourceFileName;
-  OdGePoint2d m_size{0, 0};
-  DxfItemList m_groups;
+    OdString m_sourceFileName;
+    OdGePoint2d m_size{0, 0};
+    DxfItemList m_groups;
 };
 using OdDbRasterImageDefPtr = OdSmartPtr<OdDbRasterImageDef>;

@@ -6,9 +6,9 @@
 // its own.
 class OdDbSequenceEnd : public OdDbEntity
 {
-  ODDB_DECLARE_MEMBERS(OdDbSequenceEnd);
+    ODDB_DECLARE_MEMBERS(OdDbSequenceEnd);
 
 public:
-  OdDbSequenceEnd() = default;
+    OdDbSequenceEnd() = default;
 };
 using OdDbSequenceEndPtr = OdSmartPtr<OdDbSequenceEnd>;

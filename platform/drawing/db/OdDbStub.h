@@ -17,17 +17,17 @@ class OdDbDatabase;
 class OdDbStub
 {
 public:
-  // Made only by the database's slot table, which knows the object class.
-  OdDbStub() = default;
+    // Made only by the database's slot table, which knows the object class.
+    OdDbStub() = default;
 
-  // The database whose slot table made this slot.
-  OdDbDatabase* database() const;
+    // The database whose slot table made this slot.
+    OdDbDatabase* database() const;
 
-  OdDbHandle m_handle;
-  OdDbObjectPtr m_object;
-  std::uint64_t m_erased : 1 = 0;
-  // The undo step in which the object's before-image was last recorded: one
-  // image per object and step is enough to restore it. Kept on the slot, not
-  // the object, because every object that can be recorded has one.
-  std::uint64_t m_imagedInStep : 63 = 0;
+    OdDbHandle m_handle;
+    OdDbObjectPtr m_object;
+    std::uint64_t m_erased : 1 = 0;
+    // The undo step in which the object's before-image was last recorded: one
+    // image per object and step is enough to restore it. Kept on the slot, not
+    // the object, because every object that can be recorded has one.
+    std::uint64_t m_imagedInStep : 63 = 0;
 };

@@ -22,128 +22,128 @@
 class OdDbStubTable
 {
 public:
-  // Both where the objects' class is known: a slot holds its object.
-  OdDbStubTable();
-  ~OdDbStubTable();
-  OdDbStubTable(const OdDbStubTable&) = delete;
-  OdDbStubTable& operator=(const OdDbStubTable&) = delete;
+    // Both where the objects' class is known: a slot holds its object.
+    OdDbStubTable();
+    ~OdDbStubTable();
+    OdDbStubTable(const OdDbStubTable&) = delete;
+    OdDbStubTable& operator=(const OdDbStubTable&) = delete;
 
-  // The slot of `handle`; null when there is none.
-  OdDbStub* find(std::uint64_t handle) const;
-  std::size_t count(std::uint64_t handle) const { return find(handle) ? 1 : 0; }
-  // A new slot for a handle that has none.
-  OdDbStub* add(OdDbDatabase* db, OdDbHandle handle);
-  // The slot of `handle`, made when there is none (`made` tells which), with
-  // one look-up where find and add take two.
-  OdDbStub* findOrAdd(OdDbDatabase* db, OdDbHandle handle, bool& made);
-  // Gives a slot another handle, one that has no slot.
-  void rehandle(OdDbStub* stub, OdDbHandle handle);
-  std::size_t size() const { return m_count; }
-  // Room for `slotCount` slots in all without the look-up growing.
-  void reserve(std::size_t slotCount);
-  // Makes the look-up no bigger than the slots there are need: after a read
-  // whose estimate of its objects was generous, or a growth that doubled it.
-  // `keepNearFit` keeps a look-up at most an eighth larger than that, where
-  // building it again would cost more than the few bytes it gives back.
-  void fit(bool keepNearFit = false);
-  // The memory the slots and the look-up take, in bytes.
-  std::size_t memoryBytes() const;
+    // The slot of `handle`; null when there is none.
+    OdDbStub* find(std::uint64_t handle) const;
+    std::size_t count(std::uint64_t handle) const { return find(handle) ? 1 : 0; }
+    // A new slot for a handle that has none.
+    OdDbStub* add(OdDbDatabase* db, OdDbHandle handle);
+    // The slot of `handle`, made when there is none (`made` tells which), with
+    // one look-up where find and add take two.
+    OdDbStub* findOrAdd(OdDbDatabase* db, OdDbHandle handle, bool& made);
+    // Gives a slot another handle, one that has no slot.
+    void rehandle(OdDbStub* stub, OdDbHandle handle);
+    std::size_t size() const { return m_count; }
+    // Room for `slotCount` slots in all without the look-up growing.
+    void reserve(std::size_t slotCount);
+    // Makes the look-up no bigger than the slots there are need: after a read
+    // whose estimate of its objects was generous, or a growth that doubled it.
+    // `keepNearFit` keeps a look-up at most an eighth larger than that, where
+    // building it again would cost more than the few bytes it gives back.
+    void fit(bool keepNearFit = false);
+    // The memory the slots and the look-up take, in bytes.
+    std::size_t memoryBytes() const;
 
-  // Slots are numbered from 0 in the order they were made; a number stays
-  // with its slot for the database's life. Four bytes name an object where
-  // its id takes eight.
-  static std::uint32_t numberOf(const OdDbStub* stub)
-  {
-    const PageHead* page = pageOf(stub);
-    return page->firstNumber + static_cast<std::uint32_t>(stub - slotsOf(page));
-  }
-  // The slot of a number below size().
-  OdDbStub* slotAt(std::uint32_t number) const { return slot(number); }
-  static OdDbDatabase* databaseOf(const OdDbStub* stub) { return pageOf(stub)->database; }
-  // A slot's id in four bytes (OdDbCompactId), and back: every page of
-  // every table has its own number in the program.
-  static std::uint32_t compactOf(const OdDbStub* stub)
-  {
-    if (!stub)
-      return 0;
-    const PageHead* page = pageOf(stub);
-    return page->compactPage << kCompactSlotBits | static_cast<std::uint32_t>(stub - slotsOf(page));
-  }
-  static OdDbStub* stubOfCompact(std::uint32_t compact);
-
-  // Iterating gives (handle, slot) pairs in the order the slots were made.
-  class Slot
-  {
-  public:
-    explicit Slot(OdDbStub* stub) : m_stub(stub) {}
-    OdDbStub* operator->() const { return m_stub; }
-    OdDbStub* get() const { return m_stub; }
-
-  private:
-    OdDbStub* m_stub;
-  };
-  class iterator
-  {
-  public:
-    iterator(const OdDbStubTable* table, std::size_t index) : m_table(table), m_index(index) {}
-    std::pair<std::uint64_t, Slot> operator*() const
+    // Slots are numbered from 0 in the order they were made; a number stays
+    // with its slot for the database's life. Four bytes name an object where
+    // its id takes eight.
+    static std::uint32_t numberOf(const OdDbStub* stub)
     {
-      OdDbStub* stub = m_table->slot(m_index);
-      return {stub->m_handle.value(), Slot(stub)};
+        const PageHead* page = pageOf(stub);
+        return page->firstNumber + static_cast<std::uint32_t>(stub - slotsOf(page));
     }
-    iterator& operator++()
+    // The slot of a number below size().
+    OdDbStub* slotAt(std::uint32_t number) const { return slot(number); }
+    static OdDbDatabase* databaseOf(const OdDbStub* stub) { return pageOf(stub)->database; }
+    // A slot's id in four bytes (OdDbCompactId), and back: every page of
+    // every table has its own number in the program.
+    static std::uint32_t compactOf(const OdDbStub* stub)
     {
-      ++m_index;
-      return *this;
+        if (!stub)
+            return 0;
+        const PageHead* page = pageOf(stub);
+        return page->compactPage << kCompactSlotBits | static_cast<std::uint32_t>(stub - slotsOf(page));
     }
-    bool operator!=(const iterator& other) const { return m_index != other.m_index; }
-    bool operator==(const iterator& other) const { return m_index == other.m_index; }
+    static OdDbStub* stubOfCompact(std::uint32_t compact);
 
-  private:
-    const OdDbStubTable* m_table;
-    std::size_t m_index;
-  };
-  iterator begin() const { return iterator(this, 0); }
-  iterator end() const { return iterator(this, m_count); }
+    // Iterating gives (handle, slot) pairs in the order the slots were made.
+    class Slot
+    {
+    public:
+        explicit Slot(OdDbStub* stub) : m_stub(stub) {}
+        OdDbStub* operator->() const { return m_stub; }
+        OdDbStub* get() const { return m_stub; }
+
+    private:
+        OdDbStub* m_stub;
+    };
+    class iterator
+    {
+    public:
+        iterator(const OdDbStubTable* table, std::size_t index) : m_table(table), m_index(index) {}
+        std::pair<std::uint64_t, Slot> operator*() const
+        {
+            OdDbStub* stub = m_table->slot(m_index);
+            return {stub->m_handle.value(), Slot(stub)};
+        }
+        iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return m_index != other.m_index; }
+        bool operator==(const iterator& other) const { return m_index == other.m_index; }
+
+    private:
+        const OdDbStubTable* m_table;
+        std::size_t m_index;
+    };
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, m_count); }
 
 private:
-  static constexpr std::size_t kPageBytes = std::size_t{1} << 16;
-  // The start of a page; its slots follow.
-  struct PageHead
-  {
-    OdDbDatabase* database;
-    std::uint32_t firstNumber;
-    std::uint32_t compactPage; // the page's number among all pages of the program
-  };
-  static constexpr std::size_t kPageHeadBytes = 16;
-  static_assert(sizeof(PageHead) <= kPageHeadBytes && kPageHeadBytes % alignof(OdDbStub) == 0);
-  static constexpr std::size_t kSlotsPerPage = (kPageBytes - kPageHeadBytes) / sizeof(OdDbStub);
-  static constexpr std::uint32_t kCompactSlotBits = 12;
-  static_assert(kSlotsPerPage <= (std::size_t{1} << kCompactSlotBits));
-  static std::uint32_t registerPage(PageHead* page);
-  static void unregisterPage(const PageHead* page);
-  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+    static constexpr std::size_t kPageBytes = std::size_t{1} << 16;
+    // The start of a page; its slots follow.
+    struct PageHead
+    {
+        OdDbDatabase* database;
+        std::uint32_t firstNumber;
+        std::uint32_t compactPage; // the page's number among all pages of the program
+    };
+    static constexpr std::size_t kPageHeadBytes = 16;
+    static_assert(sizeof(PageHead) <= kPageHeadBytes && kPageHeadBytes % alignof(OdDbStub) == 0);
+    static constexpr std::size_t kSlotsPerPage = (kPageBytes - kPageHeadBytes) / sizeof(OdDbStub);
+    static constexpr std::uint32_t kCompactSlotBits = 12;
+    static_assert(kSlotsPerPage <= (std::size_t{1} << kCompactSlotBits));
+    static std::uint32_t registerPage(PageHead* page);
+    static void unregisterPage(const PageHead* page);
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
-  static const PageHead* pageOf(const OdDbStub* stub)
-  {
-    return reinterpret_cast<const PageHead*>(reinterpret_cast<std::uintptr_t>(stub) &
-                                             ~(std::uintptr_t(kPageBytes) - 1));
-  }
-  static OdDbStub* slotsOf(const PageHead* page)
-  {
-    return reinterpret_cast<OdDbStub*>(reinterpret_cast<std::uintptr_t>(page) + kPageHeadBytes);
-  }
-  OdDbStub* slot(std::size_t index) const { return slotsOf(m_pages[index / kSlotsPerPage]) + index % kSlotsPerPage; }
-  void addPage(OdDbDatabase* db);
-  std::size_t home(std::uint64_t handle) const;
-  std::size_t nextPlace(std::size_t place) const;
-  // The look-up's place holding `handle`, or the empty place where it would go.
-  std::size_t placeOf(std::uint64_t handle) const;
-  void insert(std::uint32_t index);
-  void remove(std::uint64_t handle);
-  void rebuild(std::size_t places);
+    static const PageHead* pageOf(const OdDbStub* stub)
+    {
+        return reinterpret_cast<const PageHead*>(reinterpret_cast<std::uintptr_t>(stub) &
+                                                 ~(std::uintptr_t(kPageBytes) - 1));
+    }
+    static OdDbStub* slotsOf(const PageHead* page)
+    {
+        return reinterpret_cast<OdDbStub*>(reinterpret_cast<std::uintptr_t>(page) + kPageHeadBytes);
+    }
+    OdDbStub* slot(std::size_t index) const { return slotsOf(m_pages[index / kSlotsPerPage]) + index % kSlotsPerPage; }
+    void addPage(OdDbDatabase* db);
+    std::size_t home(std::uint64_t handle) const;
+    std::size_t nextPlace(std::size_t place) const;
+    // The look-up's place holding `handle`, or the empty place where it would go.
+    std::size_t placeOf(std::uint64_t handle) const;
+    void insert(std::uint32_t index);
+    void remove(std::uint64_t handle);
+    void rebuild(std::size_t places);
 
-  std::vector<PageHead*> m_pages;
-  std::vector<std::uint32_t> m_places; // any number of them, or none
-  std::size_t m_count = 0;
+    std::vector<PageHead*> m_pages;
+    std::vector<std::uint32_t> m_places; // any number of them, or none
+    std::size_t m_count = 0;
 };

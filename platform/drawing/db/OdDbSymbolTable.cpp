@@ -16,59 +16,58 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 OdString recordName(OdDbObjectId id)
 {
-  OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
-  OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(obj);
-  return rec.isNull() ? OdString() : rec->getName();
+    OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
+    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(obj);
+    return rec.isNull() ? OdString() : rec->getName();
 }
 } // namespace
 
 // ---------------------------------------------------------------- iterator
 
-ODRX_DEFINE_MEMBERS_IMPL(OdDbObjectIterator, OdRxObject::desc(), nullptr, 0, 0, 0, "OdDbObjectIterator", "",
-                         "", true)
+ODRX_DEFINE_MEMBERS_IMPL(OdDbObjectIterator, OdRxObject::desc(), nullptr, 0, 0, 0, "OdDbObjectIterator", "", "", true)
 
 void OdDbObjectIterator::release()
 {
-  if (--m_refs == 0)
-    delete this;
+    if (--m_refs == 0)
+        delete this;
 }
 
 void OdDbObjectIterator::skip(bool forward, bool skipErased)
 {
-  if (!skipErased)
-    return;
-  while (!done() && m_ids[static_cast<std::size_t>(m_pos)].isErased())
-    m_pos += forward ? 1 : -1;
+    if (!skipErased)
+        return;
+    while (!done() && m_ids[static_cast<std::size_t>(m_pos)].isErased())
+        m_pos += forward ? 1 : -1;
 }
 
 void OdDbObjectIterator::start(bool atBeginning, bool skipErased)
 {
-  m_pos = atBeginning ? 0 : static_cast<int>(m_ids.size()) - 1;
-  skip(atBeginning, skipErased);
+    m_pos = atBeginning ? 0 : static_cast<int>(m_ids.size()) - 1;
+    skip(atBeginning, skipErased);
 }
 
 void OdDbObjectIterator::step(bool forward, bool skipErased)
 {
-  if (done())
-    return;
-  m_pos += forward ? 1 : -1;
-  skip(forward, skipErased);
+    if (done())
+        return;
+    m_pos += forward ? 1 : -1;
+    skip(forward, skipErased);
 }
 
 bool OdDbObjectIterator::seek(OdDbObjectId id)
 {
-  for (std::size_t i = 0; i < m_ids.size(); ++i) {
-    if (m_ids[i] == id) {
-      m_pos = static_cast<int>(i);
-      return true;
+    for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        if (m_ids[i] == id) {
+            m_pos = static_cast<int>(i);
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
 OdDbObjectPtr OdDbObjectIterator::entity(OdDb::OpenMode mode, bool openErased) const
 {
-  return objectId().openObject(mode, openErased);
+    return objectId().openObject(mode, openErased);
 }
 
 // ---------------------------------------------------------------- table
@@ -77,42 +76,42 @@ ODDB_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTable, OdDbObject)
 
 OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) const
 {
-  const std::u16string key = odFoldCase(name.text());
-  auto cached = m_nameCache.find(key);
-  if (cached != m_nameCache.end() && !cached->second.isErased()) {
-    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(cached->second.openObject());
-    if (!rec.isNull() && rec->ownerId() == objectId() && rec->getName().iCompare(name) == 0)
-      return cached->second;
-  }
-  OdDbObjectId erasedMatch;
-  for (OdDbObjectId id : m_records) {
-    OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
-    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(obj);
-    if (rec.isNull() || rec->getName().iCompare(name) != 0)
-      continue;
-    if (!id.isErased()) {
-      m_nameCache[key] = id;
-      return id;
+    const std::u16string key = odFoldCase(name.text());
+    auto cached = m_nameCache.find(key);
+    if (cached != m_nameCache.end() && !cached->second.isErased()) {
+        OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(cached->second.openObject());
+        if (!rec.isNull() && rec->ownerId() == objectId() && rec->getName().iCompare(name) == 0)
+            return cached->second;
     }
-    erasedMatch = id;
-  }
-  return getErasedRecord ? erasedMatch : OdDbObjectId();
+    OdDbObjectId erasedMatch;
+    for (OdDbObjectId id : m_records) {
+        OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
+        OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(obj);
+        if (rec.isNull() || rec->getName().iCompare(name) != 0)
+            continue;
+        if (!id.isErased()) {
+            m_nameCache[key] = id;
+            return id;
+        }
+        erasedMatch = id;
+    }
+    return getErasedRecord ? erasedMatch : OdDbObjectId();
 }
 
 OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::OpenMode mode, bool openErased) const
 {
-  const OdDbObjectId id = getAt(name, openErased);
-  return OdDbSymbolTableRecord::cast(id.openObject(mode, openErased));
+    const OdDbObjectId id = getAt(name, openErased);
+    return OdDbSymbolTableRecord::cast(id.openObject(mode, openErased));
 }
 
 bool OdDbSymbolTable::has(const OdString& name) const
 {
-  return !getAt(name).isNull();
+    return !getAt(name).isNull();
 }
 
 bool OdDbSymbolTable::has(OdDbObjectId id) const
 {
-  return std::find(m_records.begin(), m_records.end(), id) != m_records.end() && !id.isErased();
+    return std::find(m_records.begin(), m_records.end(), id) != m_records.end() && !id.isErased();
 }
 
 namespace {
@@ -121,77 +120,77 @@ namespace {
 // that name may repeat there.
 bool MayRepeat(const OdDbSymbolTable* table, const OdString& name)
 {
-  return dynamic_cast<const OdDbViewportTable*>(table) != nullptr &&
-         name.toQString().compare(QLatin1String("*ACTIVE"), Qt::CaseInsensitive) == 0;
+    return dynamic_cast<const OdDbViewportTable*>(table) != nullptr &&
+           name.toQString().compare(QLatin1String("*ACTIVE"), Qt::CaseInsensitive) == 0;
 }
 
 // A text style that loads a shape file has no name of its own, and there
 // may be many of them.
 bool IsUnnamedShapeFile(const OdDbSymbolTableRecord* record)
 {
-  const auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(record);
-  return style && style->isShapeFile() && style->getName().isEmpty();
+    const auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(record);
+    return style && style->isShapeFile() && style->getName().isEmpty();
 }
 
 } // namespace
 
 OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
 {
-  if (!record || (!IsUnnamedShapeFile(record) && (record->getName().isEmpty() ||
-                                                  (has(record->getName()) && !MayRepeat(this, record->getName())))))
-    throw OdError(eInvalidInput);
-  OdDbDatabase* db = database();
-  if (!db)
-    throw OdError(eNotApplicable);
-  assertWriteEnabled(false, true); // the append record undoes it
-  const OdDbObjectId id = db->addOdDbObject(record, objectId());
-  m_records.push_back(id);
-  record->subAddedToTable();
-  return id;
+    if (!record || (!IsUnnamedShapeFile(record) &&
+                    (record->getName().isEmpty() || (has(record->getName()) && !MayRepeat(this, record->getName())))))
+        throw OdError(eInvalidInput);
+    OdDbDatabase* db = database();
+    if (!db)
+        throw OdError(eNotApplicable);
+    assertWriteEnabled(false, true); // the append record undoes it
+    const OdDbObjectId id = db->addOdDbObject(record, objectId());
+    m_records.push_back(id);
+    record->subAddedToTable();
+    return id;
 }
 
 OdDbObjectIteratorPtr OdDbSymbolTable::newIterator(bool atBeginning, bool skipErased) const
 {
-  OdDbObjectIteratorPtr it(new OdDbObjectIterator(m_records), kOdRxObjAttach);
-  it->start(atBeginning, skipErased);
-  return it;
+    OdDbObjectIteratorPtr it(new OdDbObjectIterator(m_records), kOdRxObjAttach);
+    it->start(atBeginning, skipErased);
+    return it;
 }
 
 void OdDbSymbolTable::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbObject::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbSymbolTable"));
-  int live = 0;
-  for (OdDbObjectId id : m_records)
-    live += id.isErased() ? 0 : 1;
-  filer->wrInt16(70, static_cast<std::int16_t>(live));
-  if (filer->filerType() == 0) // memory images (undo) carry the records too
+    OdDbObject::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbSymbolTable"));
+    int live = 0;
     for (OdDbObjectId id : m_records)
-      filer->wrObjectId(331, id);
+        live += id.isErased() ? 0 : 1;
+    filer->wrInt16(70, static_cast<std::int16_t>(live));
+    if (filer->filerType() == 0) // memory images (undo) carry the records too
+        for (OdDbObjectId id : m_records)
+            filer->wrObjectId(331, id);
 }
 
 OdResult OdDbSymbolTable::dxfInFields(OdDbDxfFiler* filer)
 {
-  if (filer->filerType() == 0)
-    m_records.clear();
-  return OdDbObject::dxfInFields(filer);
+    if (filer->filerType() == 0)
+        m_records.clear();
+    return OdDbObject::dxfInFields(filer);
 }
 
 bool OdDbSymbolTable::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  if (code == 70 || code == 71) {
-    filer->rdInt16(); // the count follows from the records
-    return true;
-  }
-  if (code == 331) {
-    m_records.push_back(filer->rdObjectId());
-    return true;
-  }
-  if (code == 2) {
-    filer->rdString(); // the table's kind is its class
-    return true;
-  }
-  return OdDbObject::dxfInField(filer, code, subclass);
+    if (code == 70 || code == 71) {
+        filer->rdInt16(); // the count follows from the records
+        return true;
+    }
+    if (code == 331) {
+        m_records.push_back(filer->rdObjectId());
+        return true;
+    }
+    if (code == 2) {
+        filer->rdString(); // the table's kind is its class
+        return true;
+    }
+    return OdDbObject::dxfInField(filer, code, subclass);
 }
 
 #define DEFINE_TABLE(Class) ODDB_DEFINE_MEMBERS(Class, OdDbSymbolTable, "TABLE")
@@ -208,9 +207,9 @@ DEFINE_TABLE(OdDbBlockTable)
 
 void OdDbDimStyleTable::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbSymbolTable::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbDimStyleTable"));
-  filer->wrInt16(71, 0);
+    OdDbSymbolTable::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbDimStyleTable"));
+    filer->wrInt16(71, 0);
 }
 
 // ---------------------------------------------------------------- record
@@ -219,43 +218,43 @@ ODDB_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject)
 
 void OdDbSymbolTableRecord::setName(const OdString& name)
 {
-  if (name.isEmpty())
-    throw OdError(eInvalidInput);
-  OdDbObjectPtr owner = ownerId().openObject(OdDb::kForRead);
-  OdSmartPtr<OdDbSymbolTable> table = OdDbSymbolTable::cast(owner);
-  if (!table.isNull()) {
-    const OdDbObjectId other = table->getAt(name);
-    if (!other.isNull() && other != objectId() && !MayRepeat(table.get(), name))
-      throw OdError(eInvalidInput);
-  }
-  assertWriteEnabled();
-  m_name = name;
+    if (name.isEmpty())
+        throw OdError(eInvalidInput);
+    OdDbObjectPtr owner = ownerId().openObject(OdDb::kForRead);
+    OdSmartPtr<OdDbSymbolTable> table = OdDbSymbolTable::cast(owner);
+    if (!table.isNull()) {
+        const OdDbObjectId other = table->getAt(name);
+        if (!other.isNull() && other != objectId() && !MayRepeat(table.get(), name))
+            throw OdError(eInvalidInput);
+    }
+    assertWriteEnabled();
+    m_name = name;
 }
 
 void OdDbSymbolTableRecord::setFlags(std::int16_t flags)
 {
-  assertWriteEnabled();
-  m_flags = flags;
+    assertWriteEnabled();
+    m_flags = flags;
 }
 
 void OdDbSymbolTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbObject::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbSymbolTableRecord"));
+    OdDbObject::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbSymbolTableRecord"));
 }
 
 bool OdDbSymbolTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 2:
-    m_name = filer->rdString();
-    return true;
-  case 70:
-    m_flags = filer->rdInt16();
-    return true;
-  default:
-    return OdDbObject::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 2:
+        m_name = filer->rdString();
+        return true;
+    case 70:
+        m_flags = filer->rdInt16();
+        return true;
+    default:
+        return OdDbObject::dxfInField(filer, code, subclass);
+    }
 }
 
 // ---------------------------------------------------------------- layer
@@ -264,83 +263,83 @@ ODDB_DEFINE_MEMBERS(OdDbLayerTableRecord, OdDbSymbolTableRecord, "LAYER")
 
 void OdDbLayerTableRecord::setColorIndex(std::int16_t color)
 {
-  assertWriteEnabled();
-  m_color = static_cast<std::int16_t>(std::abs(color));
+    assertWriteEnabled();
+    m_color = static_cast<std::int16_t>(std::abs(color));
 }
 void OdDbLayerTableRecord::setIsOff(bool off)
 {
-  assertWriteEnabled();
-  m_off = off;
+    assertWriteEnabled();
+    m_off = off;
 }
 void OdDbLayerTableRecord::setIsFrozen(bool frozen)
 {
-  assertWriteEnabled();
-  m_flags = static_cast<std::int16_t>(frozen ? (m_flags | 1) : (m_flags & ~1));
+    assertWriteEnabled();
+    m_flags = static_cast<std::int16_t>(frozen ? (m_flags | 1) : (m_flags & ~1));
 }
 void OdDbLayerTableRecord::setIsLocked(bool locked)
 {
-  assertWriteEnabled();
-  m_flags = static_cast<std::int16_t>(locked ? (m_flags | 4) : (m_flags & ~4));
+    assertWriteEnabled();
+    m_flags = static_cast<std::int16_t>(locked ? (m_flags | 4) : (m_flags & ~4));
 }
 void OdDbLayerTableRecord::setIsPlottable(bool plottable)
 {
-  assertWriteEnabled();
-  m_plottable = plottable;
+    assertWriteEnabled();
+    m_plottable = plottable;
 }
 void OdDbLayerTableRecord::setLinetypeObjectId(OdDbObjectId id)
 {
-  assertWriteEnabled();
-  m_linetypeId = id;
+    assertWriteEnabled();
+    m_linetypeId = id;
 }
 void OdDbLayerTableRecord::setLineWeight(OdDb::LineWeight weight)
 {
-  assertWriteEnabled();
-  m_lineWeight = weight;
+    assertWriteEnabled();
+    m_lineWeight = weight;
 }
 
 void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbSymbolTableRecord::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbLayerTableRecord"));
-  filer->wrName(2, m_name);
-  filer->wrInt16(70, m_flags);
-  filer->wrInt16(62, static_cast<std::int16_t>(m_off ? -m_color : m_color));
-  OdString ltype = recordName(m_linetypeId);
-  filer->wrName(6, ltype.isEmpty() ? OdString(u"Continuous") : ltype);
-  filer->wrBool(290, m_plottable);
-  filer->wrInt16(370, static_cast<std::int16_t>(m_lineWeight));
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbLayerTableRecord"));
+    filer->wrName(2, m_name);
+    filer->wrInt16(70, m_flags);
+    filer->wrInt16(62, static_cast<std::int16_t>(m_off ? -m_color : m_color));
+    OdString ltype = recordName(m_linetypeId);
+    filer->wrName(6, ltype.isEmpty() ? OdString(u"Continuous") : ltype);
+    filer->wrBool(290, m_plottable);
+    filer->wrInt16(370, static_cast<std::int16_t>(m_lineWeight));
 }
 
 bool OdDbLayerTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 62: {
-    const std::int16_t c = filer->rdInt16();
-    m_off = c < 0;
-    m_color = static_cast<std::int16_t>(std::abs(c));
-    return true;
-  }
-  case 6: {
-    const OdString name = filer->rdString();
-    OdDbDatabase* db = filer->database();
-    m_linetypeId = db ? db->getSymbolTableRecordId(db->getLinetypeTableId(), name) : OdDbObjectId();
-    return true;
-  }
-  case 290:
-    m_plottable = filer->rdBool();
-    return true;
-  case 370:
-    m_lineWeight = static_cast<OdDb::LineWeight>(filer->rdInt16());
-    return true;
-  default:
-    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 62: {
+        const std::int16_t c = filer->rdInt16();
+        m_off = c < 0;
+        m_color = static_cast<std::int16_t>(std::abs(c));
+        return true;
+    }
+    case 6: {
+        const OdString name = filer->rdString();
+        OdDbDatabase* db = filer->database();
+        m_linetypeId = db ? db->getSymbolTableRecordId(db->getLinetypeTableId(), name) : OdDbObjectId();
+        return true;
+    }
+    case 290:
+        m_plottable = filer->rdBool();
+        return true;
+    case 370:
+        m_lineWeight = static_cast<OdDb::LineWeight>(filer->rdInt16());
+        return true;
+    default:
+        return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+    }
 }
 
 void OdDbLayerTableRecord::subCollectReferences(std::vector<OdDbObjectId>& ids) const
 {
-  if (!m_linetypeId.isNull())
-    ids.push_back(m_linetypeId);
+    if (!m_linetypeId.isNull())
+        ids.push_back(m_linetypeId);
 }
 
 // ---------------------------------------------------------------- linetype
@@ -349,117 +348,128 @@ ODDB_DEFINE_MEMBERS(OdDbLinetypeTableRecord, OdDbSymbolTableRecord, "LTYPE")
 
 void OdDbLinetypeTableRecord::setComments(const OdString& text)
 {
-  assertWriteEnabled();
-  m_comments = text;
+    assertWriteEnabled();
+    m_comments = text;
 }
 double OdDbLinetypeTableRecord::dashLengthAt(int index) const
 {
-  if (index < 0 || index >= numDashes())
-    throw OdError_InvalidIndex();
-  return m_dashes[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= numDashes())
+        throw OdError_InvalidIndex();
+    return m_dashes[static_cast<std::size_t>(index)];
 }
 void OdDbLinetypeTableRecord::setNumDashes(int count)
 {
-  if (count < 0 || count > 12)
-    throw OdError(eInvalidInput);
-  assertWriteEnabled();
-  m_dashes.resize(static_cast<std::size_t>(count), 0.0);
-  m_complexFiled.clear();
+    if (count < 0 || count > 12)
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_dashes.resize(static_cast<std::size_t>(count), 0.0);
+    m_complexFiled.clear();
 }
 void OdDbLinetypeTableRecord::setDashLengthAt(int index, double length)
 {
-  if (index < 0 || index >= numDashes())
-    throw OdError_InvalidIndex();
-  assertWriteEnabled();
-  m_dashes[static_cast<std::size_t>(index)] = length;
-  m_complexFiled.clear();
+    if (index < 0 || index >= numDashes())
+        throw OdError_InvalidIndex();
+    assertWriteEnabled();
+    m_dashes[static_cast<std::size_t>(index)] = length;
+    m_complexFiled.clear();
 }
 double OdDbLinetypeTableRecord::patternLength() const
 {
-  double total = 0;
-  for (double d : m_dashes)
-    total += std::fabs(d);
-  return total;
+    double total = 0;
+    for (double d : m_dashes)
+        total += std::fabs(d);
+    return total;
 }
 
 void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  if (!m_complexFiled.empty()) {
-    OdDbObject::dxfOutFields(filer);
-    for (DxfItem item : m_complexFiled) {
-      if (item.code == 2)
-        item.text = m_name;
-      else if (item.code == 70)
-        item.integer = m_flags;
-      else if (item.code == 3)
-        item.text = m_comments;
-      dxfWriteItem(filer, item);
+    if (!m_complexFiled.empty()) {
+        OdDbObject::dxfOutFields(filer);
+        for (DxfItem item : m_complexFiled) {
+            if (item.code == 2)
+                item.text = m_name;
+            else if (item.code == 70)
+                item.integer = m_flags;
+            else if (item.code == 3)
+                item.text = m_comments;
+            dxfWriteItem(filer, item);
+        }
+        return;
     }
-    return;
-  }
-  OdDbSymbolTableRecord::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbLinetypeTableRecord"));
-  filer->wrName(2, m_name);
-  filer->wrInt16(70, m_flags);
-  filer->wrString(3, m_comments);
-  filer->wrInt16(72, 65);
-  filer->wrInt16(73, static_cast<std::int16_t>(m_dashes.size()));
-  filer->wrDouble(40, patternLength());
-  for (double d : m_dashes) {
-    filer->wrDouble(49, d);
-    filer->wrInt16(74, 0);
-  }
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbLinetypeTableRecord"));
+    filer->wrName(2, m_name);
+    filer->wrInt16(70, m_flags);
+    filer->wrString(3, m_comments);
+    filer->wrInt16(72, 65);
+    filer->wrInt16(73, static_cast<std::int16_t>(m_dashes.size()));
+    filer->wrDouble(40, patternLength());
+    for (double d : m_dashes) {
+        filer->wrDouble(49, d);
+        filer->wrInt16(74, 0);
+    }
 }
 
 OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
 {
-  m_dashes.clear();
-  m_complexFiled.clear();
-  DxfItemList filed;
-  const OdResult res = dxfInKeptGroups(filer, filed);
-  if (res != eOk)
-    return res;
-  bool complex = false;
-  for (const DxfItem& item : filed) {
-    switch (item.code) {
-    case 2: m_name = item.text; break;
-    case 70: m_flags = static_cast<std::int16_t>(item.integer); break;
-    case 3: m_comments = item.text; break;
-    case 49:
-      if (m_dashes.size() < 12)
-        m_dashes.push_back(item.x);
-      break;
-    case 74: complex = complex || item.integer != 0; break;
-    case 100:
-    case 72:
-    case 73:
-    case 40: break;
-    default: complex = true; break; // shapes, text and their placement
+    m_dashes.clear();
+    m_complexFiled.clear();
+    DxfItemList filed;
+    const OdResult res = dxfInKeptGroups(filer, filed);
+    if (res != eOk)
+        return res;
+    bool complex = false;
+    for (const DxfItem& item : filed) {
+        switch (item.code) {
+        case 2:
+            m_name = item.text;
+            break;
+        case 70:
+            m_flags = static_cast<std::int16_t>(item.integer);
+            break;
+        case 3:
+            m_comments = item.text;
+            break;
+        case 49:
+            if (m_dashes.size() < 12)
+                m_dashes.push_back(item.x);
+            break;
+        case 74:
+            complex = complex || item.integer != 0;
+            break;
+        case 100:
+        case 72:
+        case 73:
+        case 40:
+            break;
+        default:
+            complex = true;
+            break; // shapes, text and their placement
+        }
     }
-  }
-  if (complex)
-    m_complexFiled = std::move(filed);
-  return eOk;
+    if (complex)
+        m_complexFiled = std::move(filed);
+    return eOk;
 }
 
 bool OdDbLinetypeTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 3:
-    m_comments = filer->rdString();
-    return true;
-  case 49:
-    if (m_dashes.size() < 12)
-      m_dashes.push_back(filer->rdDouble());
-    return true;
-  case 72:
-  case 73:
-  case 74:
-  case 40:
-    return true; // derived from the dashes
-  default:
-    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 3:
+        m_comments = filer->rdString();
+        return true;
+    case 49:
+        if (m_dashes.size() < 12)
+            m_dashes.push_back(filer->rdDouble());
+        return true;
+    case 72:
+    case 73:
+    case 74:
+    case 40:
+        return true; // derived from the dashes
+    default:
+        return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+    }
 }
 
 // ---------------------------------------------------------------- text style
@@ -468,62 +478,77 @@ ODDB_DEFINE_MEMBERS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord, "STYLE")
 
 void OdDbTextStyleTableRecord::setTextSize(double size)
 {
-  assertWriteEnabled();
-  m_textSize = size;
+    assertWriteEnabled();
+    m_textSize = size;
 }
 void OdDbTextStyleTableRecord::setXScale(double scale)
 {
-  assertWriteEnabled();
-  m_xScale = scale;
+    assertWriteEnabled();
+    m_xScale = scale;
 }
 void OdDbTextStyleTableRecord::setObliquingAngle(double angle)
 {
-  assertWriteEnabled();
-  m_oblique.setRadians(angle);
+    assertWriteEnabled();
+    m_oblique.setRadians(angle);
 }
 void OdDbTextStyleTableRecord::setPriorSize(double size)
 {
-  assertWriteEnabled();
-  m_priorSize = size;
+    assertWriteEnabled();
+    m_priorSize = size;
 }
 void OdDbTextStyleTableRecord::setFileName(const OdString& name)
 {
-  assertWriteEnabled();
-  m_fileName = name;
+    assertWriteEnabled();
+    m_fileName = name;
 }
 void OdDbTextStyleTableRecord::setBigFontFileName(const OdString& name)
 {
-  assertWriteEnabled();
-  m_bigFontFileName = name;
+    assertWriteEnabled();
+    m_bigFontFileName = name;
 }
 
 void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbSymbolTableRecord::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbTextStyleTableRecord"));
-  filer->wrName(2, m_name);
-  filer->wrInt16(70, m_flags);
-  filer->wrDouble(40, m_textSize);
-  filer->wrDouble(41, m_xScale);
-  filer->wrAngle(50, m_oblique.degrees());
-  filer->wrInt16(71, m_generation);
-  filer->wrDouble(42, m_priorSize);
-  filer->wrString(3, m_fileName);
-  filer->wrString(4, m_bigFontFileName);
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbTextStyleTableRecord"));
+    filer->wrName(2, m_name);
+    filer->wrInt16(70, m_flags);
+    filer->wrDouble(40, m_textSize);
+    filer->wrDouble(41, m_xScale);
+    filer->wrAngle(50, m_oblique.degrees());
+    filer->wrInt16(71, m_generation);
+    filer->wrDouble(42, m_priorSize);
+    filer->wrString(3, m_fileName);
+    filer->wrString(4, m_bigFontFileName);
 }
 
 bool OdDbTextStyleTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 40: m_textSize = filer->rdDouble(); return true;
-  case 41: m_xScale = filer->rdDouble(); return true;
-  case 50: m_oblique.setDegrees(filer->rdAngle()); return true;
-  case 71: m_generation = filer->rdInt16(); return true;
-  case 42: m_priorSize = filer->rdDouble(); return true;
-  case 3: m_fileName = filer->rdString(); return true;
-  case 4: m_bigFontFileName = filer->rdString(); return true;
-  default: return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 40:
+        m_textSize = filer->rdDouble();
+        return true;
+    case 41:
+        m_xScale = filer->rdDouble();
+        return true;
+    case 50:
+        m_oblique.setDegrees(filer->rdAngle());
+        return true;
+    case 71:
+        m_generation = filer->rdInt16();
+        return true;
+    case 42:
+        m_priorSize = filer->rdDouble();
+        return true;
+    case 3:
+        m_fileName = filer->rdString();
+        return true;
+    case 4:
+        m_bigFontFileName = filer->rdString();
+        return true;
+    default:
+        return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+    }
 }
 
 // ---------------------------------------------------------------- view parameters
@@ -532,48 +557,69 @@ namespace {
 // The twist in degrees: the filed digits while the radians still match them.
 double twistDegrees(const OdDbViewParameters& v)
 {
-  return v.filedTwist.radians() == v.viewTwist ? v.filedTwist.degrees() : v.viewTwist * kDegrees;
+    return v.filedTwist.radians() == v.viewTwist ? v.filedTwist.degrees() : v.viewTwist * kDegrees;
 }
 
 void readTwist(OdDbDxfFiler* filer, OdDbViewParameters& v)
 {
-  v.filedTwist.setDegrees(filer->rdAngle());
-  v.viewTwist = v.filedTwist.radians();
+    v.filedTwist.setDegrees(filer->rdAngle());
+    v.viewTwist = v.filedTwist.radians();
 }
 
 void writeView(OdDbDxfFiler* filer, const OdDbViewParameters& v, bool viewport)
 {
-  if (viewport) {
-    filer->wrPoint2d(12, v.centerPoint);
-  } else {
-    filer->wrDouble(40, v.height);
-    filer->wrPoint2d(10, v.centerPoint);
-    filer->wrDouble(41, v.width);
-    filer->wrVector3d(11, v.viewDirection);
-    filer->wrPoint3d(12, v.target);
-    filer->wrDouble(42, v.lensLength);
-    filer->wrDouble(43, v.frontClip);
-    filer->wrDouble(44, v.backClip);
-    filer->wrAngle(50, twistDegrees(v));
-    filer->wrInt16(71, v.viewMode);
-  }
+    if (viewport) {
+        filer->wrPoint2d(12, v.centerPoint);
+    } else {
+        filer->wrDouble(40, v.height);
+        filer->wrPoint2d(10, v.centerPoint);
+        filer->wrDouble(41, v.width);
+        filer->wrVector3d(11, v.viewDirection);
+        filer->wrPoint3d(12, v.target);
+        filer->wrDouble(42, v.lensLength);
+        filer->wrDouble(43, v.frontClip);
+        filer->wrDouble(44, v.backClip);
+        filer->wrAngle(50, twistDegrees(v));
+        filer->wrInt16(71, v.viewMode);
+    }
 }
 
 bool readViewField(OdDbDxfFiler* filer, int code, OdDbViewParameters& v)
 {
-  switch (code) {
-  case 40: v.height = filer->rdDouble(); return true;
-  case 10: v.centerPoint = filer->rdPoint2d(); return true;
-  case 41: v.width = filer->rdDouble(); return true;
-  case 11: v.viewDirection = filer->rdVector3d(); return true;
-  case 12: v.target = filer->rdPoint3d(); return true;
-  case 42: v.lensLength = filer->rdDouble(); return true;
-  case 43: v.frontClip = filer->rdDouble(); return true;
-  case 44: v.backClip = filer->rdDouble(); return true;
-  case 50: readTwist(filer, v); return true;
-  case 71: v.viewMode = filer->rdInt16(); return true;
-  default: return false;
-  }
+    switch (code) {
+    case 40:
+        v.height = filer->rdDouble();
+        return true;
+    case 10:
+        v.centerPoint = filer->rdPoint2d();
+        return true;
+    case 41:
+        v.width = filer->rdDouble();
+        return true;
+    case 11:
+        v.viewDirection = filer->rdVector3d();
+        return true;
+    case 12:
+        v.target = filer->rdPoint3d();
+        return true;
+    case 42:
+        v.lensLength = filer->rdDouble();
+        return true;
+    case 43:
+        v.frontClip = filer->rdDouble();
+        return true;
+    case 44:
+        v.backClip = filer->rdDouble();
+        return true;
+    case 50:
+        readTwist(filer, v);
+        return true;
+    case 71:
+        v.viewMode = filer->rdInt16();
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -581,24 +627,24 @@ ODDB_DEFINE_MEMBERS(OdDbViewTableRecord, OdDbSymbolTableRecord, "VIEW")
 
 void OdDbViewTableRecord::setView(const OdDbViewParameters& view)
 {
-  assertWriteEnabled();
-  m_view = view;
+    assertWriteEnabled();
+    m_view = view;
 }
 
 void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbSymbolTableRecord::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbViewTableRecord"));
-  filer->wrName(2, m_name);
-  filer->wrInt16(70, m_flags);
-  writeView(filer, m_view, false);
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbViewTableRecord"));
+    filer->wrName(2, m_name);
+    filer->wrInt16(70, m_flags);
+    writeView(filer, m_view, false);
 }
 
 bool OdDbViewTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  if (code != 70 && code != 2 && readViewField(filer, code, m_view))
-    return true;
-  return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+    if (code != 70 && code != 2 && readViewField(filer, code, m_view))
+        return true;
+    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
 }
 
 // ---------------------------------------------------------------- viewport record
@@ -607,150 +653,194 @@ ODDB_DEFINE_MEMBERS(OdDbViewportTableRecord, OdDbSymbolTableRecord, "VPORT")
 
 void OdDbViewportTableRecord::setView(const OdDbViewParameters& view)
 {
-  assertWriteEnabled();
-  m_view = view;
+    assertWriteEnabled();
+    m_view = view;
 }
 void OdDbViewportTableRecord::setSnapBase(const OdGePoint2d& p)
 {
-  assertWriteEnabled();
-  m_snapBase = p;
+    assertWriteEnabled();
+    m_snapBase = p;
 }
 void OdDbViewportTableRecord::setSnapIncrements(const OdGePoint2d& p)
 {
-  assertWriteEnabled();
-  m_snapUnit = p;
+    assertWriteEnabled();
+    m_snapUnit = p;
 }
 void OdDbViewportTableRecord::setGridIncrements(const OdGePoint2d& p)
 {
-  assertWriteEnabled();
-  m_gridUnit = p;
+    assertWriteEnabled();
+    m_gridUnit = p;
 }
 void OdDbViewportTableRecord::setSnapAngle(double angle)
 {
-  assertWriteEnabled();
-  m_snapAngle.setRadians(angle);
+    assertWriteEnabled();
+    m_snapAngle.setRadians(angle);
 }
 void OdDbViewportTableRecord::setGridEnabled(bool on)
 {
-  assertWriteEnabled();
-  m_gridOn = on;
+    assertWriteEnabled();
+    m_gridOn = on;
 }
 void OdDbViewportTableRecord::setSnapEnabled(bool on)
 {
-  assertWriteEnabled();
-  m_snapOn = on;
+    assertWriteEnabled();
+    m_snapOn = on;
 }
 void OdDbViewportTableRecord::setIsometricSnapEnabled(bool on)
 {
-  assertWriteEnabled();
-  m_snapStyle = on;
+    assertWriteEnabled();
+    m_snapStyle = on;
 }
 void OdDbViewportTableRecord::setSnapPair(std::int16_t pair)
 {
-  assertWriteEnabled();
-  m_snapIsoPair = pair;
+    assertWriteEnabled();
+    m_snapIsoPair = pair;
 }
 void OdDbViewportTableRecord::setIconFlags(std::int16_t flags)
 {
-  assertWriteEnabled();
-  m_ucsIcon = flags;
+    assertWriteEnabled();
+    m_ucsIcon = flags;
 }
 void OdDbViewportTableRecord::setUcsFollowModeOn(bool on)
 {
-  assertWriteEnabled();
-  m_ucsFollow = on;
+    assertWriteEnabled();
+    m_ucsFollow = on;
 }
 void OdDbViewportTableRecord::setUcsPerViewport(bool on)
 {
-  assertWriteEnabled();
-  m_ucsVp = on;
+    assertWriteEnabled();
+    m_ucsVp = on;
 }
 
 void OdDbViewportTableRecord::setCorners(const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight)
 {
-  assertWriteEnabled();
-  m_lowerLeft = lowerLeft;
-  m_upperRight = upperRight;
+    assertWriteEnabled();
+    m_lowerLeft = lowerLeft;
+    m_upperRight = upperRight;
 }
 
 void OdDbViewportTableRecord::setRenderMode(std::int16_t mode)
 {
-  assertWriteEnabled();
-  m_renderMode = mode;
+    assertWriteEnabled();
+    m_renderMode = mode;
 }
 
 void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbSymbolTableRecord::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbViewportTableRecord"));
-  filer->wrName(2, m_name);
-  filer->wrInt16(70, m_flags);
-  filer->wrPoint2d(10, m_lowerLeft);
-  filer->wrPoint2d(11, m_upperRight);
-  filer->wrPoint2d(12, m_view.centerPoint);
-  filer->wrPoint2d(13, m_snapBase);
-  filer->wrPoint2d(14, m_snapUnit);
-  filer->wrPoint2d(15, m_gridUnit);
-  filer->wrVector3d(16, m_view.viewDirection);
-  filer->wrPoint3d(17, m_view.target);
-  filer->wrDouble(40, m_view.height);
-  filer->wrDouble(41, m_view.height > 0 ? m_view.width / m_view.height : 1.0);
-  filer->wrDouble(42, m_view.lensLength);
-  filer->wrDouble(43, m_view.frontClip);
-  filer->wrDouble(44, m_view.backClip);
-  filer->wrAngle(50, m_snapAngle.degrees());
-  filer->wrAngle(51, twistDegrees(m_view));
-  filer->wrInt16(71, static_cast<std::int16_t>((m_view.viewMode & ~4) | (m_ucsFollow ? 4 : 0)));
-  filer->wrInt16(72, 1000);
-  filer->wrInt16(73, 1);
-  filer->wrInt16(74, m_ucsIcon);
-  filer->wrInt16(75, m_snapOn ? 1 : 0);
-  filer->wrInt16(76, m_gridOn ? 1 : 0);
-  filer->wrInt16(77, m_snapStyle ? 1 : 0);
-  filer->wrInt16(78, m_snapIsoPair);
-  filer->wrInt16(65, m_ucsVp ? 1 : 0);
-  if (m_renderMode != 0)
-    filer->wrInt16(281, m_renderMode);
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbViewportTableRecord"));
+    filer->wrName(2, m_name);
+    filer->wrInt16(70, m_flags);
+    filer->wrPoint2d(10, m_lowerLeft);
+    filer->wrPoint2d(11, m_upperRight);
+    filer->wrPoint2d(12, m_view.centerPoint);
+    filer->wrPoint2d(13, m_snapBase);
+    filer->wrPoint2d(14, m_snapUnit);
+    filer->wrPoint2d(15, m_gridUnit);
+    filer->wrVector3d(16, m_view.viewDirection);
+    filer->wrPoint3d(17, m_view.target);
+    filer->wrDouble(40, m_view.height);
+    filer->wrDouble(41, m_view.height > 0 ? m_view.width / m_view.height : 1.0);
+    filer->wrDouble(42, m_view.lensLength);
+    filer->wrDouble(43, m_view.frontClip);
+    filer->wrDouble(44, m_view.backClip);
+    filer->wrAngle(50, m_snapAngle.degrees());
+    filer->wrAngle(51, twistDegrees(m_view));
+    filer->wrInt16(71, static_cast<std::int16_t>((m_view.viewMode & ~4) | (m_ucsFollow ? 4 : 0)));
+    filer->wrInt16(72, 1000);
+    filer->wrInt16(73, 1);
+    filer->wrInt16(74, m_ucsIcon);
+    filer->wrInt16(75, m_snapOn ? 1 : 0);
+    filer->wrInt16(76, m_gridOn ? 1 : 0);
+    filer->wrInt16(77, m_snapStyle ? 1 : 0);
+    filer->wrInt16(78, m_snapIsoPair);
+    filer->wrInt16(65, m_ucsVp ? 1 : 0);
+    if (m_renderMode != 0)
+        filer->wrInt16(281, m_renderMode);
 }
 
 bool OdDbViewportTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 10: m_lowerLeft = filer->rdPoint2d(); return true;
-  case 11: m_upperRight = filer->rdPoint2d(); return true;
-  case 281: m_renderMode = filer->rdInt16(); return true;
-  case 12: m_view.centerPoint = filer->rdPoint2d(); return true;
-  case 13: m_snapBase = filer->rdPoint2d(); return true;
-  case 14: m_snapUnit = filer->rdPoint2d(); return true;
-  case 15: m_gridUnit = filer->rdPoint2d(); return true;
-  case 16: m_view.viewDirection = filer->rdVector3d(); return true;
-  case 17: m_view.target = filer->rdPoint3d(); return true;
-  case 40: m_view.height = filer->rdDouble(); return true;
-  case 41: m_view.width = m_view.height * filer->rdDouble(); return true;
-  case 42: m_view.lensLength = filer->rdDouble(); return true;
-  case 43: m_view.frontClip = filer->rdDouble(); return true;
-  case 44: m_view.backClip = filer->rdDouble(); return true;
-  case 50: m_snapAngle.setDegrees(filer->rdAngle()); return true;
-  case 51: readTwist(filer, m_view); return true;
-  case 71: {
-    const std::int16_t mode = filer->rdInt16();
-    m_ucsFollow = (mode & 4) != 0;
-    m_view.viewMode = static_cast<std::int16_t>(mode & ~4);
-    return true;
-  }
-  case 74: m_ucsIcon = filer->rdInt16(); return true;
-  case 75: m_snapOn = filer->rdInt16() != 0; return true;
-  case 76: m_gridOn = filer->rdInt16() != 0; return true;
-  case 77: m_snapStyle = filer->rdInt16() != 0; return true;
-  case 78: m_snapIsoPair = filer->rdInt16(); return true;
-  case 65: m_ucsVp = filer->rdInt16() != 0; return true;
-  case 72:
-  case 73:
-    filer->rdInt16();
-    return true;
-  default:
-    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 10:
+        m_lowerLeft = filer->rdPoint2d();
+        return true;
+    case 11:
+        m_upperRight = filer->rdPoint2d();
+        return true;
+    case 281:
+        m_renderMode = filer->rdInt16();
+        return true;
+    case 12:
+        m_view.centerPoint = filer->rdPoint2d();
+        return true;
+    case 13:
+        m_snapBase = filer->rdPoint2d();
+        return true;
+    case 14:
+        m_snapUnit = filer->rdPoint2d();
+        return true;
+    case 15:
+        m_gridUnit = filer->rdPoint2d();
+        return true;
+    case 16:
+        m_view.viewDirection = filer->rdVector3d();
+        return true;
+    case 17:
+        m_view.target = filer->rdPoint3d();
+        return true;
+    case 40:
+        m_view.height = filer->rdDouble();
+        return true;
+    case 41:
+        m_view.width = m_view.height * filer->rdDouble();
+        return true;
+    case 42:
+        m_view.lensLength = filer->rdDouble();
+        return true;
+    case 43:
+        m_view.frontClip = filer->rdDouble();
+        return true;
+    case 44:
+        m_view.backClip = filer->rdDouble();
+        return true;
+    case 50:
+        m_snapAngle.setDegrees(filer->rdAngle());
+        return true;
+    case 51:
+        readTwist(filer, m_view);
+        return true;
+    case 71: {
+        const std::int16_t mode = filer->rdInt16();
+        m_ucsFollow = (mode & 4) != 0;
+        m_view.viewMode = static_cast<std::int16_t>(mode & ~4);
+        return true;
+    }
+    case 74:
+        m_ucsIcon = filer->rdInt16();
+        return true;
+    case 75:
+        m_snapOn = filer->rdInt16() != 0;
+        return true;
+    case 76:
+        m_gridOn = filer->rdInt16() != 0;
+        return true;
+    case 77:
+        m_snapStyle = filer->rdInt16() != 0;
+        return true;
+    case 78:
+        m_snapIsoPair = filer->rdInt16();
+        return true;
+    case 65:
+        m_ucsVp = filer->rdInt16() != 0;
+        return true;
+    case 72:
+    case 73:
+        filer->rdInt16();
+        return true;
+    default:
+        return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+    }
 }
 
 // ---------------------------------------------------------------- UCS
@@ -759,43 +849,51 @@ ODDB_DEFINE_MEMBERS(OdDbUCSTableRecord, OdDbSymbolTableRecord, "UCS")
 
 void OdDbUCSTableRecord::setOrigin(const OdGePoint3d& p)
 {
-  assertWriteEnabled();
-  m_origin = p;
+    assertWriteEnabled();
+    m_origin = p;
 }
 void OdDbUCSTableRecord::setXAxis(const OdGeVector3d& v)
 {
-  assertWriteEnabled();
-  m_xAxis = v;
+    assertWriteEnabled();
+    m_xAxis = v;
 }
 void OdDbUCSTableRecord::setYAxis(const OdGeVector3d& v)
 {
-  assertWriteEnabled();
-  m_yAxis = v;
+    assertWriteEnabled();
+    m_yAxis = v;
 }
 
 void OdDbUCSTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbSymbolTableRecord::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbUCSTableRecord"));
-  filer->wrName(2, m_name);
-  filer->wrInt16(70, m_flags);
-  filer->wrPoint3d(10, m_origin);
-  filer->wrVector3d(11, m_xAxis);
-  filer->wrVector3d(12, m_yAxis);
-  filer->wrInt16(79, 0);
-  filer->wrDouble(146, 0.0);
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbUCSTableRecord"));
+    filer->wrName(2, m_name);
+    filer->wrInt16(70, m_flags);
+    filer->wrPoint3d(10, m_origin);
+    filer->wrVector3d(11, m_xAxis);
+    filer->wrVector3d(12, m_yAxis);
+    filer->wrInt16(79, 0);
+    filer->wrDouble(146, 0.0);
 }
 
 bool OdDbUCSTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 10: m_origin = filer->rdPoint3d(); return true;
-  case 11: m_xAxis = filer->rdVector3d(); return true;
-  case 12: m_yAxis = filer->rdVector3d(); return true;
-  case 79:
-  case 146: return true; // written as their defaults
-  default: return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 10:
+        m_origin = filer->rdPoint3d();
+        return true;
+    case 11:
+        m_xAxis = filer->rdVector3d();
+        return true;
+    case 12:
+        m_yAxis = filer->rdVector3d();
+        return true;
+    case 79:
+    case 146:
+        return true; // written as their defaults
+    default:
+        return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+    }
 }
 
 // ---------------------------------------------------------------- application
@@ -804,10 +902,10 @@ ODDB_DEFINE_MEMBERS(OdDbRegAppTableRecord, OdDbSymbolTableRecord, "APPID")
 
 void OdDbRegAppTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbSymbolTableRecord::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbRegAppTableRecord"));
-  filer->wrName(2, m_name);
-  filer->wrInt16(70, m_flags);
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbRegAppTableRecord"));
+    filer->wrName(2, m_name);
+    filer->wrInt16(70, m_flags);
 }
 
 // ---------------------------------------------------------------- dimension style
@@ -816,65 +914,65 @@ ODDB_DEFINE_MEMBERS(OdDbDimStyleTableRecord, OdDbSymbolTableRecord, "DIMSTYLE")
 
 void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  OdDbSymbolTableRecord::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbDimStyleTableRecord"));
-  filer->wrName(2, m_name);
-  filer->wrInt16(70, m_flags);
-  for (const DxfItem& item : m_variables)
-    dxfWriteItem(filer, item);
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbDimStyleTableRecord"));
+    filer->wrName(2, m_name);
+    filer->wrInt16(70, m_flags);
+    for (const DxfItem& item : m_variables)
+        dxfWriteItem(filer, item);
 }
 
 OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* filer)
 {
-  m_variables.clear();
-  return OdDbSymbolTableRecord::dxfInFields(filer);
+    m_variables.clear();
+    return OdDbSymbolTableRecord::dxfInFields(filer);
 }
 
 bool OdDbDimStyleTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  if (code == 2 || code == 70)
-    return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
-  if (dxfValueKind(code) == DxfValueKind::Handle) {
-    const OdString value = filer->rdString();
-    if (value.isEmpty())
-      return true; // an optional reference left empty
-    const std::u16string& chars = value.text();
-    if (!std::all_of(chars.begin(), chars.end(), [](char16_t c) { return c < 0x80 && std::isxdigit(c); })) {
-      m_variables.push_back(DxfItem::makeText(code, value)); // a name, resolved once the tables are read
-      return true;
+    if (code == 2 || code == 70)
+        return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+    if (dxfValueKind(code) == DxfValueKind::Handle) {
+        const OdString value = filer->rdString();
+        if (value.isEmpty())
+            return true; // an optional reference left empty
+        const std::u16string& chars = value.text();
+        if (!std::all_of(chars.begin(), chars.end(), [](char16_t c) { return c < 0x80 && std::isxdigit(c); })) {
+            m_variables.push_back(DxfItem::makeText(code, value)); // a name, resolved once the tables are read
+            return true;
+        }
     }
-  }
-  const DxfItem item = dxfReadItem(filer, code);
-  m_variables.push_back(item);
-  return true;
+    const DxfItem item = dxfReadItem(filer, code);
+    m_variables.push_back(item);
+    return true;
 }
 
 std::vector<OdString> OdDbDimStyleTableRecord::resolveReferencesByName()
 {
-  std::vector<OdString> resolved;
-  OdDbDatabase* db = database();
-  if (!db)
+    std::vector<OdString> resolved;
+    OdDbDatabase* db = database();
+    if (!db)
+        return resolved;
+    for (auto it = m_variables.begin(); it != m_variables.end();) {
+        if (it->kind != DxfValueKind::Text || dxfValueKind(it->code) != DxfValueKind::Handle) {
+            ++it;
+            continue;
+        }
+        OdDbObjectId table;
+        if (it->code == 340)
+            table = db->getTextStyleTableId();
+        else if (it->code >= 341 && it->code <= 344)
+            table = db->getBlockTableId();
+        else if (it->code >= 345 && it->code <= 347)
+            table = db->getLinetypeTableId();
+        const OdDbObjectId record = table.isNull() ? OdDbObjectId() : db->getSymbolTableRecordId(table, it->text);
+        if (record.isNull()) {
+            it = m_variables.erase(it);
+            continue;
+        }
+        resolved.push_back(it->text);
+        *it = DxfItem::makeHandle(it->code, record.getHandle().value());
+        ++it;
+    }
     return resolved;
-  for (auto it = m_variables.begin(); it != m_variables.end();) {
-    if (it->kind != DxfValueKind::Text || dxfValueKind(it->code) != DxfValueKind::Handle) {
-      ++it;
-      continue;
-    }
-    OdDbObjectId table;
-    if (it->code == 340)
-      table = db->getTextStyleTableId();
-    else if (it->code >= 341 && it->code <= 344)
-      table = db->getBlockTableId();
-    else if (it->code >= 345 && it->code <= 347)
-      table = db->getLinetypeTableId();
-    const OdDbObjectId record = table.isNull() ? OdDbObjectId() : db->getSymbolTableRecordId(table, it->text);
-    if (record.isNull()) {
-      it = m_variables.erase(it);
-      continue;
-    }
-    resolved.push_back(it->text);
-    *it = DxfItem::makeHandle(it->code, record.getHandle().value());
-    ++it;
-  }
-  return resolved;
 }

@@ -9,21 +9,21 @@
 class OdDbTaggedText : public OdDbText
 {
 public:
-  OdString tag() const { return m_tag; }
-  void setTag(const OdString& tag);
-  // Attribute flags (70): 1 invisible, 2 constant, 4 verify, 8 preset.
-  std::int16_t flags() const { return m_flags; }
-  bool isInvisible() const { return (m_flags & 1) != 0; }
-  void setFlags(std::int16_t flags);
-  std::int16_t fieldLength() const { return m_fieldLength; }
+    OdString tag() const { return m_tag; }
+    void setTag(const OdString& tag);
+    // Attribute flags (70): 1 invisible, 2 constant, 4 verify, 8 preset.
+    std::int16_t flags() const { return m_flags; }
+    bool isInvisible() const { return (m_flags & 1) != 0; }
+    void setFlags(std::int16_t flags);
+    std::int16_t fieldLength() const { return m_fieldLength; }
 
 protected:
-  bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
-  // The tag, flags, field length and vertical mode, after the subclass marker.
-  void dxfOutTagFields(OdDbDxfFiler* filer) const;
+    bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
+    // The tag, flags, field length and vertical mode, after the subclass marker.
+    void dxfOutTagFields(OdDbDxfFiler* filer) const;
 
 private:
-  OdString m_tag;
-  std::int16_t m_flags = 0;
-  std::int16_t m_fieldLength = 0;
+    OdString m_tag;
+    std::int16_t m_flags = 0;
+    std::int16_t m_fieldLength = 0;
 };

@@ -18,67 +18,67 @@ ODDB_DEFINE_MEMBERS(OdDbText, OdDbEntity, "TEXT")
 
 void OdDbText::setPosition(const OdGePoint3d& p)
 {
-  assertWriteEnabled();
-  m_position = p;
+    assertWriteEnabled();
+    m_position = p;
 }
 void OdDbText::setAlignmentPoint(const OdGePoint3d& p)
 {
-  assertWriteEnabled();
-  m_alignment = p;
+    assertWriteEnabled();
+    m_alignment = p;
 }
 void OdDbText::setHeight(double h)
 {
-  if (!(h > 0.0) || !std::isfinite(h))
-    throw OdError(eInvalidInput);
-  assertWriteEnabled();
-  m_height = h;
+    if (!(h > 0.0) || !std::isfinite(h))
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_height = h;
 }
 void OdDbText::setWidthFactor(double f)
 {
-  if (!(f > 0.0))
-    throw OdError(eInvalidInput);
-  assertWriteEnabled();
-  m_widthFactor = f;
+    if (!(f > 0.0))
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_widthFactor = f;
 }
 void OdDbText::setRotation(double angle)
 {
-  assertWriteEnabled();
-  m_rotation.setRadians(angle);
+    assertWriteEnabled();
+    m_rotation.setRadians(angle);
 }
 void OdDbText::setOblique(double angle)
 {
-  assertWriteEnabled();
-  m_oblique.setRadians(angle);
+    assertWriteEnabled();
+    m_oblique.setRadians(angle);
 }
 void OdDbText::setTextString(const OdString& text)
 {
-  assertWriteEnabled();
-  m_text = text;
+    assertWriteEnabled();
+    m_text = text;
 }
 void OdDbText::setTextStyle(OdDbObjectId styleId)
 {
-  assertWriteEnabled();
-  m_styleId = styleId;
+    assertWriteEnabled();
+    m_styleId = styleId;
 }
 void OdDbText::setHorizontalMode(OdDb::TextHorzMode mode)
 {
-  assertWriteEnabled();
-  m_hmode = mode;
+    assertWriteEnabled();
+    m_hmode = mode;
 }
 void OdDbText::setVerticalMode(OdDb::TextVertMode mode)
 {
-  assertWriteEnabled();
-  m_vmode = mode;
+    assertWriteEnabled();
+    m_vmode = mode;
 }
 void OdDbText::setThickness(double t)
 {
-  assertWriteEnabled();
-  m_thickness = t;
+    assertWriteEnabled();
+    m_thickness = t;
 }
 void OdDbText::setNormal(const OdGeVector3d& n)
 {
-  assertWriteEnabled();
-  m_normal = n;
+    assertWriteEnabled();
+    m_normal = n;
 }
 
 namespace {
@@ -87,33 +87,33 @@ namespace {
 class GlyphBoxCollector : public OdGiConveyorGeometry
 {
 public:
-  void polylineProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
-  {
-    Add(count, points);
-  }
-  void polygonProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
-  {
-    Add(count, points);
-  }
-  bool empty = true;
-  double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+    void polylineProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
+    {
+        Add(count, points);
+    }
+    void polygonProc(int count, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*) override
+    {
+        Add(count, points);
+    }
+    bool empty = true;
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
 
 private:
-  void Add(int count, const OdGePoint3d* points)
-  {
-    for (int i = 0; i < count; ++i) {
-      const OdGePoint3d& p = points[i];
-      if (empty) {
-        left = right = p.x;
-        bottom = top = p.y;
-        empty = false;
-      }
-      left = std::min(left, p.x);
-      right = std::max(right, p.x);
-      bottom = std::min(bottom, p.y);
-      top = std::max(top, p.y);
+    void Add(int count, const OdGePoint3d* points)
+    {
+        for (int i = 0; i < count; ++i) {
+            const OdGePoint3d& p = points[i];
+            if (empty) {
+                left = right = p.x;
+                bottom = top = p.y;
+                empty = false;
+            }
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
     }
-  }
 };
 
 constexpr double kShortestBaseline = 1e-12;
@@ -122,184 +122,214 @@ constexpr double kShortestBaseline = 1e-12;
 
 OdGiTextStyle OdDbText::engineStyle() const
 {
-  OdGiTextStyle style;
-  if (OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(m_styleId.openObject());
-      !record.isNull() && !record->isShapeFile()) {
-    const QString file = record->fileName().toQString();
-    // A shape font has no outlines here: the engine's own face stands in.
-    if (file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
-        file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
-      style.setTtfDecriptor(TextStyleTtfDescriptor(*record));
-  }
-  style.setTextSize(m_height);
-  style.setXScale(m_widthFactor > 0 ? m_widthFactor : 1.0);
-  style.setObliquingAngle(m_oblique.radians());
-  return style;
+    OdGiTextStyle style;
+    if (OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(m_styleId.openObject());
+        !record.isNull() && !record->isShapeFile()) {
+        const QString file = record->fileName().toQString();
+        // A shape font has no outlines here: the engine's own face stands in.
+        if (file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
+            file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
+            style.setTtfDecriptor(TextStyleTtfDescriptor(*record));
+    }
+    style.setTextSize(m_height);
+    style.setXScale(m_widthFactor > 0 ? m_widthFactor : 1.0);
+    style.setObliquingAngle(m_oblique.radians());
+    return style;
 }
 
 OdDbText::GlyphBox OdDbText::glyphBox() const
 {
-  if (CZrDbRootExtension* hook = GetZrDbRootExtension(); hook && !m_text.isEmpty()) {
-    const OdGiTextStyle style = engineStyle();
-    const std::u16string& chars = m_text.text();
-    // Measured glyph by glyph: a long text costs a small multiple of its length.
-    if (double box[4]; hook->textBox(chars.c_str(), int(chars.size()), false, &style, box, nullptr))
-      return {box[0], box[1], box[2], box[3]};
-    GlyphBoxCollector collector;
-    if (hook->drawText(&collector, OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), chars.c_str(),
-                       int(chars.size()), false, &style, nullptr) &&
-        !collector.empty)
-      return {collector.left, collector.bottom, collector.right, collector.top};
-  }
-  return {0.0, 0.0, m_height * kCharacterWidthPerHeight * m_text.getLength() * m_widthFactor, m_height};
+    if (CZrDbRootExtension* hook = GetZrDbRootExtension(); hook && !m_text.isEmpty()) {
+        const OdGiTextStyle style = engineStyle();
+        const std::u16string& chars = m_text.text();
+        // Measured glyph by glyph: a long text costs a small multiple of its length.
+        if (double box[4]; hook->textBox(chars.c_str(), int(chars.size()), false, &style, box, nullptr))
+            return {box[0], box[1], box[2], box[3]};
+        GlyphBoxCollector collector;
+        if (hook->drawText(&collector, OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0),
+                           chars.c_str(), int(chars.size()), false, &style, nullptr) &&
+            !collector.empty)
+            return {collector.left, collector.bottom, collector.right, collector.top};
+    }
+    return {0.0, 0.0, m_height * kCharacterWidthPerHeight * m_text.getLength() * m_widthFactor, m_height};
 }
 
 void OdDbText::drawingFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const
 {
-  const double c = std::cos(m_rotation.radians()), s = std::sin(m_rotation.radians());
-  u = OdGeVector3d(c, s, 0);
-  v = OdGeVector3d(-s, c, 0);
-  origin = m_position;
-  if (isDefaultAlignment())
-    return;
-  const GlyphBox box = glyphBox();
-  if (m_hmode == OdDb::kTextAlign || m_hmode == OdDb::kTextFit) {
-    // The baseline runs from the position to the alignment point; the
-    // glyphs' right edge meets the second point.
-    const OdGeVector3d baseline(m_alignment.x - m_position.x, m_alignment.y - m_position.y, 0);
-    const double length = baseline.length();
-    if (length < kShortestBaseline || box.right <= kShortestBaseline)
-      return;
-    const double stretch = length / box.right;
-    const OdGeVector3d along = baseline / length;
-    u = along * stretch;
-    v = OdGeVector3d(-along.y, along.x, 0) * (m_hmode == OdDb::kTextAlign ? stretch : 1.0);
-    return;
-  }
-  double dx = 0.0;
-  switch (m_hmode) {
-  case OdDb::kTextCenter:
-  case OdDb::kTextMid: dx = -(box.left + box.right) / 2.0; break;
-  case OdDb::kTextRight: dx = -box.right; break;
-  default: break;
-  }
-  double dy = 0.0;
-  if (m_hmode == OdDb::kTextMid || m_vmode == OdDb::kTextVertMid)
-    dy = -m_height / 2.0;
-  else if (m_vmode == OdDb::kTextTop)
-    dy = -m_height;
-  else if (m_vmode == OdDb::kTextBottom)
-    dy = -std::min(box.bottom, 0.0); // the descenders rest on the point
-  origin = OdGePoint3d(m_alignment.x, m_alignment.y, m_alignment.z) + u * dx + v * dy;
+    const double c = std::cos(m_rotation.radians()), s = std::sin(m_rotation.radians());
+    u = OdGeVector3d(c, s, 0);
+    v = OdGeVector3d(-s, c, 0);
+    origin = m_position;
+    if (isDefaultAlignment())
+        return;
+    const GlyphBox box = glyphBox();
+    if (m_hmode == OdDb::kTextAlign || m_hmode == OdDb::kTextFit) {
+        // The baseline runs from the position to the alignment point; the
+        // glyphs' right edge meets the second point.
+        const OdGeVector3d baseline(m_alignment.x - m_position.x, m_alignment.y - m_position.y, 0);
+        const double length = baseline.length();
+        if (length < kShortestBaseline || box.right <= kShortestBaseline)
+            return;
+        const double stretch = length / box.right;
+        const OdGeVector3d along = baseline / length;
+        u = along * stretch;
+        v = OdGeVector3d(-along.y, along.x, 0) * (m_hmode == OdDb::kTextAlign ? stretch : 1.0);
+        return;
+    }
+    double dx = 0.0;
+    switch (m_hmode) {
+    case OdDb::kTextCenter:
+    case OdDb::kTextMid:
+        dx = -(box.left + box.right) / 2.0;
+        break;
+    case OdDb::kTextRight:
+        dx = -box.right;
+        break;
+    default:
+        break;
+    }
+    double dy = 0.0;
+    if (m_hmode == OdDb::kTextMid || m_vmode == OdDb::kTextVertMid)
+        dy = -m_height / 2.0;
+    else if (m_vmode == OdDb::kTextTop)
+        dy = -m_height;
+    else if (m_vmode == OdDb::kTextBottom)
+        dy = -std::min(box.bottom, 0.0); // the descenders rest on the point
+    origin = OdGePoint3d(m_alignment.x, m_alignment.y, m_alignment.z) + u * dx + v * dy;
 }
 
 void OdDbText::adjustAlignment(OdDbDatabase*)
 {
-  if (isDefaultAlignment() || m_hmode == OdDb::kTextAlign || m_hmode == OdDb::kTextFit)
-    return;
-  OdGePoint3d origin;
-  OdGeVector3d u, v;
-  drawingFrame(origin, u, v);
-  assertWriteEnabled();
-  m_position = origin;
+    if (isDefaultAlignment() || m_hmode == OdDb::kTextAlign || m_hmode == OdDb::kTextFit)
+        return;
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    drawingFrame(origin, u, v);
+    assertWriteEnabled();
+    m_position = origin;
 }
 
 OdResult OdDbText::getGeomExtents(OdGeExtents3d& extents) const
 {
-  const GlyphBox box = glyphBox();
-  OdGePoint3d origin;
-  OdGeVector3d u, v;
-  drawingFrame(origin, u, v);
-  // Across the baseline the box holds the baseline and the full height;
-  // along it, the glyphs' ink.
-  const double bottom = std::min(box.bottom, 0.0), top = std::max(box.top, m_height);
-  extents = OdGeExtents3d();
-  const double corners[4][2] = {{box.left, bottom}, {box.right, bottom}, {box.right, top}, {box.left, top}};
-  for (const auto& k : corners)
-    extents.addPoint(origin + u * k[0] + v * k[1]);
-  return eOk;
+    const GlyphBox box = glyphBox();
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    drawingFrame(origin, u, v);
+    // Across the baseline the box holds the baseline and the full height;
+    // along it, the glyphs' ink.
+    const double bottom = std::min(box.bottom, 0.0), top = std::max(box.top, m_height);
+    extents = OdGeExtents3d();
+    const double corners[4][2] = {{box.left, bottom}, {box.right, bottom}, {box.right, top}, {box.left, top}};
+    for (const auto& k : corners)
+        extents.addPoint(origin + u * k[0] + v * k[1]);
+    return eOk;
 }
 
 OdResult OdDbText::transformBy(const OdGeMatrix3d& transform)
 {
-  assertWriteEnabled();
-  const OdGeVector3d dir = transform.transformVector(OdGeVector3d(std::cos(m_rotation.radians()), std::sin(m_rotation.radians()), 0));
-  const OdGeVector3d up = transform.transformVector(OdGeVector3d(-std::sin(m_rotation.radians()), std::cos(m_rotation.radians()), 0));
-  m_position = transform.transformPoint(m_position);
-  m_alignment = transform.transformPoint(m_alignment);
-  if (!dir.isZeroLength() && !up.isZeroLength()) {
-    m_rotation.setRadians(std::atan2(dir.y, dir.x));
-    m_widthFactor *= dir.length() / up.length();
-    m_height *= up.length();
-  }
-  return eOk;
+    assertWriteEnabled();
+    const OdGeVector3d dir =
+        transform.transformVector(OdGeVector3d(std::cos(m_rotation.radians()), std::sin(m_rotation.radians()), 0));
+    const OdGeVector3d up =
+        transform.transformVector(OdGeVector3d(-std::sin(m_rotation.radians()), std::cos(m_rotation.radians()), 0));
+    m_position = transform.transformPoint(m_position);
+    m_alignment = transform.transformPoint(m_alignment);
+    if (!dir.isZeroLength() && !up.isZeroLength()) {
+        m_rotation.setRadians(std::atan2(dir.y, dir.x));
+        m_widthFactor *= dir.length() / up.length();
+        m_height *= up.length();
+    }
+    return eOk;
 }
 
 void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const
 {
-  dxfOutTextFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbText"));
-  filer->wrInt16(73, static_cast<std::int16_t>(m_vmode));
+    dxfOutTextFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbText"));
+    filer->wrInt16(73, static_cast<std::int16_t>(m_vmode));
 }
 
 void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
 {
-  OdDbEntity::dxfOutFields(filer);
-  filer->wrSubclassMarker(OdString(u"AcDbText"));
-  filer->wrDouble(39, m_thickness);
-  filer->wrPoint3d(10, m_position);
-  filer->wrDouble(40, m_height);
-  filer->wrString(1, m_text);
-  filer->wrAngle(50, m_rotation.degrees());
-  filer->wrDouble(41, m_widthFactor);
-  filer->wrAngle(51, m_oblique.degrees());
-  OdSmartPtr<OdDbSymbolTableRecord> style = OdDbSymbolTableRecord::cast(m_styleId.openObject(OdDb::kForRead, true));
-  filer->wrName(7, style.isNull() ? OdString(u"Standard") : style->getName());
-  filer->wrInt16(71, m_generation);
-  filer->wrInt16(72, static_cast<std::int16_t>(m_hmode));
-  filer->wrPoint3d(11, m_alignment);
-  filer->wrVector3d(210, m_normal);
+    OdDbEntity::dxfOutFields(filer);
+    filer->wrSubclassMarker(OdString(u"AcDbText"));
+    filer->wrDouble(39, m_thickness);
+    filer->wrPoint3d(10, m_position);
+    filer->wrDouble(40, m_height);
+    filer->wrString(1, m_text);
+    filer->wrAngle(50, m_rotation.degrees());
+    filer->wrDouble(41, m_widthFactor);
+    filer->wrAngle(51, m_oblique.degrees());
+    OdSmartPtr<OdDbSymbolTableRecord> style = OdDbSymbolTableRecord::cast(m_styleId.openObject(OdDb::kForRead, true));
+    filer->wrName(7, style.isNull() ? OdString(u"Standard") : style->getName());
+    filer->wrInt16(71, m_generation);
+    filer->wrInt16(72, static_cast<std::int16_t>(m_hmode));
+    filer->wrPoint3d(11, m_alignment);
+    filer->wrVector3d(210, m_normal);
 }
 
 bool OdDbText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-  switch (code) {
-  case 39: m_thickness = filer->rdDouble(); return true;
-  case 10:
-    m_position = filer->rdPoint3d();
-    m_positionFiled = true;
-    return true;
-  case 40: m_height = filer->rdDouble(); return true;
-  case 1: m_text = filer->rdString(); return true;
-  case 50: m_rotation.setDegrees(filer->rdAngle()); return true;
-  case 41: m_widthFactor = filer->rdDouble(); return true;
-  case 51: m_oblique.setDegrees(filer->rdAngle()); return true;
-  case 7: {
-    const OdString name = filer->rdString();
-    OdDbDatabase* db = filer->database();
-    m_styleId = db ? db->getSymbolTableRecordId(db->getTextStyleTableId(), name) : OdDbObjectId();
-    return true;
-  }
-  case 71: m_generation = filer->rdInt16(); return true;
-  case 72: m_hmode = static_cast<OdDb::TextHorzMode>(filer->rdInt16()); return true;
-  case 11: m_alignment = filer->rdPoint3d(); return true;
-  case 210: m_normal = filer->rdVector3d(); return true;
-  case 73: m_vmode = static_cast<OdDb::TextVertMode>(filer->rdInt16()); return true;
-  default: return OdDbEntity::dxfInField(filer, code, subclass);
-  }
+    switch (code) {
+    case 39:
+        m_thickness = filer->rdDouble();
+        return true;
+    case 10:
+        m_position = filer->rdPoint3d();
+        m_positionFiled = true;
+        return true;
+    case 40:
+        m_height = filer->rdDouble();
+        return true;
+    case 1:
+        m_text = filer->rdString();
+        return true;
+    case 50:
+        m_rotation.setDegrees(filer->rdAngle());
+        return true;
+    case 41:
+        m_widthFactor = filer->rdDouble();
+        return true;
+    case 51:
+        m_oblique.setDegrees(filer->rdAngle());
+        return true;
+    case 7: {
+        const OdString name = filer->rdString();
+        OdDbDatabase* db = filer->database();
+        m_styleId = db ? db->getSymbolTableRecordId(db->getTextStyleTableId(), name) : OdDbObjectId();
+        return true;
+    }
+    case 71:
+        m_generation = filer->rdInt16();
+        return true;
+    case 72:
+        m_hmode = static_cast<OdDb::TextHorzMode>(filer->rdInt16());
+        return true;
+    case 11:
+        m_alignment = filer->rdPoint3d();
+        return true;
+    case 210:
+        m_normal = filer->rdVector3d();
+        return true;
+    case 73:
+        m_vmode = static_cast<OdDb::TextVertMode>(filer->rdInt16());
+        return true;
+    default:
+        return OdDbEntity::dxfInField(filer, code, subclass);
+    }
 }
 
 void OdDbText::subCollectReferences(std::vector<OdDbObjectId>& ids) const
 {
-  OdDbEntity::subCollectReferences(ids);
-  if (!m_styleId.isNull())
-    ids.push_back(m_styleId);
+    OdDbEntity::subCollectReferences(ids);
+    if (!m_styleId.isNull())
+        ids.push_back(m_styleId);
 }
 
 OdResult OdDbText::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker, const OdGePoint3d&, const OdGePoint3d&,
-                          const OdGeMatrix3d&, OdGePoint3dArray& points) const
+                                  const OdGeMatrix3d&, OdGePoint3dArray& points) const
 {
-  if (mode == OdDb::kOsModeIns)
-    points.push_back(position());
-  return eOk;
+    if (mode == OdDb::kOsModeIns)
+        points.push_back(position());
+    return eOk;
 }

@@ -7,5 +7,5 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbTransformOverrule, OdRxOverrule)
 
 OdResult OdDbTransformOverrule::explode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet)
 {
-  return entity ? entity->subExplode(entitySet) : eInvalidInput;
+    return entity ? entity->subExplode(entitySet) : eInvalidInput;
 }

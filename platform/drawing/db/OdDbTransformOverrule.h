@@ -11,11 +11,11 @@ class OdDbEntity;
 // first and falls back to the entity's own explode.
 class OdDbTransformOverrule : public OdRxOverrule
 {
-  ODRX_DECLARE_MEMBERS(OdDbTransformOverrule);
+    ODRX_DECLARE_MEMBERS(OdDbTransformOverrule);
 
 public:
-  // Appends the entity's pieces to `entitySet`; the default is the entity's
-  // own explode.
-  virtual OdResult explode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet);
+    // Appends the entity's pieces to `entitySet`; the default is the entity's
+    // own explode.
+    virtual OdResult explode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet);
 };
 using OdDbTransformOverrulePtr = OdSmartPtr<OdDbTransformOverrule>;

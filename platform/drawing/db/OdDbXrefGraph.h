@@ -17,20 +17,20 @@
 class OdDbXrefGraphNode
 {
 public:
-  // The drawing, when its file could be read (null otherwise).
-  OdDbDatabase* database() const { return m_database.get(); }
-  // The record that attaches it (null for the host drawing).
-  OdDbObjectId btrId() const { return m_btrId; }
-  OdString name() const { return m_name; }
-  int numOut() const { return static_cast<int>(m_out.size()); }
-  OdDbXrefGraphNode* out(int index) const { return m_out.at(static_cast<std::size_t>(index)); }
+    // The drawing, when its file could be read (null otherwise).
+    OdDbDatabase* database() const { return m_database.get(); }
+    // The record that attaches it (null for the host drawing).
+    OdDbObjectId btrId() const { return m_btrId; }
+    OdString name() const { return m_name; }
+    int numOut() const { return static_cast<int>(m_out.size()); }
+    OdDbXrefGraphNode* out(int index) const { return m_out.at(static_cast<std::size_t>(index)); }
 
 private:
-  friend class OdDbXrefGraph;
-  OdDbDatabasePtr m_database;
-  OdDbObjectId m_btrId;
-  OdString m_name;
-  std::vector<OdDbXrefGraphNode*> m_out;
+    friend class OdDbXrefGraph;
+    OdDbDatabasePtr m_database;
+    OdDbObjectId m_btrId;
+    OdString m_name;
+    std::vector<OdDbXrefGraphNode*> m_out;
 };
 
 // The external-reference graph of a host drawing. Building it reads each
@@ -39,21 +39,21 @@ private:
 class OdDbXrefGraph
 {
 public:
-  static OdResult getFrom(OdDbDatabase* host, OdDbXrefGraph& graph, bool includeGhosts = false);
+    static OdResult getFrom(OdDbDatabase* host, OdDbXrefGraph& graph, bool includeGhosts = false);
 
-  OdDbXrefGraphNode* hostDwg() const { return m_nodes.empty() ? nullptr : m_nodes.front().get(); }
-  // The node of the drawing that the host's record attaches; null when the
-  // record attaches nothing.
-  OdDbXrefGraphNode* xrefNode(OdDbObjectId btrId) const;
-  int numNodes() const { return static_cast<int>(m_nodes.size()); }
-  OdDbXrefGraphNode* node(int index) const { return m_nodes.at(static_cast<std::size_t>(index)).get(); }
+    OdDbXrefGraphNode* hostDwg() const { return m_nodes.empty() ? nullptr : m_nodes.front().get(); }
+    // The node of the drawing that the host's record attaches; null when the
+    // record attaches nothing.
+    OdDbXrefGraphNode* xrefNode(OdDbObjectId btrId) const;
+    int numNodes() const { return static_cast<int>(m_nodes.size()); }
+    OdDbXrefGraphNode* node(int index) const { return m_nodes.at(static_cast<std::size_t>(index)).get(); }
 
 private:
-  OdDbXrefGraphNode* addNode();
+    OdDbXrefGraphNode* addNode();
 
-  std::vector<std::unique_ptr<OdDbXrefGraphNode>> m_nodes;
-  std::map<QString, OdDbXrefGraphNode*> m_byFile;
-  std::map<OdDbObjectId, OdDbXrefGraphNode*> m_byRecord;
+    std::vector<std::unique_ptr<OdDbXrefGraphNode>> m_nodes;
+    std::map<QString, OdDbXrefGraphNode*> m_byFile;
+    std::map<OdDbObjectId, OdDbXrefGraphNode*> m_byRecord;
 };
 
 // The file an attachment names, looked up beside the drawing that attaches

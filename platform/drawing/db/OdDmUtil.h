@@ -4,8 +4,7 @@
 #include "platform/drawing/OdString.h"
 
 // Small helpers of the dimension styles.
-namespace OdDmUtil
-{
+namespace OdDmUtil {
 // The name of an arrow block; empty for none (the default closed arrow).
 OdString arrowName(OdDbObjectId blockId);
 // The single fit value older readers know, from DIMATFIT and DIMTMOVE: text

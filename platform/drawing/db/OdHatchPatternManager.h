@@ -15,19 +15,19 @@ class OdDbBaseHostAppServices;
 // One family of parallel lines of a hatch pattern.
 struct OdHatchPatternLine
 {
-  double angle = 0.0;       // radians
-  OdGePoint2d basePoint;    // the line through this point
-  OdGeVector2d patternOffset; // from one line to the next
-  std::vector<double> dashes; // dash (positive) and gap (negative) lengths; empty: solid
+    double angle = 0.0;         // radians
+    OdGePoint2d basePoint;      // the line through this point
+    OdGeVector2d patternOffset; // from one line to the next
+    std::vector<double> dashes; // dash (positive) and gap (negative) lengths; empty: solid
 };
 using OdHatchPattern = std::vector<OdHatchPatternLine>;
 
 namespace OdHatchPatternType {
 enum Type
 {
-  kUserDefined = 0,
-  kPreDefined = 1,
-  kCustomDefined = 2
+    kUserDefined = 0,
+    kPreDefined = 1,
+    kCustomDefined = 2
 };
 } // namespace OdHatchPatternType
 
@@ -38,28 +38,28 @@ enum Type
 // without any file.
 class OdHatchPatternManager : public OdRxObject
 {
-  ODRX_DECLARE_MEMBERS(OdHatchPatternManager);
+    ODRX_DECLARE_MEMBERS(OdHatchPatternManager);
 
 public:
-  virtual void setApplicationService(OdDbBaseHostAppServices* services);
-  OdDbBaseHostAppServices* applicationService() const { return m_services; }
+    virtual void setApplicationService(OdDbBaseHostAppServices* services);
+    OdDbBaseHostAppServices* applicationService() const { return m_services; }
 
-  // eKeyNotFound when no file holds the pattern; eCantOpenFile when the
-  // file cannot be found or read.
-  virtual OdResult retrievePattern(OdHatchPatternType::Type type, const OdString& name,
-                                   OdDb::MeasurementValue measurement, OdHatchPattern& pattern);
-  // Reads every pattern of a pattern file into the cache of that type.
-  virtual OdResult appendPatterns(OdHatchPatternType::Type type, const OdString& fileName,
-                                  OdDb::MeasurementValue measurement);
-  virtual void clear();
+    // eKeyNotFound when no file holds the pattern; eCantOpenFile when the
+    // file cannot be found or read.
+    virtual OdResult retrievePattern(OdHatchPatternType::Type type, const OdString& name,
+                                     OdDb::MeasurementValue measurement, OdHatchPattern& pattern);
+    // Reads every pattern of a pattern file into the cache of that type.
+    virtual OdResult appendPatterns(OdHatchPatternType::Type type, const OdString& fileName,
+                                    OdDb::MeasurementValue measurement);
+    virtual void clear();
 
-  // Parses pattern-file text; answers the number of patterns read.
-  static int parsePatterns(const QString& text, std::map<std::u16string, OdHatchPattern>& into);
+    // Parses pattern-file text; answers the number of patterns read.
+    static int parsePatterns(const QString& text, std::map<std::u16string, OdHatchPattern>& into);
 
 private:
-  OdResult loadFile(std::map<std::u16string, OdHatchPattern>& cache, const OdString& fileName);
+    OdResult loadFile(std::map<std::u16string, OdHatchPattern>& cache, const OdString& fileName);
 
-  OdDbBaseHostAppServices* m_services = nullptr;
-  std::map<std::u16string, OdHatchPattern> m_cache[2][3]; // [measurement][type]
+    OdDbBaseHostAppServices* m_services = nullptr;
+    std::map<std::u16string, OdHatchPattern> m_cache[2][3]; // [measurement][type]
 };
 using OdHatchPatternManagerPtr = OdSmartPtr<OdHatchPatternManager>;

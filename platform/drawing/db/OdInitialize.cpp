@@ -38,85 +38,85 @@
 namespace {
 OdDbObjectId resolveHandle(OdDbDatabase* db, const OdDbHandle& handle)
 {
-  return db ? db->getOdDbObjectId(handle) : OdDbObjectId();
+    return db ? db->getOdDbObjectId(handle) : OdDbObjectId();
 }
 
 void registerClasses()
 {
-  // desc() registers each class on first use; asking here makes them known
-  // to the class dictionary before any drawing is read.
-  OdDbObject::desc();
-  OdDbEntity::desc();
-  OdDbDatabase::desc();
-  OdDbLine::desc();
-  OdDbCircle::desc();
-  OdDbArc::desc();
-  OdDbPoint::desc();
-  OdDbEllipse::desc();
-  OdDbRay::desc();
-  OdDbSpline::desc();
-  OdDbXline::desc();
-  OdDbText::desc();
-  OdDbMText::desc();
-  OdDbPolyline::desc();
-  OdDbBlockReference::desc();
-  OdDbMInsertBlock::desc();
-  for (std::int16_t type = 0; type < 7; ++type)
-    OdDbDimension::classForFlags(type);
-  OdDbViewport::desc();
-  OdDbOle2Frame::desc();
-  OdDbBlockTableRecord::desc();
-  OdDbBlockBegin::desc();
-  OdDbBlockEnd::desc();
-  OdDbDictionary::desc();
-  OdDbPlotSettings::desc();
-  OdDbAttributeDefinition::desc();
-  OdDbLayout::desc();
-  OdDbTableStyle::desc();
-  OdDbXrecord::desc();
-  OdDbGroup::desc();
-  OdDbPlaceHolder::desc();
-  OdHatchPatternManager::desc();
-  OdDbProxyObject::desc();
-  OdDbProxyEntity::desc();
-  OdDbLayerTable::desc();
-  OdDbLayerTableRecord::desc();
-  OdDbLinetypeTable::desc();
-  OdDbLinetypeTableRecord::desc();
-  OdDbTextStyleTable::desc();
-  OdDbTextStyleTableRecord::desc();
-  OdDbViewTable::desc();
-  OdDbViewTableRecord::desc();
-  OdDbViewportTable::desc();
-  OdDbViewportTableRecord::desc();
-  OdDbUCSTable::desc();
-  OdDbUCSTableRecord::desc();
-  OdDbRegAppTable::desc();
-  OdDbRegAppTableRecord::desc();
-  OdDbDimStyleTable::desc();
-  OdDbDimStyleTableRecord::desc();
-  OdDbBlockTable::desc();
-  OdDbHostAppServices::desc();
+    // desc() registers each class on first use; asking here makes them known
+    // to the class dictionary before any drawing is read.
+    OdDbObject::desc();
+    OdDbEntity::desc();
+    OdDbDatabase::desc();
+    OdDbLine::desc();
+    OdDbCircle::desc();
+    OdDbArc::desc();
+    OdDbPoint::desc();
+    OdDbEllipse::desc();
+    OdDbRay::desc();
+    OdDbSpline::desc();
+    OdDbXline::desc();
+    OdDbText::desc();
+    OdDbMText::desc();
+    OdDbPolyline::desc();
+    OdDbBlockReference::desc();
+    OdDbMInsertBlock::desc();
+    for (std::int16_t type = 0; type < 7; ++type)
+        OdDbDimension::classForFlags(type);
+    OdDbViewport::desc();
+    OdDbOle2Frame::desc();
+    OdDbBlockTableRecord::desc();
+    OdDbBlockBegin::desc();
+    OdDbBlockEnd::desc();
+    OdDbDictionary::desc();
+    OdDbPlotSettings::desc();
+    OdDbAttributeDefinition::desc();
+    OdDbLayout::desc();
+    OdDbTableStyle::desc();
+    OdDbXrecord::desc();
+    OdDbGroup::desc();
+    OdDbPlaceHolder::desc();
+    OdHatchPatternManager::desc();
+    OdDbProxyObject::desc();
+    OdDbProxyEntity::desc();
+    OdDbLayerTable::desc();
+    OdDbLayerTableRecord::desc();
+    OdDbLinetypeTable::desc();
+    OdDbLinetypeTableRecord::desc();
+    OdDbTextStyleTable::desc();
+    OdDbTextStyleTableRecord::desc();
+    OdDbViewTable::desc();
+    OdDbViewTableRecord::desc();
+    OdDbViewportTable::desc();
+    OdDbViewportTableRecord::desc();
+    OdDbUCSTable::desc();
+    OdDbUCSTableRecord::desc();
+    OdDbRegAppTable::desc();
+    OdDbRegAppTableRecord::desc();
+    OdDbDimStyleTable::desc();
+    OdDbDimStyleTableRecord::desc();
+    OdDbBlockTable::desc();
+    OdDbHostAppServices::desc();
 }
 } // namespace
 
 void odInitialize(OdRxSystemServices* services)
 {
-  if (services)
-    odSetSystemServices(services);
-  odrxSysRegistry();
-  registerClasses();
-  odrxSetResBufHandleResolver(&resolveHandle);
-  OdRxDictionaryPtr dictionary = odrxCreateSysVarDictionary();
-  oddbInstallPlatformSysVars(dictionary);
-  if (odedEditor().isNull())
-    odedRegisterEditor(odedCreateEditor());
+    if (services)
+        odSetSystemServices(services);
+    odrxSysRegistry();
+    registerClasses();
+    odrxSetResBufHandleResolver(&resolveHandle);
+    OdRxDictionaryPtr dictionary = odrxCreateSysVarDictionary();
+    oddbInstallPlatformSysVars(dictionary);
+    if (odedEditor().isNull())
+        odedRegisterEditor(odedCreateEditor());
 }
 
 void odUninitialize()
 {
-  odrxDynamicLinker()->unloadAll();
-  odedRegisterEditor(nullptr);
-  odrxSysRegistry()->remove(OdString(kSysVarDictionaryKey));
-  odrxSetResBufHandleResolver(nullptr);
+    odrxDynamicLinker()->unloadAll();
+    odedRegisterEditor(nullptr);
+    odrxSysRegistry()->remove(OdString(kSysVarDictionaryKey));
+    odrxSetResBufHandleResolver(nullptr);
 }

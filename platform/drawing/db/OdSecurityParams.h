@@ -10,20 +10,20 @@ class OdDbDatabase;
 // The password is kept only in memory and never written to a drawing file.
 struct OdSecurityParams
 {
-  std::uint32_t nFlags = 0;
-  OdString password;
-  std::uint32_t nProvType = 0;
-  OdString provName;
-  std::uint32_t nAlgId = 0x6801;
-  std::uint32_t nKeyLength = 40;
-  OdString sSubject;
-  OdString sIssuer;
-  OdString sSerialNum;
-  OdString sComment;
-  OdString sTimeServer;
+    std::uint32_t nFlags = 0;
+    OdString password;
+    std::uint32_t nProvType = 0;
+    OdString provName;
+    std::uint32_t nAlgId = 0x6801;
+    std::uint32_t nKeyLength = 40;
+    OdString sSubject;
+    OdString sIssuer;
+    OdString sSerialNum;
+    OdString sComment;
+    OdString sTimeServer;
 
-  // Overwrites the password's characters before they are let go.
-  void wipePassword();
+    // Overwrites the password's characters before they are let go.
+    void wipePassword();
 };
 
 // The database's record (a fresh one until one is set); false when the

@@ -14,9 +14,7 @@ CZrDialog::Answerer& AnswererSlot()
 
 } // namespace
 
-CZrDialog::CZrDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
-{
-}
+CZrDialog::CZrDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
 
 int CZrDialog::exec()
 {

@@ -11,12 +11,13 @@
 
 namespace {
 
-enum CallbackFunction : int32_t {
-  kSelectionCallback = 4700,
+enum CallbackFunction : int32_t
+{
+    kSelectionCallback = 4700,
 };
 
 const ProbeFunction kCallbackFunctions[] = {
-  {u"probe-selcallback", kSelectionCallback},
+    {u"probe-selcallback", kSelectionCallback},
 };
 
 CZrAPI* g_callbackApi = nullptr;
@@ -25,13 +26,13 @@ int32_t g_callbackLength = -1;
 
 int32_t CountingCallback(const int32_t* set)
 {
-  ++g_callbackCalls;
-  hrt_name name = {set[0], set[1]};
-  int32_t length = -1;
-  if (g_callbackApi == nullptr || g_callbackApi->SelectionSetLength(name, &length) != HRT_NORM)
-    length = -1;
-  g_callbackLength = length;
-  return HRT_NORM;
+    ++g_callbackCalls;
+    hrt_name name = {set[0], set[1]};
+    int32_t length = -1;
+    if (g_callbackApi == nullptr || g_callbackApi->SelectionSetLength(name, &length) != HRT_NORM)
+        length = -1;
+    g_callbackLength = length;
+    return HRT_NORM;
 }
 
 int32_t g_nestedResult = 0;
@@ -40,59 +41,59 @@ int32_t g_nestedResult = 0;
 // the ERRNO the request left for the script to read.
 int32_t SelectingCallback(const int32_t* set)
 {
-  CountingCallback(set);
-  hrt_name inner = {0, 0};
-  g_nestedResult = g_callbackApi->GetSelectionW(u"_X", nullptr, nullptr, nullptr, inner);
-  return HRT_NORM;
+    CountingCallback(set);
+    hrt_name inner = {0, 0};
+    g_nestedResult = g_callbackApi->GetSelectionW(u"_X", nullptr, nullptr, nullptr, inner);
+    return HRT_NORM;
 }
 
 int32_t ThrowingCallback(const int32_t*)
 {
-  ++g_callbackCalls;
-  throw std::runtime_error("the probe's callback fails");
+    ++g_callbackCalls;
+    throw std::runtime_error("the probe's callback fails");
 }
 
 int32_t Answer(CZrAPI* api, std::initializer_list<int32_t> numbers)
 {
-  hrt_resbufW* head = nullptr;
-  hrt_resbufW* last = nullptr;
-  for (int32_t number : numbers) {
-    hrt_resbufW* item = api->NewResBufW(HRTRT_LONG);
-    item->resval.rlong = number;
-    (last == nullptr ? head : last->rbnext) = item;
-    last = item;
-  }
-  const int32_t result = api->ReturnListW(head);
-  api->FreeListW(head);
-  return result;
+    hrt_resbufW* head = nullptr;
+    hrt_resbufW* last = nullptr;
+    for (int32_t number : numbers) {
+        hrt_resbufW* item = api->NewResBufW(HRTRT_LONG);
+        item->resval.rlong = number;
+        (last == nullptr ? head : last->rbnext) = item;
+        last = item;
+    }
+    const int32_t result = api->ReturnListW(head);
+    api->FreeListW(head);
+    return result;
 }
 
 } // namespace
 
 const ProbeFunction* CallbackProbeFunctions(int* count)
 {
-  *count = static_cast<int>(sizeof(kCallbackFunctions) / sizeof(kCallbackFunctions[0]));
-  return kCallbackFunctions;
+    *count = static_cast<int>(sizeof(kCallbackFunctions) / sizeof(kCallbackFunctions[0]));
+    return kCallbackFunctions;
 }
 
 bool ServeCallbackProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)
 {
-  if (code != kSelectionCallback)
-    return false;
-  g_callbackApi = api;
-  if (arguments == nullptr || (arguments->restype != HRTRT_SHORT && arguments->restype != HRTRT_LONG)) {
-    answer = Answer(api, {g_callbackCalls, g_callbackLength, g_nestedResult});
+    if (code != kSelectionCallback)
+        return false;
+    g_callbackApi = api;
+    if (arguments == nullptr || (arguments->restype != HRTRT_SHORT && arguments->restype != HRTRT_LONG)) {
+        answer = Answer(api, {g_callbackCalls, g_callbackLength, g_nestedResult});
+        return true;
+    }
+    const int32_t mode = arguments->restype == HRTRT_SHORT ? arguments->resval.rint : arguments->resval.rlong;
+    int32_t result = HRT_ERROR;
+    if (mode == 0)
+        result = api->ClearSelectionCallback();
+    else
+        result = api->SetSelectionCallback(mode == 2   ? &ThrowingCallback
+                                           : mode == 3 ? &SelectingCallback
+                                                       : &CountingCallback,
+                                           nullptr);
+    answer = Answer(api, {result});
     return true;
-  }
-  const int32_t mode = arguments->restype == HRTRT_SHORT ? arguments->resval.rint : arguments->resval.rlong;
-  int32_t result = HRT_ERROR;
-  if (mode == 0)
-    result = api->ClearSelectionCallback();
-  else
-    result = api->SetSelectionCallback(mode == 2   ? &ThrowingCallback
-                                       : mode == 3 ? &SelectingCallback
-                                                   : &CountingCallback,
-                                       nullptr);
-  answer = Answer(api, {result});
-  return true;
 }

@@ -5,8 +5,8 @@
 // A LISP function of the probe: its name and the number it is defined with.
 struct ProbeFunction
 {
-  const char16_t* name;
-  int32_t code;
+    const char16_t* name;
+    int32_t code;
 };
 
 // The geometry, document and view functions of the probe.

@@ -27,14 +27,15 @@
 
 namespace {
 
-enum ModelessFunction : int32_t {
-  kDialogOpen = 4710,
-  kDialogState,
+enum ModelessFunction : int32_t
+{
+    kDialogOpen = 4710,
+    kDialogState,
 };
 
 const ProbeFunction kModelessFunctions[] = {
-  {u"probe-dialog-open", kDialogOpen},
-  {u"probe-dialog", kDialogState},
+    {u"probe-dialog-open", kDialogOpen},
+    {u"probe-dialog", kDialogState},
 };
 
 CZrAPI* g_modelessApi = nullptr;
@@ -47,125 +48,125 @@ int32_t g_removal = 0;
 // The drawing's file name; notification 6 gives it with its folder.
 std::u16string CurrentDrawing(CZrAPI* api)
 {
-  std::u16string name;
-  hrt_resbufW value;
-  memset(&value, 0, sizeof(value));
-  if (api->GetVariableW(u"DWGNAME", &value) == HRT_NORM && value.restype == HRTRT_STR &&
-      value.resval.rstring != nullptr) {
-    name = value.resval.rstring;
-    api->FreeStringW(value.resval.rstring);
-  }
-  return name;
+    std::u16string name;
+    hrt_resbufW value;
+    memset(&value, 0, sizeof(value));
+    if (api->GetVariableW(u"DWGNAME", &value) == HRT_NORM && value.restype == HRTRT_STR &&
+        value.resval.rstring != nullptr) {
+        name = value.resval.rstring;
+        api->FreeStringW(value.resval.rstring);
+    }
+    return name;
 }
 
 bool EndsWith(const std::u16string& text, const std::u16string& end)
 {
-  return !end.empty() && text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return !end.empty() && text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 void CloseDialog()
 {
-  if (g_dialog.isNull())
-    return;
-  g_removal = g_modelessApi != nullptr ? g_modelessApi->RemoveModelessDialog(g_dialogHandle) : HRT_ERROR;
-  g_dialog->close();
-  delete g_dialog.data();
+    if (g_dialog.isNull())
+        return;
+    g_removal = g_modelessApi != nullptr ? g_modelessApi->RemoveModelessDialog(g_dialogHandle) : HRT_ERROR;
+    g_dialog->close();
+    delete g_dialog.data();
 }
 
 int32_t OpenDialog(CZrAPI* api)
 {
-  if (!g_dialog.isNull())
-    return HRT_ERROR;
-  auto* dialog = new QDialog();
-  dialog->setWindowTitle(QStringLiteral("Probe modeless dialog"));
-  dialog->setModal(false);
-  auto* layout = new QHBoxLayout(dialog);
-  auto* edit = new QLineEdit(dialog);
-  edit->setObjectName(QStringLiteral("probeText"));
-  auto* take = new QPushButton(QStringLiteral("Take"), dialog);
-  take->setDefault(true);
-  layout->addWidget(edit);
-  layout->addWidget(take);
-  // The default button keeps what was typed; the dialog stays open.
-  QObject::connect(take, &QPushButton::clicked, dialog, [edit] { g_typed = edit->text().toStdU16String(); });
-  dialog->resize(360, 80);
-  dialog->show();
-  dialog->raise();
-  dialog->activateWindow();
-  g_dialog = dialog;
-  g_dialogHandle = static_cast<intptr_t>(dialog->winId());
-  g_dialogDrawing = CurrentDrawing(api);
-  g_removal = 0;
-  return api->AddModelessDialog(g_dialogHandle, 0);
+    if (!g_dialog.isNull())
+        return HRT_ERROR;
+    auto* dialog = new QDialog();
+    dialog->setWindowTitle(QStringLiteral("Probe modeless dialog"));
+    dialog->setModal(false);
+    auto* layout = new QHBoxLayout(dialog);
+    auto* edit = new QLineEdit(dialog);
+    edit->setObjectName(QStringLiteral("probeText"));
+    auto* take = new QPushButton(QStringLiteral("Take"), dialog);
+    take->setDefault(true);
+    layout->addWidget(edit);
+    layout->addWidget(take);
+    // The default button keeps what was typed; the dialog stays open.
+    QObject::connect(take, &QPushButton::clicked, dialog, [edit] { g_typed = edit->text().toStdU16String(); });
+    dialog->resize(360, 80);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    g_dialog = dialog;
+    g_dialogHandle = static_cast<intptr_t>(dialog->winId());
+    g_dialogDrawing = CurrentDrawing(api);
+    g_removal = 0;
+    return api->AddModelessDialog(g_dialogHandle, 0);
 }
 
 hrt_resbufW* Add(CZrAPI* api, hrt_resbufW*& head, hrt_resbufW*& last, int16_t type)
 {
-  hrt_resbufW* item = api->NewResBufW(type);
-  (last == nullptr ? head : last->rbnext) = item;
-  last = item;
-  return item;
+    hrt_resbufW* item = api->NewResBufW(type);
+    (last == nullptr ? head : last->rbnext) = item;
+    last = item;
+    return item;
 }
 
 int32_t Give(CZrAPI* api, hrt_resbufW* head)
 {
-  const int32_t result = api->ReturnListW(head);
-  api->FreeListW(head);
-  return result;
+    const int32_t result = api->ReturnListW(head);
+    api->FreeListW(head);
+    return result;
 }
 
 } // namespace
 
 const ProbeFunction* ModelessProbeFunctions(int* count)
 {
-  *count = static_cast<int>(sizeof(kModelessFunctions) / sizeof(kModelessFunctions[0]));
-  return kModelessFunctions;
+    *count = static_cast<int>(sizeof(kModelessFunctions) / sizeof(kModelessFunctions[0]));
+    return kModelessFunctions;
 }
 
 bool ServeModelessProbe(CZrAPI* api, int32_t code, hrt_resbufW*&, int32_t& answer)
 {
-  if (code != kDialogOpen && code != kDialogState)
-    return false;
-  g_modelessApi = api;
-  hrt_resbufW* head = nullptr;
-  hrt_resbufW* last = nullptr;
-  if (code == kDialogOpen) {
-    Add(api, head, last, HRTRT_LONG)->resval.rlong = OpenDialog(api);
-    Add(api, head, last, HRTRT_LONG)->resval.rlong = static_cast<int32_t>(g_dialogHandle);
-  } else {
-    Add(api, head, last, HRTRT_LONG)->resval.rlong = g_dialog.isNull() ? 0 : 1;
-    Add(api, head, last, HRTRT_LONG)->resval.rlong = g_removal;
-    Add(api, head, last, HRTRT_LONG)->resval.rlong = static_cast<int32_t>(g_dialogHandle);
-    std::u16string typed = g_typed.empty() ? u"-" : g_typed;
-    hrt_resbufW* text = Add(api, head, last, HRTRT_STR);
-    text->resval.rstring = api->AllocStringW(static_cast<int32_t>(typed.size()));
-    memcpy(text->resval.rstring, typed.c_str(), (typed.size() + 1) * sizeof(char16_t));
-  }
-  answer = Give(api, head);
-  return true;
+    if (code != kDialogOpen && code != kDialogState)
+        return false;
+    g_modelessApi = api;
+    hrt_resbufW* head = nullptr;
+    hrt_resbufW* last = nullptr;
+    if (code == kDialogOpen) {
+        Add(api, head, last, HRTRT_LONG)->resval.rlong = OpenDialog(api);
+        Add(api, head, last, HRTRT_LONG)->resval.rlong = static_cast<int32_t>(g_dialogHandle);
+    } else {
+        Add(api, head, last, HRTRT_LONG)->resval.rlong = g_dialog.isNull() ? 0 : 1;
+        Add(api, head, last, HRTRT_LONG)->resval.rlong = g_removal;
+        Add(api, head, last, HRTRT_LONG)->resval.rlong = static_cast<int32_t>(g_dialogHandle);
+        std::u16string typed = g_typed.empty() ? u"-" : g_typed;
+        hrt_resbufW* text = Add(api, head, last, HRTRT_STR);
+        text->resval.rstring = api->AllocStringW(static_cast<int32_t>(typed.size()));
+        memcpy(text->resval.rstring, typed.c_str(), (typed.size() + 1) * sizeof(char16_t));
+    }
+    answer = Give(api, head);
+    return true;
 }
 
 void ModelessProbeNotice(int32_t code, const char16_t* text)
 {
-  if (code != 6 || g_dialog.isNull() || text == nullptr || !EndsWith(text, g_dialogDrawing))
-    return;
-  CloseDialog();
-  // Beside the notifications, a run that ends with the drawing learns that
-  // the dialog went and what taking it out answered.
-  const char* path = getenv("ADDON_PROBE_NOTICE_FILE");
-  if (path == nullptr || *path == 0)
-    return;
-  if (FILE* out = fopen(path, "a")) {
-    fprintf(out, "dialog closed %d\n", static_cast<int>(g_removal));
-    fclose(out);
-  }
+    if (code != 6 || g_dialog.isNull() || text == nullptr || !EndsWith(text, g_dialogDrawing))
+        return;
+    CloseDialog();
+    // Beside the notifications, a run that ends with the drawing learns that
+    // the dialog went and what taking it out answered.
+    const char* path = getenv("ADDON_PROBE_NOTICE_FILE");
+    if (path == nullptr || *path == 0)
+        return;
+    if (FILE* out = fopen(path, "a")) {
+        fprintf(out, "dialog closed %d\n", static_cast<int>(g_removal));
+        fclose(out);
+    }
 }
 
 void ReleaseModelessProbe(CZrAPI* api)
 {
-  // Unloaded from the dialog's drawing: no window outlives the code behind it.
-  if (g_dialog.isNull() || CurrentDrawing(api) != g_dialogDrawing)
-    return;
-  g_modelessApi = api;
-  CloseDialog();
+    // Unloaded from the dialog's drawing: no window outlives the code behind it.
+    if (g_dialog.isNull() || CurrentDrawing(api) != g_dialogDrawing)
+        return;
+    g_modelessApi = api;
+    CloseDialog();
 }

@@ -6,8 +6,8 @@
 
 struct ProbeDefinition
 {
-  const char16_t* name;
-  int32_t code;
+    const char16_t* name;
+    int32_t code;
 };
 
 // The utility functions the probe defines besides its own.

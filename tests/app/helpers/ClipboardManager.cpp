@@ -21,8 +21,8 @@ xcb_window_t g_window = 0;
 
 xcb_atom_t Atom(const char* name)
 {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(g_connection, xcb_intern_atom(g_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        g_connection, xcb_intern_atom(g_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -50,7 +50,8 @@ bool AwaitNotify(xcb_atom_t property)
         }
         const bool notify = (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY;
         const bool answered = notify && reinterpret_cast<xcb_selection_notify_event_t*>(event)->property == property;
-        const bool refused = notify && reinterpret_cast<xcb_selection_notify_event_t*>(event)->property == XCB_ATOM_NONE;
+        const bool refused =
+            notify && reinterpret_cast<xcb_selection_notify_event_t*>(event)->property == XCB_ATOM_NONE;
         std::free(event);
         if (answered)
             return true;

@@ -21,47 +21,47 @@ namespace {
 class DragSourceWindow : public QWidget
 {
 public:
-  explicit DragSourceWindow(QString file) : m_file(std::move(file))
-  {
-    setWindowTitle(QStringLiteral("Geometry drag source"));
-    setFixedSize(160, 90);
-  }
+    explicit DragSourceWindow(QString file) : m_file(std::move(file))
+    {
+        setWindowTitle(QStringLiteral("Geometry drag source"));
+        setFixedSize(160, 90);
+    }
 
 protected:
-  void mousePressEvent(QMouseEvent* event) override
-  {
-    if (event->button() != Qt::LeftButton)
-      return;
-    auto* data = new QMimeData;
-    data->setText(QStringLiteral("._DROPGEOMETRY"));
-    data->setUrls({QUrl::fromLocalFile(m_file)});
-    data->setData(QStringLiteral("DATABASE"), QByteArrayLiteral("0123456789abcdef:0123456789abcdef"));
-    data->setData(QStringLiteral("ENTITIES"), QByteArrayLiteral("1 2 3 20 21 22 23 24 25 26 27 28 29 2A 2B 2C"));
-    data->setData(QStringLiteral("BASE_POINT"), QByteArrayLiteral("-5000 -5000 0"));
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
-    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
-    std::printf("drop action %d\n", int(action));
-    std::fflush(stdout);
-    // The drop target fetches the data from this program after the drag
-    // itself is over: stay a while, as a program that goes on would.
-    QTimer::singleShot(4000, qApp, &QApplication::quit);
-  }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        auto* data = new QMimeData;
+        data->setText(QStringLiteral("._DROPGEOMETRY"));
+        data->setUrls({QUrl::fromLocalFile(m_file)});
+        data->setData(QStringLiteral("DATABASE"), QByteArrayLiteral("0123456789abcdef:0123456789abcdef"));
+        data->setData(QStringLiteral("ENTITIES"), QByteArrayLiteral("1 2 3 20 21 22 23 24 25 26 27 28 29 2A 2B 2C"));
+        data->setData(QStringLiteral("BASE_POINT"), QByteArrayLiteral("-5000 -5000 0"));
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+        std::printf("drop action %d\n", int(action));
+        std::fflush(stdout);
+        // The drop target fetches the data from this program after the drag
+        // itself is over: stay a while, as a program that goes on would.
+        QTimer::singleShot(4000, qApp, &QApplication::quit);
+    }
 
 private:
-  QString m_file;
+    QString m_file;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-  QApplication application(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: geometry_drag_source <drawing file>\n");
-    return 2;
-  }
-  DragSourceWindow window(QString::fromLocal8Bit(argv[1]));
-  window.show();
-  return application.exec();
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: geometry_drag_source <drawing file>\n");
+        return 2;
+    }
+    DragSourceWindow window(QString::fromLocal8Bit(argv[1]));
+    window.show();
+    return application.exec();
 }

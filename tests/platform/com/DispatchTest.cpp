@@ -17,8 +17,12 @@ const DispatchInterface& Interface(const char* name)
 TEST(Dispatch, IdsFollowTheTypeLibraryOrder)
 {
     const DispatchInterface& application = Interface("IAcadApplication");
-    struct Case { const char* name; DISPID id; } cases[] = {
-        {"Visible", 0x60020000}, {"Name", 0x60020002}, {"Caption", 0x60020003}, {"ActiveDocument", 0x60020005},
+    struct Case
+    {
+        const char* name;
+        DISPID id;
+    } cases[] = {
+        {"Visible", 0x60020000},  {"Name", 0x60020002}, {"Caption", 0x60020003}, {"ActiveDocument", 0x60020005},
         {"FullName", 0x60020007}, {"HWND", 0x6002002E}, {"ListDrx", 0x60030000}, {"SetShadeMode", 0x60030001},
     };
     for (const Case& c : cases)
@@ -68,7 +72,8 @@ TEST(Dispatch, ArgumentsArriveInDeclarationOrderWithOmittedOnesMarked)
     params.cArgs = 4;
     EXPECT_EQ(DispatchInvoke(&documents, 0x60020005, DISPATCH_METHOD, &params, nullptr, nullptr, never),
               DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(DispatchInvoke(&documents, 0x1234, DISPATCH_METHOD, nullptr, nullptr, nullptr, never), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(DispatchInvoke(&documents, 0x1234, DISPATCH_METHOD, nullptr, nullptr, nullptr, never),
+              DISP_E_MEMBERNOTFOUND);
 }
 
 TEST(Dispatch, APutFindsItsOwnMemberAndNamesResolveOnlyMembers)
@@ -155,7 +160,8 @@ TEST(TableTypeInfo, DescribesTheInterfaceAndInvokesThroughTheInstance)
               S_OK);
     EXPECT_EQ(instance.heard, std::vector<DISPID>{0x60020002});
     EXPECT_EQ(instance.lastFlags, DISPATCH_PROPERTYGET);
-    EXPECT_EQ(info->Invoke(nullptr, 0x60020002, DISPATCH_PROPERTYGET, nullptr, &result, nullptr, nullptr), E_INVALIDARG);
+    EXPECT_EQ(info->Invoke(nullptr, 0x60020002, DISPATCH_PROPERTYGET, nullptr, &result, nullptr, nullptr),
+              E_INVALIDARG);
     void* address = &result;
     EXPECT_EQ(info->AddressOfMember(0, INVOKE_FUNC, &address), E_NOTIMPL);
     EXPECT_EQ(address, nullptr);

@@ -53,7 +53,8 @@ TEST(OleStorage, AStorageRoundTripsThroughLockBytesWithItsClassAndStreams)
     CComPtr<ILockBytes> copy;
     ASSERT_EQ(CreateILockBytesOnHGlobal(form, true, &copy), S_OK);
     CComPtr<IStorage> opened;
-    ASSERT_EQ(StgOpenStorageOnILockBytes(copy, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &opened), S_OK);
+    ASSERT_EQ(StgOpenStorageOnILockBytes(copy, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &opened),
+              S_OK);
     CLSID clsid;
     EXPECT_EQ(ReadClassStg(opened, &clsid), S_OK);
     EXPECT_EQ(clsid, kDrawingClass);
@@ -186,7 +187,10 @@ public:
     }
     uint32_t AddRef() override { return 2; }
     uint32_t Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown*, const IID& iid, void** object) override { return made.QueryInterface(iid, object); }
+    HRESULT CreateInstance(IUnknown*, const IID& iid, void** object) override
+    {
+        return made.QueryInterface(iid, object);
+    }
     HRESULT LockServer(bool) override { return S_OK; }
     RememberingObject made;
 };
@@ -197,7 +201,8 @@ TEST(OleStorage, OleSaveWritesTheClassAndOleLoadFindsItsServerOrRefusesAForeignO
     CComPtr<ILockBytes> bytes;
     ASSERT_EQ(CreateILockBytesOnHGlobal(QByteArray(), true, &bytes), S_OK);
     CComPtr<IStorage> storage;
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
     ASSERT_EQ(OleSave(&factory.made, storage, false), S_OK);
     CLSID clsid;
     ASSERT_EQ(ReadClassStg(storage, &clsid), S_OK);

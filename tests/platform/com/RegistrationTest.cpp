@@ -23,12 +23,15 @@ TEST_F(Registration, TheStoreKeepsKeysAndAwkwardValuesAcrossReads)
     {
         RegistryStore store(FilePath());
         ASSERT_EQ(store.SetValue(QStringLiteral("HKCU\\Software\\Orvel\\Tab\tKey"), QStringLiteral("name=1"),
-                                 QStringLiteral("line\nbreak % and\ttab")), S_OK);
-        ASSERT_EQ(store.SetValue(QStringLiteral("HKEY_CLASSES_ROOT\\AppID\\X"), QString(), QStringLiteral("default")), S_OK);
+                                 QStringLiteral("line\nbreak % and\ttab")),
+                  S_OK);
+        ASSERT_EQ(store.SetValue(QStringLiteral("HKEY_CLASSES_ROOT\\AppID\\X"), QString(), QStringLiteral("default")),
+                  S_OK);
     }
     RegistryStore reread(FilePath());
     QString value;
-    ASSERT_TRUE(reread.Value(QStringLiteral("HKEY_CURRENT_USER\\software\\orvel\\Tab\tKey"), QStringLiteral("NAME=1"), &value));
+    ASSERT_TRUE(
+        reread.Value(QStringLiteral("HKEY_CURRENT_USER\\software\\orvel\\Tab\tKey"), QStringLiteral("NAME=1"), &value));
     EXPECT_EQ(value, QStringLiteral("line\nbreak % and\ttab"));
     ASSERT_TRUE(reread.Value(QStringLiteral("HKCR\\AppID\\X"), QString(), &value));
     EXPECT_EQ(value, QStringLiteral("default"));
@@ -44,7 +47,8 @@ TEST_F(Registration, TheStoreKeepsKeysAndAwkwardValuesAcrossReads)
 TEST_F(Registration, MachineKeysAreNeverWrittenAndDeletingTakesSubkeys)
 {
     RegistryStore store(FilePath());
-    EXPECT_EQ(store.SetValue(QStringLiteral("HKLM\\Software\\Orvel"), QString(), QStringLiteral("x")), HRESULT(0x80070005u));
+    EXPECT_EQ(store.SetValue(QStringLiteral("HKLM\\Software\\Orvel"), QString(), QStringLiteral("x")),
+              HRESULT(0x80070005u));
     EXPECT_FALSE(QFile::exists(FilePath())) << "a refused write touches no file";
     store.SetValue(QStringLiteral("HKCU\\A\\B\\C"), QString(), QStringLiteral("c"));
     store.SetValue(QStringLiteral("HKCU\\A\\Bee"), QString(), QStringLiteral("bee"));
@@ -60,7 +64,8 @@ TEST_F(Registration, ScriptsWriteAndRemoveWithTheirFlags)
     const QString script = QStringLiteral(
         "HKCR\n{\n\tNoRemove CLSID\n\t{\n\t\tForceRemove {723232FD-862B-46A4-8DCB-E44DC33CCE0D} = s 'Thing Class'\n"
         "\t\t{\n\t\t\tLocalServer32 = s '%MODULE%'\n\t\t\tval Note = s 'it''s'\n\t\t}\n\t}\n}\n");
-    store.SetValue(QStringLiteral("HKCR\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}\\Stale"), QString(), QStringLiteral("old"));
+    store.SetValue(QStringLiteral("HKCR\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}\\Stale"), QString(),
+                   QStringLiteral("old"));
     Registrar registrar(store);
     // The caller doubles single quotes in a replacement, as the module does for its path.
     registrar.AddReplacement(QStringLiteral("module"), QStringLiteral("\"/opt/o''rvel/bin/orvel\""));
@@ -80,7 +85,8 @@ TEST_F(Registration, ScriptsWriteAndRemoveWithTheirFlags)
     Registrar perUser(store);
     perUser.SetPerUser(true);
     ASSERT_EQ(perUser.Register(script), S_OK);
-    EXPECT_TRUE(store.KeyExists(QStringLiteral("HKCU\\Software\\Classes\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}")));
+    EXPECT_TRUE(
+        store.KeyExists(QStringLiteral("HKCU\\Software\\Classes\\CLSID\\{723232FD-862B-46A4-8DCB-E44DC33CCE0D}")));
     EXPECT_FALSE(store.KeyExists(key));
 
     EXPECT_NE(registrar.Register(QStringLiteral("HKCR\n{\n\tBroken = \n")), S_OK);
@@ -108,7 +114,8 @@ TEST_F(Registration, ProgramIdsAndActiveObjectsAreFound)
     EXPECT_EQ(clsid.ToString(), QStringLiteral("{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"));
     IUnknown* object = nullptr;
     EXPECT_EQ(GetActiveObject(clsid, &object), MK_E_UNAVAILABLE);
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&object)), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&object)),
+              REGDB_E_CLASSNOTREG);
 }
 
 } // namespace

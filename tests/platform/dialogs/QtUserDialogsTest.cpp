@@ -33,7 +33,8 @@ protected:
     QtUserDialogs dialogs;
 };
 
-struct BoxCase {
+struct BoxCase
+{
     int flags;
     QMessageBox::StandardButtons shown;
     QMessageBox::StandardButton defaultButton;
@@ -71,7 +72,8 @@ TEST_F(DialogsTest, BoxesShowWhatTheirFlagsAskAndAnswerWindowsCodes)
             title = box.windowTitle();
             return c.pressed;
         });
-        const auto pressed = dialogs.ShowMessageBox(MessageBoxRequestFromFlags(QStringLiteral("Text"), QString(), c.flags));
+        const auto pressed =
+            dialogs.ShowMessageBox(MessageBoxRequestFromFlags(QStringLiteral("Text"), QString(), c.flags));
         EXPECT_EQ(MessageBoxAnswerCode(pressed), c.answer) << c.flags;
         EXPECT_EQ(shown, c.shown) << c.flags;
         EXPECT_EQ(defaultButton, c.defaultButton) << c.flags;
@@ -113,7 +115,8 @@ TEST_F(DialogsTest, FileDialogsAnswerChosenCancelledOrNotStarted)
     EXPECT_EQ(CZrFileDialog::QtFilter(seen.filter), QStringLiteral("Drawing (*.dxf);;All files (*)"));
 
     CZrFileDialog::SetAnswerer([](const CZrFileDialog::Request& r) -> std::optional<QStringList> {
-        return r.multiple ? QStringList{QStringLiteral("/a.dxf"), QStringLiteral("/b.dxf")} : QStringList{QStringLiteral("/a.dxf")};
+        return r.multiple ? QStringList{QStringLiteral("/a.dxf"), QStringLiteral("/b.dxf")}
+                          : QStringList{QStringLiteral("/a.dxf")};
     });
     EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), kZrFileDialogChosen);
     EXPECT_EQ(chosen, QStringList{QStringLiteral("/a.dxf")});

@@ -71,7 +71,8 @@ TEST_F(StartupDialogs, TheTimersTableFollowsTheManagerAfterEachButton)
     EXPECT_EQ(table->horizontalHeaderItem(5)->text(), QStringLiteral("Average Time (ms)"));
     const QStringList before = Rows(*table);
     ASSERT_GE(before.size(), 2);
-    EXPECT_TRUE(before.indexOf(QStringLiteral("aa: first Enabled 1")) < before.indexOf(QStringLiteral("zz: second Enabled 1")));
+    EXPECT_TRUE(before.indexOf(QStringLiteral("aa: first Enabled 1")) <
+                before.indexOf(QStringLiteral("zz: second Enabled 1")));
 
     dialog.findChild<QPushButton*>(QStringLiteral("btnDisableAll"))->click();
     EXPECT_TRUE(Rows(*table).contains(QStringLiteral("aa: first Suspended 1")));

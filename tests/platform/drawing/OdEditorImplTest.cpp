@@ -18,23 +18,23 @@ namespace editor_test {
 class RecordingReactor : public OdEditorReactor
 {
 public:
-  RecordingReactor(std::string tag, std::vector<std::string>& log) : m_tag(std::move(tag)), m_log(log) {}
-  std::function<void(const OdString&)> onWillChange;
+    RecordingReactor(std::string tag, std::vector<std::string>& log) : m_tag(std::move(tag)), m_log(log) {}
+    std::function<void(const OdString&)> onWillChange;
 
-  void sysVarWillChange(const OdDbDatabase*, const OdString& name) override
-  {
-    m_log.push_back(m_tag + ":will:" + name.toUtf8());
-    if (onWillChange)
-      onWillChange(name);
-  }
-  void sysVarChanged(const OdDbDatabase*, const OdString& name) override
-  {
-    m_log.push_back(m_tag + ":did:" + name.toUtf8());
-  }
+    void sysVarWillChange(const OdDbDatabase*, const OdString& name) override
+    {
+        m_log.push_back(m_tag + ":will:" + name.toUtf8());
+        if (onWillChange)
+            onWillChange(name);
+    }
+    void sysVarChanged(const OdDbDatabase*, const OdString& name) override
+    {
+        m_log.push_back(m_tag + ":did:" + name.toUtf8());
+    }
 
 private:
-  std::string m_tag;
-  std::vector<std::string>& m_log;
+    std::string m_tag;
+    std::vector<std::string>& m_log;
 };
 
 using Reactor = OdStaticRxObject<RecordingReactor>;
@@ -44,87 +44,83 @@ using Reactor = OdStaticRxObject<RecordingReactor>;
 class EditorTest : public ::testing::Test
 {
 protected:
-  std::vector<std::string> log;
-  Reactor first{"first", log};
-  Reactor second{"second", log};
-  Reactor third{"third", log};
-  Reactor late{"late", log};
-  OdEditorImplPtr editor = odedCreateEditor();
+    std::vector<std::string> log;
+    Reactor first{"first", log};
+    Reactor second{"second", log};
+    Reactor third{"third", log};
+    Reactor late{"late", log};
+    OdEditorImplPtr editor = odedCreateEditor();
 };
 
 TEST_F(EditorTest, BroadcastSkipsRemovedReactorsIgnoresAddedOnesAndNests)
 {
-  editor->addReactor(&first);
-  editor->addReactor(&second);
-  editor->addReactor(&third);
+    editor->addReactor(&first);
+    editor->addReactor(&second);
+    editor->addReactor(&third);
 
-  // During one pass: the first removes the third and adds a late reactor;
-  // the second changes another variable, which broadcasts again inside.
-  first.onWillChange = [&](const OdString& name) {
-    if (name == OdString(u"ORTHOMODE"))
-    {
-      editor->removeReactor(&third);
-      editor->addReactor(&late);
-    }
-  };
-  second.onWillChange = [&](const OdString& name) {
-    if (name == OdString(u"ORTHOMODE"))
-      editor->fire_sysVarWillChange(nullptr, OdString(u"SNAPMODE"));
-  };
+    // During one pass: the first removes the third and adds a late reactor;
+    // the second changes another variable, which broadcasts again inside.
+    first.onWillChange = [&](const OdString& name) {
+        if (name == OdString(u"ORTHOMODE")) {
+            editor->removeReactor(&third);
+            editor->addReactor(&late);
+        }
+    };
+    second.onWillChange = [&](const OdString& name) {
+        if (name == OdString(u"ORTHOMODE"))
+            editor->fire_sysVarWillChange(nullptr, OdString(u"SNAPMODE"));
+    };
 
-  editor->fire_sysVarWillChange(nullptr, OdString(u"ORTHOMODE"));
+    editor->fire_sysVarWillChange(nullptr, OdString(u"ORTHOMODE"));
 
-  const std::vector<std::string> expected{
-    "first:will:ORTHOMODE",
-    "second:will:ORTHOMODE",
-    // nested pass over the list as it is now: third is gone, late is in
-    "first:will:SNAPMODE",
-    "second:will:SNAPMODE",
-    "late:will:SNAPMODE",
-    // back in the outer pass: third was removed, late was not there at its start
-  };
-  EXPECT_EQ(log, expected);
+    const std::vector<std::string> expected{
+        "first:will:ORTHOMODE", "second:will:ORTHOMODE",
+        // nested pass over the list as it is now: third is gone, late is in
+        "first:will:SNAPMODE", "second:will:SNAPMODE", "late:will:SNAPMODE",
+        // back in the outer pass: third was removed, late was not there at its start
+    };
+    EXPECT_EQ(log, expected);
 
-  log.clear();
-  first.onWillChange = nullptr;
-  second.onWillChange = nullptr;
-  editor->fire_sysVarChanged(nullptr, OdString(u"ORTHOMODE"));
-  EXPECT_EQ(log, (std::vector<std::string>{"first:did:ORTHOMODE", "second:did:ORTHOMODE", "late:did:ORTHOMODE"}));
+    log.clear();
+    first.onWillChange = nullptr;
+    second.onWillChange = nullptr;
+    editor->fire_sysVarChanged(nullptr, OdString(u"ORTHOMODE"));
+    EXPECT_EQ(log, (std::vector<std::string>{"first:did:ORTHOMODE", "second:did:ORTHOMODE", "late:did:ORTHOMODE"}));
 }
 
 TEST_F(EditorTest, AReactorThatThrowsStopsThePassAndReleasesTheLock)
 {
-  Reactor& thrower = first;
-  Reactor& after = second;
-  thrower.onWillChange = [](const OdString&) { throw OdError(eInvalidInput); };
-  editor->addReactor(&thrower);
-  editor->addReactor(&after);
+    Reactor& thrower = first;
+    Reactor& after = second;
+    thrower.onWillChange = [](const OdString&) { throw OdError(eInvalidInput); };
+    editor->addReactor(&thrower);
+    editor->addReactor(&after);
 
-  EXPECT_THROW(editor->fire_sysVarWillChange(nullptr, OdString(u"GRIDMODE")), OdError);
-  EXPECT_EQ(log, (std::vector<std::string>{"first:will:GRIDMODE"}));
+    EXPECT_THROW(editor->fire_sysVarWillChange(nullptr, OdString(u"GRIDMODE")), OdError);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:will:GRIDMODE"}));
 
-  // The lock was released: another thread can take the editor.
-  bool otherThreadGotIn = false;
-  std::thread other([&] {
-    editor->removeReactor(&thrower);
-    otherThreadGotIn = true;
-  });
-  other.join();
-  EXPECT_TRUE(otherThreadGotIn);
-  log.clear();
-  editor->fire_sysVarWillChange(nullptr, OdString(u"GRIDMODE"));
-  EXPECT_EQ(log, (std::vector<std::string>{"second:will:GRIDMODE"}));
+    // The lock was released: another thread can take the editor.
+    bool otherThreadGotIn = false;
+    std::thread other([&] {
+        editor->removeReactor(&thrower);
+        otherThreadGotIn = true;
+    });
+    other.join();
+    EXPECT_TRUE(otherThreadGotIn);
+    log.clear();
+    editor->fire_sysVarWillChange(nullptr, OdString(u"GRIDMODE"));
+    EXPECT_EQ(log, (std::vector<std::string>{"second:will:GRIDMODE"}));
 }
 
 TEST_F(EditorTest, ListHoldsAReferenceAndAddingTwiceRegistersOnce)
 {
-  OdSmartPtr<RecordingReactor> counted = OdRxObjectImpl<RecordingReactor>::createObject("counted", log);
-  editor->addReactor(counted.get());
-  editor->addReactor(counted.get());
-  EXPECT_EQ(editor->numReactors(), 1u);
-  EXPECT_EQ(counted->numRefs(), 2);
-  editor->removeReactor(counted.get());
-  EXPECT_EQ(counted->numRefs(), 1);
+    OdSmartPtr<RecordingReactor> counted = OdRxObjectImpl<RecordingReactor>::createObject("counted", log);
+    editor->addReactor(counted.get());
+    editor->addReactor(counted.get());
+    EXPECT_EQ(editor->numReactors(), 1u);
+    EXPECT_EQ(counted->numRefs(), 2);
+    editor->removeReactor(counted.get());
+    EXPECT_EQ(counted->numRefs(), 1);
 }
 
 // A reactor owned by nothing but the list may remove itself while notified
@@ -132,49 +128,49 @@ TEST_F(EditorTest, ListHoldsAReferenceAndAddingTwiceRegistersOnce)
 class SelfRemovingReactor : public RecordingReactor
 {
 public:
-  using RecordingReactor::RecordingReactor;
-  ~SelfRemovingReactor() override { destroyedLog().push_back("self:destroyed"); }
-  std::vector<std::string>*& destroyedTarget() { return m_destroyedLog; }
+    using RecordingReactor::RecordingReactor;
+    ~SelfRemovingReactor() override { destroyedLog().push_back("self:destroyed"); }
+    std::vector<std::string>*& destroyedTarget() { return m_destroyedLog; }
 
 private:
-  std::vector<std::string>& destroyedLog() { return *m_destroyedLog; }
-  std::vector<std::string>* m_destroyedLog = nullptr;
+    std::vector<std::string>& destroyedLog() { return *m_destroyedLog; }
+    std::vector<std::string>* m_destroyedLog = nullptr;
 };
 
 TEST_F(EditorTest, AReactorHeldOnlyByTheListSurvivesRemovingItself)
 {
-  SelfRemovingReactor* self = nullptr;
-  {
-    OdSmartPtr<SelfRemovingReactor> owned = OdRxObjectImpl<SelfRemovingReactor>::createObject("self", log);
-    self = owned.get();
-    self->destroyedTarget() = &log;
-    editor->addReactor(owned.get());
-  }
-  editor->addReactor(&second);
-  self->onWillChange = [&](const OdString&) {
-    editor->removeReactor(self);
-    log.push_back("self:still here");
-  };
+    SelfRemovingReactor* self = nullptr;
+    {
+        OdSmartPtr<SelfRemovingReactor> owned = OdRxObjectImpl<SelfRemovingReactor>::createObject("self", log);
+        self = owned.get();
+        self->destroyedTarget() = &log;
+        editor->addReactor(owned.get());
+    }
+    editor->addReactor(&second);
+    self->onWillChange = [&](const OdString&) {
+        editor->removeReactor(self);
+        log.push_back("self:still here");
+    };
 
-  editor->fire_sysVarWillChange(nullptr, OdString(u"OSMODE"));
+    editor->fire_sysVarWillChange(nullptr, OdString(u"OSMODE"));
 
-  EXPECT_EQ(log, (std::vector<std::string>{"self:will:OSMODE", "self:still here", "second:will:OSMODE",
-                                           "self:destroyed"}));
-  EXPECT_EQ(editor->numReactors(), 1u);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"self:will:OSMODE", "self:still here", "second:will:OSMODE", "self:destroyed"}));
+    EXPECT_EQ(editor->numReactors(), 1u);
 }
 
 TEST_F(EditorTest, RegisteredEditorIsFoundAndOnlyAnEditorImplCastsToOne)
 {
-  odedRegisterEditor(editor.get());
-  EXPECT_EQ(odedEditor().get(), editor.get());
-  EXPECT_EQ(odrxEvent().get(), editor.get());
-  OdEditorImplPtr impl = odedEditor(); // the cast Part callers make
-  EXPECT_EQ(impl.get(), editor.get());
-  odedRegisterEditor(nullptr);
-  EXPECT_TRUE(odedEditor().isNull());
+    odedRegisterEditor(editor.get());
+    EXPECT_EQ(odedEditor().get(), editor.get());
+    EXPECT_EQ(odrxEvent().get(), editor.get());
+    OdEditorImplPtr impl = odedEditor(); // the cast Part callers make
+    EXPECT_EQ(impl.get(), editor.get());
+    odedRegisterEditor(nullptr);
+    EXPECT_TRUE(odedEditor().isNull());
 
-  OdSmartPtr<RecordingReactor> notAnEditor = OdRxObjectImpl<RecordingReactor>::createObject("x", log);
-  EXPECT_THROW(OdEditorImplPtr wrong = OdRxObjectPtr(notAnEditor), OdError_NotThatKindOfClass);
+    OdSmartPtr<RecordingReactor> notAnEditor = OdRxObjectImpl<RecordingReactor>::createObject("x", log);
+    EXPECT_THROW(OdEditorImplPtr wrong = OdRxObjectPtr(notAnEditor), OdError_NotThatKindOfClass);
 }
 
 // One registered object with two faces: an editor reactor that answers the
@@ -183,45 +179,50 @@ TEST_F(EditorTest, RegisteredEditorIsFoundAndOnlyAnEditorImplCastsToOne)
 class TwoFacedReactor : public OdEditorReactor
 {
 public:
-  explicit TwoFacedReactor(std::vector<std::string>& log) : m_log(log), m_lispFace(log) {}
+    explicit TwoFacedReactor(std::vector<std::string>& log) : m_log(log), m_lispFace(log) {}
 
-  OdRxObject* queryX(const OdRxClass* cls) const override
-  {
-    if (cls == OdEdLispEngineReactor::desc())
+    OdRxObject* queryX(const OdRxClass* cls) const override
     {
-      auto* face = const_cast<OdStaticRxObject<LispFace>*>(&m_lispFace);
-      face->addRef();
-      return face;
+        if (cls == OdEdLispEngineReactor::desc()) {
+            auto* face = const_cast<OdStaticRxObject<LispFace>*>(&m_lispFace);
+            face->addRef();
+            return face;
+        }
+        return OdEditorReactor::queryX(cls);
     }
-    return OdEditorReactor::queryX(cls);
-  }
-  void sysVarChanged(const OdDbDatabase*, const OdString& name) override { m_log.push_back("editor " + name.toUtf8()); }
+    void sysVarChanged(const OdDbDatabase*, const OdString& name) override
+    {
+        m_log.push_back("editor " + name.toUtf8());
+    }
 
 private:
-  class LispFace : public OdEdLispEngineReactor
-  {
-  public:
-    explicit LispFace(std::vector<std::string>& log) : m_log(log) {}
-    void lispWillStart(OdEdCommandContext*, const OdString& text) override { m_log.push_back("lisp " + text.toUtf8()); }
+    class LispFace : public OdEdLispEngineReactor
+    {
+    public:
+        explicit LispFace(std::vector<std::string>& log) : m_log(log) {}
+        void lispWillStart(OdEdCommandContext*, const OdString& text) override
+        {
+            m_log.push_back("lisp " + text.toUtf8());
+        }
 
-  private:
+    private:
+        std::vector<std::string>& m_log;
+    };
     std::vector<std::string>& m_log;
-  };
-  std::vector<std::string>& m_log;
-  OdStaticRxObject<LispFace> m_lispFace;
+    OdStaticRxObject<LispFace> m_lispFace;
 };
 
 TEST_F(EditorTest, EachNotificationAsksTheReactorForItsFace)
 {
-  OdStaticRxObject<TwoFacedReactor> reactor(log);
-  OdStaticRxObject<RecordingReactor> editorOnly("plain", log);
-  editor->addReactor(&reactor);
-  editor->addReactor(&editorOnly);
-  editor->fire_lispWillStart(nullptr, OdString(u"(+ 1 2)"));
-  editor->fire_sysVarChanged(nullptr, OdString(u"CLAYER"));
-  EXPECT_EQ(log, (std::vector<std::string>{"lisp (+ 1 2)", "editor CLAYER", "plain:did:CLAYER"}));
-  editor->removeReactor(&reactor);
-  editor->removeReactor(&editorOnly);
+    OdStaticRxObject<TwoFacedReactor> reactor(log);
+    OdStaticRxObject<RecordingReactor> editorOnly("plain", log);
+    editor->addReactor(&reactor);
+    editor->addReactor(&editorOnly);
+    editor->fire_lispWillStart(nullptr, OdString(u"(+ 1 2)"));
+    editor->fire_sysVarChanged(nullptr, OdString(u"CLAYER"));
+    EXPECT_EQ(log, (std::vector<std::string>{"lisp (+ 1 2)", "editor CLAYER", "plain:did:CLAYER"}));
+    editor->removeReactor(&reactor);
+    editor->removeReactor(&editorOnly);
 }
 
 } // namespace editor_test

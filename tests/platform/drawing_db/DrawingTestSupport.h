@@ -14,21 +14,21 @@
 class DrawingTest : public ::testing::Test
 {
 protected:
-  class Services : public OdDbHostAppServices
-  {
-  public:
-    void warning(const OdString& message) override { warnings.push_back(message.toQString()); }
-    std::vector<QString> warnings;
-  };
+    class Services : public OdDbHostAppServices
+    {
+    public:
+        void warning(const OdString& message) override { warnings.push_back(message.toQString()); }
+        std::vector<QString> warnings;
+    };
 
-  void SetUp() override { odInitialize(nullptr); }
-  void TearDown() override { odUninitialize(); }
+    void SetUp() override { odInitialize(nullptr); }
+    void TearDown() override { odUninitialize(); }
 
-  OdDbDatabasePtr newDrawing(OdDb::MeasurementValue m = OdDb::kEnglish) { return services.createDatabase(true, m); }
-  QByteArray dxfOf(OdDbDatabase* db, int version = OdDb::kDHL_CURRENT, int precision = 16);
-  OdDbDatabasePtr readDxf(const QByteArray& bytes);
+    OdDbDatabasePtr newDrawing(OdDb::MeasurementValue m = OdDb::kEnglish) { return services.createDatabase(true, m); }
+    QByteArray dxfOf(OdDbDatabase* db, int version = OdDb::kDHL_CURRENT, int precision = 16);
+    OdDbDatabasePtr readDxf(const QByteArray& bytes);
 
-  OdStaticRxObject<Services> services;
+    OdStaticRxObject<Services> services;
 };
 
 // A Python interpreter that has the outside DXF library, or empty.

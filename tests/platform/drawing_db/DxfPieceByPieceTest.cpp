@@ -18,148 +18,151 @@ namespace {
 
 struct ReadGroup
 {
-  int code;
-  std::string value;
-  int line;
-  bool operator==(const ReadGroup&) const = default;
+    int code;
+    std::string value;
+    int line;
+    bool operator==(const ReadGroup&) const = default;
 };
 
 // A source over `bytes` that hands out at most `piece` bytes per call.
 DxfByteSource piecesOf(const QByteArray& bytes, qsizetype piece)
 {
-  auto given = std::make_shared<qsizetype>(0);
-  return [bytes, piece, given](char* into, qsizetype max) {
-    const qsizetype count = std::min({max, piece, bytes.size() - *given});
-    std::memcpy(into, bytes.constData() + *given, static_cast<std::size_t>(count));
-    *given += count;
-    return count;
-  };
+    auto given = std::make_shared<qsizetype>(0);
+    return [bytes, piece, given](char* into, qsizetype max) {
+        const qsizetype count = std::min({max, piece, bytes.size() - *given});
+        std::memcpy(into, bytes.constData() + *given, static_cast<std::size_t>(count));
+        *given += count;
+        return count;
+    };
 }
 
 std::vector<ReadGroup> allGroups(DxfGroupReader& reader)
 {
-  std::vector<ReadGroup> groups;
-  while (!reader.atEnd()) {
-    const DxfGroup g = reader.next();
-    groups.push_back({g.code, std::string(g.value), g.line});
-  }
-  return groups;
+    std::vector<ReadGroup> groups;
+    while (!reader.atEnd()) {
+        const DxfGroup g = reader.next();
+        groups.push_back({g.code, std::string(g.value), g.line});
+    }
+    return groups;
 }
 
 class DxfPieceByPieceTest : public DrawingTest
 {
 protected:
-  // A drawing with a text longer than most pieces and a few lines.
-  QByteArray sampleDrawing()
-  {
-    OdDbDatabasePtr db = newDrawing();
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-    for (int i = 0; i < 20; ++i) {
-      OdDbLinePtr line = OdDbLine::createObject();
-      line->setStartPoint(OdGePoint3d(i, 2 * i, 0));
-      line->setEndPoint(OdGePoint3d(i + 0.125, -i, 3));
-      space->appendOdDbEntity(line);
+    // A drawing with a text longer than most pieces and a few lines.
+    QByteArray sampleDrawing()
+    {
+        OdDbDatabasePtr db = newDrawing();
+        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        for (int i = 0; i < 20; ++i) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(i, 2 * i, 0));
+            line->setEndPoint(OdGePoint3d(i + 0.125, -i, 3));
+            space->appendOdDbEntity(line);
+        }
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setTextString(OdString(QString(700, QChar(u'x')) + QStringLiteral(" Grüße")));
+        space->appendOdDbEntity(text);
+        return dxfOf(db);
     }
-    OdDbTextPtr text = OdDbText::createObject();
-    text->setTextString(OdString(QString(700, QChar(u'x')) + QStringLiteral(" Grüße")));
-    space->appendOdDbEntity(text);
-    return dxfOf(db);
-  }
 };
 
 TEST_F(DxfPieceByPieceTest, GroupsReadInPiecesAreTheGroupsOfTheWholeText)
 {
-  const QByteArray crlf = sampleDrawing();
-  QByteArray lf = crlf;
-  lf.replace("\r\n", "\n");
-  const struct
-  {
-    const char* name;
-    QByteArray text;
-  } texts[] = {{"CRLF", crlf}, {"LF", lf}, {"byte-order mark", QByteArray("\xEF\xBB\xBF") + crlf},
-               {"no line end after the last group", crlf.chopped(2)}};
-  for (const auto& t : texts) {
-    DxfGroupReader whole(t.text);
-    const std::vector<ReadGroup> expected = allGroups(whole);
-    ASSERT_GT(expected.size(), 100u) << t.name;
-    for (qsizetype piece : {1, 2, 7, 64, 4096, 1 << 20}) {
-      DxfGroupReader pieces(piecesOf(t.text, piece), t.text.size(), std::min<qsizetype>(piece, 64));
-      EXPECT_EQ(allGroups(pieces), expected) << t.name << ", pieces of " << piece;
-      EXPECT_EQ(pieces.position(), t.text.size()) << t.name << ", pieces of " << piece;
+    const QByteArray crlf = sampleDrawing();
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+    } texts[] = {{"CRLF", crlf},
+                 {"LF", lf},
+                 {"byte-order mark", QByteArray("\xEF\xBB\xBF") + crlf},
+                 {"no line end after the last group", crlf.chopped(2)}};
+    for (const auto& t : texts) {
+        DxfGroupReader whole(t.text);
+        const std::vector<ReadGroup> expected = allGroups(whole);
+        ASSERT_GT(expected.size(), 100u) << t.name;
+        for (qsizetype piece : {1, 2, 7, 64, 4096, 1 << 20}) {
+            DxfGroupReader pieces(piecesOf(t.text, piece), t.text.size(), std::min<qsizetype>(piece, 64));
+            EXPECT_EQ(allGroups(pieces), expected) << t.name << ", pieces of " << piece;
+            EXPECT_EQ(pieces.position(), t.text.size()) << t.name << ", pieces of " << piece;
+        }
     }
-  }
 }
 
 TEST_F(DxfPieceByPieceTest, AGroupPushedBackOutlivesThePieceItCameIn)
 {
-  const QByteArray text("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\nWalls\r\n");
-  DxfGroupReader reader(piecesOf(text, 3), text.size(), 16);
-  reader.next();
-  const DxfGroup name = reader.next();
-  EXPECT_EQ(name.value, "ENTITIES");
-  reader.peek(); // reads on: the piece that held ENTITIES is gone
-  reader.pushBack();
-  EXPECT_EQ(reader.next().value, "ENTITIES");
-  EXPECT_EQ(reader.next().value, "LINE");
-  EXPECT_EQ(reader.next().value, "Walls");
-  EXPECT_TRUE(reader.atEnd());
+    const QByteArray text("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\nWalls\r\n");
+    DxfGroupReader reader(piecesOf(text, 3), text.size(), 16);
+    reader.next();
+    const DxfGroup name = reader.next();
+    EXPECT_EQ(name.value, "ENTITIES");
+    reader.peek(); // reads on: the piece that held ENTITIES is gone
+    reader.pushBack();
+    EXPECT_EQ(reader.next().value, "ENTITIES");
+    EXPECT_EQ(reader.next().value, "LINE");
+    EXPECT_EQ(reader.next().value, "Walls");
+    EXPECT_TRUE(reader.atEnd());
 }
 
 TEST_F(DxfPieceByPieceTest, RecoveryFindsTheNextObjectAcrossPieces)
 {
-  // A value 0 followed by a code is no object; the LINE after the damage is.
-  const QByteArray text("  0\nSECTION\n  2\nENTITIES\nbroken\n 10\n  0\n 20\n  0\nLINE\n  8\nWalls\n");
-  for (qsizetype piece : {1, 5, 4096}) {
-    DxfGroupReader reader(piecesOf(text, piece), text.size(), 16);
-    reader.next();
-    reader.next();
-    ASSERT_TRUE(reader.resyncToNextObject()) << piece;
-    const DxfGroup found = reader.next();
-    EXPECT_EQ(found.code, 0) << piece;
-    EXPECT_EQ(found.value, "LINE") << piece;
-    EXPECT_EQ(found.line, 9) << piece;
-    EXPECT_EQ(reader.next().value, "Walls") << piece;
-  }
+    // A value 0 followed by a code is no object; the LINE after the damage is.
+    const QByteArray text("  0\nSECTION\n  2\nENTITIES\nbroken\n 10\n  0\n 20\n  0\nLINE\n  8\nWalls\n");
+    for (qsizetype piece : {1, 5, 4096}) {
+        DxfGroupReader reader(piecesOf(text, piece), text.size(), 16);
+        reader.next();
+        reader.next();
+        ASSERT_TRUE(reader.resyncToNextObject()) << piece;
+        const DxfGroup found = reader.next();
+        EXPECT_EQ(found.code, 0) << piece;
+        EXPECT_EQ(found.value, "LINE") << piece;
+        EXPECT_EQ(found.line, 9) << piece;
+        EXPECT_EQ(reader.next().value, "Walls") << piece;
+    }
 }
 
 TEST_F(DxfPieceByPieceTest, ADrawingLargerThanAPieceIsWrittenAndReadWhole)
 {
-  // Several of the writer's and reader's pieces, written, read and written
-  // again byte for byte.
-  OdDbDatabasePtr db = newDrawing();
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-  for (int i = 0; i < 12000; ++i) {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPoint(OdGePoint3d(i * 0.37, (i % 100) * 1.13, 0));
-    line->setEndPoint(OdGePoint3d(i * 0.37 + 1.5, (i % 100) * 1.13 + 0.25, 0));
-    space->appendOdDbEntity(line);
-  }
-  const QByteArray written = dxfOf(db);
-  ASSERT_GT(written.size(), 2 * 1024 * 1024);
-  OdDbDatabasePtr read = readDxf(written);
-  OdDbBlockTableRecordPtr readSpace = OdDbBlockTableRecord::cast(read->getModelSpaceId().openObject());
-  EXPECT_EQ(readSpace->entityIds().size(), 12000u);
-  EXPECT_EQ(dxfOf(read), written);
+    // Several of the writer's and reader's pieces, written, read and written
+    // again byte for byte.
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    for (int i = 0; i < 12000; ++i) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(i * 0.37, (i % 100) * 1.13, 0));
+        line->setEndPoint(OdGePoint3d(i * 0.37 + 1.5, (i % 100) * 1.13 + 0.25, 0));
+        space->appendOdDbEntity(line);
+    }
+    const QByteArray written = dxfOf(db);
+    ASSERT_GT(written.size(), 2 * 1024 * 1024);
+    OdDbDatabasePtr read = readDxf(written);
+    OdDbBlockTableRecordPtr readSpace = OdDbBlockTableRecord::cast(read->getModelSpaceId().openObject());
+    EXPECT_EQ(readSpace->entityIds().size(), 12000u);
+    EXPECT_EQ(dxfOf(read), written);
 }
 
 TEST_F(DxfPieceByPieceTest, EntitiesNamingALayerInAnotherSpellingOrAnUnknownOneGetTheirLayer)
 {
-  const QByteArray text("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nWalls\n 70\n0\n 62\n1\n"
-                        "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
-                        "  0\nLINE\n  8\nWalls\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
-                        "  0\nLINE\n  8\nWALLS\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
-                        "  0\nLINE\n  8\nDoors\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
-                        "  0\nLINE\n  8\ndoors\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
-                        "  0\nENDSEC\n  0\nEOF\n");
-  OdDbDatabasePtr db = readDxf(text);
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
-  std::vector<OdString> layers;
-  for (OdDbObjectId id : space->entityIds())
-    layers.push_back(OdDbEntity::cast(id.openObject())->layer());
-  const std::vector<OdString> expected{OdString(u"Walls"), OdString(u"Walls"), OdString(u"Doors"), OdString(u"Doors")};
-  EXPECT_EQ(layers, expected);
-  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getLayerTableId().openObject());
-  EXPECT_FALSE(table->getAt(OdString(u"DOORS")).isNull());
+    const QByteArray text("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nWalls\n 70\n0\n 62\n1\n"
+                          "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                          "  0\nLINE\n  8\nWalls\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+                          "  0\nLINE\n  8\nWALLS\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+                          "  0\nLINE\n  8\nDoors\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+                          "  0\nLINE\n  8\ndoors\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+                          "  0\nENDSEC\n  0\nEOF\n");
+    OdDbDatabasePtr db = readDxf(text);
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+    std::vector<OdString> layers;
+    for (OdDbObjectId id : space->entityIds())
+        layers.push_back(OdDbEntity::cast(id.openObject())->layer());
+    const std::vector<OdString> expected{OdString(u"Walls"), OdString(u"Walls"), OdString(u"Doors"),
+                                         OdString(u"Doors")};
+    EXPECT_EQ(layers, expected);
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getLayerTableId().openObject());
+    EXPECT_FALSE(table->getAt(OdString(u"DOORS")).isNull());
 }
 
 } // namespace

@@ -32,185 +32,187 @@
 namespace {
 OdDbBlockTableRecordPtr modelSpace(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead)
 {
-  return OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(mode));
+    return OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(mode));
 }
 
 // Every resident object's handle with its DXF name and field image.
 std::map<std::uint64_t, std::pair<QString, DxfItemList>> snapshot(OdDbDatabase* db)
 {
-  std::map<std::uint64_t, std::pair<QString, DxfItemList>> all;
-  for (OdDbObjectId id : db->allObjectIds()) {
-    OdDbObjectPtr obj = id.openObject();
-    if (!obj.isNull())
-      all[id.getHandle().value()] = {obj->dxfName().toQString(), obj->fieldImage()};
-  }
-  return all;
+    std::map<std::uint64_t, std::pair<QString, DxfItemList>> all;
+    for (OdDbObjectId id : db->allObjectIds()) {
+        OdDbObjectPtr obj = id.openObject();
+        if (!obj.isNull())
+            all[id.getHandle().value()] = {obj->dxfName().toQString(), obj->fieldImage()};
+    }
+    return all;
 }
 
 // The handles whose objects differ, named, for a readable failure.
 std::string differences(OdDbDatabase* a, OdDbDatabase* b)
 {
-  const auto sa = snapshot(a), sb = snapshot(b);
-  std::string out;
-  for (const auto& [handle, entry] : sa) {
-    auto it = sb.find(handle);
-    if (it == sb.end())
-      out += " missing " + std::to_string(handle) + " " + entry.first.toStdString();
-    else if (it->second != entry)
-      out += " differs " + std::to_string(handle) + " " + entry.first.toStdString();
-  }
-  for (const auto& [handle, entry] : sb)
-    if (!sa.count(handle))
-      out += " extra " + std::to_string(handle) + " " + entry.first.toStdString();
-  return out;
+    const auto sa = snapshot(a), sb = snapshot(b);
+    std::string out;
+    for (const auto& [handle, entry] : sa) {
+        auto it = sb.find(handle);
+        if (it == sb.end())
+            out += " missing " + std::to_string(handle) + " " + entry.first.toStdString();
+        else if (it->second != entry)
+            out += " differs " + std::to_string(handle) + " " + entry.first.toStdString();
+    }
+    for (const auto& [handle, entry] : sb)
+        if (!sa.count(handle))
+            out += " extra " + std::to_string(handle) + " " + entry.first.toStdString();
+    return out;
 }
 } // namespace
 
 class DxfRoundTripTest : public DrawingTest
 {
 protected:
-  // A drawing with every kind the reader and writer must carry: lines,
-  // circles, arcs, a polyline with bulges and widths, text, a layer of its
-  // own, a block with a reference to it, and header values off their
-  // defaults.
-  OdDbDatabasePtr sampleDrawing()
-  {
-    OdDbDatabasePtr db = newDrawing();
-    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
-    OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
-    walls->setName(OdString(u"Wälle"));
-    walls->setColorIndex(3);
-    const OdDbObjectId wallsId = layers->add(walls);
+    // A drawing with every kind the reader and writer must carry: lines,
+    // circles, arcs, a polyline with bulges and widths, text, a layer of its
+    // own, a block with a reference to it, and header values off their
+    // defaults.
+    OdDbDatabasePtr sampleDrawing()
+    {
+        OdDbDatabasePtr db = newDrawing();
+        OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+        OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+        walls->setName(OdString(u"Wälle"));
+        walls->setColorIndex(3);
+        const OdDbObjectId wallsId = layers->add(walls);
 
-    OdDbBlockTableRecordPtr ms = modelSpace(db, OdDb::kForWrite);
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPoint(OdGePoint3d(0.1, 0.2, 0.3));
-    line->setEndPoint(OdGePoint3d(1.0 / 3.0, 2e-9, -7.25));
-    ms->appendOdDbEntity(line);
-    line->setLayer(wallsId);
-    line->setColorIndex(1);
+        OdDbBlockTableRecordPtr ms = modelSpace(db, OdDb::kForWrite);
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(0.1, 0.2, 0.3));
+        line->setEndPoint(OdGePoint3d(1.0 / 3.0, 2e-9, -7.25));
+        ms->appendOdDbEntity(line);
+        line->setLayer(wallsId);
+        line->setColorIndex(1);
 
-    OdDbCirclePtr circle = OdDbCircle::createObject();
-    circle->setCenter(OdGePoint3d(5, 5, 0));
-    circle->setRadius(2.5);
-    ms->appendOdDbEntity(circle);
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setCenter(OdGePoint3d(5, 5, 0));
+        circle->setRadius(2.5);
+        ms->appendOdDbEntity(circle);
 
-    OdDbArcPtr arc = OdDbArc::createObject();
-    arc->setCenter(OdGePoint3d(1, 1, 0));
-    arc->setRadius(3);
-    arc->setStartAngle(0.3);
-    arc->setEndAngle(2.1);
-    ms->appendOdDbEntity(arc);
+        OdDbArcPtr arc = OdDbArc::createObject();
+        arc->setCenter(OdGePoint3d(1, 1, 0));
+        arc->setRadius(3);
+        arc->setStartAngle(0.3);
+        arc->setEndAngle(2.1);
+        ms->appendOdDbEntity(arc);
 
-    OdDbPolylinePtr pline = OdDbPolyline::createObject();
-    pline->addVertexAt(0, OdGePoint2d(0, 0));
-    pline->addVertexAt(1, OdGePoint2d(10, 0), 0.5, 0.1, 0.2);
-    pline->addVertexAt(2, OdGePoint2d(10, 10));
-    pline->setClosed(true);
-    ms->appendOdDbEntity(pline);
+        OdDbPolylinePtr pline = OdDbPolyline::createObject();
+        pline->addVertexAt(0, OdGePoint2d(0, 0));
+        pline->addVertexAt(1, OdGePoint2d(10, 0), 0.5, 0.1, 0.2);
+        pline->addVertexAt(2, OdGePoint2d(10, 10));
+        pline->setClosed(true);
+        ms->appendOdDbEntity(pline);
 
-    OdDbTextPtr text = OdDbText::createObject();
-    text->setPosition(OdGePoint3d(2, 3, 0));
-    text->setHeight(0.5);
-    text->setTextString(OdString(u"Grüße, Plan 1"));
-    text->setRotation(0.7);
-    ms->appendOdDbEntity(text);
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setPosition(OdGePoint3d(2, 3, 0));
+        text->setHeight(0.5);
+        text->setTextString(OdString(u"Grüße, Plan 1"));
+        text->setRotation(0.7);
+        ms->appendOdDbEntity(text);
 
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::createObject();
-    door->setName(OdString(u"DOOR"));
-    const OdDbObjectId doorId = blocks->add(door);
-    OdDbLinePtr leaf = OdDbLine::createObject();
-    leaf->setEndPoint(OdGePoint3d(0, 0.9, 0));
-    door->appendOdDbEntity(leaf);
+        OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::createObject();
+        door->setName(OdString(u"DOOR"));
+        const OdDbObjectId doorId = blocks->add(door);
+        OdDbLinePtr leaf = OdDbLine::createObject();
+        leaf->setEndPoint(OdGePoint3d(0, 0.9, 0));
+        door->appendOdDbEntity(leaf);
 
-    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
-    insert->setBlockTableRecord(doorId);
-    insert->setPosition(OdGePoint3d(4, 0, 0));
-    insert->setScaleFactors(OdGeVector3d(2, 2, 1));
-    insert->setRotation(1.5);
-    ms->appendOdDbEntity(insert);
+        OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+        insert->setBlockTableRecord(doorId);
+        insert->setPosition(OdGePoint3d(4, 0, 0));
+        insert->setScaleFactors(OdGeVector3d(2, 2, 1));
+        insert->setRotation(1.5);
+        ms->appendOdDbEntity(insert);
 
-    // Angles kept in degrees in the file must come back digit for digit.
-    OdDbTextStyleTableRecordPtr style =
-        OdDbTextStyleTableRecord::cast(db->getTextStyleStandardId().openObject(OdDb::kForWrite));
-    style->setObliquingAngle(0.3);
-    OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::cast(db->activeViewportId().openObject(OdDb::kForWrite));
-    vp->setSnapAngle(0.7);
+        // Angles kept in degrees in the file must come back digit for digit.
+        OdDbTextStyleTableRecordPtr style =
+            OdDbTextStyleTableRecord::cast(db->getTextStyleStandardId().openObject(OdDb::kForWrite));
+        style->setObliquingAngle(0.3);
+        OdDbViewportTableRecordPtr vp =
+            OdDbViewportTableRecord::cast(db->activeViewportId().openObject(OdDb::kForWrite));
+        vp->setSnapAngle(0.7);
 
-    // A group of two entities and application data on the line.
-    OdDbDictionaryPtr groups = OdDbDictionary::cast(db->getGroupDictionaryId().openObject(OdDb::kForWrite));
-    OdDbGroupPtr group = OdDbGroup::createObject();
-    groups->setAt(OdString(u"OUTLINE"), group);
-    group->append(line->objectId());
-    group->append(circle->objectId());
-    line->createExtensionDictionary();
-    OdDbDictionaryPtr ext = OdDbDictionary::cast(line->extensionDictionary().openObject(OdDb::kForWrite));
-    OdDbXrecordPtr record = OdDbXrecord::createObject();
-    record->setFromRbChain(OdResBuf::newRb(1, OdString(u"tag")));
-    ext->setAt(OdString(u"NOTES"), record);
+        // A group of two entities and application data on the line.
+        OdDbDictionaryPtr groups = OdDbDictionary::cast(db->getGroupDictionaryId().openObject(OdDb::kForWrite));
+        OdDbGroupPtr group = OdDbGroup::createObject();
+        groups->setAt(OdString(u"OUTLINE"), group);
+        group->append(line->objectId());
+        group->append(circle->objectId());
+        line->createExtensionDictionary();
+        OdDbDictionaryPtr ext = OdDbDictionary::cast(line->extensionDictionary().openObject(OdDb::kForWrite));
+        OdDbXrecordPtr record = OdDbXrecord::createObject();
+        record->setFromRbChain(OdResBuf::newRb(1, OdString(u"tag")));
+        ext->setAt(OdString(u"NOTES"), record);
 
-    db->setLTSCALE(2.5);
-    db->setCLAYER(wallsId);
-    db->setLIMMAX(OdGePoint2d(100, 50));
-    db->setMENU(OdString(u"custom"));
-    return db;
-  }
+        db->setLTSCALE(2.5);
+        db->setCLAYER(wallsId);
+        db->setLIMMAX(OdGePoint2d(100, 50));
+        db->setMENU(OdString(u"custom"));
+        return db;
+    }
 };
 
 TEST_F(DxfRoundTripTest, WrittenDrawingReadsBackWithSameObjectsHandlesAndHeader)
 {
-  OdDbDatabasePtr original = sampleDrawing();
-  const QByteArray first = dxfOf(original);
-  OdDbDatabasePtr copy = readDxf(first);
+    OdDbDatabasePtr original = sampleDrawing();
+    const QByteArray first = dxfOf(original);
+    OdDbDatabasePtr copy = readDxf(first);
 
-  EXPECT_EQ(differences(original, copy), "");
-  EXPECT_EQ(copy->getLTSCALE(), 2.5);
-  EXPECT_EQ(copy->getLIMMAX(), OdGePoint2d(100, 50));
-  EXPECT_EQ(copy->getMENU(), OdString(u"custom"));
-  EXPECT_EQ(copy->getCLAYER().getHandle(), original->getCLAYER().getHandle());
-  EXPECT_EQ(copy->handseed(), original->handseed());
-  EXPECT_EQ(copy->originalFileVersion(), OdDb::kDHL_CURRENT);
+    EXPECT_EQ(differences(original, copy), "");
+    EXPECT_EQ(copy->getLTSCALE(), 2.5);
+    EXPECT_EQ(copy->getLIMMAX(), OdGePoint2d(100, 50));
+    EXPECT_EQ(copy->getMENU(), OdString(u"custom"));
+    EXPECT_EQ(copy->getCLAYER().getHandle(), original->getCLAYER().getHandle());
+    EXPECT_EQ(copy->handseed(), original->handseed());
+    EXPECT_EQ(copy->originalFileVersion(), OdDb::kDHL_CURRENT);
 
-  // The entities are in model space in their order, and the text kept its
-  // characters outside ASCII.
-  OdDbBlockTableRecordPtr ms = modelSpace(copy);
-  ASSERT_EQ(ms->entityIds().size(), 6u);
-  OdDbTextPtr text = OdDbText::cast(ms->entityIds()[4].openObject());
-  ASSERT_FALSE(text.isNull());
-  EXPECT_EQ(text->textString(), OdString(u"Grüße, Plan 1"));
-  OdDbBlockReferencePtr insert = OdDbBlockReference::cast(ms->entityIds()[5].openObject());
-  ASSERT_FALSE(insert.isNull());
-  OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::cast(insert->blockTableRecord().openObject());
-  ASSERT_FALSE(door.isNull());
-  EXPECT_EQ(door->getName(), OdString(u"DOOR"));
-  EXPECT_EQ(door->entityIds().size(), 1u);
+    // The entities are in model space in their order, and the text kept its
+    // characters outside ASCII.
+    OdDbBlockTableRecordPtr ms = modelSpace(copy);
+    ASSERT_EQ(ms->entityIds().size(), 6u);
+    OdDbTextPtr text = OdDbText::cast(ms->entityIds()[4].openObject());
+    ASSERT_FALSE(text.isNull());
+    EXPECT_EQ(text->textString(), OdString(u"Grüße, Plan 1"));
+    OdDbBlockReferencePtr insert = OdDbBlockReference::cast(ms->entityIds()[5].openObject());
+    ASSERT_FALSE(insert.isNull());
+    OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::cast(insert->blockTableRecord().openObject());
+    ASSERT_FALSE(door.isNull());
+    EXPECT_EQ(door->getName(), OdString(u"DOOR"));
+    EXPECT_EQ(door->entityIds().size(), 1u);
 
-  // Writing what was read gives the same bytes.
-  EXPECT_EQ(dxfOf(copy), first);
+    // Writing what was read gives the same bytes.
+    EXPECT_EQ(dxfOf(copy), first);
 }
 
 TEST_F(DxfRoundTripTest, TextFormatIsRightAlignedCodesWithCrLf)
 {
-  const QByteArray dxf = dxfOf(newDrawing());
-  EXPECT_TRUE(dxf.startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1024\r\n"));
-  EXPECT_TRUE(dxf.endsWith("  0\r\nEOF\r\n"));
-  EXPECT_FALSE(dxf.contains("\n\n"));
-  for (const char* section : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"})
-    EXPECT_TRUE(dxf.contains(QByteArray("  2\r\n") + section + "\r\n")) << section;
+    const QByteArray dxf = dxfOf(newDrawing());
+    EXPECT_TRUE(dxf.startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1024\r\n"));
+    EXPECT_TRUE(dxf.endsWith("  0\r\nEOF\r\n"));
+    EXPECT_FALSE(dxf.contains("\n\n"));
+    for (const char* section : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"})
+        EXPECT_TRUE(dxf.contains(QByteArray("  2\r\n") + section + "\r\n")) << section;
 }
 
 TEST_F(DxfRoundTripTest, OlderFormatEscapesTextOutsideAscii)
 {
-  OdDbDatabasePtr db = sampleDrawing();
-  const QByteArray dxf = dxfOf(db, OdDb::vAC15);
-  EXPECT_TRUE(dxf.contains("AC1015"));
-  // The drawing's code page is Windows-1252: its letters are bytes, the rest escaped.
-  EXPECT_TRUE(dxf.contains("Gr\xfc\xdf" "e, Plan 1"));
-  OdDbDatabasePtr copy = readDxf(dxf);
-  OdDbTextPtr text = OdDbText::cast(modelSpace(copy)->entityIds()[4].openObject());
-  EXPECT_EQ(text->textString(), OdString(u"Grüße, Plan 1"));
-  EXPECT_EQ(copy->originalFileVersion(), OdDb::vAC15);
+    OdDbDatabasePtr db = sampleDrawing();
+    const QByteArray dxf = dxfOf(db, OdDb::vAC15);
+    EXPECT_TRUE(dxf.contains("AC1015"));
+    // The drawing's code page is Windows-1252: its letters are bytes, the rest escaped.
+    EXPECT_TRUE(dxf.contains("Gr\xfc\xdf"
+                             "e, Plan 1"));
+    OdDbDatabasePtr copy = readDxf(dxf);
+    OdDbTextPtr text = OdDbText::cast(modelSpace(copy)->entityIds()[4].openObject());
+    EXPECT_EQ(text->textString(), OdString(u"Grüße, Plan 1"));
+    EXPECT_EQ(copy->originalFileVersion(), OdDb::vAC15);
 }
 
 // Text goes to the file character by character: a line break never splits
@@ -218,297 +220,298 @@ TEST_F(DxfRoundTripTest, OlderFormatEscapesTextOutsideAscii)
 // UTF-8 in the current format and escaped in the older one.
 TEST_F(DxfRoundTripTest, TextValuesAreWrittenOnOneLineInEachFormat)
 {
-  const struct
-  {
-    std::u16string text;
-    QByteArray current;
-    QByteArray older;
-  } cases[] = {
-    {u"Line 1\nLine 2", "Line 1^JLine 2", "Line 1^JLine 2"},
-    // Older files are in the drawing's code page (Windows-1252 here): its letters are bytes, the
-    // rest escaped.
-    {u"Ma\u00df 3\n\u20ac", "Ma\xc3\x9f 3^J\xe2\x82\xac", "Ma\xdf 3^J\\U+20AC"},
-    {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9", "\xe9t\xe9"},
-    {u"\U0001F600 smile", "\xf0\x9f\x98\x80 smile", "\\U+D83D\\U+DE00 smile"},
-  };
-  for (const auto& c : cases) {
-    for (const int version : {int(OdDb::kDHL_CURRENT), int(OdDb::vAC15)}) {
-      OdDbDatabasePtr db = newDrawing();
-      OdDbTextPtr text = OdDbText::createObject();
-      text->setTextString(OdString(c.text));
-      modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(text);
-      const QByteArray dxf = dxfOf(db, version);
-      const QByteArray& expected = version == OdDb::vAC15 ? c.older : c.current;
-      EXPECT_TRUE(dxf.contains("\r\n  1\r\n" + expected + "\r\n")) << expected.toStdString();
-      OdDbTextPtr copy = OdDbText::cast(modelSpace(readDxf(dxf))->entityIds().back().openObject());
-      ASSERT_FALSE(copy.isNull());
-      EXPECT_EQ(copy->textString(), OdString(c.text)) << expected.toStdString();
+    const struct
+    {
+        std::u16string text;
+        QByteArray current;
+        QByteArray older;
+    } cases[] = {
+        {u"Line 1\nLine 2", "Line 1^JLine 2", "Line 1^JLine 2"},
+        // Older files are in the drawing's code page (Windows-1252 here): its letters are bytes, the
+        // rest escaped.
+        {u"Ma\u00df 3\n\u20ac", "Ma\xc3\x9f 3^J\xe2\x82\xac", "Ma\xdf 3^J\\U+20AC"},
+        {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9", "\xe9t\xe9"},
+        {u"\U0001F600 smile", "\xf0\x9f\x98\x80 smile", "\\U+D83D\\U+DE00 smile"},
+    };
+    for (const auto& c : cases) {
+        for (const int version : {int(OdDb::kDHL_CURRENT), int(OdDb::vAC15)}) {
+            OdDbDatabasePtr db = newDrawing();
+            OdDbTextPtr text = OdDbText::createObject();
+            text->setTextString(OdString(c.text));
+            modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(text);
+            const QByteArray dxf = dxfOf(db, version);
+            const QByteArray& expected = version == OdDb::vAC15 ? c.older : c.current;
+            EXPECT_TRUE(dxf.contains("\r\n  1\r\n" + expected + "\r\n")) << expected.toStdString();
+            OdDbTextPtr copy = OdDbText::cast(modelSpace(readDxf(dxf))->entityIds().back().openObject());
+            ASSERT_FALSE(copy.isNull());
+            EXPECT_EQ(copy->textString(), OdString(c.text)) << expected.toStdString();
+        }
     }
-  }
 }
 
 TEST_F(DxfRoundTripTest, ReadingANewDrawingLeavesItUnmodified)
 {
-  OdDbDatabasePtr copy = readDxf(dxfOf(newDrawing(OdDb::kMetric)));
-  EXPECT_FALSE(copy->isModified());
-  EXPECT_EQ(copy->getLIMMAX(), OdGePoint2d(420, 297));
-  EXPECT_FALSE(copy->findLayoutNamed(OdString(u"Layout1")).isNull());
+    OdDbDatabasePtr copy = readDxf(dxfOf(newDrawing(OdDb::kMetric)));
+    EXPECT_FALSE(copy->isModified());
+    EXPECT_EQ(copy->getLIMMAX(), OdGePoint2d(420, 297));
+    EXPECT_FALSE(copy->findLayoutNamed(OdString(u"Layout1")).isNull());
 }
 
 TEST_F(DxfRoundTripTest, ObjectsOfUnknownClassesAndTableStyleGroupsAreKeptAsFiled)
 {
-  // A drawing with an object of a class this platform does not know and a
-  // table style carrying groups it does not interpret.
-  const QByteArray dxf("0\nSECTION\n2\nOBJECTS\n"
-                       "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n"
-                       "3\nACAD_TABLESTYLE\n350\n20\n3\nMY_DATA\n350\n30\n"
-                       "0\nDICTIONARY\n5\n20\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nStandard\n350\n21\n"
-                       "0\nTABLESTYLE\n5\n21\n330\n20\n100\nAcDbTableStyle\n280\n0\n3\nMine\n70\n0\n71\n0\n"
-                       "40\n0.06\n41\n0.06\n280\n0\n281\n0\n7\nStandard\n140\n0.18\n170\n2\n62\n0\n"
-                       "0\nFANCYOBJECT\n5\n30\n330\nC\n100\nAcDbFancy\n1\nkeep me\n90\n42\n10\n1\n20\n2\n30\n3\n"
-                       "11\n5\n21\n6\n"
-                       "0\nENDSEC\n0\nEOF\n");
-  OdDbDatabasePtr db = readDxf(dxf);
-  const QByteArray written = dxfOf(db.get());
-  EXPECT_TRUE(written.contains("FANCYOBJECT\r\n  5\r\n30\r\n330\r\nC\r\n100\r\nAcDbFancy\r\n  1\r\nkeep me\r\n"
-                               " 90\r\n42\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0\r\n"
-                               " 11\r\n5.0\r\n 21\r\n6.0\r\n  0\r\n")); // two coordinates stay two
-  EXPECT_TRUE(written.contains("  3\r\nMine\r\n"));
-  EXPECT_TRUE(written.contains("  7\r\nStandard\r\n140\r\n0.18\r\n170\r\n2\r\n 62\r\n0\r\n"));
-  EXPECT_EQ(dxfOf(readDxf(written)), written);
+    // A drawing with an object of a class this platform does not know and a
+    // table style carrying groups it does not interpret.
+    const QByteArray dxf("0\nSECTION\n2\nOBJECTS\n"
+                         "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n"
+                         "3\nACAD_TABLESTYLE\n350\n20\n3\nMY_DATA\n350\n30\n"
+                         "0\nDICTIONARY\n5\n20\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nStandard\n350\n21\n"
+                         "0\nTABLESTYLE\n5\n21\n330\n20\n100\nAcDbTableStyle\n280\n0\n3\nMine\n70\n0\n71\n0\n"
+                         "40\n0.06\n41\n0.06\n280\n0\n281\n0\n7\nStandard\n140\n0.18\n170\n2\n62\n0\n"
+                         "0\nFANCYOBJECT\n5\n30\n330\nC\n100\nAcDbFancy\n1\nkeep me\n90\n42\n10\n1\n20\n2\n30\n3\n"
+                         "11\n5\n21\n6\n"
+                         "0\nENDSEC\n0\nEOF\n");
+    OdDbDatabasePtr db = readDxf(dxf);
+    const QByteArray written = dxfOf(db.get());
+    EXPECT_TRUE(written.contains("FANCYOBJECT\r\n  5\r\n30\r\n330\r\nC\r\n100\r\nAcDbFancy\r\n  1\r\nkeep me\r\n"
+                                 " 90\r\n42\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0\r\n"
+                                 " 11\r\n5.0\r\n 21\r\n6.0\r\n  0\r\n")); // two coordinates stay two
+    EXPECT_TRUE(written.contains("  3\r\nMine\r\n"));
+    EXPECT_TRUE(written.contains("  7\r\nStandard\r\n140\r\n0.18\r\n170\r\n2\r\n 62\r\n0\r\n"));
+    EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
 
 TEST_F(DxfRoundTripTest, ViewportAndPlotSettingsGroupsOfOtherWritersAreKept)
 {
-  QByteArray dxf = dxfOf(newDrawing());
-  // Another writer's viewport carries a frozen layer and a clipping
-  // boundary; its layout carries margins and a plot scale.
-  const qsizetype vp = dxf.indexOf("AcDbViewport\r\n");
-  ASSERT_GT(vp, 0);
-  dxf.insert(vp + 14, "341\r\n10\r\n340\r\n0\r\n");
-  const qsizetype plot = dxf.indexOf("AcDbPlotSettings\r\n");
-  ASSERT_GT(plot, 0);
-  dxf.insert(plot + 18, "  6\r\nMy view\r\n");
-  const QByteArray written = dxfOf(readDxf(dxf));
-  EXPECT_TRUE(written.contains("AcDbViewport\r\n341\r\n10\r\n340\r\n0\r\n"));
-  EXPECT_TRUE(written.contains("AcDbPlotSettings\r\n  6\r\nMy view\r\n"));
+    QByteArray dxf = dxfOf(newDrawing());
+    // Another writer's viewport carries a frozen layer and a clipping
+    // boundary; its layout carries margins and a plot scale.
+    const qsizetype vp = dxf.indexOf("AcDbViewport\r\n");
+    ASSERT_GT(vp, 0);
+    dxf.insert(vp + 14, "341\r\n10\r\n340\r\n0\r\n");
+    const qsizetype plot = dxf.indexOf("AcDbPlotSettings\r\n");
+    ASSERT_GT(plot, 0);
+    dxf.insert(plot + 18, "  6\r\nMy view\r\n");
+    const QByteArray written = dxfOf(readDxf(dxf));
+    EXPECT_TRUE(written.contains("AcDbViewport\r\n341\r\n10\r\n340\r\n0\r\n"));
+    EXPECT_TRUE(written.contains("AcDbPlotSettings\r\n  6\r\nMy view\r\n"));
 }
 
 TEST_F(DxfRoundTripTest, GroupsNoClassInterpretsStayInTheirSubclass)
 {
-  // A line with a true colour and a layer with a plot style reference, as
-  // other writers file them.
-  const QByteArray dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
-                       "0\nLAYER\n5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nRED\n"
-                       "70\n0\n62\n1\n6\nContinuous\n390\nF\n347\n4A\n0\nENDTAB\n0\nENDSEC\n"
-                       "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n20\n100\nAcDbEntity\n8\nRED\n420\n16711680\n390\nF\n"
-                       "100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
-  const QByteArray written = dxfOf(readDxf(dxf));
-  // The kept groups close their own subclass, before the next marker; the
-  // line's plot style reference is one of them.
-  EXPECT_TRUE(written.contains("420\r\n16711680\r\n390\r\nF\r\n100\r\nAcDbLine\r\n"));
-  EXPECT_TRUE(written.contains("390\r\nF\r\n347\r\n4A\r\n  0\r\n"));
-  EXPECT_EQ(dxfOf(readDxf(written)), written);
+    // A line with a true colour and a layer with a plot style reference, as
+    // other writers file them.
+    const QByteArray dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
+                         "0\nLAYER\n5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nRED\n"
+                         "70\n0\n62\n1\n6\nContinuous\n390\nF\n347\n4A\n0\nENDTAB\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n20\n100\nAcDbEntity\n8\nRED\n420\n16711680\n390\nF\n"
+                         "100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    const QByteArray written = dxfOf(readDxf(dxf));
+    // The kept groups close their own subclass, before the next marker; the
+    // line's plot style reference is one of them.
+    EXPECT_TRUE(written.contains("420\r\n16711680\r\n390\r\nF\r\n100\r\nAcDbLine\r\n"));
+    EXPECT_TRUE(written.contains("390\r\nF\r\n347\r\n4A\r\n  0\r\n"));
+    EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
 
 // Entities that name no owner go to the space their flag says, in any order,
 // and one that names its owner's handle still goes to that block.
 TEST_F(DxfRoundTripTest, EntitiesWithoutOwnersLandInTheSpaceTheirFlagSays)
 {
-  OdDbDatabasePtr original = newDrawing();
-  QByteArray dxf = dxfOf(original);
-  const QByteArray modelHandle =
-      QByteArray::number(static_cast<qulonglong>(original->getModelSpaceId().getHandle().value()), 16).toUpper();
-  QByteArray entities;
-  const char* spaces[] = {"0", "1", "1", "0", "1", "0"};
-  for (int i = 0; i < 6; ++i)
-    entities += "  0\r\nLINE\r\n  5\r\n" + QByteArray::number(0xA00 + i, 16).toUpper() +
-                "\r\n100\r\nAcDbEntity\r\n 67\r\n" + spaces[i] +
-                "\r\n  8\r\n0\r\n100\r\nAcDbLine\r\n 10\r\n" + QByteArray::number(i) +
-                "\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n 31\r\n0\r\n";
-  entities += "  0\r\nLINE\r\n  5\r\nB00\r\n330\r\n" + modelHandle +
-              "\r\n100\r\nAcDbEntity\r\n 67\r\n1\r\n  8\r\n0\r\n100\r\nAcDbLine\r\n"
-              " 10\r\n9\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n 31\r\n0\r\n";
-  const QByteArray section = "  2\r\nENTITIES\r\n";
-  const qsizetype at = dxf.indexOf(section);
-  ASSERT_GT(at, 0);
-  dxf.insert(at + section.size(), entities);
+    OdDbDatabasePtr original = newDrawing();
+    QByteArray dxf = dxfOf(original);
+    const QByteArray modelHandle =
+        QByteArray::number(static_cast<qulonglong>(original->getModelSpaceId().getHandle().value()), 16).toUpper();
+    QByteArray entities;
+    const char* spaces[] = {"0", "1", "1", "0", "1", "0"};
+    for (int i = 0; i < 6; ++i)
+        entities += "  0\r\nLINE\r\n  5\r\n" + QByteArray::number(0xA00 + i, 16).toUpper() +
+                    "\r\n100\r\nAcDbEntity\r\n 67\r\n" + spaces[i] + "\r\n  8\r\n0\r\n100\r\nAcDbLine\r\n 10\r\n" +
+                    QByteArray::number(i) + "\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n 31\r\n0\r\n";
+    entities += "  0\r\nLINE\r\n  5\r\nB00\r\n330\r\n" + modelHandle +
+                "\r\n100\r\nAcDbEntity\r\n 67\r\n1\r\n  8\r\n0\r\n100\r\nAcDbLine\r\n"
+                " 10\r\n9\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n 31\r\n0\r\n";
+    const QByteArray section = "  2\r\nENTITIES\r\n";
+    const qsizetype at = dxf.indexOf(section);
+    ASSERT_GT(at, 0);
+    dxf.insert(at + section.size(), entities);
 
-  OdDbDatabasePtr db = readDxf(dxf);
-  auto startXs = [](OdDbObjectId blockId) {
-    QList<int> xs;
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
-    for (OdDbObjectId id : block->entityIds())
-      if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
-        xs << static_cast<int>(line->startPoint().x);
-    return xs;
-  };
-  EXPECT_EQ(startXs(db->getModelSpaceId()), (QList<int>{0, 3, 5, 9}));
-  EXPECT_EQ(startXs(db->getPaperSpaceId()), (QList<int>{1, 2, 4}));
+    OdDbDatabasePtr db = readDxf(dxf);
+    auto startXs = [](OdDbObjectId blockId) {
+        QList<int> xs;
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+        for (OdDbObjectId id : block->entityIds())
+            if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
+                xs << static_cast<int>(line->startPoint().x);
+        return xs;
+    };
+    EXPECT_EQ(startXs(db->getModelSpaceId()), (QList<int>{0, 3, 5, 9}));
+    EXPECT_EQ(startXs(db->getPaperSpaceId()), (QList<int>{1, 2, 4}));
 }
 
 TEST_F(DxfRoundTripTest, AnEntitysPlotStyleIsAnEntryOfThePlotStyleNamesAndIsSaved)
 {
-  OdDbDatabasePtr db = services.createDatabase(true);
-  OdDbDictionaryPtr names = OdDbDictionary::cast(db->getPlotStyleNameDictionaryId().openObject(OdDb::kForWrite));
-  names->setAt(OdString(u"Heavy"), OdDbPlaceHolder::createObject());
-  OdDbLinePtr line = OdDbLine::createObject();
-  modelSpace(db.get(), OdDb::kForWrite)->appendOdDbEntity(line);
-  EXPECT_EQ(oddbPlotStyleName(*line), OdString(u"ByLayer"));
+    OdDbDatabasePtr db = services.createDatabase(true);
+    OdDbDictionaryPtr names = OdDbDictionary::cast(db->getPlotStyleNameDictionaryId().openObject(OdDb::kForWrite));
+    names->setAt(OdString(u"Heavy"), OdDbPlaceHolder::createObject());
+    OdDbLinePtr line = OdDbLine::createObject();
+    modelSpace(db.get(), OdDb::kForWrite)->appendOdDbEntity(line);
+    EXPECT_EQ(oddbPlotStyleName(*line), OdString(u"ByLayer"));
 
-  // Each name in turn: what the entity answers and then names.
-  const struct
-  {
-    const char16_t* name;
-    OdResult result;
-    const char16_t* then;
-  } cases[] = {
-      {u"Heavy", eOk, u"Heavy"},
-      {u"Missing", eKeyNotFound, u"Heavy"},
-      // A file has no way to say "follow the block": refused, not dropped on save.
-      {u"ByBlock", eNotApplicable, u"Heavy"},
-      {u"bylayer", eOk, u"ByLayer"},
-      {u"Normal", eOk, u"Normal"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(oddbSetPlotStyleName(*line, OdString(c.name)), c.result) << OdString(c.name).toQString().toStdString();
-    EXPECT_EQ(oddbPlotStyleName(*line), OdString(c.then));
-  }
+    // Each name in turn: what the entity answers and then names.
+    const struct
+    {
+        const char16_t* name;
+        OdResult result;
+        const char16_t* then;
+    } cases[] = {
+        {u"Heavy", eOk, u"Heavy"},
+        {u"Missing", eKeyNotFound, u"Heavy"},
+        // A file has no way to say "follow the block": refused, not dropped on save.
+        {u"ByBlock", eNotApplicable, u"Heavy"},
+        {u"bylayer", eOk, u"ByLayer"},
+        {u"Normal", eOk, u"Normal"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(oddbSetPlotStyleName(*line, OdString(c.name)), c.result)
+            << OdString(c.name).toQString().toStdString();
+        EXPECT_EQ(oddbPlotStyleName(*line), OdString(c.then));
+    }
 
-  ASSERT_EQ(oddbSetPlotStyleName(*line, OdString(u"Heavy")), eOk);
-  const OdDbHandle handle = line->objectId().getHandle();
-  line.release();
-  const QByteArray written = dxfOf(db.get());
-  OdDbDatabasePtr back = readDxf(written);
-  OdDbEntityPtr read = OdDbEntity::cast(back->getOdDbObjectId(handle).openObject());
-  ASSERT_FALSE(read.isNull());
-  EXPECT_EQ(oddbPlotStyleName(*read), OdString(u"Heavy"));
-  EXPECT_EQ(dxfOf(back.get()), written);
+    ASSERT_EQ(oddbSetPlotStyleName(*line, OdString(u"Heavy")), eOk);
+    const OdDbHandle handle = line->objectId().getHandle();
+    line.release();
+    const QByteArray written = dxfOf(db.get());
+    OdDbDatabasePtr back = readDxf(written);
+    OdDbEntityPtr read = OdDbEntity::cast(back->getOdDbObjectId(handle).openObject());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(oddbPlotStyleName(*read), OdString(u"Heavy"));
+    EXPECT_EQ(dxfOf(back.get()), written);
 }
 
 TEST_F(DxfRoundTripTest, HeaderVariablesThePlatformDoesNotKnowAreWrittenBack)
 {
-  const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$DIMADEC\n70\n3\n"
-                       "9\n$SOMEPOINT\n10\n1.5\n20\n2.5\n0\nENDSEC\n0\nEOF\n");
-  const QByteArray written = dxfOf(readDxf(dxf));
-  EXPECT_TRUE(written.contains("  9\r\n$DIMADEC\r\n 70\r\n3\r\n"));
-  EXPECT_TRUE(written.contains("  9\r\n$SOMEPOINT\r\n 10\r\n1.5\r\n 20\r\n2.5\r\n  9\r\n"));
+    const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$DIMADEC\n70\n3\n"
+                         "9\n$SOMEPOINT\n10\n1.5\n20\n2.5\n0\nENDSEC\n0\nEOF\n");
+    const QByteArray written = dxfOf(readDxf(dxf));
+    EXPECT_TRUE(written.contains("  9\r\n$DIMADEC\r\n 70\r\n3\r\n"));
+    EXPECT_TRUE(written.contains("  9\r\n$SOMEPOINT\r\n 10\r\n1.5\r\n 20\r\n2.5\r\n  9\r\n"));
 }
 
 TEST_F(DxfRoundTripTest, LinetypeWithTextInItsDashesIsKeptInOrder)
 {
-  const QByteArray ltype = "0\r\nLTYPE\r\n  5\r\n70\r\n330\r\n5\r\n100\r\nAcDbSymbolTableRecord\r\n"
-                           "100\r\nAcDbLinetypeTableRecord\r\n  2\r\nGAS\r\n 70\r\n0\r\n  3\r\nGas line\r\n"
-                           " 72\r\n65\r\n 73\r\n3\r\n 40\r\n0.75\r\n"
-                           " 49\r\n0.5\r\n 74\r\n0\r\n"
-                           " 49\r\n-0.2\r\n 74\r\n2\r\n 75\r\n0\r\n340\r\n11\r\n 46\r\n0.1\r\n"
-                           " 50\r\n0.0\r\n 44\r\n-0.1\r\n 45\r\n-0.05\r\n  9\r\nGAS\r\n"
-                           " 49\r\n-0.05\r\n 74\r\n0\r\n  ";
-  QByteArray dxf = dxfOf(newDrawing());
-  const qsizetype endtab = dxf.indexOf("ENDTAB", dxf.indexOf("  2\r\nLTYPE\r\n"));
-  ASSERT_GT(endtab, 0);
-  dxf.insert(endtab - 5, ltype); // just before the "  0 / ENDTAB" pair
-  const QByteArray written = dxfOf(readDxf(dxf));
-  EXPECT_TRUE(written.contains(ltype.mid(ltype.indexOf("  2\r\nGAS"), ltype.size() - 3 - ltype.indexOf("  2\r\nGAS"))));
+    const QByteArray ltype = "0\r\nLTYPE\r\n  5\r\n70\r\n330\r\n5\r\n100\r\nAcDbSymbolTableRecord\r\n"
+                             "100\r\nAcDbLinetypeTableRecord\r\n  2\r\nGAS\r\n 70\r\n0\r\n  3\r\nGas line\r\n"
+                             " 72\r\n65\r\n 73\r\n3\r\n 40\r\n0.75\r\n"
+                             " 49\r\n0.5\r\n 74\r\n0\r\n"
+                             " 49\r\n-0.2\r\n 74\r\n2\r\n 75\r\n0\r\n340\r\n11\r\n 46\r\n0.1\r\n"
+                             " 50\r\n0.0\r\n 44\r\n-0.1\r\n 45\r\n-0.05\r\n  9\r\nGAS\r\n"
+                             " 49\r\n-0.05\r\n 74\r\n0\r\n  ";
+    QByteArray dxf = dxfOf(newDrawing());
+    const qsizetype endtab = dxf.indexOf("ENDTAB", dxf.indexOf("  2\r\nLTYPE\r\n"));
+    ASSERT_GT(endtab, 0);
+    dxf.insert(endtab - 5, ltype); // just before the "  0 / ENDTAB" pair
+    const QByteArray written = dxfOf(readDxf(dxf));
+    EXPECT_TRUE(
+        written.contains(ltype.mid(ltype.indexOf("  2\r\nGAS"), ltype.size() - 3 - ltype.indexOf("  2\r\nGAS"))));
 }
 
 // ---- handles at the end of their range
 
 TEST_F(DxfRoundTripTest, HandlesNeverWrapAndAnExhaustedDrawingIsRefusedOnWrite)
 {
-  // A seed one below the last handle: the next object takes FFFFFFFFFFFFFFFE,
-  // the one after it the last handle, and then there is none left.
-  QByteArray dxf = dxfOf(newDrawing());
-  const QByteArray seedGroup = "$HANDSEED\r\n  5\r\n";
-  const qsizetype seed = dxf.indexOf(seedGroup);
-  ASSERT_GT(seed, 0);
-  const qsizetype valueStart = seed + seedGroup.size();
-  dxf.replace(valueStart, dxf.indexOf("\r\n", valueStart) - valueStart, "FFFFFFFFFFFFFFFE");
-  OdDbDatabasePtr db = readDxf(dxf);
-  EXPECT_EQ(db->handseed().value(), 0xFFFFFFFFFFFFFFFEull);
+    // A seed one below the last handle: the next object takes FFFFFFFFFFFFFFFE,
+    // the one after it the last handle, and then there is none left.
+    QByteArray dxf = dxfOf(newDrawing());
+    const QByteArray seedGroup = "$HANDSEED\r\n  5\r\n";
+    const qsizetype seed = dxf.indexOf(seedGroup);
+    ASSERT_GT(seed, 0);
+    const qsizetype valueStart = seed + seedGroup.size();
+    dxf.replace(valueStart, dxf.indexOf("\r\n", valueStart) - valueStart, "FFFFFFFFFFFFFFFE");
+    OdDbDatabasePtr db = readDxf(dxf);
+    EXPECT_EQ(db->handseed().value(), 0xFFFFFFFFFFFFFFFEull);
 
-  OdDbBlockTableRecordPtr ms = modelSpace(db, OdDb::kForWrite);
-  OdDbLinePtr first = OdDbLine::createObject();
-  ms->appendOdDbEntity(first);
-  EXPECT_EQ(first->objectId().getHandle().value(), 0xFFFFFFFFFFFFFFFEull);
-  EXPECT_TRUE(dxfOf(db).contains("$HANDSEED\r\n  5\r\nFFFFFFFFFFFFFFFF\r\n"));
+    OdDbBlockTableRecordPtr ms = modelSpace(db, OdDb::kForWrite);
+    OdDbLinePtr first = OdDbLine::createObject();
+    ms->appendOdDbEntity(first);
+    EXPECT_EQ(first->objectId().getHandle().value(), 0xFFFFFFFFFFFFFFFEull);
+    EXPECT_TRUE(dxfOf(db).contains("$HANDSEED\r\n  5\r\nFFFFFFFFFFFFFFFF\r\n"));
 
-  OdDbLinePtr last = OdDbLine::createObject();
-  ms->appendOdDbEntity(last);
-  EXPECT_EQ(last->objectId().getHandle().value(), 0xFFFFFFFFFFFFFFFFull);
-  EXPECT_NE(db->handseed().value(), 0u);
-  EXPECT_TRUE(db->handlesExhausted());
+    OdDbLinePtr last = OdDbLine::createObject();
+    ms->appendOdDbEntity(last);
+    EXPECT_EQ(last->objectId().getHandle().value(), 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_NE(db->handseed().value(), 0u);
+    EXPECT_TRUE(db->handlesExhausted());
 
-  OdDbLinePtr none = OdDbLine::createObject();
-  EXPECT_THROW(ms->appendOdDbEntity(none), OdError);
+    OdDbLinePtr none = OdDbLine::createObject();
+    EXPECT_THROW(ms->appendOdDbEntity(none), OdError);
 
-  services.warnings.clear();
-  OdMemoryStreamPtr out = OdMemoryStream::createNew();
-  EXPECT_THROW(db->writeFile(out.get(), OdDb::kDxf, OdDb::kDHL_CURRENT), OdError);
-  EXPECT_EQ(out->length(), 0u);
-  ASSERT_EQ(services.warnings.size(), 1u);
-  EXPECT_TRUE(services.warnings[0].contains(u"handles"));
+    services.warnings.clear();
+    OdMemoryStreamPtr out = OdMemoryStream::createNew();
+    EXPECT_THROW(db->writeFile(out.get(), OdDb::kDxf, OdDb::kDHL_CURRENT), OdError);
+    EXPECT_EQ(out->length(), 0u);
+    ASSERT_EQ(services.warnings.size(), 1u);
+    EXPECT_TRUE(services.warnings[0].contains(u"handles"));
 }
 
 // ---- DWG and DWT refusal
 
 TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
 {
-  QTemporaryDir dir;
-  for (const char* name : {"plan.dwg", "template.dwt"}) {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("AC1021\0\0\0\0binary", 16);
-    f.close();
-    services.warnings.clear();
-    try {
-      services.readFile(OdString(path));
-      FAIL() << name;
-    } catch (const OdError& e) {
-      EXPECT_EQ(e.code(), eInvalidDwgVersion);
-      EXPECT_EQ(e.argument(), OdString(QString::fromLatin1(name).endsWith(u"dwt") ? u"DWT" : u"DWG"));
+    QTemporaryDir dir;
+    for (const char* name : {"plan.dwg", "template.dwt"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("AC1021\0\0\0\0binary", 16);
+        f.close();
+        services.warnings.clear();
+        try {
+            services.readFile(OdString(path));
+            FAIL() << name;
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eInvalidDwgVersion);
+            EXPECT_EQ(e.argument(), OdString(QString::fromLatin1(name).endsWith(u"dwt") ? u"DWT" : u"DWG"));
+        }
+        ASSERT_EQ(services.warnings.size(), 1u);
+        EXPECT_TRUE(services.warnings[0].contains(u"DWG and DWT"));
     }
-    ASSERT_EQ(services.warnings.size(), 1u);
-    EXPECT_TRUE(services.warnings[0].contains(u"DWG and DWT"));
-  }
 
-  OdMemoryStreamPtr out = OdMemoryStream::createNew();
-  try {
-    newDrawing()->writeFile(out.get(), OdDb::kDwg, OdDb::kDHL_CURRENT);
-    FAIL();
-  } catch (const OdError& e) {
-    EXPECT_EQ(e.code(), eNotImplementedYet);
-    EXPECT_EQ(e.argument(), OdString(u"DWG"));
-  }
-  EXPECT_EQ(out->length(), 0u);
+    OdMemoryStreamPtr out = OdMemoryStream::createNew();
+    try {
+        newDrawing()->writeFile(out.get(), OdDb::kDwg, OdDb::kDHL_CURRENT);
+        FAIL();
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eNotImplementedYet);
+        EXPECT_EQ(e.argument(), OdString(u"DWG"));
+    }
+    EXPECT_EQ(out->length(), 0u);
 }
 
 // The binary encoding carries the same drawing as the text: read back, either
 // twin writes the same text, in the current version, an older one and R12.
 TEST_F(DxfRoundTripTest, BinaryEncodingCarriesTheSameDrawingAsTheText)
 {
-  OdDbDatabasePtr db = sampleDrawing();
-  for (const OdDb::DwgVersion version : {OdDb::kDHL_CURRENT, OdDb::vAC15, OdDb::vAC12}) {
-    SCOPED_TRACE(version);
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    db->writeFile(stream.get(), OdDb::kDxb, version);
-    const auto& bytes = stream->bytes();
-    const QByteArray binary(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    EXPECT_TRUE(binary.startsWith(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)));
-    // R12 has one-byte group codes: the 0 of the first section is one zero byte.
-    EXPECT_EQ(binary.mid(22, 2), version == OdDb::vAC12 ? QByteArray("\0S", 2) : QByteArray("\0\0", 2));
-    const QByteArray text = dxfOf(db, version);
-    EXPECT_EQ(dxfOf(readDxf(binary), version), dxfOf(readDxf(text), version));
-    // A binary file cut inside a group fails as a partial text does, or reads.
-    for (qsizetype cut = 0; cut < binary.size(); cut += 211) {
-      try {
-        readDxf(binary.left(cut));
-      } catch (const OdError&) {
-        // a clear error is the expected outcome
-      }
+    OdDbDatabasePtr db = sampleDrawing();
+    for (const OdDb::DwgVersion version : {OdDb::kDHL_CURRENT, OdDb::vAC15, OdDb::vAC12}) {
+        SCOPED_TRACE(version);
+        OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+        db->writeFile(stream.get(), OdDb::kDxb, version);
+        const auto& bytes = stream->bytes();
+        const QByteArray binary(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        EXPECT_TRUE(binary.startsWith(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)));
+        // R12 has one-byte group codes: the 0 of the first section is one zero byte.
+        EXPECT_EQ(binary.mid(22, 2), version == OdDb::vAC12 ? QByteArray("\0S", 2) : QByteArray("\0\0", 2));
+        const QByteArray text = dxfOf(db, version);
+        EXPECT_EQ(dxfOf(readDxf(binary), version), dxfOf(readDxf(text), version));
+        // A binary file cut inside a group fails as a partial text does, or reads.
+        for (qsizetype cut = 0; cut < binary.size(); cut += 211) {
+            try {
+                readDxf(binary.left(cut));
+            } catch (const OdError&) {
+                // a clear error is the expected outcome
+            }
+        }
     }
-  }
 }
 
 // An older file is written in its code page: a Windows-1252 drawing's accented
@@ -516,60 +519,59 @@ TEST_F(DxfRoundTripTest, BinaryEncodingCarriesTheSameDrawingAsTheText)
 // Latin-1 as escapes; each reads back as written.
 TEST_F(DxfRoundTripTest, OlderFormatWritesTheCodePagesBytesAndEscapesTheRest)
 {
-  const struct
-  {
-    OdCodePageId page;
-    std::u16string text;
-    QByteArray written;
-  } cases[] = {
-    {OdCodePageId(30), u"trac\u00e9 \u00c4rger", "trac\xe9 \xc4rger"},
-    {OdCodePageId(30), u"\u20ac \u0416", "\\U+20AC \\U+0416"},
-    {OdCodePageId(29), u"trac\u00e9", "trac\\U+00E9"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
-    for (const OdDb::DwgVersion version : {OdDb::vAC12, OdDb::vAC18}) {
-      OdDbDatabasePtr db = newDrawing();
-      odDbSetDWGCODEPAGE(*db, c.page);
-      OdDbTextPtr text = OdDbText::createObject();
-      text->setTextString(OdString(c.text));
-      modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(text);
-      const QByteArray dxf = dxfOf(db, version);
-      EXPECT_TRUE(dxf.contains("\r\n  1\r\n" + c.written + "\r\n")) << version;
-      OdDbTextPtr copy = OdDbText::cast(modelSpace(readDxf(dxf))->entityIds().back().openObject());
-      ASSERT_FALSE(copy.isNull());
-      EXPECT_EQ(copy->textString(), OdString(c.text)) << version;
+    const struct
+    {
+        OdCodePageId page;
+        std::u16string text;
+        QByteArray written;
+    } cases[] = {
+        {OdCodePageId(30), u"trac\u00e9 \u00c4rger", "trac\xe9 \xc4rger"},
+        {OdCodePageId(30), u"\u20ac \u0416", "\\U+20AC \\U+0416"},
+        {OdCodePageId(29), u"trac\u00e9", "trac\\U+00E9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
+        for (const OdDb::DwgVersion version : {OdDb::vAC12, OdDb::vAC18}) {
+            OdDbDatabasePtr db = newDrawing();
+            odDbSetDWGCODEPAGE(*db, c.page);
+            OdDbTextPtr text = OdDbText::createObject();
+            text->setTextString(OdString(c.text));
+            modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(text);
+            const QByteArray dxf = dxfOf(db, version);
+            EXPECT_TRUE(dxf.contains("\r\n  1\r\n" + c.written + "\r\n")) << version;
+            OdDbTextPtr copy = OdDbText::cast(modelSpace(readDxf(dxf))->entityIds().back().openObject());
+            ASSERT_FALSE(copy.isNull());
+            EXPECT_EQ(copy->textString(), OdString(c.text)) << version;
+        }
     }
-  }
 }
 
 // ---- broken input
 
 struct BrokenDxf
 {
-  const char* name;
-  QByteArray text;
-  OdResult code;
-  int line; // 0: any
+    const char* name;
+    QByteArray text;
+    OdResult code;
+    int line; // 0: any
 };
 
 class BrokenDxfTest : public DrawingTest, public ::testing::WithParamInterface<BrokenDxf>
-{
-};
+{};
 
 TEST_P(BrokenDxfTest, GivesItsCodeAndLine)
 {
-  const BrokenDxf& c = GetParam();
-  try {
-    readDxf(c.text);
-    FAIL() << c.name << " was read";
-  } catch (const OdError_DxfRead& e) {
-    EXPECT_EQ(e.code(), c.code) << c.name;
-    if (c.line) {
-      EXPECT_EQ(e.line(), c.line) << c.name;
+    const BrokenDxf& c = GetParam();
+    try {
+        readDxf(c.text);
+        FAIL() << c.name << " was read";
+    } catch (const OdError_DxfRead& e) {
+        EXPECT_EQ(e.code(), c.code) << c.name;
+        if (c.line) {
+            EXPECT_EQ(e.line(), c.line) << c.name;
+        }
+        EXPECT_TRUE(e.description().toQString().contains(QStringLiteral("line"))) << c.name;
     }
-    EXPECT_TRUE(e.description().toQString().contains(QStringLiteral("line"))) << c.name;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -593,11 +595,11 @@ INSTANTIATE_TEST_SUITE_P(
                   eNotDxfHeaderGroupCode, 0},
         BrokenDxf{"truncated inside an entity", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n"),
                   eDxfPartiallyRead, 0},
-        BrokenDxf{"truncated after a code", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n8"), eDxfPartiallyRead,
-                  0},
-        BrokenDxf{"duplicate handle",
-                  QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n2A\n8\n0\n0\nLINE\n5\n2A\n8\n0\n0\nENDSEC\n0\nEOF\n"),
-                  eDuplicateDxfField, 0},
+        BrokenDxf{"truncated after a code", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n8"), eDxfPartiallyRead, 0},
+        BrokenDxf{
+            "duplicate handle",
+            QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n2A\n8\n0\n0\nLINE\n5\n2A\n8\n0\n0\nENDSEC\n0\nEOF\n"),
+            eDuplicateDxfField, 0},
         BrokenDxf{"entity outside a section", QByteArray("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nLINE\n0\nEOF\n"),
                   eBadDxfSequence, 0},
         BrokenDxf{"attribute without its block reference",
@@ -611,26 +613,25 @@ INSTANTIATE_TEST_SUITE_P(
                   QByteArray("0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n66\n1\n2\nX\n0\nVERTEX\n8\n0\n10\n1\n20\n1\n"
                              "0\nSEQEND\n0\nENDSEC\n0\nEOF\n"),
                   eBadDxfSequence, 0},
-        BrokenDxf{"binary garbage", QByteArray("\x00\x01\x02\xff\xfe\n\x7f\x80\n", 10), eUndefinedDxfGroupCode,
-                  1}),
+        BrokenDxf{"binary garbage", QByteArray("\x00\x01\x02\xff\xfe\n\x7f\x80\n", 10), eUndefinedDxfGroupCode, 1}),
     [](const ::testing::TestParamInfo<BrokenDxf>& info) {
-      QString n = QString::fromLatin1(info.param.name);
-      n.replace(u' ', u'_');
-      return n.toStdString();
+        QString n = QString::fromLatin1(info.param.name);
+        n.replace(u' ', u'_');
+        return n.toStdString();
     });
 
 TEST_F(DxfRoundTripTest, EveryTruncationOfAWrittenDrawingFailsCleanlyOrReads)
 {
-  const QByteArray dxf = dxfOf(sampleDrawing());
-  // Cuts at many places, including inside lines and groups.
-  for (qsizetype cut = 0; cut < dxf.size(); cut += 97) {
-    try {
-      readDxf(dxf.left(cut));
-    } catch (const OdError&) {
-      // a clear error is the expected outcome
+    const QByteArray dxf = dxfOf(sampleDrawing());
+    // Cuts at many places, including inside lines and groups.
+    for (qsizetype cut = 0; cut < dxf.size(); cut += 97) {
+        try {
+            readDxf(dxf.left(cut));
+        } catch (const OdError&) {
+            // a clear error is the expected outcome
+        }
     }
-  }
-  SUCCEED();
+    SUCCEED();
 }
 
 // ---- the outside DXF library
@@ -638,123 +639,123 @@ TEST_F(DxfRoundTripTest, EveryTruncationOfAWrittenDrawingFailsCleanlyOrReads)
 namespace {
 QString runPython(const QString& python, const QString& script, const QStringList& args, int* exitCode)
 {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(python, QStringList{QStringLiteral("-c"), script} + args);
-  p.waitForFinished(120000);
-  *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return QString::fromUtf8(p.readAll());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(python, QStringList{QStringLiteral("-c"), script} + args);
+    p.waitForFinished(120000);
+    *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAll());
 }
 } // namespace
 
 TEST_F(DxfRoundTripTest, OutsideLibraryReadsWhatWeWrite)
 {
-  const QString python = pythonWithDxfLibrary();
-  if (python.isEmpty())
-    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("ours.dxf"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(dxfOf(sampleDrawing()));
-  f.close();
+    const QString python = pythonWithDxfLibrary();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ours.dxf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dxfOf(sampleDrawing()));
+    f.close();
 
-  const QString script = QStringLiteral(
-      "import sys, ezdxf\n"
-      "from ezdxf import recover\n"
-      "doc, auditor = recover.readfile(sys.argv[1])\n"
-      "errors = [str(e.message) for e in auditor.errors]\n"
-      "doc = ezdxf.readfile(sys.argv[1])\n"
-      "msp = doc.modelspace()\n"
-      "kinds = sorted(e.dxftype() for e in msp)\n"
-      "print('KINDS', ','.join(kinds))\n"
-      "print('LAYER', 'Wälle' in doc.layers)\n"
-      "print('BLOCK', 'DOOR' in doc.blocks)\n"
-      "print('VERSION', doc.dxfversion)\n"
-      "print('LTSCALE', doc.header['$LTSCALE'])\n"
-      "print('ERRORS', len(errors), errors)\n");
-  int exitCode = 0;
-  const QString out = runPython(python, script, {path}, &exitCode);
-  ASSERT_EQ(exitCode, 0) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("KINDS ARC,CIRCLE,INSERT,LINE,LWPOLYLINE,TEXT"))) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("LAYER True"))) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("BLOCK True"))) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("VERSION AC1024"))) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("LTSCALE 2.5"))) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("ERRORS 0"))) << out.toStdString();
+    const QString script = QStringLiteral("import sys, ezdxf\n"
+                                          "from ezdxf import recover\n"
+                                          "doc, auditor = recover.readfile(sys.argv[1])\n"
+                                          "errors = [str(e.message) for e in auditor.errors]\n"
+                                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                                          "msp = doc.modelspace()\n"
+                                          "kinds = sorted(e.dxftype() for e in msp)\n"
+                                          "print('KINDS', ','.join(kinds))\n"
+                                          "print('LAYER', 'Wälle' in doc.layers)\n"
+                                          "print('BLOCK', 'DOOR' in doc.blocks)\n"
+                                          "print('VERSION', doc.dxfversion)\n"
+                                          "print('LTSCALE', doc.header['$LTSCALE'])\n"
+                                          "print('ERRORS', len(errors), errors)\n");
+    int exitCode = 0;
+    const QString out = runPython(python, script, {path}, &exitCode);
+    ASSERT_EQ(exitCode, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("KINDS ARC,CIRCLE,INSERT,LINE,LWPOLYLINE,TEXT"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("LAYER True"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("BLOCK True"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("VERSION AC1024"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("LTSCALE 2.5"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ERRORS 0"))) << out.toStdString();
 }
 
 TEST_F(DxfRoundTripTest, WeReadADrawingTheOutsideLibraryWrote)
 {
-  QString data = qEnvironmentVariable("ORVEL_TEST_DATA");
-  if (data.isEmpty())
-    data = QStringLiteral(DRAWING_DB_TEST_DATA);
-  const QString fixture = data + QStringLiteral("/dxf/outside_library_r2010.dxf");
-  if (!QFile::exists(fixture))
-    GTEST_SKIP() << "fixture missing: " << fixture.toStdString();
-  OdDbDatabasePtr db = services.readFile(OdString(fixture));
-  OdDbBlockTableRecordPtr ms = modelSpace(db);
-  std::map<QString, int> kinds;
-  for (OdDbObjectId id : ms->entityIds())
-    ++kinds[id.openObject()->dxfName().toQString()];
-  EXPECT_EQ(kinds[QStringLiteral("LINE")], 2);
-  EXPECT_EQ(kinds[QStringLiteral("CIRCLE")], 1);
-  EXPECT_EQ(kinds[QStringLiteral("ARC")], 1);
-  EXPECT_EQ(kinds[QStringLiteral("LWPOLYLINE")], 1);
-  EXPECT_EQ(kinds[QStringLiteral("TEXT")], 1);
-  EXPECT_EQ(kinds[QStringLiteral("INSERT")], 1);
-  EXPECT_FALSE(db->getSymbolTableRecordId(db->getLayerTableId(), OdString(u"WALLS")).isNull());
+    QString data = qEnvironmentVariable("ORVEL_TEST_DATA");
+    if (data.isEmpty())
+        data = QStringLiteral(DRAWING_DB_TEST_DATA);
+    const QString fixture = data + QStringLiteral("/dxf/outside_library_r2010.dxf");
+    if (!QFile::exists(fixture))
+        GTEST_SKIP() << "fixture missing: " << fixture.toStdString();
+    OdDbDatabasePtr db = services.readFile(OdString(fixture));
+    OdDbBlockTableRecordPtr ms = modelSpace(db);
+    std::map<QString, int> kinds;
+    for (OdDbObjectId id : ms->entityIds())
+        ++kinds[id.openObject()->dxfName().toQString()];
+    EXPECT_EQ(kinds[QStringLiteral("LINE")], 2);
+    EXPECT_EQ(kinds[QStringLiteral("CIRCLE")], 1);
+    EXPECT_EQ(kinds[QStringLiteral("ARC")], 1);
+    EXPECT_EQ(kinds[QStringLiteral("LWPOLYLINE")], 1);
+    EXPECT_EQ(kinds[QStringLiteral("TEXT")], 1);
+    EXPECT_EQ(kinds[QStringLiteral("INSERT")], 1);
+    EXPECT_FALSE(db->getSymbolTableRecordId(db->getLayerTableId(), OdString(u"WALLS")).isNull());
 
-  OdDbCirclePtr circle;
-  for (OdDbObjectId id : ms->entityIds())
-    if (circle.isNull())
-      circle = OdDbCircle::cast(id.openObject());
-  ASSERT_FALSE(circle.isNull());
-  EXPECT_EQ(circle->center(), OdGePoint3d(5, 5, 0));
-  EXPECT_EQ(circle->radius(), 2.5);
-  EXPECT_EQ(circle->layer(), OdString(u"WALLS"));
+    OdDbCirclePtr circle;
+    for (OdDbObjectId id : ms->entityIds())
+        if (circle.isNull())
+            circle = OdDbCircle::cast(id.openObject());
+    ASSERT_FALSE(circle.isNull());
+    EXPECT_EQ(circle->center(), OdGePoint3d(5, 5, 0));
+    EXPECT_EQ(circle->radius(), 2.5);
+    EXPECT_EQ(circle->layer(), OdString(u"WALLS"));
 
-  // And what we write from it, we read again identically.
-  const QByteArray ours = dxfOf(db);
-  EXPECT_EQ(dxfOf(readDxf(ours)), ours);
+    // And what we write from it, we read again identically.
+    const QByteArray ours = dxfOf(db);
+    EXPECT_EQ(dxfOf(readDxf(ours)), ours);
 }
 
 TEST_F(DxfRoundTripTest, OutsideLibraryAuditsEveryFormatWeWriteWithoutErrors)
 {
-  const QString python = pythonWithDxfLibrary();
-  if (python.isEmpty())
-    GTEST_SKIP() << "python3 with the ezdxf module is not installed";
-  QTemporaryDir dir;
-  QStringList paths;
-  const struct {
-    OdDb::DwgVersion version;
-    const char* acadver;
-  } versions[] = {{OdDb::vAC12, "AC1009"}, {OdDb::vAC13, "AC1012"}, {OdDb::vAC14, "AC1014"},
-                  {OdDb::vAC15, "AC1015"}, {OdDb::vAC18, "AC1018"}, {OdDb::vAC21, "AC1021"},
-                  {OdDb::vAC24, "AC1024"}, {OdDb::vAC27, "AC1027"}, {OdDb::vAC32, "AC1032"}};
-  for (const auto& v : versions) {
-    const QString path = dir.filePath(QStringLiteral("v%1.dxf").arg(int(v.version)));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    const QByteArray dxf = dxfOf(sampleDrawing(), v.version);
-    EXPECT_TRUE(dxf.contains(QByteArray("$ACADVER\r\n  1\r\n") + v.acadver + "\r\n")) << v.acadver;
-    EXPECT_EQ(readDxf(dxf)->originalFileVersion(), v.version) << v.acadver;
-    f.write(dxf);
-    paths << path;
-  }
-  const QString script = QStringLiteral(
-      "import sys\n"
-      "from ezdxf import recover\n"
-      "for p in sys.argv[1:]:\n"
-      "    doc, auditor = recover.readfile(p)\n"
-      "    print(doc.dxfversion, len(auditor.errors), len(list(doc.modelspace())))\n");
-  int exitCode = 0;
-  const QString out = runPython(python, script, paths, &exitCode);
-  ASSERT_EQ(exitCode, 0) << out.toStdString();
-  // The library takes R13 and R14 files in as R2000 ones.
-  EXPECT_EQ(out.trimmed(), QStringLiteral("AC1009 0 6\nAC1015 0 6\nAC1015 0 6\nAC1015 0 6\nAC1018 0 6\nAC1021 0 6\n"
-                                          "AC1024 0 6\nAC1027 0 6\nAC1032 0 6"))
-      << out.toStdString();
+    const QString python = pythonWithDxfLibrary();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    QTemporaryDir dir;
+    QStringList paths;
+    const struct
+    {
+        OdDb::DwgVersion version;
+        const char* acadver;
+    } versions[] = {{OdDb::vAC12, "AC1009"}, {OdDb::vAC13, "AC1012"}, {OdDb::vAC14, "AC1014"},
+                    {OdDb::vAC15, "AC1015"}, {OdDb::vAC18, "AC1018"}, {OdDb::vAC21, "AC1021"},
+                    {OdDb::vAC24, "AC1024"}, {OdDb::vAC27, "AC1027"}, {OdDb::vAC32, "AC1032"}};
+    for (const auto& v : versions) {
+        const QString path = dir.filePath(QStringLiteral("v%1.dxf").arg(int(v.version)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray dxf = dxfOf(sampleDrawing(), v.version);
+        EXPECT_TRUE(dxf.contains(QByteArray("$ACADVER\r\n  1\r\n") + v.acadver + "\r\n")) << v.acadver;
+        EXPECT_EQ(readDxf(dxf)->originalFileVersion(), v.version) << v.acadver;
+        f.write(dxf);
+        paths << path;
+    }
+    const QString script =
+        QStringLiteral("import sys\n"
+                       "from ezdxf import recover\n"
+                       "for p in sys.argv[1:]:\n"
+                       "    doc, auditor = recover.readfile(p)\n"
+                       "    print(doc.dxfversion, len(auditor.errors), len(list(doc.modelspace())))\n");
+    int exitCode = 0;
+    const QString out = runPython(python, script, paths, &exitCode);
+    ASSERT_EQ(exitCode, 0) << out.toStdString();
+    // The library takes R13 and R14 files in as R2000 ones.
+    EXPECT_EQ(out.trimmed(), QStringLiteral("AC1009 0 6\nAC1015 0 6\nAC1015 0 6\nAC1015 0 6\nAC1018 0 6\nAC1021 0 6\n"
+                                            "AC1024 0 6\nAC1027 0 6\nAC1032 0 6"))
+        << out.toStdString();
 }
 
 // An R12 file says only what R12 can: no subclass markers, handles, block
@@ -762,132 +763,133 @@ TEST_F(DxfRoundTripTest, OutsideLibraryAuditsEveryFormatWeWriteWithoutErrors)
 // An entity R12 has no kind for refuses the whole file, naming the kind.
 TEST_F(DxfRoundTripTest, R12FilesHoldOnlyWhatR12CanSay)
 {
-  OdDbDatabasePtr db = sampleDrawing();
-  const QByteArray r12 = dxfOf(db, OdDb::vAC12);
-  for (const char* absent : {"AcDb", "BLOCK_RECORD", "OBJECTS", "CLASSES", "LWPOLYLINE", "$HANDSEED", "\r\n  5\r\n"})
-    EXPECT_FALSE(r12.contains(absent)) << absent;
-  EXPECT_TRUE(r12.contains("$ACADVER\r\n  1\r\nAC1009\r\n"));
-  EXPECT_EQ(r12.count("\r\nVERTEX\r\n"), 3);
-  EXPECT_TRUE(r12.contains(" 42\r\n0.5\r\n"));
+    OdDbDatabasePtr db = sampleDrawing();
+    const QByteArray r12 = dxfOf(db, OdDb::vAC12);
+    for (const char* absent : {"AcDb", "BLOCK_RECORD", "OBJECTS", "CLASSES", "LWPOLYLINE", "$HANDSEED", "\r\n  5\r\n"})
+        EXPECT_FALSE(r12.contains(absent)) << absent;
+    EXPECT_TRUE(r12.contains("$ACADVER\r\n  1\r\nAC1009\r\n"));
+    EXPECT_EQ(r12.count("\r\nVERTEX\r\n"), 3);
+    EXPECT_TRUE(r12.contains(" 42\r\n0.5\r\n"));
 
-  OdDbDatabasePtr back = readDxf(r12);
-  EXPECT_EQ(back->originalFileVersion(), OdDb::vAC12);
-  std::map<QString, int> kinds;
-  for (OdDbObjectId id : modelSpace(back)->entityIds())
-    ++kinds[id.openObject()->dxfName().toQString()];
-  EXPECT_EQ(kinds, (std::map<QString, int>{{"ARC", 1}, {"CIRCLE", 1}, {"INSERT", 1}, {"LINE", 1}, {"POLYLINE", 1},
-                                           {"TEXT", 1}}));
+    OdDbDatabasePtr back = readDxf(r12);
+    EXPECT_EQ(back->originalFileVersion(), OdDb::vAC12);
+    std::map<QString, int> kinds;
+    for (OdDbObjectId id : modelSpace(back)->entityIds())
+        ++kinds[id.openObject()->dxfName().toQString()];
+    EXPECT_EQ(kinds, (std::map<QString, int>{
+                         {"ARC", 1}, {"CIRCLE", 1}, {"INSERT", 1}, {"LINE", 1}, {"POLYLINE", 1}, {"TEXT", 1}}));
 
-  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
-  modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(ellipse);
-  try {
-    dxfOf(db, OdDb::vAC12);
-    ADD_FAILURE() << "an ellipse was written into an R12 file";
-  } catch (const OdError& refused) {
-    EXPECT_TRUE(refused.description().toQString().contains("cannot hold ELLIPSE")) << refused.description().toQString().toStdString();
-  }
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(ellipse);
+    try {
+        dxfOf(db, OdDb::vAC12);
+        ADD_FAILURE() << "an ellipse was written into an R12 file";
+    } catch (const OdError& refused) {
+        EXPECT_TRUE(refused.description().toQString().contains("cannot hold ELLIPSE"))
+            << refused.description().toQString().toStdString();
+    }
 }
 
 TEST_F(DxfRoundTripTest, DeeplyNestedDictionariesAreWrittenWithoutExhaustingTheStack)
 {
-  // 100,000 dictionaries, each owning the next, read and written again.
-  constexpr int kDepth = 100000;
-  QByteArray dxf("0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nA\n330\n0\n100\nAcDbDictionary\n3\nDEEP\n350\n1000\n");
-  for (int i = 0; i < kDepth; ++i) {
-    const QByteArray handle = QByteArray::number(0x1000 + i, 16);
-    const QByteArray owner = i == 0 ? QByteArray("A") : QByteArray::number(0x1000 + i - 1, 16);
-    dxf += "0\nDICTIONARY\n5\n" + handle + "\n330\n" + owner + "\n100\nAcDbDictionary\n";
-    if (i + 1 < kDepth)
-      dxf += "3\nNEXT\n350\n" + QByteArray::number(0x1000 + i + 1, 16) + "\n";
-  }
-  dxf += "0\nENDSEC\n0\nEOF\n";
-  OdDbDatabasePtr db = readDxf(dxf);
-  const QByteArray written = dxfOf(db.get());
-  EXPECT_GE(written.count("\r\nNEXT\r\n"), kDepth - 1);
-  EXPECT_EQ(dxfOf(readDxf(written)), written);
+    // 100,000 dictionaries, each owning the next, read and written again.
+    constexpr int kDepth = 100000;
+    QByteArray dxf("0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nA\n330\n0\n100\nAcDbDictionary\n3\nDEEP\n350\n1000\n");
+    for (int i = 0; i < kDepth; ++i) {
+        const QByteArray handle = QByteArray::number(0x1000 + i, 16);
+        const QByteArray owner = i == 0 ? QByteArray("A") : QByteArray::number(0x1000 + i - 1, 16);
+        dxf += "0\nDICTIONARY\n5\n" + handle + "\n330\n" + owner + "\n100\nAcDbDictionary\n";
+        if (i + 1 < kDepth)
+            dxf += "3\nNEXT\n350\n" + QByteArray::number(0x1000 + i + 1, 16) + "\n";
+    }
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    OdDbDatabasePtr db = readDxf(dxf);
+    const QByteArray written = dxfOf(db.get());
+    EXPECT_GE(written.count("\r\nNEXT\r\n"), kDepth - 1);
+    EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
 
 namespace {
 class DxfEventLog : public OdRxEventReactor
 {
 public:
-  void addRef() override {}
-  void release() override {}
-  void databaseConstructed(OdDbDatabase*) override { log << "constructed"; }
-  void beginDxfIn(OdDbDatabase*) override { log << "beginIn"; }
-  void abortDxfIn(OdDbDatabase*) override { log << "abortIn"; }
-  void dxfInComplete(OdDbDatabase*) override { log << "inComplete"; }
-  void beginDxfOut(OdDbDatabase*) override { log << "beginOut"; }
-  void abortDxfOut(OdDbDatabase*) override { log << "abortOut"; }
-  void dxfOutComplete(OdDbDatabase*) override { log << "outComplete"; }
-  QStringList log;
+    void addRef() override {}
+    void release() override {}
+    void databaseConstructed(OdDbDatabase*) override { log << "constructed"; }
+    void beginDxfIn(OdDbDatabase*) override { log << "beginIn"; }
+    void abortDxfIn(OdDbDatabase*) override { log << "abortIn"; }
+    void dxfInComplete(OdDbDatabase*) override { log << "inComplete"; }
+    void beginDxfOut(OdDbDatabase*) override { log << "beginOut"; }
+    void abortDxfOut(OdDbDatabase*) override { log << "abortOut"; }
+    void dxfOutComplete(OdDbDatabase*) override { log << "outComplete"; }
+    QStringList log;
 };
 } // namespace
 
 TEST_F(DxfRoundTripTest, EditorHearsConstructionAndDxfInAndOut)
 {
-  OdRxEventPtr events = odrxEvent();
-  ASSERT_FALSE(events.isNull());
-  DxfEventLog reactor;
-  events->addReactor(&reactor);
-  OdDbDatabasePtr db = newDrawing();
-  const QByteArray dxf = dxfOf(db);
-  readDxf(dxf);
-  EXPECT_THROW(readDxf(QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n")), OdError);
-  events->removeReactor(&reactor);
-  EXPECT_EQ(reactor.log.join(u','), QStringLiteral("constructed,beginOut,outComplete,constructed,beginIn,inComplete,"
-                                                   "constructed,beginIn,abortIn"));
+    OdRxEventPtr events = odrxEvent();
+    ASSERT_FALSE(events.isNull());
+    DxfEventLog reactor;
+    events->addReactor(&reactor);
+    OdDbDatabasePtr db = newDrawing();
+    const QByteArray dxf = dxfOf(db);
+    readDxf(dxf);
+    EXPECT_THROW(readDxf(QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n")), OdError);
+    events->removeReactor(&reactor);
+    EXPECT_EQ(reactor.log.join(u','), QStringLiteral("constructed,beginOut,outComplete,constructed,beginIn,inComplete,"
+                                                     "constructed,beginIn,abortIn"));
 }
 
 TEST_F(DxfRoundTripTest, SingleByteTextOfOlderFilesIsDecoded)
 {
-  // "Preis 5€ – fertig" in the Western single-byte code page of older files.
-  const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
-                       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
-                       "1\nPreis 5\x80 \x96 fertig \\U+00E9\n0\nENDSEC\n0\nEOF\n");
-  OdDbDatabasePtr db = readDxf(dxf);
-  OdDbBlockTableRecordPtr ms = modelSpace(db);
-  OdDbTextPtr text = OdDbText::cast(ms->entityIds().front().openObject());
-  EXPECT_EQ(text->textString(), OdString(u"Preis 5€ – fertig é"));
+    // "Preis 5€ – fertig" in the Western single-byte code page of older files.
+    const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                         "1\nPreis 5\x80 \x96 fertig \\U+00E9\n0\nENDSEC\n0\nEOF\n");
+    OdDbDatabasePtr db = readDxf(dxf);
+    OdDbBlockTableRecordPtr ms = modelSpace(db);
+    OdDbTextPtr text = OdDbText::cast(ms->entityIds().front().openObject());
+    EXPECT_EQ(text->textString(), OdString(u"Preis 5€ – fertig é"));
 }
 
 TEST_F(DxfRoundTripTest, TextOfOlderFilesIsDecodedByTheirCodePage)
 {
-  if (!QStringDecoder("windows-1251").isValid())
-    GTEST_SKIP() << "this Qt build decodes no Cyrillic single-byte page";
-  // "Привет" in the Cyrillic single-byte page the header names.
-  const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n"
-                       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
-                       "1\n\xcf\xf0\xe8\xe2\xe5\xf2 \\U+00E9\n0\nENDSEC\n0\nEOF\n");
-  OdDbDatabasePtr db = readDxf(dxf);
-  OdDbTextPtr text = OdDbText::cast(modelSpace(db)->entityIds().front().openObject());
-  EXPECT_EQ(text->textString(), OdString(u"Привет é"));
+    if (!QStringDecoder("windows-1251").isValid())
+        GTEST_SKIP() << "this Qt build decodes no Cyrillic single-byte page";
+    // "Привет" in the Cyrillic single-byte page the header names.
+    const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                         "1\n\xcf\xf0\xe8\xe2\xe5\xf2 \\U+00E9\n0\nENDSEC\n0\nEOF\n");
+    OdDbDatabasePtr db = readDxf(dxf);
+    OdDbTextPtr text = OdDbText::cast(modelSpace(db)->entityIds().front().openObject());
+    EXPECT_EQ(text->textString(), OdString(u"Привет é"));
 }
 
 TEST_F(DxfRoundTripTest, AHandleTheFileGivesLaterIsNotTakenByAnObjectThatCameWithoutOne)
 {
-  // No $HANDSEED: the viewport record without a handle takes the next one
-  // above those seen (31), which the linetype claims afterwards.
-  const QByteArray dxf("0\nSECTION\n2\nTABLES\n"
-                       "0\nTABLE\n2\nLAYER\n5\n2\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
-                       "0\nLAYER\n5\n30\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nWALLS\n"
-                       "70\n0\n62\n1\n6\nContinuous\n0\nENDTAB\n"
-                       "0\nTABLE\n2\nVPORT\n100\nAcDbSymbolTable\n70\n1\n"
-                       "0\nVPORT\n100\nAcDbSymbolTableRecord\n100\nAcDbViewportTableRecord\n2\n*ACTIVE\n70\n0\n"
-                       "0\nENDTAB\n"
-                       "0\nTABLE\n2\nLTYPE\n5\n5\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
-                       "0\nLTYPE\n5\n31\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n"
-                       "2\nDASHED\n70\n0\n3\nDashed\n72\n65\n73\n2\n40\n1.0\n49\n0.5\n74\n0\n49\n-0.5\n74\n0\n"
-                       "0\nENDTAB\n0\nENDSEC\n"
-                       "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n40\n100\nAcDbEntity\n8\nWALLS\n6\nDASHED\n"
-                       "100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
-  OdDbDatabasePtr db = readDxf(dxf);
-  ASSERT_FALSE(db.isNull());
-  OdDbObjectPtr linetype = db->getOdDbObjectId(OdDbHandle(0x31)).openObject();
-  ASSERT_FALSE(linetype.isNull());
-  EXPECT_EQ(linetype->dxfName().toQString(), QStringLiteral("LTYPE")) << "the file's handle names its own object";
-  const QByteArray written = dxfOf(db.get());
-  EXPECT_TRUE(written.contains("*ACTIVE")) << "the viewport record is kept under a handle of its own";
-  EXPECT_TRUE(written.contains("DASHED"));
-  EXPECT_EQ(dxfOf(readDxf(written)), written);
+    // No $HANDSEED: the viewport record without a handle takes the next one
+    // above those seen (31), which the linetype claims afterwards.
+    const QByteArray dxf("0\nSECTION\n2\nTABLES\n"
+                         "0\nTABLE\n2\nLAYER\n5\n2\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
+                         "0\nLAYER\n5\n30\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nWALLS\n"
+                         "70\n0\n62\n1\n6\nContinuous\n0\nENDTAB\n"
+                         "0\nTABLE\n2\nVPORT\n100\nAcDbSymbolTable\n70\n1\n"
+                         "0\nVPORT\n100\nAcDbSymbolTableRecord\n100\nAcDbViewportTableRecord\n2\n*ACTIVE\n70\n0\n"
+                         "0\nENDTAB\n"
+                         "0\nTABLE\n2\nLTYPE\n5\n5\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
+                         "0\nLTYPE\n5\n31\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n"
+                         "2\nDASHED\n70\n0\n3\nDashed\n72\n65\n73\n2\n40\n1.0\n49\n0.5\n74\n0\n49\n-0.5\n74\n0\n"
+                         "0\nENDTAB\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n40\n100\nAcDbEntity\n8\nWALLS\n6\nDASHED\n"
+                         "100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    OdDbDatabasePtr db = readDxf(dxf);
+    ASSERT_FALSE(db.isNull());
+    OdDbObjectPtr linetype = db->getOdDbObjectId(OdDbHandle(0x31)).openObject();
+    ASSERT_FALSE(linetype.isNull());
+    EXPECT_EQ(linetype->dxfName().toQString(), QStringLiteral("LTYPE")) << "the file's handle names its own object";
+    const QByteArray written = dxfOf(db.get());
+    EXPECT_TRUE(written.contains("*ACTIVE")) << "the viewport record is kept under a handle of its own";
+    EXPECT_TRUE(written.contains("DASHED"));
+    EXPECT_EQ(dxfOf(readDxf(written)), written);
 }

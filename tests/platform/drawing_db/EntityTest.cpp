@@ -19,222 +19,221 @@
 namespace {
 void expectBox(const OdGeExtents3d& box, const OdGePoint3d& lo, const OdGePoint3d& hi)
 {
-  EXPECT_TRUE(box.minPoint().isEqualTo(lo, OdGeTol(1e-9))) << box.minPoint().x << "," << box.minPoint().y;
-  EXPECT_TRUE(box.maxPoint().isEqualTo(hi, OdGeTol(1e-9))) << box.maxPoint().x << "," << box.maxPoint().y;
+    EXPECT_TRUE(box.minPoint().isEqualTo(lo, OdGeTol(1e-9))) << box.minPoint().x << "," << box.minPoint().y;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(hi, OdGeTol(1e-9))) << box.maxPoint().x << "," << box.maxPoint().y;
 }
 } // namespace
 
 class EntityTest : public DrawingTest
-{
-};
+{};
 
 TEST_F(EntityTest, ExtentsFollowTheGeometry)
 {
-  OdDbArcPtr arc = OdDbArc::createObject();
-  arc->setCenter(OdGePoint3d(0, 0, 0));
-  arc->setRadius(2);
-  arc->setStartAngle(0);
-  arc->setEndAngle(std::numbers::pi / 2); // the first quadrant only
-  OdGeExtents3d box;
-  ASSERT_EQ(arc->getGeomExtents(box), eOk);
-  expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(2, 2, 0));
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setCenter(OdGePoint3d(0, 0, 0));
+    arc->setRadius(2);
+    arc->setStartAngle(0);
+    arc->setEndAngle(std::numbers::pi / 2); // the first quadrant only
+    OdGeExtents3d box;
+    ASSERT_EQ(arc->getGeomExtents(box), eOk);
+    expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(2, 2, 0));
 
-  OdDbTextPtr text = OdDbText::createObject();
-  text->setTextString(OdString(u"ABCD"));
-  text->setHeight(1.0);
-  ASSERT_EQ(text->getGeomExtents(box), eOk);
-  expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(2.4, 1.0, 0)); // 0.6 x height per character
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString(u"ABCD"));
+    text->setHeight(1.0);
+    ASSERT_EQ(text->getGeomExtents(box), eOk);
+    expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(2.4, 1.0, 0)); // 0.6 x height per character
 
-  OdDbPolylinePtr empty = OdDbPolyline::createObject();
-  EXPECT_EQ(empty->getGeomExtents(box), eNullExtents);
+    OdDbPolylinePtr empty = OdDbPolyline::createObject();
+    EXPECT_EQ(empty->getGeomExtents(box), eNullExtents);
 
-  // A half-circle bulge reaches below its chord.
-  OdDbPolylinePtr bulged = OdDbPolyline::createObject();
-  bulged->addVertexAt(0, OdGePoint2d(0, 0), 1.0);
-  bulged->addVertexAt(1, OdGePoint2d(2, 0));
-  ASSERT_EQ(bulged->getGeomExtents(box), eOk);
-  EXPECT_NEAR(box.minPoint().y, -1.0, 0.02);
+    // A half-circle bulge reaches below its chord.
+    OdDbPolylinePtr bulged = OdDbPolyline::createObject();
+    bulged->addVertexAt(0, OdGePoint2d(0, 0), 1.0);
+    bulged->addVertexAt(1, OdGePoint2d(2, 0));
+    ASSERT_EQ(bulged->getGeomExtents(box), eOk);
+    EXPECT_NEAR(box.minPoint().y, -1.0, 0.02);
 }
 
 TEST_F(EntityTest, BlockReferenceExtentsUseTheTransformedContents)
 {
-  OdDbDatabasePtr db = newDrawing();
-  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-  OdDbBlockTableRecordPtr square = OdDbBlockTableRecord::createObject();
-  square->setName(OdString(u"SQUARE"));
-  const OdDbObjectId squareId = blocks->add(square);
-  OdDbLinePtr diagonal = OdDbLine::createObject();
-  diagonal->setEndPoint(OdGePoint3d(1, 1, 0));
-  square->appendOdDbEntity(diagonal);
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr square = OdDbBlockTableRecord::createObject();
+    square->setName(OdString(u"SQUARE"));
+    const OdDbObjectId squareId = blocks->add(square);
+    OdDbLinePtr diagonal = OdDbLine::createObject();
+    diagonal->setEndPoint(OdGePoint3d(1, 1, 0));
+    square->appendOdDbEntity(diagonal);
 
-  OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
-  insert->setBlockTableRecord(squareId);
-  insert->setPosition(OdGePoint3d(10, 0, 0));
-  insert->setScaleFactors(OdGeVector3d(2, 3, 1));
-  OdGeExtents3d box;
-  ASSERT_EQ(insert->getGeomExtents(box), eOk);
-  expectBox(box, OdGePoint3d(10, 0, 0), OdGePoint3d(12, 3, 0));
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    insert->setBlockTableRecord(squareId);
+    insert->setPosition(OdGePoint3d(10, 0, 0));
+    insert->setScaleFactors(OdGeVector3d(2, 3, 1));
+    OdGeExtents3d box;
+    ASSERT_EQ(insert->getGeomExtents(box), eOk);
+    expectBox(box, OdGePoint3d(10, 0, 0), OdGePoint3d(12, 3, 0));
 
-  // A block that inserts itself does not loop.
-  OdDbBlockReferencePtr self = OdDbBlockReference::createObject();
-  self->setBlockTableRecord(squareId);
-  square->appendOdDbEntity(self);
-  ASSERT_EQ(insert->getGeomExtents(box), eOk);
-  expectBox(box, OdGePoint3d(10, 0, 0), OdGePoint3d(12, 3, 0));
+    // A block that inserts itself does not loop.
+    OdDbBlockReferencePtr self = OdDbBlockReference::createObject();
+    self->setBlockTableRecord(squareId);
+    square->appendOdDbEntity(self);
+    ASSERT_EQ(insert->getGeomExtents(box), eOk);
+    expectBox(box, OdGePoint3d(10, 0, 0), OdGePoint3d(12, 3, 0));
 }
 
 TEST_F(EntityTest, NonUniformScaleOfCircleAndArcIsRefusedWithNotApplicable)
 {
-  OdGeMatrix3d stretch;
-  stretch(0, 0) = 2.0;
-  OdDbCirclePtr circle = OdDbCircle::createObject();
-  EXPECT_EQ(circle->transformBy(stretch), eNotApplicable);
-  EXPECT_EQ(circle->radius(), 1.0);
-  OdDbArcPtr arc = OdDbArc::createObject();
-  EXPECT_EQ(arc->transformBy(stretch), eNotApplicable);
+    OdGeMatrix3d stretch;
+    stretch(0, 0) = 2.0;
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    EXPECT_EQ(circle->transformBy(stretch), eNotApplicable);
+    EXPECT_EQ(circle->radius(), 1.0);
+    OdDbArcPtr arc = OdDbArc::createObject();
+    EXPECT_EQ(arc->transformBy(stretch), eNotApplicable);
 
-  const OdGeMatrix3d scale = OdGeMatrix3d::scaling(3.0, OdGePoint3d(1, 0, 0));
-  circle->setCenter(OdGePoint3d(2, 0, 0));
-  ASSERT_EQ(circle->transformBy(scale), eOk);
-  EXPECT_TRUE(circle->center().isEqualTo(OdGePoint3d(4, 0, 0)));
-  EXPECT_DOUBLE_EQ(circle->radius(), 3.0);
+    const OdGeMatrix3d scale = OdGeMatrix3d::scaling(3.0, OdGePoint3d(1, 0, 0));
+    circle->setCenter(OdGePoint3d(2, 0, 0));
+    ASSERT_EQ(circle->transformBy(scale), eOk);
+    EXPECT_TRUE(circle->center().isEqualTo(OdGePoint3d(4, 0, 0)));
+    EXPECT_DOUBLE_EQ(circle->radius(), 3.0);
 
-  // Line moves with the transform.
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setEndPoint(OdGePoint3d(1, 0, 0));
-  ASSERT_EQ(line->transformBy(OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1))), eOk);
-  EXPECT_TRUE(line->endPoint().isEqualTo(OdGePoint3d(0, 1, 0), OdGeTol(1e-12)));
+    // Line moves with the transform.
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    ASSERT_EQ(line->transformBy(OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1))), eOk);
+    EXPECT_TRUE(line->endPoint().isEqualTo(OdGePoint3d(0, 1, 0), OdGeTol(1e-12)));
 }
 
 TEST_F(EntityTest, ExtendedDataNeedsARegisteredApplicationAndIsKeptPerApplication)
 {
-  OdDbDatabasePtr db = newDrawing();
-  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-  OdDbLinePtr line = OdDbLine::createObject();
-  ms->appendOdDbEntity(line);
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    ms->appendOdDbEntity(line);
 
-  OdResBufPtr data = OdResBuf::newRb(1001, OdString(u"MYAPP"));
-  data->setNext(OdResBuf::newRb(1000, OdString(u"hello")))->setNext(OdResBuf::newRb(1070, std::int16_t(7)));
-  EXPECT_EQ(line->setXData(data), eInvalidRegApp);
+    OdResBufPtr data = OdResBuf::newRb(1001, OdString(u"MYAPP"));
+    data->setNext(OdResBuf::newRb(1000, OdString(u"hello")))->setNext(OdResBuf::newRb(1070, std::int16_t(7)));
+    EXPECT_EQ(line->setXData(data), eInvalidRegApp);
 
-  OdDbRegAppTablePtr apps = OdDbRegAppTable::cast(db->getRegAppTableId().openObject(OdDb::kForWrite));
-  OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
-  app->setName(OdString(u"MYAPP"));
-  apps->add(app);
-  ASSERT_EQ(line->setXData(data), eOk);
-  OdResBufPtr back = line->xData(OdString(u"myapp"));
-  ASSERT_FALSE(back.isNull());
-  EXPECT_EQ(back->getString(), OdString(u"MYAPP"));
-  ASSERT_FALSE(back->next().isNull());
-  EXPECT_EQ(back->next()->getString(), OdString(u"hello"));
-  EXPECT_EQ(back->next()->next()->getInt16(), 7);
-  EXPECT_TRUE(line->xData(OdString(u"OTHER")).isNull());
+    OdDbRegAppTablePtr apps = OdDbRegAppTable::cast(db->getRegAppTableId().openObject(OdDb::kForWrite));
+    OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
+    app->setName(OdString(u"MYAPP"));
+    apps->add(app);
+    ASSERT_EQ(line->setXData(data), eOk);
+    OdResBufPtr back = line->xData(OdString(u"myapp"));
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back->getString(), OdString(u"MYAPP"));
+    ASSERT_FALSE(back->next().isNull());
+    EXPECT_EQ(back->next()->getString(), OdString(u"hello"));
+    EXPECT_EQ(back->next()->next()->getInt16(), 7);
+    EXPECT_TRUE(line->xData(OdString(u"OTHER")).isNull());
 
-  // It travels through a file with the entity.
-  OdDbDatabasePtr copy = readDxf(dxfOf(db));
-  OdDbBlockTableRecordPtr copiedMs = OdDbBlockTableRecord::cast(copy->getModelSpaceId().openObject());
-  OdDbObjectPtr copied = copiedMs->entityIds().front().openObject();
-  ASSERT_FALSE(copied->xData(OdString(u"MYAPP")).isNull());
+    // It travels through a file with the entity.
+    OdDbDatabasePtr copy = readDxf(dxfOf(db));
+    OdDbBlockTableRecordPtr copiedMs = OdDbBlockTableRecord::cast(copy->getModelSpaceId().openObject());
+    OdDbObjectPtr copied = copiedMs->entityIds().front().openObject();
+    ASSERT_FALSE(copied->xData(OdString(u"MYAPP")).isNull());
 
-  // An application given with no data is removed.
-  ASSERT_EQ(line->setXData(OdResBuf::newRb(1001, OdString(u"MYAPP"))), eOk);
-  EXPECT_TRUE(line->xData(OdString(u"MYAPP")).isNull());
+    // An application given with no data is removed.
+    ASSERT_EQ(line->setXData(OdResBuf::newRb(1001, OdString(u"MYAPP"))), eOk);
+    EXPECT_TRUE(line->xData(OdString(u"MYAPP")).isNull());
 }
 
 TEST_F(EntityTest, CloneCopiesFieldsButNotIdentity)
 {
-  OdDbDatabasePtr db = newDrawing();
-  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-  OdDbTextPtr text = OdDbText::createObject();
-  text->setTextString(OdString(u"copy me"));
-  text->setHeight(2.0);
-  ms->appendOdDbEntity(text);
-  text->setColorIndex(5);
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString(u"copy me"));
+    text->setHeight(2.0);
+    ms->appendOdDbEntity(text);
+    text->setColorIndex(5);
 
-  OdDbTextPtr copy = OdDbText::cast(text->clone());
-  ASSERT_FALSE(copy.isNull());
-  EXPECT_TRUE(copy->isNewObject());
-  EXPECT_TRUE(copy->ownerId().isNull());
-  EXPECT_EQ(copy->textString(), OdString(u"copy me"));
-  EXPECT_EQ(copy->height(), 2.0);
-  EXPECT_EQ(copy->colorIndex(), 5);
-  EXPECT_EQ(copy->layerId(), text->layerId());
+    OdDbTextPtr copy = OdDbText::cast(text->clone());
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_TRUE(copy->isNewObject());
+    EXPECT_TRUE(copy->ownerId().isNull());
+    EXPECT_EQ(copy->textString(), OdString(u"copy me"));
+    EXPECT_EQ(copy->height(), 2.0);
+    EXPECT_EQ(copy->colorIndex(), 5);
+    EXPECT_EQ(copy->layerId(), text->layerId());
 }
 
 TEST_F(EntityTest, InvalidValuesAreRefused)
 {
-  OdDbCirclePtr circle = OdDbCircle::createObject();
-  EXPECT_THROW(circle->setRadius(0.0), OdError);
-  EXPECT_THROW(circle->setRadius(-1.0), OdError);
-  EXPECT_THROW(circle->setRadius(std::nan("")), OdError);
-  OdDbLinePtr line = OdDbLine::createObject();
-  EXPECT_EQ(line->setColorIndex(257), eInvalidInput);
-  EXPECT_EQ(line->setLinetypeScale(0.0), eInvalidInput);
-  OdDbPolylinePtr pline = OdDbPolyline::createObject();
-  EXPECT_THROW(pline->getBulgeAt(0), OdError);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    EXPECT_THROW(circle->setRadius(0.0), OdError);
+    EXPECT_THROW(circle->setRadius(-1.0), OdError);
+    EXPECT_THROW(circle->setRadius(std::nan("")), OdError);
+    OdDbLinePtr line = OdDbLine::createObject();
+    EXPECT_EQ(line->setColorIndex(257), eInvalidInput);
+    EXPECT_EQ(line->setLinetypeScale(0.0), eInvalidInput);
+    OdDbPolylinePtr pline = OdDbPolyline::createObject();
+    EXPECT_THROW(pline->getBulgeAt(0), OdError);
 }
 
 TEST_F(EntityTest, ReadTextIsPlacedByItsAlignmentPointWhenTheHostAsksForIt)
 {
-  const QByteArray dxf("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nAB\n"
-                       "72\n1\n11\n10\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n");
-  auto firstText = [](OdDbDatabase* db) {
-    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
-    return OdDbText::cast(ms->entityIds().front().openObject());
-  };
-  EXPECT_EQ(firstText(readDxf(dxf))->position(), OdGePoint3d(0, 0, 0)); // the switch is off by default
-  services.setDxfTextAdjustAlignment(true);
-  OdDbDatabasePtr db = readDxf(dxf);
-  EXPECT_TRUE(firstText(db)->position().isEqualTo(OdGePoint3d(9.4, 0, 0), OdGeTol(1e-12)));
-  EXPECT_FALSE(db->isModified());
+    const QByteArray dxf("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nAB\n"
+                         "72\n1\n11\n10\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    auto firstText = [](OdDbDatabase* db) {
+        OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+        return OdDbText::cast(ms->entityIds().front().openObject());
+    };
+    EXPECT_EQ(firstText(readDxf(dxf))->position(), OdGePoint3d(0, 0, 0)); // the switch is off by default
+    services.setDxfTextAdjustAlignment(true);
+    OdDbDatabasePtr db = readDxf(dxf);
+    EXPECT_TRUE(firstText(db)->position().isEqualTo(OdGePoint3d(9.4, 0, 0), OdGeTol(1e-12)));
+    EXPECT_FALSE(db->isModified());
 }
 
 TEST_F(EntityTest, XrecordInAnExtensionDictionaryAndGroupsTravelThroughAFile)
 {
-  OdDbDatabasePtr db = newDrawing();
-  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-  OdDbLinePtr a = OdDbLine::createObject();
-  OdDbLinePtr b = OdDbLine::createObject();
-  const OdDbObjectId aId = ms->appendOdDbEntity(a);
-  const OdDbObjectId bId = ms->appendOdDbEntity(b);
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr a = OdDbLine::createObject();
+    OdDbLinePtr b = OdDbLine::createObject();
+    const OdDbObjectId aId = ms->appendOdDbEntity(a);
+    const OdDbObjectId bId = ms->appendOdDbEntity(b);
 
-  ASSERT_TRUE(a->createExtensionDictionary());
-  OdDbDictionaryPtr ext = OdDbDictionary::cast(a->extensionDictionary().openObject(OdDb::kForWrite));
-  OdDbXrecordPtr record = OdDbXrecord::createObject();
-  OdResBufPtr chain = OdResBuf::newRb(1, OdString(u"note"));
-  chain->setNext(OdResBuf::newRb(40, 2.5))->setNext(OdResBuf::newRb(70, std::int16_t(3)));
-  ASSERT_EQ(record->setFromRbChain(chain), eOk);
-  EXPECT_EQ(record->setFromRbChain(OdResBuf::newRb(5, OdString(u"1F"))), eInvalidInput);
-  ext->setAt(OdString(u"MY_DATA"), record);
+    ASSERT_TRUE(a->createExtensionDictionary());
+    OdDbDictionaryPtr ext = OdDbDictionary::cast(a->extensionDictionary().openObject(OdDb::kForWrite));
+    OdDbXrecordPtr record = OdDbXrecord::createObject();
+    OdResBufPtr chain = OdResBuf::newRb(1, OdString(u"note"));
+    chain->setNext(OdResBuf::newRb(40, 2.5))->setNext(OdResBuf::newRb(70, std::int16_t(3)));
+    ASSERT_EQ(record->setFromRbChain(chain), eOk);
+    EXPECT_EQ(record->setFromRbChain(OdResBuf::newRb(5, OdString(u"1F"))), eInvalidInput);
+    ext->setAt(OdString(u"MY_DATA"), record);
 
-  OdDbDictionaryPtr groups = OdDbDictionary::cast(db->getGroupDictionaryId().openObject(OdDb::kForWrite));
-  OdDbGroupPtr group = OdDbGroup::createObject();
-  groups->setAt(OdString(u"PAIR"), group);
-  group->setDescription(OdString(u"two lines"));
-  group->append(aId);
-  group->append(bId);
-  EXPECT_EQ(group->name(), OdString(u"PAIR"));
-  b->erase();
-  EXPECT_EQ(group->numEntities(), 1u); // erased members are not counted
+    OdDbDictionaryPtr groups = OdDbDictionary::cast(db->getGroupDictionaryId().openObject(OdDb::kForWrite));
+    OdDbGroupPtr group = OdDbGroup::createObject();
+    groups->setAt(OdString(u"PAIR"), group);
+    group->setDescription(OdString(u"two lines"));
+    group->append(aId);
+    group->append(bId);
+    EXPECT_EQ(group->name(), OdString(u"PAIR"));
+    b->erase();
+    EXPECT_EQ(group->numEntities(), 1u); // erased members are not counted
 
-  OdDbDatabasePtr copy = readDxf(dxfOf(db));
-  OdDbBlockTableRecordPtr copiedMs = OdDbBlockTableRecord::cast(copy->getModelSpaceId().openObject());
-  OdDbObjectPtr copiedA = copiedMs->entityIds().front().openObject();
-  OdDbDictionaryPtr copiedExt = OdDbDictionary::cast(copiedA->extensionDictionary().openObject());
-  ASSERT_FALSE(copiedExt.isNull());
-  OdDbXrecordPtr copiedRecord = OdDbXrecord::cast(copiedExt->getAt(OdString(u"MY_DATA"), OdDb::kForRead));
-  ASSERT_FALSE(copiedRecord.isNull());
-  OdResBufPtr data = copiedRecord->rbChain();
-  ASSERT_FALSE(data.isNull());
-  EXPECT_EQ(data->getString(), OdString(u"note"));
-  EXPECT_EQ(data->next()->getDouble(), 2.5);
-  EXPECT_EQ(data->next()->next()->getInt16(), 3);
+    OdDbDatabasePtr copy = readDxf(dxfOf(db));
+    OdDbBlockTableRecordPtr copiedMs = OdDbBlockTableRecord::cast(copy->getModelSpaceId().openObject());
+    OdDbObjectPtr copiedA = copiedMs->entityIds().front().openObject();
+    OdDbDictionaryPtr copiedExt = OdDbDictionary::cast(copiedA->extensionDictionary().openObject());
+    ASSERT_FALSE(copiedExt.isNull());
+    OdDbXrecordPtr copiedRecord = OdDbXrecord::cast(copiedExt->getAt(OdString(u"MY_DATA"), OdDb::kForRead));
+    ASSERT_FALSE(copiedRecord.isNull());
+    OdResBufPtr data = copiedRecord->rbChain();
+    ASSERT_FALSE(data.isNull());
+    EXPECT_EQ(data->getString(), OdString(u"note"));
+    EXPECT_EQ(data->next()->getDouble(), 2.5);
+    EXPECT_EQ(data->next()->next()->getInt16(), 3);
 
-  OdDbDictionaryPtr copiedGroups = OdDbDictionary::cast(copy->getGroupDictionaryId().openObject());
-  OdDbGroupPtr copiedGroup = OdDbGroup::cast(copiedGroups->getAt(OdString(u"pair"), OdDb::kForRead));
-  ASSERT_FALSE(copiedGroup.isNull());
-  EXPECT_EQ(copiedGroup->description(), OdString(u"two lines"));
-  std::vector<OdDbObjectId> members;
-  EXPECT_EQ(copiedGroup->allEntityIds(members), 1u);
-  EXPECT_EQ(members.front(), copiedA->objectId());
+    OdDbDictionaryPtr copiedGroups = OdDbDictionary::cast(copy->getGroupDictionaryId().openObject());
+    OdDbGroupPtr copiedGroup = OdDbGroup::cast(copiedGroups->getAt(OdString(u"pair"), OdDb::kForRead));
+    ASSERT_FALSE(copiedGroup.isNull());
+    EXPECT_EQ(copiedGroup->description(), OdString(u"two lines"));
+    std::vector<OdDbObjectId> members;
+    EXPECT_EQ(copiedGroup->allEntityIds(members), 1u);
+    EXPECT_EQ(members.front(), copiedA->objectId());
 }

@@ -13,100 +13,99 @@ namespace {
 class RecordingLayoutReactor : public OdDbLayoutManagerReactor
 {
 public:
-  void addRef() override {}
-  void release() override {}
-  void layoutCreated(const OdString& n, const OdDbObjectId&) override { log << "created " + n.toQString(); }
-  void layoutToBeRemoved(const OdString& n, const OdDbObjectId&) override { log << "removing " + n.toQString(); }
-  void layoutRemoved(const OdString& n, const OdDbObjectId&) override { log << "removed " + n.toQString(); }
-  void layoutRenamed(const OdString& o, const OdString& n, const OdDbObjectId&) override
-  {
-    log << "renamed " + o.toQString() + ">" + n.toQString();
-  }
-  void layoutToBeActivated(const OdString& n, const OdDbObjectId&) override { log << "activating " + n.toQString(); }
-  void layoutSwitched(const OdString& n, const OdDbObjectId&) override { log << "switched " + n.toQString(); }
-  void layoutsReordered() override { log << "reordered"; }
-  QStringList log;
+    void addRef() override {}
+    void release() override {}
+    void layoutCreated(const OdString& n, const OdDbObjectId&) override { log << "created " + n.toQString(); }
+    void layoutToBeRemoved(const OdString& n, const OdDbObjectId&) override { log << "removing " + n.toQString(); }
+    void layoutRemoved(const OdString& n, const OdDbObjectId&) override { log << "removed " + n.toQString(); }
+    void layoutRenamed(const OdString& o, const OdString& n, const OdDbObjectId&) override
+    {
+        log << "renamed " + o.toQString() + ">" + n.toQString();
+    }
+    void layoutToBeActivated(const OdString& n, const OdDbObjectId&) override { log << "activating " + n.toQString(); }
+    void layoutSwitched(const OdString& n, const OdDbObjectId&) override { log << "switched " + n.toQString(); }
+    void layoutsReordered() override { log << "reordered"; }
+    QStringList log;
 };
 
 QStringList namesInTabOrder(OdDbLayoutManager* lm, OdDbDatabase* db)
 {
-  QStringList names;
-  for (OdDbObjectId id : lm->layoutsInTabOrder(db))
-    names << OdDbLayout::cast(id.openObject())->getLayoutName().toQString();
-  return names;
+    QStringList names;
+    for (OdDbObjectId id : lm->layoutsInTabOrder(db))
+        names << OdDbLayout::cast(id.openObject())->getLayoutName().toQString();
+    return names;
 }
 } // namespace
 
 class LayoutManagerTest : public DrawingTest
-{
-};
+{};
 
 TEST_F(LayoutManagerTest, CreateSwitchRenameReorderDeleteAndTellTheReactors)
 {
-  OdDbDatabasePtr db = newDrawing();
-  OdDbLayoutManager* lm = services.layoutManager();
-  ASSERT_NE(lm, nullptr);
-  RecordingLayoutReactor reactor;
-  lm->addReactor(&reactor);
+    OdDbDatabasePtr db = newDrawing();
+    OdDbLayoutManager* lm = services.layoutManager();
+    ASSERT_NE(lm, nullptr);
+    RecordingLayoutReactor reactor;
+    lm->addReactor(&reactor);
 
-  OdDbObjectId sheetId, sheetBlock;
-  ASSERT_EQ(lm->createLayout(OdString(u"Sheet"), sheetId, &sheetBlock, db), eOk);
-  EXPECT_EQ(lm->createLayout(OdString(u"sheet"), sheetId, nullptr, db), eInvalidInput); // names ignore case
-  EXPECT_EQ(namesInTabOrder(lm, db), QStringList({"Model", "Layout1", "Sheet"}));
+    OdDbObjectId sheetId, sheetBlock;
+    ASSERT_EQ(lm->createLayout(OdString(u"Sheet"), sheetId, &sheetBlock, db), eOk);
+    EXPECT_EQ(lm->createLayout(OdString(u"sheet"), sheetId, nullptr, db), eInvalidInput); // names ignore case
+    EXPECT_EQ(namesInTabOrder(lm, db), QStringList({"Model", "Layout1", "Sheet"}));
 
-  // Switching to a paper layout makes its block the paper space block and
-  // keeps TILEMODE in step.
-  ASSERT_EQ(lm->setCurrentLayout(OdString(u"Sheet"), db), eOk);
-  EXPECT_EQ(db->currentLayoutId(), sheetId);
-  EXPECT_EQ(db->getActiveLayoutBTRId(), sheetBlock);
-  EXPECT_EQ(db->getPaperSpaceId(), sheetBlock);
-  EXPECT_EQ(db->getTILEMODE(), 0);
-  EXPECT_EQ(lm->findActiveLayout(true, db), OdString(u"Sheet"));
+    // Switching to a paper layout makes its block the paper space block and
+    // keeps TILEMODE in step.
+    ASSERT_EQ(lm->setCurrentLayout(OdString(u"Sheet"), db), eOk);
+    EXPECT_EQ(db->currentLayoutId(), sheetId);
+    EXPECT_EQ(db->getActiveLayoutBTRId(), sheetBlock);
+    EXPECT_EQ(db->getPaperSpaceId(), sheetBlock);
+    EXPECT_EQ(db->getTILEMODE(), 0);
+    EXPECT_EQ(lm->findActiveLayout(true, db), OdString(u"Sheet"));
 
-  EXPECT_EQ(lm->renameLayout(OdString(u"Sheet"), OdString(u"Layout1"), db), eInvalidInput);
-  EXPECT_EQ(lm->renameLayout(OdString(u"Model"), OdString(u"Other"), db), eInvalidInput);
-  ASSERT_EQ(lm->renameLayout(OdString(u"Sheet"), OdString(u"Plan"), db), eOk);
-  EXPECT_EQ(db->findLayoutNamed(OdString(u"Plan")), sheetId);
+    EXPECT_EQ(lm->renameLayout(OdString(u"Sheet"), OdString(u"Layout1"), db), eInvalidInput);
+    EXPECT_EQ(lm->renameLayout(OdString(u"Model"), OdString(u"Other"), db), eInvalidInput);
+    ASSERT_EQ(lm->renameLayout(OdString(u"Sheet"), OdString(u"Plan"), db), eOk);
+    EXPECT_EQ(db->findLayoutNamed(OdString(u"Plan")), sheetId);
 
-  ASSERT_EQ(lm->setTabOrder(OdString(u"Plan"), 1, db), eOk);
-  EXPECT_EQ(namesInTabOrder(lm, db), QStringList({"Model", "Plan", "Layout1"}));
+    ASSERT_EQ(lm->setTabOrder(OdString(u"Plan"), 1, db), eOk);
+    EXPECT_EQ(namesInTabOrder(lm, db), QStringList({"Model", "Plan", "Layout1"}));
 
-  EXPECT_EQ(lm->deleteLayout(OdString(u"Model"), db), eInvalidInput);
-  ASSERT_EQ(lm->deleteLayout(OdString(u"Plan"), db), eOk);
-  EXPECT_EQ(db->getTILEMODE(), 1); // the deleted layout was current
-  EXPECT_EQ(namesInTabOrder(lm, db), QStringList({"Model", "Layout1"}));
-  EXPECT_EQ(lm->setCurrentLayout(OdString(u"Plan"), db), eKeyNotFound);
+    EXPECT_EQ(lm->deleteLayout(OdString(u"Model"), db), eInvalidInput);
+    ASSERT_EQ(lm->deleteLayout(OdString(u"Plan"), db), eOk);
+    EXPECT_EQ(db->getTILEMODE(), 1); // the deleted layout was current
+    EXPECT_EQ(namesInTabOrder(lm, db), QStringList({"Model", "Layout1"}));
+    EXPECT_EQ(lm->setCurrentLayout(OdString(u"Plan"), db), eKeyNotFound);
 
-  EXPECT_EQ(reactor.log.join(u','),
-            QStringLiteral("created Sheet,activating Sheet,switched Sheet,renamed Sheet>Plan,reordered,"
-                           "removing Plan,activating Model,switched Model,removed Plan"));
-  lm->removeReactor(&reactor);
+    EXPECT_EQ(reactor.log.join(u','),
+              QStringLiteral("created Sheet,activating Sheet,switched Sheet,renamed Sheet>Plan,reordered,"
+                             "removing Plan,activating Model,switched Model,removed Plan"));
+    lm->removeReactor(&reactor);
 }
 
 TEST_F(LayoutManagerTest, LayoutsAndTheirEntitiesSurviveWritingAndReading)
 {
-  OdDbDatabasePtr db = newDrawing();
-  OdDbLayoutManager* lm = services.layoutManager();
-  OdDbObjectId sheetId, sheetBlock;
-  ASSERT_EQ(lm->createLayout(OdString(u"Sheet"), sheetId, &sheetBlock, db), eOk);
-  {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(sheetBlock.openObject(OdDb::kForWrite));
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setEndPoint(OdGePoint3d(7, 7, 0));
-    block->appendOdDbEntity(line);
-  }
-  OdDbDatabasePtr copy = readDxf(dxfOf(db));
-  const OdDbObjectId copied = copy->findLayoutNamed(OdString(u"Sheet"));
-  ASSERT_FALSE(copied.isNull());
-  OdDbLayoutPtr layout = OdDbLayout::cast(copied.openObject());
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject());
-  ASSERT_FALSE(block.isNull());
-  EXPECT_EQ(block->getLayoutId(), copied);
-  int lines = 0;
-  for (OdDbObjectId id : block->entityIds())
-    lines += OdDbLine::cast(id.openObject()).isNull() ? 0 : 1;
-  EXPECT_EQ(lines, 1);
-  EXPECT_EQ(namesInTabOrder(services.layoutManager(), copy), QStringList({"Model", "Layout1", "Sheet"}));
+    OdDbDatabasePtr db = newDrawing();
+    OdDbLayoutManager* lm = services.layoutManager();
+    OdDbObjectId sheetId, sheetBlock;
+    ASSERT_EQ(lm->createLayout(OdString(u"Sheet"), sheetId, &sheetBlock, db), eOk);
+    {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(sheetBlock.openObject(OdDb::kForWrite));
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPoint(OdGePoint3d(7, 7, 0));
+        block->appendOdDbEntity(line);
+    }
+    OdDbDatabasePtr copy = readDxf(dxfOf(db));
+    const OdDbObjectId copied = copy->findLayoutNamed(OdString(u"Sheet"));
+    ASSERT_FALSE(copied.isNull());
+    OdDbLayoutPtr layout = OdDbLayout::cast(copied.openObject());
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject());
+    ASSERT_FALSE(block.isNull());
+    EXPECT_EQ(block->getLayoutId(), copied);
+    int lines = 0;
+    for (OdDbObjectId id : block->entityIds())
+        lines += OdDbLine::cast(id.openObject()).isNull() ? 0 : 1;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(namesInTabOrder(services.layoutManager(), copy), QStringList({"Model", "Layout1", "Sheet"}));
 }
 
 // Setting CTAB is a layout switch like any other: the manager's reactors
@@ -114,22 +113,22 @@ TEST_F(LayoutManagerTest, LayoutsAndTheirEntitiesSurviveWritingAndReading)
 // refused and tells nobody.
 TEST_F(LayoutManagerTest, SettingTheCurrentLayoutVariableSwitchesThroughTheManager)
 {
-  OdDbDatabasePtr db = newDrawing();
-  OdDbLayoutManager* lm = services.layoutManager();
-  ASSERT_NE(lm, nullptr);
-  RecordingLayoutReactor reactor;
-  lm->addReactor(&reactor);
+    OdDbDatabasePtr db = newDrawing();
+    OdDbLayoutManager* lm = services.layoutManager();
+    ASSERT_NE(lm, nullptr);
+    RecordingLayoutReactor reactor;
+    lm->addReactor(&reactor);
 
-  db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Layout1")));
-  EXPECT_EQ(reactor.log, QStringList({"activating Layout1", "switched Layout1"}));
-  EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString(u"Layout1")));
+    db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Layout1")));
+    EXPECT_EQ(reactor.log, QStringList({"activating Layout1", "switched Layout1"}));
+    EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString(u"Layout1")));
 
-  reactor.log.clear();
-  db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(330, db->findLayoutNamed(OdString(u"Model"))));
-  EXPECT_EQ(reactor.log, QStringList({"activating Model", "switched Model"}));
+    reactor.log.clear();
+    db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(330, db->findLayoutNamed(OdString(u"Model"))));
+    EXPECT_EQ(reactor.log, QStringList({"activating Model", "switched Model"}));
 
-  reactor.log.clear();
-  EXPECT_THROW(db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Nowhere"))), OdError);
-  EXPECT_TRUE(reactor.log.isEmpty());
-  lm->removeReactor(&reactor);
+    reactor.log.clear();
+    EXPECT_THROW(db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Nowhere"))), OdError);
+    EXPECT_TRUE(reactor.log.isEmpty());
+    lm->removeReactor(&reactor);
 }

@@ -12,27 +12,26 @@ namespace {
 
 struct ObjectMemoryCase
 {
-  std::size_t bytes;
+    std::size_t bytes;
 };
 
 class ObjectMemoryTest : public ::testing::TestWithParam<ObjectMemoryCase>
-{
-};
+{};
 
 void FillObjectBlock(void* block, std::size_t bytes, std::uint32_t mark)
 {
-  auto* words = static_cast<std::uint32_t*>(block);
-  for (std::size_t i = 0; i < bytes / sizeof(std::uint32_t); ++i)
-    words[i] = mark;
+    auto* words = static_cast<std::uint32_t*>(block);
+    for (std::size_t i = 0; i < bytes / sizeof(std::uint32_t); ++i)
+        words[i] = mark;
 }
 
 bool ObjectBlockHolds(const void* block, std::size_t bytes, std::uint32_t mark)
 {
-  const auto* words = static_cast<const std::uint32_t*>(block);
-  for (std::size_t i = 0; i < bytes / sizeof(std::uint32_t); ++i)
-    if (words[i] != mark)
-      return false;
-  return true;
+    const auto* words = static_cast<const std::uint32_t*>(block);
+    for (std::size_t i = 0; i < bytes / sizeof(std::uint32_t); ++i)
+        if (words[i] != mark)
+            return false;
+    return true;
 }
 
 // Enough blocks to fill several regions of the smaller sizes: every block is
@@ -40,26 +39,26 @@ bool ObjectBlockHolds(const void* block, std::size_t bytes, std::uint32_t mark)
 // back in scattered order are handed out again without disturbing the rest.
 TEST_P(ObjectMemoryTest, LiveBlocksNeverOverlapThroughFreeingAndReuse)
 {
-  const std::size_t bytes = GetParam().bytes;
-  constexpr std::uint32_t kBlocks = 30000;
-  std::vector<void*> blocks(kBlocks);
-  for (std::uint32_t i = 0; i < kBlocks; ++i) {
-    blocks[i] = odDbObjectAllocate(bytes);
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % 16, 0u) << i;
-    FillObjectBlock(blocks[i], bytes, i);
-  }
-  for (std::uint32_t i = 0; i < kBlocks; i += 3) {
-    odDbObjectFree(blocks[i], bytes);
-    blocks[i] = nullptr;
-  }
-  for (std::uint32_t i = 0; i < kBlocks; i += 3) {
-    blocks[i] = odDbObjectAllocate(bytes);
-    FillObjectBlock(blocks[i], bytes, i + kBlocks);
-  }
-  for (std::uint32_t i = 0; i < kBlocks; ++i)
-    ASSERT_TRUE(ObjectBlockHolds(blocks[i], bytes, i % 3 == 0 ? i + kBlocks : i)) << i;
-  for (void* block : blocks)
-    odDbObjectFree(block, bytes);
+    const std::size_t bytes = GetParam().bytes;
+    constexpr std::uint32_t kBlocks = 30000;
+    std::vector<void*> blocks(kBlocks);
+    for (std::uint32_t i = 0; i < kBlocks; ++i) {
+        blocks[i] = odDbObjectAllocate(bytes);
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % 16, 0u) << i;
+        FillObjectBlock(blocks[i], bytes, i);
+    }
+    for (std::uint32_t i = 0; i < kBlocks; i += 3) {
+        odDbObjectFree(blocks[i], bytes);
+        blocks[i] = nullptr;
+    }
+    for (std::uint32_t i = 0; i < kBlocks; i += 3) {
+        blocks[i] = odDbObjectAllocate(bytes);
+        FillObjectBlock(blocks[i], bytes, i + kBlocks);
+    }
+    for (std::uint32_t i = 0; i < kBlocks; ++i)
+        ASSERT_TRUE(ObjectBlockHolds(blocks[i], bytes, i % 3 == 0 ? i + kBlocks : i)) << i;
+    for (void* block : blocks)
+        odDbObjectFree(block, bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ObjectMemoryTest,
@@ -70,49 +69,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ObjectMemoryTest,
 
 TEST(AlignedRegionTest, RegionsStartAtAMultipleOfTheirSize)
 {
-  for (std::size_t bytes : {std::size_t{1} << 16, std::size_t{1} << 20}) {
-    std::vector<void*> regions;
-    for (int i = 0; i < 8; ++i) {
-      void* region = odAllocAlignedRegion(bytes);
-      ASSERT_NE(region, nullptr);
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(region) % bytes, 0u) << bytes;
-      std::memset(region, 0x39, bytes); // all of it is there to write
-      regions.push_back(region);
+    for (std::size_t bytes : {std::size_t{1} << 16, std::size_t{1} << 20}) {
+        std::vector<void*> regions;
+        for (int i = 0; i < 8; ++i) {
+            void* region = odAllocAlignedRegion(bytes);
+            ASSERT_NE(region, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(region) % bytes, 0u) << bytes;
+            std::memset(region, 0x39, bytes); // all of it is there to write
+            regions.push_back(region);
+        }
+        for (void* region : regions)
+            odFreeAlignedRegion(region, bytes);
     }
-    for (void* region : regions)
-      odFreeAlignedRegion(region, bytes);
-  }
 }
 
 #if !defined(ODDB_OBJECT_MEMORY_CHECKED)
 long ResidentKilobytes()
 {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stol(line.substr(6));
-  return -1;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
 }
 
 // Closing a large drawing must give its memory back: regions whose blocks
 // are all freed are returned to the system, not kept for later.
 TEST(ObjectMemoryReturnTest, FreedRegionsGoBackToTheSystem)
 {
-  constexpr std::size_t kBytes = 112;
-  constexpr std::size_t kBlocks = 600000; // about 64 MB
-  std::vector<void*> blocks(kBlocks);
-  const long before = ResidentKilobytes();
-  for (void*& block : blocks) {
-    block = odDbObjectAllocate(kBytes);
-    std::memset(block, 1, kBytes);
-  }
-  const long full = ResidentKilobytes();
-  ASSERT_GT(full - before, 50000) << "the blocks did not take the memory they should";
-  for (void* block : blocks)
-    odDbObjectFree(block, kBytes);
-  const long after = ResidentKilobytes();
-  EXPECT_LT(after - before, 8000) << "kept " << (after - before) << " kB of " << (full - before);
+    constexpr std::size_t kBytes = 112;
+    constexpr std::size_t kBlocks = 600000; // about 64 MB
+    std::vector<void*> blocks(kBlocks);
+    const long before = ResidentKilobytes();
+    for (void*& block : blocks) {
+        block = odDbObjectAllocate(kBytes);
+        std::memset(block, 1, kBytes);
+    }
+    const long full = ResidentKilobytes();
+    ASSERT_GT(full - before, 50000) << "the blocks did not take the memory they should";
+    for (void* block : blocks)
+        odDbObjectFree(block, kBytes);
+    const long after = ResidentKilobytes();
+    EXPECT_LT(after - before, 8000) << "kept " << (after - before) << " kB of " << (full - before);
 }
 #endif
 

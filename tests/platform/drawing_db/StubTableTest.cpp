@@ -12,37 +12,36 @@ namespace {
 
 struct StubHandlePattern
 {
-  const char* name;
-  std::vector<std::uint64_t> handles;
+    const char* name;
+    std::vector<std::uint64_t> handles;
 };
 
 std::vector<std::uint64_t> StubHandleRun(std::uint64_t first, std::uint64_t step, int count)
 {
-  std::vector<std::uint64_t> handles;
-  for (int i = 0; i < count; ++i)
-    handles.push_back(first + step * static_cast<std::uint64_t>(i));
-  return handles;
+    std::vector<std::uint64_t> handles;
+    for (int i = 0; i < count; ++i)
+        handles.push_back(first + step * static_cast<std::uint64_t>(i));
+    return handles;
 }
 
 std::vector<std::uint64_t> ScatteredStubHandles(int count)
 {
-  std::mt19937_64 random(39);
-  std::map<std::uint64_t, bool> seen;
-  std::vector<std::uint64_t> handles{~std::uint64_t{0}}; // the last handle there is
-  seen[handles.front()] = true;
-  while (handles.size() < static_cast<std::size_t>(count)) {
-    const std::uint64_t h = random() | 1;
-    if (!seen[h]) {
-      seen[h] = true;
-      handles.push_back(h);
+    std::mt19937_64 random(39);
+    std::map<std::uint64_t, bool> seen;
+    std::vector<std::uint64_t> handles{~std::uint64_t{0}}; // the last handle there is
+    seen[handles.front()] = true;
+    while (handles.size() < static_cast<std::size_t>(count)) {
+        const std::uint64_t h = random() | 1;
+        if (!seen[h]) {
+            seen[h] = true;
+            handles.push_back(h);
+        }
     }
-  }
-  return handles;
+    return handles;
 }
 
 class StubTableTest : public ::testing::TestWithParam<StubHandlePattern>
-{
-};
+{};
 
 // Handles in runs, in strides that share their low bits, and scattered over
 // the whole range: every slot is found by its handle and no handle finds
@@ -51,92 +50,92 @@ class StubTableTest : public ::testing::TestWithParam<StubHandlePattern>
 // look-up has grown several times on the way and been fitted to the slots.
 TEST_P(StubTableTest, EveryHandleFindsItsOwnSlotAfterGrowingAndRehandling)
 {
-  const std::vector<std::uint64_t>& handles = GetParam().handles;
-  OdDbStubTable table;
-  // Never opened: only told back by each slot.
-  auto* const database = reinterpret_cast<OdDbDatabase*>(std::uintptr_t{0x39390});
-  std::map<std::uint64_t, OdDbStub*> expected;
-  std::vector<OdDbStub*> made;
-  for (std::uint64_t h : handles) {
-    ASSERT_EQ(table.find(h), nullptr) << h;
-    made.push_back(table.add(database, OdDbHandle(h)));
-    expected[h] = made.back();
-  }
-  ASSERT_EQ(table.size(), handles.size());
-  const std::size_t grown = table.memoryBytes();
-  table.fit(); // a look-up of no power-of-two size from here on
-  EXPECT_LT(table.memoryBytes(), grown) << "fitting gave no memory back";
-
-  std::uint64_t fresh = 0x7000000000000000ull;
-  for (std::size_t i = 0; i < handles.size(); i += 3) {
-    OdDbStub* stub = expected.at(handles[i]);
-    while (expected.count(fresh))
-      ++fresh;
-    table.rehandle(stub, OdDbHandle(fresh));
-    expected.erase(handles[i]);
-    expected[fresh] = stub;
-  }
-
-  for (const auto& [h, stub] : expected) {
-    EXPECT_EQ(table.find(h), stub) << h;
-    EXPECT_EQ(stub->m_handle.value(), h);
-  }
-  for (std::size_t i = 0; i < handles.size(); i += 3) {
-    if (!expected.count(handles[i])) {
-      EXPECT_EQ(table.find(handles[i]), nullptr) << handles[i];
+    const std::vector<std::uint64_t>& handles = GetParam().handles;
+    OdDbStubTable table;
+    // Never opened: only told back by each slot.
+    auto* const database = reinterpret_cast<OdDbDatabase*>(std::uintptr_t{0x39390});
+    std::map<std::uint64_t, OdDbStub*> expected;
+    std::vector<OdDbStub*> made;
+    for (std::uint64_t h : handles) {
+        ASSERT_EQ(table.find(h), nullptr) << h;
+        made.push_back(table.add(database, OdDbHandle(h)));
+        expected[h] = made.back();
     }
-  }
+    ASSERT_EQ(table.size(), handles.size());
+    const std::size_t grown = table.memoryBytes();
+    table.fit(); // a look-up of no power-of-two size from here on
+    EXPECT_LT(table.memoryBytes(), grown) << "fitting gave no memory back";
 
-  // Iterating meets every slot once, in the order they were made; on every
-  // page a slot knows its number and database from its address alone.
-  std::size_t index = 0;
-  for (const auto& [h, stub] : table) {
-    ASSERT_LT(index, made.size());
-    EXPECT_EQ(stub.get(), made[index]);
-    EXPECT_EQ(expected.at(h), stub.get());
-    EXPECT_EQ(OdDbStubTable::numberOf(stub.get()), index);
-    EXPECT_EQ(table.slotAt(std::uint32_t(index)), stub.get());
-    EXPECT_EQ(stub->database(), database);
-    EXPECT_EQ(OdDbStubTable::stubOfCompact(OdDbStubTable::compactOf(stub.get())), stub.get());
-    ++index;
-  }
-  EXPECT_EQ(index, made.size());
+    std::uint64_t fresh = 0x7000000000000000ull;
+    for (std::size_t i = 0; i < handles.size(); i += 3) {
+        OdDbStub* stub = expected.at(handles[i]);
+        while (expected.count(fresh))
+            ++fresh;
+        table.rehandle(stub, OdDbHandle(fresh));
+        expected.erase(handles[i]);
+        expected[fresh] = stub;
+    }
+
+    for (const auto& [h, stub] : expected) {
+        EXPECT_EQ(table.find(h), stub) << h;
+        EXPECT_EQ(stub->m_handle.value(), h);
+    }
+    for (std::size_t i = 0; i < handles.size(); i += 3) {
+        if (!expected.count(handles[i])) {
+            EXPECT_EQ(table.find(handles[i]), nullptr) << handles[i];
+        }
+    }
+
+    // Iterating meets every slot once, in the order they were made; on every
+    // page a slot knows its number and database from its address alone.
+    std::size_t index = 0;
+    for (const auto& [h, stub] : table) {
+        ASSERT_LT(index, made.size());
+        EXPECT_EQ(stub.get(), made[index]);
+        EXPECT_EQ(expected.at(h), stub.get());
+        EXPECT_EQ(OdDbStubTable::numberOf(stub.get()), index);
+        EXPECT_EQ(table.slotAt(std::uint32_t(index)), stub.get());
+        EXPECT_EQ(stub->database(), database);
+        EXPECT_EQ(OdDbStubTable::stubOfCompact(OdDbStubTable::compactOf(stub.get())), stub.get());
+        ++index;
+    }
+    EXPECT_EQ(index, made.size());
 }
 
 // Ids in four bytes name slots of every table alive at once, and pages of a
 // table that went are numbered again for the next without confusing ids.
 TEST(StubCompactIdTest, EachTablesSlotsComeBackFromTheirFourByteIds)
 {
-  auto fill = [](OdDbStubTable& table, std::uint64_t firstHandle) {
-    std::vector<OdDbStub*> made;
-    for (std::uint64_t h = firstHandle; h < firstHandle + 6000; ++h)
-      made.push_back(table.add(nullptr, OdDbHandle(h)));
-    return made;
-  };
-  auto expectRoundTrip = [](const std::vector<OdDbStub*>& made) {
-    for (OdDbStub* stub : made)
-      ASSERT_EQ(OdDbStubTable::stubOfCompact(OdDbStubTable::compactOf(stub)), stub);
-  };
-  EXPECT_EQ(OdDbStubTable::compactOf(nullptr), 0u);
-  EXPECT_EQ(OdDbStubTable::stubOfCompact(0), nullptr);
+    auto fill = [](OdDbStubTable& table, std::uint64_t firstHandle) {
+        std::vector<OdDbStub*> made;
+        for (std::uint64_t h = firstHandle; h < firstHandle + 6000; ++h)
+            made.push_back(table.add(nullptr, OdDbHandle(h)));
+        return made;
+    };
+    auto expectRoundTrip = [](const std::vector<OdDbStub*>& made) {
+        for (OdDbStub* stub : made)
+            ASSERT_EQ(OdDbStubTable::stubOfCompact(OdDbStubTable::compactOf(stub)), stub);
+    };
+    EXPECT_EQ(OdDbStubTable::compactOf(nullptr), 0u);
+    EXPECT_EQ(OdDbStubTable::stubOfCompact(0), nullptr);
 
-  OdDbStubTable kept;
-  const std::vector<OdDbStub*> keptSlots = fill(kept, 1);
-  std::uint32_t goneId = 0;
-  {
-    OdDbStubTable gone;
-    const std::vector<OdDbStub*> goneSlots = fill(gone, 1);
-    expectRoundTrip(goneSlots);
-    goneId = OdDbStubTable::compactOf(goneSlots.front());
-  }
-  EXPECT_EQ(OdDbStubTable::stubOfCompact(goneId), nullptr) << "an id of a table that went names nothing";
-  OdDbStubTable next;
-  const std::vector<OdDbStub*> nextSlots = fill(next, 1);
-  expectRoundTrip(keptSlots);
-  expectRoundTrip(nextSlots);
-  EXPECT_EQ(OdDbObjectId(OdDbCompactId(OdDbObjectId(keptSlots[4000]))), OdDbObjectId(keptSlots[4000]));
-  EXPECT_TRUE(OdDbCompactId().isNull());
-  EXPECT_EQ(OdDbObjectId(OdDbCompactId()), OdDbObjectId());
+    OdDbStubTable kept;
+    const std::vector<OdDbStub*> keptSlots = fill(kept, 1);
+    std::uint32_t goneId = 0;
+    {
+        OdDbStubTable gone;
+        const std::vector<OdDbStub*> goneSlots = fill(gone, 1);
+        expectRoundTrip(goneSlots);
+        goneId = OdDbStubTable::compactOf(goneSlots.front());
+    }
+    EXPECT_EQ(OdDbStubTable::stubOfCompact(goneId), nullptr) << "an id of a table that went names nothing";
+    OdDbStubTable next;
+    const std::vector<OdDbStub*> nextSlots = fill(next, 1);
+    expectRoundTrip(keptSlots);
+    expectRoundTrip(nextSlots);
+    EXPECT_EQ(OdDbObjectId(OdDbCompactId(OdDbObjectId(keptSlots[4000]))), OdDbObjectId(keptSlots[4000]));
+    EXPECT_TRUE(OdDbCompactId().isNull());
+    EXPECT_EQ(OdDbObjectId(OdDbCompactId()), OdDbObjectId());
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, StubTableTest,

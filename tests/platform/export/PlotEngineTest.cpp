@@ -63,11 +63,11 @@ protected:
     static int PlotPage(CZrPlPlotEngine& engine, const CZrPlPlotInfo& info, const QString& file)
     {
         const CZrPlPlotPageInfo page;
-        for (int result : {engine.BeginPlot(nullptr, nullptr),
-                           engine.BeginDocument(info, CZrString(), nullptr, 1, true, CZrString(file), 1),
-                           engine.BeginPage(page, info, true, nullptr), engine.BeginGraphics(nullptr),
-                           engine.EndGraphics(nullptr), engine.EndPage(nullptr), engine.EndDocument(nullptr),
-                           engine.EndPlot(nullptr)})
+        for (int result :
+             {engine.BeginPlot(nullptr, nullptr),
+              engine.BeginDocument(info, CZrString(), nullptr, 1, true, CZrString(file), 1),
+              engine.BeginPage(page, info, true, nullptr), engine.BeginGraphics(nullptr), engine.EndGraphics(nullptr),
+              engine.EndPage(nullptr), engine.EndDocument(nullptr), engine.EndPlot(nullptr)})
             if (result != 0)
                 return result;
         return 0;

@@ -13,7 +13,8 @@ QByteArray Hex(const char* text)
 // specification), without additional data.
 TEST(CZrCryptLibTest, TheCipherMatchesThePublishedGcmVectors)
 {
-    struct Case {
+    struct Case
+    {
         const char* key;
         const char* nonce;
         const char* plain;

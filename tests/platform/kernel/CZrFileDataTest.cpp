@@ -10,9 +10,9 @@ namespace {
 TEST(CZrFileData, TypeFollowsTheExtension)
 {
     const std::pair<const char16_t*, CZrFileData::FileType> cases[] = {
-        {u"/d/a.dwg", CZrFileData::kDWG}, {u"/d/a.DXF", CZrFileData::kDXF}, {u"a.dxb", CZrFileData::kDXB},
-        {u"a.vkr", CZrFileData::kVKR},    {u"a.qcd", CZrFileData::kVKR},    {u"a.dwf", CZrFileData::kDWF},
-        {u"a.dwt", CZrFileData::kDWT},    {u"a.shp", CZrFileData::kSHP},    {u"", CZrFileData::kNone},
+        {u"/d/a.dwg", CZrFileData::kDWG}, {u"/d/a.DXF", CZrFileData::kDXF},  {u"a.dxb", CZrFileData::kDXB},
+        {u"a.vkr", CZrFileData::kVKR},    {u"a.qcd", CZrFileData::kVKR},     {u"a.dwf", CZrFileData::kDWF},
+        {u"a.dwt", CZrFileData::kDWT},    {u"a.shp", CZrFileData::kSHP},     {u"", CZrFileData::kNone},
         {u"a.txt", CZrFileData::kNone},   {u"/d.dwg/a", CZrFileData::kNone},
     };
     for (auto [name, type] : cases)

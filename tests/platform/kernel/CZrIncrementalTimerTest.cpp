@@ -5,7 +5,6 @@
 
 #include <QElapsedTimer>
 
-
 namespace {
 
 class TimerTest : public ::testing::Test
@@ -31,7 +30,9 @@ protected:
 
 TEST_F(TimerTest, CountsOnlyWhileEnabled)
 {
-    { CZrIncrementalTimerHelper off(u"main: off", true, true); }
+    {
+        CZrIncrementalTimerHelper off(u"main: off", true, true);
+    }
     EXPECT_EQ(manager().findTimer(u"main: off"), nullptr) << "a disabled manager makes no timers";
 
     manager().enable(true);
@@ -79,10 +80,16 @@ TEST_F(TimerTest, StartAndPauseHelpersSpanSteps)
 TEST_F(TimerTest, SuspendResetAndListing)
 {
     manager().enable(true);
-    { CZrIncrementalTimerHelper b(u"b"); }
-    { CZrIncrementalTimerHelper a(u"a"); }
+    {
+        CZrIncrementalTimerHelper b(u"b");
+    }
+    {
+        CZrIncrementalTimerHelper a(u"a");
+    }
     manager().enableAll(false);
-    { CZrIncrementalTimerHelper b(u"b"); }
+    {
+        CZrIncrementalTimerHelper b(u"b");
+    }
     EXPECT_TRUE(manager().findTimer(u"b")->isSuspended());
     EXPECT_EQ(info(u"b").getCount(), 1) << "a suspended timer ignores visits";
 

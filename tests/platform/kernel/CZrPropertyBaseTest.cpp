@@ -35,7 +35,8 @@ protected:
     }
     OdDbObjectId Append(OdDbEntity* entity)
     {
-        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
         return model->appendOdDbEntity(entity);
     }
     static const CZrProperty* Find(const CZrPropertyList& list, const QString& name)
@@ -98,10 +99,10 @@ TEST_F(PropertyModelTest, RefusedValuesLeaveTheObjectAsItWas)
     created.release();
     OdDbObjectPtr circle = id.openObject(OdDb::kForWrite);
     std::unique_ptr<CZrPropertyList> list(CZrPropertyBase::cast(circle.get())->BuildList(circle.get(), circle->isA()));
-    for (const auto& [property, value] : {std::pair{"Radius", CZrVariant::FromReal(-1)},
-                                          std::pair{"Layer", CZrVariant::FromString(CZrString("NOSUCH"))},
-                                          std::pair{"Color", CZrVariant::FromString(CZrString("Mauve"))},
-                                          std::pair{"Area", CZrVariant::FromReal(3)}})
+    for (const auto& [property, value] :
+         {std::pair{"Radius", CZrVariant::FromReal(-1)},
+          std::pair{"Layer", CZrVariant::FromString(CZrString("NOSUCH"))},
+          std::pair{"Color", CZrVariant::FromString(CZrString("Mauve"))}, std::pair{"Area", CZrVariant::FromReal(3)}})
         EXPECT_EQ(Find(*list, QString::fromLatin1(property))->SetValue(circle.get(), value, CZrVariant()),
                   CZrProperty::kWriteRefused)
             << property;
@@ -136,7 +137,8 @@ TEST_F(PropertyModelTest, ADimensionsArrowIsItsOwnAndKeepsItsOtherOwnValues)
     };
     const OdDbDimension& dimension = *OdDbDimension::cast(object.get());
 
-    EXPECT_EQ(Find(*list, QStringLiteral("Arrow 1"))->GetValue(object.get(), CZrVariant()).GetCollection()->GetCount(), 2)
+    EXPECT_EQ(Find(*list, QStringLiteral("Arrow 1"))->GetValue(object.get(), CZrVariant()).GetCollection()->GetCount(),
+              2)
         << "Closed filled and Custom arrow";
     // "Custom arrow" itself is no block; the palette asks for one first.
     EXPECT_EQ(write("Arrow 1", "Custom arrow"), CZrProperty::kWriteRefused);

@@ -214,8 +214,14 @@ TEST(CZrString, NameComparisonFollowsTheFullComparison)
         const char16_t* name;
         bool equal;
     } cases[] = {
-        {u"SETVAR", true}, {u"setVar", true}, {u"SETVA", false}, {u"SETVARS", false}, {u"", false},
-        {u"SETV@R", false}, {u"\u017FETVAR", true} /* long s folds to s */, {u"\uFF33ETVAR", false},
+        {u"SETVAR", true},
+        {u"setVar", true},
+        {u"SETVA", false},
+        {u"SETVARS", false},
+        {u"", false},
+        {u"SETV@R", false},
+        {u"\u017FETVAR", true} /* long s folds to s */,
+        {u"\uFF33ETVAR", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NameEqualsNoCase(c.name, u"SETVAR"), c.equal) << CZrString(c.name).ansi_str();

@@ -62,11 +62,23 @@ TEST(CZrAlloc, RegisteredInterfaceReceivesKernelAllocations)
     struct Counting : CZrAlloc
     {
         int allocations = 0, frees = 0, shrinks = 0;
-        bool ShrinkAllPools() override { ++shrinks; return true; }
+        bool ShrinkAllPools() override
+        {
+            ++shrinks;
+            return true;
+        }
         int32_t Initialize() override { return 0; }
         int32_t Uninitialize() override { return 0; }
-        void* Allocate(uint32_t size) override { ++allocations; return ::operator new(size); }
-        void Free(void* block) override { ++frees; ::operator delete(block); }
+        void* Allocate(uint32_t size) override
+        {
+            ++allocations;
+            return ::operator new(size);
+        }
+        void Free(void* block) override
+        {
+            ++frees;
+            ::operator delete(block);
+        }
     } counting;
 
     CZrAlloc* previous = GetZrAlloc();

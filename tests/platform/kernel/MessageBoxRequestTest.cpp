@@ -6,19 +6,22 @@ namespace {
 
 using B = MessageBoxButton;
 
-struct FlagCase {
+struct FlagCase
+{
     int flags;
     QList<MessageBoxButton> buttons;
     std::optional<MessageBoxButton> defaultButton;
     MessageBoxIcon icon;
 };
 
-class MessageBoxFlagTable : public ::testing::TestWithParam<FlagCase> {};
+class MessageBoxFlagTable : public ::testing::TestWithParam<FlagCase>
+{};
 
 TEST_P(MessageBoxFlagTable, ButtonsDefaultAndIconFollowTheLowEightBits)
 {
     const FlagCase& c = GetParam();
-    const MessageBoxRequest request = MessageBoxRequestFromFlags(QStringLiteral("text"), QStringLiteral("Title"), c.flags);
+    const MessageBoxRequest request =
+        MessageBoxRequestFromFlags(QStringLiteral("text"), QStringLiteral("Title"), c.flags);
     EXPECT_EQ(request.buttons, c.buttons);
     EXPECT_EQ(request.defaultButton, c.defaultButton);
     EXPECT_EQ(request.icon, c.icon);
@@ -51,8 +54,8 @@ TEST(MessageBoxRequest, EmptyCaptionBecomesAlert)
 TEST(MessageBoxRequest, AnswerCodesOfTheClosingButton)
 {
     const std::pair<std::optional<MessageBoxButton>, int> cases[] = {
-        {B::Ok, 1},  {B::Cancel, 2}, {B::Abort, 3},   {B::Retry, 4},      {B::Ignore, 5},
-        {B::Yes, 6}, {B::Save, 6},   {B::No, 7},      {B::Discard, 7},    {std::nullopt, 1},
+        {B::Ok, 1},  {B::Cancel, 2}, {B::Abort, 3}, {B::Retry, 4},   {B::Ignore, 5},
+        {B::Yes, 6}, {B::Save, 6},   {B::No, 7},    {B::Discard, 7}, {std::nullopt, 1},
     };
     for (const auto& [button, code] : cases)
         EXPECT_EQ(MessageBoxAnswerCode(button), code);

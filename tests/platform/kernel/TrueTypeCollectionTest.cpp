@@ -9,9 +9,18 @@
 
 namespace {
 
-void Put32(QByteArray& d, qsizetype at, quint32 v) { qToBigEndian<quint32>(v, d.data() + at); }
-void Put16(QByteArray& d, qsizetype at, quint16 v) { qToBigEndian<quint16>(v, d.data() + at); }
-quint32 Get32(const QByteArray& d, qsizetype at) { return qFromBigEndian<quint32>(d.constData() + at); }
+void Put32(QByteArray& d, qsizetype at, quint32 v)
+{
+    qToBigEndian<quint32>(v, d.data() + at);
+}
+void Put16(QByteArray& d, qsizetype at, quint16 v)
+{
+    qToBigEndian<quint16>(v, d.data() + at);
+}
+quint32 Get32(const QByteArray& d, qsizetype at)
+{
+    return qFromBigEndian<quint32>(d.constData() + at);
+}
 
 // Two faces of one table each ("abcd" holding 5 bytes, "wxyz" 3 bytes).
 QByteArray TwoFaceCollection()

@@ -172,18 +172,95 @@ TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
         (void)i;
     };
     int i = 0;
-    { OdDbLinePtr e = OdDbLine::createObject(); e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0)); e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0)); add("line", e, 1); ++i; }
-    { OdDbCirclePtr e = OdDbCircle::createObject(); e->setCenter(cell(i)); e->setRadius(6); add("circle", e, 2); ++i; }
-    { OdDbArcPtr e = OdDbArc::createObject(); e->setCenter(cell(i)); e->setRadius(6); e->setStartAngle(0); e->setEndAngle(3); add("arc", e, 3); ++i; }
-    { OdDbEllipsePtr e = OdDbEllipse::createObject(); e->set(cell(i), OdGeVector3d(0, 0, 1), OdGeVector3d(7, 0, 0), 0.5, 0, 6.283185307); add("ellipse", e, 4); ++i; }
-    { OdDbPolylinePtr e = OdDbPolyline::createObject(); e->addVertexAt(0, OdGePoint2d(cell(i).x - 6, cell(i).y - 6), 0.5); e->addVertexAt(1, OdGePoint2d(cell(i).x + 6, cell(i).y + 6)); add("polyline", e, 6); ++i; }
-    { OdDbTextPtr e = OdDbText::createObject(); e->setPosition(cell(i) - OdGeVector3d(6, 3, 0)); e->setHeight(6); e->setTextString(OdString(u"HH")); add("text", e, 30); ++i; }
-    { OdDbPointPtr e = OdDbPoint::createObject(); e->setPosition(cell(i)); add("point", e, 40); ++i; }
-    { OdDbBlockReferencePtr e = OdDbBlockReference::createObject(); e->setBlockTableRecord(blockId); e->setPosition(cell(i)); add("block reference (by block)", e, 50); ++i; }
-    { OdDbRayPtr e = OdDbRay::createObject(); e->setBasePoint(cell(i)); e->setUnitDir(OdGeVector3d(0, -1, 0)); add("ray", e, 60); ++i; }
-    { OdDbLinePtr e = OdDbLine::createObject(); e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0)); e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0)); add("line by layer", e, 5); e->setLayer(OdString(u"Blue")); e->setColorIndex(256); ++i; }
-    { OdDbLinePtr e = OdDbLine::createObject(); e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0)); e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0)); add("line on a layer that is off", e, 0); EXPECT_EQ(e->setLayer(OdString(u"Off"), true, true), eOk); ++i; }
-    { OdDbLinePtr e = OdDbLine::createObject(); e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0)); e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0)); add("line on a frozen layer", e, 0); EXPECT_EQ(e->setLayer(OdString(u"Frozen"), true, true), eOk); ++i; }
+    {
+        OdDbLinePtr e = OdDbLine::createObject();
+        e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0));
+        e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0));
+        add("line", e, 1);
+        ++i;
+    }
+    {
+        OdDbCirclePtr e = OdDbCircle::createObject();
+        e->setCenter(cell(i));
+        e->setRadius(6);
+        add("circle", e, 2);
+        ++i;
+    }
+    {
+        OdDbArcPtr e = OdDbArc::createObject();
+        e->setCenter(cell(i));
+        e->setRadius(6);
+        e->setStartAngle(0);
+        e->setEndAngle(3);
+        add("arc", e, 3);
+        ++i;
+    }
+    {
+        OdDbEllipsePtr e = OdDbEllipse::createObject();
+        e->set(cell(i), OdGeVector3d(0, 0, 1), OdGeVector3d(7, 0, 0), 0.5, 0, 6.283185307);
+        add("ellipse", e, 4);
+        ++i;
+    }
+    {
+        OdDbPolylinePtr e = OdDbPolyline::createObject();
+        e->addVertexAt(0, OdGePoint2d(cell(i).x - 6, cell(i).y - 6), 0.5);
+        e->addVertexAt(1, OdGePoint2d(cell(i).x + 6, cell(i).y + 6));
+        add("polyline", e, 6);
+        ++i;
+    }
+    {
+        OdDbTextPtr e = OdDbText::createObject();
+        e->setPosition(cell(i) - OdGeVector3d(6, 3, 0));
+        e->setHeight(6);
+        e->setTextString(OdString(u"HH"));
+        add("text", e, 30);
+        ++i;
+    }
+    {
+        OdDbPointPtr e = OdDbPoint::createObject();
+        e->setPosition(cell(i));
+        add("point", e, 40);
+        ++i;
+    }
+    {
+        OdDbBlockReferencePtr e = OdDbBlockReference::createObject();
+        e->setBlockTableRecord(blockId);
+        e->setPosition(cell(i));
+        add("block reference (by block)", e, 50);
+        ++i;
+    }
+    {
+        OdDbRayPtr e = OdDbRay::createObject();
+        e->setBasePoint(cell(i));
+        e->setUnitDir(OdGeVector3d(0, -1, 0));
+        add("ray", e, 60);
+        ++i;
+    }
+    {
+        OdDbLinePtr e = OdDbLine::createObject();
+        e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0));
+        e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0));
+        add("line by layer", e, 5);
+        e->setLayer(OdString(u"Blue"));
+        e->setColorIndex(256);
+        ++i;
+    }
+    {
+        OdDbLinePtr e = OdDbLine::createObject();
+        e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0));
+        e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0));
+        add("line on a layer that is off", e, 0);
+        EXPECT_EQ(e->setLayer(OdString(u"Off"), true, true), eOk);
+        ++i;
+    }
+    {
+        OdDbLinePtr e = OdDbLine::createObject();
+        e->setStartPoint(cell(i) - OdGeVector3d(6, 0, 0));
+        e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0));
+        add("line on a frozen layer", e, 0);
+        EXPECT_EQ(e->setLayer(OdString(u"Frozen"), true, true), eOk);
+        ++i;
+    }
     space.release();
     blocks.release();
     layers.release();
@@ -212,7 +289,8 @@ TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
                 // pixel must lie on the way from the background to the colour.
                 const double d[] = {double(c.red() - background.red()), double(c.green() - background.green()),
                                     double(c.blue() - background.blue())};
-                const double w[] = {double(wanted.red() - background.red()), double(wanted.green() - background.green()),
+                const double w[] = {double(wanted.red() - background.red()),
+                                    double(wanted.green() - background.green()),
                                     double(wanted.blue() - background.blue())};
                 const double dot = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
                 const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -336,7 +414,8 @@ TEST_F(DrawingViewTest, ManyLinesOfChangingColoursEachKeepTheirOwn)
                 // the pixel lies on the way from the background to the colour.
                 const double d[] = {double(c.red() - background.red()), double(c.green() - background.green()),
                                     double(c.blue() - background.blue())};
-                const double w[] = {double(wanted.red() - background.red()), double(wanted.green() - background.green()),
+                const double w[] = {double(wanted.red() - background.red()),
+                                    double(wanted.green() - background.green()),
                                     double(wanted.blue() - background.blue())};
                 const double dot = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
                 const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -402,8 +481,8 @@ TEST_F(DrawingViewTest, APanMovesTheKeptPictureAndAResizeKeepsTheView)
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor a = image.pixelColor(x, y), b = wanted.pixelColor(x, y);
-                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                                 std::abs(a.blue() - b.blue()) > 60;
+                differing +=
+                    std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
             }
         // Lines cut at a strip's edge may smooth a pixel differently.
         EXPECT_LT(differing, 40) << "after a pan of " << pixels.x << ", " << pixels.y;

@@ -231,9 +231,9 @@ TEST_F(ShortLinePixels, DevicePixelsAndTheClipAreKept)
             QPainter painter(&image);
             if (clipped)
                 painter.setClipRect(QRectF(0, 0, 25, 50)); // the first line only
-            DrawingPainter drawing(painter, db.get(),
-                                   [](const OdGePoint3d& p) { return QPointF(p.x * 10, (2 - p.y) * 10); }, 10.0,
-                                   QRectF(0, 0, 100, 50));
+            DrawingPainter drawing(
+                painter, db.get(), [](const OdGePoint3d& p) { return QPointF(p.x * 10, (2 - p.y) * 10); }, 10.0,
+                QRectF(0, 0, 100, 50));
             for (const OdDbEntityPtr& line : lines)
                 drawing.DrawEntity(line.get(), OdGeMatrix3d::kIdentity, QColor());
         }

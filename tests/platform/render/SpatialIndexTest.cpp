@@ -23,105 +23,105 @@ namespace {
 class SpatialIndexTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    odInitialize(nullptr);
-    db = services.createDatabase(true, OdDb::kMetric);
-    space = db->getModelSpaceId();
-  }
-  void TearDown() override
-  {
-    db.release();
-    odUninitialize();
-  }
-
-  OdDbObjectId AddLine(OdDbObjectId block, OdGePoint3d a, OdGePoint3d b)
-  {
-    OdDbBlockTableRecordPtr owner = block.safeOpenObject(OdDb::kForWrite);
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPoint(a);
-    line->setEndPoint(b);
-    return owner->appendOdDbEntity(line);
-  }
-
-  static bool Overlaps(const OdGeExtents3d& a, const OdGeExtents3d& b)
-  {
-    return a.minPoint().x <= b.maxPoint().x && b.minPoint().x <= a.maxPoint().x &&
-           a.minPoint().y <= b.maxPoint().y && b.minPoint().y <= a.maxPoint().y;
-  }
-
-  std::set<OdDbObjectId> Scan(const OdGeExtents3d& box)
-  {
-    std::set<OdDbObjectId> ids;
-    OdDbBlockTableRecordPtr block = space.safeOpenObject();
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-      OdGeExtents3d extents;
-      OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
-      if (entity->getGeomExtents(extents) == eOk && Overlaps(extents, box))
-        ids.insert(it->objectId());
+    void SetUp() override
+    {
+        odInitialize(nullptr);
+        db = services.createDatabase(true, OdDb::kMetric);
+        space = db->getModelSpaceId();
     }
-    return ids;
-  }
-
-  std::set<OdDbObjectId> Indexed(const OdGeExtents3d& box)
-  {
-    const auto found = CZrSpatialIndex::Of(db.get()).Query(space, box);
-    return {found.begin(), found.end()};
-  }
-
-  // Also the count: an entity noted twice, or changed before it was ever
-  // packed, must not be taken off the tree's count.
-  void ExpectSameAsScan(std::mt19937& random, int queries)
-  {
-    std::size_t live = 0;
-    OdDbBlockTableRecordPtr block = space.safeOpenObject();
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
-      ++live;
-    ASSERT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), live);
-    std::uniform_real_distribution<double> at(-50, 1050), size(0, 120);
-    for (int q = 0; q < queries; ++q) {
-      const double x = at(random), y = at(random);
-      const OdGeExtents3d box(OdGePoint3d(x, y, 0), OdGePoint3d(x + size(random), y + size(random), 0));
-      ASSERT_EQ(Indexed(box), Scan(box)) << "query " << q;
+    void TearDown() override
+    {
+        db.release();
+        odUninitialize();
     }
-  }
 
-  OdStaticRxObject<OdDbHostAppServices> services;
-  OdDbDatabasePtr db;
-  OdDbObjectId space;
+    OdDbObjectId AddLine(OdDbObjectId block, OdGePoint3d a, OdGePoint3d b)
+    {
+        OdDbBlockTableRecordPtr owner = block.safeOpenObject(OdDb::kForWrite);
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(a);
+        line->setEndPoint(b);
+        return owner->appendOdDbEntity(line);
+    }
+
+    static bool Overlaps(const OdGeExtents3d& a, const OdGeExtents3d& b)
+    {
+        return a.minPoint().x <= b.maxPoint().x && b.minPoint().x <= a.maxPoint().x &&
+               a.minPoint().y <= b.maxPoint().y && b.minPoint().y <= a.maxPoint().y;
+    }
+
+    std::set<OdDbObjectId> Scan(const OdGeExtents3d& box)
+    {
+        std::set<OdDbObjectId> ids;
+        OdDbBlockTableRecordPtr block = space.safeOpenObject();
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+            OdGeExtents3d extents;
+            OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
+            if (entity->getGeomExtents(extents) == eOk && Overlaps(extents, box))
+                ids.insert(it->objectId());
+        }
+        return ids;
+    }
+
+    std::set<OdDbObjectId> Indexed(const OdGeExtents3d& box)
+    {
+        const auto found = CZrSpatialIndex::Of(db.get()).Query(space, box);
+        return {found.begin(), found.end()};
+    }
+
+    // Also the count: an entity noted twice, or changed before it was ever
+    // packed, must not be taken off the tree's count.
+    void ExpectSameAsScan(std::mt19937& random, int queries)
+    {
+        std::size_t live = 0;
+        OdDbBlockTableRecordPtr block = space.safeOpenObject();
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+            ++live;
+        ASSERT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), live);
+        std::uniform_real_distribution<double> at(-50, 1050), size(0, 120);
+        for (int q = 0; q < queries; ++q) {
+            const double x = at(random), y = at(random);
+            const OdGeExtents3d box(OdGePoint3d(x, y, 0), OdGePoint3d(x + size(random), y + size(random), 0));
+            ASSERT_EQ(Indexed(box), Scan(box)) << "query " << q;
+        }
+    }
+
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db;
+    OdDbObjectId space;
 };
 
 TEST_F(SpatialIndexTest, AnswersAsAScanOfEveryBoxWhileTheDrawingChanges)
 {
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
-  std::vector<OdDbObjectId> lines;
-  for (int i = 0; i < 3000; ++i) {
-    const OdGePoint3d a(at(random), at(random), 0);
-    lines.push_back(AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0)));
-  }
-  ExpectSameAsScan(random, 200);
-  EXPECT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), 3000u);
-
-  // Few changes stay beside the packed tree, many make it pack again.
-  for (int round : {10, 2000}) {
-    db->startUndoRecord();
-    for (int i = 0; i < round; ++i) {
-      const OdDbObjectId id = lines[std::size_t(i * 7 % 3000)];
-      if (!id.isErased())
-        OdDbLinePtr(id.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(at(random), at(random), 0));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
+    std::vector<OdDbObjectId> lines;
+    for (int i = 0; i < 3000; ++i) {
+        const OdGePoint3d a(at(random), at(random), 0);
+        lines.push_back(AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0)));
     }
-    for (int i = 0; i < round / 10; ++i)
-      if (const OdDbObjectId id = lines[std::size_t((i * 13 + round) % 3000)]; !id.isErased())
-        id.safeOpenObject(OdDb::kForWrite)->erase();
-    for (int i = 0; i < round / 10; ++i)
-      AddLine(space, OdGePoint3d(at(random), at(random), 0), OdGePoint3d(at(random), at(random), 0));
+    ExpectSameAsScan(random, 200);
+    EXPECT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), 3000u);
+
+    // Few changes stay beside the packed tree, many make it pack again.
+    for (int round : {10, 2000}) {
+        db->startUndoRecord();
+        for (int i = 0; i < round; ++i) {
+            const OdDbObjectId id = lines[std::size_t(i * 7 % 3000)];
+            if (!id.isErased())
+                OdDbLinePtr(id.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(at(random), at(random), 0));
+        }
+        for (int i = 0; i < round / 10; ++i)
+            if (const OdDbObjectId id = lines[std::size_t((i * 13 + round) % 3000)]; !id.isErased())
+                id.safeOpenObject(OdDb::kForWrite)->erase();
+        for (int i = 0; i < round / 10; ++i)
+            AddLine(space, OdGePoint3d(at(random), at(random), 0), OdGePoint3d(at(random), at(random), 0));
+        ExpectSameAsScan(random, 100);
+    }
+    db->undo();
     ExpectSameAsScan(random, 100);
-  }
-  db->undo();
-  ExpectSameAsScan(random, 100);
-  db->redo();
-  ExpectSameAsScan(random, 100);
+    db->redo();
+    ExpectSameAsScan(random, 100);
 }
 
 // A block large enough to be measured and sorted on several threads: among
@@ -130,75 +130,76 @@ TEST_F(SpatialIndexTest, AnswersAsAScanOfEveryBoxWhileTheDrawingChanges)
 // the visible thin lines come back as plain lines, with their own colour.
 TEST_F(SpatialIndexTest, ALargeBlockMeasuredOnSeveralThreadsAnswersAsAScan)
 {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
-  std::map<OdDbObjectId, std::int16_t> plain;
-  for (int i = 0; i < 70000; ++i) {
-    const OdGePoint3d a(at(random), at(random), 0);
-    const OdDbObjectId id = AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0));
-    OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
-    const std::int16_t colour = std::int16_t(1 + i % 9);
-    line->setColorIndex(colour);
-    if (i % 997 == 0)
-      line->setVisibility(false);
-    else if (i % 991 == 0)
-      line->setThickness(2.0);
-    else if (i % 983 == 0)
-      line->erase();
-    else
-      plain[id] = colour;
-  }
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
+    std::map<OdDbObjectId, std::int16_t> plain;
+    for (int i = 0; i < 70000; ++i) {
+        const OdGePoint3d a(at(random), at(random), 0);
+        const OdDbObjectId id = AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0));
+        OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
+        const std::int16_t colour = std::int16_t(1 + i % 9);
+        line->setColorIndex(colour);
+        if (i % 997 == 0)
+            line->setVisibility(false);
+        else if (i % 991 == 0)
+            line->setThickness(2.0);
+        else if (i % 983 == 0)
+            line->erase();
+        else
+            plain[id] = colour;
+    }
 
-  ExpectSameAsScan(random, 100);
-  CZrSpatialIndex& index = CZrSpatialIndex::Of(db.get());
-  std::size_t plainItems = 0;
-  index.QueryForDrawingInBatches(space, OdGeExtents3d(OdGePoint3d(-100, -100, 0), OdGePoint3d(1100, 1100, 0)),
-                                 [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
-                                   for (std::size_t i = 0; i < count; ++i) {
-                                     const auto found = plain.find(items[i].id);
-                                     ASSERT_EQ(items[i].plain, found != plain.end());
-                                     if (items[i].plain) {
-                                       ++plainItems;
-                                       EXPECT_EQ(index.LookAt(items[i].look).colour, found->second);
-                                     }
-                                   }
-                                 });
-  EXPECT_EQ(plainItems, plain.size());
+    ExpectSameAsScan(random, 100);
+    CZrSpatialIndex& index = CZrSpatialIndex::Of(db.get());
+    std::size_t plainItems = 0;
+    index.QueryForDrawingInBatches(space, OdGeExtents3d(OdGePoint3d(-100, -100, 0), OdGePoint3d(1100, 1100, 0)),
+                                   [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+                                       for (std::size_t i = 0; i < count; ++i) {
+                                           const auto found = plain.find(items[i].id);
+                                           ASSERT_EQ(items[i].plain, found != plain.end());
+                                           if (items[i].plain) {
+                                               ++plainItems;
+                                               EXPECT_EQ(index.LookAt(items[i].look).colour, found->second);
+                                           }
+                                       }
+                                   });
+    EXPECT_EQ(plainItems, plain.size());
 }
 
 TEST_F(SpatialIndexTest, AReferenceMovesWithItsBlocksContents)
 {
-  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-  OdDbBlockTableRecordPtr definition = OdDbBlockTableRecord::createObject();
-  definition->setName(OdString(u"B"));
-  const OdDbObjectId blockId = blocks->add(definition);
-  blocks.release();
-  definition.release();
-  const OdDbObjectId inner = AddLine(blockId, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0));
-  OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
-  reference->setBlockTableRecord(blockId);
-  reference->setPosition(OdGePoint3d(100, 100, 0));
-  const OdDbObjectId referenceId = OdDbBlockTableRecordPtr(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(reference);
-  reference.release();
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr definition = OdDbBlockTableRecord::createObject();
+    definition->setName(OdString(u"B"));
+    const OdDbObjectId blockId = blocks->add(definition);
+    blocks.release();
+    definition.release();
+    const OdDbObjectId inner = AddLine(blockId, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0));
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(blockId);
+    reference->setPosition(OdGePoint3d(100, 100, 0));
+    const OdDbObjectId referenceId =
+        OdDbBlockTableRecordPtr(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(reference);
+    reference.release();
 
-  const OdGeExtents3d far(OdGePoint3d(140, 140, 0), OdGePoint3d(160, 160, 0));
-  EXPECT_TRUE(Indexed(far).empty());
-  EXPECT_EQ(CZrSpatialIndex::Of(db.get()).Query(blockId, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0))),
-            std::vector<OdDbObjectId>{inner});
-  // Stretching the definition's line reaches the reference's new box.
-  OdDbLinePtr(inner.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(50, 50, 0));
-  EXPECT_EQ(Indexed(far), std::set<OdDbObjectId>{referenceId});
+    const OdGeExtents3d far(OdGePoint3d(140, 140, 0), OdGePoint3d(160, 160, 0));
+    EXPECT_TRUE(Indexed(far).empty());
+    EXPECT_EQ(CZrSpatialIndex::Of(db.get()).Query(blockId, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0))),
+              std::vector<OdDbObjectId>{inner});
+    // Stretching the definition's line reaches the reference's new box.
+    OdDbLinePtr(inner.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(50, 50, 0));
+    EXPECT_EQ(Indexed(far), std::set<OdDbObjectId>{referenceId});
 }
 
 TEST_F(SpatialIndexTest, EntitiesWithoutAFiniteBoxAreAnsweredEverywhere)
 {
-  OdDbXlinePtr xline = OdDbXline::createObject();
-  xline->setBasePoint(OdGePoint3d(0, 0, 0));
-  xline->setUnitDir(OdGeVector3d(1, 0, 0));
-  const OdDbObjectId id = OdDbBlockTableRecordPtr(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(xline);
-  xline.release();
-  const auto found = Indexed(OdGeExtents3d(OdGePoint3d(5, 500, 0), OdGePoint3d(6, 501, 0)));
-  EXPECT_TRUE(found.count(id));
+    OdDbXlinePtr xline = OdDbXline::createObject();
+    xline->setBasePoint(OdGePoint3d(0, 0, 0));
+    xline->setUnitDir(OdGeVector3d(1, 0, 0));
+    const OdDbObjectId id = OdDbBlockTableRecordPtr(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(xline);
+    xline.release();
+    const auto found = Indexed(OdGeExtents3d(OdGePoint3d(5, 500, 0), OdGePoint3d(6, 501, 0)));
+    EXPECT_TRUE(found.count(id));
 }
 
 } // namespace

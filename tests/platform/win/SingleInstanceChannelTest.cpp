@@ -61,7 +61,8 @@ TEST_F(SingleInstanceChannelTest, RunningInstanceReceivesTheArgumentsAndAnswers)
     });
     SingleInstanceChannel second(QStringLiteral("CAD Application"), nullptr, folder.path());
     const QString message = QStringLiteral("\"/usr/bin/orvel\" \"/tmp/plän ✓.dxf\" ");
-    EXPECT_TRUE(SendWhileServing([&] { return second.sendMessage(message, 5000); }, [&] { return !received.isEmpty(); }));
+    EXPECT_TRUE(
+        SendWhileServing([&] { return second.sendMessage(message, 5000); }, [&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, message);
 }
 
@@ -72,7 +73,8 @@ TEST_F(SingleInstanceChannelTest, CommandTextArrivesAsItsOwnKind)
     QString command;
     bool instanceMessage = false;
     QObject::connect(&running, &SingleInstanceChannel::commandTextReceived, [&](const QString& t) { command = t; });
-    QObject::connect(&running, &SingleInstanceChannel::messageReceived, [&](const QString&, bool&) { instanceMessage = true; });
+    QObject::connect(&running, &SingleInstanceChannel::messageReceived,
+                     [&](const QString&, bool&) { instanceMessage = true; });
     SingleInstanceChannel other(QStringLiteral("id"), nullptr, folder.path());
     // The command and a wrongly kinded message would come from the same frame.
     EXPECT_TRUE(SendWhileServing([&] { return other.sendCommandText(QStringLiteral("_LINE 0,0 1,1 "), 5000); },
@@ -113,7 +115,8 @@ TEST_F(SingleInstanceChannelTest, AMessageFromAnotherUserIsRefusedUnread)
     QFile::setPermissions(running.ServerPath(), QFileDevice::Permissions(0x7777));
     bool received = false;
     int refused = 0;
-    QObject::connect(&running, &SingleInstanceChannel::messageReceived, [&](const QString&, bool&) { received = true; });
+    QObject::connect(&running, &SingleInstanceChannel::messageReceived,
+                     [&](const QString&, bool&) { received = true; });
     QObject::connect(&running, &SingleInstanceChannel::messageRefused, [&](const QString&) { ++refused; });
 
     const QByteArray path = running.ServerPath().toLocal8Bit();
