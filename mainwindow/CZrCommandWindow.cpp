@@ -38,6 +38,7 @@ CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, 
     m_output = new CZrOutputWindow(this);
     m_line = new CZrCommandLine(this, this);
     m_output->SetFocusTarget(m_line);
+    m_line->viewport()->installEventFilter(this);
     m_emptyHistory = new QTextDocument(this);
     m_output->setDocument(m_emptyHistory);
 
@@ -137,9 +138,11 @@ void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument*)
     LayoutPanes();
     if (m_line->height() != heightBefore)
         nothingWritten = false;
-    // Output arrives while a command keeps the event loop busy: paint now.
+    // Output arrives while a command keeps the event loop busy: paint now. Until the window
+    // has been painted once, its first frame shows the output: painting now would paint the
+    // whole new window, drawing views included, ahead of that frame.
     QWidget* target = nothingWritten ? static_cast<QWidget*>(m_line) : this;
-    if (target->isVisible())
+    if (target->isVisible() && m_painted)
         target->repaint();
     else
         target->update();
@@ -255,6 +258,13 @@ void CZrCommandWindow::paintEvent(QPaintEvent* event)
     if (m_batched && !m_pendingLines.empty())
         FlushPendingLines();
     QWidget::paintEvent(event);
+}
+
+bool CZrCommandWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == m_line->viewport())
+        m_painted = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void CZrCommandWindow::ShowHistoryDocument(CZrDocument* document)
