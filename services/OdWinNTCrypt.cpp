@@ -4,9 +4,9 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/kernel/OpenSslLibrary.h"
 
-#include <openssl/evp.h>
-#include <openssl/provider.h>
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <memory>
@@ -25,21 +25,25 @@ constexpr std::uint32_t kMd5Bytes = 16;
 class LegacyCiphers
 {
 public:
-    LegacyCiphers()
+    LegacyCiphers() : m_ssl(OpenSsl())
     {
-        m_context = OSSL_LIB_CTX_new();
+        if (!m_ssl)
+            return;
+        m_context = m_ssl->OSSL_LIB_CTX_new();
         if (!m_context)
             return;
-        m_legacy = OSSL_PROVIDER_load(m_context, "legacy");
+        m_legacy = m_ssl->OSSL_PROVIDER_load(m_context, "legacy");
         if (m_legacy)
-            m_rc4 = EVP_CIPHER_fetch(m_context, "RC4", nullptr);
+            m_rc4 = m_ssl->EVP_CIPHER_fetch(m_context, "RC4", nullptr);
     }
     ~LegacyCiphers()
     {
-        EVP_CIPHER_free(m_rc4);
+        if (!m_ssl)
+            return;
+        m_ssl->EVP_CIPHER_free(m_rc4);
         if (m_legacy)
-            OSSL_PROVIDER_unload(m_legacy);
-        OSSL_LIB_CTX_free(m_context);
+            m_ssl->OSSL_PROVIDER_unload(m_legacy);
+        m_ssl->OSSL_LIB_CTX_free(m_context);
     }
     LegacyCiphers(const LegacyCiphers&) = delete;
     LegacyCiphers& operator=(const LegacyCiphers&) = delete;
@@ -47,6 +51,7 @@ public:
     const EVP_CIPHER* Rc4() const { return m_rc4; }
 
 private:
+    const OpenSslLibrary* m_ssl;
     OSSL_LIB_CTX* m_context = nullptr;
     OSSL_PROVIDER* m_legacy = nullptr;
     EVP_CIPHER* m_rc4 = nullptr;
@@ -57,11 +62,6 @@ const EVP_CIPHER* rc4Cipher()
     static LegacyCiphers ciphers;
     return ciphers.Rc4();
 }
-
-struct CipherContextFree
-{
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
 
 OdRxObjectPtr constructCrypt()
 {
@@ -124,12 +124,7 @@ void OdWinNTCrypt::Release()
 
 QByteArray OdWinNTCrypt::Md5(const QByteArray& bytes)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &digestLength, EVP_md5(), nullptr) != 1 ||
-        digestLength != kMd5Bytes)
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(digest), int(digestLength));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
 }
 
 QByteArray OdWinNTCrypt::PasswordDigest(const OdString& password)
@@ -149,10 +144,11 @@ bool OdWinNTCrypt::Rc4(const QByteArray& key, std::uint8_t* buffer, std::uint32_
     if (key.isEmpty() || (!buffer && length > 0))
         return false;
     const EVP_CIPHER* cipher = rc4Cipher();
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
-    if (!cipher || !context || EVP_CipherInit_ex(context.get(), cipher, nullptr, nullptr, nullptr, 1) != 1 ||
-        EVP_CIPHER_CTX_set_key_length(context.get(), int(key.size())) != 1 ||
-        EVP_CipherInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+    const OpenSslLibrary* ssl = OpenSsl(); // there whenever the cipher is
+    CipherContext context(cipher ? ssl->EVP_CIPHER_CTX_new() : nullptr);
+    if (!cipher || !context || ssl->EVP_CipherInit_ex(context.get(), cipher, nullptr, nullptr, nullptr, 1) != 1 ||
+        ssl->EVP_CIPHER_CTX_set_key_length(context.get(), int(key.size())) != 1 ||
+        ssl->EVP_CipherInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
                           nullptr, 1) != 1)
         return false;
     // A stream cipher: the same operation both ways.
@@ -160,7 +156,7 @@ bool OdWinNTCrypt::Rc4(const QByteArray& key, std::uint8_t* buffer, std::uint32_
     while (done < length) {
         const int chunk = int(std::min<std::uint32_t>(length - done, 1u << 30));
         int written = 0;
-        if (EVP_CipherUpdate(context.get(), buffer + done, &written, buffer + done, chunk) != 1 || written != chunk)
+        if (ssl->EVP_CipherUpdate(context.get(), buffer + done, &written, buffer + done, chunk) != 1 || written != chunk)
             return false;
         done += std::uint32_t(chunk);
     }

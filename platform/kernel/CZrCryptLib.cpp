@@ -1,23 +1,14 @@
 #include "platform/kernel/CZrCryptLib.h"
+#include "platform/kernel/OpenSslLibrary.h"
 
 #include <QCryptographicHash>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
-#include <memory>
 
 namespace {
 
 constexpr int kNonceLength = 12;
 constexpr int kTagLength = 16;
 constexpr int kRawKeyLength = 32;
-
-struct CipherContextFree
-{
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
 // Any key text gives a 256-bit key; the text itself is never used as the key.
 QByteArray rawKeyFrom(const QByteArray& key)
@@ -40,24 +31,25 @@ const unsigned char* bytes(const QByteArray& array)
 bool CZrCryptLib::SealWithNonce(const QByteArray& rawKey, const QByteArray& nonce, const QByteArray& data,
                                 QByteArray* out)
 {
-    if (!out || rawKey.size() != kRawKeyLength || nonce.size() != kNonceLength)
+    const OpenSslLibrary* ssl = OpenSsl();
+    if (!out || !ssl || rawKey.size() != kRawKeyLength || nonce.size() != kNonceLength)
         return false;
     out->clear();
-    CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) != 1 ||
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(rawKey), bytes(nonce)) != 1)
+    CipherContext context(ssl->EVP_CIPHER_CTX_new());
+    if (!context || ssl->EVP_EncryptInit_ex(context.get(), ssl->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        ssl->EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) != 1 ||
+        ssl->EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(rawKey), bytes(nonce)) != 1)
         return false;
     QByteArray sealed(data.size() + kTagLength, '\0');
     int written = 0;
     if (!data.isEmpty() &&
-        EVP_EncryptUpdate(context.get(), bytes(sealed), &written, bytes(data), int(data.size())) != 1)
+        ssl->EVP_EncryptUpdate(context.get(), bytes(sealed), &written, bytes(data), int(data.size())) != 1)
         return false;
     int finalWritten = 0;
-    if (EVP_EncryptFinal_ex(context.get(), bytes(sealed) + written, &finalWritten) != 1)
+    if (ssl->EVP_EncryptFinal_ex(context.get(), bytes(sealed) + written, &finalWritten) != 1)
         return false;
     written += finalWritten;
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagLength, bytes(sealed) + written) != 1)
+    if (ssl->EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagLength, bytes(sealed) + written) != 1)
         return false;
     sealed.resize(written + kTagLength);
     *out = sealed;
@@ -66,25 +58,26 @@ bool CZrCryptLib::SealWithNonce(const QByteArray& rawKey, const QByteArray& nonc
 
 bool CZrCryptLib::Open(const QByteArray& rawKey, const QByteArray& nonce, const QByteArray& sealed, QByteArray* out)
 {
-    if (!out || rawKey.size() != kRawKeyLength || nonce.size() != kNonceLength || sealed.size() < kTagLength)
+    const OpenSslLibrary* ssl = OpenSsl();
+    if (!out || !ssl || rawKey.size() != kRawKeyLength || nonce.size() != kNonceLength || sealed.size() < kTagLength)
         return false;
     out->clear();
     const qsizetype textLength = sealed.size() - kTagLength;
     QByteArray tag = sealed.right(kTagLength);
-    CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) != 1 ||
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytes(rawKey), bytes(nonce)) != 1)
+    CipherContext context(ssl->EVP_CIPHER_CTX_new());
+    if (!context || ssl->EVP_DecryptInit_ex(context.get(), ssl->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        ssl->EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) != 1 ||
+        ssl->EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytes(rawKey), bytes(nonce)) != 1)
         return false;
     QByteArray plain(textLength, '\0');
     int written = 0;
-    if (textLength > 0 && EVP_DecryptUpdate(context.get(), bytes(plain), &written, bytes(sealed), int(textLength)) != 1)
+    if (textLength > 0 && ssl->EVP_DecryptUpdate(context.get(), bytes(plain), &written, bytes(sealed), int(textLength)) != 1)
         return false;
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagLength, bytes(tag)) != 1)
+    if (ssl->EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagLength, bytes(tag)) != 1)
         return false;
     int finalWritten = 0;
     // The tag check: anything changed or written under another key ends here.
-    if (EVP_DecryptFinal_ex(context.get(), bytes(plain) + written, &finalWritten) != 1)
+    if (ssl->EVP_DecryptFinal_ex(context.get(), bytes(plain) + written, &finalWritten) != 1)
         return false;
     plain.resize(written + finalWritten);
     *out = plain;
@@ -96,8 +89,9 @@ bool CZrCryptLib::Encipher(const QByteArray& key, const QByteArray& data, QByteA
     if (!out)
         return false;
     out->clear();
+    const OpenSslLibrary* ssl = OpenSsl();
     QByteArray nonce(kNonceLength, '\0');
-    if (RAND_bytes(bytes(nonce), kNonceLength) != 1)
+    if (!ssl || ssl->RAND_bytes(bytes(nonce), kNonceLength) != 1)
         return false;
     QByteArray sealed;
     if (!SealWithNonce(rawKeyFrom(key), nonce, data, &sealed))
