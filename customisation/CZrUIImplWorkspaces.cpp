@@ -3,6 +3,7 @@
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIIteratorImpl.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
+#include "shared/EntriesWithSuffixes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,7 +93,7 @@ void CZrUIImpl::LoadWorkspaces()
         const QDir dir(folder);
         if (folder.isEmpty() || !dir.exists())
             continue;
-        for (const QString& entry : dir.entryList({QStringLiteral("*.xml")})) {
+        for (const QString& entry : EntriesWithSuffixes(dir, {QStringLiteral(".xml")})) {
             const QString path = QDir::toNativeSeparators(dir.path() + QLatin1Char('/') + entry);
             auto* workspace = static_cast<CZrUIWorkspaceImpl*>(CreateWorkspace(CZrString(), CZrString(path)));
             if (!workspace->LoadAndResolve() && !QFileInfo::exists(path)) {

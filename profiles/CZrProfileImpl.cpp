@@ -6,6 +6,7 @@
 #include "profiles/ProfileMessages.h"
 #include "profiles/ProfileSeams.h"
 #include "profiles/SettingsPatch.h"
+#include "shared/EntriesWithSuffixes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -348,7 +349,8 @@ void CZrProfileImpl::ReloadAliases()
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        EntriesWithSuffixes(dir, {QStringLiteral(".xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files)
         ReadAliasFile(QDir::toNativeSeparators(dir.filePath(file)), m_aliases);
 }

@@ -2,6 +2,7 @@
 
 #include "profiles/FileLocationServices.h"
 #include "profiles/ProfileFolders.h"
+#include "shared/EntriesWithSuffixes.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +63,8 @@ QString FindHelpFile(const FileLocationServices& services, const QString& folder
     const QDir dir(QDir::toNativeSeparators(path));
     if (path.isEmpty() || !dir.exists())
         return {};
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.chm"), QStringLiteral("*.hlp")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    const QStringList names = EntriesWithSuffixes(dir, {QStringLiteral(".chm"), QStringLiteral(".hlp")},
+                                                  QDir::Files | QDir::NoSymLinks, QDir::Name);
     if (names.isEmpty())
         return {};
     return QDir::toNativeSeparators(dir.absolutePath() + QLatin1Char('/') + names.front());

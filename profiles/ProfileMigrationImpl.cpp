@@ -16,11 +16,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A release's folder: a digit first, then two dots each followed by a digit ("2.1.0", "3.0.12b").
+// Compared by hand: a pattern would bring the pattern engine into every start.
+bool IsReleaseFolderName(const QString& name)
+{
+    if (name.isEmpty() || !IsAsciiDigit(name.front()))
+        return false;
+    int dotsFound = 0;
+    for (qsizetype i = 1; i + 1 < name.size() && dotsFound < 2; ++i) {
+        if (name.at(i) == QLatin1Char('.') && IsAsciiDigit(name.at(i + 1))) {
+            ++dotsFound;
+            ++i; // the digit belongs to this dot
+        }
+    }
+    return dotsFound == 2;
+}
 
 const QString kFixedFile = QStringLiteral("profile_fixed.xml");
 const QString kFixedCopyFile = QStringLiteral("profile_fixed_copy.xml");
@@ -113,10 +133,9 @@ ProfileMigration::EarlierRelease ProfileMigrationImpl::DetectPreviousVersion(con
     const QString appFolder = m_setup.folders->GetUserAppDataPath(0, false, false, false);
     if (appFolder.isEmpty() || !QDir(appFolder).exists())
         return result;
-    static const QRegularExpression pattern(QStringLiteral("^[0-9].*\\.[0-9].*\\.[0-9].*$"));
     QStringList releases;
     for (const QString& name : ProfileFolders::Subfolders(appFolder)) {
-        if (pattern.match(name).hasMatch())
+        if (IsReleaseFolderName(name))
             releases.append(name);
     }
     if (releases.isEmpty()) {

@@ -149,14 +149,15 @@ bool OdWinNTCrypt::Rc4(const QByteArray& key, std::uint8_t* buffer, std::uint32_
     if (!cipher || !context || ssl->EVP_CipherInit_ex(context.get(), cipher, nullptr, nullptr, nullptr, 1) != 1 ||
         ssl->EVP_CIPHER_CTX_set_key_length(context.get(), int(key.size())) != 1 ||
         ssl->EVP_CipherInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                          nullptr, 1) != 1)
+                               nullptr, 1) != 1)
         return false;
     // A stream cipher: the same operation both ways.
     std::uint32_t done = 0;
     while (done < length) {
         const int chunk = int(std::min<std::uint32_t>(length - done, 1u << 30));
         int written = 0;
-        if (ssl->EVP_CipherUpdate(context.get(), buffer + done, &written, buffer + done, chunk) != 1 || written != chunk)
+        if (ssl->EVP_CipherUpdate(context.get(), buffer + done, &written, buffer + done, chunk) != 1 ||
+            written != chunk)
             return false;
         done += std::uint32_t(chunk);
     }

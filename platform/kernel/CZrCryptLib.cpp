@@ -3,7 +3,6 @@
 
 #include <QCryptographicHash>
 
-
 namespace {
 
 constexpr int kNonceLength = 12;
@@ -71,7 +70,8 @@ bool CZrCryptLib::Open(const QByteArray& rawKey, const QByteArray& nonce, const 
         return false;
     QByteArray plain(textLength, '\0');
     int written = 0;
-    if (textLength > 0 && ssl->EVP_DecryptUpdate(context.get(), bytes(plain), &written, bytes(sealed), int(textLength)) != 1)
+    if (textLength > 0 &&
+        ssl->EVP_DecryptUpdate(context.get(), bytes(plain), &written, bytes(sealed), int(textLength)) != 1)
         return false;
     if (ssl->EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagLength, bytes(tag)) != 1)
         return false;
