@@ -38,7 +38,6 @@ CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, 
     m_output = new CZrOutputWindow(this);
     m_line = new CZrCommandLine(this, this);
     m_output->SetFocusTarget(m_line);
-    m_line->viewport()->installEventFilter(this);
     m_emptyHistory = new QTextDocument(this);
     m_output->setDocument(m_emptyHistory);
 
@@ -138,11 +137,9 @@ void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument*)
     LayoutPanes();
     if (m_line->height() != heightBefore)
         nothingWritten = false;
-    // Output arrives while a command keeps the event loop busy: paint now. Until the window
-    // has been painted once, its first frame shows the output: painting now would paint the
-    // whole new window, drawing views included, ahead of that frame.
+    // Output arrives while a command keeps the event loop busy: paint now.
     QWidget* target = nothingWritten ? static_cast<QWidget*>(m_line) : this;
-    if (target->isVisible() && m_painted)
+    if (target->isVisible())
         target->repaint();
     else
         target->update();
@@ -258,13 +255,6 @@ void CZrCommandWindow::paintEvent(QPaintEvent* event)
     if (m_batched && !m_pendingLines.empty())
         FlushPendingLines();
     QWidget::paintEvent(event);
-}
-
-bool CZrCommandWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint && watched == m_line->viewport())
-        m_painted = true;
-    return QWidget::eventFilter(watched, event);
 }
 
 void CZrCommandWindow::ShowHistoryDocument(CZrDocument* document)

@@ -91,7 +91,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void WriteLine(const CZrString& line);
@@ -114,7 +113,6 @@ private:
     QByteArray m_secondGeometry;
     bool m_carriageReturnPending = false;
     bool m_batched = false;
-    bool m_painted = false; // the command line has been painted once
     std::function<void()> m_outputObserver;
     std::vector<CZrString> m_pendingLines;
     int m_lastInputHeight = 0;
