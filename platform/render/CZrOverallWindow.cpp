@@ -353,7 +353,8 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
                        ratio,
                        CZrSpatialIndex::Of(database).Changes(),
                        SheetModelViewportId(database),
-                       CZrGsModel::Changes(database)};
+                       CZrGsModel::Changes(database),
+                       sheet ? 0 : ModelRenderMode(database)};
     if (key == m_frameKey && !m_frame.isNull())
         return;
     // Entities the drawing marks hidden stay out of the picture.

@@ -9,6 +9,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -174,6 +175,11 @@ void CZrSpatialIndex::SetLineLook(Entry& entry, Shape shape, const OdDbObjectId&
 
 void CZrSpatialIndex::Note(const OdDbObject* object)
 {
+    // The active viewport's record follows every zoom and pan of the view; it
+    // holds no entity, and what of it shows in a picture (the render mode)
+    // the view keys itself. Counted, it would make every pan draw all again.
+    if (object && !OdDbViewportTableRecord::cast(object).isNull())
+        return;
     ++m_changes;
     // Nothing is indexed before the first query, and only entities ever are.
     if (m_trees.empty() || !object || !OdDbEntity::cast(object) || object->objectId().isNull())

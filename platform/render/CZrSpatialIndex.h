@@ -105,8 +105,9 @@ public:
     // About how many of them lie in `box`, as if they were spread evenly over
     // the block's whole box.
     std::size_t EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box);
-    // Grows with every change to any object of the drawing: a picture drawn
-    // at one value shows the drawing as it still is while the value stays.
+    // Grows with every change to any object of the drawing but the view
+    // records (a viewport table record): a picture drawn at one value shows
+    // the drawing as it still is while the value stays.
     std::uint64_t Changes() const { return m_changes; }
     // The memory the index holds for all its blocks, in bytes: what drawing a
     // large drawing from it costs beside the drawing itself.
