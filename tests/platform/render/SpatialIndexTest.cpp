@@ -44,6 +44,18 @@ protected:
         return owner->appendOdDbEntity(line);
     }
 
+    // Lines of up to 20 units each way, starting anywhere in 1000 by 1000.
+    std::vector<OdDbObjectId> AddShortLines(std::mt19937& random, int count)
+    {
+        std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
+        std::vector<OdDbObjectId> lines;
+        for (int i = 0; i < count; ++i) {
+            const OdGePoint3d a(at(random), at(random), 0);
+            lines.push_back(AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0)));
+        }
+        return lines;
+    }
+
     static bool Overlaps(const OdGeExtents3d& a, const OdGeExtents3d& b)
     {
         return a.minPoint().x <= b.maxPoint().x && b.minPoint().x <= a.maxPoint().x &&
@@ -94,12 +106,8 @@ protected:
 TEST_F(SpatialIndexTest, AnswersAsAScanOfEveryBoxWhileTheDrawingChanges)
 {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
-    std::vector<OdDbObjectId> lines;
-    for (int i = 0; i < 3000; ++i) {
-        const OdGePoint3d a(at(random), at(random), 0);
-        lines.push_back(AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0)));
-    }
+    std::uniform_real_distribution<double> at(0, 1000);
+    std::vector<OdDbObjectId> lines = AddShortLines(random, 3000);
     ExpectSameAsScan(random, 200);
     EXPECT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), 3000u);
 
@@ -173,12 +181,8 @@ TEST_F(SpatialIndexTest, ALargeBlockMeasuredOnSeveralThreadsAnswersAsAScan)
 TEST_F(SpatialIndexTest, ALargeBlockDrawnBeforeItIsSortedAndEditedWhileItSorts)
 {
     std::mt19937 random(5);
-    std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
-    std::vector<OdDbObjectId> lines;
-    for (int i = 0; i < 70000; ++i) {
-        const OdGePoint3d a(at(random), at(random), 0);
-        lines.push_back(AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0)));
-    }
+    std::uniform_real_distribution<double> at(0, 1000);
+    std::vector<OdDbObjectId> lines = AddShortLines(random, 70000);
     // The extents are exact, not the index's single-precision boxes.
     lines.push_back(AddLine(space, OdGePoint3d(-3000.123456789, 7, 0), OdGePoint3d(5, 4000.987654321, 0)));
 
