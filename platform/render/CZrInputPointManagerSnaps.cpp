@@ -18,6 +18,7 @@
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/ViewVariable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,8 +99,18 @@ const CZrOsnapPoint* CZrInputPointManagerImpl::GetOsnapPoint(bool compute)
     if (compute) {
         std::unique_ptr<CZrOsnapPointImpl> found;
         if (m_osnapOn && m_osmode != 0 && !(m_osmode & CZrUtils::kOsnapSuppressBit)) {
-            const double half = m_aperture * m_view.PixelSize();
-            const std::vector<OdDbFullSubentPath> paths = EntitiesInPickBox(m_primary, half);
+            // Where the drawing is crowded (a large drawing seen whole), the
+            // box narrows about the cursor until it holds few enough entities:
+            // the snaps between every pair of them (intersections) would cost
+            // far more than a cursor move may, and what lies nearest the
+            // cursor is what the user points at.
+            constexpr std::size_t kMostSnapEntities = 32;
+            double half = m_aperture * m_view.PixelSize();
+            std::vector<OdDbFullSubentPath> paths = EntitiesInPickBox(m_primary, half);
+            while (paths.size() > kMostSnapEntities && half > m_view.PixelSize()) {
+                half = std::max(half / 2, m_view.PixelSize());
+                paths = EntitiesInPickBox(m_primary, half);
+            }
             // Perpendicular and tangent run from the rubber band's base, else the last point.
             OdGePoint3d from;
             if (!GetBasePoint(from)) {

@@ -353,7 +353,8 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
                        ratio,
                        CZrSpatialIndex::Of(database).Changes(),
                        SheetModelViewportId(database),
-                       CZrGsModel::Changes(database)};
+                       CZrGsModel::Changes(database),
+                       sheet ? 0 : ModelRenderMode(database)};
     if (key == m_frameKey && !m_frame.isNull())
         return;
     // Entities the drawing marks hidden stay out of the picture.
@@ -432,6 +433,9 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
             drawnNow += DrawViewports(painter, database, hidden);
         painter.restore();
     }
+    // A large drawing's first picture was drawn before its index was sorted:
+    // that is done now, while the user looks at the picture.
+    CZrSpatialIndex::Of(database).SortInBackground();
     // A full frame counts what it drew; a panned one what the window shows
     // is not counted again.
     if (!panned || stopped)

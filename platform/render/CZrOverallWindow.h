@@ -153,6 +153,7 @@ private:
         std::uint64_t changes = 0;
         OdDbObjectId modelViewport;
         std::uint64_t marks = 0; // the drawing's entity marks
+        int renderMode = 0;      // model space's (kept in its viewport record)
         bool operator==(const FrameKey&) const = default;
     };
     // Moves the kept picture by a whole-pixel pan from the kept view to

@@ -1,5 +1,6 @@
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/InParts.h"
+#include "platform/render/LayoutExtents.h"
 
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/kernel/CZrAlloc.h"
@@ -8,6 +9,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -92,12 +94,14 @@ CZrSpatialIndex::CZrSpatialIndex(OdDbDatabase* database) : m_database(database) 
 
 CZrSpatialIndex::~CZrSpatialIndex()
 {
+    Settle();
     if (m_database)
         m_database->removeReactor(this);
 }
 
 void CZrSpatialIndex::goodbye(const OdDbDatabase*)
 {
+    Settle();
     m_database = nullptr;
     ++m_changes;
     m_trees.clear();
@@ -107,8 +111,8 @@ void CZrSpatialIndex::goodbye(const OdDbDatabase*)
 
 CZrSpatialIndex::Entry CZrSpatialIndex::BoxEntry(std::uint32_t number, const OdGeExtents3d& box)
 {
-    return {Down(box.minPoint().x),     Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y), number, 0,
-            std::uint32_t(Shape::Other)};
+    return Entry(Down(box.minPoint().x), Down(box.minPoint().y), Up(box.maxPoint().x), Up(box.maxPoint().y), number,
+                 Shape::Other);
 }
 
 OdDbObjectId CZrSpatialIndex::IdOf(std::uint32_t number) const
@@ -129,6 +133,7 @@ void CZrSpatialIndex::SetPacked(std::uint32_t number, bool packed)
 
 void CZrSpatialIndex::DropTrees()
 {
+    Settle();
     m_trees.clear();
     m_packed.clear();
 }
@@ -170,6 +175,11 @@ void CZrSpatialIndex::SetLineLook(Entry& entry, Shape shape, const OdDbObjectId&
 
 void CZrSpatialIndex::Note(const OdDbObject* object)
 {
+    // The active viewport's record follows every zoom and pan of the view; it
+    // holds no entity, and what of it shows in a picture (the render mode)
+    // the view keys itself. Counted, it would make every pan draw all again.
+    if (object && !OdDbViewportTableRecord::cast(object).isNull())
+        return;
     ++m_changes;
     // Nothing is indexed before the first query, and only entities ever are.
     if (m_trees.empty() || !object || !OdDbEntity::cast(object) || object->objectId().isNull())
@@ -198,15 +208,46 @@ void CZrSpatialIndex::objectErased(const OdDbDatabase*, const OdDbObject* object
     Note(object);
 }
 
-CZrSpatialIndex::BlockTree& CZrSpatialIndex::TreeOf(const OdDbObjectId& blockId)
+CZrSpatialIndex::BlockTree& CZrSpatialIndex::TreeOf(const OdDbObjectId& blockId, bool mayStayUnsorted)
 {
+    Settle();
     ApplyPending();
     auto found = m_trees.find(blockId);
-    if (found != m_trees.end())
-        return found->second;
-    BlockTree& tree = m_trees[blockId];
-    Build(blockId, tree);
+    if (found == m_trees.end()) {
+        found = m_trees.try_emplace(blockId).first;
+        Build(blockId, found->second);
+    }
+    BlockTree& tree = found->second;
+    if (tree.unsorted && !mayStayUnsorted)
+        Sort(tree);
     return tree;
+}
+
+void CZrSpatialIndex::Settle()
+{
+    if (m_sorter.joinable())
+        m_sorter.join();
+}
+
+void CZrSpatialIndex::SortInBackground()
+{
+    Settle();
+    std::vector<BlockTree*> unsorted;
+    for (auto& [blockId, tree] : m_trees)
+        if (tree.unsorted)
+            unsorted.push_back(&tree);
+    if (unsorted.empty())
+        return;
+    try {
+        // Until it is joined the thread alone touches these trees: every
+        // use of a tree settles first, and database events only note.
+        m_sorter = std::thread([this, unsorted] {
+            for (BlockTree* tree : unsorted)
+                Sort(*tree);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: each is sorted when next asked.
+    }
 }
 
 void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
@@ -217,10 +258,18 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
         return;
     const std::vector<OdDbObjectId>& ids = block->entityIds();
     entries.reserve(ids.size()); // the tree keeps this vector: no room to spare
+    // The block's extents are measured on the way, as LayoutExtents would.
+    tree.extents = OdGeExtents3d();
+    tree.extentsAt = m_changes;
     const auto enter = [&](const OdDbObjectId& id, const OdDbEntity* entity) {
         const std::uint32_t number = m_database->objectNumber(id);
         OdGeExtents3d box;
-        if (entity->getGeomExtents(box) == eOk && HasFiniteBox(box)) {
+        const OdResult measured = entity->getGeomExtents(box);
+        if (measured == eOk && box.isValidExtents() && CountsInExtents(entity)) {
+            tree.extents.addPoint(box.minPoint());
+            tree.extents.addPoint(box.maxPoint());
+        }
+        if (measured == eOk && HasFiniteBox(box)) {
             entries.push_back(BoxEntry(number, box));
             DescribeLine(entries.back(), entity);
         } else
@@ -229,7 +278,7 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
     if (ids.size() >= kEntitiesForThreads && PartsForLargeWork() > 1) {
         // The plain lines of a large block are measured by several threads
         // while this one waits; everything else is measured here after them.
-        for (const OdDbObjectId& id : EnterPlainLines(ids, entries))
+        for (const OdDbObjectId& id : EnterPlainLines(ids, entries, tree.extents))
             if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get()); !entity.isNull())
                 enter(id, entity.get());
     } else {
@@ -237,7 +286,11 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
             if (OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get()); !entity.isNull())
                 enter(it->objectId(), entity.get());
     }
-    Pack(tree, std::move(entries));
+    // A large block's first picture is drawn from its entries as they came
+    // (a pass over them costs far less than sorting them first); the tree
+    // is sorted when a query needs it or in the background.
+    const bool large = entries.size() >= kEntitiesForThreads;
+    Pack(tree, std::move(entries), !large);
     // Opening every entity of a large block leaves holes in the heap behind
     // the kept tree; give them back.
     if (tree.packed.size() >= kTrimAfterEntries)
@@ -245,7 +298,7 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
 }
 
 std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdDbObjectId>& ids,
-                                                           std::vector<Entry>& entries)
+                                                           std::vector<Entry>& entries, OdGeExtents3d& extents)
 {
     // What a thread finds in its share of the ids: the entries of the plain
     // lines, each with a number of its layer and colour among the share's own
@@ -260,15 +313,18 @@ std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdD
         std::map<std::pair<const void*, std::int16_t>, std::uint32_t> lookNumbers;
         std::vector<Look> shareLooks;
         std::vector<OdDbObjectId> others;
+        OdGeExtents3d extents; // of its lines
     };
     constexpr std::uint32_t kNoLook = ~std::uint32_t{0};
+    constexpr std::size_t kRun = 8192;
     const std::size_t parts = PartsForLargeWork();
     std::vector<Share> shares(parts);
-    RunInParts(parts, [&](std::size_t part) {
+    RunInRuns(parts, ids.size(), kRun, [&](std::size_t part, std::size_t begin, std::size_t end) {
         Share& share = shares[part];
-        const std::size_t begin = ids.size() * part / parts, end = ids.size() * (part + 1) / parts;
-        share.lines.reserve(end - begin);
-        share.looks.reserve(end - begin);
+        if (share.lines.capacity() == 0) {
+            share.lines.reserve(ids.size() / parts + kRun);
+            share.looks.reserve(ids.size() / parts + kRun);
+        }
         for (std::size_t i = begin; i < end; ++i) {
             OdDbObjectPtr object = ids[i].openObject();
             if (object.isNull())
@@ -282,6 +338,8 @@ std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdD
                 share.others.push_back(ids[i]);
                 continue;
             }
+            share.extents.addPoint(box.minPoint());
+            share.extents.addPoint(box.maxPoint());
             share.lines.push_back(BoxEntry(m_database->objectNumber(ids[i]), box));
             share.lines.back().shape = std::uint32_t(ShapeOfLine(a, b));
             std::uint32_t look = kNoLook;
@@ -294,43 +352,73 @@ std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdD
             share.looks.push_back(look);
         }
     });
+    // A share's look numbers as the index's (on this thread: the index's
+    // looks grow), and where its lines go among the entries.
     std::vector<OdDbObjectId> others;
-    for (Share& share : shares) {
-        // A share's look numbers as the index's: a line whose look finds no
-        // number is drawn from its entity.
-        std::vector<Entry> numbered(share.shareLooks.size());
-        for (std::size_t k = 0; k < share.shareLooks.size(); ++k)
-            SetLineLook(numbered[k], Shape::RisingLine, share.shareLooks[k].layer, share.shareLooks[k].colour);
-        for (std::size_t i = 0; i < share.lines.size(); ++i) {
-            Entry& entry = share.lines[i];
-            const std::uint32_t look = share.looks[i];
-            if (look == kNoLook || ShapeOf(numbered[look]) == Shape::Other)
-                entry.shape = std::uint32_t(Shape::Other);
-            else
-                entry.look = numbered[look].look;
-            entries.push_back(entry);
+    std::vector<std::vector<Entry>> numbered(parts);
+    std::vector<std::size_t> firstOf(parts);
+    std::size_t lines = entries.size();
+    for (std::size_t part = 0; part < parts; ++part) {
+        const Share& share = shares[part];
+        numbered[part].resize(share.shareLooks.size());
+        for (std::size_t k = 0; k < share.shareLooks.size(); ++k) {
+            numbered[part][k].shape = std::uint32_t(Shape::Other);
+            SetLineLook(numbered[part][k], Shape::RisingLine, share.shareLooks[k].layer, share.shareLooks[k].colour);
         }
+        firstOf[part] = lines;
+        if (share.extents.isValidExtents()) {
+            extents.addPoint(share.extents.minPoint());
+            extents.addPoint(share.extents.maxPoint());
+        }
+        lines += share.lines.size();
         others.insert(others.end(), share.others.begin(), share.others.end());
     }
+    // A million lines copied one by one on a single thread cost as much as
+    // measuring them: each share moves its own into place.
+    entries.resize(lines);
+    RunInParts(parts, [&](std::size_t part) {
+        Share& share = shares[part];
+        Entry* into = entries.data() + firstOf[part];
+        for (std::size_t i = 0; i < share.lines.size(); ++i) {
+            Entry entry = share.lines[i];
+            const std::uint32_t look = share.looks[i];
+            // A line whose look finds no number is drawn from its entity.
+            if (look == kNoLook || ShapeOf(numbered[part][look]) == Shape::Other)
+                entry.shape = std::uint32_t(Shape::Other);
+            else
+                entry.look = numbered[part][look].look;
+            into[i] = entry;
+        }
+        share = Share(); // its memory given back while the others copy
+    });
     return others;
 }
 
 // Sort-tile-recursive packing: leaves of kFanOut neighbours, tiled first by
 // X then by Y, and each level above grouping kFanOut consecutive nodes.
-void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries)
+void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries, bool sortNow)
 {
     for (const Entry& e : tree.packed)
         SetPacked(e.number, false);
     tree.nodes.clear();
     tree.stale = 0;
     tree.loose.clear();
-    const std::size_t n = entries.size();
     for (const Entry& e : entries)
         SetPacked(e.number, true);
-    if (n == 0) {
-        tree.packed.clear();
+    tree.packed = std::move(entries);
+    tree.unsorted = !tree.packed.empty();
+    if (sortNow)
+        Sort(tree);
+}
+
+void CZrSpatialIndex::Sort(BlockTree& tree)
+{
+    tree.unsorted = false;
+    tree.nodes.clear();
+    std::vector<Entry>& entries = tree.packed;
+    const std::size_t n = entries.size();
+    if (n == 0)
         return;
-    }
     auto centreX = [](const Entry& e) { return double(e.minX) + double(e.maxX); };
     auto centreY = [](const Entry& e) { return double(e.minY) + double(e.maxY); };
     const auto byX = [&](const Entry& a, const Entry& b) { return centreX(a) < centreX(b); };
@@ -355,7 +443,6 @@ void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries)
         for (std::size_t start = part * perSlice; start < n; start += parts * perSlice)
             std::sort(at(start), at(start + perSlice), byY);
     });
-    tree.packed = std::move(entries);
     const std::size_t leafNodes = (n + kFanOut - 1) / kFanOut;
     tree.nodes.reserve(leafNodes + leafNodes / (kFanOut - 1) + 8);
 
@@ -472,7 +559,11 @@ template <typename Visit>
 void CZrSpatialIndex::WalkTree(const BlockTree& tree, const OdGeExtents3d& box, Visit visit) const
 {
     const QueryBox query = ToQueryBox(box);
-    if (!tree.nodes.empty()) {
+    if (tree.unsorted) {
+        for (const Entry& e : tree.packed)
+            if (Overlaps(e, query) && (tree.stale == 0 || IsPacked(e.number)))
+                visit(IdOf(e.number), &e);
+    } else if (!tree.nodes.empty()) {
         std::vector<std::uint32_t> stack{std::uint32_t(tree.nodes.size() - 1)};
         while (!stack.empty()) {
             const Node& node = tree.nodes[stack.back()];
@@ -552,10 +643,21 @@ void CZrSpatialIndex::QueryForDrawingInBatches(const OdDbObjectId& blockId, cons
     InBatches([&](const auto& each) { Walk(blockId, box, each); }, visit);
 }
 
+bool CZrSpatialIndex::MeasuredExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents)
+{
+    if (!m_database)
+        return false;
+    const BlockTree& tree = TreeOf(blockId, true);
+    if (tree.extentsAt != m_changes)
+        return false;
+    extents = tree.extents;
+    return true;
+}
+
 void CZrSpatialIndex::Prepare(const OdDbObjectId& blockId)
 {
     if (m_database)
-        TreeOf(blockId);
+        TreeOf(blockId, true);
 }
 
 void CZrSpatialIndex::QueryPreparedForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
@@ -584,7 +686,7 @@ std::vector<OdDbObjectId> CZrSpatialIndex::Query(const OdDbObjectId& blockId, co
 
 OdGeExtents3d CZrSpatialIndex::BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id)
 {
-    BlockTree& tree = TreeOf(blockId);
+    BlockTree& tree = TreeOf(blockId, true);
     auto asBox = [](const Entry& e) {
         return OdGeExtents3d(OdGePoint3d(e.minX, e.minY, 0), OdGePoint3d(e.maxX, e.maxY, 0));
     };
@@ -600,14 +702,14 @@ OdGeExtents3d CZrSpatialIndex::BoxOf(const OdDbObjectId& blockId, const OdDbObje
 
 std::size_t CZrSpatialIndex::Count(const OdDbObjectId& blockId)
 {
-    BlockTree& tree = TreeOf(blockId);
+    BlockTree& tree = TreeOf(blockId, true);
     return tree.packed.size() - tree.stale + tree.loose.size() + tree.unbounded.size();
 }
 
 std::size_t CZrSpatialIndex::EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box)
 {
     const std::size_t all = Count(blockId);
-    const BlockTree& tree = TreeOf(blockId);
+    const BlockTree& tree = TreeOf(blockId, true);
     if (tree.nodes.empty() || !box.isValidExtents())
         return all;
     const Node& root = tree.nodes.back();
@@ -633,8 +735,9 @@ std::size_t HashedBytes(const Container& container)
 
 } // namespace
 
-std::size_t CZrSpatialIndex::MemoryBytes() const
+std::size_t CZrSpatialIndex::MemoryBytes()
 {
+    Settle();
     std::size_t bytes = sizeof(*this) + HashedBytes(m_trees) + m_packed.capacity() * sizeof(std::uint64_t) +
                         HashedBytes(m_pending) + m_looks.capacity() * sizeof(Look) +
                         m_lookIndex.size() * (sizeof(decltype(m_lookIndex)::value_type) + 4 * sizeof(void*));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -77,14 +78,26 @@ public:
     // Drawing from several threads at once: Prepare brings a block's tree up
     // to date (on the drawing's own thread), after which queries of the
     // prepared tree only read, and may run side by side until the drawing
-    // changes. A tree not prepared, or changed since, answers nothing.
+    // changes or SortInBackground is called. A tree not prepared, or changed
+    // since, answers nothing. A large block's tree may be prepared before it
+    // is sorted: a drawing query then passes over all its entries, which
+    // for one picture costs far less than the sorting.
     void Prepare(const OdDbObjectId& blockId);
+    // Sorts the trees still unsorted on a thread of its own, so that the
+    // first picture of a large drawing waits for no sorting and the next
+    // query finds the tree sorted (it waits for the thread if it is not yet).
+    void SortInBackground();
     void QueryPreparedForDrawing(const OdDbObjectId& blockId, const OdGeExtents3d& box,
                                  const DrawingBatchVisitor& visit) const;
     // The layer and colour (in a line without ends) of a look number.
     PlainLine LookAt(std::uint32_t look) const;
     std::uint32_t LookCount() const { return std::uint32_t(m_looks.size()); }
     std::vector<OdDbObjectId> Query(const OdDbObjectId& blockId, const OdGeExtents3d& box);
+    // The extents of a block's entities, as LayoutExtents measures them,
+    // taken while its tree was built (which this does if need be): false once
+    // anything in the drawing changed since. A large drawing is fitted in its
+    // window without being measured apart from its index.
+    bool MeasuredExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents);
     // The box the index holds for an entity of `blockId`; invalid when it has none.
     OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);
     // Number of entities indexed for the block (a tree is built if needed).
@@ -92,12 +105,13 @@ public:
     // About how many of them lie in `box`, as if they were spread evenly over
     // the block's whole box.
     std::size_t EstimateIn(const OdDbObjectId& blockId, const OdGeExtents3d& box);
-    // Grows with every change to any object of the drawing: a picture drawn
-    // at one value shows the drawing as it still is while the value stays.
+    // Grows with every change to any object of the drawing but the view
+    // records (a viewport table record): a picture drawn at one value shows
+    // the drawing as it still is while the value stays.
     std::uint64_t Changes() const { return m_changes; }
     // The memory the index holds for all its blocks, in bytes: what drawing a
     // large drawing from it costs beside the drawing itself.
-    std::size_t MemoryBytes() const;
+    std::size_t MemoryBytes();
 
     // Database events.
     void objectAppended(const OdDbDatabase*, const OdDbObject* object) override;
@@ -123,6 +137,13 @@ private:
     // the drawing's four-byte object number, and packs the look and shape.
     struct Entry
     {
+        // Left unset when made without values: a million of them made room
+        // for, and filled on several threads, are not first cleared on one.
+        Entry() noexcept {}
+        Entry(float lowX, float lowY, float highX, float highY, std::uint32_t objectNumber, Shape lineShape) noexcept
+            : minX(lowX), minY(lowY), maxX(highX), maxY(highY), number(objectNumber), look(0),
+              shape(std::uint32_t(lineShape))
+        {}
         float minX, minY, maxX, maxY;
         std::uint32_t number;    // the entity's object number in the drawing
         std::uint32_t look : 30; // m_looks index of a line's layer and colour
@@ -150,6 +171,9 @@ private:
         std::size_t stale = 0;                          // packed entries no longer valid
         std::unordered_map<std::uint32_t, Entry> loose; // changed since packing, by number
         std::vector<std::uint32_t> unbounded;           // no finite box
+        bool unsorted = false;                          // packed in no order yet, without nodes
+        OdGeExtents3d extents;                          // as LayoutExtents measures them ...
+        std::uint64_t extentsAt = 0;                    // ... when m_changes had this value
     };
 
     static Entry BoxEntry(std::uint32_t number, const OdGeExtents3d& box);
@@ -161,16 +185,23 @@ private:
     // Enters the plain lines among `ids` (a large block's entities) into
     // `entries`, measured on several threads; answers the ids of the other
     // live entities, left to the caller.
-    std::vector<OdDbObjectId> EnterPlainLines(const std::vector<OdDbObjectId>& ids, std::vector<Entry>& entries);
+    std::vector<OdDbObjectId> EnterPlainLines(const std::vector<OdDbObjectId>& ids, std::vector<Entry>& entries,
+                                              OdGeExtents3d& extents);
     template <typename Visit>
     void Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit);
     template <typename Visit>
     void WalkTree(const BlockTree& tree, const OdGeExtents3d& box, Visit visit) const;
     template <typename Walker>
     void InBatches(Walker walk, const DrawingBatchVisitor& visit) const;
-    BlockTree& TreeOf(const OdDbObjectId& blockId);
+    // The block's tree, built if need be and sorted unless `mayStayUnsorted`.
+    BlockTree& TreeOf(const OdDbObjectId& blockId, bool mayStayUnsorted = false);
     void Build(const OdDbObjectId& blockId, BlockTree& tree);
-    void Pack(BlockTree& tree, std::vector<Entry> entries);
+    // Makes `entries` the tree's packed ones, sorted into a tree now or left
+    // as they are for Sort.
+    void Pack(BlockTree& tree, std::vector<Entry> entries, bool sortNow = true);
+    void Sort(BlockTree& tree);
+    // Waits for the background sorting, if any: every use of a tree first settles.
+    void Settle();
     void ApplyPending();
     void DropTrees();
     // Counts the change and notes an entity for placing again.
@@ -197,4 +228,5 @@ private:
     std::uint64_t m_changes = 0;
     std::vector<Look> m_looks;
     std::map<std::pair<const void*, std::int16_t>, std::uint32_t> m_lookIndex;
+    std::thread m_sorter; // SortInBackground's
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <system_error>
 #include <thread>
@@ -33,4 +34,20 @@ void RunInParts(std::size_t parts, const Work& work)
 inline std::size_t PartsForLargeWork()
 {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+// `count` items worked through on up to `threads` threads (the calling one
+// among them) in runs of `run` items, each run taken by whichever thread is
+// free first: a thread the machine leaves waiting holds up no more than its
+// run. `work(thread, begin, end)` is called for each run; calls with the same
+// thread number never overlap, so each thread may keep its own results.
+template <class Work>
+void RunInRuns(std::size_t threads, std::size_t count, std::size_t run, const Work& work)
+{
+    std::atomic<std::size_t> next{0};
+    run = std::max<std::size_t>(run, 1);
+    RunInParts(std::max<std::size_t>(threads, 1), [&](std::size_t thread) {
+        for (std::size_t begin = next.fetch_add(run); begin < count; begin = next.fetch_add(run))
+            work(thread, begin, std::min(count, begin + run));
+    });
 }

@@ -5,6 +5,7 @@
 #include "platform/drawing/OdDbObjectId.h"
 
 class OdDbDatabase;
+class OdDbEntity;
 
 // The block of the layout the drawing shows: model space, or the current
 // sheet's paper also while model space is worked in through its viewport.
@@ -16,3 +17,5 @@ OdDbObjectId ShownLayoutBlock(const OdDbDatabase* database);
 OdGeExtents3d LayoutExtents(OdDbDatabase* database);
 // The same measure for the entities of one block.
 OdGeExtents3d BlockExtents(const OdDbObjectId& block);
+// Whether an entity's box counts in these extents (endless lines do not).
+bool CountsInExtents(const OdDbEntity* entity);

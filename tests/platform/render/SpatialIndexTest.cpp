@@ -44,6 +44,18 @@ protected:
         return owner->appendOdDbEntity(line);
     }
 
+    // Lines of up to 20 units each way, starting anywhere in 1000 by 1000.
+    std::vector<OdDbObjectId> AddShortLines(std::mt19937& random, int count)
+    {
+        std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
+        std::vector<OdDbObjectId> lines;
+        for (int i = 0; i < count; ++i) {
+            const OdGePoint3d a(at(random), at(random), 0);
+            lines.push_back(AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0)));
+        }
+        return lines;
+    }
+
     static bool Overlaps(const OdGeExtents3d& a, const OdGeExtents3d& b)
     {
         return a.minPoint().x <= b.maxPoint().x && b.minPoint().x <= a.maxPoint().x &&
@@ -94,12 +106,8 @@ protected:
 TEST_F(SpatialIndexTest, AnswersAsAScanOfEveryBoxWhileTheDrawingChanges)
 {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
-    std::vector<OdDbObjectId> lines;
-    for (int i = 0; i < 3000; ++i) {
-        const OdGePoint3d a(at(random), at(random), 0);
-        lines.push_back(AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0)));
-    }
+    std::uniform_real_distribution<double> at(0, 1000);
+    std::vector<OdDbObjectId> lines = AddShortLines(random, 3000);
     ExpectSameAsScan(random, 200);
     EXPECT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), 3000u);
 
@@ -164,6 +172,56 @@ TEST_F(SpatialIndexTest, ALargeBlockMeasuredOnSeveralThreadsAnswersAsAScan)
                                        }
                                    });
     EXPECT_EQ(plainItems, plain.size());
+}
+
+// A large block's first picture is drawn before its tree is sorted, and the
+// sorting goes on beside the drawing's own thread: a query of the unsorted
+// tree, the extents taken while it was built, and edits made while it sorts
+// must all answer as a scan does.
+TEST_F(SpatialIndexTest, ALargeBlockDrawnBeforeItIsSortedAndEditedWhileItSorts)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> at(0, 1000);
+    std::vector<OdDbObjectId> lines = AddShortLines(random, 70000);
+    // The extents are exact, not the index's single-precision boxes.
+    lines.push_back(AddLine(space, OdGePoint3d(-3000.123456789, 7, 0), OdGePoint3d(5, 4000.987654321, 0)));
+
+    CZrSpatialIndex& index = CZrSpatialIndex::Of(db.get());
+    OdGeExtents3d measured;
+    ASSERT_TRUE(index.MeasuredExtents(space, measured));
+    OdGeExtents3d scanned;
+    for (const OdDbObjectId& id : lines) {
+        OdGeExtents3d box;
+        ASSERT_EQ(OdDbEntityPtr(id.safeOpenObject())->getGeomExtents(box), eOk);
+        scanned.addPoint(box.minPoint());
+        scanned.addPoint(box.maxPoint());
+    }
+    EXPECT_EQ(measured.minPoint(), scanned.minPoint());
+    EXPECT_EQ(measured.maxPoint(), scanned.maxPoint());
+
+    index.Prepare(space);
+    const OdGeExtents3d box(OdGePoint3d(300, 300, 0), OdGePoint3d(420, 380, 0));
+    std::set<OdDbObjectId> drawn;
+    index.QueryPreparedForDrawing(space, box, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (items[i].bounded)
+                drawn.insert(items[i].id);
+    });
+    EXPECT_EQ(drawn, Scan(box));
+
+    index.SortInBackground();
+    for (int i = 0; i < 600; ++i) {
+        const OdDbObjectId id = lines[std::size_t(i * 97 % 70000)];
+        if (id.isErased())
+            continue;
+        if (i % 3 == 0)
+            id.safeOpenObject(OdDb::kForWrite)->erase();
+        else
+            OdDbLinePtr(id.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(at(random), at(random), 0));
+        AddLine(space, OdGePoint3d(at(random), at(random), 0), OdGePoint3d(at(random), at(random), 0));
+    }
+    EXPECT_FALSE(index.MeasuredExtents(space, measured)); // changed since
+    ExpectSameAsScan(random, 100);
 }
 
 TEST_F(SpatialIndexTest, AReferenceMovesWithItsBlocksContents)
