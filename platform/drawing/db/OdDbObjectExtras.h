@@ -33,6 +33,7 @@ struct OdDbObjectExtras
     bool isEmpty() const
     {
         return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty() &&
-               linetypeScale == 1.0 && plotStyleName.isEmpty() && lineWeight == 0 && thickness == 0.0 && normal == OdGeVector3d(0, 0, 1);
+               linetypeScale == 1.0 && plotStyleName.isEmpty() && lineWeight == 0 && thickness == 0.0 &&
+               normal == OdGeVector3d(0, 0, 1);
     }
 };

@@ -47,7 +47,10 @@ private:
     static constexpr std::uintptr_t kErased = 1;
     static constexpr std::uintptr_t kImaged = 2;
     static constexpr std::uintptr_t kFlags = kErased | kImaged;
-    void setFlag(std::uintptr_t flag, bool on) { m_objectAndFlags = on ? m_objectAndFlags | flag : m_objectAndFlags & ~flag; }
+    void setFlag(std::uintptr_t flag, bool on)
+    {
+        m_objectAndFlags = on ? m_objectAndFlags | flag : m_objectAndFlags & ~flag;
+    }
 
     std::uintptr_t m_objectAndFlags = 0;
 };

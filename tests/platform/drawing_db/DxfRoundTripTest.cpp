@@ -399,10 +399,13 @@ TEST_F(DxfRoundTripTest, EntityLineWeightColourAndVisibilityComeBackAsFiled)
         std::int16_t colour;
         bool visible;
     } cases[] = {
-        {OdDb::kLnWtByLwDefault, 0, true}, {OdDb::kLnWt000, 256, false}, {OdDb::kLnWt211, 7, true},
+        {OdDb::kLnWtByLwDefault, 0, true},
+        {OdDb::kLnWt000, 256, false},
+        {OdDb::kLnWt211, 7, true},
         {static_cast<OdDb::LineWeight>(251), 1, false}, // the largest weight the byte holds
         {static_cast<OdDb::LineWeight>(252), 2, true},  // the smallest one it does not
-        {static_cast<OdDb::LineWeight>(-4), 3, false},  {static_cast<OdDb::LineWeight>(32767), 4, true},
+        {static_cast<OdDb::LineWeight>(-4), 3, false},
+        {static_cast<OdDb::LineWeight>(32767), 4, true},
     };
     std::vector<OdDbHandle> handles;
     for (const auto& c : cases) {
