@@ -262,7 +262,7 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
         if (db->m_services && db->m_services->getDxfTextAdjustAlignment()) {
             // Texts placed by their alignment point get their position from it.
             for (const auto& [handle, stub] : db->m_stubs) {
-                if (!OdDbText::cast(stub->m_object.get()).isNull()) {
+                if (!OdDbText::cast(stub->object()).isNull()) {
                     OdDbTextPtr text = OdDbText::cast(OdDbObjectId(stub.get()).openObject(OdDb::kForWrite, true));
                     if (!text.isNull() && !text->isDefaultAlignment())
                         text->adjustAlignment(db);

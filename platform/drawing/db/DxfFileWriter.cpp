@@ -378,8 +378,8 @@ void DxfFileWriter::writeObjects(DxfStreamFiler& f)
     // sorted: a large drawing is nearly all entities.
     std::vector<std::pair<std::uint64_t, OdDbObjectId>> rest;
     for (const auto& [handle, stub] : m_db->m_stubs) {
-        const OdDbObject* obj = stub->m_object.get();
-        if (!obj || stub->m_erased || m_written.count(obj))
+        const OdDbObject* obj = stub->object();
+        if (!obj || stub->isErased() || m_written.count(obj))
             continue;
         const ClassKind& kind = classKindOf(obj);
         if (kind.entity || kind.tableOrRecord)

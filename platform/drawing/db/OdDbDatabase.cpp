@@ -267,10 +267,10 @@ OdDbDatabase::~OdDbDatabase()
     // Objects may refer to each other through smart pointers held in their
     // slots; drop every object before the slots go.
     for (const auto& [handle, stub] : m_stubs)
-        if (stub->m_object)
-            stub->m_object->m_stub = nullptr;
+        if (OdDbObject* object = stub->object())
+            object->storeId(OdDbCompactId());
     for (const auto& [handle, stub] : m_stubs)
-        stub->m_object = nullptr;
+        stub->setObject(nullptr);
 }
 
 void OdDbDatabase::initialize(OdDbHostAppServices* services, bool createDefault, OdDb::MeasurementValue measurement)
@@ -589,15 +589,15 @@ OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, OdDbObjectId ownerI
         // A slot made by an earlier reference is filled; a live one is a clash.
         bool made = false;
         stub = m_stubs.findOrAdd(this, handle, made);
-        if (!made && stub->m_object)
+        if (!made && stub->object())
             throw OdError(eDuplicateDxfField);
         noteHandleUsed(handle);
     }
-    stub->m_object = object;
-    stub->m_erased = false;
-    object->m_stub = stub;
-    object->m_ownerId = ownerId;
-    stub->m_imagedInStep = m_undoStepSerial; // nothing to restore before it existed
+    stub->setObject(object);
+    stub->setErased(false);
+    object->storeId(OdDbObjectId(stub));
+    object->storeOwner(ownerId);
+    noteImaged(stub); // nothing to restore before it existed
     if (!m_loading) {
         writeRecordStart(kUndoAppend, object->isA());
         if (OdDbDwgFiler* f = undoFiler()) {
@@ -639,7 +639,7 @@ std::size_t OdDbDatabase::numObjects() const
 {
     std::size_t n = 0;
     for (const auto& [h, stub] : m_stubs)
-        n += (stub->m_object && !stub->m_erased) ? 1 : 0;
+        n += (stub->object() && !stub->isErased()) ? 1 : 0;
     return n;
 }
 
@@ -661,10 +661,10 @@ void OdDbDatabase::purge(std::vector<OdDbObjectId>& ids) const
 {
     std::set<OdDbObjectId> referenced;
     for (const auto& [h, stub] : m_stubs) {
-        if (!stub->m_object || stub->m_erased)
+        if (!stub->object() || stub->isErased())
             continue;
         std::vector<OdDbObjectId> refs;
-        stub->m_object->collectReferences(refs);
+        stub->object()->collectReferences(refs);
         for (OdDbObjectId id : refs)
             if (id.stub() != stub.get())
                 referenced.insert(id);
@@ -1147,7 +1147,7 @@ void OdDbDatabase::openStep()
 {
     m_openStep = std::make_unique<OdDbUndoStep>(this);
     m_openStepIsBlock = false;
-    ++m_undoStepSerial;
+    nextImageStep();
 }
 
 namespace {
@@ -1240,6 +1240,23 @@ void OdDbDatabase::recordObjectImage(const OdDbObject* object)
     OdDbDwgFiler* f = undoFiler();
     f->wrSoftPointerId(object->objectId());
     writeItems(f, image);
+    noteImaged(object->stub());
+}
+
+void OdDbDatabase::noteImaged(OdDbStub* stub)
+{
+    if (m_loading || !undoFiler() || !stub || stub->isImaged())
+        return;
+    stub->setImaged(true);
+    m_imagedStubs.push_back(stub);
+}
+
+void OdDbDatabase::nextImageStep()
+{
+    ++m_undoStepSerial;
+    for (OdDbStub* stub : m_imagedStubs)
+        stub->setImaged(false);
+    std::vector<OdDbStub*>().swap(m_imagedStubs); // a step that marked many gives the memory back
 }
 
 void OdDbDatabase::recordErase(const OdDbObject* object, bool oldErased)
@@ -1449,14 +1466,13 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
     const OdDbObjectId id = filer->rdSoftPointerId();
     OdDbStub* stub = id.stub();
     // Only slots of this database are touched.
-    if (!stub || m_stubs.find(stub->m_handle.value()) != stub || !stub->m_object)
+    if (!stub || m_stubs.find(stub->m_handle.value()) != stub || !stub->object())
         return;
-    OdDbObjectPtr object = stub->m_object;
+    OdDbObjectPtr object(stub->object());
     switch (opcode) {
     case kUndoObjectImage: {
         const DxfItemList image = readItems(filer);
         recordObjectImage(object);
-        stub->m_imagedInStep = m_undoStepSerial;
         const OdDb::OpenMode mode = object->openMode();
         object->restoreFieldImage(image);
         object->m_openMode = mode;
@@ -1471,7 +1487,7 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
             f->wrSoftPointerId(id);
             f->wrInt8(wasAppended ? 0 : 1);
         }
-        stub->m_erased = wasAppended;
+        stub->setErased(wasAppended);
         if (wasAppended)
             fireObjectUnAppended(object);
         else
@@ -1514,21 +1530,21 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
         }
         if (CZrDbExtension* hook = GetZrDbExtension())
             hook->ResetObjectCaches(nullptr, object.get());
-        replacement->m_stub = stub;
-        replacement->m_ownerId = object->m_ownerId;
-        stub->m_imagedInStep = m_undoStepSerial; // the record above restores it
+        replacement->storeId(OdDbObjectId(stub));
+        replacement->storeOwner(object->storedOwner());
+        noteImaged(stub); // the record above restores it
         if (fromImage) {
             replacement->restoreFieldImage(image);
             replacement->m_openMode = OdDb::kNotOpen;
             if (OdDbEntity* entity = OdDbEntity::cast(replacement).get())
                 for (const OdDbObjectId& ownedId : owned)
                     if (OdDbStub* ownedStub = ownedId.stub();
-                        ownedStub && ownedStub->database() == this && ownedStub->m_object)
-                        entity->appendSubentity(OdDbEntity::cast(ownedStub->m_object).get());
+                        ownedStub && ownedStub->database() == this && ownedStub->object())
+                        entity->appendSubentity(OdDbEntity::cast(ownedStub->object()).get());
         } else {
             // The new object takes the old one's dictionary, reactors and data.
             const OdDbObjectExtras none;
-            const OdDbObjectExtras& old = object->m_extras ? *object->m_extras : none;
+            const OdDbObjectExtras& old = object->extras() ? *object->extras() : none;
             OdDbObjectExtras& kept = replacement->extrasForChange();
             kept.extDictId = old.extDictId;
             kept.persistentReactors = old.persistentReactors;
@@ -1537,17 +1553,17 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
             replacement->m_modifiedInOpen = true;
         }
         replacement->m_modified = true;
-        stub->m_object = replacement;
-        object->m_stub = nullptr;
+        stub->setObject(replacement.get());
+        object->storeId(OdDbCompactId());
         m_modified = true;
         fireObjectModified(replacement.get());
         break;
     }
     case kUndoErase: {
         const bool oldErased = filer->rdBool();
-        recordErase(object, stub->m_erased);
+        recordErase(object, stub->isErased());
         object->subErase(oldErased);
-        stub->m_erased = oldErased;
+        stub->setErased(oldErased);
         fireObjectErased(object, oldErased);
         break;
     }
@@ -1605,7 +1621,7 @@ void OdDbDatabase::abortTransaction()
         replayStep(journal->bytes());
     m_openStep = std::move(m_transactions.back());
     m_transactions.pop_back();
-    ++m_undoStepSerial;
+    nextImageStep();
 }
 
 // ---------------------------------------------------------------- reactors
@@ -1794,34 +1810,34 @@ OdDbHandle OdDbObjectId::getHandle() const
 
 bool OdDbObjectId::isValid() const
 {
-    return m_stub && m_stub->m_object;
+    return m_stub && m_stub->object();
 }
 
 bool OdDbObjectId::isErased() const
 {
-    return m_stub && m_stub->m_erased;
+    return m_stub && m_stub->isErased();
 }
 
 bool OdDbObjectId::isEffectivelyErased() const
 {
     OdDbStub* stub = m_stub;
     for (int depth = 0; stub && depth < 64; ++depth) {
-        if (stub->m_erased)
+        if (stub->isErased())
             return true;
-        if (!stub->m_object)
+        if (!stub->object())
             return false;
-        stub = stub->m_object->ownerId().stub();
+        stub = stub->object()->ownerId().stub();
     }
     return false;
 }
 
 OdDbObjectPtr OdDbObjectId::openObject(OdDb::OpenMode mode, bool openErased) const
 {
-    if (!m_stub || !m_stub->m_object)
+    if (!m_stub || !m_stub->object())
         return OdDbObjectPtr();
-    if (m_stub->m_erased && !openErased)
+    if (m_stub->isErased() && !openErased)
         return OdDbObjectPtr();
-    OdDbObject* object = m_stub->m_object.get();
+    OdDbObject* object = m_stub->object();
     if (mode == OdDb::kForWrite)
         object->m_openMode = OdDb::kForWrite;
     else if (object->m_openMode == OdDb::kNotOpen)

@@ -487,7 +487,8 @@ public:
     void fireHeaderSysVarWillChange(const OdString& name);
     void fireHeaderSysVarChanged(const OdString& name);
 
-    // Internal: record writers used by objects.
+    // Internal: record writers used by objects. An object's image is
+    // recorded once an undo step: the slot is marked imaged.
     void recordObjectImage(const OdDbObject* object);
     void recordErase(const OdDbObject* object, bool oldErased);
 
@@ -529,6 +530,11 @@ private:
     // Closes the open step; a step with records goes to the controller.
     void closeOpenStep(bool discardRedo);
     void openStep();
+    // Marks a slot imaged while a step records (nothing to mark otherwise: a
+    // drawing read or built with no step open would mark every object), and
+    // unmarks them all for the next step.
+    void noteImaged(OdDbStub* stub);
+    void nextImageStep();
     void recordHandseed(OdDbHandle old);
     void noteHandleUsed(OdDbHandle handle);
     OdDbObjectId ensureTable(OdDbObjectId& id, OdRxClass* cls);
@@ -576,6 +582,8 @@ private:
     std::unordered_set<std::uint64_t>* m_handlesGivenWhileLoading = nullptr;
     OdDbUndoControllerPtr m_controller;
     std::uint64_t m_undoStepSerial = 1;
+    // The slots marked imaged in the open step, unmarked when the next opens.
+    std::vector<OdDbStub*> m_imagedStubs;
     std::uint64_t m_assertWriteCount = 0;
     int m_undoBlockDepth = 0;
     int m_undoMarks = 0; // marks in the controller

@@ -45,7 +45,7 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db, bool)
     m_linetypeId = db->getCELTYPE();
     m_color = db->getCECOLOR().colorIndex();
     keepLinetypeScale(db->getCELTSCALE());
-    m_lineWeight = static_cast<std::int16_t>(db->getCELWEIGHT());
+    keepLineWeight(static_cast<std::int16_t>(db->getCELWEIGHT()));
 }
 
 void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool)
@@ -57,8 +57,8 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool)
     m_linetypeId = other->m_linetypeId;
     m_color = other->m_color;
     keepLinetypeScale(other->linetypeScale());
-    m_lineWeight = other->m_lineWeight;
-    m_visible = other->m_visible;
+    keepLineWeight(static_cast<std::int16_t>(other->lineWeight()));
+    setClassFlag(other->classFlag());
     keepPlotStyleName(other->plotStyleName());
 }
 
@@ -134,14 +134,14 @@ OdResult OdDbEntity::setLinetypeScale(double scale, bool)
 OdResult OdDbEntity::setLineWeight(OdDb::LineWeight weight, bool)
 {
     assertWriteEnabled();
-    m_lineWeight = static_cast<std::int16_t>(weight);
+    keepLineWeight(static_cast<std::int16_t>(weight));
     return eOk;
 }
 
 OdResult OdDbEntity::setVisibility(bool visible, bool)
 {
     assertWriteEnabled();
-    m_visible = visible;
+    setClassFlag(!visible);
     return eOk;
 }
 
@@ -191,9 +191,9 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrName(8, layerName.isEmpty() ? OdString(u"0") : layerName);
     filer->wrName(6, linetype());
     filer->wrInt16(62, m_color);
-    filer->wrInt16(370, m_lineWeight);
+    filer->wrInt16(370, static_cast<std::int16_t>(lineWeight()));
     filer->wrDouble(48, linetypeScale());
-    filer->wrInt16(60, m_visible ? 0 : 1);
+    filer->wrInt16(60, visibility() ? 0 : 1);
 }
 
 bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
@@ -214,13 +214,13 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
         m_color = filer->rdInt16();
         return true;
     case 370:
-        m_lineWeight = filer->rdInt16();
+        keepLineWeight(filer->rdInt16());
         return true;
     case 48:
         keepLinetypeScale(filer->rdDouble());
         return true;
     case 60:
-        m_visible = filer->rdInt16() == 0;
+        setClassFlag(filer->rdInt16() != 0);
         return true;
     case 67:
         filer->rdInt16();
@@ -245,6 +245,26 @@ void OdDbEntity::keepLinetypeScale(double scale)
     if (scale == 1.0 && !extras())
         return;
     extrasForChange().linetypeScale = scale;
+    dropEmptyExtras();
+}
+
+OdDb::LineWeight OdDbEntity::lineWeight() const
+{
+    if (m_lineWeightCode == kLineWeightInExtras)
+        return static_cast<OdDb::LineWeight>(extras()->lineWeight);
+    return static_cast<OdDb::LineWeight>(m_lineWeightCode - kLineWeightBias);
+}
+
+void OdDbEntity::keepLineWeight(std::int16_t weight)
+{
+    const int code = weight + kLineWeightBias;
+    const bool inByte = code >= 0 && code < kLineWeightInExtras;
+    if (inByte && !extras()) {
+        m_lineWeightCode = static_cast<std::uint8_t>(code);
+        return;
+    }
+    m_lineWeightCode = inByte ? static_cast<std::uint8_t>(code) : kLineWeightInExtras;
+    extrasForChange().lineWeight = inByte ? 0 : weight;
     dropEmptyExtras();
 }
 

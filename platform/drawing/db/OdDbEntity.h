@@ -44,9 +44,9 @@ public:
     OdResult setLinetype(const OdString& name, bool doSubents = true);
     double linetypeScale() const;
     OdResult setLinetypeScale(double scale, bool doSubents = true);
-    OdDb::LineWeight lineWeight() const { return static_cast<OdDb::LineWeight>(m_lineWeight); }
+    OdDb::LineWeight lineWeight() const;
     OdResult setLineWeight(OdDb::LineWeight weight, bool doSubents = true);
-    bool visibility() const { return m_visible; }
+    bool visibility() const { return !classFlag(); }
     OdResult setVisibility(bool visible, bool doSubents = true);
     OdString plotStyleName() const;
     OdResult setPlotStyleName(const OdString& name, bool doSubents = true);
@@ -115,11 +115,17 @@ private:
     // while they differ from their defaults (1 and none).
     void keepLinetypeScale(double scale);
     void keepPlotStyleName(const OdString& name);
+    // Any line weight a file gives is kept as it came: the usual ones in a
+    // byte here, the rest in the extras.
+    void keepLineWeight(std::int16_t weight);
 
-    // The small members first: they fill the room after the object's own.
+    // The small members first: they fill the room after the object's own, so
+    // an entity's common part takes 32 bytes. The invisibility is the
+    // object's class flag.
+    static constexpr int kLineWeightBias = 3; // the lowest weight, ByLwDefault, is -3
+    static constexpr std::uint8_t kLineWeightInExtras = 0xFF;
+    std::uint8_t m_lineWeightCode = OdDb::kLnWtByLayer + kLineWeightBias;
     std::int16_t m_color = 256;
-    std::int16_t m_lineWeight = OdDb::kLnWtByLayer;
-    bool m_visible = true;
     OdDbCompactId m_layerId;
     OdDbCompactId m_linetypeId;
 };

@@ -7,9 +7,9 @@
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbObjectExtras.h"
 
-// A drawing holds millions of lines: a line is its object, its entity
-// properties and its two ends, nothing more.
-static_assert(sizeof(void*) != 8 || sizeof(OdDbLine) <= 96);
+// A drawing holds millions of lines: a line is its object and entity
+// properties (32 bytes) and its two ends, nothing more.
+static_assert(sizeof(void*) != 8 || sizeof(OdDbLine) <= 80);
 
 ODDB_DEFINE_MEMBERS(OdDbLine, OdDbCurve, "LINE")
 

@@ -27,6 +27,8 @@ void OdDbObject::operator delete(void* block, std::size_t bytes)
 OdDbObject::OdDbObject() = default;
 OdDbObject::~OdDbObject()
 {
+    if (m_hasExtras)
+        delete m_place.extras;
     // A later object at this address must not find this one's measured boxes.
     if (CZrDbExtension* hook = GetZrDbExtension())
         hook->ResetObjectCache(nullptr, this);
@@ -45,8 +47,10 @@ void OdDbObject::release()
         return;
     }
     // Only the database's slot holds it now: the object is closed.
-    if (left == 1 && m_stub && m_stub->m_object.get() == this)
-        close();
+    if (left == 1) {
+        if (const OdDbStub* slot = stub(); slot && slot->object() == this)
+            close();
+    }
 }
 
 std::int32_t OdDbObject::numRefs() const
@@ -59,12 +63,13 @@ void OdDbObject::close()
     const bool notify = m_openMode == OdDb::kForWrite && m_modifiedInOpen;
     m_openMode = OdDb::kNotOpen;
     m_modifiedInOpen = false;
-    if (notify && m_stub) {
+    OdDbStub* slot = stub();
+    if (notify && slot) {
         // Closing runs inside smart-pointer destructors, where an exception
         // would end the program; a reactor that throws is not heard further.
         try {
             subClose();
-            m_stub->database()->fireObjectModified(this);
+            slot->database()->fireObjectModified(this);
         } catch (...) {
         }
     }
@@ -72,44 +77,78 @@ void OdDbObject::close()
 
 void OdDbObject::subClose() {}
 
+OdDbStub* OdDbObject::stub() const
+{
+    return OdDbObjectId(storedId()).stub();
+}
+
 OdDbObjectId OdDbObject::objectId() const
 {
-    return OdDbObjectId(m_stub);
+    return OdDbObjectId(storedId());
+}
+
+OdDbObjectId OdDbObject::ownerId() const
+{
+    return storedOwner();
+}
+
+OdDbCompactId OdDbObject::storedId() const
+{
+    return m_hasExtras ? m_place.extras->id : m_place.ids.id;
+}
+
+void OdDbObject::storeId(OdDbCompactId id)
+{
+    (m_hasExtras ? m_place.extras->id : m_place.ids.id) = id;
+}
+
+OdDbCompactId OdDbObject::storedOwner() const
+{
+    return m_hasExtras ? m_place.extras->ownerId : m_place.ids.owner;
+}
+
+void OdDbObject::storeOwner(OdDbCompactId owner)
+{
+    (m_hasExtras ? m_place.extras->ownerId : m_place.ids.owner) = owner;
 }
 
 void OdDbObject::setOwnerId(OdDbObjectId ownerId)
 {
-    m_ownerId = ownerId;
+    storeOwner(ownerId);
 }
 
 OdDbDatabase* OdDbObject::database() const
 {
-    return m_stub ? m_stub->database() : nullptr;
+    const OdDbStub* slot = stub();
+    return slot ? slot->database() : nullptr;
 }
 
 OdDbHandle OdDbObject::getDbHandle() const
 {
-    return m_stub ? m_stub->m_handle : OdDbHandle();
+    const OdDbStub* slot = stub();
+    return slot ? slot->m_handle : OdDbHandle();
 }
 
 bool OdDbObject::isErased() const
 {
-    return m_stub && m_stub->m_erased;
+    const OdDbStub* slot = stub();
+    return slot && slot->isErased();
 }
 
 OdResult OdDbObject::erase(bool erasing)
 {
-    if (!m_stub)
+    OdDbStub* slot = stub();
+    if (!slot)
         return eNotApplicable; // not in a database yet
-    if (m_stub->m_erased == erasing)
+    if (slot->isErased() == erasing)
         return eOk;
     // Erasing is told as such, not as a modification.
     assertWriteEnabled(false, false);
-    OdDbDatabase* db = m_stub->database();
+    OdDbDatabase* db = slot->database();
     db->setModified(true);
-    db->recordErase(this, m_stub->m_erased);
+    db->recordErase(this, slot->isErased());
     subErase(erasing);
-    m_stub->m_erased = erasing;
+    slot->setErased(erasing);
     m_modified = true;
     db->fireObjectErased(this, erasing);
     return eOk;
@@ -133,13 +172,12 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
         if (CZrDbExtension* hook = GetZrDbExtension())
             hook->ResetObjectCaches(nullptr, this);
     }
-    OdDbDatabase* db = database();
-    if (!db)
+    OdDbStub* slot = stub();
+    if (!slot)
         return;
-    if (autoUndo && m_stub->m_imagedInStep != db->undoStepSerial()) {
+    OdDbDatabase* db = slot->database();
+    if (autoUndo && !slot->isImaged())
         db->recordObjectImage(this);
-        m_stub->m_imagedInStep = db->undoStepSerial();
-    }
     if (recordModified) {
         m_modified = true;
         m_modifiedInOpen = true;
@@ -169,9 +207,10 @@ OdResBufPtr OdDbObject::xData(const OdString& regappName) const
 {
     OdResBufPtr head, tail;
     bool inApp = false;
-    if (!m_extras)
+    const OdDbObjectExtras* extras = extrasIfAny();
+    if (!extras)
         return head;
-    for (const DxfItem& item : m_extras->xdata) {
+    for (const DxfItem& item : extras->xdata) {
         if (item.code == 1001)
             inApp = regappName.isEmpty() || item.text.iCompare(regappName) == 0;
         if (!inApp)
@@ -233,20 +272,30 @@ OdResult OdDbObject::setXData(const OdResBuf* xdata)
 
 OdDbObjectId OdDbObject::extensionDictionary() const
 {
-    return m_extras ? m_extras->extDictId : OdDbObjectId();
+    const OdDbObjectExtras* extras = extrasIfAny();
+    return extras ? extras->extDictId : OdDbObjectId();
 }
 
 OdDbObjectExtras& OdDbObject::extrasForChange()
 {
-    if (!m_extras)
-        m_extras = std::make_unique<OdDbObjectExtras>();
-    return *m_extras;
+    if (!m_hasExtras) {
+        auto* extras = new OdDbObjectExtras;
+        extras->id = m_place.ids.id;
+        extras->ownerId = m_place.ids.owner;
+        m_place.extras = extras;
+        m_hasExtras = true;
+    }
+    return *m_place.extras;
 }
 
 void OdDbObject::dropEmptyExtras()
 {
-    if (m_extras && m_extras->isEmpty())
-        m_extras.reset();
+    if (!m_hasExtras || !m_place.extras->isEmpty())
+        return;
+    OdDbObjectExtras* extras = m_place.extras;
+    m_place.ids = Ids{extras->id, extras->ownerId};
+    m_hasExtras = false;
+    delete extras;
 }
 
 bool OdDbObject::createExtensionDictionary()
@@ -274,7 +323,7 @@ void OdDbObject::releaseExtensionDictionary()
     OdDbObjectPtr dict = dictId.openObject(OdDb::kForWrite);
     if (!dict.isNull())
         dict->erase();
-    m_extras->extDictId = OdDbObjectId();
+    extrasIfAny()->extDictId = OdDbObjectId();
     dropEmptyExtras();
 }
 
@@ -285,17 +334,18 @@ OdString OdDbObject::dxfName() const
 
 void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
 {
-    if (!m_extras || m_extras->keptGroups.empty()) {
+    const OdDbObjectExtras* extras = extrasIfAny();
+    if (!extras || extras->keptGroups.empty()) {
         dxfOutFields(filer);
     } else {
-        KeptGroupsFiler withKept(filer, m_extras->keptGroups);
+        KeptGroupsFiler withKept(filer, extras->keptGroups);
         dxfOutFields(&withKept);
         withKept.finish();
     }
-    if (!m_extras || m_extras->xdata.empty())
+    if (!extras || extras->xdata.empty())
         return;
     filer->writeXDataStart();
-    for (const DxfItem& item : m_extras->xdata)
+    for (const DxfItem& item : extras->xdata)
         dxfWriteItem(filer, item);
 }
 
@@ -310,8 +360,8 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer)
         dropEmptyExtras();
         return res;
     }
-    if (m_extras)
-        m_extras->xdata.clear();
+    if (OdDbObjectExtras* extras = extrasIfAny())
+        extras->xdata.clear();
     for (;;) {
         const int code = filer->nextItem();
         if (code == OdDbDxfFiler::kEndOfData || code == 0) {
@@ -328,11 +378,13 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* filer)
 
 void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const
 {
-    if (m_stub)
-        filer->wrHandle(handleGroupCode(), m_stub->m_handle);
-    if (m_extras && !m_extras->persistentReactors.empty()) {
+    const OdDbStub* slot = stub();
+    if (slot)
+        filer->wrHandle(handleGroupCode(), slot->m_handle);
+    const OdDbObjectExtras* extras = extrasIfAny();
+    if (extras && !extras->persistentReactors.empty()) {
         filer->wrString(102, OdString(u"{ACAD_REACTORS"));
-        for (OdDbObjectId id : m_extras->persistentReactors)
+        for (OdDbObjectId id : extras->persistentReactors)
             filer->wrObjectId(330, id);
         filer->wrString(102, OdString(u"}"));
     }
@@ -342,9 +394,10 @@ void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const
         filer->wrObjectId(360, extDictId);
         filer->wrString(102, OdString(u"}"));
     }
-    if (!m_ownerId.isNull())
-        filer->wrObjectId(330, m_ownerId);
-    else if (m_stub)
+    const OdDbObjectId owner = ownerId();
+    if (!owner.isNull())
+        filer->wrObjectId(330, owner);
+    else if (slot)
         filer->wrHandle(330, OdDbHandle(std::uint64_t{0}));
 }
 
@@ -379,8 +432,8 @@ void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
 
 OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
 {
-    if (m_extras)
-        m_extras->keptGroups.clear();
+    if (OdDbObjectExtras* extras = extrasIfAny())
+        extras->keptGroups.clear();
     readOwnGroups(
         filer, [&](int code) { return readCommonGroup(filer, code); },
         [&](int code, const OdString& subclass, int markers) {
@@ -453,7 +506,7 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
         return true;
     case 330: {
         const OdDbObjectId owner = filer->rdObjectId();
-        m_ownerId = owner;
+        storeOwner(owner);
         return true;
     }
     case 102: {
@@ -462,8 +515,8 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
             return true;
         const bool reactors = tag.iCompare(OdString(u"{ACAD_REACTORS")) == 0;
         const bool xdict = tag.iCompare(OdString(u"{ACAD_XDICTIONARY")) == 0;
-        if (reactors && m_extras)
-            m_extras->persistentReactors.clear();
+        if (reactors && extrasIfAny())
+            extrasIfAny()->persistentReactors.clear();
         for (;;) {
             const int c = filer->nextItem();
             if (c == OdDbDxfFiler::kEndOfData || c == 0) {
@@ -480,7 +533,7 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
                     extrasForChange().persistentReactors.push_back(id);
             } else if (xdict && c == 360) {
                 const OdDbObjectId id = filer->rdObjectId();
-                if (!id.isNull() || m_extras)
+                if (!id.isNull() || extrasIfAny())
                     extrasForChange().extDictId = id;
             }
         }
@@ -503,10 +556,10 @@ OdRxObjectPtr OdDbObject::clone() const
     // The copy is new: no handle, no owner, no extension dictionary.
     DxfItemFiler in(database(), std::move(items));
     copy->dxfIn(&in);
-    copy->m_ownerId = OdDbObjectId();
-    if (copy->m_extras) {
-        copy->m_extras->extDictId = OdDbObjectId();
-        copy->m_extras->persistentReactors.clear();
+    copy->storeOwner(OdDbCompactId());
+    if (OdDbObjectExtras* extras = copy->extrasIfAny()) {
+        extras->extDictId = OdDbObjectId();
+        extras->persistentReactors.clear();
         copy->dropEmptyExtras();
     }
     return copy;
@@ -521,16 +574,18 @@ void OdDbObject::addPersistentReactor(OdDbObjectId id)
 void OdDbObject::removePersistentReactor(OdDbObjectId id)
 {
     assertWriteEnabled();
-    if (!m_extras)
+    OdDbObjectExtras* extras = extrasIfAny();
+    if (!extras)
         return;
-    std::erase(m_extras->persistentReactors, id);
+    std::erase(extras->persistentReactors, id);
     dropEmptyExtras();
 }
 
 const std::vector<OdDbObjectId>& OdDbObject::getPersistentReactors() const
 {
     static const std::vector<OdDbObjectId> none;
-    return m_extras ? m_extras->persistentReactors : none;
+    const OdDbObjectExtras* extras = extrasIfAny();
+    return extras ? extras->persistentReactors : none;
 }
 
 void OdDbObject::collectReferences(std::vector<OdDbObjectId>& ids) const
@@ -570,9 +625,9 @@ DxfItemList OdDbObject::fieldImage() const
 void OdDbObject::restoreFieldImage(const DxfItemList& items)
 {
     DxfItemFiler filer(database(), items);
-    if (m_extras) {
-        m_extras->persistentReactors.clear();
-        m_extras->extDictId = OdDbObjectId();
+    if (OdDbObjectExtras* extras = extrasIfAny()) {
+        extras->persistentReactors.clear();
+        extras->extDictId = OdDbObjectId();
     }
     dxfIn(&filer);
 }

@@ -70,7 +70,7 @@ public:
     std::int32_t numRefs() const override;
 
     OdDbObjectId objectId() const;
-    OdDbObjectId ownerId() const { return m_ownerId; }
+    OdDbObjectId ownerId() const;
     virtual void setOwnerId(OdDbObjectId ownerId);
     OdDbDatabase* database() const;
     OdDbHandle getDbHandle() const;
@@ -78,7 +78,7 @@ public:
     bool isErased() const;
     // false unerases. Erasing an erased object answers eOk with no change.
     OdResult erase(bool erasing = true);
-    bool isNewObject() const { return m_stub == nullptr; }
+    bool isNewObject() const { return storedId().isNull(); }
 
     bool isModified() const { return m_modified; }
     bool isModifiedGraphics() const { return m_modified; }
@@ -167,25 +167,53 @@ protected:
 
     // The rarely used parts: null when the object has none; made on demand,
     // dropped again once everything in it is back to its default.
-    const OdDbObjectExtras* extras() const { return m_extras.get(); }
+    const OdDbObjectExtras* extras() const { return extrasIfAny(); }
     OdDbObjectExtras& extrasForChange();
     void dropEmptyExtras();
+
+    // A flag a derived class may keep in the object's own flag byte, where a
+    // member of its own would cost another eight bytes an object once padded
+    // (an entity keeps its invisibility here).
+    bool classFlag() const { return m_classFlag; }
+    void setClassFlag(bool on) { m_classFlag = on; }
 
 private:
     friend class OdDbDatabase;
     friend class OdDbObjectId;
 
     void close();
+    // The slot in the database; null while the object is in none.
+    OdDbStub* stub() const;
+    OdDbObjectExtras* extrasIfAny() const { return m_hasExtras ? m_place.extras : nullptr; }
+    // The object's own id and its owner's, wherever they are kept.
+    OdDbCompactId storedId() const;
+    void storeId(OdDbCompactId id);
+    OdDbCompactId storedOwner() const;
+    void storeOwner(OdDbCompactId owner);
 
     // A drawing holds millions of objects: the members are packed, and what
-    // most objects lack lives in the extras. The small members come last, so
-    // a derived class's own small members fill the room after them.
-    OdDbStub* m_stub = nullptr;
-    std::unique_ptr<OdDbObjectExtras> m_extras;
-    OdDbCompactId m_ownerId;
+    // most objects lack lives in the extras. An object without extras keeps
+    // its id and its owner's in the word that otherwise points at them (they
+    // move into the extras while there are some). The flags share one byte
+    // and come last, so a derived class's own small members fill the room
+    // after them.
+    struct Ids
+    {
+        OdDbCompactId id;
+        OdDbCompactId owner;
+    };
+    union Place
+    {
+        Place() : ids() {}
+        Ids ids;
+        OdDbObjectExtras* extras;
+    };
+    Place m_place;
     std::atomic<std::int32_t> m_refs{1};
-    std::int8_t m_openMode = OdDb::kForWrite;
+    std::int8_t m_openMode : 3 = OdDb::kForWrite;
     bool m_modified : 1 = false;
     bool m_modifiedInOpen : 1 = false;
+    bool m_hasExtras : 1 = false;
+    bool m_classFlag : 1 = false;
 };
 using OdDbObjectPtr = OdSmartPtr<OdDbObject>;

@@ -12,6 +12,10 @@
 // one pointer an object for them instead of their empty containers.
 struct OdDbObjectExtras
 {
+    // The object's own id and its owner's, moved here from the object while
+    // it has extras (not part of what makes the extras empty).
+    OdDbCompactId id;
+    OdDbCompactId ownerId;
     OdDbObjectId extDictId;
     std::vector<OdDbObjectId> persistentReactors;
     DxfItemList xdata; // from the first 1001 on
@@ -19,6 +23,9 @@ struct OdDbObjectExtras
     // Entity properties that nearly always keep their default.
     double linetypeScale = 1.0;
     OdString plotStyleName;
+    // An entity's line weight when it lies outside the entity's byte for it
+    // (none of the weights in use does); 0 while the byte holds it.
+    std::int16_t lineWeight = 0;
     // A line's thickness and normal: nearly every line is flat in the plan.
     double thickness = 0.0;
     OdGeVector3d normal{0, 0, 1};
@@ -26,6 +33,7 @@ struct OdDbObjectExtras
     bool isEmpty() const
     {
         return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty() &&
-               linetypeScale == 1.0 && plotStyleName.isEmpty() && thickness == 0.0 && normal == OdGeVector3d(0, 0, 1);
+               linetypeScale == 1.0 && plotStyleName.isEmpty() && lineWeight == 0 && thickness == 0.0 &&
+               normal == OdGeVector3d(0, 0, 1);
     }
 };

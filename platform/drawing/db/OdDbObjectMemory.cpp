@@ -37,7 +37,9 @@ void odFreeAlignedRegion(void* region, std::size_t bytes)
 #ifndef ODDB_OBJECT_MEMORY_CHECKED
 namespace {
 
-constexpr std::size_t kObjectGrain = 16; // the alignment every object may need
+// Objects hold nothing aligned beyond a double or a pointer: a line of 88
+// bytes takes 88, where a grain of 16 would give it 96.
+constexpr std::size_t kObjectGrain = alignof(double) > alignof(void*) ? alignof(double) : alignof(void*);
 constexpr std::size_t kLargestPooled = 512;
 constexpr std::size_t kObjectRegionBytes = std::size_t{1} << 20;
 // Fresh cells are made resident ahead of use in steps, one call to the

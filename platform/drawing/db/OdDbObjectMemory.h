@@ -17,7 +17,7 @@
 // A drawing of a million lines is a million small objects of a handful of
 // sizes. The general allocator adds a header to every block and rounds it
 // up; here objects of one size share large regions instead, so a block
-// costs exactly its size, rounded up to 16 bytes. A region whose objects
+// costs exactly its size, rounded up to 8 bytes. A region whose objects
 // are all gone goes back to the system.
 //
 // Blocks above a few hundred bytes, and every block in a build with the

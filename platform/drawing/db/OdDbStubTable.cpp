@@ -82,6 +82,26 @@ OdDbDatabase* OdDbStub::database() const
     return OdDbStubTable::databaseOf(this);
 }
 
+// The flags live in the low bits of the object's address.
+static_assert(alignof(OdDbObject) >= 4);
+
+OdDbStub::~OdDbStub()
+{
+    setObject(nullptr);
+}
+
+void OdDbStub::setObject(OdDbObject* object)
+{
+    // The new one is held before the old one goes: dropping the old one may
+    // end it, and its end may look at this slot.
+    if (object)
+        object->addRef();
+    OdDbObject* old = this->object();
+    m_objectAndFlags = reinterpret_cast<std::uintptr_t>(object) | (m_objectAndFlags & kFlags);
+    if (old)
+        old->release();
+}
+
 OdDbStubTable::OdDbStubTable() = default;
 
 OdDbStubTable::~OdDbStubTable()

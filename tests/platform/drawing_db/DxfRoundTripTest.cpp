@@ -388,6 +388,46 @@ TEST_F(DxfRoundTripTest, AnEntitysPlotStyleIsAnEntryOfThePlotStyleNamesAndIsSave
     EXPECT_EQ(dxfOf(back.get()), written);
 }
 
+// An entity keeps its common properties in a few packed bytes: whatever
+// weight, colour and visibility a file gives come back as they were filed.
+TEST_F(DxfRoundTripTest, EntityLineWeightColourAndVisibilityComeBackAsFiled)
+{
+    OdDbDatabasePtr db = services.createDatabase(true);
+    const struct
+    {
+        OdDb::LineWeight weight;
+        std::int16_t colour;
+        bool visible;
+    } cases[] = {
+        {OdDb::kLnWtByLwDefault, 0, true},
+        {OdDb::kLnWt000, 256, false},
+        {OdDb::kLnWt211, 7, true},
+        {static_cast<OdDb::LineWeight>(251), 1, false}, // the largest weight the byte holds
+        {static_cast<OdDb::LineWeight>(252), 2, true},  // the smallest one it does not
+        {static_cast<OdDb::LineWeight>(-4), 3, false},
+        {static_cast<OdDb::LineWeight>(32767), 4, true},
+    };
+    std::vector<OdDbHandle> handles;
+    for (const auto& c : cases) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        modelSpace(db.get(), OdDb::kForWrite)->appendOdDbEntity(line);
+        ASSERT_EQ(line->setLineWeight(c.weight), eOk);
+        ASSERT_EQ(line->setColorIndex(c.colour), eOk);
+        ASSERT_EQ(line->setVisibility(c.visible), eOk);
+        handles.push_back(line->objectId().getHandle());
+    }
+    const QByteArray written = dxfOf(db.get());
+    OdDbDatabasePtr back = readDxf(written);
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        OdDbEntityPtr read = OdDbEntity::cast(back->getOdDbObjectId(handles[i]).openObject());
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read->lineWeight(), cases[i].weight) << i;
+        EXPECT_EQ(read->colorIndex(), cases[i].colour) << i;
+        EXPECT_EQ(read->visibility(), cases[i].visible) << i;
+    }
+    EXPECT_EQ(dxfOf(back.get()), written);
+}
+
 TEST_F(DxfRoundTripTest, HeaderVariablesThePlatformDoesNotKnowAreWrittenBack)
 {
     const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$DIMADEC\n70\n3\n"

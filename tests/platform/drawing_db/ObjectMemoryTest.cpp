@@ -44,7 +44,7 @@ TEST_P(ObjectMemoryTest, LiveBlocksNeverOverlapThroughFreeingAndReuse)
     std::vector<void*> blocks(kBlocks);
     for (std::uint32_t i = 0; i < kBlocks; ++i) {
         blocks[i] = odDbObjectAllocate(bytes);
-        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % 16, 0u) << i;
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % alignof(double), 0u) << i;
         FillObjectBlock(blocks[i], bytes, i);
     }
     for (std::uint32_t i = 0; i < kBlocks; i += 3) {

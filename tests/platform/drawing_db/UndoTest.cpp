@@ -329,3 +329,38 @@ TEST_F(UndoTest, FreeHeaderSettersRecordLikeTheMembers)
     EXPECT_EQ(odDbGetDWGCODEPAGE(*db), before);
     EXPECT_EQ(db->getUCSXDIR(), OdGePoint3d(1, 0, 0));
 }
+
+// Each step records its own image of an object changed in it: undoing goes
+// back one step at a time, also when the file gave a line weight no entity
+// keeps in its byte and a hidden entity.
+TEST_F(UndoTest, AnObjectChangedInSeveralStepsComesBackStepByStep)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const OdDbObjectId id = appendLine(db, OdGePoint3d(1, 0, 0));
+    const auto change = [&](double x, OdDb::LineWeight weight, bool visible) {
+        db->startUndoRecord();
+        OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+        line->setEndPoint(OdGePoint3d(x, 0, 0));
+        line->setLineWeight(weight);
+        line->setVisibility(visible);
+    };
+    const auto expectLine = [&](double x, OdDb::LineWeight weight, bool visible) {
+        OdDbLinePtr line = OdDbLine::cast(id.openObject());
+        EXPECT_EQ(line->endPoint(), OdGePoint3d(x, 0, 0));
+        EXPECT_EQ(line->lineWeight(), weight);
+        EXPECT_EQ(line->visibility(), visible);
+    };
+    change(2, OdDb::kLnWt211, false);
+    change(3, static_cast<OdDb::LineWeight>(-300), true);
+    change(4, OdDb::kLnWtByLwDefault, false);
+    db->startUndoRecord();
+    expectLine(4, OdDb::kLnWtByLwDefault, false);
+    db->undo();
+    expectLine(3, static_cast<OdDb::LineWeight>(-300), true);
+    db->undo();
+    expectLine(2, OdDb::kLnWt211, false);
+    db->undo();
+    expectLine(1, OdDb::kLnWtByLayer, true);
+    db->redo();
+    expectLine(2, OdDb::kLnWt211, false);
+}
