@@ -15,4 +15,8 @@ if [ "${ORVEL_SANITIZE:-0}" = 1 ]; then
   timeout=900   # the checked code runs slower
 fi
 cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" --timeout "$timeout" "$@"
+# Most end-to-end tests spend their time waiting for a program they started (a window, a
+# screenshot, a reply), so two tests per processor keep the processors busy; ORVEL_TEST_JOBS
+# sets another number.
+jobs="${ORVEL_TEST_JOBS:-$(($(nproc) * 2))}"
+ctest --output-on-failure --parallel "$jobs" --timeout "$timeout" "$@"

@@ -111,6 +111,7 @@ void CZrMainTracker::DragSelectionOut(const OdGePoint3d& base)
         error = QCoreApplication::translate("CZrMainTracker", "Can't create temporary file");
     }
     if (path.isEmpty()) {
+        qCInfo(lcInputOverlay, "drag out refused: %s", qPrintable(error));
         say(error);
         m_preview.reset();
         return;

@@ -28,7 +28,7 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
     ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     TypeLine("SETVAR FILEDIA 0");
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
-    TypeLine(QStringLiteral("_OPEN %1").arg(second));
+    ASSERT_TRUE(TypeOpenLine(second));
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
     TypeLine("(probe-dialog-open)");
     const QString dialog = Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Probe modeless dialog"})

@@ -80,29 +80,18 @@ protected:
         }
         return lines;
     }
-    // Waits for a painted frame of `count` entities and then for the frames
-    // to stop (the window settling into its size).
-    bool WaitForSettledFrames(int count, int timeoutMs)
+    // Waits for a painted frame of `count` entities.
+    bool WaitForFrameOf(int count, int timeoutMs)
     {
         const QByteArray wanted = "frame: " + QByteArray::number(count) + " entities";
         QByteArray log;
-        QElapsedTimer clock;
-        clock.start();
-        QElapsedTimer quiet;
-        quiet.start();
-        bool seen = false;
-        while (clock.elapsed() < timeoutMs) {
-            program.waitForReadyRead(200);
-            const QByteArray more = program.readAllStandardError();
-            if (!more.isEmpty()) {
-                log += more;
-                quiet.restart();
-            }
-            seen = seen || log.contains(wanted);
-            if (seen && quiet.elapsed() > 2000)
-                return true;
-        }
-        return false;
+        return WaitUntil(
+            [&] {
+                program.waitForReadyRead(200);
+                log += program.readAllStandardError();
+                return log.contains(wanted);
+            },
+            timeoutMs);
     }
 };
 
@@ -117,22 +106,12 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
     ASSERT_EQ(lines.size(), std::size_t(kLines));
 
     ASSERT_FALSE(StartOnScreen(drawing, {QStringLiteral("QT_LOGGING_RULES=orvel.render.frames=true")}).isEmpty());
-    ASSERT_TRUE(WaitForSettledFrames(kLines, 180000)) << "no settled frame of the whole drawing";
-    const QImage shot =
-        Screenshot(QStringLiteral("large-drawing-screenshot.png")).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(WaitForFrameOf(kLines, 180000)) << "no frame of the whole drawing";
 
-    // The view is where model space's background shows.
+    // The window may still be settling into its size when the first frame is
+    // drawn: the shot checked is the first one whose picture is the view's
+    // picture of the whole drawing at the view's size, or the last one taken.
     const QRgb background = qRgb(33, 40, 48);
-    QRect view;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) == background)
-                view |= QRect(x, y, 1, 1);
-    ASSERT_GT(view.width(), 400);
-    ASSERT_GT(view.height(), 300);
-
-    // The drawing fitted to the view as the view fits it: centred, 90 %.
     double minX = std::numeric_limits<double>::max(), minY = minX, maxX = -minX, maxY = -minX;
     for (const Line& l : lines) {
         minX = std::min({minX, l.x0, l.x1});
@@ -140,100 +119,142 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
         minY = std::min({minY, l.y0, l.y1});
         maxY = std::max({maxY, l.y0, l.y1});
     }
-    const double scale = 0.9 * std::min(view.width() / (maxX - minX), view.height() / (maxY - minY));
-    const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
-    const auto toScreen = [&](double x, double y) {
-        return QPointF(view.width() / 2.0 + (x - cx) * scale, view.height() / 2.0 - (y - cy) * scale);
-    };
-    QImage smoothed(view.size(), QImage::Format_RGB32);
-    smoothed.fill(background);
-    {
-        QPainter painter(&smoothed);
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (const Line& l : lines) {
-            painter.setPen(QPen(QColor(l.colour), 0));
-            const QPointF a = toScreen(l.x0, l.y0), b = toScreen(l.x1, l.y1);
-            // A line under a pixel was a point where its box starts.
-            if (std::fabs(a.x() - b.x()) < 1 && std::fabs(a.y() - b.y()) < 1)
-                painter.drawPoint(toScreen(std::min(l.x0, l.x1), std::min(l.y0, l.y1)));
-            else
-                painter.drawLine(a, b);
-        }
-    }
-    const QImage picture = shot.copy(view);
-
-    // Layer colours, and how far a pixel is from the background towards one.
     std::vector<QRgb> colours;
-    for (const Line& l : lines)
+    std::map<QRgb, long> drawnIn;
+    for (const Line& l : lines) {
         if (std::find(colours.begin(), colours.end(), l.colour) == colours.end())
             colours.push_back(l.colour);
-    // The layer colour a smoothed pixel shows at least half of, if any: the
-    // nearest to it of the mixes of the background with each colour.
-    const auto colourOf = [&](QRgb pixel) -> QRgb {
-        QRgb best = background;
-        double bestMiss = 40.0;
-        for (QRgb colour : colours) {
-            const double d[] = {double(qRed(pixel) - qRed(background)), double(qGreen(pixel) - qGreen(background)),
-                                double(qBlue(pixel) - qBlue(background))};
-            const double w[] = {double(qRed(colour) - qRed(background)), double(qGreen(colour) - qGreen(background)),
-                                double(qBlue(colour) - qBlue(background))};
-            const double t = std::clamp(
-                (d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]), 0.0, 1.0);
-            const double miss = std::hypot(d[0] - t * w[0], d[1] - t * w[1], d[2] - t * w[2]);
-            if (t > 0.5 && miss < bestMiss) {
-                bestMiss = miss;
-                best = colour;
-            }
-        }
-        return best;
-    };
-    const auto litNear = [](const QImage& image, int x, int y, QRgb background) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int px = x + dx, py = y + dy;
-                if (px >= 0 && py >= 0 && px < image.width() && py < image.height() &&
-                    image.pixel(px, py) != background)
-                    return true;
-            }
-        return false;
-    };
-    int strays = 0, lit = 0, covered = 0, uncovered = 0;
-    QString firstUncovered;
-    std::map<QRgb, long> shown;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = picture.pixel(x, y);
-            if (pixel != background) {
-                ++lit;
-                strays += !litNear(smoothed, x, y, background);
-                ++shown[pixel];
-            }
-            // A pixel the painter covers at least half with one colour.
-            const QRgb reference = smoothed.pixel(x, y);
-            if (reference == background)
-                continue;
-            if (const QRgb colour = colourOf(reference); colour != background) {
-                if (litNear(picture, x, y, background))
-                    ++covered;
-                else if (++uncovered == 1)
-                    firstUncovered =
-                        QString::asprintf("%d, %d of %d x %d: %08x", x, y, view.width(), view.height(), reference);
-            }
-        }
-    EXPECT_GT(lit, view.width() * view.height() / 8) << "the drawing covers much of the view";
-    EXPECT_EQ(strays, 0) << "pixels lit where the smoothed picture has no line near";
-    EXPECT_EQ(uncovered, 0) << "places the smoothed picture covers with no line shown, first "
-                            << firstUncovered.toStdString();
-    // Each colour shows in about the share of the lines that have it.
-    std::map<QRgb, long> drawnIn;
-    for (const Line& l : lines)
         ++drawnIn[l.colour];
-    long shownAll = 0;
-    for (QRgb colour : colours)
-        shownAll += shown[colour];
-    ASSERT_GT(shownAll, 0);
+    }
+    struct Comparison
+    {
+        QRect view;
+        int strays = 0, lit = 0, covered = 0, uncovered = 0;
+        QString firstUncovered;
+        std::map<QRgb, long> shown;
+        long shownAll = 0;
+        bool sharesHold = false;
+        bool Holds() const
+        {
+            return view.width() > 400 && view.height() > 300 && lit > view.width() * view.height() / 8 && strays == 0 &&
+                   uncovered == 0 && sharesHold;
+        }
+    };
+    QSize smoothedSize;
+    QImage smoothed;
+    const auto compare = [&](const QImage& screen) {
+        Comparison c;
+        const QImage shot = screen.convertToFormat(QImage::Format_RGB32);
+        // The view is where model space's background shows.
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) == background)
+                    c.view |= QRect(x, y, 1, 1);
+        const QRect view = c.view;
+        if (view.width() <= 400 || view.height() <= 300)
+            return c;
+
+        // The drawing fitted to the view as the view fits it: centred, 90 %.
+        if (smoothedSize != view.size()) {
+            smoothedSize = view.size();
+            const double scale = 0.9 * std::min(view.width() / (maxX - minX), view.height() / (maxY - minY));
+            const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+            const auto toScreen = [&](double x, double y) {
+                return QPointF(view.width() / 2.0 + (x - cx) * scale, view.height() / 2.0 - (y - cy) * scale);
+            };
+            smoothed = QImage(view.size(), QImage::Format_RGB32);
+            smoothed.fill(background);
+            QPainter painter(&smoothed);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (const Line& l : lines) {
+                painter.setPen(QPen(QColor(l.colour), 0));
+                const QPointF a = toScreen(l.x0, l.y0), b = toScreen(l.x1, l.y1);
+                // A line under a pixel was a point where its box starts.
+                if (std::fabs(a.x() - b.x()) < 1 && std::fabs(a.y() - b.y()) < 1)
+                    painter.drawPoint(toScreen(std::min(l.x0, l.x1), std::min(l.y0, l.y1)));
+                else
+                    painter.drawLine(a, b);
+            }
+        }
+        const QImage picture = shot.copy(view);
+        // The layer colour a smoothed pixel shows at least half of, if any: the
+        // nearest to it of the mixes of the background with each colour.
+        const auto colourOf = [&](QRgb pixel) -> QRgb {
+            QRgb best = background;
+            double bestMiss = 40.0;
+            for (QRgb colour : colours) {
+                const double d[] = {double(qRed(pixel) - qRed(background)), double(qGreen(pixel) - qGreen(background)),
+                                    double(qBlue(pixel) - qBlue(background))};
+                const double w[] = {double(qRed(colour) - qRed(background)),
+                                    double(qGreen(colour) - qGreen(background)),
+                                    double(qBlue(colour) - qBlue(background))};
+                const double t = std::clamp(
+                    (d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]), 0.0, 1.0);
+                const double miss = std::hypot(d[0] - t * w[0], d[1] - t * w[1], d[2] - t * w[2]);
+                if (t > 0.5 && miss < bestMiss) {
+                    bestMiss = miss;
+                    best = colour;
+                }
+            }
+            return best;
+        };
+        const auto litNear = [](const QImage& image, int x, int y, QRgb background) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px >= 0 && py >= 0 && px < image.width() && py < image.height() &&
+                        image.pixel(px, py) != background)
+                        return true;
+                }
+            return false;
+        };
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (pixel != background) {
+                    ++c.lit;
+                    c.strays += !litNear(smoothed, x, y, background);
+                    ++c.shown[pixel];
+                }
+                // A pixel the painter covers at least half with one colour.
+                const QRgb reference = smoothed.pixel(x, y);
+                if (reference == background)
+                    continue;
+                if (const QRgb colour = colourOf(reference); colour != background) {
+                    if (litNear(picture, x, y, background))
+                        ++c.covered;
+                    else if (++c.uncovered == 1)
+                        c.firstUncovered =
+                            QString::asprintf("%d, %d of %d x %d: %08x", x, y, view.width(), view.height(), reference);
+                }
+            }
+        // Each colour shows in about the share of the lines that have it.
+        for (QRgb colour : colours)
+            c.shownAll += c.shown[colour];
+        c.sharesHold = c.shownAll > 0;
+        for (QRgb colour : colours) {
+            const double a = double(c.shown[colour]) / std::max(c.shownAll, 1L),
+                         b = double(drawnIn[colour]) / lines.size();
+            c.sharesHold = c.sharesHold && std::fabs(a - b) <= 0.2 * b;
+        }
+        return c;
+    };
+
+    Comparison last;
+    ScreenshotWhen(QStringLiteral("large-drawing-screenshot.png"), [&](const QImage& shot) {
+        last = compare(shot);
+        return last.Holds();
+    });
+    const QRect& view = last.view;
+    ASSERT_GT(view.width(), 400);
+    ASSERT_GT(view.height(), 300);
+    EXPECT_GT(last.lit, view.width() * view.height() / 8) << "the drawing covers much of the view";
+    EXPECT_EQ(last.strays, 0) << "pixels lit where the smoothed picture has no line near";
+    EXPECT_EQ(last.uncovered, 0) << "places the smoothed picture covers with no line shown, first "
+                                 << last.firstUncovered.toStdString();
+    ASSERT_GT(last.shownAll, 0);
     for (QRgb colour : colours) {
-        const double a = double(shown[colour]) / shownAll, b = double(drawnIn[colour]) / lines.size();
+        const double a = double(last.shown[colour]) / last.shownAll, b = double(drawnIn[colour]) / lines.size();
         EXPECT_NEAR(a, b, 0.2 * b) << "the share of colour " << std::hex << colour;
     }
     Tool("xdotool", {"type", "--delay", "30", "_QUIT"});

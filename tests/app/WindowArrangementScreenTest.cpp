@@ -176,7 +176,7 @@ TEST_F(WindowArrangement, TheCloseButtonOfADrawingNotActiveMakesItActiveAndClose
     const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("first.dxf")));
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
     TypeLine("SETVAR FILEDIA 0");
-    TypeLine(QStringLiteral("_OPEN %1").arg(LineDrawing(QStringLiteral("second.dxf"))));
+    ASSERT_TRUE(TypeOpenLine(LineDrawing(QStringLiteral("second.dxf"))));
     ASSERT_TRUE(WaitUntil([&]() {
         return Tool("xdotool", {"getwindowname", m_window}).contains(QStringLiteral("second.dxf"));
     })) << "the second drawing did not open";

@@ -52,12 +52,17 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces
     const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
     const auto green = [](const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; };
     const auto blue = [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    const auto darkRed = [](const QColor& c) {
+        return c.red() > 60 && c.red() < 200 && c.green() < 40 && c.blue() < 40;
+    };
     QImage shot = ShotWhen([&](const QImage& image) {
         return Count(image, red) > 50 && Count(image, green) > 50 && Count(image, blue) > 50;
     });
     const int redOutline = Count(shot, red);
     const int greenOutline = Count(shot, green);
     const int blueLine = Count(shot, blue);
+    // The wireframe's own dark red: the smoothed edges of the circle.
+    const int darkOutline = Count(shot, darkRed);
     ASSERT_GT(redOutline, 50) << "the circle is not on the screen";
     ASSERT_GT(greenOutline, 50) << "the square is not on the screen";
     ASSERT_GT(blueLine, 50) << "the line is not on the screen";
@@ -80,16 +85,14 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces
 
     // With edges the faces take a darker tone: the outline's own colour stays an outline.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(5)})), 0);
-    const auto darkRed = [](const QColor& c) {
-        return c.red() > 60 && c.red() < 200 && c.green() < 40 && c.blue() < 40;
-    };
     shot = ShotWhen([&](const QImage& image) { return Count(image, darkRed) > 5 * redOutline; });
     EXPECT_LT(Count(shot, red), 2 * redOutline);
     EXPECT_GT(Count(shot, darkRed), 5 * redOutline);
 
     // Back to the wireframe: outlines only (once the dark faces went).
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "SetShadeMode", {Int(1)})), 0);
-    shot = ShotWhen([&](const QImage& image) { return Count(image, darkRed) < redOutline; });
+    shot = ShotWhen([&](const QImage& image) { return Count(image, darkRed) <= 2 * darkOutline + 10; });
+    EXPECT_LE(Count(shot, darkRed), 2 * darkOutline + 10) << "the dark faces stay";
     EXPECT_LT(Count(shot, red), 2 * redOutline);
     program.kill();
 }

@@ -162,7 +162,7 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
     Tool("xdotool", {"windowfocus", "--sync", commands});
     ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     TypeLine("SETVAR FILEDIA 0");
-    TypeLine(QStringLiteral("_OPEN %1").arg(second));
+    ASSERT_TRUE(TypeOpenLine(second));
     const QString secondWindow = WaitForWindow(QStringLiteral("^drag-b\\.dxf"));
     ASSERT_FALSE(secondWindow.isEmpty()) << "the second drawing has its own window\n"
                                          << CommandLog().right(1500).toStdString();

@@ -81,10 +81,7 @@ protected:
         const qsizetype said = CommandLog().size();
         Tool("xdotool", {"mousedown", "1"});
         // Held, the press starts the drag, or says why it cannot.
-        WaitUntil([&] {
-            return Errors().contains("drag out: ") ||
-                   CommandLog().mid(said).contains("Unable to create temporary file.");
-        });
+        WaitUntil([&] { return Errors().contains("drag out: ") || Errors().contains("drag out refused: "); });
         const bool dragging = Errors().contains("drag out: ");
         for (int step = 1; step <= 6; ++step)
             MoveTo(at + by * step / 6);

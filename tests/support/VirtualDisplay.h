@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
+
 #include "tests/support/WaitUntil.h"
 
 // An X server of the test's own: Xvfb picks a free display number and reports
@@ -54,6 +56,10 @@ public:
         tool.setProcessEnvironment(environment);
         tool.start(name, arguments);
         if (!tool.waitForFinished(60000)) {
+            // A tool that never ends costs its test a minute: say which, so the
+            // wait it stood for can be found.
+            std::fprintf(stderr, "%s %s did not end within a minute\n", qPrintable(name),
+                         qPrintable(arguments.join(QLatin1Char(' '))));
             tool.kill();
             tool.waitForFinished();
             return {};

@@ -4,6 +4,9 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <cstdio>
+#include <source_location>
+
 // How long a test waits for something it expects to happen. Generous: a
 // loaded machine may be many times slower than an idle one, and a wait that
 // succeeds returns as soon as its condition holds.
@@ -11,14 +14,20 @@ inline constexpr int kPatientMs = 60000;
 
 // Polls `condition` until it holds or `milliseconds` passed; true when it
 // held. Between polls this thread's events are handled, so work the test
-// itself started (queued deliveries, timers, sockets) keeps going.
+// itself started (queued deliveries, timers, sockets) keeps going. A wait
+// that runs out says where on standard error: a condition that never comes
+// costs its test the whole deadline, which is worth finding.
 template <class Condition>
-bool WaitUntil(Condition condition, int milliseconds = kPatientMs)
+bool WaitUntil(Condition condition, int milliseconds = kPatientMs,
+               std::source_location where = std::source_location::current())
 {
     const QDeadlineTimer deadline(milliseconds);
     while (!condition()) {
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "%s:%u: a wait of %d ms ran out\n", where.file_name(), unsigned(where.line()),
+                         milliseconds);
             return false;
+        }
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
