@@ -5,15 +5,10 @@
 // The class object of AcadApplication: each request makes a new Application
 // object, aggregated when an outer object is given. It holds no module lock
 // itself; LockServer does.
-class ApplicationClassFactory final : public IClassFactory
+class ApplicationClassFactory final : public RefCounted<IClassFactory>
 {
 public:
     HRESULT QueryInterface(const IID& iid, void** object) override;
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override;
     HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override;
     HRESULT LockServer(bool lock) override;
-
-private:
-    std::atomic<uint32_t> m_refs{1};
 };

@@ -41,16 +41,11 @@ protected:
     {
         WriteAll(Path("work/run.scr"), "SETVAR LOGFILEMODE 1\n" + script + "_EXIT\n");
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
-        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
-        if (!display.isEmpty())
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        if (!display.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
             environment.insert("DISPLAY", display);
-        environment.insert("HOME", Path("."));
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_CACHE_HOME", Path("cache"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        }
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(Path("work"));
         process->start(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), Path("work/run.scr")});
@@ -333,15 +328,9 @@ protected:
     std::unique_ptr<QProcess> StartOnScreen()
     {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
+        QProcessEnvironment environment = ProgramEnvironment(true);
         environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
         environment.insert("DISPLAY", display);
-        environment.insert("HOME", Path("."));
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_CACHE_HOME", Path("cache"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(Path("work"));
         process->start(OrvelProgramPath(), {QStringLiteral("-nologo")});

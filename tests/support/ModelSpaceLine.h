@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLine.h"
+
+// Adds a line from `from` to `to` to the model space of `db`; its id.
+inline OdDbObjectId AddLineToModelSpace(OdDbDatabase& db, const OdGePoint3d& from, const OdGePoint3d& to)
+{
+    OdDbBlockTableRecordPtr space = db.getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(from);
+    line->setEndPoint(to);
+    return space->appendOdDbEntity(line);
+}
