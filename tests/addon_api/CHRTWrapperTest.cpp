@@ -14,7 +14,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "tests/support/CoreApplicationForTest.h"
-#include "tests/support/WidgetApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <QApplication>
 
@@ -175,7 +175,7 @@ TEST_F(InterfaceObject, VariadicCommandsRefuseWhatCannotBeRun)
 class ColourDialog : public InterfaceObject
 {
 public:
-    static void SetUpTestSuite() { EnsureWidgetApplication("addon_api_document_tests"); }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("addon_api_document_tests"); }
     void TearDown() override
     {
         CZrDialog::SetAnswerer({});

@@ -8,7 +8,7 @@
 #include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrHRTDialogs.h"
 #include "platform/lisp/ViVOROInterface.h"
-#include "tests/support/WidgetApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ public:
 class DialogPositions : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureWidgetApplication("addon_api_dialog_tests"); }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("addon_api_dialog_tests"); }
     void SetUp() override
     {
         api.dialogs = &dialogs;

@@ -6,6 +6,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/ScreenTest.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WaitUntil.h"
 
@@ -299,30 +300,10 @@ TEST_F(CustomisationUser, ToolbarEditsSurviveANewRelease)
 }
 
 // The warning is a message box: answered by the user under a virtual screen.
-class CustomisationUserOnScreen : public CustomisationUser
+class CustomisationUserOnScreen : public ScreenTest<CustomisationUser>
 {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh installs them)";
-        display = m_server.Start();
-        if (display.isEmpty())
-            GTEST_SKIP() << "Xvfb did not start";
-    }
-    void TearDown() override { m_server.Stop(); }
-
-    QString Xdotool(const QStringList& arguments) const
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(kPatientMs);
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
+    QString Xdotool(const QStringList& arguments) const { return this->Tool(QStringLiteral("xdotool"), arguments); }
 
     // Starts the program on the screen with no script: it stays until the user ends it.
     std::unique_ptr<QProcess> StartOnScreen()
@@ -360,11 +341,6 @@ protected:
         return TypeCommandLogOn([this](const QStringList& arguments) { return Xdotool(arguments); }) ? window
                                                                                                      : QString();
     }
-
-    QString display;
-
-private:
-    VirtualDisplay m_server;
 };
 
 TEST_F(CustomisationUserOnScreen, AMainFileThatCannotBeReadIsReportedAndLeftAsItIs)

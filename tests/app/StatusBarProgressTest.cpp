@@ -5,7 +5,7 @@
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "hostservices/CZrProgressor.h"
 #include "platform/kernel/CZrString.h"
-#include "tests/support/WidgetApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -15,7 +15,7 @@ namespace {
 class StatusBarProgressTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureWidgetApplication("orvel_app_tests"); }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("orvel_app_tests"); }
 };
 
 TEST_F(StatusBarProgressTest, TheMeterShowsItsTextAndPercentWhileItRuns)

@@ -1,6 +1,6 @@
 #include "platform/commandsbase/CZrDlgProxyDetail.h"
 #include "platform/dialogs/QtUserDialogs.h"
-#include "tests/support/WidgetApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 class ProxyDialogTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureWidgetApplication("platform_dialogs_tests"); }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("platform_dialogs_tests"); }
     void TearDown() override { CZrDlgProxyDetail::SetAnswerer({}); }
 
     QtUserDialogs dialogs;

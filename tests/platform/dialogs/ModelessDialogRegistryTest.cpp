@@ -1,5 +1,5 @@
 #include "platform/dialogs/ModelessDialogRegistry.h"
-#include "tests/support/WidgetApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 class ModelessDialogRegistryTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureWidgetApplication("platform_dialogs_tests"); }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("platform_dialogs_tests"); }
     static std::intptr_t Handle(QWidget& widget) { return static_cast<std::intptr_t>(widget.winId()); }
 };
 

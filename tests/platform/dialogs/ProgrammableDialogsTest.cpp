@@ -4,7 +4,7 @@
 #include "platform/dialogs/DialogDefinition.h"
 #include "platform/dialogs/ZRDCL.h"
 #include "platform/drawing/OdResult.h"
-#include "tests/support/WidgetApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ void AcceptAndRead(const dlg_callback_packet* packet)
 class ProgrammableDialogs : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureWidgetApplication("platform_dialogs_tests"); }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("platform_dialogs_tests"); }
     void SetUp() override
     {
         dlg_initialize();

@@ -7,7 +7,7 @@
 #include "platform/commandsbase/CZrDlgFontStyle.h"
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/kernel/MessageBoxRequest.h"
-#include "tests/support/WidgetApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 class DialogsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureWidgetApplication("platform_dialogs_tests"); }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("platform_dialogs_tests"); }
 
     QtUserDialogs dialogs;
 };

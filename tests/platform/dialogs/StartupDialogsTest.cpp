@@ -3,7 +3,7 @@
 #include "platform/dialogs/CZrDlgPassword.h"
 #include "platform/dialogs/CZrDlgPerformanceData.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
-#include "tests/support/WidgetApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 class StartupDialogs : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureWidgetApplication("dialogs"); }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("dialogs"); }
 };
 
 TEST_F(StartupDialogs, ThePasswordDialogIsBuiltAsNamed)
