@@ -9,12 +9,7 @@
 template <class Interface, class SubItems>
 void CZrUIDefinedItemImpl<Interface, SubItems>::SetDefinition(CZrUIItemDefinition* definition)
 {
-    auto* impl = static_cast<CZrUIItemDefinitionImpl*>(definition);
-    if (impl)
-        impl->AddUse();
-    if (m_definition)
-        m_definition->ReleaseUse();
-    m_definition = impl;
+    m_definition = CZrUIItemDefinitionImpl::MoveUse(m_definition, definition);
     SyncDefinitionGroup();
 }
 

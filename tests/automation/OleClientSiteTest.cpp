@@ -39,9 +39,6 @@ public:
     bool dirty = true;
     QByteArray content = QByteArray("cells");
 };
-QByteArray content = QByteArray("cells");
-uint32_t refs = 1;
-};
 
 TEST(OleClientSite, TheFrameScalesBySideWithItsCornerAndDirectionsKept)
 {

@@ -5,7 +5,7 @@
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
-#include "tests/support/ModelSpaceLine.h"
+#include "tests/support/DrawingContents.h"
 
 // The command road over real drawings of the drawing platform, made metric by
 // `services`; the platform's own variable dictionary takes the place of the

@@ -12,7 +12,7 @@
 #include "platform/export/CZrPlPlotFactory.h"
 #include "platform/export/CZrPlPlotInfo.h"
 #include "platform/render/CZrBitmapDeviceImpl.h"
-#include "tests/support/ModelSpaceLine.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 #include "platform/kernel/CZrRenderBaseGate.h"
 #include "platform/render/CZrBitmapDeviceImpl.h"
 #include "platform/render/CZrPainterRendererImpl.h"
-#include "tests/support/ModelSpaceLine.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QImage>
 

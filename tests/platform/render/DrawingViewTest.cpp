@@ -21,7 +21,7 @@
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/CZrView.h"
 #include "platform/render/DrawingPainter.h"
-#include "tests/support/ModelSpaceLine.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What tests put into a drawing of the platform.
+#include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbLine.h"
@@ -12,4 +14,13 @@ inline OdDbObjectId AddLineToModelSpace(OdDbDatabase& db, const OdGePoint3d& fro
     line->setStartPoint(from);
     line->setEndPoint(to);
     return space->appendOdDbEntity(line);
+}
+
+// Adds an empty block definition named `name` to `db`; its id.
+inline OdDbObjectId AddBlockDefinition(OdDbDatabase& db, const OdString& name)
+{
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db.getBlockTableId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr definition = OdDbBlockTableRecord::createObject();
+    definition->setName(name);
+    return blocks->add(definition);
 }
