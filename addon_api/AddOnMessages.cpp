@@ -66,49 +66,69 @@ bool IsWideCode(int32_t code)
     return code >= 0 && code <= 0x10ffff;
 }
 
+// 1 when `code` is of the wide class `test` tells, 0 otherwise and outside the code range.
+int32_t InWideClass(int32_t code, int (*test)(wint_t))
+{
+    return IsWideCode(code) && test(static_cast<wint_t>(code)) ? 1 : 0;
+}
+
+// How the units formatter writes an angle or a real number.
+auto AngleText(double angle, int32_t unit, int32_t precision)
+{
+    return [=](CZrUnitsFormatter& formatter, CZrString& text) {
+        return formatter.AngleToString(text, angle, unit, precision, -1, false);
+    };
+}
+auto RealText(double value, int32_t unit, int32_t precision)
+{
+    return [=](CZrUnitsFormatter& formatter, CZrString& text) {
+        return formatter.RealToString(text, value, unit, precision, -1);
+    };
+}
+
 } // namespace
 
 // ---- character classes: the wide classes of the C library; the 8-bit tests
 // answer no (or give the code back) outside 0-255.
 int32_t CZrAPIImpl::IsAlpha(int32_t code)
 {
-    return IsWideCode(code) && std::iswalpha(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswalpha(c); });
 }
 int32_t CZrAPIImpl::IsUpper(int32_t code)
 {
-    return IsWideCode(code) && std::iswupper(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswupper(c); });
 }
 int32_t CZrAPIImpl::IsLower(int32_t code)
 {
-    return IsWideCode(code) && std::iswlower(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswlower(c); });
 }
 int32_t CZrAPIImpl::IsXDigit(int32_t code)
 {
-    return IsWideCode(code) && std::iswxdigit(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswxdigit(c); });
 }
 int32_t CZrAPIImpl::IsSpace(int32_t code)
 {
-    return IsWideCode(code) && std::iswspace(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswspace(c); });
 }
 int32_t CZrAPIImpl::IsPunct(int32_t code)
 {
-    return IsWideCode(code) && std::iswpunct(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswpunct(c); });
 }
 int32_t CZrAPIImpl::IsAlnum(int32_t code)
 {
-    return IsWideCode(code) && std::iswalnum(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswalnum(c); });
 }
 int32_t CZrAPIImpl::IsPrint(int32_t code)
 {
-    return IsWideCode(code) && std::iswprint(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswprint(c); });
 }
 int32_t CZrAPIImpl::IsGraph(int32_t code)
 {
-    return IsWideCode(code) && std::iswgraph(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswgraph(c); });
 }
 int32_t CZrAPIImpl::IsCntrl(int32_t code)
 {
-    return IsWideCode(code) && std::iswcntrl(static_cast<wint_t>(code)) ? 1 : 0;
+    return InWideClass(code, [](wint_t c) { return std::iswcntrl(c); });
 }
 
 // ---- messages and printing
@@ -247,6 +267,18 @@ int32_t CHRTWrapper::FormatNumber(Char* buffer, int32_t length, Format format)
     return result == HRT_NORM ? CopyText(text.toQString(), buffer, length) : result;
 }
 
+// A number read by the drawing's units from an add-on's text; no drawing,
+// no text or nowhere to put it gives the error answer.
+template <class Read>
+int32_t CHRTWrapper::ReadNumber(const char16_t* text, double* out, Read read)
+{
+    ResetErrno();
+    CZrUnitsFormatter* formatter = Formatter();
+    if (formatter == nullptr || out == nullptr || text == nullptr)
+        return HRT_ERROR;
+    return read(*formatter, *out, CZrString(HrtWideToString(text)));
+}
+
 int32_t CHRTWrapper::ConvertUnitsA(double value, const char* from, const char* to, double* out)
 {
     return ConvertUnitsW(value, MessageText(HrtNarrowToString(from)), MessageText(HrtNarrowToString(to)), out);
@@ -287,30 +319,22 @@ int32_t CHRTWrapper::ConvertUnitsW(double value, const char16_t* from, const cha
 
 int32_t CHRTWrapper::AngleToStringA(double angle, int32_t unit, int32_t precision, char* buffer, int32_t length)
 {
-    return FormatNumber(buffer, length, [&](CZrUnitsFormatter& formatter, CZrString& text) {
-        return formatter.AngleToString(text, angle, unit, precision, -1, false);
-    });
+    return FormatNumber(buffer, length, AngleText(angle, unit, precision));
 }
 
 int32_t CHRTWrapper::AngleToStringW(double angle, int32_t unit, int32_t precision, char16_t* buffer, int32_t length)
 {
-    return FormatNumber(buffer, length, [&](CZrUnitsFormatter& formatter, CZrString& text) {
-        return formatter.AngleToString(text, angle, unit, precision, -1, false);
-    });
+    return FormatNumber(buffer, length, AngleText(angle, unit, precision));
 }
 
 int32_t CHRTWrapper::RealToStringA(double value, int32_t unit, int32_t precision, char* buffer, int32_t length)
 {
-    return FormatNumber(buffer, length, [&](CZrUnitsFormatter& formatter, CZrString& text) {
-        return formatter.RealToString(text, value, unit, precision, -1);
-    });
+    return FormatNumber(buffer, length, RealText(value, unit, precision));
 }
 
 int32_t CHRTWrapper::RealToStringW(double value, int32_t unit, int32_t precision, char16_t* buffer, int32_t length)
 {
-    return FormatNumber(buffer, length, [&](CZrUnitsFormatter& formatter, CZrString& text) {
-        return formatter.RealToString(text, value, unit, precision, -1);
-    });
+    return FormatNumber(buffer, length, RealText(value, unit, precision));
 }
 
 int32_t CHRTWrapper::StringToAngleA(const char* text, int32_t unit, double* out)
@@ -320,11 +344,9 @@ int32_t CHRTWrapper::StringToAngleA(const char* text, int32_t unit, double* out)
 
 int32_t CHRTWrapper::StringToAngleW(const char16_t* text, int32_t, double* out)
 {
-    ResetErrno();
-    CZrUnitsFormatter* formatter = Formatter();
-    if (formatter == nullptr || out == nullptr || text == nullptr)
-        return HRT_ERROR;
-    return formatter->StringToAngle(*out, CZrString(HrtWideToString(text)), false);
+    return ReadNumber(text, out, [](CZrUnitsFormatter& formatter, double& number, const CZrString& read) {
+        return formatter.StringToAngle(number, read, false);
+    });
 }
 
 int32_t CHRTWrapper::StringToRealA(const char* text, int32_t unit, double* out)
@@ -334,11 +356,9 @@ int32_t CHRTWrapper::StringToRealA(const char* text, int32_t unit, double* out)
 
 int32_t CHRTWrapper::StringToRealW(const char16_t* text, int32_t, double* out)
 {
-    ResetErrno();
-    CZrUnitsFormatter* formatter = Formatter();
-    if (formatter == nullptr || out == nullptr || text == nullptr)
-        return HRT_ERROR;
-    return formatter->StringToReal(*out, CZrString(HrtWideToString(text)), false, true);
+    return ReadNumber(text, out, [](CZrUnitsFormatter& formatter, double& number, const CZrString& read) {
+        return formatter.StringToReal(number, read, false, true);
+    });
 }
 
 int32_t CHRTWrapper::ReadRealA(const char* text, double* out)

@@ -771,6 +771,8 @@ private:
     CZrUnitsFormatter* Formatter() const;
     template <class Char, class Format>
     int32_t FormatNumber(Char* buffer, int32_t length, Format format);
+    template <class Read>
+    int32_t ReadNumber(const char16_t* text, double* out, Read read);
     int32_t GiveBack(hrt_resbufW* list);
     // A registered set, or null with ERRNO 2.
     CZrSelectionSet* RegisteredSet(const hrt_name set);

@@ -35,12 +35,7 @@ public:
     void SetName(const CZrString& name) override { m_name = name; }
     void SetDefinition(CZrUIItemDefinition* definition) override
     {
-        auto* impl = static_cast<CZrUIItemDefinitionImpl*>(definition);
-        if (impl)
-            impl->AddUse();
-        if (m_definition)
-            m_definition->ReleaseUse();
-        m_definition = impl;
+        m_definition = CZrUIItemDefinitionImpl::MoveUse(m_definition, definition);
         if (AttachesDefinition())
             AttachDefinitionToGroup();
     }

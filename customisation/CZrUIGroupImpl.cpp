@@ -121,12 +121,7 @@ CZrUIGroupImpl::~CZrUIGroupImpl()
 
 void CZrUIGroupImpl::SetMiddleButtonDefinition(CZrUIItemDefinition* definition)
 {
-    auto* impl = static_cast<CZrUIItemDefinitionImpl*>(definition);
-    if (impl)
-        impl->AddUse();
-    if (m_middleButton)
-        m_middleButton->ReleaseUse();
-    m_middleButton = impl;
+    m_middleButton = CZrUIItemDefinitionImpl::MoveUse(m_middleButton, definition);
 }
 
 void CZrUIGroupImpl::AddPartialFile(const CZrString& name)

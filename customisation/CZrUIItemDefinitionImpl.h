@@ -54,6 +54,17 @@ public:
     void AddUse() { ++m_useCount; }
     void ReleaseUse() { --m_useCount; }
     int GetUseCount() const { return m_useCount; }
+    // An entry's definition changing from `held` to `given`: the use moves
+    // with it. The new definition.
+    static CZrUIItemDefinitionImpl* MoveUse(CZrUIItemDefinitionImpl* held, CZrUIItemDefinition* given)
+    {
+        auto* impl = static_cast<CZrUIItemDefinitionImpl*>(given);
+        if (impl)
+            impl->AddUse();
+        if (held)
+            held->ReleaseUse();
+        return impl;
+    }
 
     bool Read(const UIXmlNode& element);
     bool Write(UIXmlNode& parent);

@@ -58,8 +58,7 @@ void ReadStringListChanges(const UIXmlNode* element, std::vector<CZrString>& lis
 
 CZrUIMenuItemImpl::CZrUIMenuItemImpl(CZrUIImpl* root, int kind, const CZrString& objectName,
                                      const CZrString& commandName, const CZrString& uid, bool externallyOwned)
-    : CZrUIItemImpl(root, externallyOwned), m_subItems(root), m_kind(kind), m_objectName(objectName),
-      m_commandName(commandName)
+    : CZrUIDefinedItemImpl(root, externallyOwned), m_kind(kind), m_objectName(objectName), m_commandName(commandName)
 {
     m_uid = uid;
     // Every context menu has a uid from the start.
@@ -68,31 +67,15 @@ CZrUIMenuItemImpl::CZrUIMenuItemImpl(CZrUIImpl* root, int kind, const CZrString&
 }
 
 CZrUIMenuItemImpl::CZrUIMenuItemImpl(const CZrUIMenuItemImpl& other)
-    : CZrUIItemImpl(other), m_definition(other.m_definition), m_reserved(other.m_reserved),
-      m_subItems(other.m_subItems), m_label(other.m_label), m_kind(other.m_kind), m_objectName(other.m_objectName),
-      m_commandName(other.m_commandName), m_aliases(other.m_aliases), m_reference(other.m_reference)
+    : CZrUIDefinedItemImpl(other), m_reserved(other.m_reserved), m_label(other.m_label), m_kind(other.m_kind),
+      m_objectName(other.m_objectName), m_commandName(other.m_commandName), m_aliases(other.m_aliases),
+      m_reference(other.m_reference)
 {}
-
-CZrUIItemDefinition* CZrUIMenuItemImpl::GetDefinition() const
-{
-    return m_definition;
-}
 
 void CZrUIMenuItemImpl::AddAlias(const CZrString& alias)
 {
     if (!alias.isEmpty())
         m_aliases.push_back(alias);
-}
-
-void CZrUIMenuItemImpl::SetDefinition(CZrUIItemDefinition* definition)
-{
-    auto* impl = static_cast<CZrUIItemDefinitionImpl*>(definition);
-    if (impl)
-        impl->AddUse();
-    if (m_definition)
-        m_definition->ReleaseUse();
-    m_definition = impl;
-    SyncDefinitionGroup();
 }
 
 void CZrUIMenuItemImpl::DropDefinitions()
@@ -106,22 +89,6 @@ void CZrUIMenuItemImpl::MakeSeparator()
 {
     SetDefinition(nullptr);
     m_label = CZrString();
-}
-
-void CZrUIMenuItemImpl::SetGroup(CZrUIGroupImpl* group)
-{
-    m_group = group;
-    m_subItems.SetGroup(group);
-    m_subItems.SetManaged(true);
-    SyncDefinitionGroup();
-}
-
-void CZrUIMenuItemImpl::SyncDefinitionGroup()
-{
-    if (!m_definition || !m_group)
-        return;
-    if (auto* own = m_group->DefinitionForGroup(m_definition); own != m_definition)
-        SetDefinition(own);
 }
 
 void CZrUIMenuItemImpl::CopyFrom(const CZrUIMenuItemImpl& other)
@@ -271,21 +238,7 @@ void CZrUIMenuItemImpl::ImportForeignPopMenu(const UIXmlNode& element, CZrUIGrou
 
 bool CZrUIMenuItemImpl::ImportForeignItem(const UIXmlNode& element, CZrUIGroupImpl* group)
 {
-    m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
-    if (element.Attribute(QStringLiteral("IsSeparator")) == QLatin1String("true")) {
-        MakeSeparator();
-        return true;
-    }
-    if (const UIXmlNode* name = element.FirstDescendant(QStringLiteral("NameRef")))
-        m_label = CZrString(name->Text());
-    const UIXmlNode* macro = element.FirstDescendant(QStringLiteral("MacroRef"));
-    CZrUIItemDefinitionImpl* definition =
-        macro && group ? group->Definitions().Find(CZrString(macro->Attribute(QStringLiteral("MenuMacroID"))))
-                       : nullptr;
-    if (!definition)
-        return false;
-    SetDefinition(definition);
-    return true;
+    return ImportForeignEntry(element, group, QStringLiteral("NameRef"), m_label);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "customisation/CZrUIDefinedItemImpl.h"
 #include "customisation/CZrUIItemListImpl.h"
-#include "customisation/CZrUIItemImpl.h"
 #include "platform/kernel/CZrUIMenuItem.h"
 
 #include <QString>
@@ -45,7 +45,7 @@ private:
     void ReleaseItem(CZrUIMenuItemImpl* item);
 };
 
-class CZrUIMenuItemImpl : public CZrUIItemImpl<CZrUIMenuItem>
+class CZrUIMenuItemImpl : public CZrUIDefinedItemImpl<CZrUIMenuItem, CZrUIMenuItemCollectionImpl>
 {
 public:
     CZrUIMenuItemImpl(CZrUIImpl* root, int kind, const CZrString& objectName, const CZrString& commandName,
@@ -59,22 +59,15 @@ public:
     void SetLabel(const CZrString& label) override { m_label = label; }
     const std::vector<CZrString>& GetAliases() const override { return m_aliases; }
     void AddAlias(const CZrString& alias) override;
-    void SetDefinition(CZrUIItemDefinition* definition) override;
-    CZrUIItemDefinition* GetDefinition() const override;
-    CZrUIItemDefinitionImpl* Definition() const { return m_definition; }
     int GetReserved() const override { return m_reserved; }
-    CZrUIMenuItemCollectionImpl* GetSubItems() override { return &m_subItems; }
-    bool HasNoSubItems() const override { return m_subItems.GetCount() == 0; }
     bool IsSeparator() const override { return !m_definition && m_label.isEmpty(); }
     void MakeSeparator() override;
     int GetKind() const override { return m_kind; }
     void SetKind(int kind) override { m_kind = kind; }
-    void SetGroup(CZrUIGroupImpl* group) override;
 
     const CZrUIMenuItemCollectionImpl& SubItems() const { return m_subItems; }
     void CopyFrom(const CZrUIMenuItemImpl& other);
     void ResolveReferences(CZrUIMenuItemCollectionImpl& collection);
-    void SyncDefinitionGroup();
     // Lets go of this item's definition and those of its entries.
     void DropDefinitions();
     CZrString GetContextObject() const { return m_objectName; }
@@ -97,9 +90,7 @@ public:
     bool ImportForeignItem(const UIXmlNode& element, CZrUIGroupImpl* group);
 
 private:
-    CZrUIItemDefinitionImpl* m_definition = nullptr;
     int m_reserved = 0;
-    CZrUIMenuItemCollectionImpl m_subItems;
     CZrString m_label;
     int m_kind = 0;
     CZrString m_objectName;

@@ -22,25 +22,9 @@ QString Bool(bool value)
 } // namespace
 
 CZrUIToolbarItemImpl::CZrUIToolbarItemImpl(CZrUIImpl* root, int type, const CZrString& uid, bool externallyOwned)
-    : CZrUIItemImpl(root, externallyOwned), m_subItems(root), m_type(type)
+    : CZrUIDefinedItemImpl(root, externallyOwned), m_type(type)
 {
     m_uid = uid;
-}
-
-void CZrUIToolbarItemImpl::SetDefinition(CZrUIItemDefinition* definition)
-{
-    auto* impl = static_cast<CZrUIItemDefinitionImpl*>(definition);
-    if (impl)
-        impl->AddUse();
-    if (m_definition)
-        m_definition->ReleaseUse();
-    m_definition = impl;
-    SyncDefinitionGroup();
-}
-
-CZrUIItemDefinition* CZrUIToolbarItemImpl::GetDefinition() const
-{
-    return m_definition;
 }
 
 void CZrUIToolbarItemImpl::MakeSeparator()
@@ -85,22 +69,6 @@ void CZrUIToolbarItemImpl::SetFlyout(const CZrString& flyout)
     m_flyout = flyout;
     if (!flyout.isEmpty())
         m_type = 2;
-}
-
-void CZrUIToolbarItemImpl::SetGroup(CZrUIGroupImpl* group)
-{
-    m_group = group;
-    m_subItems.SetGroup(group);
-    m_subItems.SetManaged(true);
-    SyncDefinitionGroup();
-}
-
-void CZrUIToolbarItemImpl::SyncDefinitionGroup()
-{
-    if (!m_definition || !m_group)
-        return;
-    if (auto* own = m_group->DefinitionForGroup(m_definition); own != m_definition)
-        SetDefinition(own);
 }
 
 bool CZrUIToolbarItemImpl::Write(UIXmlNode& parent, bool topLevel) const
@@ -224,21 +192,7 @@ void CZrUIToolbarItemImpl::ImportForeign(const UIXmlNode& element, CZrUIGroupImp
 
 bool CZrUIToolbarItemImpl::ImportForeignButton(const UIXmlNode& element, CZrUIGroupImpl* group)
 {
-    m_uid = CZrString(element.Attribute(QStringLiteral("UID")));
-    if (element.Attribute(QStringLiteral("IsSeparator")) == QLatin1String("true")) {
-        MakeSeparator();
-        return true;
-    }
-    if (const UIXmlNode* name = element.FirstDescendant(QStringLiteral("Name")))
-        m_name = CZrString(name->Text());
-    const UIXmlNode* macro = element.FirstDescendant(QStringLiteral("MacroRef"));
-    CZrUIItemDefinitionImpl* definition =
-        macro && group ? group->Definitions().Find(CZrString(macro->Attribute(QStringLiteral("MenuMacroID"))))
-                       : nullptr;
-    if (!definition)
-        return false;
-    SetDefinition(definition);
-    return true;
+    return ImportForeignEntry(element, group, QStringLiteral("Name"), m_name);
 }
 
 // ---------------------------------------------------------------------------

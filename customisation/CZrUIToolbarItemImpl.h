@@ -1,7 +1,7 @@
 #pragma once
 
+#include "customisation/CZrUIDefinedItemImpl.h"
 #include "customisation/CZrUIItemListImpl.h"
-#include "customisation/CZrUIItemImpl.h"
 #include "platform/kernel/CZrUIToolbarItem.h"
 
 #include <QPointer>
@@ -38,7 +38,7 @@ public:
     void ReadChanges(const UIXmlNode* parent, bool topLevel);
 };
 
-class CZrUIToolbarItemImpl : public CZrUIItemImpl<CZrUIToolbarItem>
+class CZrUIToolbarItemImpl : public CZrUIDefinedItemImpl<CZrUIToolbarItem, CZrUIToolbarItemCollectionImpl>
 {
 public:
     explicit CZrUIToolbarItemImpl(CZrUIImpl* root, int type = 0, const CZrString& uid = CZrString(),
@@ -49,13 +49,8 @@ public:
     void SetUid(const CZrString& uid) override { m_uid = uid; }
     CZrString GetName() const override { return m_name; }
     void SetName(const CZrString& name) override { m_name = name; }
-    void SetDefinition(CZrUIItemDefinition* definition) override;
-    CZrUIItemDefinition* GetDefinition() const override;
-    CZrUIItemDefinitionImpl* Definition() const { return m_definition; }
     int GetReserved() const override { return 0; }
-    CZrUIToolbarItemCollectionImpl* GetSubItems() override { return &m_subItems; }
     int GetType() const override { return m_type; }
-    bool HasNoSubItems() const override { return m_subItems.GetCount() == 0; }
     bool IsSeparator() const override { return !m_definition && m_name.isEmpty() && m_flyout.isEmpty(); }
     void MakeSeparator() override;
     bool IsVisible() const override { return m_visible; }
@@ -90,7 +85,6 @@ public:
     void SetDockRow(int row) override { m_dockRow = row; }
     int GetDockColumn() const override { return m_dockColumn; }
     void SetDockColumn(int column) override { m_dockColumn = column; }
-    void SetGroup(CZrUIGroupImpl* group) override;
 
     CZrString GetObjectName() const { return m_objectName; }
     // The action a live tool bar shows for this button, with the icon of the
@@ -100,7 +94,6 @@ public:
     // The control a live tool bar shows for a control item.
     void SetWidget(QWidget* widget);
     void SetObjectName(const CZrString& name) { m_objectName = name; }
-    void SyncDefinitionGroup();
 
     bool Write(UIXmlNode& parent, bool topLevel) const;
     bool Read(const UIXmlNode& element, CZrUIGroupImpl* group, bool topLevel);
@@ -115,8 +108,6 @@ public:
     bool ImportForeignButton(const UIXmlNode& element, CZrUIGroupImpl* group);
 
 private:
-    CZrUIItemDefinitionImpl* m_definition = nullptr;
-    CZrUIToolbarItemCollectionImpl m_subItems;
     CZrString m_name;
     CZrString m_flyout;
     CZrString m_objectName;

@@ -1,19 +1,9 @@
 #pragma once
 
-#include "platform/com/ComObjects.h"
+#include "automation/module/CreatableClassFactory.h"
+#include "automation/objects/CZrAcadApplication.h"
 
 // The class object of AcadApplication: each request makes a new Application
 // object, aggregated when an outer object is given. It holds no module lock
 // itself; LockServer does.
-class ApplicationClassFactory final : public IClassFactory
-{
-public:
-    HRESULT QueryInterface(const IID& iid, void** object) override;
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override;
-    HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override;
-    HRESULT LockServer(bool lock) override;
-
-private:
-    std::atomic<uint32_t> m_refs{1};
-};
+using ApplicationClassFactory = CreatableClassFactory<CZrAcadApplication>;

@@ -159,59 +159,46 @@ HRESULT ChannelValues::FromJson(const QJsonObject& json, VARIANT* value) const
     switch (vt) {
     case VT_EMPTY:
     case VT_NULL:
-        value->vt = vt;
-        return S_OK;
+        break;
     case VT_I2:
-        value->vt = vt;
         value->iVal = int16_t(v.toInt());
-        return S_OK;
+        break;
     case VT_I4:
     case VT_INT:
-        value->vt = vt;
         value->lVal = int32_t(v.toInteger());
-        return S_OK;
+        break;
     case VT_UI2:
-        value->vt = vt;
         value->uiVal = uint16_t(v.toInt());
-        return S_OK;
+        break;
     case VT_UI4:
     case VT_UINT:
-        value->vt = vt;
         value->ulVal = uint32_t(v.toInteger());
-        return S_OK;
+        break;
     case VT_I1:
-        value->vt = vt;
         value->cVal = int8_t(v.toInt());
-        return S_OK;
+        break;
     case VT_UI1:
-        value->vt = vt;
         value->bVal = uint8_t(v.toInt());
-        return S_OK;
+        break;
     case VT_I8:
-        value->vt = vt;
         value->llVal = v.toInteger();
-        return S_OK;
+        break;
     case VT_R4:
-        value->vt = vt;
         value->fltVal = float(v.toDouble());
-        return S_OK;
+        break;
     case VT_R8:
     case VT_DATE:
-        value->vt = vt;
         value->dblVal = v.toDouble();
-        return S_OK;
+        break;
     case VT_BOOL:
-        value->vt = vt;
         value->boolVal = (v.isBool() ? v.toBool() : v.toInteger() != 0) ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        break;
     case VT_ERROR:
-        value->vt = vt;
         value->scode = v.isUndefined() ? DISP_E_PARAMNOTFOUND : HRESULT(quint32(v.toInteger()));
-        return S_OK;
+        break;
     case VT_BSTR:
-        value->vt = vt;
         value->bstrVal = SysAllocQString(v.toString());
-        return S_OK;
+        break;
     case VT_DISPATCH:
     case VT_UNKNOWN: {
         const qint64 handle = json.value(QStringLiteral("object")).toInteger();
@@ -223,11 +210,13 @@ HRESULT ChannelValues::FromJson(const QJsonObject& json, VARIANT* value) const
         if (object)
             object->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
                                    reinterpret_cast<void**>(&value->punkVal));
-        return S_OK;
+        break;
     }
     default:
         return DISP_E_BADVARTYPE;
     }
+    value->vt = vt;
+    return S_OK;
 }
 
 // ---------------------------------------------------------------- connections
@@ -280,7 +269,7 @@ private:
 };
 
 // The sink the channel advises for a peer: every event becomes a pushed frame.
-class ChannelSink final : public IDispatch
+class ChannelSink final : public RefCounted<IDispatch>
 {
 public:
     ChannelSink(ChannelConnection* connection, const IID& events, uint32_t object)
@@ -291,23 +280,7 @@ public:
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == m_events) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return E_NOINTERFACE;
-    }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
+        return HandOutInterface<IDispatch>(this, {IID_IDispatch, m_events}, iid, object);
     }
     HRESULT GetTypeInfoCount(uint32_t* count) override
     {
@@ -333,7 +306,6 @@ public:
     }
 
 private:
-    std::atomic<uint32_t> m_refs{1};
     ChannelConnection* m_connection;
     IID m_events;
     uint32_t m_object;

@@ -6,27 +6,12 @@
 // a new object, aggregated when an outer object is given (then only its inner
 // identity is handed out).
 template <class T>
-class CreatableClassFactory final : public IClassFactory
+class CreatableClassFactory final : public RefCounted<IClassFactory>
 {
 public:
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (!(iid == IID_IUnknown) && !(iid == IID_IClassFactory))
-            return E_NOINTERFACE;
-        *object = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
+        return HandOutInterface<IClassFactory>(this, {IID_IClassFactory}, iid, object);
     }
     HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override
     {
@@ -65,6 +50,4 @@ private:
         made->Release();
         return query;
     }
-
-    std::atomic<uint32_t> m_refs{1};
 };

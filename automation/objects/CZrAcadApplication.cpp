@@ -151,6 +151,23 @@ HRESULT GetInterfaceObject(const QString& progId, IDispatch** object)
     return hr;
 }
 
+// Asks the add-on registry to load or unload the add-on the call names, for
+// the current drawing. The outcome is the registry's to report; the member
+// only asks.
+template <class Ask>
+HRESULT AskAddOnRegistry(DispatchCall& call, Ask ask)
+{
+    QString name;
+    if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+        return hr;
+    CZrSystemServices* services = GetZrSystemServices();
+    if (services && services->GetApplications()) {
+        CZrDocumentManager* manager = AutomationDocumentManager();
+        ask(*services->GetApplications(), manager ? manager->GetCurrentDocument() : nullptr, CZrString(name));
+    }
+    return S_OK;
+}
+
 HRESULT ReturnChild(CZrAcadApplication& self, DispatchCall& call, AutomationChild child)
 {
     IDispatch* object = nullptr;
@@ -561,30 +578,15 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
              }},
             {{QStringLiteral("LoadArx"), M},
              [](Self&, DispatchCall& call) {
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 // The outcome is the add-on registry's to report; the member only asks for the load.
-                 CZrSystemServices* services = GetZrSystemServices();
-                 if (services && services->GetApplications()) {
-                     CZrDocumentManager* manager = AutomationDocumentManager();
-                     services->GetApplications()->LoadApplication(manager ? manager->GetCurrentDocument() : nullptr,
-                                                                  CZrString(name));
-                 }
-                 return S_OK;
+                 return AskAddOnRegistry(call, [](CZrApplications& registry, CZrDocument* document,
+                                                  const CZrString& name) { registry.LoadApplication(document, name); });
              }},
             {{QStringLiteral("UnloadArx"), M},
              [](Self&, DispatchCall& call) {
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 CZrSystemServices* services = GetZrSystemServices();
-                 if (services && services->GetApplications()) {
-                     CZrDocumentManager* manager = AutomationDocumentManager();
-                     services->GetApplications()->UnloadApplication(manager ? manager->GetCurrentDocument() : nullptr,
-                                                                    CZrString(name));
-                 }
-                 return S_OK;
+                 return AskAddOnRegistry(call,
+                                         [](CZrApplications& registry, CZrDocument* document, const CZrString& name) {
+                                             registry.UnloadApplication(document, name);
+                                         });
              }},
             {{QStringLiteral("Preferences"), G},
              [](Self& self, DispatchCall& call) { return ReturnChild(self, call, AutomationChild::Preferences); }},

@@ -153,6 +153,26 @@ void DocumentEventsReactor::commandEnded(OdEdCommand* command, OdEdCommandContex
 
 // ---------------------------------------------------------------- object
 
+namespace {
+
+// An object of the document's own, made on first use and held with one
+// reference; the caller gets another.
+template <class Object>
+HRESULT HandOutOwnObject(Object*& held, CZrDocument* document, IDispatch** object)
+{
+    if (!held) {
+        CComObject<Object>* made = nullptr;
+        if (const HRESULT hr = CComObject<Object>::CreateInstance(&made); FAILED(hr))
+            return hr;
+        made->AddRef();
+        made->SetDocument(document);
+        held = made;
+    }
+    return held->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object));
+}
+
+} // namespace
+
 CZrAcadDocument::CZrAcadDocument()
     : m_events(Identity(), DIID__DAcadDocumentEvents, m_objectLock), m_reactor(m_events, m_document)
 {}
@@ -178,15 +198,7 @@ HRESULT CZrAcadDocument::Plot(IDispatch** plot)
     if (!plot)
         return E_INVALIDARG;
     *plot = nullptr;
-    if (!m_plot) {
-        CComObject<CZrAcadPlot>* made = nullptr;
-        if (const HRESULT hr = CComObject<CZrAcadPlot>::CreateInstance(&made); FAILED(hr))
-            return hr;
-        made->AddRef();
-        made->SetDocument(m_document);
-        m_plot = made;
-    }
-    return m_plot->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(plot));
+    return HandOutOwnObject(m_plot, m_document, plot);
 }
 
 HRESULT CZrAcadDocument::Utility(IDispatch** utility)
@@ -194,15 +206,7 @@ HRESULT CZrAcadDocument::Utility(IDispatch** utility)
     if (!utility)
         return E_INVALIDARG;
     *utility = nullptr;
-    if (!m_utility) {
-        CComObject<CZrAcadUtility>* made = nullptr;
-        if (const HRESULT hr = CComObject<CZrAcadUtility>::CreateInstance(&made); FAILED(hr))
-            return hr;
-        made->AddRef();
-        made->SetDocument(m_document);
-        m_utility = made;
-    }
-    return m_utility->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(utility));
+    return HandOutOwnObject(m_utility, m_document, utility);
 }
 
 HRESULT CZrAcadDocument::SelectionSets(IDispatch** sets)
@@ -212,15 +216,7 @@ HRESULT CZrAcadDocument::SelectionSets(IDispatch** sets)
     *sets = nullptr;
     if (!m_document)
         return E_FAIL;
-    if (!m_selectionSets) {
-        CComObject<CZrAcadSelectionSets>* made = nullptr;
-        if (const HRESULT hr = CComObject<CZrAcadSelectionSets>::CreateInstance(&made); FAILED(hr))
-            return hr;
-        made->AddRef();
-        made->SetDocument(m_document);
-        m_selectionSets = made;
-    }
-    return m_selectionSets->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(sets));
+    return HandOutOwnObject(m_selectionSets, m_document, sets);
 }
 
 HRESULT CZrAcadDocument::InternalQueryInterface(const IID& iid, void** object)
@@ -670,6 +666,73 @@ void BindDatabaseMembers(DispatchBindings<CZrAcadDocument>& bindings)
         });
 }
 
+// Members that hand on what a member of the document answers: an object (one
+// reference for the caller), a text or a flag.
+template <HRESULT (CZrAcadDocument::*Get)(IDispatch**)>
+HRESULT ReturnObjectOf(CZrAcadDocument& self, DispatchCall& call)
+{
+    CComPtr<IDispatch> object;
+    const HRESULT hr = (self.*Get)(&object);
+    if (SUCCEEDED(hr))
+        call.ReturnObject(object);
+    return hr;
+}
+
+template <HRESULT (CZrAcadDocument::*Get)(QString*)>
+HRESULT ReturnTextOf(CZrAcadDocument& self, DispatchCall& call)
+{
+    QString value;
+    const HRESULT hr = (self.*Get)(&value);
+    if (SUCCEEDED(hr))
+        call.ReturnText(value);
+    return hr;
+}
+
+template <HRESULT (CZrAcadDocument::*Get)(VARIANT_BOOL*)>
+HRESULT ReturnFlagOf(CZrAcadDocument& self, DispatchCall& call)
+{
+    VARIANT_BOOL value = 0;
+    const HRESULT hr = (self.*Get)(&value);
+    if (SUCCEEDED(hr))
+        call.ReturnBool(value == VARIANT_TRUE);
+    return hr;
+}
+
+// Members about the drawing's window; E_FAIL when the document has none.
+using WindowAnswer = void (*)(AutomationWindows& windows, CZrDocument* document, DispatchCall& call);
+
+template <WindowAnswer answer>
+HRESULT AnswerFromWindow(CZrAcadDocument& self, DispatchCall& call)
+{
+    CZrDocument* document = self.GetDocument();
+    AutomationWindows* windows = document ? DocumentWindows(document) : nullptr;
+    if (!windows)
+        return E_FAIL;
+    answer(*windows, document, call);
+    return S_OK;
+}
+
+void WindowHandle(AutomationWindows& windows, CZrDocument* document, DispatchCall& call)
+{
+    call.ReturnInt32(int32_t(windows.Handle(document)));
+}
+void WindowTitle(AutomationWindows& windows, CZrDocument* document, DispatchCall& call)
+{
+    call.ReturnText(windows.Title(document).left(1023));
+}
+void WindowWidth(AutomationWindows& windows, CZrDocument* document, DispatchCall& call)
+{
+    call.ReturnInt32(windows.Rect(document).width());
+}
+void WindowHeight(AutomationWindows& windows, CZrDocument* document, DispatchCall& call)
+{
+    call.ReturnInt32(windows.Rect(document).height());
+}
+void WindowState(AutomationWindows& windows, CZrDocument* document, DispatchCall& call)
+{
+    call.ReturnInt32(WindowStateOfShowCommand(windows.ShowCommand(document)));
+}
+
 } // namespace
 
 const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
@@ -681,70 +744,14 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
     static DispatchBindings<Self> bindings(
         IID_IAcadDocument,
         {
-            {{QStringLiteral("Utility"), G},
-             [](Self& self, DispatchCall& call) {
-                 CComPtr<IDispatch> utility;
-                 const HRESULT hr = self.Utility(&utility);
-                 if (SUCCEEDED(hr))
-                     call.ReturnObject(utility);
-                 return hr;
-             }},
-            {{QStringLiteral("Plot"), G},
-             [](Self& self, DispatchCall& call) {
-                 CComPtr<IDispatch> plot;
-                 const HRESULT hr = self.Plot(&plot);
-                 if (SUCCEEDED(hr))
-                     call.ReturnObject(plot);
-                 return hr;
-             }},
-            {{QStringLiteral("SelectionSets"), G},
-             [](Self& self, DispatchCall& call) {
-                 CComPtr<IDispatch> sets;
-                 const HRESULT hr = self.SelectionSets(&sets);
-                 if (SUCCEEDED(hr))
-                     call.ReturnObject(sets);
-                 return hr;
-             }},
-            {{QStringLiteral("ActiveSelectionSet"), G},
-             [](Self& self, DispatchCall& call) {
-                 CComPtr<IDispatch> set;
-                 const HRESULT hr = self.ActiveSelectionSet(&set);
-                 if (SUCCEEDED(hr))
-                     call.ReturnObject(set);
-                 return hr;
-             }},
-            {{QStringLiteral("PickfirstSelectionSet"), G},
-             [](Self& self, DispatchCall& call) {
-                 CComPtr<IDispatch> set;
-                 const HRESULT hr = self.PickfirstSelectionSet(&set);
-                 if (SUCCEEDED(hr))
-                     call.ReturnObject(set);
-                 return hr;
-             }},
-            {{QStringLiteral("FullName"), G},
-             [](Self& self, DispatchCall& call) {
-                 QString value;
-                 const HRESULT hr = self.FullName(&value);
-                 if (SUCCEEDED(hr))
-                     call.ReturnText(value);
-                 return hr;
-             }},
-            {{QStringLiteral("Name"), G},
-             [](Self& self, DispatchCall& call) {
-                 QString value;
-                 const HRESULT hr = self.Name(&value);
-                 if (SUCCEEDED(hr))
-                     call.ReturnText(value);
-                 return hr;
-             }},
-            {{QStringLiteral("Path"), G},
-             [](Self& self, DispatchCall& call) {
-                 QString value;
-                 const HRESULT hr = self.Path(&value);
-                 if (SUCCEEDED(hr))
-                     call.ReturnText(value);
-                 return hr;
-             }},
+            {{QStringLiteral("Utility"), G}, &ReturnObjectOf<&Self::Utility>},
+            {{QStringLiteral("Plot"), G}, &ReturnObjectOf<&Self::Plot>},
+            {{QStringLiteral("SelectionSets"), G}, &ReturnObjectOf<&Self::SelectionSets>},
+            {{QStringLiteral("ActiveSelectionSet"), G}, &ReturnObjectOf<&Self::ActiveSelectionSet>},
+            {{QStringLiteral("PickfirstSelectionSet"), G}, &ReturnObjectOf<&Self::PickfirstSelectionSet>},
+            {{QStringLiteral("FullName"), G}, &ReturnTextOf<&Self::FullName>},
+            {{QStringLiteral("Name"), G}, &ReturnTextOf<&Self::Name>},
+            {{QStringLiteral("Path"), G}, &ReturnTextOf<&Self::Path>},
             {{QStringLiteral("SendCommand"), M},
              [](Self& self, DispatchCall& call) {
                  if (!self.m_document)
@@ -772,14 +779,7 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
                      return hr;
                  return self.SetVariable(name, call.Arg(1));
              }},
-            {{QStringLiteral("ObjectSnapMode"), G},
-             [](Self& self, DispatchCall& call) {
-                 VARIANT_BOOL on = 0;
-                 const HRESULT hr = self.GetObjectSnapMode(&on);
-                 if (SUCCEEDED(hr))
-                     call.ReturnBool(on == VARIANT_TRUE);
-                 return hr;
-             }},
+            {{QStringLiteral("ObjectSnapMode"), G}, &ReturnFlagOf<&Self::GetObjectSnapMode>},
             {{QStringLiteral("ObjectSnapMode"), P},
              [](Self& self, DispatchCall& call) {
                  int32_t value = 0;
@@ -808,30 +808,9 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
                      return E_INVALIDARG;
                  return self.SetVariable(QStringLiteral("TILEMODE"), CComVariant(int32_t(space)));
              }},
-            {{QStringLiteral("Saved"), G},
-             [](Self& self, DispatchCall& call) {
-                 VARIANT_BOOL value = 0;
-                 const HRESULT hr = self.IsSaved(&value);
-                 if (SUCCEEDED(hr))
-                     call.ReturnBool(value == VARIANT_TRUE);
-                 return hr;
-             }},
-            {{QStringLiteral("Active"), G},
-             [](Self& self, DispatchCall& call) {
-                 VARIANT_BOOL value = 0;
-                 const HRESULT hr = self.IsActive(&value);
-                 if (SUCCEEDED(hr))
-                     call.ReturnBool(value == VARIANT_TRUE);
-                 return hr;
-             }},
-            {{QStringLiteral("ReadOnly"), G},
-             [](Self& self, DispatchCall& call) {
-                 VARIANT_BOOL value = 0;
-                 const HRESULT hr = self.IsReadOnly(&value);
-                 if (SUCCEEDED(hr))
-                     call.ReturnBool(value == VARIANT_TRUE);
-                 return hr;
-             }},
+            {{QStringLiteral("Saved"), G}, &ReturnFlagOf<&Self::IsSaved>},
+            {{QStringLiteral("Active"), G}, &ReturnFlagOf<&Self::IsActive>},
+            {{QStringLiteral("ReadOnly"), G}, &ReturnFlagOf<&Self::IsReadOnly>},
             {{QStringLiteral("Activate"), M}, [](Self& self, DispatchCall&) { return self.Activate(); }},
             {{QStringLiteral("Save"), M}, [](Self& self, DispatchCall&) { return self.Save(); }},
             {{QStringLiteral("Open"), M},
@@ -895,47 +874,11 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
                  call.ReturnObject(static_cast<IDispatch*>(&self));
                  return S_OK;
              }},
-            {{QStringLiteral("HWND"), G},
-             [](Self& self, DispatchCall& call) {
-                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-                 if (!windows)
-                     return E_FAIL;
-                 call.ReturnInt32(int32_t(windows->Handle(self.m_document)));
-                 return S_OK;
-             }},
-            {{QStringLiteral("WindowTitle"), G},
-             [](Self& self, DispatchCall& call) {
-                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-                 if (!windows)
-                     return E_FAIL;
-                 call.ReturnText(windows->Title(self.m_document).left(1023));
-                 return S_OK;
-             }},
-            {{QStringLiteral("Width"), G},
-             [](Self& self, DispatchCall& call) {
-                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-                 if (!windows)
-                     return E_FAIL;
-                 call.ReturnInt32(windows->Rect(self.m_document).width());
-                 return S_OK;
-             }},
-            {{QStringLiteral("Height"), G},
-             [](Self& self, DispatchCall& call) {
-                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-                 if (!windows)
-                     return E_FAIL;
-                 call.ReturnInt32(windows->Rect(self.m_document).height());
-                 return S_OK;
-             }},
-            {{QStringLiteral("WindowState"), G},
-             [](Self& self, DispatchCall& call) {
-                 AutomationWindows* windows = self.m_document ? DocumentWindows(self.m_document) : nullptr;
-                 if (!windows)
-                     return E_FAIL;
-                 const int show = windows->ShowCommand(self.m_document);
-                 call.ReturnInt32(WindowStateOfShowCommand(show));
-                 return S_OK;
-             }},
+            {{QStringLiteral("HWND"), G}, &AnswerFromWindow<&WindowHandle>},
+            {{QStringLiteral("WindowTitle"), G}, &AnswerFromWindow<&WindowTitle>},
+            {{QStringLiteral("Width"), G}, &AnswerFromWindow<&WindowWidth>},
+            {{QStringLiteral("Height"), G}, &AnswerFromWindow<&WindowHeight>},
+            {{QStringLiteral("WindowState"), G}, &AnswerFromWindow<&WindowState>},
             {{QStringLiteral("WindowState"), P},
              [](Self& self, DispatchCall& call) {
                  int32_t state = 0;

@@ -21,6 +21,14 @@ OdGeMatrix3d EyeToWorld(const OdGePoint3d& target, const OdGeVector3d& direction
            OdGeMatrix3d::rotation(-twist, OdGeVector3d(0, 0, 1));
 }
 
+// The viewport of paper space's layout that is active; null when there is none.
+OdDbViewportPtr ActivePaperViewport(CZrDatabase& database)
+{
+    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database.getPaperSpaceId().openObject());
+    OdDbLayoutPtr layout = paper.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(paper->getLayoutId().openObject());
+    return layout.isNull() ? OdDbViewportPtr() : OdDbViewport::cast(layout->activeViewportId().openObject());
+}
+
 // The user coordinate system as the drawing's units formatter places it.
 HRESULT UcsToWorld(CZrDatabase& database, OdGeMatrix3d* matrix)
 {
@@ -51,10 +59,7 @@ HRESULT DisplayToWorld(CZrDatabase& database, OdGeMatrix3d* matrix)
         *matrix = EyeToWorld(view.target, view.viewDirection, view.viewTwist);
         return S_OK;
     }
-    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database.getPaperSpaceId().openObject());
-    OdDbLayoutPtr layout = paper.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(paper->getLayoutId().openObject());
-    OdDbViewportPtr viewport =
-        layout.isNull() ? OdDbViewportPtr() : OdDbViewport::cast(layout->activeViewportId().openObject());
+    OdDbViewportPtr viewport = ActivePaperViewport(database);
     if (viewport.isNull())
         return E_FAIL;
     *matrix = EyeToWorld(viewport->viewTarget(), viewport->viewDirection(), viewport->twistAngle());
@@ -67,10 +72,7 @@ HRESULT PaperDisplayToWorld(CZrDatabase& database, OdGeMatrix3d* matrix)
 {
     if (database.getTILEMODE() != 0)
         return E_FAIL;
-    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(database.getPaperSpaceId().openObject());
-    OdDbLayoutPtr layout = paper.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(paper->getLayoutId().openObject());
-    OdDbViewportPtr viewport =
-        layout.isNull() ? OdDbViewportPtr() : OdDbViewport::cast(layout->activeViewportId().openObject());
+    OdDbViewportPtr viewport = ActivePaperViewport(database);
     if (viewport.isNull())
         return E_FAIL;
     if (viewport->number() == 1) {

@@ -7,29 +7,14 @@
 
 namespace {
 
-class MimeDataObject final : public IDataObject
+class MimeDataObject final : public RefCounted<IDataObject>
 {
 public:
     explicit MimeDataObject(const QMimeData* mime) : m_mime(mime) {}
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (!(iid == IID_IUnknown || iid == IID_IDataObject))
-            return E_NOINTERFACE;
-        *object = static_cast<IDataObject*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
+        return HandOutInterface<IDataObject>(this, {IID_IDataObject}, iid, object);
     }
 
     HRESULT GetData(const FORMATETC* format, STGMEDIUM* medium) override
@@ -94,7 +79,6 @@ private:
     }
 
     const QMimeData* m_mime;
-    std::atomic<uint32_t> m_refs{1};
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "sysvars/dictionary/SystemVariableDictionary.h"
 #include "tests/support/ProgramDrawings.h"
 #include "tests/support/QuietDatabaseServices.h"
+#include "tests/support/WindowlessDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,24 +29,13 @@ namespace {
 constexpr int kCalls = 1000000;
 
 // The document a Document object stands for: only its drawing is used here.
-class BenchDocument final : public CZrDocument
+class BenchDocument final : public WindowlessDocument
 {
 public:
-    explicit BenchDocument(OdDbDatabase* database) { SetZrDatabaseValue(OdRxObjectPtr(database)); }
-    void addRef() override {}
-    void release() override {}
-    CZrCommandContext* GetCommandContext() override { return nullptr; }
-    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-    QWidget* GetDocumentWindow() const override { return nullptr; }
-    CZrString GetCommandWindowText() const override { return {}; }
-    CZrString GetFileName() const override { return {}; }
-    void SetFileName(const CZrString&) override {}
-    bool IsOpen() const override { return true; }
-    bool HasCommand() const override { return false; }
-    void InitializeDocument() override {}
-    void AttachDatabase(const OdRxObjectPtr&) override {}
-    void DetachDatabase() override {}
-    void CloseDocument() override {}
+    explicit BenchDocument(OdDbDatabase* database) : WindowlessDocument(false)
+    {
+        AttachDatabase(OdRxObjectPtr(database));
+    }
 };
 
 struct Environment

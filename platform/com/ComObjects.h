@@ -2,8 +2,10 @@
 
 #include "platform/com/ComTypes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -27,6 +29,44 @@ struct IUnknown
 protected:
     ~IUnknown() = default;
 };
+
+// The reference count of an object of this layer: AddRef and Release for
+// `Interface`, the object deleted when the last reference goes. An object
+// handed out as it is made starts with its maker's reference; the class
+// library's wrappers start with none, and their owner adds one.
+template <class Interface, uint32_t kFirstCount = 1>
+class RefCounted : public Interface
+{
+public:
+    using Interface::Interface;
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override
+    {
+        const uint32_t left = --m_refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    virtual ~RefCounted() = default;
+    std::atomic<uint32_t> m_refs{kFirstCount};
+};
+
+// QueryInterface for an object that hands itself out as `self` for IUnknown
+// and each of `answered`, adding a reference.
+template <class Interface>
+HRESULT HandOutInterface(Interface* self, std::initializer_list<IID> answered, const IID& asked, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!(asked == IID_IUnknown) && std::find(answered.begin(), answered.end(), asked) == answered.end())
+        return E_NOINTERFACE;
+    *object = self;
+    self->AddRef();
+    return S_OK;
+}
 
 inline constexpr uint16_t DISPATCH_METHOD = 1;
 inline constexpr uint16_t DISPATCH_PROPERTYGET = 2;
@@ -187,11 +227,11 @@ protected:
 // T provides `HRESULT InternalQueryInterface(const IID&, void**)` handing out its
 // interfaces without adding a reference, and may hide FinalConstruct/FinalRelease.
 template <class T>
-class CComObject final : public T
+class CComObject final : public RefCounted<T, 0>
 {
 public:
     template <class... Args>
-    explicit CComObject(Args&&... args) : T(std::forward<Args>(args)...)
+    explicit CComObject(Args&&... args) : RefCounted<T, 0>(std::forward<Args>(args)...)
     {
         ComModule::Instance().Lock();
     }
@@ -232,23 +272,12 @@ public:
             static_cast<IUnknown*>(*object)->AddRef();
         return hr;
     }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    std::atomic<uint32_t> m_refs{0};
 };
 
 // An aggregated object: its interfaces answer for the outer object, and the
 // outer object holds it through a separate identity that owns it.
 template <class T>
-class CComAggObject final : public IUnknown
+class CComAggObject final : public RefCounted<IUnknown, 0>
 {
     class Contained final : public T
     {
@@ -264,7 +293,7 @@ class CComAggObject final : public IUnknown
 
 public:
     explicit CComAggObject(IUnknown* outer) : m_contained(outer) { ComModule::Instance().Lock(); }
-    ~CComAggObject()
+    ~CComAggObject() override
     {
         m_contained.FinalRelease();
         ComModule::Instance().Unlock();
@@ -307,16 +336,7 @@ public:
             static_cast<IUnknown*>(*object)->AddRef();
         return hr;
     }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
 private:
     Contained m_contained;
-    std::atomic<uint32_t> m_refs{0};
 };

@@ -92,7 +92,7 @@ private:
 };
 
 template <class Interface, class Element>
-class SnapshotEnumerator final : public Interface
+class SnapshotEnumerator final : public RefCounted<Interface, 0>
 {
 public:
     using Item = typename Element::Item;
@@ -105,22 +105,7 @@ public:
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid != IID_IUnknown && iid != m_iid)
-            return E_NOINTERFACE;
-        *object = static_cast<Interface*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
+        return HandOutInterface<Interface>(this, {m_iid}, iid, object);
     }
 
     HRESULT Next(uint32_t count, Item* items, uint32_t* fetched) override
@@ -174,7 +159,6 @@ public:
     }
 
 private:
-    std::atomic<uint32_t> m_refs{0};
     IID m_iid;
     std::shared_ptr<const Snapshot<Element>> m_snapshot;
     size_t m_position;

@@ -21,27 +21,6 @@ namespace {
 constexpr char kStorageMagic[8] = {'O', 'R', 'V', 'E', 'L', 'S', 'T', 'G'};
 constexpr uint32_t kStorageFormVersion = 1;
 
-// A reference count for the plain objects of this file.
-template <class Interface>
-class Counted : public Interface
-{
-public:
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-protected:
-    virtual ~Counted() = default;
-
-private:
-    std::atomic<uint32_t> m_refs{1};
-};
-
 using Bytes = std::shared_ptr<QByteArray>;
 
 // Grows or shrinks a block; bytes it gains are zeros.
@@ -60,7 +39,7 @@ bool Writable(uint32_t mode)
 
 // A stream over bytes that its storage also holds: what is written is the
 // storage's at once.
-class MemoryStream final : public Counted<IStream>
+class MemoryStream final : public RefCounted<IStream>
 {
 public:
     MemoryStream(Bytes bytes, QString name, bool writable)
@@ -69,14 +48,7 @@ public:
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (!(iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream))
-            return E_NOINTERFACE;
-        *object = static_cast<IStream*>(this);
-        AddRef();
-        return S_OK;
+        return HandOutInterface<IStream>(this, {IID_ISequentialStream, IID_IStream}, iid, object);
     }
     HRESULT Read(void* buffer, uint32_t count, uint32_t* read) override
     {
@@ -160,21 +132,14 @@ private:
     uint64_t m_position = 0;
 };
 
-class MemoryLockBytes final : public Counted<ILockBytes>
+class MemoryLockBytes final : public RefCounted<ILockBytes>
 {
 public:
     explicit MemoryLockBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (!(iid == IID_IUnknown || iid == IID_ILockBytes))
-            return E_NOINTERFACE;
-        *object = static_cast<ILockBytes*>(this);
-        AddRef();
-        return S_OK;
+        return HandOutInterface<ILockBytes>(this, {IID_ILockBytes}, iid, object);
     }
     HRESULT ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* read) override
     {
@@ -270,7 +235,7 @@ private:
     qsizetype m_at = 0;
 };
 
-class MemoryStorage final : public Counted<IStorage>
+class MemoryStorage final : public RefCounted<IStorage>
 {
 public:
     MemoryStorage(ILockBytes* lockBytes, uint32_t mode) : m_lockBytes(lockBytes), m_mode(mode)
@@ -286,14 +251,7 @@ public:
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (!(iid == IID_IUnknown || iid == IID_IStorage))
-            return E_NOINTERFACE;
-        *object = static_cast<IStorage*>(this);
-        AddRef();
-        return S_OK;
+        return HandOutInterface<IStorage>(this, {IID_IStorage}, iid, object);
     }
     HRESULT CreateStream(const char16_t* name, uint32_t mode, IStream** stream) override
     {

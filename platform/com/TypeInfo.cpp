@@ -22,7 +22,7 @@ INVOKEKIND KindOf(const DispatchMember& member)
     }
 }
 
-class TableTypeInfo final : public ITypeInfo
+class TableTypeInfo final : public RefCounted<ITypeInfo, 0>
 {
 public:
     explicit TableTypeInfo(const DispatchInterface& table) : m_table(table) { ComModule::Instance().Lock(); }
@@ -30,22 +30,7 @@ public:
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid != IID_IUnknown && iid != IID_ITypeInfo)
-            return E_NOINTERFACE;
-        *object = static_cast<ITypeInfo*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
+        return HandOutInterface<ITypeInfo>(this, {IID_ITypeInfo}, iid, object);
     }
 
     HRESULT GetTypeAttr(TYPEATTR** attributes) override
@@ -154,7 +139,6 @@ private:
         return E_NOTIMPL;
     }
 
-    std::atomic<uint32_t> m_refs{0};
     const DispatchInterface& m_table;
 };
 

@@ -1,7 +1,7 @@
 // The document's interface object on the real command road: made by the
 // document through the program's factory, attached and detached around the
 // drawing, its dialogs object and its undo grouping.
-#include "../documents/CommandRoadFixture.h"
+#include "../documents/PlatformDrawingsFixture.h"
 
 #include "addon_api/CHRTWrapper.h"
 #include "platform/commandsbase/CZrQtColorPicker.h"
@@ -14,22 +14,18 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "tests/support/CoreApplicationForTest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <QApplication>
 
 namespace {
 
-class InterfaceObject : public CommandRoadFixture
+class InterfaceObject : public PlatformDrawingsFixture
 {
 public:
     void SetUp() override
     {
-        odInitialize(nullptr);
-        CommandRoadFixture::SetUp();
-        odInitialize(nullptr);
-        manager->GetEnvironment().createDatabase = [this](bool) {
-            return OdRxObjectPtr(services.createDatabase(true, OdDb::kMetric).get());
-        };
+        PlatformDrawingsFixture::SetUp();
         // The dialogs library at the edge: the stand-in's objects, counted.
         addOnEnvironment.createDialogs = [this] {
             ++dialogsMade;
@@ -48,14 +44,8 @@ public:
         api = dynamic_cast<CHRTWrapper*>(document->GetAPI());
         ASSERT_NE(api, nullptr);
     }
-    void TearDown() override
-    {
-        CommandRoadFixture::TearDown();
-        odUninitialize();
-    }
 
     CoreApplicationForTest application{"addon_api_tests"};
-    OdStaticRxObject<OdDbHostAppServices> services;
     AddOnInterfaceEnvironment addOnEnvironment;
     int dialogsMade = 0;
     int dialogsDeleted = 0;
@@ -185,14 +175,7 @@ TEST_F(InterfaceObject, VariadicCommandsRefuseWhatCannotBeRun)
 class ColourDialog : public InterfaceObject
 {
 public:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "addon_api_document_tests";
-        static char* argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("addon_api_document_tests"); }
     void TearDown() override
     {
         CZrDialog::SetAnswerer({});

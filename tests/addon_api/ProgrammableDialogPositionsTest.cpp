@@ -8,6 +8,7 @@
 #include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrHRTDialogs.h"
 #include "platform/lisp/ViVOROInterface.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -92,14 +93,7 @@ public:
 class DialogPositions : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "addon_api_dialog_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("addon_api_dialog_tests"); }
     void SetUp() override
     {
         api.dialogs = &dialogs;

@@ -6,6 +6,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/ScreenTest.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WaitUntil.h"
 
@@ -41,16 +42,11 @@ protected:
     {
         WriteAll(Path("work/run.scr"), "SETVAR LOGFILEMODE 1\n" + script + "_EXIT\n");
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
-        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
-        if (!display.isEmpty())
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        if (!display.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
             environment.insert("DISPLAY", display);
-        environment.insert("HOME", Path("."));
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_CACHE_HOME", Path("cache"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        }
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(Path("work"));
         process->start(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), Path("work/run.scr")});
@@ -304,44 +300,18 @@ TEST_F(CustomisationUser, ToolbarEditsSurviveANewRelease)
 }
 
 // The warning is a message box: answered by the user under a virtual screen.
-class CustomisationUserOnScreen : public CustomisationUser
+class CustomisationUserOnScreen : public ScreenTest<CustomisationUser>
 {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh installs them)";
-        display = m_server.Start();
-        if (display.isEmpty())
-            GTEST_SKIP() << "Xvfb did not start";
-    }
-    void TearDown() override { m_server.Stop(); }
-
-    QString Xdotool(const QStringList& arguments) const
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(kPatientMs);
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
+    QString Xdotool(const QStringList& arguments) const { return this->Tool(QStringLiteral("xdotool"), arguments); }
 
     // Starts the program on the screen with no script: it stays until the user ends it.
     std::unique_ptr<QProcess> StartOnScreen()
     {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
+        QProcessEnvironment environment = ProgramEnvironment(true);
         environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
         environment.insert("DISPLAY", display);
-        environment.insert("HOME", Path("."));
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_CACHE_HOME", Path("cache"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(Path("work"));
         process->start(OrvelProgramPath(), {QStringLiteral("-nologo")});
@@ -371,11 +341,6 @@ protected:
         return TypeCommandLogOn([this](const QStringList& arguments) { return Xdotool(arguments); }) ? window
                                                                                                      : QString();
     }
-
-    QString display;
-
-private:
-    VirtualDisplay m_server;
 };
 
 TEST_F(CustomisationUserOnScreen, AMainFileThatCannotBeReadIsReportedAndLeftAsItIs)

@@ -5,6 +5,8 @@
 #include "platform/kernel/CZrCryptLib.h"
 #include "services/NetworkEnvironment.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ApplicationForTest.h"
+#include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
 
@@ -25,47 +27,17 @@ struct NetworkRun
     QString errors;
 };
 
-class NetworkEndToEnd : public ::testing::Test
+class NetworkEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The local server needs an event loop in this process.
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "orvel_app_tests";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
-
-    NetworkEndToEnd()
-    {
-        for (const char* sub : {"config", "data", "runtime", "work", "cache"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+    // The local server needs an event loop in this process.
+    static void SetUpTestSuite() { EnsureCoreApplication("orvel_app_tests"); }
 
     // Runs the program while this process goes on serving.
     NetworkRun Run(const QStringList& arguments)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // No desktop session, so no secret store: the user name is kept nowhere.
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        environment.remove("OrvelArgs");
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_CACHE_HOME", Path("cache"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         QProcess process;
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(NetworkRunEnvironment());
         process.setWorkingDirectory(Path("work"));
         process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
         NetworkRun run;
@@ -85,8 +57,6 @@ protected:
                         QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
-
-    QTemporaryDir home;
 };
 
 TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfTheSettingsFile)

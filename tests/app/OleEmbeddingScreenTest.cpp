@@ -4,7 +4,7 @@
 // file) come back into the container's OLE frame.
 #include "tests/app/EmbeddedDrawingFrames.h"
 #include "tests/support/AutomationClient.h"
-#include "tests/support/ProgramOnScreen.h"
+#include "tests/support/DrawingsOnScreen.h"
 
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdInitialize.h"
@@ -22,20 +22,9 @@ namespace {
 
 using namespace embedded_drawing_frames;
 
-class OleEmbeddingOnScreen : public ProgramOnScreen
+class OleEmbeddingOnScreen : public DrawingsOnScreen
 {
 protected:
-    void SetUp() override
-    {
-        odInitialize(nullptr);
-        ProgramOnScreen::SetUp();
-    }
-    void TearDown() override
-    {
-        ProgramOnScreen::TearDown();
-        odUninitialize();
-    }
-
     // Keys pressed one after the other in the main window (a menu a key
     // opens takes the keys after it: X hands them over in order), until the
     // command they choose is taken.
@@ -63,8 +52,6 @@ protected:
         });
         return frame;
     }
-
-    OdStaticRxObject<OdDbHostAppServices> host;
 };
 
 TEST_F(OleEmbeddingOnScreen, MenuSavesInTheEmbeddedDrawingsWindowComeBackIntoTheFrame)

@@ -2,7 +2,7 @@
 // print preview; closing the preview prints nothing, choosing Print from its
 // context menu asks for a file name and writes the PDF there. The screenshot
 // of the preview is kept beside the build files.
-#include "tests/support/ProgramOnScreen.h"
+#include "tests/support/DrawingsOnScreen.h"
 #include "tests/support/DrawingFile.h"
 
 #include "platform/drawing/OdMemoryStream.h"
@@ -23,20 +23,9 @@
 
 namespace {
 
-class PrintPreviewOnScreen : public ProgramOnScreen
+class PrintPreviewOnScreen : public DrawingsOnScreen
 {
 protected:
-    void SetUp() override
-    {
-        odInitialize(nullptr);
-        ProgramOnScreen::SetUp();
-    }
-    void TearDown() override
-    {
-        ProgramOnScreen::TearDown();
-        odUninitialize();
-    }
-
     // One circle in model space.
     QString Drawing()
     {
@@ -58,8 +47,6 @@ protected:
             white += image.pixelColor(x, image.height() / 2) == QColor(Qt::white) ? 1 : 0;
         return white;
     }
-
-    OdStaticRxObject<OdDbHostAppServices> host;
 };
 
 TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfNamedAtThePrompt)

@@ -3,7 +3,7 @@
 // hides and shows the palette; choosing another layer there changes the
 // drawing, and one UNDO takes the change back. The screenshot of the frame
 // with the palette is kept beside the build files.
-#include "tests/support/ProgramOnScreen.h"
+#include "tests/support/DrawingsOnScreen.h"
 #include "tests/support/DrawingFile.h"
 
 #include "platform/drawing/OdError.h"
@@ -29,20 +29,9 @@
 
 namespace {
 
-class PropertiesPaletteOnScreen : public ProgramOnScreen
+class PropertiesPaletteOnScreen : public DrawingsOnScreen
 {
 protected:
-    void SetUp() override
-    {
-        odInitialize(nullptr);
-        ProgramOnScreen::SetUp();
-    }
-    void TearDown() override
-    {
-        ProgramOnScreen::TearDown();
-        odUninitialize();
-    }
-
     // A line on layer RED (colour 1); layer WALLS (colour 3) and the plot
     // style Heavy are unused.
     QString Drawing()
@@ -159,8 +148,6 @@ protected:
         return ScreenshotWhen(
             name, [&](const QImage& image) { return (RedSwatch(image, image.width() / 2).x() >= 0) == shown; });
     }
-
-    OdStaticRxObject<OdDbHostAppServices> host;
 };
 
 // The first python3 that has the outside DXF library, else empty.

@@ -5,6 +5,8 @@
 #include "tests/support/LocalHttpServer.h"
 
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/ApplicationForTest.h"
+#include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +21,16 @@
 
 namespace {
 
-class ProxyDialogEndToEnd : public ::testing::Test
+class ProxyDialogEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "orvel_app_tests";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication("orvel_app_tests"); }
 
     void SetUp() override
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
-        for (const char* sub : {"config", "data", "runtime", "work", "cache"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // No key repeats on a loaded machine: a slow release must not type a character twice.
         display = xvfb.Start({QStringLiteral("-ardelay"), QStringLiteral("60000")});
         if (display.isEmpty())
@@ -48,26 +38,14 @@ protected:
     }
     void TearDown() override { xvfb.Stop(); }
 
-    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
     QProcessEnvironment Environment() const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // No desktop session, so no secret store: the user name is kept nowhere.
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        environment.remove("OrvelArgs");
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
-            environment.remove(QString::fromLatin1(name));
+        QProcessEnvironment environment = NetworkRunEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("DISPLAY", display);
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_CACHE_HOME", Path("cache"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         return environment;
     }
 
-    QTemporaryDir home;
     VirtualDisplay xvfb;
     QString display;
 };

@@ -131,7 +131,7 @@ QJsonObject Real(double value)
     return {{"vt", 5}, {"v", value}};
 }
 
-class RecordVariablesClient : public AutomationProgramTest
+class RecordVariablesClient : public AutomationSessionTest
 {
 protected:
     // Further arguments of the program.
@@ -139,14 +139,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start(QStringList{"-nologo", Write(QStringLiteral("work/records.dxf"), DrawingWithRecords())} + Arguments());
-        ASSERT_TRUE(client.Connect(PublicChannel()));
-        app =
-            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-        ASSERT_NE(app, 0);
-        doc = WaitForActiveDocument(client, app);
-        ASSERT_NE(doc, 0);
+        StartSession(QStringList{"-nologo", Write(QStringLiteral("work/records.dxf"), DrawingWithRecords())} +
+                     Arguments());
     }
 
     // Whether the command window's log shows `text` within a generous deadline.
@@ -168,9 +162,6 @@ protected:
         return DxfHeaderValue(saved, QLatin1Char('$') + QLatin1String(variable));
     }
 
-    ChannelClient client;
-    qint64 app = 0;
-    qint64 doc = 0;
     int saves = 0;
 };
 

@@ -4,6 +4,7 @@
 // release, private folders and problems in the profile.
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
+#include "tests/support/ProgramOnScreen.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WaitUntil.h"
 
@@ -34,33 +35,20 @@ namespace {
 
 const QString kChannelId = QStringLiteral("CAD Application");
 
-// One user's home: configuration, data, cache and runtime folders of its own,
+// One user's home (a private program home with an "other" folder besides),
 // so that runs never share profiles or find another test's instance.
-class UserHome
+class UserHome : public PrivateProgramHome
 {
 public:
-    UserHome()
-    {
-        for (const char* sub : {"config", "data", "cache", "runtime", "work", "other"})
-            QDir(m_home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Path(const QString& name) const { return QDir(m_home.path()).filePath(name); }
+    UserHome() { QDir(home.path()).mkpath(QStringLiteral("other")); }
 
     QProcessEnvironment Environment() const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
-        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
-        if (!display.isEmpty())
+        QProcessEnvironment environment = ProgramEnvironment(true);
+        if (!display.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
             environment.insert("DISPLAY", display);
-        environment.insert("HOME", Path("."));
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_CACHE_HOME", Path("cache"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        }
         return environment;
     }
 
@@ -105,9 +93,6 @@ public:
     QString ProfilesFolder() const { return Path("config/Orvel/1.0.0/Profiles"); }
 
     QString display;
-
-private:
-    QTemporaryDir m_home;
 };
 
 QString Drawing(const UserHome& home, const QString& name)
@@ -455,30 +440,10 @@ TEST(StartupRoad, ANewDrawingAtStartFollowsAutoNewAndTheRememberedTemplate)
 
 // Under a real X server: a message box the running instance shows for a
 // handed-over name it cannot find is answered like a user would.
-class StartupRoadOnScreen : public ::testing::Test
+class StartupRoadOnScreen : public ScreenTest<ProgramHomeTest>
 {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh installs them)";
-        display = m_server.Start();
-        if (display.isEmpty())
-            GTEST_SKIP() << "Xvfb did not start";
-    }
-    void TearDown() override { m_server.Stop(); }
-
-    QString Xdotool(const QStringList& arguments) const
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(kPatientMs);
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
+    QString Xdotool(const QStringList& arguments) const { return this->Tool(QStringLiteral("xdotool"), arguments); }
 
     // Types _EXIT into `window` until `running` ends: keys typed before the
     // command line is ready are dropped. Typed, the line also comes after
@@ -492,11 +457,6 @@ protected:
             return running.waitForFinished(10000);
         });
     }
-
-    QString display;
-
-private:
-    VirtualDisplay m_server;
 };
 
 TEST_F(StartupRoadOnScreen, AnUnfoundHandedOverNameIsReportedAndTheInstanceGoesOn)

@@ -5,6 +5,7 @@
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "hostservices/CZrProgressor.h"
 #include "platform/kernel/CZrString.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -14,15 +15,7 @@ namespace {
 class StatusBarProgressTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "orvel_app_tests";
-        static char* argv[] = {name, nullptr};
-        // Never destroyed: tearing it down among the static objects at exit is not safe.
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("orvel_app_tests"); }
 };
 
 TEST_F(StatusBarProgressTest, TheMeterShowsItsTextAndPercentWhileItRuns)

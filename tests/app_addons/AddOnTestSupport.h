@@ -4,6 +4,7 @@
 #include "platform/drawing/OdResult.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/kernel/CZrDocument.h"
+#include "tests/support/WindowlessDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,34 +13,20 @@
 #include <map>
 
 // A document with or without a drawing; it does nothing else.
-class FakeDocument : public CZrDocument
+class FakeDocument : public WindowlessDocument
 {
 public:
     explicit FakeDocument(bool withDrawing = true, const CZrString& fileName = CZrString(u"/drawings/plan.dxf"))
-        : m_fileName(fileName)
+        : WindowlessDocument(false)
     {
+        SetFileName(fileName);
         if (withDrawing)
-            SetZrDatabaseValue(OdRxObjectImpl<FakeDrawing>::createObject());
+            AttachDatabase(OdRxObjectImpl<FakeDrawing>::createObject());
     }
-    void addRef() override {}
-    void release() override {}
-    CZrCommandContext* GetCommandContext() override { return nullptr; }
-    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-    QWidget* GetDocumentWindow() const override { return nullptr; }
-    CZrString GetCommandWindowText() const override { return {}; }
-    CZrString GetFileName() const override { return m_fileName; }
-    void SetFileName(const CZrString& name) override { m_fileName = name; }
-    bool IsOpen() const override { return true; }
-    bool HasCommand() const override { return false; }
-    void InitializeDocument() override {}
-    void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-    void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-    void CloseDocument() override {}
 
 private:
     class FakeDrawing : public OdRxObject
     {};
-    CZrString m_fileName;
 };
 
 // A document's add-on interface that writes every call into a shared log

@@ -19,11 +19,6 @@ QString DxfLineAt(double x1, double y1, double x2, double y2)
         .arg(y2);
 }
 
-QJsonObject ObjectArg(qint64 object)
-{
-    return {{"vt", 9}, {"object", object}};
-}
-
 QJsonObject ObjectArray(std::initializer_list<qint64> objects)
 {
     QJsonArray items;
@@ -32,7 +27,7 @@ QJsonObject ObjectArray(std::initializer_list<qint64> objects)
     return {{"vt", 0x2009}, {"v", items}};
 }
 
-class SelectionSetEntitiesEndToEnd : public AutomationProgramTest
+class SelectionSetEntitiesEndToEnd : public AutomationSessionTest
 {
 protected:
     void SetUp() override
@@ -43,23 +38,11 @@ protected:
                                           DxfLineAt(0, 50, 10, 50) + DxfLineAt(0, 100, 10, 100) +
                                           QStringLiteral("0\nCIRCLE\n8\n0\n10\n300.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
                                                          "0\nENDSEC\n0\nEOF\n"));
-        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo", drawing});
-        ASSERT_TRUE(client.Connect(PublicChannel()));
-        app =
-            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-        ASSERT_NE(app, 0);
-        doc = WaitForActiveDocument(client, app);
-        ASSERT_NE(doc, 0);
+        StartSession({"-nologo", drawing});
         sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
         ASSERT_NE(sets, 0);
     }
 
-    qint64 Count(qint64 object) { return ChannelClient::ValueOf(client.Get(object, "Count")).toInteger(-1); }
-    QString TextOf(qint64 object, const QString& name)
-    {
-        return ChannelClient::ValueOf(client.Get(object, name)).toString();
-    }
     QStringList HandlesOf(const QList<qint64>& objects)
     {
         QStringList handles;
@@ -68,9 +51,6 @@ protected:
         return handles;
     }
 
-    ChannelClient client;
-    qint64 app = 0;
-    qint64 doc = 0;
     qint64 sets = 0;
 };
 
@@ -104,7 +84,7 @@ TEST_F(SelectionSetEntitiesEndToEnd, EntitiesComeOutAsObjectsAndGoBackIntoSets)
     // Entity objects go into another set, one at a time or as an array.
     const qint64 picked = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("PICKED")}));
     const qint64 before = ChannelClient::ObjectOf(client.Get(picked, "_NewEnum"));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArg(first)})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArgument(first)})), 0);
     EXPECT_EQ(Count(picked), 1);
     const qint64 third = ChannelClient::ObjectOf(client.Call(all, "Item", {Int(2)}));
     const qint64 circle = ChannelClient::ObjectOf(client.Call(all, "Item", {Int(3)}));
@@ -112,8 +92,8 @@ TEST_F(SelectionSetEntitiesEndToEnd, EntitiesComeOutAsObjectsAndGoBackIntoSets)
     EXPECT_EQ(Count(picked), 3);
     const QJsonObject variants{{"vt", 0x200C}, {"v", QJsonArray{QJsonObject{{"vt", 9}, {"object", first}}}}};
     EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {variants})), kEntitiesInvalidArgument);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArg(sets)})), 0x80004002) << "no entity";
-    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "RemoveItems", {ObjectArg(first)})), kEntitiesInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArgument(sets)})), 0x80004002) << "no entity";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "RemoveItems", {ObjectArgument(first)})), kEntitiesInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "RemoveItems", {ObjectArray({first, circle})})), 0);
     EXPECT_EQ(Count(picked), 1);
     // An enumerator made before the set changed keeps what it saw.

@@ -17,7 +17,7 @@ QString DxfLine(double x1, double y1, double x2, double y2)
         .arg(y2);
 }
 
-class SelectionSetsEndToEnd : public AutomationProgramTest
+class SelectionSetsEndToEnd : public AutomationSessionTest
 {
 protected:
     void SetUp() override
@@ -28,23 +28,11 @@ protected:
                                           DxfLine(0, 5, 10, 5) + DxfLine(0, 10, 10, 10) +
                                           QStringLiteral("0\nCIRCLE\n8\n0\n10\n30.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
                                                          "0\nENDSEC\n0\nEOF\n"));
-        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo", drawing});
-        ASSERT_TRUE(client.Connect(PublicChannel()));
-        app =
-            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-        ASSERT_NE(app, 0);
-        doc = WaitForActiveDocument(client, app);
-        ASSERT_NE(doc, 0);
+        StartSession({"-nologo", drawing});
         sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
         ASSERT_NE(sets, 0);
     }
 
-    qint64 Count(qint64 object) { return ChannelClient::ValueOf(client.Get(object, "Count")).toInteger(-1); }
-
-    ChannelClient client;
-    qint64 app = 0;
-    qint64 doc = 0;
     qint64 sets = 0;
 };
 

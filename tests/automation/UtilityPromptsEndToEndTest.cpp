@@ -12,7 +12,7 @@ QJsonObject PointArg(double x, double y, double z)
     return {{"vt", 0x2005}, {"v", QJsonArray{x, y, z}}};
 }
 
-class UtilityPromptsEndToEnd : public AutomationProgramTest
+class UtilityPromptsEndToEnd : public AutomationSessionTest
 {
 protected:
     void SetUp() override
@@ -23,14 +23,7 @@ protected:
                                  "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n"
                                  "0\nCIRCLE\n8\n0\n10\n300.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
                                  "0\nENDSEC\n0\nEOF\n"));
-        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo", drawing});
-        ASSERT_TRUE(client.Connect(PublicChannel()));
-        app =
-            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-        ASSERT_NE(app, 0);
-        doc = WaitForActiveDocument(client, app);
-        ASSERT_NE(doc, 0);
+        StartSession({"-nologo", drawing});
         utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
         ASSERT_NE(utility, 0);
     }
@@ -50,9 +43,6 @@ protected:
     }
     static double Real(const QJsonObject& reply) { return ChannelClient::ValueOf(reply).toDouble(); }
 
-    ChannelClient client;
-    qint64 app = 0;
-    qint64 doc = 0;
     qint64 utility = 0;
 };
 

@@ -25,20 +25,12 @@ QString Entry(const QString& type, const QStringList& groups)
     return QStringLiteral("0\n") + type + QLatin1Char('\n') + groups.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-class ViewsAndDrawingEndToEnd : public AutomationProgramTest
+class ViewsAndDrawingEndToEnd : public AutomationSessionTest
 {
 protected:
-    void StartWith(const QString& drawing)
-    {
-        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-        Start({"-nologo", drawing});
-        ASSERT_TRUE(client.Connect(PublicChannel()));
-        app =
-            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-        ASSERT_NE(app, 0);
-        doc = WaitForActiveDocument(client, app);
-        ASSERT_NE(doc, 0);
-    }
+    // Each test starts the program with a drawing of its own.
+    void SetUp() override {}
+    void StartWith(const QString& drawing) { StartSession({"-nologo", drawing}); }
 
     // The centre and height the drawing's view shows.
     QJsonArray Centre() { return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("VIEWCTR")})).toArray(); }
@@ -51,10 +43,6 @@ protected:
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(path), Int(13)})), 0);
         return QString::fromUtf8(Bytes(path)).remove(QLatin1Char('\r'));
     }
-
-    ChannelClient client;
-    qint64 app = 0;
-    qint64 doc = 0;
 };
 
 TEST_F(ViewsAndDrawingEndToEnd, TheZoomFamilyMovesTheViewAndZoomPreviousTakesItBack)

@@ -1,7 +1,7 @@
 // The program's editor reactor hearing the platform's editor: saves and
 // attaches reach the add-ons, the attach target follows nested attaches, and
 // a save retitles only the active document's window.
-#include "CommandRoadFixture.h"
+#include "PlatformDrawingsFixture.h"
 
 #include "documents/CZrEditorReactorImpl.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -11,17 +11,12 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "tests/support/CoreApplicationForTest.h"
 
-class EditorReactor : public CommandRoadFixture
+class EditorReactor : public PlatformDrawingsFixture
 {
 public:
     void SetUp() override
     {
-        odInitialize(nullptr);
-        CommandRoadFixture::SetUp();
-        odInitialize(nullptr);
-        manager->GetEnvironment().createDatabase = [this](bool) {
-            return OdRxObjectPtr(services.createDatabase(true, OdDb::kMetric).get());
-        };
+        PlatformDrawingsFixture::SetUp();
         SetShellCommandHost(nullptr);
         reactor = std::make_unique<CZrEditorReactorImpl>(manager.get());
         reactor->GetPanels().setTitle = [this](CZrDocument* document, const OdString& name, bool) {
@@ -38,8 +33,7 @@ public:
     void TearDown() override
     {
         reactor->Detach();
-        CommandRoadFixture::TearDown();
-        odUninitialize();
+        PlatformDrawingsFixture::TearDown();
     }
 
     OdDbDatabase* Drawing(CZrDocument* document)
@@ -48,7 +42,6 @@ public:
     }
 
     CoreApplicationForTest application{"documents_tests"};
-    OdStaticRxObject<OdDbHostAppServices> services;
     std::unique_ptr<CZrEditorReactorImpl> reactor;
     OdEditorImpl* editor = nullptr;
     CZrDocumentImpl* first = nullptr;

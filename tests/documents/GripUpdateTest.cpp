@@ -1,7 +1,7 @@
 // The document's pick-first and working sets and the grip update reactor:
 // grips follow the pick-first set and its members, the set is dropped or kept
 // as commands end, and working-set members are drawn marked.
-#include "CommandRoadFixture.h"
+#include "PlatformDrawingsFixture.h"
 
 #include "documents/CZrGripUpdateReactorImpl.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -14,34 +14,23 @@
 #include "platform/render/CZrGsModel.h"
 #include "tests/support/CoreApplicationForTest.h"
 
-class GripUpdate : public CommandRoadFixture
+class GripUpdate : public PlatformDrawingsFixture
 {
 public:
     void SetUp() override
     {
-        odInitialize(nullptr);
-        CommandRoadFixture::SetUp();
-        odInitialize(nullptr);
-        manager->GetEnvironment().createDatabase = [this](bool) {
-            return OdRxObjectPtr(services.createDatabase(true, OdDb::kMetric).get());
-        };
+        PlatformDrawingsFixture::SetUp();
         SetShellCommandHost(nullptr);
         reactor = std::make_unique<CZrGripUpdateReactorImpl>(manager.get());
         reactor->Attach();
         document = NewDrawing();
         ASSERT_NE(document, nullptr);
-        OdDbDatabase* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
-        OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(OdGePoint3d(0, 0, 0));
-        line->setEndPoint(OdGePoint3d(10, 0, 0));
-        lineId = space->appendOdDbEntity(line);
+        lineId = AddLineToDrawingOf(document);
     }
     void TearDown() override
     {
         reactor->Detach();
-        CommandRoadFixture::TearDown();
-        odUninitialize();
+        PlatformDrawingsFixture::TearDown();
     }
 
     CZrSelectionSetImplPrivate& PickFirst() { return *document->GetMainSelectionSet(); }
@@ -54,7 +43,6 @@ public:
     }
 
     CoreApplicationForTest application{"documents_tests"};
-    OdStaticRxObject<OdDbHostAppServices> services;
     std::unique_ptr<CZrGripUpdateReactorImpl> reactor;
     CZrDocumentImpl* document = nullptr;
     OdDbObjectId lineId;

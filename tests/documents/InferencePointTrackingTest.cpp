@@ -2,7 +2,7 @@
 // services own, a drawing open in a real document, and the render library's
 // tracking gate as the program registers it at start-up. Nothing in the
 // program hands the manager out yet, so these are reached only here.
-#include "CommandRoadFixture.h"
+#include "PlatformDrawingsFixture.h"
 
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -17,19 +17,17 @@
 
 namespace {
 
-class InferenceTracking : public CommandRoadFixture
+class InferenceTracking : public PlatformDrawingsFixture
 {
 public:
     void SetUp() override
     {
-        odInitialize(nullptr);
-        CommandRoadFixture::SetUp();
-        odInitialize(nullptr);
+        PlatformDrawingsFixture::SetUp();
         manager->GetEnvironment().createDatabase = [this](bool) {
-            return OdRxObjectPtr(host.createDatabase(true).get());
+            return OdRxObjectPtr(services.createDatabase(true).get());
         };
         SetShellCommandHost(nullptr);
-        services.SetDocumentManager(manager.get());
+        systemServices.SetDocumentManager(manager.get());
         SetZrObjectTrackingGate(&gate);
         document = NewDrawing();
         ASSERT_NE(document, nullptr);
@@ -45,12 +43,11 @@ public:
     {
         points().UnregisterDatabase(db);
         SetZrObjectTrackingGate(nullptr);
-        services.SetDocumentManager(nullptr);
-        CommandRoadFixture::TearDown();
-        odUninitialize();
+        systemServices.SetDocumentManager(nullptr);
+        PlatformDrawingsFixture::TearDown();
     }
 
-    CZrInferencePointManagerImpl& points() { return services.GetInferencePointManager(); }
+    CZrInferencePointManagerImpl& points() { return systemServices.GetInferencePointManager(); }
     OdDbPointPtr Point(int index)
     {
         OdArray<OdDbObjectId>* ids = nullptr;
@@ -75,8 +72,7 @@ public:
     }
 
     CoreApplicationForTest application{"documents_tests"};
-    OdStaticRxObject<OdDbHostAppServices> host;
-    CZrSystemServicesImpl services;
+    CZrSystemServicesImpl systemServices;
     CZrObjectTrackingGateImpl gate;
     CZrDocumentImpl* document = nullptr;
     OdDbDatabase* db = nullptr;
@@ -86,7 +82,7 @@ public:
 
 TEST_F(InferenceTracking, CollectingOffersTheVisiblePointsAsNodesUnlessTrackingCannotTakeThem)
 {
-    EXPECT_EQ(services.GetOptionalService(), nullptr) << "no caller is handed the manager";
+    EXPECT_EQ(systemServices.GetOptionalService(), nullptr) << "no caller is handed the manager";
     Point(1)->setVisibility(false, true);
     Point(2)->erase(true); // as an undo of the command that added it would
 
@@ -117,7 +113,7 @@ TEST_F(InferenceTracking, CollectingOffersTheVisiblePointsAsNodesUnlessTrackingC
     SetZrObjectTrackingGate(&gate);
 
     // A drawing the manager does not know offers nothing.
-    OdDbDatabasePtr other = host.createDatabase(true);
+    OdDbDatabasePtr other = services.createDatabase(true);
     input->EnableOtrackCalculation(true);
     points().CollectSnapPoints(other.get(), input->GetActiveView(), &input->GetHitTestInfoImpl());
     EXPECT_TRUE(Acquired().empty());

@@ -1,7 +1,7 @@
 // A document's LISP kernel: the answers it gives the engine about variables,
 // numbers, files and commands, against the platform's own drawing and
 // variable dictionary.
-#include "CommandRoadFixture.h"
+#include "PlatformDrawingsFixture.h"
 
 #include "documents/CViVOROCommand.h"
 #include "documents/CViVOROKernelImpl.h"
@@ -14,25 +14,15 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "tests/support/CoreApplicationForTest.h"
 
-class LispKernel : public CommandRoadFixture
+class LispKernel : public PlatformDrawingsFixture
 {
 public:
     void SetUp() override
     {
-        odInitialize(nullptr);
-        CommandRoadFixture::SetUp();
-        odInitialize(nullptr); // the platform's own variable dictionary
-        manager->GetEnvironment().createDatabase = [this](bool) {
-            return OdRxObjectPtr(services.createDatabase(true, OdDb::kMetric).get());
-        };
+        PlatformDrawingsFixture::SetUp();
         SetShellCommandHost(nullptr);
         document = NewDrawing();
         ASSERT_NE(document, nullptr);
-    }
-    void TearDown() override
-    {
-        CommandRoadFixture::TearDown();
-        odUninitialize();
     }
 
     std::u16string Formatted(double value)
@@ -43,7 +33,6 @@ public:
     }
 
     CoreApplicationForTest application{"documents_tests"};
-    OdStaticRxObject<OdDbHostAppServices> services;
     CZrDocumentImpl* document = nullptr;
 };
 

@@ -2,7 +2,7 @@
 // macro mode builds the macro parser, "$M=" sections go through DIESEL, and
 // the control tokens reach the drawing's variables through the platform's
 // dictionary.
-#include "CommandRoadFixture.h"
+#include "PlatformDrawingsFixture.h"
 
 #include "documents/CZrDIESELParser.h"
 #include "documents/CZrMacroParser.h"
@@ -114,14 +114,12 @@ TEST(DIESEL, EdtimeWritesTodayInEnglishAndKeepsTheTimeOfADate)
     tzset();
 }
 
-class MacroRoad : public CommandRoadFixture
+class MacroRoad : public PlatformDrawingsFixture
 {
 public:
     void SetUp() override
     {
-        odInitialize(nullptr);
-        CommandRoadFixture::SetUp();
-        odInitialize(nullptr); // the fixture's fake dictionary gives way to the platform's
+        PlatformDrawingsFixture::SetUp();
         manager->GetEnvironment().createDatabase = [this](bool imperial) {
             return OdRxObjectPtr(services.createDatabase(true, imperial ? OdDb::kEnglish : OdDb::kMetric).get());
         };
@@ -134,11 +132,6 @@ public:
         ASSERT_NE(document, nullptr);
         drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
         ASSERT_NE(drawing, nullptr);
-    }
-    void TearDown() override
-    {
-        CommandRoadFixture::TearDown();
-        odUninitialize();
     }
 
     OdResBufPtr Macro(const char16_t* text)
@@ -179,7 +172,6 @@ public:
     }
 
     CoreApplicationForTest application{"documents_tests"};
-    OdStaticRxObject<OdDbHostAppServices> services;
     CZrDocumentImpl* document = nullptr;
     OdDbDatabase* drawing = nullptr;
     std::vector<QString> probeAnswers;

@@ -2,7 +2,7 @@
 // input-point manager as the view hands them over: the wheel's zoom about the
 // cursor, Esc at the prompt, the right button as Enter or its customised
 // action, a middle double-click fitting the drawing, and the coordinates.
-#include "CommandRoadFixture.h"
+#include "PlatformDrawingsFixture.h"
 
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -91,12 +91,7 @@ public:
         };
         document = NewDrawing();
         ASSERT_NE(document, nullptr);
-        OdDbDatabase* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
-        OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(OdGePoint3d(0, 0, 0));
-        line->setEndPoint(OdGePoint3d(10, 0, 0));
-        lineId = space->appendOdDbEntity(line);
+        lineId = AddLineToDrawingOf(document);
         CZrMouseWheelAccumulator::instance()->setAccumulatedDelta(0, 0);
     }
     void TearDown() override

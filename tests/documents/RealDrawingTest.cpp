@@ -2,7 +2,7 @@
 // dictionary: a typed SETVAR reaches the drawing through "ODDB_SYSVARDICT", the
 // drawing tells its document.
 
-#include "CommandRoadFixture.h"
+#include "PlatformDrawingsFixture.h"
 
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdEditorReactor.h"
@@ -30,28 +30,20 @@ public:
     }
 };
 
-class RealDrawing : public CommandRoadFixture
+class RealDrawing : public PlatformDrawingsFixture
 {
 public:
     void SetUp() override
     {
-        odInitialize(nullptr);
-        CommandRoadFixture::SetUp();
-        odInitialize(nullptr); // the fixture's fake dictionary gives way to the platform's
+        PlatformDrawingsFixture::SetUp();
         manager->GetEnvironment().createDatabase = [this](bool imperial) {
             return OdRxObjectPtr(services.createDatabase(true, imperial ? OdDb::kEnglish : OdDb::kMetric).get());
         };
         manager->GetEnvironment().mainWindow = &events;
         SetShellCommandHost(nullptr); // undo and redo need no host with a platform drawing
     }
-    void TearDown() override
-    {
-        CommandRoadFixture::TearDown();
-        odUninitialize();
-    }
 
     CoreApplicationForTest application{"documents_tests"};
-    OdStaticRxObject<OdDbHostAppServices> services;
     EventLog events;
 };
 

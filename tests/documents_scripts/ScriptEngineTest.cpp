@@ -2,6 +2,7 @@
 
 #include "documents/CZrCommandContextImpl.h"
 #include "platform/kernel/CZrDocument.h"
+#include "tests/support/WindowlessDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,23 +21,11 @@ QStringList ChainTexts(OdResBufPtr chain)
 }
 
 // A document that owns only a command context, where a script leaves its chain.
-class ContextDocument : public CZrDocument
+class ContextDocument : public WindowlessDocument
 {
 public:
-    void addRef() override {}
-    void release() override {}
+    ContextDocument() : WindowlessDocument(false) {}
     CZrCommandContext* GetCommandContext() override { return &context; }
-    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-    QWidget* GetDocumentWindow() const override { return nullptr; }
-    CZrString GetCommandWindowText() const override { return {}; }
-    CZrString GetFileName() const override { return {}; }
-    void SetFileName(const CZrString&) override {}
-    bool IsOpen() const override { return true; }
-    bool HasCommand() const override { return false; }
-    void InitializeDocument() override {}
-    void AttachDatabase(const OdRxObjectPtr&) override {}
-    void DetachDatabase() override {}
-    void CloseDocument() override {}
 
     CZrCommandContextImpl context{this};
 };

@@ -9,6 +9,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "tests/support/DrawingContents.h"
 
 namespace {
 
@@ -120,12 +121,7 @@ TEST_F(PointModifiers, IntersectionsExtendedApparentAndInBlocks)
 
 TEST_F(PointModifiers, ACurveInABlockIsIntersectedInWorldCoordinates)
 {
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr definition = OdDbBlockTableRecord::createObject();
-    definition->setName(OdString(u"B"));
-    const OdDbObjectId blockId = blocks->add(definition);
-    blocks.release();
-    definition.release();
+    const OdDbObjectId blockId = AddBlockDefinition(*database, OdString(u"B"));
     AddLine({0, 0, 0}, {4, 0, 0}, blockId);
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setBlockTableRecord(blockId);

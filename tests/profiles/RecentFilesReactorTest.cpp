@@ -6,6 +6,8 @@
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
+#include "tests/support/DocumentManagerStandIn.h"
+#include "tests/support/WindowlessDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -14,50 +16,22 @@
 
 namespace {
 
-class FakeDocument final : public CZrDocument
+class FakeDocument final : public WindowlessDocument
 {
 public:
-    void addRef() override {}
-    void release() override {}
+    FakeDocument() : WindowlessDocument(false) {}
     void Attach(const OdRxObjectPtr& database, const QString& fileName)
     {
-        SetZrDatabaseValue(database);
-        m_fileName = fileName;
+        AttachDatabase(database);
+        SetFileName(CZrString(fileName));
     }
-    CZrCommandContext* GetCommandContext() override { return nullptr; }
-    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-    QWidget* GetDocumentWindow() const override { return nullptr; }
-    CZrString GetCommandWindowText() const override { return {}; }
-    CZrString GetFileName() const override { return CZrString(m_fileName); }
-    void SetFileName(const CZrString& name) override { m_fileName = name.toQString(); }
-    bool IsOpen() const override { return true; }
-    bool HasCommand() const override { return false; }
-    void InitializeDocument() override {}
-    void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-    void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-    void CloseDocument() override {}
-
-private:
-    QString m_fileName;
 };
 
 // Knows one document and its database; records its reactors.
-class FakeDocumentManager final : public CZrDocumentManager
+class FakeDocumentManager final : public DocumentManagerStandIn
 {
 public:
-    CZrDocument* NewDocument(const CZrString&, const CZrNewDocumentRequest&, const OdString&, const CZrString&) override
-    {
-        return nullptr;
-    }
-    CZrDocument* OpenDocument(const CZrString&, const OdCodePageId*, const CZrOpenDocumentRequest&,
-                              const OdString&) override
-    {
-        return nullptr;
-    }
-    void CloseDocument(CZrDocument*) override {}
     CZrDocument* GetCurrentDocument() const override { return document; }
-    CZrDocument* ActivateByWindow(QWidget*) override { return nullptr; }
-    CZrDocument* Activate(CZrDocument* d) override { return d; }
     int GetDocumentCount() const override { return document ? 1 : 0; }
     CZrDocument* GetDocumentAt(int) const override { return document; }
     CZrDocument* GetDocumentByNumber(int) const override { return document; }
@@ -71,9 +45,6 @@ public:
     {
         reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
     }
-    CZrDocumentIteratorPtr NewIterator() const override { return {}; }
-    CZrDocument* ActivateDocumentByWindow(QWidget*) override { return nullptr; }
-    CZrDocument* ActivateDocument(CZrDocument* d) override { return d; }
 
     CZrDocument* document = nullptr;
     std::vector<CZrDocumentManagerReactor*> reactors;

@@ -7,6 +7,7 @@
 #include "tests/services/TestApplication.h"
 #include "tests/support/ProgramDrawings.h"
 #include "tests/support/QuietDatabaseServices.h"
+#include "tests/support/WindowlessDocument.h"
 
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -24,23 +25,11 @@
 
 namespace {
 
-class DrawingDocument final : public CZrDocument
+// A drawing's document with no command running.
+class DrawingDocument final : public WindowlessDocument
 {
 public:
-    void addRef() override {}
-    void release() override {}
-    CZrCommandContext* GetCommandContext() override { return nullptr; }
-    CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
-    QWidget* GetDocumentWindow() const override { return nullptr; }
-    CZrString GetCommandWindowText() const override { return {}; }
-    CZrString GetFileName() const override { return {}; }
-    void SetFileName(const CZrString&) override {}
-    bool IsOpen() const override { return true; }
-    bool HasCommand() const override { return false; }
-    void InitializeDocument() override {}
-    void AttachDatabase(const OdRxObjectPtr& database) override { SetZrDatabaseValue(database); }
-    void DetachDatabase() override { SetZrDatabaseValue(OdRxObjectPtr()); }
-    void CloseDocument() override {}
+    DrawingDocument() : WindowlessDocument(false) {}
 };
 
 class Documents final : public DocumentManagerStandIn

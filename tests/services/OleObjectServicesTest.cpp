@@ -11,6 +11,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/OleObject.h"
 #include "tests/services/TestApplication.h"
+#include "tests/support/OleObjectStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -60,25 +61,19 @@ std::vector<std::uint8_t> StoredObject(const CLSID& clsid)
 
 // The server of kServedClass: one object that records how it is opened and
 // saves "new" when asked.
-class ServedObject final : public IOleObject, public IPersistStorage, public IClassFactory
+class ServedObject final : public OleObjectStandIn, public IClassFactory
 {
 public:
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
-        *object = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IOleObject)
-            *object = static_cast<IOleObject*>(this);
-        else if (iid == IID_IPersist || iid == IID_IPersistStorage)
-            *object = static_cast<IPersistStorage*>(this);
-        else if (iid == IID_IClassFactory)
-            *object = static_cast<IClassFactory*>(this);
-        else
-            return E_NOINTERFACE;
+        if (!(iid == IID_IClassFactory))
+            return OleObjectStandIn::QueryInterface(iid, object);
+        *object = static_cast<IClassFactory*>(this);
         AddRef();
         return S_OK;
     }
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override { return --refs; }
+    uint32_t AddRef() override { return OleObjectStandIn::AddRef(); }
+    uint32_t Release() override { return OleObjectStandIn::Release(); }
     HRESULT CreateInstance(IUnknown*, const IID& iid, void** object) override { return QueryInterface(iid, object); }
     HRESULT LockServer(bool) override { return S_OK; }
 
@@ -87,45 +82,21 @@ public:
         site = CComPtr<IOleClientSite>(given);
         return S_OK;
     }
-    HRESULT GetClientSite(IOleClientSite**) override { return E_NOTIMPL; }
     HRESULT SetHostNames(const char16_t* application, const char16_t* object) override
     {
         calls << QStringLiteral("SetHostNames %1|%2").arg(QString::fromUtf16(application), QString::fromUtf16(object));
         return S_OK;
     }
-    HRESULT Close(uint32_t) override { return S_OK; }
-    HRESULT SetMoniker(uint32_t, IMoniker*) override { return E_NOTIMPL; }
-    HRESULT GetMoniker(uint32_t, uint32_t, IMoniker**) override { return E_NOTIMPL; }
-    HRESULT InitFromData(IDataObject*, bool, uint32_t) override { return E_NOTIMPL; }
-    HRESULT GetClipboardData(uint32_t, IDataObject**) override { return E_NOTIMPL; }
     HRESULT DoVerb(int32_t verb, MSG*, IOleClientSite* active, int32_t, quintptr, const RECT*) override
     {
         calls << QStringLiteral("DoVerb %1 %2").arg(verb).arg(active && active == site.p ? "site" : "other");
         return S_OK;
     }
-    HRESULT EnumVerbs(IEnumOLEVERB**) override { return E_NOTIMPL; }
-    HRESULT Update() override { return S_OK; }
-    HRESULT IsUpToDate() override { return S_OK; }
-    HRESULT GetUserClassID(CLSID* clsid) override { return GetClassID(clsid); }
-    HRESULT GetUserType(uint32_t, char16_t**) override { return E_NOTIMPL; }
-    HRESULT SetExtent(uint32_t, SIZEL*) override { return S_OK; }
-    HRESULT GetExtent(uint32_t, SIZEL* size) override
-    {
-        *size = extent;
-        return S_OK;
-    }
-    HRESULT Advise(IAdviseSink*, uint32_t*) override { return E_NOTIMPL; }
-    HRESULT Unadvise(uint32_t) override { return E_NOTIMPL; }
-    HRESULT EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-    HRESULT GetMiscStatus(uint32_t, uint32_t*) override { return E_NOTIMPL; }
-    HRESULT SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
     HRESULT GetClassID(CLSID* clsid) override
     {
         *clsid = kServedClass;
         return S_OK;
     }
-    HRESULT IsDirty() override { return S_OK; }
-    HRESULT InitNew(IStorage*) override { return S_OK; }
     HRESULT Load(IStorage* storage) override
     {
         CComPtr<IStream> stream;
@@ -143,13 +114,9 @@ public:
         storage->CreateStream(u"Content", STGM_CREATE | STGM_WRITE, &stream);
         return stream->Write("new", 3, nullptr);
     }
-    HRESULT SaveCompleted(IStorage*) override { return S_OK; }
-    HRESULT HandsOffStorage() override { return S_OK; }
 
     QStringList calls;
     CComPtr<IOleClientSite> site;
-    SIZEL extent{1000, 500};
-    uint32_t refs = 1;
 };
 
 class OleObjectServicesTest : public ::testing::Test

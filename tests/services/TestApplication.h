@@ -1,18 +1,14 @@
 #pragma once
 
+#include "tests/support/ApplicationForTest.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
-// One application object for the whole test process. It is never destroyed:
-// tearing it down among the other static objects at exit is not safe.
+// One application object for the whole test process.
 inline void EnsureCoreApplication()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "services_tests";
-    static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
+    EnsureCoreApplication("services_tests");
 }
 
 // A quit asked for by an earlier test would end every nested wait at once,

@@ -237,6 +237,17 @@ public:
         environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         return environment;
     }
+    // The same for a run that reaches the network: no desktop session, so no
+    // secret store keeps a user name, and no proxy but what the run is given.
+    QProcessEnvironment NetworkRunEnvironment() const
+    {
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        for (const char* name :
+             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
+            environment.remove(QString::fromLatin1(name));
+        return environment;
+    }
 
     QTemporaryDir home;
 };

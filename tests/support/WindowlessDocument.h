@@ -3,9 +3,10 @@
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDocument.h"
 
-// A document with a drawing and nothing else: no window, no manager, no
-// command context. The input engine, selection and their benchmarks run
-// their requests against it. `commandActive` is what HasCommand answers.
+// A document with a drawing and a file name and nothing else: no window, no
+// manager, no command context. The input engine, selection and their
+// benchmarks run their requests against it, and tests of what reads a
+// document's drawing or name. `commandActive` is what HasCommand answers.
 class WindowlessDocument : public OdStaticRxObject<CZrDocument>
 {
 public:
@@ -15,8 +16,8 @@ public:
     CZrDocumentManager* GetDocumentManager() const override { return nullptr; }
     QWidget* GetDocumentWindow() const override { return nullptr; }
     CZrString GetCommandWindowText() const override { return {}; }
-    CZrString GetFileName() const override { return {}; }
-    void SetFileName(const CZrString&) override {}
+    CZrString GetFileName() const override { return m_fileName; }
+    void SetFileName(const CZrString& name) override { m_fileName = name; }
     bool IsOpen() const override { return true; }
     bool HasCommand() const override { return m_commandActive; }
     void InitializeDocument() override {}
@@ -26,4 +27,5 @@ public:
 
 private:
     bool m_commandActive;
+    CZrString m_fileName;
 };

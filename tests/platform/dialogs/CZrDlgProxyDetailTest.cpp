@@ -1,5 +1,6 @@
 #include "platform/commandsbase/CZrDlgProxyDetail.h"
 #include "platform/dialogs/QtUserDialogs.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ namespace {
 class ProxyDialogTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "platform_dialogs_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("platform_dialogs_tests"); }
     void TearDown() override { CZrDlgProxyDetail::SetAnswerer({}); }
 
     QtUserDialogs dialogs;

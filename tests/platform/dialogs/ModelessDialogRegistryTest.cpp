@@ -1,4 +1,5 @@
 #include "platform/dialogs/ModelessDialogRegistry.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ namespace {
 class ModelessDialogRegistryTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "platform_dialogs_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("platform_dialogs_tests"); }
     static std::intptr_t Handle(QWidget& widget) { return static_cast<std::intptr_t>(widget.winId()); }
 };
 

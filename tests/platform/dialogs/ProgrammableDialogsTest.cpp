@@ -4,6 +4,7 @@
 #include "platform/dialogs/DialogDefinition.h"
 #include "platform/dialogs/ZRDCL.h"
 #include "platform/drawing/OdResult.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +88,7 @@ void AcceptAndRead(const dlg_callback_packet* packet)
 class ProgrammableDialogs : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "platform_dialogs_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("platform_dialogs_tests"); }
     void SetUp() override
     {
         dlg_initialize();

@@ -7,6 +7,7 @@
 #include "platform/commandsbase/CZrDlgFontStyle.h"
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/kernel/MessageBoxRequest.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,7 @@ namespace {
 class DialogsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "platform_dialogs_tests";
-        static char* argv[] = {name, nullptr};
-        // Never destroyed: tearing it down among the static objects at exit is not safe.
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("platform_dialogs_tests"); }
 
     QtUserDialogs dialogs;
 };

@@ -3,6 +3,7 @@
 #include "platform/dialogs/CZrDlgPassword.h"
 #include "platform/dialogs/CZrDlgPerformanceData.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
+#include "tests/support/ApplicationForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ namespace {
 class StartupDialogs : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "dialogs";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication<QApplication>("dialogs"); }
 };
 
 TEST_F(StartupDialogs, ThePasswordDialogIsBuiltAsNamed)

@@ -12,6 +12,7 @@
 #include "platform/export/CZrPlPlotFactory.h"
 #include "platform/export/CZrPlPlotInfo.h"
 #include "platform/render/CZrBitmapDeviceImpl.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -41,11 +42,7 @@ protected:
     {
         odInitialize(nullptr);
         db = services.createDatabase(true, OdDb::kMetric);
-        OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(OdGePoint3d(0, 0, 0));
-        line->setEndPoint(OdGePoint3d(100, 50, 0));
-        space->appendOdDbEntity(line);
+        AddLineToModelSpace(*db, OdGePoint3d(0, 0, 0), OdGePoint3d(100, 50, 0));
         model = db->findLayoutNamed(OdString(u"Model"));
         OdDbLayoutPtr layout = OdDbLayout::cast(model.openObject(OdDb::kForWrite));
         layout->setPlotCfgName(OdString(u"PNG"));

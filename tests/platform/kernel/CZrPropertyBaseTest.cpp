@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrPropertyBase.h"
 #include "platform/kernel/DimensionArrows.h"
+#include "tests/support/DrawingContents.h"
 
 #include <gtest/gtest.h>
 
@@ -112,12 +113,7 @@ TEST_F(PropertyModelTest, RefusedValuesLeaveTheObjectAsItWas)
 
 TEST_F(PropertyModelTest, ADimensionsArrowIsItsOwnAndKeepsItsOtherOwnValues)
 {
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(drawing->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr tickBlock = OdDbBlockTableRecord::createObject();
-    tickBlock->setName(OdString(u"TICK"));
-    const OdDbObjectId tick = blocks->add(tickBlock);
-    blocks.release();
-    tickBlock.release();
+    const OdDbObjectId tick = AddBlockDefinition(*drawing, OdString(u"TICK"));
     OdSmartPtr<OdDbRotatedDimension> created = OdDbRotatedDimension::createObject();
     const OdDbObjectId id = Append(created);
     created.release();

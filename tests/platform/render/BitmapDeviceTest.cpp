@@ -9,6 +9,7 @@
 #include "platform/kernel/CZrRenderBaseGate.h"
 #include "platform/render/CZrBitmapDeviceImpl.h"
 #include "platform/render/CZrPainterRendererImpl.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QImage>
 
@@ -25,11 +26,7 @@ protected:
     {
         odInitialize(nullptr);
         db = services.createDatabase(true, OdDb::kMetric);
-        OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(OdGePoint3d(0, 0, 0));
-        line->setEndPoint(OdGePoint3d(100, 100, 0));
-        space->appendOdDbEntity(line);
+        AddLineToModelSpace(*db, OdGePoint3d(0, 0, 0), OdGePoint3d(100, 100, 0));
         model = db->findLayoutNamed(OdString(u"Model"));
     }
     void TearDown() override

@@ -21,6 +21,7 @@
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/CZrView.h"
 #include "platform/render/DrawingPainter.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -40,11 +41,8 @@ protected:
     {
         odInitialize(nullptr);
         db = services.createDatabase(true, OdDb::kMetric);
+        AddLineToModelSpace(*db, OdGePoint3d(0, 0, 0), OdGePoint3d(100, 50, 0));
         OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(OdGePoint3d(0, 0, 0));
-        line->setEndPoint(OdGePoint3d(100, 50, 0));
-        space->appendOdDbEntity(line);
         OdDbCirclePtr circle = OdDbCircle::createObject();
         circle->setCenter(OdGePoint3d(50, 25, 0));
         circle->setRadius(10);

@@ -19,6 +19,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrSelectionSetImpl.h"
+#include "tests/support/DrawingContents.h"
 
 #include <gtest/gtest.h>
 
@@ -228,12 +229,7 @@ TEST_F(SelectionShapeTest, EveryKindAgainstWindowCrossingFencePolygonAndPick)
 
 TEST_F(SelectionShapeTest, ABlockReferenceIsTakenWholeAndANestedPickNamesItsPath)
 {
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr definition = OdDbBlockTableRecord::createObject();
-    definition->setName(OdString(u"B"));
-    const OdDbObjectId blockId = blocks->add(definition);
-    blocks.release();
-    definition.release();
+    const OdDbObjectId blockId = AddBlockDefinition(*db, OdString(u"B"));
     OdDbLinePtr line = OdDbLine::createObject();
     line->setStartPoint(P(0, 0, 0));
     line->setEndPoint(P(1, 1, 0));

@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/render/CZrSpatialIndex.h"
+#include "tests/support/DrawingContents.h"
 
 #include <gtest/gtest.h>
 
@@ -226,12 +227,7 @@ TEST_F(SpatialIndexTest, ALargeBlockDrawnBeforeItIsSortedAndEditedWhileItSorts)
 
 TEST_F(SpatialIndexTest, AReferenceMovesWithItsBlocksContents)
 {
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr definition = OdDbBlockTableRecord::createObject();
-    definition->setName(OdString(u"B"));
-    const OdDbObjectId blockId = blocks->add(definition);
-    blocks.release();
-    definition.release();
+    const OdDbObjectId blockId = AddBlockDefinition(*db, OdString(u"B"));
     const OdDbObjectId inner = AddLine(blockId, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0));
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setBlockTableRecord(blockId);

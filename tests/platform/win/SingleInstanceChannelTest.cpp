@@ -1,4 +1,5 @@
 #include "platform/win/SingleInstanceChannel.h"
+#include "tests/support/ApplicationForTest.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -38,15 +39,7 @@ bool SendWhileServing(const std::function<bool()>& send, const std::function<boo
 class SingleInstanceChannelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tests";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
+    void SetUp() override { EnsureCoreApplication("tests"); }
     QTemporaryDir folder;
 };
 

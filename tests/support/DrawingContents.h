@@ -1,0 +1,26 @@
+#pragma once
+
+// What tests put into a drawing of the platform.
+#include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbLine.h"
+
+// Adds a line from `from` to `to` to the model space of `db`; its id.
+inline OdDbObjectId AddLineToModelSpace(OdDbDatabase& db, const OdGePoint3d& from, const OdGePoint3d& to)
+{
+    OdDbBlockTableRecordPtr space = db.getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(from);
+    line->setEndPoint(to);
+    return space->appendOdDbEntity(line);
+}
+
+// Adds an empty block definition named `name` to `db`; its id.
+inline OdDbObjectId AddBlockDefinition(OdDbDatabase& db, const OdString& name)
+{
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db.getBlockTableId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr definition = OdDbBlockTableRecord::createObject();
+    definition->setName(name);
+    return blocks->add(definition);
+}
