@@ -167,7 +167,8 @@ void CZrGetPointModifier::NotFound(int mode)
     m_engine->Print(CZrString(u"\n") + CZrString(text), false);
 }
 
-CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::ApplyOsnapOverride(const CZrString& keyword, OdGePoint3d& point)
+CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::ApplyOsnapOverride(const CZrString& keyword,
+                                                                             OdGePoint3d& point)
 {
     if (const ModifierRecord* running = GetActiveModifier(); running && running->kind == 6)
         return kAskAgain; // a snap typed at a snap's prompt: that prompt asks again

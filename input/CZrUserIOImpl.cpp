@@ -340,8 +340,8 @@ void CZrUserIOImpl::ReadStep(const CZrString& prompt, const ReadOptions& read, O
     const std::u16string_view typed = answer->getString().text();
     if (!read.modifiersOn && m_resolver.GetCount() == 0 && TrimmedTypedView(typed).size() == typed.size())
         return;
-    answer = ParseInputModifier(TrimTypedText(AnswerText(answer)), read.modifierTracker, read.additional,
-                                read.modifiersOn);
+    answer =
+        ParseInputModifier(TrimTypedText(AnswerText(answer)), read.modifierTracker, read.additional, read.modifiersOn);
 }
 
 void CZrUserIOImpl::WaitForInput(const ReadOptions& read, OdResBufPtr& answer)

@@ -42,8 +42,8 @@ class AngleKind : public ValueKind
 public:
     AngleKind(CZrUserIOImpl& engine, AngleMeasure measure, const CZrString& prompt,
               const RequestOptions<double>& options, double* result)
-        : m_engine(engine), m_orientation(measure == AngleMeasure::Orientation), m_options(options),
-          m_result(result), m_dashed(engine.GetCurrentInputOptions() & CZrUserIO::kDashed), m_shown(prompt),
+        : m_engine(engine), m_orientation(measure == AngleMeasure::Orientation), m_options(options), m_result(result),
+          m_dashed(engine.GetCurrentInputOptions() & CZrUserIO::kDashed), m_shown(prompt),
           m_database(engine.GetDatabase()), m_restoreLastPoint(m_database), m_restoreBasePoint(engine),
           m_plain(m_database), m_callerBase(options.basePoint != nullptr),
           m_keywords((engine.GetKeywordsResolver().GetCount() > 0))
@@ -182,12 +182,12 @@ public:
         if (!m_options.refusal.isEmpty())
             return AnswerVerdict::Refuse(m_options.refusal);
         if (!m_second)
-            return AnswerVerdict::Refuse(m_keywords
-                                             ? TrUserIO("\nRequires valid numeric angle or two points, or option keyword.")
-                                             : TrUserIO("\nRequires valid numeric angle or two points."));
-        return AnswerVerdict::Refuse(m_keywords
-                                         ? TrUserIO("\nRequires valid numeric angle or second point, or option keyword.")
-                                         : TrUserIO("\nRequires valid numeric angle or second point."));
+            return AnswerVerdict::Refuse(
+                m_keywords ? TrUserIO("\nRequires valid numeric angle or two points, or option keyword.")
+                           : TrUserIO("\nRequires valid numeric angle or two points."));
+        return AnswerVerdict::Refuse(
+            m_keywords ? TrUserIO("\nRequires valid numeric angle or second point, or option keyword.")
+                       : TrUserIO("\nRequires valid numeric angle or second point."));
     }
 
 private:
@@ -270,9 +270,9 @@ int CZrUserIOImpl::GetPlaneAngle(const CZrString& prompt, const double* defaultA
         direction = OdGeMatrix3d::planeToWorld(n).transformVector(direction);
         converted = u.angleTo(direction, n);
     }
-    const int code = RequestAngle(prompt, AngleMeasure::FromAngleBase, result,
-                                  AngleOptions(converted ? &*converted : nullptr, basePoint, tracker, message,
-                                               additional, plane));
+    const int code =
+        RequestAngle(prompt, AngleMeasure::FromAngleBase, result,
+                     AngleOptions(converted ? &*converted : nullptr, basePoint, tracker, message, additional, plane));
     if (code != kNormal || !result)
         return code;
     OdGeVector3d answer = u;

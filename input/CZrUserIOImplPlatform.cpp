@@ -193,8 +193,7 @@ OdDbSelectionSetPtr CZrUserIOImpl::select(const OdString& prompt, int, const OdD
     OdDbSelectionSetPtr result;
     std::unique_ptr<CZrSelectionSetImplPrivate> selected;
     AskAsPlatform(*this, keywords, kNoLimitsCheck, u"error in select()", [&] {
-        OdDbDatabase* database =
-            m_document ? OdDbDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
+        OdDbDatabase* database = m_document ? OdDbDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
         result = OdDbSelectionSet::createObject(database);
         selected.reset(CreateSelectionSetImpl(m_document, 0));
         std::vector<OdGePoint3d> noPoints;

@@ -37,9 +37,8 @@ bool HasPickDragEnabler(const std::vector<CZrTracker*>* additional)
 // A picked point, or a point handed over by a list, as a 3D point.
 OdGePoint3d PointOf(const OdResBufPtr& answer)
 {
-    return answer->restype() == OdResBuf::kRtPoint
-               ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
-               : answer->getPoint3d();
+    return answer->restype() == OdResBuf::kRtPoint ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
+                                                   : answer->getPoint3d();
 }
 
 bool IsPointAnswer(int type)
@@ -204,7 +203,8 @@ public:
     {
         if (!m_haveBase) {
             m_wrapper.emplace(m_options.tracker);
-            return {.tracker = &*m_wrapper, .additional = m_options.additional, .pressPicks = true, .modifiersOn = true};
+            return {
+                .tracker = &*m_wrapper, .additional = m_options.additional, .pressPicks = true, .modifiersOn = true};
         }
         if (m_newLine) {
             m_newLine = false;
@@ -219,7 +219,10 @@ public:
     }
     int Keyword() { return CZrUserIO::kKeyword; }
     // A point modifier that gives no point: refused as an answer of no kind.
-    AnswerVerdict NoAnswer() { return m_haveBase ? Second(Reading::Neither, {}, 0.0) : First(Reading::Neither, {}, 0.0); }
+    AnswerVerdict NoAnswer()
+    {
+        return m_haveBase ? Second(Reading::Neither, {}, 0.0) : First(Reading::Neither, {}, 0.0);
+    }
     AnswerVerdict Take(const OdResBufPtr& answer)
     {
         OdGePoint3d point;
@@ -395,9 +398,9 @@ int CZrUserIOImpl::RequestPoint(const CZrString& prompt, OdGePoint3d* result,
                 return kError;
             const bool dashed = GetCurrentInputOptions() & kDashed;
             std::unique_ptr<CZrUserIOTracker> wrapper =
-                basePoint ? std::make_unique<CZrUserIOLineTracker>(options.tracker, *basePoint, dashed,
-                                                                   options.rubberBand)
-                          : std::make_unique<CZrUserIOTracker>(options.tracker);
+                basePoint
+                    ? std::make_unique<CZrUserIOLineTracker>(options.tracker, *basePoint, dashed, options.rubberBand)
+                    : std::make_unique<CZrUserIOTracker>(options.tracker);
             LastPointScope lastPoint(database);
             if (basePoint)
                 lastPoint.Set(*basePoint);

@@ -169,17 +169,51 @@ private:
     CZrString& m_result;
 };
 
-// A real number, typed in the drawing's units or handed over.
-class RealKind : public TypedKind
+// What the number kinds share: the caller's result (zero until a number is
+// taken, unless it is the default itself), the options, the number read.
+template <class Value>
+class NumberKind : public TypedKind
 {
 public:
-    RealKind(CZrUserIOImpl& engine, double* result, const RequestOptions<double>& options)
+    NumberKind(CZrUserIOImpl& engine, Value* result, const RequestOptions<Value>& options)
         : TypedKind(engine, options.tracker, options.additional), m_result(result), m_options(options)
     {}
-    void Begin()
+    int Keyword() { return CZrUserIO::kKeyword; }
+
+protected:
+    void ClearResult()
     {
         if (m_result && m_result != m_options.defaultValue)
-            *m_result = 0.0;
+            *m_result = Value();
+    }
+    // An empty answer: the default, else a keyword answer unless empty
+    // answers are refused (then nothing, and the kind refuses it).
+    std::optional<AnswerVerdict> TakeEmpty(int options)
+    {
+        if (m_options.defaultValue) {
+            m_value = *m_options.defaultValue;
+            if (m_result)
+                *m_result = m_value;
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        }
+        if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
+            return AnswerVerdict::End(CZrUserIO::kKeyword);
+        return std::nullopt;
+    }
+
+    Value* m_result;
+    const RequestOptions<Value>& m_options;
+    Value m_value = Value();
+};
+
+// A real number, typed in the drawing's units or handed over.
+class RealKind : public NumberKind<double>
+{
+public:
+    using NumberKind::NumberKind;
+    void Begin()
+    {
+        ClearResult();
         m_engine.FireBeginGetReal();
     }
     void End(int code)
@@ -188,7 +222,6 @@ public:
             *m_result = m_value;
         m_engine.FireEndGetReal(code, m_result ? *m_result : m_value);
     }
-    int Keyword() { return CZrUserIO::kKeyword; }
     AnswerVerdict Take(OdResBufPtr answer)
     {
         const int options = m_engine.GetCurrentInputOptions();
@@ -199,14 +232,8 @@ public:
             if (Formatter().StringToReal(m_value, text, true, true) == CZrUserIO::kNormal) {
                 answer = OdResBuf::newRb(OdResBuf::kRtDouble, m_value);
             } else if (text.isEmpty()) {
-                if (m_options.defaultValue) {
-                    m_value = *m_options.defaultValue;
-                    if (m_result)
-                        *m_result = m_value;
-                    return AnswerVerdict::End(CZrUserIO::kNormal);
-                }
-                if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
-                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                if (std::optional<AnswerVerdict> verdict = TakeEmpty(options))
+                    return *verdict;
                 return WrongKind();
             } else {
                 LastInput() = text;
@@ -248,28 +275,20 @@ private:
         return AnswerVerdict::Refuse(HasKeywords() ? TrUserIO("\nRequires numeric value or option keyword.")
                                                    : TrUserIO("\nRequires numeric value."));
     }
-
-    double* m_result;
-    const RequestOptions<double>& m_options;
-    double m_value = 0.0;
 };
 
 // A whole number, typed or handed over; a real only when it is whole.
-class IntegerKind : public TypedKind
+class IntegerKind : public NumberKind<int>
 {
 public:
-    IntegerKind(CZrUserIOImpl& engine, int* result, const RequestOptions<int>& options)
-        : TypedKind(engine, options.tracker, options.additional), m_result(result), m_options(options)
-    {}
+    using NumberKind::NumberKind;
     void Begin()
     {
-        if (m_result && m_result != m_options.defaultValue)
-            *m_result = 0;
+        ClearResult();
         m_engine.FireBeginGetInteger();
         m_keywords = HasKeywords();
     }
     void End(int code) { m_engine.FireEndGetInteger(code, m_result ? *m_result : m_value); }
-    int Keyword() { return CZrUserIO::kKeyword; }
     AnswerVerdict Take(const OdResBufPtr& answer)
     {
         const int options = m_engine.GetCurrentInputOptions();
@@ -279,14 +298,8 @@ public:
             const CZrString text = AnswerText(answer);
             if (Formatter().StringToInt(m_value, text) != CZrUserIO::kNormal) {
                 if (text.isEmpty()) {
-                    if (m_options.defaultValue) {
-                        m_value = *m_options.defaultValue;
-                        if (m_result)
-                            *m_result = m_value;
-                        return AnswerVerdict::End(CZrUserIO::kNormal);
-                    }
-                    if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
-                        return AnswerVerdict::End(CZrUserIO::kKeyword);
+                    if (std::optional<AnswerVerdict> verdict = TakeEmpty(options))
+                        return *verdict;
                 } else {
                     LastInput() = text;
                     if (options & CZrUserIO::kArbitraryText)
@@ -346,9 +359,6 @@ private:
                           : TrUserIO("\nRequires an integer value.");
     }
 
-    int* m_result;
-    const RequestOptions<int>& m_options;
-    int m_value = 0;
     bool m_keywords = false;
 };
 
@@ -375,11 +385,8 @@ template <class Value>
 RequestOptions<Value> NumberOptions(const Value* defaultValue, const Value* range, CZrEdInputTracker* tracker,
                                     const CZrString& message, std::vector<CZrTracker*>* additional)
 {
-    return {.defaultValue = defaultValue,
-            .range = range,
-            .tracker = tracker,
-            .refusal = message,
-            .additional = additional};
+    return {
+        .defaultValue = defaultValue, .range = range, .tracker = tracker, .refusal = message, .additional = additional};
 }
 
 } // namespace

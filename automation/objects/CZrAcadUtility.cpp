@@ -345,13 +345,12 @@ HRESULT CZrAcadUtility::GetInput(QString* value)
 HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
 {
     OdGePoint3d answer;
-    const HRESULT hr =
-        AskUser(prompt, &point, out ? &answer : nullptr,
-                [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, OdGePoint3d& given) {
-                    const OdGePoint3d origin(0, 0, 0);
-                    return input.RequestPoint(text, &given,
-                                              {.defaultValue = &origin, .basePoint = &base, .rubberBand = true});
-                });
+    const HRESULT hr = AskUser(
+        prompt, &point, out ? &answer : nullptr,
+        [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, OdGePoint3d& given) {
+            const OdGePoint3d origin(0, 0, 0);
+            return input.RequestPoint(text, &given, {.defaultValue = &origin, .basePoint = &base, .rubberBand = true});
+        });
     return hr == S_OK ? DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out) : hr;
 }
 
