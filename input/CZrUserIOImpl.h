@@ -311,8 +311,8 @@ public:
     // A zoom scale: "2", "2X" or "2XP".
     int ParseZoomScale(double* factor, const CZrString& text, CZrView* view) override;
 
-    // The wait for one interactive answer (a modifier of the read's options is
-    // not used here).
+    // The wait for one interactive answer, with the read's trackers, picks and
+    // blanks (its modifier settings are the read step's concern).
     void WaitForInput(const ReadOptions& read, OdResBufPtr& answer);
 
     // Keywords.
