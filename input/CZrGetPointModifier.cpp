@@ -18,7 +18,8 @@
 namespace {
 
 constexpr int kNormal = CZrUserIO::kNormal;
-constexpr int kNone = CZrUserIO::kNone;
+// The modifier took its answer and gives the enclosing prompt none.
+constexpr std::nullopt_t kAskAgain = std::nullopt;
 constexpr int kError = CZrUserIO::kError;
 
 CZrString Tr(const char* source)
@@ -156,7 +157,7 @@ void CZrGetPointModifier::RestoreInputState()
 
 int CZrGetPointModifier::Ask(const CZrString& prompt, OdGePoint3d& point, CZrTracker* tracker)
 {
-    return m_engine->ReadInput(false, prompt, nullptr, &point, tracker, CZrString(), &m_trackers);
+    return m_engine->ReadInput(prompt, &point, {.tracker = tracker, .additional = &m_trackers});
 }
 
 void CZrGetPointModifier::NotFound(int mode)
@@ -166,10 +167,11 @@ void CZrGetPointModifier::NotFound(int mode)
     m_engine->Print(CZrString(u"\n") + CZrString(text), false);
 }
 
-int CZrGetPointModifier::ApplyOsnapOverride(const CZrString& keyword, OdGePoint3d& point)
+CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::ApplyOsnapOverride(const CZrString& keyword,
+                                                                             OdGePoint3d& point)
 {
     if (const ModifierRecord* running = GetActiveModifier(); running && running->kind == 6)
-        return kNone; // a snap typed at a snap's prompt: that prompt asks again
+        return kAskAgain; // a snap typed at a snap's prompt: that prompt asks again
     int mode = 0;
     if (OsnapModeFromKeyword(keyword, mode) != kNormal)
         return kError;
@@ -184,7 +186,7 @@ int CZrGetPointModifier::ApplyOsnapOverride(const CZrString& keyword, OdGePoint3
     return SnapToObject(mode, point);
 }
 
-int CZrGetPointModifier::SnapToObject(int mode, OdGePoint3d& point)
+CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::SnapToObject(int mode, OdGePoint3d& point)
 {
     m_engine->SetCurrentOSMODE(CZrUtils::ConvertToOSMODE(mode));
     const SnapRow* row = RowOf(mode);
@@ -219,10 +221,10 @@ int CZrGetPointModifier::SnapToObject(int mode, OdGePoint3d& point)
         }
     }
     NotFound(mode);
-    return kNone;
+    return kAskAgain;
 }
 
-int CZrGetPointModifier::SnapToIntersection(int mode, OdGePoint3d& point)
+CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::SnapToIntersection(int mode, OdGePoint3d& point)
 {
     CZrUserIOExtendedIntersectionTracker tracker(m_engine, m_tracker, mode);
     m_engine->SetCurrentOSMODE(CZrUtils::ConvertToOSMODE(mode));
@@ -252,7 +254,7 @@ int CZrGetPointModifier::SnapToIntersection(int mode, OdGePoint3d& point)
         return kNormal;
     }
     NotFound(mode);
-    return kNone;
+    return kAskAgain;
 }
 
 int CZrGetPointModifier::PointFilter(int coordinateBits, OdGePoint3d& point)
@@ -372,7 +374,7 @@ int CZrGetPointModifier::TemporaryTracking()
     return code;
 }
 
-int CZrGetPointModifier::TemporaryPoint(OdGePoint3d& point)
+CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::TemporaryPoint(OdGePoint3d& point)
 {
     if (const ModifierRecord* running = GetActiveModifier(); running && running->kind == 5)
         return kError;
@@ -387,5 +389,5 @@ int CZrGetPointModifier::TemporaryPoint(OdGePoint3d& point)
     // object-tracking base point is added.
     m_engine->AddOtrackBasePoint(CZrOsnapPointImpl(CZrOsnapPoint::kNone, answer), true);
     point = answer;
-    return kNone;
+    return kAskAgain;
 }

@@ -4,6 +4,7 @@
 #include "platform/kernel/CZrString.h"
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 class CZrTracker;
@@ -13,13 +14,18 @@ class CZrUserIOImpl;
 // point filter, FROm, the midpoint of two points, temporary tracking, a
 // temporary tracking point. Each asks its own questions through the engine's
 // point read loop and answers the enclosing prompt with a point (kNormal), with
-// 5000 (the enclosing prompt asks again) or with the code of a nested answer.
+// the code of a nested answer, or with no answer (a ModifierOutcome without a
+// code: the modifier took its answer and the enclosing prompt asks again).
 // A modifier changes the prompt state (keywords, option bits, OSMODE, snap
 // and tracking switches, the prompt) for its questions and gives it back on
 // every way out, an error included.
 class CZrGetPointModifier
 {
 public:
+    // A road code, or none when the modifier gives the enclosing prompt no
+    // answer (a snap that found nothing, a temporary tracking point taken).
+    using ModifierOutcome = std::optional<int>;
+
     // One running modifier on the process-wide stack: its kind (1 point
     // filter, 2 from, 3 mid between two points, 4 temporary tracking, 5
     // temporary point, 6 object snap), the coordinate bits of a filter (0x100
@@ -45,12 +51,12 @@ public:
     // The mode's name in messages ("End point"; "ESnaps" for 11 and above 14).
     static CZrString OsnapDisplayName(int mode);
 
-    int ApplyOsnapOverride(const CZrString& keyword, OdGePoint3d& point);
+    ModifierOutcome ApplyOsnapOverride(const CZrString& keyword, OdGePoint3d& point);
     int PointFilter(int coordinateBits, OdGePoint3d& point);
     int FromBasePoint(OdGePoint3d& point);
     int MidBetweenTwoPoints(OdGePoint3d& point);
     int TemporaryTracking();
-    int TemporaryPoint(OdGePoint3d& point);
+    ModifierOutcome TemporaryPoint(OdGePoint3d& point);
 
     // The innermost running modifier, or null.
     static ModifierRecord* GetActiveModifier();
@@ -61,8 +67,8 @@ private:
     friend class ModifierStateScope;
     static std::deque<ModifierRecord>& Records();
 
-    int SnapToObject(int mode, OdGePoint3d& point);
-    int SnapToIntersection(int mode, OdGePoint3d& point);
+    ModifierOutcome SnapToObject(int mode, OdGePoint3d& point);
+    ModifierOutcome SnapToIntersection(int mode, OdGePoint3d& point);
     // One nested question through the point read loop.
     int Ask(const CZrString& prompt, OdGePoint3d& point, CZrTracker* tracker);
     void SaveInputState(int kind, int value, int snapMode);

@@ -299,16 +299,17 @@ void CZrUserIOImpl::RecordAnswer(const OdResBufPtr& answer)
 
 // ---------------------------------------------------------------- reading
 
-void CZrUserIOImpl::TakeAnswer(const CZrString& prompt, CZrTracker* tracker, std::vector<CZrTracker*>* additional,
-                               int pressPick, int releasePick, bool whiteSpace, OdResBufPtr& answer)
+void CZrUserIOImpl::TakeAnswer(const CZrString& prompt, const ReadOptions& read, OdResBufPtr& answer)
 {
-    while (answer.isNull() || answer->restype() == kNone) {
+    answer = nullptr;
+    while (answer.isNull()) {
         CZrExpressionParser* parser = GetParameterParser();
         OdResBufPtr token;
         if (parser && parser->GetToken(token)) {
-            answer = nullptr;
-            parser->ProcessToken(token, answer);
-            if (!answer.isNull() && answer->restype() != kNone && !parser->IsSystemOutputSuppressed())
+            OdResBufPtr processed;
+            parser->ProcessToken(token, processed);
+            answer = AnswerOfToken(std::move(processed));
+            if (!answer.isNull() && !parser->IsSystemOutputSuppressed())
                 Print(prompt, true);
             // Answered, or a transparent command ran: the next queued token, if
             // any, comes before a wait. A pause ("\") leaves this answer to the user.
@@ -318,21 +319,18 @@ void CZrUserIOImpl::TakeAnswer(const CZrString& prompt, CZrTracker* tracker, std
         // A request without a prompt (the corner of a click's selection) still
         // takes what is typed on a line of its own, not after the last message.
         Print(prompt.isEmpty() ? CZrString(u"\n") : prompt, true);
-        answer = nullptr;
-        WaitForInput(pressPick, releasePick, whiteSpace, tracker, answer, additional);
+        WaitForInput(read, answer);
     }
     ++m_answerCount;
 }
 
-void CZrUserIOImpl::ReadStep(const CZrString& prompt, CZrTracker* tracker, std::vector<CZrTracker*>* additional,
-                             int pressPick, int releasePick, bool whiteSpace, CZrTracker* modifierTracker,
-                             bool modifiersOn, OdResBufPtr& answer)
+void CZrUserIOImpl::ReadStep(const CZrString& prompt, const ReadOptions& read, OdResBufPtr& answer)
 {
     m_lastInput = CZrString();
     answer = nullptr;
     {
         CZrUserIOReadStep pending(*this);
-        TakeAnswer(prompt, tracker, additional, pressPick, releasePick, whiteSpace, answer);
+        TakeAnswer(prompt, read, answer);
     }
     RecordAnswer(answer);
     if (!IsType(answer, OdResBuf::kRtString))
@@ -340,13 +338,13 @@ void CZrUserIOImpl::ReadStep(const CZrString& prompt, CZrTracker* tracker, std::
     // Typed text with nothing to trim, read where no keyword and no modifier
     // is offered, is its own answer: most answers of most commands.
     const std::u16string_view typed = answer->getString().text();
-    if (!modifiersOn && m_resolver.GetCount() == 0 && TrimmedTypedView(typed).size() == typed.size())
+    if (!read.modifiersOn && m_resolver.GetCount() == 0 && TrimmedTypedView(typed).size() == typed.size())
         return;
-    answer = ParseInputModifier(TrimTypedText(AnswerText(answer)), modifierTracker, additional, modifiersOn);
+    answer =
+        ParseInputModifier(TrimTypedText(AnswerText(answer)), read.modifierTracker, read.additional, read.modifiersOn);
 }
 
-void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace, CZrTracker* tracker,
-                                 OdResBufPtr& answer, std::vector<CZrTracker*>* additional)
+void CZrUserIOImpl::WaitForInput(const ReadOptions& read, OdResBufPtr& answer)
 {
     if (!m_host || m_host->IsQuitting()) {
         answer = OdResBuf::newRb(kCancel);
@@ -355,11 +353,11 @@ void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace
     // The chained parser reads white space as this wait asks, until it ends.
     CZrExpressionParser* parser = GetParameterParser();
     const auto whiteSpaceMode =
-        SetForScope(parser ? parser->IsWhiteSpaceIgnored() : false, whiteSpace, [parser](bool ignored) {
+        SetForScope(parser ? parser->IsWhiteSpaceIgnored() : false, read.keepsBlanks, [parser](bool ignored) {
             if (parser)
                 parser->SetIgnoreWhiteSpace(ignored);
         });
-    TrackerScope trackers(*this, tracker, additional);
+    TrackerScope trackers(*this, read.tracker, read.additional);
     CZrView* view = GetActiveView();
     if (view) {
         const OdGePoint3d cursor = GetHitTestInfo().GetCursorPoint();
@@ -377,7 +375,7 @@ void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace
     OdResBufPtr result;
     std::exception_ptr failure;
     try {
-        result = m_host->WaitForAnswer(m_document, pressPick != 0, releasePick != 0);
+        result = m_host->WaitForAnswer(m_document, read.pressPicks, read.releasePicks);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -391,37 +389,9 @@ void CZrUserIOImpl::WaitForInput(int pressPick, int releasePick, bool whiteSpace
     if (failure)
         std::rethrow_exception(failure);
     // Nobody can answer (no window, or the program ends): the request is cancelled.
-    answer = result.isNull() ? OdResBuf::newRb(kCancel) : result;
-    if (answer->restype() == kCancel)
+    answer = result.isNull() ? OdResBuf::newRb(kCancel) : AnswerOfToken(std::move(result));
+    if (IsType(answer, kCancel))
         m_host->ClearRepeat();
-}
-
-void CZrUserIOImpl::ReadAnyInput(int pressPick, bool whiteSpace, CZrTracker* tracker, OdResBufPtr& answer,
-                                 std::vector<CZrTracker*>* additional)
-{
-    PushInputContext();
-    struct Pop
-    {
-        CZrUserIOImpl& engine;
-        ~Pop() { engine.PopInputContext(); }
-    } pop{*this};
-    answer = nullptr;
-    {
-        CZrUserIOReadStep pending(*this);
-        while (answer.isNull() || answer->restype() == kNone) {
-            CZrExpressionParser* parser = GetParameterParser();
-            OdResBufPtr token;
-            if (parser && parser->GetToken(token)) {
-                answer = nullptr;
-                parser->ProcessToken(token, answer);
-                continue;
-            }
-            answer = nullptr;
-            WaitForInput(pressPick, 0, whiteSpace, tracker, answer, additional);
-        }
-    }
-    ++m_answerCount;
-    RecordAnswer(answer);
 }
 
 // ---------------------------------------------------------------- checks

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,130 @@ class CZrSelectionSetImpl;
 class OdGeMatrix3d;
 struct hrt_resbufW;
 class OdGePlane;
+
+// How one read of a request takes its answer.
+struct ReadOptions
+{
+    // Follows the cursor while the read waits.
+    CZrTracker* tracker = nullptr;
+    // Trackers shown beside it (a snap marker, a frame); null for none.
+    std::vector<CZrTracker*>* additional = nullptr;
+    // Whether pressing the pick button answers (every request that takes a
+    // point), and whether releasing it does (a pick dragged to a corner).
+    bool pressPicks = false;
+    bool releasePicks = false;
+    // Whether blanks stay in the answer instead of ending it.
+    bool keepsBlanks = false;
+    // Point modifiers typed at the prompt (snaps, filters, FROm) run, and ask
+    // their own questions with this tracker.
+    bool modifiersOn = false;
+    CZrTracker* modifierTracker = nullptr;
+};
+
+// The point read loop's settings (points, corners, modifiers' questions,
+// selection corners).
+struct PointRead
+{
+    // The point an empty answer gives. Without one an empty answer ends the
+    // read as a keyword answer (refused under kNoEmpty).
+    const OdGePoint3d* defaultPoint = nullptr;
+    // Follows the cursor while the read waits (already wrapped for it).
+    CZrTracker* tracker = nullptr;
+    // What an answer that is no point is told; empty for the engine's own message.
+    CZrString refusal{};
+    // Trackers shown beside it.
+    std::vector<CZrTracker*>* additional = nullptr;
+    // Releasing a dragged pick answers too.
+    bool releasePicks = false;
+};
+
+// What a request for one value offers beyond its prompt, by name; a field
+// left as it is offers nothing.
+template <class Value>
+struct RequestOptions
+{
+    // The value an empty answer gives. Without one an empty answer ends the
+    // request as a keyword answer (refused under kNoEmpty).
+    const Value* defaultValue = nullptr;
+    // Where relative coordinates and the rubber band start (points, distances, angles).
+    const OdGePoint3d* basePoint = nullptr;
+    // The lowest and the highest value taken (numbers and distances).
+    const Value* range = nullptr;
+    // The caller's tracker: it hears every cursor point of the wait.
+    CZrEdInputTracker* tracker = nullptr;
+    // What an answer of the wrong kind is told; empty for the engine's own message.
+    CZrString refusal{};
+    // The rubber band from the base point is drawn as a line.
+    bool rubberBand = false;
+    // Trackers shown beside the request's own.
+    std::vector<CZrTracker*>* additional = nullptr;
+    // A point of the working plane the request sets (points, corners, distances).
+    const OdGePoint3d* workingPlane = nullptr;
+    // The plane an angle lies in, made the working plane.
+    const OdGePlane* anglePlane = nullptr;
+};
+
+// What a file-name request's dialog shows and gives back, by name.
+struct FileDialogOptions
+{
+    // Receives how the dialog was answered; may be null.
+    CZrUserIO::_FileNameRetVal* answerKind = nullptr;
+    // The window the dialog belongs to; 0 for the main window.
+    quintptr parent = 0;
+    // Opening, saving, or choosing a folder.
+    CZrUserIO::_FileNameType type = CZrUserIO::kOpen;
+    CZrString caption{};
+    CZrString defaultExtension{};
+    // The file types offered, their parts divided by '&'.
+    CZrString filter{};
+    // Where the dialog starts.
+    CZrString initial{};
+    // The file type chosen, by index and by text; each may be null.
+    int* filterIndex = nullptr;
+    CZrString* chosenFilter = nullptr;
+    CZrUserIO::_FileNameFlags flags = CZrUserIO::kNoFlags;
+};
+
+// How the steps of an entity-selection request select, by name.
+struct SelectionOptions
+{
+    // The prompts for adding entities and for removing them.
+    CZrString entitiesPrompt{};
+    CZrString removePrompt{};
+    // Only entities the filter passes are taken; null for all.
+    const hrt_resbufW* filter = nullptr;
+    // The points of the selection, given and picked; null for none kept.
+    std::vector<OdGePoint3d>* points = nullptr;
+    // The selection keywords offered, as bits.
+    int keywordBits = 0;
+    // Nonzero: one pick ends the request.
+    int single = 0;
+    // What the set removes when the request ends, as the set's bits.
+    int removeFlags = 0;
+    // Trackers shown beside the request's own.
+    std::vector<CZrTracker*>* additional = nullptr;
+    // The selection made before the command (pick-first) may answer.
+    bool impliedAllowed = false;
+};
+
+// What a composed prompt shows beside its text, by name.
+struct PromptParts
+{
+    // The value an empty answer gives, shown as the default; null for none.
+    const CZrString* defaultText = nullptr;
+    // A note after the prompt, in brackets; null for none.
+    const CZrString* note = nullptr;
+    // A point prompt lays its options out with a blank after "Options:".
+    bool pointPrompt = false;
+};
+
+// How an angle request measures: from ANGBASE in the ANGDIR sense, or as an
+// orientation from the working plane's X axis counter-clockwise.
+enum class AngleMeasure
+{
+    FromAngleBase,
+    Orientation
+};
 
 // A document's input engine. Whoever needs an answer from the user asks it for
 // a point, number, text, keyword, distance or file name; it shows the prompt,
@@ -91,6 +216,17 @@ public:
     int GetPoint(const CZrString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d* basePoint,
                  OdGePoint3d* result, CZrEdInputTracker* tracker, const CZrString& message, bool lineFlag,
                  std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane) override;
+    // The requests by named options, which the positional ones (the kernel
+    // face and the angle requests) hand over to. A null result fails the
+    // request (kError) as it does for the positional one.
+    int RequestPoint(const CZrString& prompt, OdGePoint3d* result, const RequestOptions<OdGePoint3d>& options);
+    int RequestCorner(const CZrString& prompt, const OdGePoint3d& firstCorner, OdGePoint3d* result,
+                      const RequestOptions<OdGePoint3d>& options);
+    int RequestDistance(const CZrString& prompt, double* result, const RequestOptions<double>& options);
+    int RequestAngle(const CZrString& prompt, AngleMeasure measure, double* result,
+                     const RequestOptions<double>& options);
+    int RequestReal(const CZrString& prompt, double* result, const RequestOptions<double>& options);
+    int RequestInteger(const CZrString& prompt, int* result, const RequestOptions<int>& options);
     int GetString(int spacesAllowed, const CZrString& prompt, const CZrString& defaultText, CZrString& result,
                   CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional) override;
     int GetKeyword(const CZrString& prompt, const CZrString& defaultText, CZrString& result, CZrEdInputTracker* tracker,
@@ -127,10 +263,14 @@ public:
                     CZrString* result, quintptr parent, _FileNameType type, const CZrString& caption,
                     const CZrString& defaultExtension, const CZrString& filter, const CZrString& initial,
                     int* filterIndex, CZrString* chosenFilter, _FileNameFlags flags, int unused) override;
-    int GetFileNames(bool* dialog, const CZrString& prompt, const CZrString& defaultName, _FileNameRetVal* retVal,
-                     std::vector<CZrString>* result, quintptr parent, _FileNameType type, const CZrString& caption,
-                     const CZrString& defaultExtension, const CZrString& filter, const CZrString& initial,
-                     int* filterIndex, CZrString* chosenFilter, _FileNameFlags flags, int unused, int** codePage);
+    // A file name typed at the prompt, or chosen in the dialog when `dialog`
+    // says so or the answer is "~" (which sets it).
+    int RequestFileName(bool* dialog, const CZrString& prompt, const CZrString& defaultName, CZrString* result,
+                        const FileDialogOptions& options);
+    // Several file names the same way; "CODEPAGE" at the prompt picks the
+    // code page `codePage` then points to.
+    int GetFileNames(bool* dialog, const CZrString& prompt, const CZrString& defaultName,
+                     std::vector<CZrString>* result, const FileDialogOptions& options, int** codePage);
     int MessageBoxPrompt(bool realBox, const CZrString& text, const CZrString& caption, int style) override;
 
     void InitGet(int options, const CZrKeywordArray& keywords) override;
@@ -171,16 +311,16 @@ public:
     // A zoom scale: "2", "2X" or "2XP".
     int ParseZoomScale(double* factor, const CZrString& text, CZrView* view) override;
 
-    // The wait for one interactive answer, and the bare read without prompt.
-    void WaitForInput(int pressPick, int releasePick, bool whiteSpace, CZrTracker* tracker, OdResBufPtr& answer,
-                      std::vector<CZrTracker*>* additional);
-    void ReadAnyInput(int pressPick, bool whiteSpace, CZrTracker* tracker, OdResBufPtr& answer,
-                      std::vector<CZrTracker*>* additional);
+    // The wait for one interactive answer, with the read's trackers, picks and
+    // blanks (its modifier settings are the read step's concern).
+    void WaitForInput(const ReadOptions& read, OdResBufPtr& answer);
 
     // Keywords.
     static int ParseKeywordList(const OdString& keywords, CZrKeywordArray& list);
     static int ClarifyKeyword(CZrUserIOImpl* engine, const CZrKeywordsResolver& resolver,
                               const std::vector<std::int32_t>& candidates, CZrString& keyword);
+    // Typed text as the read's answer: a point a modifier gave, a keyword, the
+    // text itself, or null (no answer yet) when a modifier gave the prompt none.
     OdResBufPtr ParseInputModifier(const CZrString& text, CZrTracker* tracker, std::vector<CZrTracker*>* additional,
                                    bool modifiersOn);
     CZrKeywordsResolver& GetKeywordsResolver() { return m_resolver; }
@@ -223,16 +363,15 @@ public:
     int Nentsel(const CZrString& prompt, CZrSelectionSet* set, const hrt_resbufW* filter, OdGePoint3d& point,
                 int usePoint, OdGeMatrix3d& transform, OdArray<OdDbObjectId>& containers, int flags, int removeFlags,
                 std::vector<CZrTracker*>* additional);
-    int SelectByMode(int mode, const CZrString& entitiesPrompt, const CZrString& removePrompt, CZrSelectionSetImpl* set,
-                     const hrt_resbufW* filter, std::vector<OdGePoint3d>* points, int keywordBits, int single,
-                     int removeFlags, std::vector<CZrTracker*>* additional, bool impliedAllowed);
+    int SelectByMode(int mode, CZrSelectionSetImpl* set, const SelectionOptions& options);
     static bool SelectionPickCallback(const OdResBufPtr& answer, int& code, CZrUserIOImpl* engine);
-    int SelectEntities(const CZrString& entitiesPrompt, const CZrString& removePrompt, int mode,
-                       CZrSelectionSetImpl* set, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
-                       int keywordBits, int single, int removeFlags, std::vector<CZrTracker*>* additional,
-                       bool impliedAllowed, const OdGePoint3d* firstPoint);
-    int PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSetImpl* set, int mode, const hrt_resbufW* filter,
-                             std::vector<OdGePoint3d>* points, std::vector<CZrTracker*>* additional);
+    // The interactive selection; `firstPoint`, when given, is the first pick.
+    int SelectEntities(int mode, CZrSelectionSetImpl* set, const SelectionOptions& options,
+                       const OdGePoint3d* firstPoint);
+    // A window, crossing or polygon from `first`; of the options only the
+    // filter, the points and the trackers count.
+    int PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSetImpl* set, int mode,
+                             const SelectionOptions& options);
     // PICKBOX in drawing units of the active view.
     double GetPickAperture();
 
@@ -281,31 +420,40 @@ private:
     // Modifiers ask their nested questions through the point read loop.
     friend class CZrGetPointModifier;
     // One attempt of the read step: a queued token or the wait, then the
-    // history record, trimming and the modifier parser.
-    void ReadStep(const CZrString& prompt, CZrTracker* tracker, std::vector<CZrTracker*>* additional, int pressPick,
-                  int releasePick, bool whiteSpace, CZrTracker* modifierTracker, bool modifiersOn, OdResBufPtr& answer);
+    // history record, trimming and the modifier parser. The answer stays null
+    // when a point modifier took the answer and gives the request none.
+    void ReadStep(const CZrString& prompt, const ReadOptions& read, OdResBufPtr& answer);
     // Takes one answer: a queued token, else the wait; prints the prompt.
-    void TakeAnswer(const CZrString& prompt, CZrTracker* tracker, std::vector<CZrTracker*>* additional, int pressPick,
-                    int releasePick, bool whiteSpace, OdResBufPtr& answer);
+    void TakeAnswer(const CZrString& prompt, const ReadOptions& read, OdResBufPtr& answer);
+    // The attempts of a request for one kind of value, to the code that ends
+    // it: each reads an answer as the kind asks (ReadOptions), ends the
+    // request on a keyword, a cancel or an error, and has the kind take any
+    // other answer or refuse it with a message.
+    template <class Kind>
+    int RequestLoop(Kind& kind);
+    // The frame of a request for a typed value (a text, a keyword, a number):
+    // its context, snaps off, the prompt kept, the kind's Begin and End
+    // notifications around the loop.
+    template <class Kind>
+    int TypedValueRequest(const CZrString& prompt, Kind& kind);
     void RecordAnswer(const OdResBufPtr& answer);
     void Print(const CZrString& text, bool withDocument);
     bool IsOutputSuppressed() const;
-    // The request around the angle read loop, and the loop both angle
-    // requests share (`orientation` picks GetOrientation's behaviour).
-    int AngleRequest(bool orientation, const CZrString& prompt, const double* defaultAngle,
-                     const OdGePoint3d* basePoint, double* result, CZrEdInputTracker* tracker, const CZrString& message,
-                     std::vector<CZrTracker*>* additional, const OdGePlane* plane);
-    int ReadAngle(bool orientation, const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint,
-                  double* result, CZrEdInputTracker* tracker, const CZrString& message,
-                  std::vector<CZrTracker*>* additional);
-    int ReadInput(bool releasePick, const CZrString& prompt, const OdGePoint3d* defaultPoint, OdGePoint3d* result,
-                  CZrTracker* tracker, const CZrString& message, std::vector<CZrTracker*>* additional);
-    int RunFileDialog(bool* dialog, const CZrString& defaultName, _FileNameRetVal* retVal, CZrString* result,
-                      quintptr parent, _FileNameType type, const CZrString& caption, const CZrString& defaultExtension,
-                      const CZrString& filter, const CZrString& initial, int* filterIndex, CZrString* chosenFilter,
-                      _FileNameFlags flags);
-    CZrString PromptLayout(const CZrString& defaultText, bool hasDefault, const CZrString& prompt,
-                           const CZrString* note, bool pointBuilder);
+    // The point read loop every point request and modifier shares: the
+    // options' tracker is the wait's own (already wrapped), its base point is
+    // not used; `releasePicks` lets a dragged pick's release answer.
+    int ReadInput(const CZrString& prompt, OdGePoint3d* result, const PointRead& read);
+    // A dialog-mode file-name request's answer: a name queued by a script
+    // (kNormal with `name`; an empty one is the default, kKeyword without one;
+    // a queued cancel or error fails with kError), or nothing when none is
+    // queued and the dialog answers.
+    std::optional<int> QueuedFileName(const CZrString& defaultName, CZrString& name);
+    int RunFileDialog(const CZrString& defaultName, CZrString* result, const FileDialogOptions& options);
+    CZrString PromptLayout(const CZrString& prompt, const PromptParts& parts);
+    // A prompt whose default `write` sets out with the drawing's formatter;
+    // empty when there is none or it cannot.
+    template <class Write>
+    CZrString FormattedDefaultPrompt(const CZrString& prompt, bool pointPrompt, Write write);
     template <class Notify>
     void Broadcast(Notify notify);
     void PrintSelectionResults(CZrSelectionSetImpl* set);

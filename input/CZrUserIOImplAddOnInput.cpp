@@ -30,10 +30,25 @@ enum class FreeAnswer
     Error
 };
 
-bool HoldsValue(const OdResBufPtr& answer)
+// The formatters an add-on read converts with: the drawing's own, and the
+// engine's (the active view's units); a plain one stands in for either.
+struct AddOnFormatters
 {
-    return !answer.isNull() && answer->restype() != CZrUserIO::kNone;
-}
+    AddOnFormatters(CZrUserIOImpl& input, CZrDatabase* drawing)
+        : plain(drawing), database(drawing ? drawing->GetUnitsFormatter() : nullptr), engine(input.GetUnitsFormatter())
+    {
+        if (!database)
+            database = &plain;
+        if (!engine)
+            engine = &plain;
+    }
+    AddOnFormatters(const AddOnFormatters&) = delete;
+    AddOnFormatters& operator=(const AddOnFormatters&) = delete;
+
+    CZrUnitsFormatter plain;
+    CZrUnitsFormatter* database;
+    CZrUnitsFormatter* engine;
+};
 
 // Builds the list in the interface's allocator; null when memory ran out.
 class AddOnList
@@ -68,13 +83,9 @@ hrt_resbufW* CZrUserIOImpl::GetUserInput(const CZrString& prompt, int options)
 {
     RequestContextScope context(*this);
     CZrDatabase* database = GetDatabase();
-    CZrUnitsFormatter plain(database);
-    CZrUnitsFormatter* databaseFormatter = database ? database->GetUnitsFormatter() : nullptr;
-    if (!databaseFormatter)
-        databaseFormatter = &plain;
-    CZrUnitsFormatter* engineFormatter = GetUnitsFormatter();
-    if (!engineFormatter)
-        engineFormatter = &plain;
+    AddOnFormatters formatters(*this, database);
+    CZrUnitsFormatter* databaseFormatter = formatters.database;
+    CZrUnitsFormatter* engineFormatter = formatters.engine;
 
     CZrString text;
     OdGePoint3d point;
@@ -87,7 +98,7 @@ hrt_resbufW* CZrUserIOImpl::GetUserInput(const CZrString& prompt, int options)
         {
             CZrUserIOReadStep pending(*this);
             CZrHRTInputTracker tracker(*this, options);
-            TakeAnswer(prompt, &tracker, nullptr, 1, 0, false, answer);
+            TakeAnswer(prompt, {.tracker = &tracker, .pressPicks = true}, answer);
         }
         RecordAnswer(answer);
         const int type = answer->restype();
@@ -124,8 +135,7 @@ hrt_resbufW* CZrUserIOImpl::GetUserInput(const CZrString& prompt, int options)
                 break;
             } else {
                 const OdResBufPtr parsed = ParseInputModifier(text, nullptr, nullptr, true);
-                const int parsedType = parsed.isNull() ? kNone : parsed->restype();
-                if (parsedType == OdResBuf::kRtString) {
+                if (IsType(parsed, OdResBuf::kRtString)) {
                     text = AnswerText(parsed);
                     int flags = 0;
                     if (engineFormatter->StringToPoint(point, text, &flags, nullptr) == kNormal) {
@@ -137,12 +147,12 @@ hrt_resbufW* CZrUserIOImpl::GetUserInput(const CZrString& prompt, int options)
                         ending = FreeAnswer::Text;
                         break;
                     }
-                } else if (parsedType == kKeyword) {
+                } else if (IsType(parsed, kKeyword)) {
                     text = AnswerText(parsed);
                     ending = FreeAnswer::ModifierKeyword;
                     break;
                 } else {
-                    continue; // a point modifier ran its own pick: the request asks again
+                    continue; // a point modifier ran its own pick (or failed): the request asks again
                 }
             }
         }
@@ -212,13 +222,9 @@ int CZrUserIOImpl::GrRead(int options, int* type, hrt_resbufW* result, bool trac
         return kError;
     }
     RequestContextScope context(*this);
-    CZrUnitsFormatter plain(database);
-    CZrUnitsFormatter* databaseFormatter = database ? database->GetUnitsFormatter() : nullptr;
-    if (!databaseFormatter)
-        databaseFormatter = &plain;
-    CZrUnitsFormatter* engineFormatter = GetUnitsFormatter();
-    if (!engineFormatter)
-        engineFormatter = &plain;
+    AddOnFormatters formatters(*this, database);
+    CZrUnitsFormatter* databaseFormatter = formatters.database;
+    CZrUnitsFormatter* engineFormatter = formatters.engine;
 
     for (;;) {
         m_lastInput = CZrString();
@@ -229,15 +235,15 @@ int CZrUserIOImpl::GrRead(int options, int* type, hrt_resbufW* result, bool trac
             CZrUserIOReadStep pending(*this);
             CZrExpressionParser* parser = GetParameterParser();
             OdResBufPtr token;
-            while (!HoldsValue(answer)) {
+            while (answer.isNull()) {
                 if (parser && parser->GetToken(token)) {
-                    answer = nullptr;
-                    parser->ProcessToken(token, answer);
+                    OdResBufPtr processed;
+                    parser->ProcessToken(token, processed);
+                    answer = AnswerOfToken(std::move(processed));
                     continue;
                 }
-                answer = nullptr;
                 CZrHRTGrReadTracker tracker(*this, options, track, type);
-                WaitForInput(1, 0, false, &tracker, answer, nullptr);
+                WaitForInput({.tracker = &tracker, .pressPicks = true}, answer);
                 moved = tracker.IsMoved();
                 key = tracker.IsKey();
                 // The wait's closing event has reset the hit-test details by now, so

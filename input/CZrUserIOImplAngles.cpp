@@ -1,6 +1,7 @@
 #include "input/CZrUserIOImpl.h"
 
 #include "input/RequestFrame.h"
+#include "input/RequestLoop.h"
 #include "input/UserIOText.h"
 #include "platform/commandsbase/CZrUserIOTrackers.h"
 #include "platform/drawing/OdGeCurve3d.h"
@@ -33,24 +34,228 @@ private:
     std::optional<OdGePoint3d> m_saved;
 };
 
+// An angle: typed in the drawing's angular units, handed over, or shown by
+// two points (one after a base point); after a picked first point a number is
+// a distance along the rubber band to the second.
+class AngleKind : public ValueKind
+{
+public:
+    AngleKind(CZrUserIOImpl& engine, AngleMeasure measure, const CZrString& prompt,
+              const RequestOptions<double>& options, double* result)
+        : m_engine(engine), m_orientation(measure == AngleMeasure::Orientation), m_options(options), m_result(result),
+          m_dashed(engine.GetCurrentInputOptions() & CZrUserIO::kDashed), m_shown(prompt),
+          m_database(engine.GetDatabase()), m_restoreLastPoint(m_database), m_restoreBasePoint(engine),
+          m_plain(m_database), m_callerBase(options.basePoint != nullptr),
+          m_keywords((engine.GetKeywordsResolver().GetCount() > 0))
+    {
+        ShowPrompt(m_shown);
+        m_engine.SetCurrentPrompt(prompt);
+        m_engine.GetLastInputRef() = CZrString();
+        CZrUnitsFormatter* formatter = engine.GetUnitsFormatter();
+        m_formatter = formatter ? formatter : &m_plain;
+        m_aunits = m_database ? m_database->getAUNITS() : 0;
+        if (options.basePoint) {
+            m_first = *options.basePoint;
+            m_restoreLastPoint.Set(m_first);
+            m_second = true;
+            m_engine.SetBasePoint(&m_first);
+        }
+    }
+    ReadOptions Attempt()
+    {
+        m_tracker = m_second ? std::make_unique<CZrUserIOLineTracker>(m_options.tracker, m_first, m_dashed, false)
+                             : std::make_unique<CZrUserIOTracker>(m_options.tracker);
+        return {.tracker = m_tracker.get(),
+                .additional = m_options.additional,
+                .pressPicks = true,
+                .modifierTracker = m_tracker.get()};
+    }
+    int Keyword() { return CZrUserIO::kKeyword; }
+    AnswerVerdict Take(const OdResBufPtr& answer)
+    {
+        enum class Kind
+        {
+            Angle,
+            Point,
+            Distance,
+            Fail
+        };
+        const int options = m_engine.GetCurrentInputOptions();
+        const int type = answer->restype();
+        CZrString& lastInput = m_engine.GetLastInputRef();
+        Kind kind = Kind::Fail;
+        double angle = 0.0;
+        double distance = 0.0;
+        OdGePoint3d point;
+        if (type == OdResBuf::kRtPoint || type == OdResBuf::kRtPoint3d) {
+            point = type == OdResBuf::kRtPoint ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
+                                               : answer->getPoint3d();
+            kind = Kind::Point;
+        } else if (type == OdResBuf::kRtString) {
+            m_engine.EchoInput(answer);
+            const CZrString text = AnswerText(answer);
+            if (m_formatter->StringToPoint(point, text, nullptr, m_second ? &m_first : nullptr) == CZrUserIO::kNormal) {
+                kind = Kind::Point;
+            } else if ((!m_second || m_callerBase) &&
+                       (m_orientation ? m_formatter->StringToOrient(angle, text)
+                                      : m_formatter->StringToAngle(angle, text, false)) == CZrUserIO::kNormal) {
+                kind = Kind::Angle;
+            } else if (m_second && !m_callerBase &&
+                       m_formatter->StringToReal(distance, text, false, true) == CZrUserIO::kNormal) {
+                kind = Kind::Distance; // along the rubber band from the picked first point
+            } else if (text.isEmpty()) {
+                if (m_options.defaultValue) {
+                    *m_result = *m_options.defaultValue; // the default as it stands, not measured from ANGBASE
+                    return AnswerVerdict::End(CZrUserIO::kNormal);
+                }
+                if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
+                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+            } else if (!m_second && (options & CZrUserIO::kArbitraryText)) {
+                lastInput = text;
+                return AnswerVerdict::End(CZrUserIO::kKeyword);
+            }
+        } else if (type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle || type == OdResBuf::kRtOrient) {
+            m_engine.EchoInput(answer);
+            CZrUtils::ConvertToString(lastInput, answer.get());
+            const double number = answer->getDouble();
+            if (type != OdResBuf::kRtDouble) {
+                angle = number;
+                kind = Kind::Angle;
+            } else if (!m_second || (!m_orientation) || m_callerBase) {
+                if (CZrUtils::ConvertAngle(angle, number, m_aunits) == CZrUserIO::kNormal)
+                    kind = Kind::Angle;
+                else if (m_second && !m_orientation)
+                    return AnswerVerdict::End(CZrUserIO::kError);
+            } else {
+                distance = number;
+                kind = Kind::Distance;
+            }
+        } else if (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
+            m_engine.EchoInput(answer);
+            CZrUtils::ConvertToString(lastInput, answer.get());
+            const double number = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
+            if (!m_second || m_callerBase) {
+                if (CZrUtils::ConvertAngle(angle, number, m_aunits) == CZrUserIO::kNormal)
+                    kind = Kind::Angle;
+            } else {
+                distance = number;
+                kind = Kind::Distance;
+            }
+        } else {
+            if (CZrUtils::ConvertToString(lastInput, answer.get()) != CZrUserIO::kNormal)
+                return AnswerVerdict::End(CZrUserIO::kError);
+            if (m_second)
+                return AnswerVerdict::End(CZrUserIO::kKeyword);
+        }
+
+        if (lastInput.isEmpty())
+            CZrUtils::ConvertToString(lastInput, answer.get());
+        if (kind == Kind::Angle) {
+            *m_result = Relative(angle);
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        }
+        if (kind == Kind::Point && !m_second) {
+            m_first = point;
+            m_shown = CZrString(u"<b>") + TrUserIO("Specify second point") + CZrString(u"</b>&raquo;");
+            m_second = true;
+            m_engine.SetBasePoint(&m_first);
+            return AnswerVerdict::Again();
+        }
+        if (kind == Kind::Distance && m_second) {
+            OdGePoint3d start;
+            if (!m_engine.GetBasePoint(start))
+                start = m_database ? m_database->GetLASTPOINT() : OdGePoint3d();
+            const OdGeVector3d towards = m_engine.GetRubberBandEndPoint() - start;
+            const double length = towards.length();
+            point = length > OdGeContext::gTol.equalPoint() ? start + towards * (distance / length) : start;
+            kind = Kind::Point;
+        }
+        if (kind == Kind::Point) {
+            const OdGeMatrix3d toPlane = m_engine.WorldToWorkingPlaneMatrix();
+            OdGePoint3d from = toPlane.transformPoint(m_first);
+            OdGePoint3d to = toPlane.transformPoint(point);
+            from.z = 0.0;
+            to.z = 0.0;
+            *m_result = Relative(OdGeVector3d::kXAxis.angleTo(to - from, OdGeVector3d::kZAxis));
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        }
+        if (!m_options.refusal.isEmpty())
+            return AnswerVerdict::Refuse(m_options.refusal);
+        if (!m_second)
+            return AnswerVerdict::Refuse(
+                m_keywords ? TrUserIO("\nRequires valid numeric angle or two points, or option keyword.")
+                           : TrUserIO("\nRequires valid numeric angle or two points."));
+        return AnswerVerdict::Refuse(
+            m_keywords ? TrUserIO("\nRequires valid numeric angle or second point, or option keyword.")
+                       : TrUserIO("\nRequires valid numeric angle or second point."));
+    }
+
+private:
+    // Angles measured from ANGBASE in the ANGDIR sense, both read from the
+    // request's own drawing (for typed angles and for two points alike).
+    double Relative(double absolute) const
+    {
+        if (m_orientation || !m_database)
+            return absolute;
+        return CZrUtils::getRemAngleOf(absolute, m_database->getANGDIR(), m_database->getANGBASE());
+    }
+
+    CZrUserIOImpl& m_engine;
+    const bool m_orientation;
+    const RequestOptions<double>& m_options;
+    double* m_result;
+    const bool m_dashed;
+    CZrString m_shown;
+    CZrDatabase* m_database;
+    LastPointScope m_restoreLastPoint;
+    BasePointScope m_restoreBasePoint;
+    CZrUnitsFormatter m_plain;
+    CZrUnitsFormatter* m_formatter = nullptr;
+    int m_aunits = 0;
+    OdGePoint3d m_first;
+    bool m_second = false;
+    const bool m_callerBase;
+    const bool m_keywords;
+    std::unique_ptr<CZrUserIOTracker> m_tracker;
+};
+
+} // namespace
+
+namespace {
+
+// The positional angle requests' settings by name.
+RequestOptions<double> AngleOptions(const double* defaultAngle, const OdGePoint3d* basePoint,
+                                    CZrEdInputTracker* tracker, const CZrString& message,
+                                    std::vector<CZrTracker*>* additional, const OdGePlane* plane)
+{
+    return {.defaultValue = defaultAngle,
+            .basePoint = basePoint,
+            .tracker = tracker,
+            .refusal = message,
+            .additional = additional,
+            .anglePlane = plane};
+}
+
 } // namespace
 
 int CZrUserIOImpl::GetAngle(const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint,
                             double* result, int, CZrEdInputTracker* tracker, const CZrString& message, int,
                             std::vector<CZrTracker*>* additional, const OdGePlane* plane)
 {
-    return AngleRequest(false, prompt, defaultAngle, basePoint, result, tracker, message, additional, plane);
+    return RequestAngle(prompt, AngleMeasure::FromAngleBase, result,
+                        AngleOptions(defaultAngle, basePoint, tracker, message, additional, plane));
 }
 
 int CZrUserIOImpl::GetOrientation(const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint,
                                   double* result, int, CZrEdInputTracker* tracker, const CZrString& message, int,
                                   std::vector<CZrTracker*>* additional, const OdGePlane* plane)
 {
-    return AngleRequest(true, prompt, defaultAngle, basePoint, result, tracker, message, additional, plane);
+    return RequestAngle(prompt, AngleMeasure::Orientation, result,
+                        AngleOptions(defaultAngle, basePoint, tracker, message, additional, plane));
 }
 
 int CZrUserIOImpl::GetPlaneAngle(const CZrString& prompt, const double* defaultAngle, const OdGePoint3d* basePoint,
-                                 double* result, int, CZrEdInputTracker* tracker, const CZrString& message, int flags,
+                                 double* result, int, CZrEdInputTracker* tracker, const CZrString& message, int,
                                  std::vector<CZrTracker*>* additional, const OdGePlane* plane)
 {
     const OdGePlane frame = plane ? *plane : GetWorkingPlane();
@@ -65,8 +270,9 @@ int CZrUserIOImpl::GetPlaneAngle(const CZrString& prompt, const double* defaultA
         direction = OdGeMatrix3d::planeToWorld(n).transformVector(direction);
         converted = u.angleTo(direction, n);
     }
-    const int code = GetAngle(prompt, converted ? &*converted : nullptr, basePoint, result, 0, tracker, message, flags,
-                              additional, plane);
+    const int code =
+        RequestAngle(prompt, AngleMeasure::FromAngleBase, result,
+                     AngleOptions(converted ? &*converted : nullptr, basePoint, tracker, message, additional, plane));
     if (code != kNormal || !result)
         return code;
     OdGeVector3d answer = u;
@@ -82,13 +288,13 @@ void CZrUserIOImpl::ResetGridSnapFlags()
         context->SetGridSnapValid(false);
 }
 
-int CZrUserIOImpl::AngleRequest(bool orientation, const CZrString& prompt, const double* defaultAngle,
-                                const OdGePoint3d* basePoint, double* result, CZrEdInputTracker* tracker,
-                                const CZrString& message, std::vector<CZrTracker*>* additional, const OdGePlane* plane)
+int CZrUserIOImpl::RequestAngle(const CZrString& prompt, AngleMeasure measure, double* result,
+                                const RequestOptions<double>& options)
 {
+    const bool orientation = measure == AngleMeasure::Orientation;
     RequestContextScope context(*this);
-    if (plane)
-        SetWorkingPlane(*plane);
+    if (options.anglePlane)
+        SetWorkingPlane(*options.anglePlane);
     if (orientation)
         FireBeginGetOrientation();
     else
@@ -100,13 +306,16 @@ int CZrUserIOImpl::AngleRequest(bool orientation, const CZrString& prompt, const
                 return kError;
             // Relative coordinates typed during the request start at the base point.
             LastPointScope lastPoint(GetDatabase());
-            if (basePoint)
-                lastPoint.Set(*basePoint);
-            const int code =
-                ReadAngle(orientation, prompt, defaultAngle, basePoint, &value, tracker, message, additional);
+            if (options.basePoint)
+                lastPoint.Set(*options.basePoint);
+            int code = kError;
+            {
+                AngleKind kind(*this, measure, prompt, options, &value);
+                code = RequestLoop(kind);
+            }
             if (code == kNormal) {
-                if (basePoint)
-                    lastPoint.Keep(*basePoint);
+                if (options.basePoint)
+                    lastPoint.Keep(*options.basePoint);
                 *result = value;
             }
             return code;
@@ -117,174 +326,4 @@ int CZrUserIOImpl::AngleRequest(bool orientation, const CZrString& prompt, const
             else
                 FireEndGetAngle(code, value);
         });
-}
-
-int CZrUserIOImpl::ReadAngle(bool orientation, const CZrString& prompt, const double* defaultAngle,
-                             const OdGePoint3d* basePoint, double* result, CZrEdInputTracker* tracker,
-                             const CZrString& message, std::vector<CZrTracker*>* additional)
-{
-    const bool dashed = GetCurrentInputOptions() & kDashed;
-    CZrString shown = prompt;
-    m_currentPrompt = prompt;
-    m_lastInput = CZrString();
-    CZrDatabase* database = GetDatabase();
-    LastPointScope restoreLastPoint(database);
-    BasePointScope restoreBasePoint(*this);
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    CZrUnitsFormatter plain(database);
-    if (!formatter)
-        formatter = &plain;
-    const int aunits = database ? database->getAUNITS() : 0;
-    // Angles measured from ANGBASE in the ANGDIR sense, both read from the
-    // request's own drawing (for typed angles and for two points alike).
-    const auto relative = [&](double absolute) {
-        if (orientation || !database)
-            return absolute;
-        return CZrUtils::getRemAngleOf(absolute, database->getANGDIR(), database->getANGBASE());
-    };
-
-    OdGePoint3d first;
-    bool second = false;
-    const bool callerBase = basePoint != nullptr;
-    if (basePoint) {
-        first = *basePoint;
-        restoreLastPoint.Set(first);
-        second = true;
-        SetBasePoint(&first);
-    }
-    const bool keywords = m_resolver.GetCount() > 0;
-    const auto failed = [&] {
-        if (!message.isEmpty())
-            return message;
-        if (!second)
-            return keywords ? TrUserIO("\nRequires valid numeric angle or two points, or option keyword.")
-                            : TrUserIO("\nRequires valid numeric angle or two points.");
-        return keywords ? TrUserIO("\nRequires valid numeric angle or second point, or option keyword.")
-                        : TrUserIO("\nRequires valid numeric angle or second point.");
-    };
-
-    for (;;) {
-        m_lastInput = CZrString();
-        std::unique_ptr<CZrUserIOTracker> attemptTracker =
-            second ? std::make_unique<CZrUserIOLineTracker>(tracker, first, dashed, false)
-                   : std::make_unique<CZrUserIOTracker>(tracker);
-        OdResBufPtr answer;
-        ReadStep(shown, attemptTracker.get(), additional, 1, 0, false, attemptTracker.get(), false, answer);
-        attemptTracker.reset();
-        const int options = GetCurrentInputOptions();
-        const int type = answer.isNull() ? kNone : answer->restype();
-        if (type == kNone)
-            continue; // nothing answered yet: the same prompt again
-
-        enum class Kind
-        {
-            Angle,
-            Point,
-            Distance,
-            Fail
-        };
-        Kind kind = Kind::Fail;
-        double angle = 0.0;
-        double distance = 0.0;
-        OdGePoint3d point;
-        if (type == kKeyword) {
-            EchoInput(answer);
-            m_lastInput = AnswerText(answer);
-            return kKeyword;
-        } else if (type == kCancel || type == kError) {
-            EchoInput(answer);
-            return type;
-        } else if (type == OdResBuf::kRtPoint || type == OdResBuf::kRtPoint3d) {
-            point = type == OdResBuf::kRtPoint ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
-                                               : answer->getPoint3d();
-            kind = Kind::Point;
-        } else if (type == OdResBuf::kRtString) {
-            EchoInput(answer);
-            const CZrString text = AnswerText(answer);
-            if (formatter->StringToPoint(point, text, nullptr, second ? &first : nullptr) == kNormal) {
-                kind = Kind::Point;
-            } else if ((!second || callerBase) &&
-                       (orientation ? formatter->StringToOrient(angle, text)
-                                    : formatter->StringToAngle(angle, text, false)) == kNormal) {
-                kind = Kind::Angle;
-            } else if (second && !callerBase && formatter->StringToReal(distance, text, false, true) == kNormal) {
-                kind = Kind::Distance; // along the rubber band from the picked first point
-            } else if (text.isEmpty()) {
-                if (defaultAngle) {
-                    *result = *defaultAngle; // the default as it stands, not measured from ANGBASE
-                    return kNormal;
-                }
-                if ((options & kArbitraryText) || !(options & kNoEmpty))
-                    return kKeyword;
-            } else if (!second && (options & kArbitraryText)) {
-                m_lastInput = text;
-                return kKeyword;
-            }
-        } else if (type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle || type == OdResBuf::kRtOrient) {
-            EchoInput(answer);
-            CZrUtils::ConvertToString(m_lastInput, answer.get());
-            const double number = answer->getDouble();
-            if (type != OdResBuf::kRtDouble) {
-                angle = number;
-                kind = Kind::Angle;
-            } else if (!second || (!orientation) || callerBase) {
-                if (CZrUtils::ConvertAngle(angle, number, aunits) == kNormal)
-                    kind = Kind::Angle;
-                else if (second && !orientation)
-                    return kError;
-            } else {
-                distance = number;
-                kind = Kind::Distance;
-            }
-        } else if (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
-            EchoInput(answer);
-            CZrUtils::ConvertToString(m_lastInput, answer.get());
-            const double number = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
-            if (!second || callerBase) {
-                if (CZrUtils::ConvertAngle(angle, number, aunits) == kNormal)
-                    kind = Kind::Angle;
-            } else {
-                distance = number;
-                kind = Kind::Distance;
-            }
-        } else {
-            if (CZrUtils::ConvertToString(m_lastInput, answer.get()) != kNormal)
-                return kError;
-            if (second)
-                return kKeyword;
-        }
-
-        if (m_lastInput.isEmpty())
-            CZrUtils::ConvertToString(m_lastInput, answer.get());
-        if (kind == Kind::Angle) {
-            *result = relative(angle);
-            return kNormal;
-        }
-        if (kind == Kind::Point && !second) {
-            first = point;
-            shown = CZrString(u"<b>") + TrUserIO("Specify second point") + CZrString(u"</b>&raquo;");
-            second = true;
-            SetBasePoint(&first);
-            continue;
-        }
-        if (kind == Kind::Distance && second) {
-            OdGePoint3d start;
-            if (!GetBasePoint(start))
-                start = database ? database->GetLASTPOINT() : OdGePoint3d();
-            const OdGeVector3d towards = GetRubberBandEndPoint() - start;
-            const double length = towards.length();
-            point = length > OdGeContext::gTol.equalPoint() ? start + towards * (distance / length) : start;
-            kind = Kind::Point;
-        }
-        if (kind == Kind::Point) {
-            const OdGeMatrix3d toPlane = WorldToWorkingPlaneMatrix();
-            OdGePoint3d from = toPlane.transformPoint(first);
-            OdGePoint3d to = toPlane.transformPoint(point);
-            from.z = 0.0;
-            to.z = 0.0;
-            *result = relative(OdGeVector3d::kXAxis.angleTo(to - from, OdGeVector3d::kZAxis));
-            return kNormal;
-        }
-        Print(failed(), false);
-    }
 }

@@ -105,10 +105,10 @@ int CZrUserIOImpl::ClarifyKeyword(CZrUserIOImpl* engine, const CZrKeywordsResolv
         OdResBufPtr answer;
         {
             CZrUserIOReadStep pending(*engine);
-            engine->TakeAnswer(question, &tracker, nullptr, 0, 0, false, answer);
+            engine->TakeAnswer(question, {.tracker = &tracker}, answer);
         }
         engine->RecordAnswer(answer);
-        const int type = answer.isNull() ? kNone : answer->restype();
+        const int type = answer->restype();
         if (type == kCancel || type == kError) {
             engine->EchoInput(answer);
             return type;
@@ -163,7 +163,7 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
         if (candidates.size() == 1) {
             CZrGetPointModifier modifier(this, tracker, kept);
             OdGePoint3d point;
-            int code = kError;
+            CZrGetPointModifier::ModifierOutcome code = kError;
             const auto entryIndex = [&] {
                 for (int i = 0; i < int(kModifiers.size()); ++i) {
                     CZrString global(kModifiers[size_t(i)].global);
@@ -200,10 +200,12 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
                 code = modifier.TemporaryTracking();
             else if (is(u"_TT"))
                 code = modifier.TemporaryPoint(point);
-            if (code == kNormal)
+            if (!code)
+                return OdResBufPtr(); // no answer yet: the prompt asks again
+            if (*code == kNormal)
                 return OdResBuf::newRb(OdResBuf::kRtPoint3d, point);
-            if (code != kKeyword)
-                return OdResBuf::newRb(code);
+            if (*code != kKeyword)
+                return OdResBuf::newRb(*code);
             text = m_lastInput;
         }
     }

@@ -80,45 +80,53 @@ int CZrUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, 
     Fail(u"error in getKeyword()");
 }
 
+namespace {
+
+// A platform request: its keywords armed with `options`, the kernel request
+// `ask` asked, a failure raised with the `failure` text. A keyword of the
+// list leaves as the platform's keyword exception, a cancel as its cancel.
+template <class Ask>
+void AskAsPlatform(CZrUserIOImpl& engine, const OdString& keywords, int options, const char16_t* failure, Ask ask)
+{
+    CZrKeywordArray list;
+    CZrUserIOImpl::ParseKeywordList(keywords, list);
+    engine.InitGet(options, list);
+    if (!engine.CheckUserInputResult(ask(), list))
+        Fail(failure);
+}
+
+} // namespace
+
 int CZrUserIOImpl::getInt(const OdString& prompt, int, int defVal, const OdString& keywords,
                           OdEdIntegerTracker* inputTracker)
 {
-    CZrKeywordArray list;
-    ParseKeywordList(keywords, list);
-    InitGet(0, list);
-    CZrDDUserTracker tracker(inputTracker);
     int value = defVal;
-    const int code = GetInteger(Escaped(prompt), &defVal, &value, nullptr, &tracker, CZrString(), nullptr);
-    if (!CheckUserInputResult(code, list))
-        Fail(u"error in getInt()");
+    AskAsPlatform(*this, keywords, 0, u"error in getInt()", [&] {
+        CZrDDUserTracker tracker(inputTracker);
+        return RequestInteger(Escaped(prompt), &value, {.defaultValue = &defVal, .tracker = &tracker});
+    });
     return value;
 }
 
 double CZrUserIOImpl::getReal(const OdString& prompt, int, double defVal, const OdString& keywords,
                               OdEdRealTracker* inputTracker)
 {
-    CZrKeywordArray list;
-    ParseKeywordList(keywords, list);
-    InitGet(0, list);
-    CZrDDUserTracker tracker(inputTracker);
     double value = defVal;
-    const int code = GetReal(Escaped(prompt), &defVal, &value, nullptr, &tracker, CZrString(), nullptr);
-    if (!CheckUserInputResult(code, list))
-        Fail(u"error in getReal()");
+    AskAsPlatform(*this, keywords, 0, u"error in getReal()", [&] {
+        CZrDDUserTracker tracker(inputTracker);
+        return RequestReal(Escaped(prompt), &value, {.defaultValue = &defVal, .tracker = &tracker});
+    });
     return value;
 }
 
 OdString CZrUserIOImpl::getString(const OdString& prompt, int, const OdString& defVal, const OdString& keywords,
                                   OdEdStringTracker* inputTracker)
 {
-    CZrKeywordArray list;
-    ParseKeywordList(keywords, list);
-    InitGet(0, list);
-    CZrDDUserTracker tracker(inputTracker);
     CZrString value;
-    const int code = GetString(0, Escaped(prompt), CZrString(defVal.text()), value, &tracker, nullptr);
-    if (!CheckUserInputResult(code, list))
-        Fail(u"error in getString()");
+    AskAsPlatform(*this, keywords, 0, u"error in getString()", [&] {
+        CZrDDUserTracker tracker(inputTracker);
+        return GetString(0, Escaped(prompt), CZrString(defVal.text()), value, &tracker, nullptr);
+    });
     // A token keeps the double quotes that held its blanks together; the
     // command receives the text between them.
     const std::u16string& text = value.str();
@@ -131,79 +139,69 @@ OdString CZrUserIOImpl::getFilePath(const OdString& prompt, int options, const O
                                     const OdString& defExt, const OdString& fileName, const OdString& filter,
                                     const OdString& keywords, OdEdStringTracker*)
 {
-    CZrKeywordArray list;
-    ParseKeywordList(keywords, list);
-    InitGet(0, list);
-    bool dialog = m_host && m_host->GetFILEDIA();
-    CZrString filterText(filter.text());
-    filterText.replace(u'|', u'&');
     CZrString value;
-    const int code = GetFileName(&dialog, CZrString(prompt.text()), CZrString(fileName.text()), nullptr, &value, 0,
-                                 (options & OdEd::kGfpForSave) ? kSave : kOpen, CZrString(dialogCaption.text()),
-                                 CZrString(defExt.text()), filterText, CZrString(), nullptr, nullptr, kNoFlags, 0);
-    if (!CheckUserInputResult(code, list))
-        Fail(u"error in getFilePath()");
+    AskAsPlatform(*this, keywords, 0, u"error in getFilePath()", [&] {
+        bool dialog = m_host && m_host->GetFILEDIA();
+        CZrString filterText(filter.text());
+        filterText.replace(u'|', u'&');
+        return RequestFileName(&dialog, CZrString(prompt.text()), CZrString(fileName.text()), &value,
+                               {.type = (options & OdEd::kGfpForSave) ? kSave : kOpen,
+                                .caption = CZrString(dialogCaption.text()),
+                                .defaultExtension = CZrString(defExt.text()),
+                                .filter = filterText});
+    });
     return OdString(value.str());
 }
 
 OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int, const OdGePoint3d* defVal, const OdString& keywords,
                                     OdEdPointTracker* tracker)
 {
-    CZrKeywordArray list;
-    ParseKeywordList(keywords, list);
-    InitGet(0, list);
-    CZrDDPointTracker wrapper(tracker);
     OdGePoint3d point(0.0, 0.0, 0.0);
-    const int code = GetPoint(Escaped(prompt), defVal, nullptr, &point, &wrapper, CZrString(), false, nullptr, nullptr);
-    if (!CheckUserInputResult(code, list))
-        Fail(u"error in getPoint()");
+    AskAsPlatform(*this, keywords, 0, u"error in getPoint()", [&] {
+        CZrDDPointTracker wrapper(tracker);
+        return RequestPoint(Escaped(prompt), &point, {.defaultValue = defVal, .tracker = &wrapper});
+    });
     return point;
 }
 
 double CZrUserIOImpl::getAngle(const OdString& prompt, int, double defVal, const OdString& keywords,
                                OdEdRealTracker* inputTracker)
 {
-    CZrKeywordArray list;
-    ParseKeywordList(keywords, list);
-    InitGet(0, list);
-    CZrDDUserTracker tracker(inputTracker);
     double value = defVal;
-    const int code = GetAngle(Escaped(prompt), &defVal, nullptr, &value, 0, &tracker, CZrString(), 0, nullptr, nullptr);
-    if (!CheckUserInputResult(code, list))
-        Fail(u"error in getAngle()");
+    AskAsPlatform(*this, keywords, 0, u"error in getAngle()", [&] {
+        CZrDDUserTracker tracker(inputTracker);
+        return RequestAngle(Escaped(prompt), AngleMeasure::FromAngleBase, &value,
+                            {.defaultValue = &defVal, .tracker = &tracker});
+    });
     return value;
 }
 
 double CZrUserIOImpl::getDist(const OdString& prompt, int, double defVal, const OdString& keywords,
                               OdEdRealTracker* inputTracker)
 {
-    CZrKeywordArray list;
-    ParseKeywordList(keywords, list);
-    InitGet(0, list);
-    CZrDDUserTracker tracker(inputTracker);
     double value = defVal;
-    const int code =
-        GetDistance(Escaped(prompt), &defVal, nullptr, &value, nullptr, &tracker, CZrString(), false, nullptr, nullptr);
-    if (!CheckUserInputResult(code, list))
-        Fail(u"error in getDist()");
+    AskAsPlatform(*this, keywords, 0, u"error in getDist()", [&] {
+        CZrDDUserTracker tracker(inputTracker);
+        return RequestDistance(Escaped(prompt), &value, {.defaultValue = &defVal, .tracker = &tracker});
+    });
     return value;
 }
 
 OdDbSelectionSetPtr CZrUserIOImpl::select(const OdString& prompt, int, const OdDbSelectionSet*,
                                           const OdString& keywords, OdEdSSetTracker*)
 {
-    CZrKeywordArray list;
-    ParseKeywordList(keywords, list);
-    InitGet(0x08, list);
-    OdDbDatabase* database = m_document ? OdDbDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
-    OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(database);
-    std::unique_ptr<CZrSelectionSetImplPrivate> selected(CreateSelectionSetImpl(m_document, 0));
-    std::vector<OdGePoint3d> noPoints;
-    const int code =
-        SSGet(1, selected.get(), 0x7F1FF, Escaped(prompt), CZrString(), nullptr, &noPoints, 0, 0x79, nullptr);
-    // Nothing selected is an empty set, not a failure.
-    if (code != kNone && !CheckUserInputResult(code, list))
-        Fail(u"error in select()");
+    OdDbSelectionSetPtr result;
+    std::unique_ptr<CZrSelectionSetImplPrivate> selected;
+    AskAsPlatform(*this, keywords, kNoLimitsCheck, u"error in select()", [&] {
+        OdDbDatabase* database = m_document ? OdDbDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
+        result = OdDbSelectionSet::createObject(database);
+        selected.reset(CreateSelectionSetImpl(m_document, 0));
+        std::vector<OdGePoint3d> noPoints;
+        const int code =
+            SSGet(1, selected.get(), 0x7F1FF, Escaped(prompt), CZrString(), nullptr, &noPoints, 0, 0x79, nullptr);
+        // Nothing selected is an empty set, not a failure.
+        return code == kNone ? kNormal : code;
+    });
     for (const OdDbObjectId& id : selected->GetIdArray())
         result->append(id);
     return result;

@@ -2,6 +2,7 @@
 
 #include "input/CZrUserIOHost.h"
 #include "input/RequestFrame.h"
+#include "input/RequestLoop.h"
 #include "input/UserIOText.h"
 #include "platform/commandsbase/CZrUserIOTrackers.h"
 #include "platform/drawing/OdGeTol.h"
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,35 +34,385 @@ bool HasPickDragEnabler(const std::vector<CZrTracker*>* additional)
     return false;
 }
 
+// A picked point, or a point handed over by a list, as a 3D point.
+OdGePoint3d PointOf(const OdResBufPtr& answer)
+{
+    return answer->restype() == OdResBuf::kRtPoint ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
+                                                   : answer->getPoint3d();
+}
+
+bool IsPointAnswer(int type)
+{
+    return type == OdResBuf::kRtPoint || type == OdResBuf::kRtPoint3d;
+}
+
+bool IsNumberAnswer(int type)
+{
+    return type == OdResBuf::kRtDouble || type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32;
+}
+
+double NumberOf(const OdResBufPtr& answer)
+{
+    const int type = answer->restype();
+    return type == OdResBuf::kRtDouble ? answer->getDouble()
+                                       : (type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32());
+}
+
+// A point along the rubber band: `distance` from `base` towards the cursor.
+OdGePoint3d AlongRubberBand(CZrUserIOImpl& engine, const OdGePoint3d& base, double distance)
+{
+    const OdGeVector3d towards = engine.GetRubberBandEndPoint() - base;
+    const double length = towards.length();
+    return length > OdGeContext::gTol.equalPoint()
+               ? OdGePoint3d(base.x + distance * towards.x / length, base.y + distance * towards.y / length,
+                             base.z + distance * towards.z / length)
+               : base;
+}
+
+// A point: typed, picked or handed over; a number is a distance from the base
+// point (or the last point) towards the cursor. Point modifiers run.
+class PointKind : public ValueKind
+{
+public:
+    PointKind(CZrUserIOImpl& engine, const CZrString& prompt, OdGePoint3d* result, const PointRead& read)
+        : m_engine(engine), m_result(result), m_read(read), m_plain(engine.GetDatabase())
+    {
+        ShowPrompt(prompt);
+        CZrUnitsFormatter* formatter = engine.GetUnitsFormatter();
+        m_formatter = formatter ? formatter : &m_plain;
+    }
+    ReadOptions Attempt() const
+    {
+        return {.tracker = m_read.tracker,
+                .additional = m_read.additional,
+                .pressPicks = true,
+                .releasePicks = m_read.releasePicks,
+                .modifiersOn = true,
+                .modifierTracker = m_read.tracker};
+    }
+    int Keyword() { return CZrUserIO::kKeyword; }
+    AnswerVerdict Take(const OdResBufPtr& answer)
+    {
+        const int options = m_engine.GetCurrentInputOptions();
+        const int type = answer->restype();
+        CZrString& lastInput = m_engine.GetLastInputRef();
+        OdGePoint3d point;
+        bool typed = false;
+        bool isDistance = false;
+        double distance = 0.0;
+        if (type == OdResBuf::kRtString) {
+            m_engine.EchoInput(answer);
+            const CZrString text = AnswerText(answer);
+            CZrDatabase* database = m_engine.GetDatabase();
+            const int lunits = database ? database->getLUNITS() : 2;
+            if (m_formatter->StringToPoint(point, text, nullptr, nullptr) == CZrUserIO::kNormal) {
+                typed = true;
+            } else if (m_formatter->StringToReal(distance, text, false, lunits == 3 || lunits == 4) ==
+                       CZrUserIO::kNormal) {
+                isDistance = true;
+                lastInput = text; // a point filter reads a typed number back as the missing coordinate
+            } else if (text.isEmpty()) {
+                if (m_read.defaultPoint) {
+                    *m_result = *m_read.defaultPoint;
+                    return AnswerVerdict::End(CZrUserIO::kNormal);
+                }
+                if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty)) {
+                    lastInput = CZrString();
+                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                }
+                return WrongKind();
+            } else {
+                lastInput = text;
+                if (options & CZrUserIO::kArbitraryText)
+                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                return WrongKind();
+            }
+        } else if (IsPointAnswer(type)) {
+            point = PointOf(answer);
+        } else if (IsNumberAnswer(type)) {
+            m_engine.EchoInput(answer);
+            CZrUtils::ConvertToString(lastInput, answer.get());
+            distance = NumberOf(answer);
+            isDistance = true;
+        } else {
+            int code = CZrUserIO::kNormal;
+            CZrUserIOContext* context = m_engine.GetCurrentContext();
+            if (context && context->m_pickCallback && context->m_pickCallback(answer, code, &m_engine))
+                return AnswerVerdict::End(code);
+            if (CZrUtils::ConvertToString(lastInput, answer.get()) != CZrUserIO::kNormal)
+                return AnswerVerdict::End(CZrUserIO::kError);
+            return WrongKind();
+        }
+        if (isDistance) {
+            if (options & CZrUserIO::kArbitraryText)
+                return AnswerVerdict::End(CZrUserIO::kKeyword);
+            CZrDatabase* database = m_engine.GetDatabase();
+            OdGePoint3d base = database ? database->GetLASTPOINT() : OdGePoint3d();
+            OdGePoint3d setBase;
+            if (m_engine.GetBasePoint(setBase))
+                base = setBase;
+            point = AlongRubberBand(m_engine, base, distance);
+        } else {
+            CZrExpressionParser* parser = m_engine.GetParameterParser();
+            if (parser && parser->IsUCS() && !typed)
+                m_formatter->PointFromUCS(point, point);
+        }
+        if (m_engine.IsInsideLimits(point)) {
+            *m_result = point;
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        }
+        return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(5));
+    }
+
+private:
+    AnswerVerdict WrongKind()
+    {
+        if (!m_read.refusal.isEmpty())
+            return AnswerVerdict::Refuse(m_read.refusal);
+        return AnswerVerdict::Refuse(m_engine.GetKeywordsResolver().GetCount() > 0
+                                         ? TrUserIO("\nPoint or option keyword required.")
+                                         : TrUserIO("\nInvalid point."));
+    }
+
+    CZrUserIOImpl& m_engine;
+    OdGePoint3d* m_result;
+    const PointRead& m_read;
+    CZrUnitsFormatter m_plain;
+    CZrUnitsFormatter* m_formatter = nullptr;
+};
+
+// A distance: a number, or two points, the first asked for first unless the
+// caller gives a base point.
+class DistanceKind : public ValueKind
+{
+public:
+    DistanceKind(CZrUserIOImpl& engine, const CZrString& prompt, const RequestOptions<double>& options, bool dashed,
+                 CZrUnitsFormatter& formatter, double& value, LastPointScope& lastPoint)
+        : m_engine(engine), m_options(options), m_dashed(dashed), m_formatter(formatter), m_value(value),
+          m_keywords(engine.GetKeywordsResolver().GetCount() > 0),
+          m_secondPrompt(options.basePoint ? prompt : TrUserIO("Specify second point: "))
+    {
+        ShowPrompt(prompt);
+        if (options.basePoint) {
+            m_base = *options.basePoint;
+            lastPoint.Set(m_base);
+            TakeBase();
+        }
+    }
+    ReadOptions Attempt()
+    {
+        if (!m_haveBase) {
+            m_wrapper.emplace(m_options.tracker);
+            return {
+                .tracker = &*m_wrapper, .additional = m_options.additional, .pressPicks = true, .modifiersOn = true};
+        }
+        if (m_newLine) {
+            m_newLine = false;
+            m_engine.SetBasePoint(&m_base);
+            m_line.emplace(m_options.tracker, m_base, m_dashed, m_options.rubberBand);
+        }
+        return {.tracker = &*m_line,
+                .additional = m_options.additional,
+                .pressPicks = true,
+                .modifiersOn = true,
+                .modifierTracker = &*m_line};
+    }
+    int Keyword() { return CZrUserIO::kKeyword; }
+    // A point modifier that gives no point: refused as an answer of no kind.
+    AnswerVerdict NoAnswer()
+    {
+        return m_haveBase ? Second(Reading::Neither, {}, 0.0) : First(Reading::Neither, {}, 0.0);
+    }
+    AnswerVerdict Take(const OdResBufPtr& answer)
+    {
+        OdGePoint3d point;
+        double number = 0.0;
+        std::optional<int> ends;
+        const Reading reading = Read(answer, point, number, ends);
+        if (ends)
+            return AnswerVerdict::End(*ends);
+        return m_haveBase ? Second(reading, point, number) : First(reading, point, number);
+    }
+
+private:
+    enum class Reading
+    {
+        Point,
+        Number,
+        Neither
+    };
+
+    void TakeBase()
+    {
+        m_haveBase = true;
+        m_newLine = true;
+        ShowPrompt(m_secondPrompt);
+    }
+
+    Reading Read(const OdResBufPtr& answer, OdGePoint3d& point, double& number, std::optional<int>& ends)
+    {
+        const int options = m_engine.GetCurrentInputOptions();
+        const int type = answer->restype();
+        CZrString& lastInput = m_engine.GetLastInputRef();
+        if (type == OdResBuf::kRtString) {
+            m_engine.EchoInput(answer);
+            const CZrString text = AnswerText(answer);
+            lastInput = text;
+            if (m_formatter.StringToPoint(point, text, nullptr, m_haveBase ? &m_base : nullptr) == CZrUserIO::kNormal)
+                return Reading::Point;
+            if (m_formatter.StringToReal(number, text, false, true) == CZrUserIO::kNormal)
+                return Reading::Number;
+            if (text.isEmpty()) {
+                if (m_options.defaultValue) {
+                    m_value = *m_options.defaultValue;
+                    ends = CZrUserIO::kNormal;
+                } else if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty)) {
+                    ends = CZrUserIO::kKeyword;
+                }
+            } else if (options & CZrUserIO::kArbitraryText) {
+                ends = CZrUserIO::kKeyword;
+            }
+            return Reading::Neither;
+        }
+        CZrUtils::ConvertToString(lastInput, answer.get());
+        if (IsPointAnswer(type)) {
+            point = PointOf(answer);
+            return Reading::Point;
+        }
+        if (IsNumberAnswer(type)) {
+            m_engine.EchoInput(answer);
+            number = NumberOf(answer);
+            return Reading::Number;
+        }
+        return Reading::Neither;
+    }
+
+    // Before a base point: a number is the distance, a point the base.
+    AnswerVerdict First(Reading reading, const OdGePoint3d& point, double number)
+    {
+        if (reading == Reading::Point) {
+            m_base = point;
+            TakeBase();
+            return AnswerVerdict::Again();
+        }
+        const int options = m_engine.GetCurrentInputOptions();
+        if (reading == Reading::Number && std::isfinite(number)) {
+            if ((number == 0.0 && (options & CZrUserIO::kNoZero)) ||
+                (number < 0.0 && (options & CZrUserIO::kNoNegative)))
+                return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(2));
+            const double* range = m_options.range;
+            if (range && (number < range[0] || number > range[1]))
+                return AnswerVerdict::Refuse(RealRangeRefusal(range, m_keywords));
+            m_value = number;
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        }
+        return Refuse(TrUserIO("\nRequires valid numeric distance or two points, or option keyword."),
+                      TrUserIO("\nRequires valid numeric distance or two points."));
+    }
+
+    // After the base point: a number is the distance, a point the other end.
+    AnswerVerdict Second(Reading reading, OdGePoint3d second, double number)
+    {
+        const int options = m_engine.GetCurrentInputOptions();
+        if (reading == Reading::Point) {
+            OdGePoint3d from = m_base;
+            if (options & CZrUserIO::kNoZ) {
+                from.z = 0.0;
+                second.z = 0.0;
+            }
+            if ((options & CZrUserIO::kNoZero) && from.isEqualTo(second)) {
+                m_newLine = true;
+                return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(2));
+            }
+            m_value = from.distanceTo(second);
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        }
+        if (reading == Reading::Number && std::isfinite(number)) {
+            if (number < 0.0 && (options & CZrUserIO::kNoNegative)) {
+                if (m_options.basePoint)
+                    return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(2));
+                m_value = -number;
+                return AnswerVerdict::End(CZrUserIO::kNormal);
+            }
+            if (number == 0.0 && (options & CZrUserIO::kNoZero))
+                return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(2));
+            m_value = number;
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        }
+        return Refuse(TrUserIO("\nRequires valid numeric distance or second point, or option keyword."),
+                      TrUserIO("\nRequires valid numeric distance or second point."));
+    }
+
+    AnswerVerdict Refuse(CZrString withKeywords, CZrString plain) const
+    {
+        if (!m_options.refusal.isEmpty())
+            return AnswerVerdict::Refuse(m_options.refusal);
+        return AnswerVerdict::Refuse(m_keywords ? std::move(withKeywords) : std::move(plain));
+    }
+
+    CZrUserIOImpl& m_engine;
+    const RequestOptions<double>& m_options;
+    bool m_dashed;
+    CZrUnitsFormatter& m_formatter;
+    double& m_value;
+    bool m_keywords;
+    const CZrString m_secondPrompt;
+    OdGePoint3d m_base;
+    bool m_haveBase = false;
+    // The line from the base point is drawn anew after a refused second point.
+    bool m_newLine = false;
+    std::optional<CZrUserIOTracker> m_wrapper;
+    std::optional<CZrUserIOLineTracker> m_line;
+};
+
 } // namespace
 
 int CZrUserIOImpl::GetPoint(const CZrString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d* basePoint,
                             OdGePoint3d* result, CZrEdInputTracker* tracker, const CZrString& message, bool lineFlag,
                             std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane)
 {
+    return RequestPoint(prompt, result,
+                        {.defaultValue = defaultPoint,
+                         .basePoint = basePoint,
+                         .tracker = tracker,
+                         .refusal = message,
+                         .rubberBand = lineFlag,
+                         .additional = additional,
+                         .workingPlane = workingPlane});
+}
+
+int CZrUserIOImpl::RequestPoint(const CZrString& prompt, OdGePoint3d* result,
+                                const RequestOptions<OdGePoint3d>& options)
+{
     RequestContextScope context(*this);
     FireBeginGetPoint();
     OdGePoint3d point = result ? *result : OdGePoint3d();
     return RunAttempts(
         [&] {
+            const OdGePoint3d* basePoint = options.basePoint;
             SetBasePoint(basePoint);
-            if (workingPlane)
-                SetWorkingPlane(*workingPlane, OdGeVector3d(0, 0, 1));
+            if (options.workingPlane)
+                SetWorkingPlane(*options.workingPlane, OdGeVector3d(0, 0, 1));
             CZrDatabase* database = GetDatabase();
             if (!m_document || m_document->GetZrDatabase().isNull() || !result)
                 return kError;
             const bool dashed = GetCurrentInputOptions() & kDashed;
             std::unique_ptr<CZrUserIOTracker> wrapper =
-                basePoint ? std::make_unique<CZrUserIOLineTracker>(tracker, *basePoint, dashed, lineFlag)
-                          : std::make_unique<CZrUserIOTracker>(tracker);
+                basePoint
+                    ? std::make_unique<CZrUserIOLineTracker>(options.tracker, *basePoint, dashed, options.rubberBand)
+                    : std::make_unique<CZrUserIOTracker>(options.tracker);
             LastPointScope lastPoint(database);
             if (basePoint)
                 lastPoint.Set(*basePoint);
-            const int code = ReadInput(HasPickDragEnabler(additional), prompt, defaultPoint, &point, wrapper.get(),
-                                       message, additional);
+            const int code = ReadInput(prompt, &point,
+                                       {.defaultPoint = options.defaultValue,
+                                        .tracker = wrapper.get(),
+                                        .refusal = options.refusal,
+                                        .additional = options.additional,
+                                        .releasePicks = HasPickDragEnabler(options.additional)});
             if (code == kNormal) {
-                if (tracker)
-                    tracker->SetPointValue(point);
+                if (options.tracker)
+                    options.tracker->SetPointValue(point);
                 lastPoint.Keep(point);
                 *result = point;
             }
@@ -69,9 +421,7 @@ int CZrUserIOImpl::GetPoint(const CZrString& prompt, const OdGePoint3d* defaultP
         [&](int code) { FireEndGetPoint(code, point); });
 }
 
-int CZrUserIOImpl::ReadInput(bool releasePick, const CZrString& prompt, const OdGePoint3d* defaultPoint,
-                             OdGePoint3d* result, CZrTracker* tracker, const CZrString& message,
-                             std::vector<CZrTracker*>* additional)
+int CZrUserIOImpl::ReadInput(const CZrString& prompt, OdGePoint3d* result, const PointRead& read)
 {
     struct ClearCallback
     {
@@ -83,125 +433,33 @@ int CZrUserIOImpl::ReadInput(bool releasePick, const CZrString& prompt, const Od
         }
     } clearCallback{*this};
     m_currentPrompt = prompt;
-    const OdGePoint3d fallback = defaultPoint ? *defaultPoint : OdGePoint3d();
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    CZrUnitsFormatter plain(GetDatabase());
-    if (!formatter)
-        formatter = &plain;
-    const auto pointMessage = [&] {
-        if (!message.isEmpty())
-            return message;
-        return m_resolver.GetCount() > 0 ? TrUserIO("\nPoint or option keyword required.")
-                                         : TrUserIO("\nInvalid point.");
-    };
-    for (;;) {
-        bool typed = false;
-        OdResBufPtr answer;
-        ReadStep(prompt, tracker, additional, 1, releasePick ? 1 : 0, false, tracker, true, answer);
-        const int options = GetCurrentInputOptions();
-        const int type = answer.isNull() ? kNone : answer->restype();
-        int code = kNormal;
-        OdGePoint3d point;
-        bool isPoint = false;
-        bool isDistance = false;
-        double distance = 0.0;
-        if (type == kNone)
-            continue; // a modifier answered nothing (a repeated snap, a temporary point): the same prompt again
-        if (type == kKeyword) {
-            EchoInput(answer);
-            m_lastInput = AnswerText(answer);
-            return kKeyword;
-        } else if (type == OdResBuf::kRtString) {
-            EchoInput(answer);
-            const CZrString text = AnswerText(answer);
-            CZrDatabase* database = GetDatabase();
-            const int lunits = database ? database->getLUNITS() : 2;
-            if (formatter->StringToPoint(point, text, nullptr, nullptr) == kNormal) {
-                typed = true;
-                isPoint = true;
-            } else if (formatter->StringToReal(distance, text, false, lunits == 3 || lunits == 4) == kNormal) {
-                isDistance = true;
-                m_lastInput = text; // a point filter reads a typed number back as the missing coordinate
-            } else if (text.isEmpty()) {
-                if (defaultPoint) {
-                    *result = fallback;
-                    return kNormal;
-                }
-                if ((options & kArbitraryText) || !(options & kNoEmpty)) {
-                    m_lastInput = CZrString();
-                    return kKeyword;
-                }
-                Print(pointMessage(), false);
-                continue;
-            } else {
-                m_lastInput = text;
-                if (options & kArbitraryText)
-                    return kKeyword;
-                Print(pointMessage(), false);
-                continue;
-            }
-        } else if (type == kCancel || type == kError) {
-            EchoInput(answer);
-            return type;
-        } else if (type == OdResBuf::kRtPoint || type == OdResBuf::kRtPoint3d) {
-            point = type == OdResBuf::kRtPoint ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
-                                               : answer->getPoint3d();
-            isPoint = true;
-        } else if (type == OdResBuf::kRtDouble || type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
-            EchoInput(answer);
-            CZrUtils::ConvertToString(m_lastInput, answer.get());
-            distance = type == OdResBuf::kRtDouble
-                           ? answer->getDouble()
-                           : (type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32());
-            isDistance = true;
-        } else {
-            CZrUserIOContext* context = GetCurrentContext();
-            if (context && context->m_pickCallback && context->m_pickCallback(answer, code, this))
-                return code;
-            if (CZrUtils::ConvertToString(m_lastInput, answer.get()) != kNormal)
-                return kError;
-            Print(pointMessage(), false);
-            continue;
-        }
-        if (isDistance) {
-            if (options & kArbitraryText)
-                return kKeyword;
-            CZrDatabase* database = GetDatabase();
-            OdGePoint3d base = database ? database->GetLASTPOINT() : OdGePoint3d();
-            OdGePoint3d setBase;
-            if (GetBasePoint(setBase))
-                base = setBase;
-            const OdGeVector3d towards = GetRubberBandEndPoint() - base;
-            const double length = towards.length();
-            point = length > OdGeContext::gTol.equalPoint()
-                        ? OdGePoint3d(base.x + distance * towards.x / length, base.y + distance * towards.y / length,
-                                      base.z + distance * towards.z / length)
-                        : base;
-        } else if (isPoint) {
-            CZrExpressionParser* parser = GetParameterParser();
-            if (parser && parser->IsUCS() && !typed)
-                formatter->PointFromUCS(point, point);
-        }
-        if (IsInsideLimits(point)) {
-            *result = point;
-            return code;
-        }
-        Print(BuildValueErrorMessage(5), false);
-    }
+    PointKind kind(*this, prompt, result, read);
+    return RequestLoop(kind);
 }
 
 int CZrUserIOImpl::GetCorner(const CZrString& prompt, const OdGePoint3d* defaultPoint, const OdGePoint3d& firstCorner,
                              OdGePoint3d* result, CZrEdInputTracker* tracker, const CZrString& message,
                              std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane)
 {
+    return RequestCorner(prompt, firstCorner, result,
+                         {.defaultValue = defaultPoint,
+                          .tracker = tracker,
+                          .refusal = message,
+                          .additional = additional,
+                          .workingPlane = workingPlane});
+}
+
+int CZrUserIOImpl::RequestCorner(const CZrString& prompt, const OdGePoint3d& firstCorner, OdGePoint3d* result,
+                                 const RequestOptions<OdGePoint3d>& options)
+{
     RequestContextScope context(*this);
-    if (workingPlane)
-        SetWorkingPlane(*workingPlane, OdGeVector3d(0, 0, 1));
+    if (options.workingPlane)
+        SetWorkingPlane(*options.workingPlane, OdGeVector3d(0, 0, 1));
     FireBeginGetCorner();
     m_currentPrompt = prompt;
     OdGePoint3d point = result ? *result : OdGePoint3d();
     std::vector<CZrTracker*> own;
-    std::vector<CZrTracker*>& extras = additional ? *additional : own;
+    std::vector<CZrTracker*>& extras = options.additional ? *options.additional : own;
     const OdGePoint3d corner = firstCorner;
     return RunAttempts(
         [&] {
@@ -223,8 +481,12 @@ int CZrUserIOImpl::GetCorner(const CZrString& prompt, const OdGePoint3d* default
                 CZrUserIOImpl& engine;
                 ~RestoreBase() { engine.SetBasePoint(nullptr); }
             } restoreBase{*this};
-            CZrUserIOTracker wrapper(tracker);
-            const int code = ReadInput(false, prompt, defaultPoint, &point, &wrapper, message, &extras);
+            CZrUserIOTracker wrapper(options.tracker);
+            const int code = ReadInput(prompt, &point,
+                                       {.defaultPoint = options.defaultValue,
+                                        .tracker = &wrapper,
+                                        .refusal = options.refusal,
+                                        .additional = &extras});
             if (m_lastInput.isEmpty() && code == kNormal) {
                 CZrUnitsFormatter* formatter = GetUnitsFormatter();
                 if (formatter)
@@ -244,16 +506,26 @@ int CZrUserIOImpl::GetDistance(const CZrString& prompt, const double* defaultVal
                                const CZrString& message, bool lineFlag, std::vector<CZrTracker*>* additional,
                                const OdGePoint3d* workingPlane)
 {
+    return RequestDistance(prompt, result,
+                           {.defaultValue = defaultValue,
+                            .basePoint = basePoint,
+                            .range = range,
+                            .tracker = tracker,
+                            .refusal = message,
+                            .rubberBand = lineFlag,
+                            .additional = additional,
+                            .workingPlane = workingPlane});
+}
+
+int CZrUserIOImpl::RequestDistance(const CZrString& prompt, double* result, const RequestOptions<double>& options)
+{
     RequestContextScope context(*this);
-    if (workingPlane)
-        SetWorkingPlane(*workingPlane, OdGeVector3d(0, 0, 1));
+    if (options.workingPlane)
+        SetWorkingPlane(*options.workingPlane, OdGeVector3d(0, 0, 1));
     const bool dashed = GetCurrentInputOptions() & kDashed;
     m_currentPrompt = prompt;
     FireBeginGetDistance();
     double value = result ? *result : 0.0;
-    std::vector<CZrTracker*> own;
-    if (!additional)
-        additional = &own;
     m_lastInput = CZrString();
     return RunAttempts(
         [&]() -> int {
@@ -264,169 +536,8 @@ int CZrUserIOImpl::GetDistance(const CZrString& prompt, const double* defaultVal
             if (!formatter)
                 formatter = &plain;
             LastPointScope lastPoint(GetDatabase());
-            const bool keywords = m_resolver.GetCount() > 0;
-            // One attempt: a point, a number, or an outcome that ends the request.
-            enum class Kind
-            {
-                Point,
-                Number,
-                End,
-                Again
-            };
-            const auto attempt = [&](CZrString shown, CZrTracker* waitTracker, CZrTracker* modifierTracker,
-                                     const OdGePoint3d* base, OdGePoint3d& point, double& number, int& code) {
-                OdResBufPtr answer;
-                ReadStep(shown, waitTracker, additional, 1, 0, false, modifierTracker, true, answer);
-                const int options = GetCurrentInputOptions();
-                const int type = answer.isNull() ? kNone : answer->restype();
-                if (type == kKeyword) {
-                    EchoInput(answer);
-                    m_lastInput = AnswerText(answer);
-                    code = kKeyword;
-                    return Kind::End;
-                }
-                if (type == kCancel || type == kError) {
-                    EchoInput(answer);
-                    code = type;
-                    return Kind::End;
-                }
-                if (type == OdResBuf::kRtString) {
-                    EchoInput(answer);
-                    const CZrString text = AnswerText(answer);
-                    m_lastInput = text;
-                    if (formatter->StringToPoint(point, text, nullptr, base) == kNormal)
-                        return Kind::Point;
-                    if (formatter->StringToReal(number, text, false, true) == kNormal)
-                        return Kind::Number;
-                    if (text.isEmpty()) {
-                        if (defaultValue) {
-                            value = *defaultValue;
-                            code = kNormal;
-                            return Kind::End;
-                        }
-                        if ((options & kArbitraryText) || !(options & kNoEmpty)) {
-                            code = kKeyword;
-                            return Kind::End;
-                        }
-                        return Kind::Again;
-                    }
-                    if (options & kArbitraryText) {
-                        code = kKeyword;
-                        return Kind::End;
-                    }
-                    return Kind::Again;
-                }
-                CZrUtils::ConvertToString(m_lastInput, answer.get());
-                if (type == OdResBuf::kRtPoint3d || type == OdResBuf::kRtPoint) {
-                    point = type == OdResBuf::kRtPoint
-                                ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
-                                : answer->getPoint3d();
-                    return Kind::Point;
-                }
-                if (type == OdResBuf::kRtDouble || type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
-                    EchoInput(answer);
-                    number = type == OdResBuf::kRtDouble
-                                 ? answer->getDouble()
-                                 : (type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32());
-                    return Kind::Number;
-                }
-                return Kind::Again;
-            };
-
-            OdGePoint3d base;
-            bool haveBase = basePoint != nullptr;
-            if (haveBase) {
-                base = *basePoint;
-                lastPoint.Set(base);
-            }
-            while (!haveBase) {
-                CZrUserIOTracker wrapper(tracker);
-                OdGePoint3d point;
-                double number = 0.0;
-                int code = kError;
-                const Kind kind = attempt(prompt, &wrapper, nullptr, nullptr, point, number, code);
-                if (kind == Kind::End)
-                    return code;
-                if (kind == Kind::Point) {
-                    base = point;
-                    haveBase = true;
-                    break;
-                }
-                const int options = GetCurrentInputOptions();
-                if (kind == Kind::Number && std::isfinite(number)) {
-                    if ((number == 0.0 && (options & kNoZero)) || (number < 0.0 && (options & kNoNegative))) {
-                        Print(BuildValueErrorMessage(2), false);
-                        continue;
-                    }
-                    if (range && (number < range[0] || number > range[1])) {
-                        const CZrString pattern =
-                            keywords ? TrUserIO("\nRequires an number between %1 and %2, or option keyword.")
-                                     : TrUserIO("\nRequires an number between %1 and %2.");
-                        Print(CZrString(pattern.toQString().arg(General6(range[0]).toQString(),
-                                                                General6(range[1]).toQString())),
-                              false);
-                        continue;
-                    }
-                    value = number;
-                    return kNormal;
-                }
-                Print(!message.isEmpty() ? message
-                      : keywords ? TrUserIO("\nRequires valid numeric distance or two points, or option keyword.")
-                                 : TrUserIO("\nRequires valid numeric distance or two points."),
-                      false);
-            }
-
-            for (;;) {
-                const CZrString shown = basePoint ? prompt : TrUserIO("Specify second point: ");
-                SetBasePoint(&base);
-                CZrUserIOLineTracker line(tracker, base, dashed, lineFlag);
-                OdGePoint3d second;
-                bool haveSecond = false;
-                while (!haveSecond) {
-                    double number = 0.0;
-                    int code = kError;
-                    const Kind kind = attempt(shown, &line, &line, &base, second, number, code);
-                    if (kind == Kind::End)
-                        return code;
-                    if (kind == Kind::Point) {
-                        haveSecond = true;
-                        break;
-                    }
-                    const int options = GetCurrentInputOptions();
-                    if (kind == Kind::Number && std::isfinite(number)) {
-                        if (number < 0.0 && (options & kNoNegative)) {
-                            if (basePoint) {
-                                Print(BuildValueErrorMessage(2), false);
-                                continue;
-                            }
-                            value = -number;
-                            return kNormal;
-                        }
-                        if (number == 0.0 && (options & kNoZero)) {
-                            Print(BuildValueErrorMessage(2), false);
-                            continue;
-                        }
-                        value = number;
-                        return kNormal;
-                    }
-                    Print(!message.isEmpty() ? message
-                          : keywords ? TrUserIO("\nRequires valid numeric distance or second point, or option keyword.")
-                                     : TrUserIO("\nRequires valid numeric distance or second point."),
-                          false);
-                }
-                OdGePoint3d from = base;
-                const int options = GetCurrentInputOptions();
-                if (options & kNoZ) {
-                    from.z = 0.0;
-                    second.z = 0.0;
-                }
-                if ((options & kNoZero) && from.isEqualTo(second)) {
-                    Print(BuildValueErrorMessage(2), false);
-                    continue;
-                }
-                value = from.distanceTo(second);
-                return kNormal;
-            }
+            DistanceKind kind(*this, prompt, options, dashed, *formatter, value, lastPoint);
+            return RequestLoop(kind);
         },
         [&](int code) {
             SetBasePoint(nullptr);
@@ -436,39 +547,44 @@ int CZrUserIOImpl::GetDistance(const CZrString& prompt, const double* defaultVal
         });
 }
 
-int CZrUserIOImpl::RunFileDialog(bool* dialog, const CZrString& defaultName, _FileNameRetVal* retVal, CZrString* result,
-                                 quintptr parent, _FileNameType type, const CZrString& caption,
-                                 const CZrString& defaultExtension, const CZrString& filter, const CZrString& initial,
-                                 int* filterIndex, CZrString* chosenFilter, _FileNameFlags flags)
+std::optional<int> CZrUserIOImpl::QueuedFileName(const CZrString& defaultName, CZrString& name)
 {
     m_lastInput = CZrString();
     CZrExpressionParser* parser = GetParameterParser();
     OdResBufPtr token;
-    if (parser && parser->GetToken(token)) {
-        OdResBufPtr answer;
-        parser->ProcessToken(token, answer);
-        ++m_answerCount;
-        RecordAnswer(answer);
-        // A cancel or an error queued for a dialog-mode prompt fails the request:
-        // command modules rely on kError here.
-        if (IsType(answer, kCancel) || IsType(answer, kError))
-            return kError;
-        const CZrString name = IsType(answer, OdResBuf::kRtString) ? TrimTypedText(AnswerText(answer)) : CZrString();
-        if (!name.isEmpty()) {
-            *result = name;
-            return kNormal;
-        }
-        if (!defaultName.isEmpty()) {
-            *result = defaultName;
-            return kNormal;
-        }
-        return kKeyword;
+    if (!parser || !parser->GetToken(token))
+        return std::nullopt;
+    OdResBufPtr answer;
+    parser->ProcessToken(token, answer);
+    ++m_answerCount;
+    RecordAnswer(answer);
+    // A cancel or an error queued for a dialog-mode prompt fails the request:
+    // command modules rely on kError here.
+    if (IsType(answer, kCancel) || IsType(answer, kError))
+        return kError;
+    name = IsType(answer, OdResBuf::kRtString) ? TrimTypedText(AnswerText(answer)) : CZrString();
+    if (!name.isEmpty())
+        return kNormal;
+    if (!defaultName.isEmpty()) {
+        name = defaultName;
+        return kNormal;
     }
-    (void)dialog;
+    return kKeyword;
+}
+
+int CZrUserIOImpl::RunFileDialog(const CZrString& defaultName, CZrString* result, const FileDialogOptions& options)
+{
+    CZrString name;
+    if (const std::optional<int> queued = QueuedFileName(defaultName, name)) {
+        if (*queued == kNormal)
+            *result = name;
+        return *queued;
+    }
     if (!m_host)
         return kError;
-    return m_host->GetFileName(retVal, result, parent, int(type), caption, defaultExtension, filter, initial,
-                               filterIndex, chosenFilter, int(flags));
+    return m_host->GetFileName(options.answerKind, result, options.parent, int(options.type), options.caption,
+                               options.defaultExtension, options.filter, options.initial, options.filterIndex,
+                               options.chosenFilter, int(options.flags));
 }
 
 int CZrUserIOImpl::GetFileName(bool* dialog, const CZrString& prompt, const CZrString& defaultName,
@@ -476,6 +592,22 @@ int CZrUserIOImpl::GetFileName(bool* dialog, const CZrString& prompt, const CZrS
                                const CZrString& caption, const CZrString& defaultExtension, const CZrString& filter,
                                const CZrString& initial, int* filterIndex, CZrString* chosenFilter,
                                _FileNameFlags flags, int)
+{
+    return RequestFileName(dialog, prompt, defaultName, result,
+                           {.answerKind = retVal,
+                            .parent = parent,
+                            .type = type,
+                            .caption = caption,
+                            .defaultExtension = defaultExtension,
+                            .filter = filter,
+                            .initial = initial,
+                            .filterIndex = filterIndex,
+                            .chosenFilter = chosenFilter,
+                            .flags = flags});
+}
+
+int CZrUserIOImpl::RequestFileName(bool* dialog, const CZrString& prompt, const CZrString& defaultName,
+                                   CZrString* result, const FileDialogOptions& options)
 {
     RequestContextScope context(*this);
     FireBeginGetFileName();
@@ -489,8 +621,7 @@ int CZrUserIOImpl::GetFileName(bool* dialog, const CZrString& prompt, const CZrS
             {
                 CZrUserIOReadStep pending(*this);
                 if (dialog && *dialog)
-                    code = RunFileDialog(dialog, defaultName, retVal, result, parent, type, caption, defaultExtension,
-                                         filter, initial, filterIndex, chosenFilter, flags);
+                    code = RunFileDialog(defaultName, result, options);
             }
             if (!(dialog && *dialog)) {
                 code = GetString(1, BuildStringPrompt(prompt, &defaultName), defaultName, *result, nullptr, nullptr);
@@ -498,8 +629,7 @@ int CZrUserIOImpl::GetFileName(bool* dialog, const CZrString& prompt, const CZrS
                     if (dialog)
                         *dialog = true;
                     CZrUserIOReadStep pending(*this);
-                    code = RunFileDialog(dialog, defaultName, retVal, result, parent, type, caption, defaultExtension,
-                                         filter, initial, filterIndex, chosenFilter, flags);
+                    code = RunFileDialog(defaultName, result, options);
                 }
             }
             name = *result;
@@ -509,44 +639,26 @@ int CZrUserIOImpl::GetFileName(bool* dialog, const CZrString& prompt, const CZrS
 }
 
 int CZrUserIOImpl::GetFileNames(bool* dialog, const CZrString& prompt, const CZrString& defaultName,
-                                _FileNameRetVal* retVal, std::vector<CZrString>* result, quintptr, _FileNameType type,
-                                const CZrString& caption, const CZrString& defaultExtension, const CZrString& filter,
-                                const CZrString& initial, int* filterIndex, CZrString* chosenFilter,
-                                _FileNameFlags flags, int, int** codePage)
+                                std::vector<CZrString>* result, const FileDialogOptions& options, int** codePage)
 {
     RequestContextScope context(*this);
     if (!result)
         return kError;
     ParserModesScope modes(GetParameterParser(), true, false);
     const auto runDialog = [&]() -> int {
-        m_lastInput = CZrString();
-        CZrExpressionParser* parser = GetParameterParser();
-        OdResBufPtr token;
-        if (parser && parser->GetToken(token)) {
-            OdResBufPtr answer;
-            parser->ProcessToken(token, answer);
-            ++m_answerCount;
-            RecordAnswer(answer);
-            if (IsType(answer, kCancel) || IsType(answer, kError))
-                return kError;
-            const CZrString name =
-                IsType(answer, OdResBuf::kRtString) ? TrimTypedText(AnswerText(answer)) : CZrString();
-            if (!name.isEmpty()) {
+        CZrString name;
+        if (const std::optional<int> queued = QueuedFileName(defaultName, name)) {
+            if (*queued == kNormal)
                 result->push_back(name);
-                return kNormal;
-            }
-            if (!defaultName.isEmpty()) {
-                result->push_back(defaultName);
-                return kNormal;
-            }
-            return kKeyword;
+            return *queued;
         }
         if (!m_host)
             return kError;
         if (codePage)
             *codePage = &m_chosenCodePage;
-        return m_host->GetFileNames(retVal, result, int(type), caption, defaultExtension, filter, initial, filterIndex,
-                                    chosenFilter, int(flags), &m_chosenCodePage);
+        return m_host->GetFileNames(options.answerKind, result, int(options.type), options.caption,
+                                    options.defaultExtension, options.filter, options.initial, options.filterIndex,
+                                    options.chosenFilter, int(options.flags), &m_chosenCodePage);
     };
     CZrUserIOReadStep pending(*this);
     if (dialog && *dialog)

@@ -14,54 +14,59 @@
 #include <cwchar>
 #include <string>
 
-CZrString CZrUserIOImpl::PromptLayout(const CZrString& defaultText, bool hasDefault, const CZrString& prompt,
-                                      const CZrString* note, bool pointBuilder)
+CZrString CZrUserIOImpl::PromptLayout(const CZrString& prompt, const PromptParts& parts)
 {
     CZrString text(u"\n");
-    if (hasDefault)
+    if (parts.defaultText)
         text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
-                CZrString(u"\"><b>") + defaultText + CZrString(u"</b></font><br> ");
+                CZrString(u"\"><b>") + *parts.defaultText + CZrString(u"</b></font><br> ");
     const CZrString keywords = m_resolver.GetKeywordsPrompt(m_keywordPromptText);
     if (!keywords.isEmpty())
-        text += (pointBuilder ? TrUserIO("Options: ") : TrUserIO("Options:")) + CZrString(u" ") + keywords +
+        text += (parts.pointPrompt ? TrUserIO("Options: ") : TrUserIO("Options:")) + CZrString(u" ") + keywords +
                 CZrString(u" ") + TrUserIO("or") + CZrString(u"<br>");
     text += CZrString(u"<b>") + prompt;
-    if (note)
-        text += CZrString(u" (") + *note + CZrString(u")");
+    if (parts.note)
+        text += CZrString(u" (") + *parts.note + CZrString(u")");
     text += CZrString(u"&raquo;</b> ");
     return text;
 }
 
 CZrString CZrUserIOImpl::BuildPrompt(const CZrString& prompt)
 {
-    return PromptLayout(CZrString(), false, prompt, nullptr, false);
+    return PromptLayout(prompt, {});
 }
 
 CZrString CZrUserIOImpl::BuildPromptWithNote(const CZrString& prompt, const CZrString& note)
 {
-    return PromptLayout(CZrString(), false, prompt, &note, false);
+    return PromptLayout(prompt, {.note = &note});
+}
+
+template <class Write>
+CZrString CZrUserIOImpl::FormattedDefaultPrompt(const CZrString& prompt, bool pointPrompt, Write write)
+{
+    CZrUnitsFormatter* formatter = GetUnitsFormatter();
+    CZrString text;
+    if (!formatter || write(*formatter, text) != kNormal)
+        return CZrString();
+    return PromptLayout(prompt, {.defaultText = &text, .pointPrompt = pointPrompt});
 }
 
 CZrString CZrUserIOImpl::BuildPointPrompt(const CZrString& prompt, const OdGePoint3d* defaultPoint)
 {
     if (!defaultPoint)
         return BuildPrompt(prompt);
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    CZrString text;
-    if (!formatter || formatter->PointToString(text, *defaultPoint, false, -1, -1, CZrString(u",")) != kNormal)
-        return CZrString();
-    return PromptLayout(text, true, prompt, nullptr, true);
+    return FormattedDefaultPrompt(prompt, true, [&](CZrUnitsFormatter& formatter, CZrString& text) {
+        return formatter.PointToString(text, *defaultPoint, false, -1, -1, CZrString(u","));
+    });
 }
 
 CZrString CZrUserIOImpl::BuildPoint2dPrompt(const CZrString& prompt, const OdGePoint2d* defaultPoint)
 {
     if (!defaultPoint)
         return BuildPrompt(prompt);
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    CZrString text;
-    if (!formatter || formatter->PointToString(text, *defaultPoint, false, -1, -1, CZrString(u",")) != kNormal)
-        return CZrString();
-    return PromptLayout(text, true, prompt, nullptr, false);
+    return FormattedDefaultPrompt(prompt, false, [&](CZrUnitsFormatter& formatter, CZrString& text) {
+        return formatter.PointToString(text, *defaultPoint, false, -1, -1, CZrString(u","));
+    });
 }
 
 CZrString CZrUserIOImpl::BuildStringPromptWithNote(const CZrString& prompt, const CZrString* defaultText,
@@ -69,36 +74,32 @@ CZrString CZrUserIOImpl::BuildStringPromptWithNote(const CZrString& prompt, cons
 {
     if (!defaultText || defaultText->isEmpty())
         return BuildPrompt(prompt);
-    return PromptLayout(*defaultText, true, prompt, &note, false);
+    return PromptLayout(prompt, {.defaultText = defaultText, .note = &note});
 }
 
 CZrString CZrUserIOImpl::BuildStringPrompt(const CZrString& prompt, const CZrString* defaultText)
 {
     if (!defaultText || defaultText->isEmpty())
         return BuildPrompt(prompt);
-    return PromptLayout(*defaultText, true, prompt, nullptr, false);
+    return PromptLayout(prompt, {.defaultText = defaultText});
 }
 
 CZrString CZrUserIOImpl::BuildDistancePrompt(const CZrString& prompt, const double* defaultValue)
 {
     if (!defaultValue)
         return BuildPrompt(prompt);
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    CZrString text;
-    if (!formatter || formatter->RealToString(text, *defaultValue, -1, -1, -1) != kNormal)
-        return CZrString();
-    return PromptLayout(text, true, prompt, nullptr, false);
+    return FormattedDefaultPrompt(prompt, false, [&](CZrUnitsFormatter& formatter, CZrString& text) {
+        return formatter.RealToString(text, *defaultValue, -1, -1, -1);
+    });
 }
 
 CZrString CZrUserIOImpl::BuildRealPrompt(const CZrString& prompt, const double* defaultValue)
 {
     if (!defaultValue)
         return BuildPrompt(prompt);
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    CZrString text;
-    if (!formatter || formatter->RealToString(text, *defaultValue, 2, -1, -1) != kNormal)
-        return CZrString();
-    return PromptLayout(text, true, prompt, nullptr, false);
+    return FormattedDefaultPrompt(prompt, false, [&](CZrUnitsFormatter& formatter, CZrString& text) {
+        return formatter.RealToString(text, *defaultValue, 2, -1, -1);
+    });
 }
 
 CZrString CZrUserIOImpl::BuildAnglePrompt(const CZrString& prompt, const double* defaultValue, bool flag)
@@ -134,7 +135,7 @@ CZrString CZrUserIOImpl::BuildAnglePrompt(const CZrString& prompt, const double*
         if (!formatter || formatter->AngleToString(text, *defaultValue, -1, -1, -1, flag) != kNormal)
             return CZrString();
     }
-    return PromptLayout(text, true, prompt, nullptr, false);
+    return PromptLayout(prompt, {.defaultText = &text});
 }
 
 CZrString CZrUserIOImpl::BuildIntegerPromptWithNote(const CZrString& prompt, const int* defaultValue,
@@ -146,7 +147,7 @@ CZrString CZrUserIOImpl::BuildIntegerPromptWithNote(const CZrString& prompt, con
     CZrUnitsFormatter* formatter = GetUnitsFormatter();
     CZrString text;
     (formatter ? formatter : &plain)->IntToString(text, *defaultValue);
-    return PromptLayout(text, true, prompt, &note, false);
+    return PromptLayout(prompt, {.defaultText = &text, .note = &note});
 }
 
 CZrString CZrUserIOImpl::BuildIntegerPrompt(const CZrString& prompt, const int* defaultValue)
@@ -157,7 +158,7 @@ CZrString CZrUserIOImpl::BuildIntegerPrompt(const CZrString& prompt, const int* 
     CZrUnitsFormatter* formatter = GetUnitsFormatter();
     CZrString text;
     (formatter ? formatter : &plain)->IntToString(text, *defaultValue);
-    return PromptLayout(text, true, prompt, nullptr, false);
+    return PromptLayout(prompt, {.defaultText = &text});
 }
 
 CZrString CZrUserIOImpl::BuildConfirmPrompt(const CZrString& subject, const CZrString* defaultText)

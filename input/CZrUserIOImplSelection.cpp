@@ -26,6 +26,26 @@ namespace {
 
 constexpr int kNestedBit = 0x200;
 
+// A selection request's context selects into `handle`.
+CZrUserIOContext& SelectingContext(CZrUserIOImpl& engine, CZrSelectionSet* handle)
+{
+    CZrUserIOContext& context = *engine.GetCurrentContext();
+    context.m_selectingEntities = true;
+    context.m_selectionSet = handle;
+    return context;
+}
+
+// The lists a pick of the request answers with are gathered afresh.
+CZrUserIOContext::SelectionRecord& WatchPicks(CZrUserIOContext& context, CZrSelectionSet* handle)
+{
+    CZrUserIOContext::SelectionRecord& record = context.m_selectionRecord;
+    record = CZrUserIOContext::SelectionRecord();
+    record.selectionSet = handle;
+    context.m_pickCallbackData = &record;
+    context.m_pickCallback = &CZrUserIOImpl::SelectionPickCallback;
+    return record;
+}
+
 CZrString BoldPrompt(const char* source)
 {
     return CZrString(u"\n<b>") + TrUserIO(source) + CZrString(u"</b>&raquo;");
@@ -174,7 +194,7 @@ int CZrUserIOImpl::SelectFromPoint(const OdGePoint3d& point, CZrSelectionSet* ha
     if (!set)
         return kError;
     RequestContextScope scope(*this);
-    return PolygonSelectionLoop(point, set, 1, nullptr, nullptr, nullptr);
+    return PolygonSelectionLoop(point, set, 1, {});
 }
 
 CZrSelectionSet* CZrUserIOImpl::GetPickFirstSelection()
@@ -190,10 +210,8 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
     if (!set)
         return kError;
     RequestContextScope scope(*this);
-    CZrUserIOContext* context = GetCurrentContext();
-    context->m_selectingEntities = true;
+    CZrUserIOContext* context = &SelectingContext(*this, handle);
     context->m_singlePick = false;
-    context->m_selectionSet = handle;
     const int savedFlags = set->GetRemoveFlags();
     set->SetRemoveFlags(removeFlags);
     std::vector<OdGePoint3d> own;
@@ -233,16 +251,17 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
         }
     });
     const int low = mode & 0xFF;
-    CZrUserIOContext::SelectionRecord& record = context->m_selectionRecord;
-    const auto install = [&] {
-        record = CZrUserIOContext::SelectionRecord();
-        record.selectionSet = handle;
-        context->m_pickCallbackData = &record;
-        context->m_pickCallback = &CZrUserIOImpl::SelectionPickCallback;
-    };
-    install();
-    code =
-        SelectByMode(low, entities, removing, set, filter, &list, keywordBits, single, removeFlags, additional, true);
+    CZrUserIOContext::SelectionRecord& record = WatchPicks(*context, handle);
+    const SelectionOptions steps{.entitiesPrompt = entities,
+                                 .removePrompt = removing,
+                                 .filter = filter,
+                                 .points = &list,
+                                 .keywordBits = keywordBits,
+                                 .single = single,
+                                 .removeFlags = removeFlags,
+                                 .additional = additional,
+                                 .impliedAllowed = true};
+    code = SelectByMode(low, set, steps);
     while (code != kCancel) {
         if (low != 1 && set->GetLength() == 0)
             code = kError;
@@ -265,9 +284,8 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
         }
         if (low != 1)
             break;
-        install();
-        code = SelectByMode(low, entities, removing, set, filter, &list, keywordBits, single, removeFlags, additional,
-                            true);
+        WatchPicks(*context, handle);
+        code = SelectByMode(low, set, steps);
     }
     end();
     return code;
@@ -295,6 +313,23 @@ int InitialEntselMode(int flags)
     return 5;
 }
 
+// The steps of a single-entity request: one prompt, its flags as the
+// selection keywords, one pick.
+SelectionOptions SingleEntitySteps(const CZrString& prompt, int flags, const hrt_resbufW* filter,
+                                   std::vector<OdGePoint3d>* points, int removeFlags,
+                                   std::vector<CZrTracker*>* additional)
+{
+    return {.entitiesPrompt = prompt,
+            .removePrompt = prompt,
+            .filter = filter,
+            .points = points,
+            .keywordBits = flags,
+            .single = 1,
+            .removeFlags = removeFlags,
+            .additional = additional,
+            .impliedAllowed = true};
+}
+
 } // namespace
 
 int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, const hrt_resbufW* filter,
@@ -305,10 +340,8 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
     if (!set)
         return kError;
     RequestContextScope scope(*this);
-    CZrUserIOContext* context = GetCurrentContext();
-    context->m_selectingEntities = true;
+    CZrUserIOContext* context = &SelectingContext(*this, handle);
     context->m_singlePick = true;
-    context->m_selectionSet = handle;
     const int before = set->GetLength();
     // PICKSTYLE and PICKDRAG are 0 for the request and come back on every exit.
     CZrDatabase* database = GetDatabase();
@@ -325,11 +358,7 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
     const int savedFlags = set->GetRemoveFlags();
     set->SetRemoveFlags(removeFlags);
     FireBeginEntsel();
-    CZrUserIOContext::SelectionRecord& record = context->m_selectionRecord;
-    record = CZrUserIOContext::SelectionRecord();
-    record.selectionSet = handle;
-    context->m_pickCallbackData = &record;
-    context->m_pickCallback = &CZrUserIOImpl::SelectionPickCallback;
+    CZrUserIOContext::SelectionRecord& record = WatchPicks(*context, handle);
     int code = kError;
     bool ended = false;
     const auto end = [&] {
@@ -361,11 +390,12 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
     });
     pointReturned = false;
     std::vector<OdGePoint3d> list;
+    const SelectionOptions steps = SingleEntitySteps(prompt, flags, filter, &list, removeFlags, additional);
     const int initial = InitialEntselMode(flags);
     if (initial)
-        code = SelectByMode(initial, prompt, prompt, set, filter, &list, flags, 1, removeFlags, additional, true);
+        code = SelectByMode(initial, set, steps);
     else
-        code = SelectEntities(prompt, prompt, 14, set, filter, &list, flags, 1, removeFlags, additional, true, nullptr);
+        code = SelectEntities(14, set, steps, nullptr);
     if (code != kNone && code != kCancel) {
         if (record.selectionArrived) {
             code = kNormal;
@@ -402,19 +432,13 @@ int CZrUserIOImpl::Nentsel(const CZrString& prompt, CZrSelectionSet* handle, con
     if (!set)
         return kError;
     RequestContextScope scope(*this);
-    CZrUserIOContext* context = GetCurrentContext();
-    context->m_selectingEntities = true;
+    CZrUserIOContext* context = &SelectingContext(*this, handle);
     context->m_nestedPick = true;
-    context->m_selectionSet = handle;
     const int before = set->GetLength();
     const int savedFlags = set->GetRemoveFlags();
     set->SetRemoveFlags(removeFlags);
     FireBeginNentsel();
-    CZrUserIOContext::SelectionRecord& record = context->m_selectionRecord;
-    record = CZrUserIOContext::SelectionRecord();
-    record.selectionSet = handle;
-    context->m_pickCallbackData = &record;
-    context->m_pickCallback = &CZrUserIOImpl::SelectionPickCallback;
+    CZrUserIOContext::SelectionRecord& record = WatchPicks(*context, handle);
     std::vector<OdGePoint3d> list;
     if (usePoint)
         list.push_back(point);
@@ -441,11 +465,12 @@ int CZrUserIOImpl::Nentsel(const CZrString& prompt, CZrSelectionSet* handle, con
             end();
         }
     });
+    const SelectionOptions steps = SingleEntitySteps(prompt, flags, filter, &list, removeFlags, additional);
     const int initial = InitialEntselMode(flags);
     if (initial) {
-        code = SelectByMode(initial, prompt, prompt, set, filter, &list, flags, 1, removeFlags, additional, true);
+        code = SelectByMode(initial, set, steps);
     } else if (list.empty()) {
-        code = SelectEntities(prompt, prompt, 14, set, filter, &list, flags, 1, removeFlags, additional, true, nullptr);
+        code = SelectEntities(14, set, steps, nullptr);
     } else {
         set->SelectByPoint(point, GetPickAperture(), GetActiveView(), filter, true);
         code = kNormal;
@@ -483,13 +508,11 @@ int CZrUserIOImpl::Nentsel(const CZrString& prompt, CZrSelectionSet* handle, con
     return code;
 }
 
-int CZrUserIOImpl::SelectByMode(int mode, const CZrString& entitiesPrompt, const CZrString& removePrompt,
-                                CZrSelectionSetImpl* set, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
-                                int keywordBits, int single, int removeFlags, std::vector<CZrTracker*>* additional,
-                                bool impliedAllowed)
+int CZrUserIOImpl::SelectByMode(int mode, CZrSelectionSetImpl* set, const SelectionOptions& options)
 {
+    const hrt_resbufW* filter = options.filter;
     std::vector<OdGePoint3d> own;
-    std::vector<OdGePoint3d>& list = points ? *points : own;
+    std::vector<OdGePoint3d>& list = options.points ? *options.points : own;
     bool interactive = mode == 1;
     OdGePoint3d first;
     bool hasFirst = false;
@@ -517,9 +540,11 @@ int CZrUserIOImpl::SelectByMode(int mode, const CZrString& entitiesPrompt, const
             break;
         }
     }
-    if (interactive)
-        return SelectEntities(entitiesPrompt, removePrompt, mode, set, filter, &list, keywordBits, single, removeFlags,
-                              additional, impliedAllowed, hasFirst ? &first : nullptr);
+    if (interactive) {
+        SelectionOptions steps = options;
+        steps.points = &list;
+        return SelectEntities(mode, set, steps, hasFirst ? &first : nullptr);
+    }
     CZrView* view = GetActiveView();
     int code = kNormal;
     switch (mode) {
@@ -622,15 +647,14 @@ bool CZrUserIOImpl::SelectionPickCallback(const OdResBufPtr& answer, int& code, 
 
 // ---- the interactive loop
 
-int CZrUserIOImpl::SelectEntities(const CZrString& entitiesPrompt, const CZrString& removePrompt, int mode,
-                                  CZrSelectionSetImpl* set, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
-                                  int keywordBits, int single, int, std::vector<CZrTracker*>* additional,
-                                  bool impliedAllowed, const OdGePoint3d* firstPoint)
+int CZrUserIOImpl::SelectEntities(int mode, CZrSelectionSetImpl* set, const SelectionOptions& options,
+                                  const OdGePoint3d* firstPoint)
 {
+    const hrt_resbufW* filter = options.filter;
     m_lastInput = CZrString();
     // The selection the user made before the command.
     CZrSelectionSetImpl* main = GetMainSelectionSet();
-    if (impliedAllowed && SelectionVariable(u"PICKFIRST", 1) == 1) {
+    if (options.impliedAllowed && SelectionVariable(u"PICKFIRST", 1) == 1) {
         if (main && main != set && main->GetLength() > 0) {
             set->SetIdArray(main, true, true);
             main->Clear();
@@ -649,7 +673,7 @@ int CZrUserIOImpl::SelectEntities(const CZrString& entitiesPrompt, const CZrStri
     AddTracker(&shift, true);
     OnExit removeShift([&] { RemoveTracker(&shift); });
 
-    const CZrKeywordArray selectionKeywords = SelectionKeywordsFor(keywordBits);
+    const CZrKeywordArray selectionKeywords = SelectionKeywordsFor(options.keywordBits);
     CZrKeywordsResolver selection;
     selection.SetKeywords(selectionKeywords);
     CZrKeywordArray combined = selectionKeywords;
@@ -668,22 +692,22 @@ int CZrUserIOImpl::SelectEntities(const CZrString& entitiesPrompt, const CZrStri
     void* callbackData = context ? context->m_pickCallbackData : nullptr;
     const int initial = mode & 0xFF;
     int current = initial;
-    bool isSingle = single != 0;
+    bool isSingle = options.single != 0;
     bool multiple = false;
     std::vector<OdArray<OdDbObjectId>> undo;
     std::vector<OdGePoint3d> own;
-    std::vector<OdGePoint3d>& list = points ? *points : own;
+    std::vector<OdGePoint3d>& list = options.points ? *options.points : own;
     std::vector<CZrTracker*> ownTrackers;
-    std::vector<CZrTracker*>& extras = additional ? *additional : ownTrackers;
+    std::vector<CZrTracker*>& extras = options.additional ? *options.additional : ownTrackers;
     bool firstPass = true;
 
     for (;;) {
         CZrString prompt;
         if (set->IsRemoveMode()) {
-            prompt = removePrompt;
+            prompt = options.removePrompt;
             set->SetToggleMode(false);
         } else {
-            prompt = entitiesPrompt;
+            prompt = options.entitiesPrompt;
             set->SetToggleMode(shift.IsShiftHeld());
         }
         CZrKeywordsResolver promptKeywords;
@@ -741,7 +765,7 @@ int CZrUserIOImpl::SelectEntities(const CZrString& entitiesPrompt, const CZrStri
             if (firstPass && firstPoint)
                 point = *firstPoint;
             else
-                code = ReadInput(false, shown, nullptr, &point, nullptr, message, &extras);
+                code = ReadInput(shown, &point, {.refusal = message, .additional = &extras});
         }
         firstPass = false;
 
@@ -755,7 +779,7 @@ int CZrUserIOImpl::SelectEntities(const CZrString& entitiesPrompt, const CZrStri
                     return kNormal;
             }
             undo.push_back(set->GetIdArray());
-            PolygonSelectionLoop(point, set, current, filter, &list, &extras);
+            PolygonSelectionLoop(point, set, current, {.filter = filter, .points = &list, .additional = &extras});
             current = initial;
             PrintSelectionResults(set);
             if (isSingle) {
@@ -907,13 +931,13 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
 }
 
 int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSetImpl* set, int mode,
-                                        const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
-                                        std::vector<CZrTracker*>* additional)
+                                        const SelectionOptions& options)
 {
+    const hrt_resbufW* filter = options.filter;
     std::vector<OdGePoint3d> ownPoints;
-    std::vector<OdGePoint3d>& list = points ? *points : ownPoints;
+    std::vector<OdGePoint3d>& list = options.points ? *options.points : ownPoints;
     std::vector<CZrTracker*> ownTrackers;
-    std::vector<CZrTracker*>& extras = additional ? *additional : ownTrackers;
+    std::vector<CZrTracker*>& extras = options.additional ? *options.additional : ownTrackers;
     list.push_back(first);
     const std::vector<CZrString> savedGlobal = m_resolver.GetKeywords();
     const std::vector<CZrString> savedLocal = m_resolver.GetKeywordsLocal();
@@ -939,8 +963,8 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
             CZrFrameTracker frame(first);
             EnableOsnapCalculation(false);
             OdGePoint3d corner;
-            code = ReadInput(releasePicks, mode == 1 ? CZrString() : BoldPrompt("Specify opposite corner"), nullptr,
-                             &corner, &frame, CZrString(), &extras);
+            code = ReadInput(mode == 1 ? CZrString() : BoldPrompt("Specify opposite corner"), &corner,
+                             {.tracker = &frame, .additional = &extras, .releasePicks = releasePicks});
             if (!addCondition)
                 set->Clear();
             if (code == kNormal) {
@@ -961,8 +985,11 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
         EnableOsnapCalculation(false);
         InitGet(0x08);
         OdGePoint3d corner;
-        const int code = ReadInput(releasePicks, BoldPrompt("Specify opposite corner"), nullptr, &corner, &frame,
-                                   TrUserIO("\nInvalid response."), &extras);
+        const int code = ReadInput(BoldPrompt("Specify opposite corner"), &corner,
+                                   {.tracker = &frame,
+                                    .refusal = TrUserIO("\nInvalid response."),
+                                    .additional = &extras,
+                                    .releasePicks = releasePicks});
         if (code == kNormal) {
             list.push_back(corner);
             if (corner.isEqualTo(first, OdGeContext::gTol))
@@ -996,7 +1023,11 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
             SetKeywordPromptText(TrUserIO("Enter to exit"));
             const CZrString prompt =
                 BuildPrompt(TrUserIO(fence ? "Specify next crossline point" : "Specify next point"));
-            last = ReadInput(releasePicks, prompt, nullptr, &point, &frame, TrUserIO("\nInvalid response."), &extras);
+            last = ReadInput(prompt, &point,
+                             {.tracker = &frame,
+                              .refusal = TrUserIO("\nInvalid response."),
+                              .additional = &extras,
+                              .releasePicks = releasePicks});
             SetKeywordPromptText(CZrString());
             if (last == kKeyword) {
                 if (Upper(m_lastInput) == CZrString(u"_UNDO")) {
@@ -1016,7 +1047,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
             InitGet(0x08);
             const CZrString prompt =
                 BuildPrompt(TrUserIO(fence ? "Specify crossline start point" : "Specify polygon start point"));
-            last = ReadInput(releasePicks, prompt, nullptr, &point, nullptr, CZrString(), &extras);
+            last = ReadInput(prompt, &point, {.additional = &extras, .releasePicks = releasePicks});
             if (last == kKeyword || last == kCancel) {
                 going = false;
             } else if (last == kNormal) {

@@ -1,7 +1,7 @@
 #include "input/CZrUserIOImpl.h"
 
 #include "input/CZrUserIOHost.h"
-#include "input/RequestFrame.h"
+#include "input/RequestLoop.h"
 #include "input/UserIOText.h"
 #include "platform/commandsbase/CZrUserIOTrackers.h"
 #include "platform/drawing/OdResult.h"
@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -20,343 +21,399 @@ bool HasText(const OdResBufPtr& answer, CZrString& text)
     return CZrUtils::ConvertToString(text, answer.get()) == OdRoadResult::kNormal;
 }
 
+// A typed value's reads: the caller's tracker, wrapped anew for every wait,
+// follows the cursor; no point modifier runs.
+class TypedKind : public ValueKind
+{
+public:
+    TypedKind(CZrUserIOImpl& engine, CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional,
+              bool keepsBlanks = false)
+        : m_engine(engine), m_tracker(tracker), m_additional(additional), m_keepsBlanks(keepsBlanks)
+    {}
+    ReadOptions Attempt()
+    {
+        m_wrapper.emplace(m_tracker);
+        return {.tracker = &*m_wrapper,
+                .additional = m_additional,
+                .keepsBlanks = m_keepsBlanks,
+                .modifierTracker = &*m_wrapper};
+    }
+
+protected:
+    // The value typed as text, by the drawing's units where it has them.
+    CZrUnitsFormatter& Formatter()
+    {
+        CZrUnitsFormatter* formatter = m_engine.GetUnitsFormatter();
+        return formatter ? *formatter : m_plain;
+    }
+    CZrString& LastInput() { return m_engine.GetLastInputRef(); }
+    bool HasKeywords() { return m_engine.GetKeywordsResolver().GetCount() > 0; }
+
+    CZrUserIOImpl& m_engine;
+    CZrEdInputTracker* m_tracker;
+    std::vector<CZrTracker*>* m_additional;
+    bool m_keepsBlanks;
+
+private:
+    std::optional<CZrUserIOTracker> m_wrapper;
+    CZrUnitsFormatter m_plain;
+};
+
+// Any text; a number handed over by a list answers as its text.
+class TextKind : public TypedKind
+{
+public:
+    TextKind(CZrUserIOImpl& engine, bool spacesAllowed, const CZrString& defaultText, CZrString& result,
+             CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional)
+        : TypedKind(engine, tracker, additional, spacesAllowed), m_fallback(defaultText), m_result(result)
+    {}
+    void Begin()
+    {
+        m_result = CZrString();
+        m_engine.FireBeginGetString();
+        // A prompt that takes blanks takes its text literally: no LISP, and so no
+        // transparent command either. A one-word prompt (a variable's new value)
+        // still lets a transparent command run inside it.
+        m_modes.emplace(m_engine.GetParameterParser(), m_keepsBlanks, m_keepsBlanks);
+    }
+    void End(int code) { m_engine.FireEndGetString(code, m_result); }
+    int Keyword()
+    {
+        m_result = LastInput();
+        return CZrUserIO::kKeyword;
+    }
+    AnswerVerdict Take(const OdResBufPtr& answer)
+    {
+        switch (answer->restype()) {
+        case OdResBuf::kRtString: {
+            m_engine.EchoInput(answer);
+            CZrString text = AnswerText(answer);
+            if (!text.isEmpty()) {
+                m_result = std::move(text);
+                return AnswerVerdict::End(CZrUserIO::kNormal);
+            }
+            if (!m_fallback.isEmpty()) {
+                m_result = m_fallback;
+                return AnswerVerdict::End(CZrUserIO::kNormal);
+            }
+            LastInput() = CZrString();
+            return AnswerVerdict::End(CZrUserIO::kKeyword);
+        }
+        case OdResBuf::kRtInt16:
+            m_engine.EchoInput(answer);
+            m_result = CZrString(QString::number(answer->getInt16()));
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        case OdResBuf::kRtDouble:
+            // A real handed over by a command list (an add-on's or LISP's)
+            // answers as its text, as an integer does: refusing it would leave
+            // the request waiting for input that list can no longer give.
+            m_engine.EchoInput(answer);
+            m_result = CZrString(QString::number(answer->getDouble(), 'g', QLocale::FloatingPointShortest));
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        default:
+            return AnswerVerdict::Refuse(TrUserIO("\nInvalid string value."));
+        }
+    }
+
+private:
+    const CZrString m_fallback;
+    CZrString& m_result;
+    std::optional<ParserModesScope> m_modes;
+};
+
+// One of the request's keywords; with kArbitraryText any text.
+class KeywordKind : public TypedKind
+{
+public:
+    KeywordKind(CZrUserIOImpl& engine, const CZrString& defaultText, CZrString& result, CZrEdInputTracker* tracker,
+                std::vector<CZrTracker*>* additional)
+        : TypedKind(engine, tracker, additional), m_fallback(defaultText), m_result(result)
+    {}
+    void Begin()
+    {
+        m_result = CZrString();
+        m_engine.FireBeginGetKeyword();
+    }
+    void End(int code) { m_engine.FireEndGetKeyword(code, m_result); }
+    int Keyword()
+    {
+        m_result = LastInput();
+        return CZrUserIO::kNormal;
+    }
+    AnswerVerdict Take(const OdResBufPtr& answer)
+    {
+        const int options = m_engine.GetCurrentInputOptions();
+        if (answer->restype() == OdResBuf::kRtString) {
+            m_engine.EchoInput(answer);
+            const CZrString text = AnswerText(answer);
+            if (text.isEmpty()) {
+                if (!m_fallback.isEmpty()) {
+                    CZrString upper = m_fallback;
+                    m_result = upper.makeUpper();
+                    LastInput() = m_result;
+                    return AnswerVerdict::End(CZrUserIO::kNormal);
+                }
+                if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
+                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+            } else {
+                m_result = text;
+                if (options & CZrUserIO::kArbitraryText)
+                    return AnswerVerdict::End(CZrUserIO::kNormal);
+            }
+        }
+        return AnswerVerdict::Refuse(TrUserIO("\nInvalid option keyword."));
+    }
+
+private:
+    const CZrString m_fallback;
+    CZrString& m_result;
+};
+
+// What the number kinds share: the caller's result (zero until a number is
+// taken, unless it is the default itself), the options, the number read.
+template <class Value>
+class NumberKind : public TypedKind
+{
+public:
+    NumberKind(CZrUserIOImpl& engine, Value* result, const RequestOptions<Value>& options)
+        : TypedKind(engine, options.tracker, options.additional), m_result(result), m_options(options)
+    {}
+    int Keyword() { return CZrUserIO::kKeyword; }
+
+protected:
+    void ClearResult()
+    {
+        if (m_result && m_result != m_options.defaultValue)
+            *m_result = Value();
+    }
+    // An empty answer: the default, else a keyword answer unless empty
+    // answers are refused (then nothing, and the kind refuses it).
+    std::optional<AnswerVerdict> TakeEmpty(int options)
+    {
+        if (m_options.defaultValue) {
+            m_value = *m_options.defaultValue;
+            if (m_result)
+                *m_result = m_value;
+            return AnswerVerdict::End(CZrUserIO::kNormal);
+        }
+        if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
+            return AnswerVerdict::End(CZrUserIO::kKeyword);
+        return std::nullopt;
+    }
+
+    Value* m_result;
+    const RequestOptions<Value>& m_options;
+    Value m_value = Value();
+};
+
+// A real number, typed in the drawing's units or handed over.
+class RealKind : public NumberKind<double>
+{
+public:
+    using NumberKind::NumberKind;
+    void Begin()
+    {
+        ClearResult();
+        m_engine.FireBeginGetReal();
+    }
+    void End(int code)
+    {
+        if (m_result && code != CZrUserIO::kNormal && code != CZrUserIO::kKeyword)
+            *m_result = m_value;
+        m_engine.FireEndGetReal(code, m_result ? *m_result : m_value);
+    }
+    AnswerVerdict Take(OdResBufPtr answer)
+    {
+        const int options = m_engine.GetCurrentInputOptions();
+        const int type = answer->restype();
+        if (type == OdResBuf::kRtString) {
+            m_engine.EchoInput(answer);
+            const CZrString text = AnswerText(answer);
+            if (Formatter().StringToReal(m_value, text, true, true) == CZrUserIO::kNormal) {
+                answer = OdResBuf::newRb(OdResBuf::kRtDouble, m_value);
+            } else if (text.isEmpty()) {
+                if (std::optional<AnswerVerdict> verdict = TakeEmpty(options))
+                    return *verdict;
+                return WrongKind();
+            } else {
+                LastInput() = text;
+                if (options & CZrUserIO::kArbitraryText)
+                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                return WrongKind();
+            }
+        } else if (type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle) {
+            m_engine.EchoInput(answer);
+            m_value = answer->getDouble();
+        } else if (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
+            m_engine.EchoInput(answer);
+            m_value = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
+            answer = OdResBuf::newRb(OdResBuf::kRtDouble, m_value);
+        } else {
+            CZrString text;
+            if (!HasText(answer, text))
+                return AnswerVerdict::End(CZrUserIO::kError);
+            return WrongKind();
+        }
+        HasText(answer, LastInput());
+        if (!std::isfinite(m_value))
+            return WrongKind();
+        if ((m_value == 0.0 && (options & CZrUserIO::kNoZero)) || (m_value < 0.0 && (options & CZrUserIO::kNoNegative)))
+            return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(1));
+        const double* range = m_options.range;
+        if (range && (m_value < range[0] || m_value > range[1]))
+            return AnswerVerdict::Refuse(RealRangeRefusal(range, HasKeywords()));
+        if (m_result)
+            *m_result = m_value;
+        return AnswerVerdict::End(CZrUserIO::kNormal);
+    }
+
+private:
+    AnswerVerdict WrongKind()
+    {
+        if (!m_options.refusal.isEmpty())
+            return AnswerVerdict::Refuse(m_options.refusal);
+        return AnswerVerdict::Refuse(HasKeywords() ? TrUserIO("\nRequires numeric value or option keyword.")
+                                                   : TrUserIO("\nRequires numeric value."));
+    }
+};
+
+// A whole number, typed or handed over; a real only when it is whole.
+class IntegerKind : public NumberKind<int>
+{
+public:
+    using NumberKind::NumberKind;
+    void Begin()
+    {
+        ClearResult();
+        m_engine.FireBeginGetInteger();
+        m_keywords = HasKeywords();
+    }
+    void End(int code) { m_engine.FireEndGetInteger(code, m_result ? *m_result : m_value); }
+    AnswerVerdict Take(const OdResBufPtr& answer)
+    {
+        const int options = m_engine.GetCurrentInputOptions();
+        const int type = answer->restype();
+        if (type == OdResBuf::kRtString) {
+            m_engine.EchoInput(answer);
+            const CZrString text = AnswerText(answer);
+            if (Formatter().StringToInt(m_value, text) != CZrUserIO::kNormal) {
+                if (text.isEmpty()) {
+                    if (std::optional<AnswerVerdict> verdict = TakeEmpty(options))
+                        return *verdict;
+                } else {
+                    LastInput() = text;
+                    if (options & CZrUserIO::kArbitraryText)
+                        return AnswerVerdict::End(CZrUserIO::kKeyword);
+                }
+                return AnswerVerdict::Refuse(WrongKind());
+            }
+        } else if (type == OdResBuf::kRtDouble) {
+            m_engine.EchoInput(answer);
+            HasText(answer, LastInput());
+            const double real = answer->getDouble();
+            if (!(real <= 2147483647.0 && real >= -2147483648.0) || std::floor(real) != real)
+                return AnswerVerdict::End(CZrUserIO::kError);
+            m_value = int(real);
+        } else if (type == OdResBuf::kRtInt16) {
+            m_engine.EchoInput(answer);
+            m_value = answer->getInt16();
+        } else if (type == OdResBuf::kRtInt32) {
+            m_engine.EchoInput(answer);
+            m_value = answer->getInt32();
+        } else {
+            if (!HasText(answer, LastInput()))
+                return AnswerVerdict::End(CZrUserIO::kError);
+            return AnswerVerdict::End(CZrUserIO::kKeyword);
+        }
+        LastInput() = CZrString(QString::number(m_value));
+        if (m_result)
+            *m_result = m_value;
+        if ((m_value == 0 && (options & CZrUserIO::kNoZero)) || (m_value < 0 && (options & CZrUserIO::kNoNegative)))
+            return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(0));
+        const int* range = m_options.range;
+        if (range && (m_value < range[0] || m_value > range[1]))
+            return AnswerVerdict::Refuse(RangeRefusal());
+        return AnswerVerdict::End(CZrUserIO::kNormal);
+    }
+
+private:
+    CZrString RangeRefusal() const
+    {
+        const int* range = m_options.range;
+        CZrString pattern;
+        if (range[1] - range[0] == 1)
+            pattern = m_keywords ? TrUserIO("\nRequires %1 or %2 only, or option keyword.")
+                                 : TrUserIO("\nRequires %1 or %2 only.");
+        else
+            pattern = m_keywords ? TrUserIO("\nRequires an integer between %1 and %2, or option keyword.")
+                                 : TrUserIO("\nRequires an integer between %1 and %2.");
+        return CZrString(pattern.toQString().arg(range[0]).arg(range[1]));
+    }
+    CZrString WrongKind() const
+    {
+        if (!m_options.refusal.isEmpty())
+            return m_options.refusal;
+        if (m_options.range)
+            return RangeRefusal();
+        return m_keywords ? TrUserIO("\nRequires an integer value or option keyword.")
+                          : TrUserIO("\nRequires an integer value.");
+    }
+
+    bool m_keywords = false;
+};
+
 } // namespace
 
 int CZrUserIOImpl::GetString(int spacesAllowed, const CZrString& prompt, const CZrString& defaultText,
                              CZrString& result, CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional)
 {
-    RequestContextScope context(*this);
-    const SnapSwitchesScope snaps(*this, true);
-    const RequestPrompt shown(prompt, m_currentPrompt);
-    const CZrString fallback = defaultText;
-    m_currentPrompt = shown;
-    result = CZrString();
-    FireBeginGetString();
-    // A prompt that takes blanks takes its text literally: no LISP, and so no
-    // transparent command either. A one-word prompt (a variable's new value)
-    // still lets a transparent command run inside it.
-    ParserModesScope modes(GetParameterParser(), spacesAllowed != 0, spacesAllowed != 0);
-    return RunAttempts(
-        [&] {
-            for (;;) {
-                CZrUserIOTracker wrapper(tracker);
-                OdResBufPtr answer;
-                ReadStep(shown, &wrapper, additional, 0, 0, spacesAllowed != 0, &wrapper, false, answer);
-                const int type = answer.isNull() ? kNone : answer->restype();
-                switch (type) {
-                case kKeyword:
-                    EchoInput(answer);
-                    m_lastInput = AnswerText(answer);
-                    result = m_lastInput;
-                    return kKeyword;
-                case OdResBuf::kRtString: {
-                    EchoInput(answer);
-                    CZrString text = AnswerText(answer);
-                    if (!text.isEmpty()) {
-                        result = std::move(text);
-                        return kNormal;
-                    }
-                    if (!fallback.isEmpty()) {
-                        result = fallback;
-                        return kNormal;
-                    }
-                    m_lastInput = CZrString();
-                    return kKeyword;
-                }
-                case OdResBuf::kRtInt16:
-                    EchoInput(answer);
-                    result = CZrString(QString::number(answer->getInt16()));
-                    return kNormal;
-                case OdResBuf::kRtDouble:
-                    // A real handed over by a command list (an add-on's or LISP's)
-                    // answers as its text, as an integer does: refusing it would leave
-                    // the request waiting for input that list can no longer give.
-                    EchoInput(answer);
-                    result = CZrString(QString::number(answer->getDouble(), 'g', QLocale::FloatingPointShortest));
-                    return kNormal;
-                case kCancel:
-                case kError:
-                    EchoInput(answer);
-                    return type;
-                default:
-                    Print(TrUserIO("\nInvalid string value."), false);
-                }
-            }
-        },
-        [&](int code) { FireEndGetString(code, result); });
+    TextKind kind(*this, spacesAllowed != 0, defaultText, result, tracker, additional);
+    return TypedValueRequest(prompt, kind);
 }
 
 int CZrUserIOImpl::GetKeyword(const CZrString& prompt, const CZrString& defaultText, CZrString& result,
                               CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional)
 {
-    RequestContextScope context(*this);
-    const SnapSwitchesScope snaps(*this, true);
-    const RequestPrompt shown(prompt, m_currentPrompt);
-    const CZrString fallback = defaultText;
-    m_currentPrompt = shown;
-    result = CZrString();
-    FireBeginGetKeyword();
-    return RunAttempts(
-        [&] {
-            for (;;) {
-                CZrUserIOTracker wrapper(tracker);
-                OdResBufPtr answer;
-                ReadStep(shown, &wrapper, additional, 0, 0, false, &wrapper, false, answer);
-                const int options = GetCurrentInputOptions();
-                const int type = answer.isNull() ? kNone : answer->restype();
-                if (type == kKeyword) {
-                    EchoInput(answer);
-                    m_lastInput = AnswerText(answer);
-                    result = m_lastInput;
-                    return kNormal;
-                }
-                if (type == OdResBuf::kRtString) {
-                    EchoInput(answer);
-                    const CZrString text = AnswerText(answer);
-                    if (text.isEmpty()) {
-                        if (!fallback.isEmpty()) {
-                            CZrString upper = fallback;
-                            result = upper.makeUpper();
-                            m_lastInput = result;
-                            return kNormal;
-                        }
-                        if ((options & kArbitraryText) || !(options & kNoEmpty))
-                            return kKeyword;
-                    } else {
-                        result = text;
-                        if (options & kArbitraryText)
-                            return kNormal;
-                    }
-                } else if (type == kCancel || type == kError) {
-                    EchoInput(answer);
-                    return type;
-                }
-                Print(TrUserIO("\nInvalid option keyword."), false);
-            }
-        },
-        [&](int code) { FireEndGetKeyword(code, result); });
+    KeywordKind kind(*this, defaultText, result, tracker, additional);
+    return TypedValueRequest(prompt, kind);
 }
+
+namespace {
+
+// The positional number requests' settings by name.
+template <class Value>
+RequestOptions<Value> NumberOptions(const Value* defaultValue, const Value* range, CZrEdInputTracker* tracker,
+                                    const CZrString& message, std::vector<CZrTracker*>* additional)
+{
+    return {
+        .defaultValue = defaultValue, .range = range, .tracker = tracker, .refusal = message, .additional = additional};
+}
+
+} // namespace
 
 int CZrUserIOImpl::GetReal(const CZrString& prompt, const double* defaultValue, double* result, const double* range,
                            CZrEdInputTracker* tracker, const CZrString& message, std::vector<CZrTracker*>* additional)
 {
-    RequestContextScope context(*this);
-    const SnapSwitchesScope snaps(*this, true);
-    const RequestPrompt shown(prompt, m_currentPrompt);
-    m_currentPrompt = shown;
-    const bool hasDefault = defaultValue != nullptr;
-    const double fallback = hasDefault ? *defaultValue : 0.0;
-    if (result && result != defaultValue)
-        *result = 0.0;
-    double value = 0.0;
-    std::vector<CZrTracker*> none;
-    if (!additional)
-        additional = &none;
-    FireBeginGetReal();
-    const auto wrongKind = [&] {
-        if (!message.isEmpty())
-            return message;
-        return m_resolver.GetCount() > 0 ? TrUserIO("\nRequires numeric value or option keyword.")
-                                         : TrUserIO("\nRequires numeric value.");
-    };
-    return RunAttempts(
-        [&] {
-            for (;;) {
-                CZrUserIOTracker wrapper(tracker);
-                OdResBufPtr answer;
-                ReadStep(shown, &wrapper, additional, 0, 0, false, &wrapper, false, answer);
-                const int options = GetCurrentInputOptions();
-                const int type = answer.isNull() ? kNone : answer->restype();
-                bool check = false;
-                if (type == kKeyword) {
-                    EchoInput(answer);
-                    m_lastInput = AnswerText(answer);
-                    return kKeyword;
-                } else if (type == OdResBuf::kRtString) {
-                    EchoInput(answer);
-                    const CZrString text = AnswerText(answer);
-                    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-                    CZrUnitsFormatter plain;
-                    if ((formatter ? formatter : &plain)->StringToReal(value, text, true, true) == kNormal) {
-                        answer = OdResBuf::newRb(OdResBuf::kRtDouble, value);
-                        check = true;
-                    } else if (text.isEmpty()) {
-                        if (hasDefault) {
-                            value = fallback;
-                            if (result)
-                                *result = value;
-                            return kNormal;
-                        }
-                        if ((options & kArbitraryText) || !(options & kNoEmpty))
-                            return kKeyword;
-                        Print(wrongKind(), false);
-                        continue;
-                    } else {
-                        m_lastInput = text;
-                        if (options & kArbitraryText)
-                            return kKeyword;
-                        Print(wrongKind(), false);
-                        continue;
-                    }
-                } else if (type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle) {
-                    EchoInput(answer);
-                    value = answer->getDouble();
-                    check = true;
-                } else if (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32) {
-                    EchoInput(answer);
-                    value = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
-                    answer = OdResBuf::newRb(OdResBuf::kRtDouble, value);
-                    check = true;
-                } else if (type == kCancel || type == kError) {
-                    EchoInput(answer);
-                    return type;
-                } else {
-                    CZrString text;
-                    if (!HasText(answer, text))
-                        return kError;
-                    Print(wrongKind(), false);
-                    continue;
-                }
-                if (check) {
-                    HasText(answer, m_lastInput);
-                    if (!std::isfinite(value)) {
-                        Print(wrongKind(), false);
-                        continue;
-                    }
-                    if ((value == 0.0 && (options & kNoZero)) || (value < 0.0 && (options & kNoNegative))) {
-                        Print(BuildValueErrorMessage(1), false);
-                        continue;
-                    }
-                    if (range && (value < range[0] || value > range[1])) {
-                        const CZrString pattern =
-                            m_resolver.GetCount() > 0
-                                ? TrUserIO("\nRequires an number between %1 and %2, or option keyword.")
-                                : TrUserIO("\nRequires an number between %1 and %2.");
-                        Print(CZrString(pattern.toQString().arg(General6(range[0]).toQString(),
-                                                                General6(range[1]).toQString())),
-                              false);
-                        continue;
-                    }
-                    if (result)
-                        *result = value;
-                    return kNormal;
-                }
-            }
-        },
-        [&](int code) {
-            if (result && code != kNormal && code != kKeyword)
-                *result = value;
-            FireEndGetReal(code, result ? *result : value);
-        });
+    return RequestReal(prompt, result, NumberOptions(defaultValue, range, tracker, message, additional));
+}
+
+int CZrUserIOImpl::RequestReal(const CZrString& prompt, double* result, const RequestOptions<double>& options)
+{
+    RealKind kind(*this, result, options);
+    return TypedValueRequest(prompt, kind);
 }
 
 int CZrUserIOImpl::GetInteger(const CZrString& prompt, const int* defaultValue, int* result, const int* range,
                               CZrEdInputTracker* tracker, const CZrString& message,
                               std::vector<CZrTracker*>* additional)
 {
-    RequestContextScope context(*this);
-    const SnapSwitchesScope snaps(*this, true);
-    const RequestPrompt shown(prompt, m_currentPrompt);
-    m_currentPrompt = shown;
-    const bool hasDefault = defaultValue != nullptr;
-    const int fallback = hasDefault ? *defaultValue : 0;
-    int value = 0;
-    if (result && result != defaultValue)
-        *result = 0;
-    std::vector<CZrTracker*> none;
-    if (!additional)
-        additional = &none;
-    FireBeginGetInteger();
-    const bool keywords = m_resolver.GetCount() > 0;
-    const auto rangeMessage = [&] {
-        CZrString pattern;
-        if (range[1] - range[0] == 1)
-            pattern = keywords ? TrUserIO("\nRequires %1 or %2 only, or option keyword.")
-                               : TrUserIO("\nRequires %1 or %2 only.");
-        else
-            pattern = keywords ? TrUserIO("\nRequires an integer between %1 and %2, or option keyword.")
-                               : TrUserIO("\nRequires an integer between %1 and %2.");
-        return CZrString(pattern.toQString().arg(range[0]).arg(range[1]));
-    };
-    const auto wrongKind = [&] {
-        if (!message.isEmpty())
-            return message;
-        if (range)
-            return rangeMessage();
-        return keywords ? TrUserIO("\nRequires an integer value or option keyword.")
-                        : TrUserIO("\nRequires an integer value.");
-    };
-    return RunAttempts(
-        [&] {
-            for (;;) {
-                CZrUserIOTracker wrapper(tracker);
-                OdResBufPtr answer;
-                ReadStep(shown, &wrapper, additional, 0, 0, false, &wrapper, false, answer);
-                const int options = GetCurrentInputOptions();
-                const int type = answer.isNull() ? kNone : answer->restype();
-                if (type == kKeyword) {
-                    EchoInput(answer);
-                    m_lastInput = AnswerText(answer);
-                    return kKeyword;
-                } else if (type == OdResBuf::kRtString) {
-                    EchoInput(answer);
-                    const CZrString text = AnswerText(answer);
-                    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-                    CZrUnitsFormatter plain;
-                    if ((formatter ? formatter : &plain)->StringToInt(value, text) != kNormal) {
-                        if (text.isEmpty()) {
-                            if (hasDefault) {
-                                value = fallback;
-                                if (result)
-                                    *result = value;
-                                return kNormal;
-                            }
-                            if ((options & kArbitraryText) || !(options & kNoEmpty))
-                                return kKeyword;
-                        } else {
-                            m_lastInput = text;
-                            if (options & kArbitraryText)
-                                return kKeyword;
-                        }
-                        Print(wrongKind(), false);
-                        continue;
-                    }
-                } else if (type == OdResBuf::kRtDouble) {
-                    EchoInput(answer);
-                    HasText(answer, m_lastInput);
-                    const double real = answer->getDouble();
-                    if (!(real <= 2147483647.0 && real >= -2147483648.0) || std::floor(real) != real)
-                        return kError;
-                    value = int(real);
-                } else if (type == OdResBuf::kRtInt16) {
-                    EchoInput(answer);
-                    value = answer->getInt16();
-                } else if (type == OdResBuf::kRtInt32) {
-                    EchoInput(answer);
-                    value = answer->getInt32();
-                } else if (type == kCancel || type == kError) {
-                    EchoInput(answer);
-                    return type;
-                } else {
-                    if (!HasText(answer, m_lastInput))
-                        return kError;
-                    return kKeyword;
-                }
-                m_lastInput = CZrString(QString::number(value));
-                if (result)
-                    *result = value;
-                if ((value == 0 && (options & kNoZero)) || (value < 0 && (options & kNoNegative))) {
-                    Print(BuildValueErrorMessage(0), false);
-                    continue;
-                }
-                if (range && (value < range[0] || value > range[1])) {
-                    Print(rangeMessage(), false);
-                    continue;
-                }
-                return kNormal;
-            }
-        },
-        [&](int code) { FireEndGetInteger(code, result ? *result : value); });
+    return RequestInteger(prompt, result, NumberOptions(defaultValue, range, tracker, message, additional));
+}
+
+int CZrUserIOImpl::RequestInteger(const CZrString& prompt, int* result, const RequestOptions<int>& options)
+{
+    IntegerKind kind(*this, result, options);
+    return TypedValueRequest(prompt, kind);
 }
 
 int CZrUserIOImpl::MessageBoxPrompt(bool realBox, const CZrString& text, const CZrString& caption, int style)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrString.h"
 #include "shared/TypedText.h"
 
@@ -26,9 +27,28 @@ inline bool IsType(const OdResBufPtr& answer, int type)
     return !answer.isNull() && answer->restype() == type;
 }
 
+// What the parser (or the wait) made of a token, as a read's answer. A token
+// used up without answering (a transparent command ran, a pause, a toggle)
+// comes as the road's "done, no value" code: for the read that is no answer
+// yet, a state of its own kept as a null answer. Inside a request kNone is
+// then only ever a request that ended with no value (a selection that found
+// nothing), never a read still waiting for its answer.
+inline OdResBufPtr AnswerOfToken(OdResBufPtr processed)
+{
+    return IsType(processed, OdRoadResult::kNone) ? OdResBufPtr() : std::move(processed);
+}
+
 inline CZrString AnswerText(const OdResBufPtr& answer)
 {
     return answer.isNull() ? CZrString() : CZrString(answer->getString().text());
+}
+
+// A number outside the lowest and highest value a request takes.
+inline CZrString RealRangeRefusal(const double* range, bool keywords)
+{
+    const CZrString pattern = keywords ? TrUserIO("\nRequires an number between %1 and %2, or option keyword.")
+                                       : TrUserIO("\nRequires an number between %1 and %2.");
+    return CZrString(pattern.toQString().arg(General6(range[0]).toQString(), General6(range[1]).toQString()));
 }
 
 // The document's drawing as the program's database object, looked up by the

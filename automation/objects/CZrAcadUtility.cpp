@@ -290,7 +290,7 @@ HRESULT CZrAcadUtility::GetInteger(const VARIANT& prompt, int32_t* value)
     return AskUser(prompt, nullptr, value,
                    [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, int32_t& answer) {
                        const int none = 0;
-                       return input.GetInteger(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+                       return input.RequestInteger(text, &answer, {.defaultValue = &none});
                    });
 }
 
@@ -299,7 +299,7 @@ HRESULT CZrAcadUtility::GetReal(const VARIANT& prompt, double* value)
     return AskUser(prompt, nullptr, value,
                    [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d&, double& answer) {
                        const double none = 0.0;
-                       return input.GetReal(text, &none, &answer, nullptr, nullptr, CZrString(), nullptr);
+                       return input.RequestReal(text, &answer, {.defaultValue = &none});
                    });
 }
 
@@ -345,12 +345,12 @@ HRESULT CZrAcadUtility::GetInput(QString* value)
 HRESULT CZrAcadUtility::GetPoint(const VARIANT& point, const VARIANT& prompt, VARIANT* out)
 {
     OdGePoint3d answer;
-    const HRESULT hr =
-        AskUser(prompt, &point, out ? &answer : nullptr,
-                [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, OdGePoint3d& given) {
-                    const OdGePoint3d origin(0, 0, 0);
-                    return input.GetPoint(text, &origin, &base, &given, nullptr, CZrString(), true, nullptr, nullptr);
-                });
+    const HRESULT hr = AskUser(
+        prompt, &point, out ? &answer : nullptr,
+        [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, OdGePoint3d& given) {
+            const OdGePoint3d origin(0, 0, 0);
+            return input.RequestPoint(text, &given, {.defaultValue = &origin, .basePoint = &base, .rubberBand = true});
+        });
     return hr == S_OK ? DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out) : hr;
 }
 
@@ -359,7 +359,8 @@ HRESULT CZrAcadUtility::GetAngle(const VARIANT& point, const VARIANT& prompt, do
     return AskUser(prompt, &point, angle,
                    [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
                        const double none = 0.0;
-                       return input.GetAngle(text, &none, &base, &answer, 0, nullptr, CZrString(), 0, nullptr, nullptr);
+                       return input.RequestAngle(text, AngleMeasure::FromAngleBase, &answer,
+                                                 {.defaultValue = &none, .basePoint = &base});
                    });
 }
 
@@ -368,8 +369,8 @@ HRESULT CZrAcadUtility::GetOrientation(const VARIANT& point, const VARIANT& prom
     return AskUser(prompt, &point, angle,
                    [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
                        const double none = 0.0;
-                       return input.GetOrientation(text, &none, &base, &answer, 0, nullptr, CZrString(), 0, nullptr,
-                                                   nullptr);
+                       return input.RequestAngle(text, AngleMeasure::Orientation, &answer,
+                                                 {.defaultValue = &none, .basePoint = &base});
                    });
 }
 
@@ -378,8 +379,8 @@ HRESULT CZrAcadUtility::GetDistance(const VARIANT& point, const VARIANT& prompt,
     return AskUser(prompt, &point, distance,
                    [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& base, double& answer) {
                        const double none = 0.0;
-                       return input.GetDistance(text, &none, &base, &answer, nullptr, nullptr, CZrString(), true,
-                                                nullptr, nullptr);
+                       return input.RequestDistance(text, &answer,
+                                                    {.defaultValue = &none, .basePoint = &base, .rubberBand = true});
                    });
 }
 
@@ -390,7 +391,7 @@ HRESULT CZrAcadUtility::GetCorner(const VARIANT& point, const VARIANT& prompt, V
         AskUser(prompt, &point, out ? &answer : nullptr,
                 [](CZrUserIOImpl& input, const CZrString& text, const OdGePoint3d& first, OdGePoint3d& given) {
                     const OdGePoint3d origin(0, 0, 0);
-                    return input.GetCorner(text, &origin, first, &given, nullptr, CZrString(), nullptr, nullptr);
+                    return input.RequestCorner(text, first, &given, {.defaultValue = &origin});
                 });
     return hr == S_OK ? DoubleArrayFromPoint3d(answer.x, answer.y, answer.z, out) : hr;
 }

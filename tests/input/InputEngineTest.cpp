@@ -400,19 +400,16 @@ TEST_F(Engine, FileNamesCollectNamesOnceAndTakeACodePage)
     int* codePage = nullptr;
     Queue({Text(u"_CODEPAGE"), OdResBuf::newRb(OdResBuf::kRtString, description),
            OdResBuf::newRb(OdResBuf::kDxfText, OdString(u"a b.dxf\n"))});
-    EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
-                                   {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
+    EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), &names, {}, &codePage),
               OdRoadResult::kNormal);
     ASSERT_NE(codePage, nullptr);
     EXPECT_EQ(*codePage, 30);
     Queue({Text(u"a b.dxf")});
-    EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
-                                   {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
+    EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), &names, {}, &codePage),
               OdRoadResult::kNormal);
     EXPECT_EQ(names, (std::vector<CZrString>{CZrString(u"a b.dxf")}));
     Queue({Text(u"~")});
-    EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), nullptr, &names, 0, CZrUserIO::kOpen, {},
-                                   {}, {}, {}, nullptr, nullptr, CZrUserIO::kNoFlags, 0, &codePage),
+    EXPECT_EQ(engine->GetFileNames(&dialog, CZrString(u"Files"), CZrString(), &names, {}, &codePage),
               OdRoadResult::kNormal);
     EXPECT_TRUE(dialog);
     EXPECT_EQ(names.back(), CZrString(u"one.dxf"));

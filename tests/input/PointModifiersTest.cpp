@@ -58,6 +58,20 @@ TEST_F(PointModifiers, SnapsFindRealPointsAndSayWhenThereIsNone)
     EXPECT_EQ(CZrGetPointModifier::OsnapDisplayName(12), CZrString(u"Virtual intersection"));
 }
 
+TEST_F(PointModifiers, ASnapThatFindsNothingLeavesADistancePromptWithoutAnAnswer)
+{
+    // The snap took its pick and gives no point: a point prompt asks again in
+    // silence, a distance prompt refuses the answer it did not get.
+    AddLine({0, 0, 0}, {10, 0, 0});
+    double distance = 0.0;
+    Queue({Text(u"END"), Text(u"100,100"), Text(u"0,0"), Text(u"3,4")});
+    EXPECT_EQ(engine->RequestDistance(CZrString(u"D"), &distance, {}), OdRoadResult::kNormal);
+    EXPECT_DOUBLE_EQ(distance, 5.0);
+    EXPECT_TRUE(output.contains("\nNo End point found for specified point."));
+    EXPECT_EQ(output.count("\nRequires valid numeric distance or two points."), 1);
+    EXPECT_EQ(CZrGetPointModifier::GetModifierDepth(), 0u);
+}
+
 TEST_F(PointModifiers, TheSnapModeHoldsForThePickOnly)
 {
     AddLine({0, 0, 0}, {10, 0, 0});
