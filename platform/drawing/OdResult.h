@@ -56,7 +56,7 @@ enum : OdResult
 // interface. They are plain integers, not message indices.
 namespace OdRoadResult {
 constexpr int kNormal = 5100;
-constexpr int kNone = 5000; // done with no value; "no answer yet" inside the input engine
+constexpr int kNone = 5000; // done with no value (the input engine keeps "no answer yet" apart)
 constexpr int kNoBuffer = -5000;
 constexpr int kError = -5001;
 constexpr int kCancel = -5002;
